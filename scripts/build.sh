@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the programs. "scripts/build.sh" makes the release build in build/;
+# "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+jobs=$(nproc)
+case "$kind" in
+  release)
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$top/build" -j "$jobs"
+    ;;
+  test)
+    cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DVALDORE_TESTS=ON -DVALDORE_BENCH=OFF -DVALDORE_SANITIZE=ON >/dev/null
+    cmake --build "$top/build-test" -j "$jobs"
+    ;;
+  bench)
+    cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDORE_BENCH=ON >/dev/null
+    cmake --build "$top/build-bench" -j "$jobs"
+    ;;
+  fuzz)
+    cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVALDORE_FUZZ=ON >/dev/null
+    cmake --build "$top/build-fuzz" -j "$jobs"
+    ;;
+  *) echo "usage: scripts/build.sh [release|test|bench|fuzz]" >&2; exit 2 ;;
+esac

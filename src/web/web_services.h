@@ -1,0 +1,30 @@
+// What the rest of the program asks of internet publishing and the web services.
+// Until the web layer is built, a null implementation stands behind this interface; the
+// real one installs itself with installer_services_web().
+#pragma once
+
+#include <string>
+
+namespace valdore {
+
+class ServicesWeb {
+ public:
+  virtual ~ServicesWeb() = default;
+  // Stamps the text "yyyy-mm-dd_hh:nn:ss " and posts it as an error report in the
+  // background; returns at once and reports nothing to the caller.
+  virtual void poster_erreur(const std::string& texte) {}
+};
+
+// The services in use (the null implementation by default).
+inline ServicesWeb*& services_web_courants() {
+  static ServicesWeb nul;
+  static ServicesWeb* courant = &nul;
+  return courant;
+}
+inline ServicesWeb& services_web() { return *services_web_courants(); }
+inline void installer_services_web(ServicesWeb* s) {
+  static ServicesWeb nul;
+  services_web_courants() = s ? s : &nul;
+}
+
+}  // namespace valdore
