@@ -12,7 +12,7 @@ case "$kind" in
     ;;
   test)
     cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DVALDORE_TESTS=ON -DVALDORE_BENCH=OFF -DVALDORE_SANITIZE=ON >/dev/null
+      -DVALDORE_TESTS=ON -DVALDORE_BENCH=ON -DVALDORE_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"
     ;;
   bench)

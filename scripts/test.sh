@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test,
-# builds the benchmarks, then runs each fuzz target for a bounded time.
+# Sets up, builds every test and benchmark (with AddressSanitizer and
+# UndefinedBehaviorSanitizer), runs each fuzz target for a bounded time, then every test.
+# The benchmarks are only compiled here; scripts/bench.sh builds them optimised and runs them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" test
-"$top/scripts/build.sh" bench
-(cd "$top/build-test" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+# Fuzzing first, so that CTest's summary is the run's closing line.
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   "$top/scripts/fuzz.sh"
 fi
+cd "$top/build-test"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
