@@ -2,11 +2,30 @@
 // holder counts, the interning tables of integers, symbols and texts, conversions,
 // comparisons and the per-kind creation counters.
 //
-// nil is the null pointer; it is also the empty list. Every other value is an Alo.
-// Lists and objects are declared in lists.h and objects.h, dates, times of day and
-// chronos in dates.h.
+// nil is the null pointer; it is also the empty list. Every other value is an Alo, made on
+// the heap and freed only by `liberer` (directly or through a dereference) when its holder
+// count allows. Lists and objects are declared in lists.h and objects.h, dates, times of
+// day and chronos in dates.h.
+//
+// Holder counts. A list cell counts its element and its next cell, a property counts its
+// value, a symbol counts its value and its function cell. Program variables do not count
+// (unless the code asks, `incr_compte`, `affecter_liste`). New values start at 0; interned
+// integers, symbols and interned texts start at 32000 (permanent). A count never passes
+// 32000 and is never decremented from 0 or from 32000.
+//
+// Foreign objects. Anything that is not a value (a window, a memory file, a platform item)
+// derives from `Etranger`. The operations that store into a list cell or a property have an
+// overload taking an `Etranger*`: it stores a new `Ovni` wrapper (count 0) instead. Readers
+// of cells and properties (`car`, `get_prop`) return the wrapper as an Alo*; get the object
+// back with `contenu_ovni` or `etranger_de<T>`. A wrapper never owns its object.
+//
+// Counting rule for every value class (including those of dates.h): the constructor calls
+// `compter_cree` for its kind (an interned value is constructed only when it is created,
+// not when it is found) and the destructor calls `compter_libere`; values are deleted only
+// by `liberer`.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +91,7 @@ class Chaine final : public Alo {
   bool inferieur(const Alo* autre) const override;
 };
 
+// Always interned: make integers with IntToEnt, never with the constructor.
 class Entier final : public Alo {
  public:
   int32_t valeur;
@@ -96,6 +116,7 @@ class Decimal final : public Alo {
   bool inferieur(const Alo* autre) const override;
 };
 
+// Always interned: make symbols with StrToSym, never with the constructor.
 class Symbole final : public Alo {
  public:
   std::string nom;             // lower case, blanks turned into "_"
@@ -122,5 +143,242 @@ std::string prefixe_compte(const std::string& options, int16_t compte);
 // Printed text with empty options, trimmed while the Latin alphabet setting is on; nil "()".
 std::string AloToStr(const Alo* v);
 std::string AloToStrOpt(const std::string& options, const Alo* v);
+
+// ---------------------------------------------------------------------------------------
+// Start-up and modes
+
+// Sets the constants (2 printed decimals, loose-comparison scale 100, "." separator) and
+// interns the base symbols vrai, faux, nom, classe, cle, sexe, genre, masculin, feminin,
+// neutre and the integers 0..6, -1, -2, -3. Called once at start; calling it again (tests)
+// only resets the constants: the tables are never emptied once values exist, since cached
+// symbols all over the program point into them.
+void init_atomes();
+
+// Unique-strings mode (on at start): StrToChaine interns its texts (one permanent chaine
+// per distinct text); off, every call makes a new chaine with count 0.
+bool chaines_uniques();
+void fixer_chaines_uniques(bool actif);
+// The debug menu item "Unique strings": toggles the mode; result the new state.
+bool basculer_chaines_uniques();
+
+// Memory recovery (on in the program): with it off, liberer never frees anything. A test
+// setting, used to look for values freed too early.
+bool recuperation_memoire();
+void fixer_recuperation_memoire(bool actif);
+
+// ---------------------------------------------------------------------------------------
+// Holder counts and freeing. The "variable" forms take the variable itself and may set it
+// to nil; template overloads accept variables of any value class (Liste*&, Objet*& ...).
+
+// nil: -1; else count + 1 unless it is 32000; result the count.
+int incr_compte(Alo* v);
+// count - 1 when 0 < count < 32000.
+void decr_compte(Alo* v);
+// count 0 becomes 1.
+void marquer_utilise(Alo* v);
+// count := 32000; for a list, also every element of it (recursively); the later cells of
+// the list keep their counts.
+void rendre_permanent(Alo* v);
+// The count (0 for nil) / set it.
+int compte(const Alo* v);
+void fixer_compte(Alo* v, int n);
+
+// Frees the value when its count is 0 (integers and symbols never, interned texts never).
+// A list frees its chain of cells while their counts are 0, dereferencing their elements;
+// an object frees its properties, dereferencing their values. Result 1, or -1 after a
+// failure (a console line "warn: ..." is written). When something was freed (or failed) the
+// variable is set to nil; otherwise it keeps its content.
+int liberer(Alo*& v);
+// liberer inside a guard that swallows any failure; the variable is nil afterwards.
+void liberer_protege(Alo*& v);
+void liberer_var(Alo*& v);
+// nil: 1; else count - 1 when 0 < count < 32000, then liberer.
+int dereferencer(Alo*& v);
+// dereferencer inside a guard; -1 after a failure.
+int dereferencer_protege(Alo*& v);
+// Counts the new list, dereferences (guarded) the old content of the variable, stores the
+// new list; result the new list.
+Alo* affecter_liste(Alo*& variable, Alo* liste);
+// Swaps the contents of two variables, counts untouched.
+void echanger(Alo*& a, Alo*& b);
+
+template <class T>
+  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
+int liberer(T*& v) {
+  Alo* a = v;
+  int r = liberer(a);
+  v = static_cast<T*>(a);
+  return r;
+}
+template <class T>
+  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
+void liberer_protege(T*& v) {
+  Alo* a = v;
+  liberer_protege(a);
+  v = nullptr;
+}
+template <class T>
+  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
+void liberer_var(T*& v) {
+  Alo* a = v;
+  liberer_var(a);
+  v = nullptr;
+}
+template <class T>
+  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
+int dereferencer(T*& v) {
+  Alo* a = v;
+  int r = dereferencer(a);
+  v = static_cast<T*>(a);
+  return r;
+}
+template <class T>
+  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
+int dereferencer_protege(T*& v) {
+  Alo* a = v;
+  int r = dereferencer_protege(a);
+  v = static_cast<T*>(a);
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// Making and reading atoms
+
+// The interned integer (created if absent).
+Entier* IntToEnt(int32_t n);
+// An entier: its value; a chaine whose display text is all digits: that number (0 for an
+// empty text or a number beyond 32 bits); nil and anything else: 0.
+int32_t EntToInt(const Alo* v);
+// The text trimmed of blanks, read as a signed integer from its start (optional "-", then
+// digits; 0 without digits; beyond 32 bits the nearest 32-bit limit), interned.
+Entier* StrToEnt(const std::string& texte);
+// The signed integer read from the start of AloToStr of the value (as StrToEnt).
+int32_t val_entier_texte(const Alo* v);
+// An entier: the interned sum (32-bit, wrapping); any other value returned unchanged.
+Alo* plus_entier(Alo* v, int32_t n);
+// Interned EntToInt(v) + 1.
+Entier* incr_entier(const Alo* v);
+// A chaine: interned in unique-strings mode, else new with count 0.
+Chaine* StrToChaine(const std::string& texte);
+// The name of a symbol or the text of a chaine; empty for anything else.
+std::string texte_atome(const Alo* v);
+// The interned symbol of the final name: the text lower-cased by the code page, each blank
+// turned into "_", and "_" for an empty text.
+Symbole* StrToSym(const std::string& texte);
+// StrToSym(AloToStr(v)).
+Symbole* AloToSym(const Alo* v);
+// The name of a symbol; anything else fails through verif_symbole with context "SymToStr".
+std::string SymToStr(Alo* v);
+// A new decimal, count 0.
+Decimal* nouveau_decimal(double x);
+// The float of a decimal, 0 for anything else.
+double DecToReal(const Alo* v);
+// vrai or faux / vrai or nil.
+Symbole* BoolToAlo(bool b);
+Alo* BoolToVrai(bool b);
+// False only for the symbol faux; nil and every other value give true.
+bool AloToBool(const Alo* v);
+// A new wrapper of a foreign object, count 0.
+Ovni* ovni(Etranger* e);
+// The wrapped object of an ovni; nullptr for nil and any other value.
+Etranger* contenu_ovni(const Alo* v);
+// The wrapped object as a T (nullptr when v is no wrapper or wraps something else).
+template <class T>
+T* etranger_de(const Alo* v) {
+  return dynamic_cast<T*>(contenu_ovni(v));
+}
+
+// Class tests (nil gives false); entier_ou_nil: an entier or nil.
+inline bool est_entier(const Alo* v) { return v && v->genre() == Genre::entier; }
+inline bool est_decimal(const Alo* v) { return v && v->genre() == Genre::decimal; }
+inline bool est_symbole(const Alo* v) { return v && v->genre() == Genre::symbole; }
+inline bool est_chaine(const Alo* v) { return v && v->genre() == Genre::chaine; }
+inline bool est_ovni(const Alo* v) { return v && v->genre() == Genre::ovni; }
+inline bool entier_ou_nil(const Alo* v) { return !v || v->genre() == Genre::entier; }
+
+// The base symbols interned by init_atomes.
+Symbole* sym_vrai();
+Symbole* sym_faux();
+Symbole* sym_nom();
+Symbole* sym_classe();
+Symbole* sym_cle();
+Symbole* sym_sexe();
+Symbole* sym_genre();
+Symbole* sym_masculin();
+Symbole* sym_feminin();
+Symbole* sym_neutre();
+
+// ---------------------------------------------------------------------------------------
+// Symbols as variables and primitives
+
+// Accepts a symbol and returns it. Otherwise posts an error report to the web service and
+// raises context + " is not a symbole " + ("is NIL " for nil, or ": " + printed value),
+// then " : " and the printed value.
+Symbole* verif_symbole(const std::string& contexte, Alo* v);
+// The symbol's value; an objet given in place of a symbol is returned as it is.
+Alo* val_symbole(Alo* s);
+// Counts the new value, dereferences (guarded) the old one, stores the new; result the new.
+Alo* setqq(Alo* s, Alo* valeur);
+// value := nil without dereferencing the old value.
+void setqq_nil_brute(Alo* s);
+// The function cell / set it (counting the new value; the old is not dereferenced).
+Alo* fonc_symbole(Alo* s);
+Alo* set_fonc(Alo* s, Alo* valeur);
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+// Raises, through erreur, the message + " : " + AloToStr(v) ("cannot display argument"
+// when the value cannot be printed).
+[[noreturn]] void erreur_alo(const std::string& message, const Alo* v);
+
+// ---------------------------------------------------------------------------------------
+// Comparison (either value may be nil)
+
+// The same value (two nils included), or both non-nil of the same class and egal.
+bool egal_alo(const Alo* a, const Alo* b);
+// The same with egal_souple; values of different classes are never equal.
+bool egal_souple_alo(const Alo* a, const Alo* b);
+// The same value, or same class and egal_souple; two non-nil values of different classes:
+// equality of their printed texts (empty options, no trimming) after lower-casing.
+bool egal_texte(const Alo* a, const Alo* b);
+// The order of every sort: nil last; a symbol against a text compares as symbols; two
+// numbers of different classes compare as floats; other different classes fail.
+bool inf(const Alo* a, const Alo* b);
+// True when either is nil, or they are loosely equal, or inf(a, b).
+bool infeg(const Alo* a, const Alo* b);
+// The natural text order: case ignored, digit runs compared as numbers (a run of 10 digits
+// or more makes the whole comparison a plain byte comparison).
+bool inf_naturel(const std::string& a, const std::string& b);
+
+// ---------------------------------------------------------------------------------------
+// Creation counters and the balance report
+
+struct CompteurGenre {
+  int64_t crees = 0;
+  int64_t liberes = 0;
+};
+// The counters of a kind (integers and symbols are never freed).
+CompteurGenre compteur(Genre g);
+// Integers made outside the table (after a failed interning).
+int64_t entiers_hors_table();
+// Every created and freed counter to 0.
+void raz_compteurs();
+// Writes the balance report to the console and the run log: "type : crees-liberes=reste",
+// then one line per kind (label right-aligned to 10) "label, created-freed=rest".
+void bilan_objets();
+
+// ---------------------------------------------------------------------------------------
+// Interning tables (for measurement and tests): their size and chain lengths.
+
+enum class TableAtomes { chaines, entiers, symboles };
+struct StatistiquesTable {
+  size_t tetes = 0;             // number of chain heads
+  size_t entrees = 0;           // values in the table
+  size_t chaines_occupees = 0;  // non-empty chains
+  size_t plus_longue = 0;       // longest chain
+  double moyenne = 0;           // mean length of the non-empty chains
+};
+StatistiquesTable statistiques_table(TableAtomes t);
 
 }  // namespace valdore

@@ -1,0 +1,16 @@
+// The tournament manager.
+#include <QApplication>
+
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_services.h"
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  valdore::installer_services_qt();
+  valdore::TFicheAppli fiche(/*mode_diapo=*/false);
+  QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
+  valdore::FenetreQt fenetre(fiche);
+  fiche.montrer();
+  return app.exec();
+}

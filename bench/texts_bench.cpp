@@ -1,0 +1,157 @@
+// Text lookups in a table the size of a full language file, and the throughput of the
+// console, the run log and traces.
+//
+// Targets: 10^5 lookups in a 6,000-key table well under 10 ms; the console and the run log
+// take 10^4 lines per second without stalling the main thread (a line must cost well under
+// 100 microseconds, and the main timer's take of the queue must stay short while other
+// threads write).
+#include "core/console.h"
+#include "core/run_log.h"
+#include "core/texts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace valdore {
+namespace {
+
+std::vector<std::string> remplir_table(size_t n) {
+  liberer_textes(table_principale());
+  activer_table(table_principale());
+  std::vector<std::string> cles;
+  const char* racines[] = {"tireur", "equipe", "poule", "tableau", "arbitre", "piste", "club",
+                           "ligue", "nation", "classement", "formule", "document"};
+  for (size_t i = 0; i < n; ++i) {
+    std::string cle = std::string(racines[i % 12]) + "_" + std::to_string(i);
+    ajouter_texte(table_principale(), cle, "(m)texte num\xE9ro " + std::to_string(i) + "[|s]");
+    cles.push_back(cle);
+  }
+  return cles;
+}
+
+// 10^5 lookups per iteration, keys in a random order, a few missing.
+void BM_Recherche100000DansTable6000(benchmark::State& state) {
+  std::vector<std::string> cles = remplir_table(6000);
+  std::mt19937 g(7);
+  std::vector<std::string> demandes;
+  for (int i = 0; i < 100000; ++i)
+    demandes.push_back(i % 50 == 0 ? "absente_" + std::to_string(i) : cles[g() % cles.size()]);
+  for (auto _ : state) {
+    size_t total = 0;
+    for (const std::string& c : demandes) total += texte_brut(c).size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+  liberer_textes(table_principale());
+}
+BENCHMARK(BM_Recherche100000DansTable6000)->Unit(benchmark::kMillisecond);
+
+// The table lookup alone (no copy of the text).
+void BM_ChercherDansTable6000(benchmark::State& state) {
+  std::vector<std::string> cles = remplir_table(6000);
+  std::mt19937 g(7);
+  std::vector<std::string> demandes;
+  for (int i = 0; i < 100000; ++i) demandes.push_back(cles[g() % cles.size()]);
+  for (auto _ : state) {
+    size_t total = 0;
+    for (const std::string& c : demandes) total += table_principale().chercher(c)->size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+  liberer_textes(table_principale());
+}
+BENCHMARK(BM_ChercherDansTable6000)->Unit(benchmark::kMillisecond);
+
+// The same through texte, the lookup used everywhere (the cleaned text, copied).
+void BM_Texte100000DansTable6000(benchmark::State& state) {
+  std::vector<std::string> cles = remplir_table(6000);
+  std::mt19937 g(7);
+  std::vector<std::string> demandes;
+  for (int i = 0; i < 100000; ++i) demandes.push_back(cles[g() % cles.size()]);
+  for (auto _ : state) {
+    size_t total = 0;
+    for (const std::string& c : demandes) total += texte(c).size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+  liberer_textes(table_principale());
+}
+BENCHMARK(BM_Texte100000DansTable6000)->Unit(benchmark::kMillisecond);
+
+// One console line (queue, level, history) from one thread.
+void BM_LigneConsole(benchmark::State& state) {
+  vider_lignes_console();
+  int i = 0;
+  for (auto _ : state) {
+    console("ligne de trace num\xE9ro " + std::to_string(++i));
+    if (i % 40 == 0) benchmark::DoNotOptimize(prendre_console_attente());
+  }
+  state.SetItemsProcessed(state.iterations());
+  vider_lignes_console();
+}
+BENCHMARK(BM_LigneConsole);
+
+// Four threads write console lines while the main thread takes the queue as the timer does:
+// the time of one take is what the main thread waits.
+void BM_PriseConsolePendantEcritures(benchmark::State& state) {
+  vider_lignes_console();
+  std::atomic<bool> fini{false};
+  std::vector<std::thread> ecrivains;
+  for (int t = 0; t < 4; ++t)
+    ecrivains.emplace_back([&fini, t] {
+      int i = 0;
+      while (!fini) console("fil " + std::to_string(t) + " ligne " + std::to_string(++i));
+    });
+  for (auto _ : state) benchmark::DoNotOptimize(prendre_console_attente());
+  fini = true;
+  for (std::thread& e : ecrivains) e.join();
+  vider_lignes_console();
+}
+BENCHMARK(BM_PriseConsolePendantEcritures)->UseRealTime();
+
+// One run-log line written to its file (distinct lines, so none is counted as a repeat).
+void BM_LigneLogExecution(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path dossier = fs::temp_directory_path() / "valdore_bench_log";
+  fs::remove_all(dossier);
+  fixer_dossier_logs(dossier.string());
+  ContexteLogs sauve = contexte_logs();
+  contexte_logs().competition_ouverte = [] { return true; };
+  int i = 0;
+  for (auto _ : state) console_log("ligne du journal num\xE9ro " + std::to_string(++i));
+  state.SetItemsProcessed(state.iterations());
+  oublier_log_execution();
+  contexte_logs() = sauve;
+  fs::remove_all(dossier);
+}
+BENCHMARK(BM_LigneLogExecution);
+
+// A trace: run log and console.
+void BM_Tracer(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path dossier = fs::temp_directory_path() / "valdore_bench_trace";
+  fs::remove_all(dossier);
+  fixer_dossier_logs(dossier.string());
+  ContexteLogs sauve = contexte_logs();
+  contexte_logs().competition_ouverte = [] { return true; };
+  vider_lignes_console();
+  int i = 0;
+  for (auto _ : state) {
+    tracer("trace num\xE9ro " + std::to_string(++i));
+    if (i % 40 == 0) benchmark::DoNotOptimize(prendre_console_attente());
+  }
+  state.SetItemsProcessed(state.iterations());
+  oublier_log_execution();
+  contexte_logs() = sauve;
+  vider_lignes_console();
+  fs::remove_all(dossier);
+}
+BENCHMARK(BM_Tracer);
+
+}  // namespace
+}  // namespace valdore

@@ -1,0 +1,176 @@
+// Reading and writing a competition-sized file in the value text syntax: 400 fencers, 60
+// pools, an A256 table and the rankings, wrapped in lines of 80 columns as the program
+// writes them. Reports the throughput (bytes per second) of reading, of writing, and of
+// loading from disk, at several sizes, with the fitted complexity (it must be linear).
+#include "core/memory_file.h"
+#include "core/value_printer.h"
+#include "core/value_reader.h"
+#include "core/values.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace valdore;
+
+namespace {
+
+const char* const NOMS[] = {"DUPONT", "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT",
+                            "RICHARD", "PETIT", "DURAND", "LEROY", "MOREAU", "SIMON"};
+const char* const PRENOMS[] = {"Jean", "Marie", "Pierre", "Sophie", "Luc", "Claire",
+                               "Hugo", "L\xe9a", "No\xebl", "Zo\xe9"};
+const char* const CLUBS[] = {"PARIS ESCRIME", "LYON CE", "CE MARSEILLE", "BORDEAUX SE",
+                             "US METZ", "CE TOULOUSE", "ASPTT NANCY", "CS BREST"};
+const char* const NATIONS[] = {"FRA", "ITA", "GER", "HUN", "USA", "KOR", "JPN", "RUS"};
+
+void ajouter_tireur(std::string& t, int cle) {
+  t += "{[cle " + std::to_string(cle) + "] [classe tireur] [nom \"" +
+       std::string(NOMS[cle % 12]) + "\"] [prenom \"" + PRENOMS[cle % 10] + "\"] [sexe " +
+       (cle % 2 ? "masculin" : "feminin") + "] [club \"" + CLUBS[cle % 8] + "\"] [nation " +
+       NATIONS[cle % 8] + "] [ligue \"LIGUE " + std::to_string(cle % 20) +
+       "\"] [date_nais \"~" + std::to_string(1 + cle % 28) + "/" + std::to_string(1 + cle % 12) +
+       "/" + std::to_string(1980 + cle % 25) + "\"] [licence \"" + std::to_string(100000 + cle * 7) +
+       "\"] [licence_fie \"" + std::to_string(200000 + cle * 13) + "\"] [ranking " +
+       std::to_string(cle) + "] [points " + std::to_string(cle * 3 % 500) + "." +
+       std::to_string(10 + cle % 90) + "] [present vrai] [statut normal] [rang_initial " +
+       std::to_string(cle) + "] [lateralite " + (cle % 5 ? "d" : "g") +
+       "] [arme e] [categorie \"Senior\"] [commentaire \"inscrit le 12/05\"] [date_OED \"~~" +
+       std::to_string(cle % 60) + ":00.00\"]}";
+}
+
+void ajouter_poule(std::string& t, int numero) {
+  t += "{[classe poule] [nutour 1] [numero " + std::to_string(numero) + "] [piste_no " +
+       std::to_string(numero % 16 + 1) + "] [heure \"~" + std::to_string(9 + numero % 6) +
+       ":30\"] [arbitre " + std::to_string(1000 + numero) + "] [les_tir_feuille (";
+  for (int i = 0; i < 7; ++i) t += std::to_string(numero * 7 + i) + " ";
+  t += ")] [scores (";
+  for (int i = 0; i < 7; ++i) {
+    t += "(";
+    for (int j = 0; j < 7; ++j) t += i == j ? "() " : (i + j) % 2 ? "(v 5) " : "(d " + std::to_string((i * j) % 5) + ") ";
+    t += ") ";
+  }
+  t += ")] [ordre_des_matches \"1-4 2-5 3-6 7-1 5-4 2-3 6-7 5-1 4-3 6-2\"]}";
+}
+
+void ajouter_tableau(std::string& t, int taille) {
+  t += "{[classe tableau] [nom a" + std::to_string(taille) + "] [taille " +
+       std::to_string(taille) + "] [les_matches (";
+  for (int m = 1; m <= taille / 2; ++m) {
+    t += "{[match (" + std::to_string(m) + " " + std::to_string(taille + 1 - m) + " 15 " +
+         std::to_string(m % 15) + " " + std::to_string(m) + " " + std::to_string(m) + " " +
+         std::to_string(taille + 1 - m) + ")] [heure \"~" + std::to_string(10 + m % 8) +
+         ":" + std::to_string(10 + m % 50) + "\"] [piste_no " + std::to_string(m % 8 + 1) +
+         "] [arbitre " + std::to_string(1000 + m) + "] [duree \"~~0" + std::to_string(m % 9) +
+         ":" + std::to_string(10 + m % 50) + ".00\"]} ";
+  }
+  t += ")]}";
+}
+
+// One competition's data as one readable text; copies are added until the text reaches the
+// wanted size.
+std::string texte_competition(size_t octets) {
+  std::string t = "(";
+  for (int copie = 0; t.size() < octets; ++copie) {
+    t += "{[classe competition] [titre \"Championnat " + std::to_string(copie) +
+         "\"] [date \"~12/5/2021\"] [tireurs (";
+    for (int i = 1; i <= 400; ++i) ajouter_tireur(t, i), t += " ";
+    t += ")] [poules (";
+    for (int p = 1; p <= 60; ++p) ajouter_poule(t, p), t += " ";
+    t += ")] [tableaux (";
+    for (int taille = 256; taille >= 2; taille /= 2) ajouter_tableau(t, taille), t += " ";
+    t += ")] [classement (";
+    for (int i = 1; i <= 400; ++i)
+      t += "(q " + std::to_string(i) + " " + std::to_string(i) + " 6 " + std::to_string(i % 7) +
+           " 30 " + std::to_string(i % 30) + " " + std::to_string(i % 7) + ") ";
+    t += ")]} ";
+  }
+  t += ")";
+  return t;
+}
+
+// The competition as the program writes it, wrapped at 80 columns, and its lines.
+struct Fichier {
+  std::string texte;
+  std::vector<std::string> lignes;
+  Alo* valeur = nullptr;
+};
+
+Fichier& fichier_de(size_t octets) {
+  static std::vector<std::pair<size_t, Fichier*>> faits;
+  for (auto& [n, f] : faits)
+    if (n == octets) return *f;
+  init_atomes();
+  auto* f = new Fichier;
+  f->valeur = StrToAlo(texte_competition(octets));
+  incr_compte(f->valeur);
+  texte_alo_coupe(f->valeur, f->texte);
+  size_t d = 0;
+  for (size_t p; (p = f->texte.find("\r\n", d)) != std::string::npos; d = p + 2)
+    f->lignes.push_back(f->texte.substr(d, p - d));
+  f->lignes.push_back(f->texte.substr(d));
+  faits.emplace_back(octets, f);
+  return *f;
+}
+
+void BM_lire(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  TMemoryFile m("competition.vdw");
+  for (auto _ : state) {
+    m.lignes = f.lignes;  // as loaded
+    m.ligne_suivante = 0;
+    m.ligne_courante.clear();
+    m.colonne = 1;
+    m.longueur = 0;
+    Alo* v = lire(m);
+    benchmark::DoNotOptimize(v);
+    state.PauseTiming();
+    liberer(v);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f.texte.size()));
+  state.SetComplexityN(static_cast<int64_t>(f.texte.size()));
+  state.counters["file_MB"] = static_cast<double>(f.texte.size()) / 1e6;
+}
+
+void BM_ecrire(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string t;
+    texte_alo_coupe(f.valeur, t);
+    benchmark::DoNotOptimize(t.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f.texte.size()));
+  state.SetComplexityN(static_cast<int64_t>(f.texte.size()));
+}
+
+// From disk: the memory file's load (lines, scramble detection) and the reading.
+void BM_charger_et_lire(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  const std::string chemin = "/tmp/valdore_bench_competition.vdw";
+  std::ofstream(chemin, std::ios::binary) << f.texte << "\r\n";
+  for (auto _ : state) {
+    Alo* v = lire_fichier_alo(chemin);
+    benchmark::DoNotOptimize(v);
+    state.PauseTiming();
+    liberer(v);
+    state.ResumeTiming();
+  }
+  std::remove(chemin.c_str());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f.texte.size()));
+}
+
+constexpr int64_t MO = 1 << 20;
+
+}  // namespace
+
+BENCHMARK(BM_lire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ecrire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_charger_et_lire)->Arg(MO * 3)->Unit(benchmark::kMillisecond);

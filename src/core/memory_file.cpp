@@ -1,0 +1,440 @@
+#include "core/memory_file.h"
+
+#include "core/console.h"
+#include "core/data_dictionary.h"
+#include "core/file_helpers.h"
+#include "core/messages.h"
+#include "core/objects.h"
+#include "core/scrambler.h"
+#include "core/text_helpers.h"
+#include "core/value_printer.h"
+#include "platform/os.h"
+#include "pools/pool_services.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace valdore {
+
+namespace {
+
+RolesPosteFichiers& roles() {
+  static RolesPosteFichiers r;
+  return r;
+}
+
+bool auxiliaire_ou_diapo() { return roles().auxiliaire_ou_diapo && roles().auxiliaire_ou_diapo(); }
+bool mode_diapo() { return roles().mode_diapo && roles().mode_diapo(); }
+
+bool finit_par_sans_casse(const std::string& texte, const std::string& fin) {
+  if (texte.size() < fin.size()) return false;
+  return std::equal(fin.begin(), fin.end(), texte.end() - static_cast<long>(fin.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+// The option descri_from_app of the options object: on unless it holds faux.
+bool descri_from_app() {
+  try {
+    return AloToBool(get_prop(StrToSym("options"), StrToSym("descri_from_app")));
+  } catch (...) {
+    return true;
+  }
+}
+
+// The built-in definition texts are UTF-8 in the sources; the program reads 8-bit text.
+// Characters beyond the 8-bit range become "?".
+std::string utf8_en_8_bits(const char* texte) {
+  std::string r;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texte); *p;) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+      ++p;
+    } else if ((c & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+      const unsigned code = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      r += code <= 0xFF ? static_cast<char>(code) : '?';
+      p += 2;
+    } else {
+      // A longer sequence: skip its continuation bytes.
+      ++p;
+      while ((*p & 0xC0) == 0x80) ++p;
+      r += '?';
+    }
+  }
+  return r;
+}
+
+void ajouter_lignes_texte(std::vector<std::string>& lignes, const char* texte) {
+  const std::string t = utf8_en_8_bits(texte);
+  size_t debut = 0;
+  while (debut <= t.size()) {
+    size_t fin = t.find('\n', debut);
+    if (fin == std::string::npos) {
+      if (debut < t.size()) lignes.push_back(t.substr(debut));
+      break;
+    }
+    std::string l = t.substr(debut, fin - debut);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lignes.push_back(std::move(l));
+    debut = fin + 1;
+  }
+}
+
+// The schema files that the built-in texts stand for while descri_from_app is on.
+bool charger_schema_integre(TMemoryFile& f) {
+  if (!descri_from_app()) return false;
+  if (finit_par_sans_casse(f.nom_fichier, "schemaIndiv.ptt")) {
+    ajouter_lignes_texte(f.lignes, texte_classes_individuelles());
+    ajouter_lignes_texte(f.lignes, texte_classes_communes());
+    return true;
+  }
+  if (finit_par_sans_casse(f.nom_fichier, "schemaEq.ptt")) {
+    ajouter_lignes_texte(f.lignes, texte_classes_equipes());
+    ajouter_lignes_texte(f.lignes, texte_classes_communes());
+    return true;
+  }
+  return false;
+}
+
+void ligne_description(const std::string& nom) {
+  const std::string d = description_fichier(nom);
+  if (!d.empty()) console("  >>> " + d);
+}
+
+// The file name as a message argument, freed after use when texts are not interned.
+class NomEnArgument {
+ public:
+  explicit NomEnArgument(const std::string& nom) : v_(StrToChaine(nom)) {}
+  ~NomEnArgument() { liberer(v_); }
+  NomEnArgument(const NomEnArgument&) = delete;
+  NomEnArgument& operator=(const NomEnArgument&) = delete;
+  Alo* valeur() const { return v_; }
+
+ private:
+  Alo* v_;
+};
+
+Symbole* sym(const char* nom) { return StrToSym(nom); }
+
+}  // namespace
+
+void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
+
+// ---------------------------------------------------------------- TMemoryFile
+
+TMemoryFile::TMemoryFile(std::string nom, char m) : nom_fichier(std::move(nom)) {
+  Init();
+  mode = m;
+}
+
+TMemoryFile* TMemoryFile::Create(const std::string& nom) { return new TMemoryFile(nom); }
+
+TMemoryFile* TMemoryFile::CreateMode(const std::string& nom, char m) {
+  return new TMemoryFile(nom, m);
+}
+
+void TMemoryFile::Liberer(TMemoryFile*& f) {
+  try {
+    delete f;
+  } catch (...) {
+    console("ERROR liberer sur MemoryFile");
+  }
+  f = nullptr;
+}
+
+void TMemoryFile::Init() {
+  std::vector<std::string>().swap(lignes);
+  ligne_suivante = 0;
+  ligne_courante.clear();
+  colonne = 1;
+  longueur = 0;
+  mode = '?';
+  position_cle = 1;
+  numero_ligne = 0;
+}
+
+bool TMemoryFile::Charger(bool rapport) {
+  try {
+    if (charger_schema_integre(*this)) return true;
+  } catch (...) {
+    // The built-in texts are not available: read the disk as usual.
+  }
+  // The name may differ in case from the file's (folders copied from other systems).
+  std::string chemin;
+  try {
+    chemin = trouver_fichier(nom_fichier);
+    if (!chemin.empty() && !fichier_existe(chemin)) chemin.clear();
+  } catch (...) {
+    chemin.clear();
+  }
+  if (chemin.empty()) {
+    if (rapport && !mode_diapo() && nom_fichier.find("assistant.txt") == std::string::npos) {
+      try {
+        const NomEnArgument nom(nom_fichier);
+        tracer("ERROR: " + message("fic_existe_pas", nom.valeur()));
+        ligne_description(nom_fichier);
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+  mode = '?';
+  position_cle = 1;
+  try {
+    FichierTexte fichier;
+    ouvrir_lecture(fichier, chemin);
+    std::string l;
+    const std::string cle = cle_principale();
+    while (fichier.lire_ligne(l)) {
+      if (mode == '1') {
+        l = decoder_pos(cle, position_cle, l);
+      } else if (mode == '?') {
+        if (!l.empty() && l[0] == '!') {
+          mode = '1';
+          l = decoder_pos(cle, position_cle, l.substr(1));
+        } else {
+          mode = '0';
+        }
+      }
+      lignes.push_back(std::move(l));
+      l.clear();
+    }
+    const bool bon = fichier.erreur() == 0;
+    fermer_fichier(fichier, nom_fichier);
+    if (!bon) throw erreur_gene("read error");
+    return true;
+  } catch (...) {
+    if (rapport) {
+      try {
+        const NomEnArgument nom(nom_fichier);
+        tracer("ERROR: \"" + message("fic_pas_charge", nom.valeur()));
+        ligne_description(nom_fichier);
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+}
+
+void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
+  for (;;) {
+    if (ligne_suivante >= 0 && static_cast<size_t>(ligne_suivante) < lignes.size()) {
+      ligne_courante = lignes[static_cast<size_t>(ligne_suivante)];
+      ++ligne_suivante;
+      numero_ligne = ligne_suivante;
+    } else {
+      ligne_courante.assign(1, MARQUE_FIN);
+      numero_ligne = static_cast<int>(lignes.size()) + 1;
+    }
+    if (ligne_courante.empty()) continue;
+    longueur = static_cast<int>(ligne_courante.size());
+    colonne = 1;
+    if (ligne_courante[0] == MARQUE_FIN) return;
+    // One walk: control characters become blanks, leading blanks are passed over, and a
+    // comment outside double quotes ends the line (";") or is removed (XML).
+    bool debut = true;
+    bool entre_guillemets = false;
+    for (int p = 1; p <= longueur; ++p) {
+      char& c = ligne_courante[static_cast<size_t>(p - 1)];
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+      if (debut) {
+        if (c == ' ') {
+          colonne = p + 1;
+          continue;
+        }
+        debut = false;
+      }
+      if (c == '"') {
+        entre_guillemets = !entre_guillemets;
+      } else if (!entre_guillemets) {
+        if (commentaires_pv && c == ';') {
+          longueur = p - 1;
+          break;
+        }
+        if (commentaires_xml && c == '<' &&
+            ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+          sauter_commentaire_xml(*this, p);
+          --p;  // go on at the same position
+        }
+      }
+    }
+    if (colonne <= longueur) return;
+  }
+}
+
+void sauter_commentaire_xml(TMemoryFile& f, int debut) {
+  static const std::string alt = "alt_encoding=\"";
+  std::string& l = f.ligne_courante;
+  size_t pos = static_cast<size_t>(debut - 1) + 4;  // 0-based, after "<!--"
+  bool entre_guillemets = false;
+  // The next alt_encoding="..." at or after the position, found again only once passed.
+  size_t prochain_alt = std::string::npos;
+  bool chercher_alt = true;
+  for (;;) {
+    if (chercher_alt) {
+      prochain_alt = l.find(alt, pos);
+      chercher_alt = false;
+      if (prochain_alt != std::string::npos) {
+        const size_t v = prochain_alt + alt.size();
+        const size_t ferme = l.find('"', v);
+        if (ferme != std::string::npos) f.encodage_alternatif = l.substr(v, ferme - v);
+      }
+    }
+    if (pos >= l.size()) {
+      if (f.ligne_suivante >= 0 && static_cast<size_t>(f.ligne_suivante) < f.lignes.size()) {
+        std::string suite = f.lignes[static_cast<size_t>(f.ligne_suivante)];
+        for (char& c : suite)
+          if (static_cast<unsigned char>(c) < 32) c = ' ';
+        l += suite;
+        ++f.ligne_suivante;
+        f.numero_ligne = f.ligne_suivante;
+        chercher_alt = prochain_alt == std::string::npos;
+        continue;
+      }
+      l.erase(static_cast<size_t>(debut - 1));
+      f.longueur = static_cast<int>(l.size());
+      return;
+    }
+    const char c = l[pos];
+    if (c == '"') {
+      entre_guillemets = !entre_guillemets;
+    } else if (!entre_guillemets && c == '-' && l.compare(pos, 3, "-->") == 0) {
+      l.erase(static_cast<size_t>(debut - 1), pos + 3 - static_cast<size_t>(debut - 1));
+      f.longueur = static_cast<int>(l.size());
+      return;
+    }
+    ++pos;
+    if (prochain_alt != std::string::npos && pos > prochain_alt) chercher_alt = true;
+  }
+}
+
+bool TMemoryFile::Sauver(bool /*drapeau*/) {
+  try {
+    FichierTexte fichier;
+    ouvrir_ecriture_fichier(fichier, nom_fichier);
+    for (const std::string& l : lignes) fichier.ecrire_ligne(l);
+    return fermer_fichier(fichier, nom_fichier);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool charger_avec_compte(TMemoryFile& f, bool rapport, int& n) {
+  const bool r = f.Charger(rapport);
+  if (!f.lignes.empty()) {
+    n = entier_de_texte(f.lignes.front(), 1);
+    f.lignes.erase(f.lignes.begin());
+  } else {
+    n = 0;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- objects as lines
+
+void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet) {
+  if (auxiliaire_ou_diapo() || !est_objet(objet)) return;
+  bool premiere = true;
+  for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) {
+    if (!p->valeur || est_ovni(p->valeur)) continue;
+    f.lignes.push_back((premiere ? "{" : " ") + p->en_texte(options));
+    premiere = false;
+  }
+  if (premiere) f.lignes.push_back("{");
+  f.lignes.push_back("} ");
+}
+
+bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
+                             std::string& nom_fichier) {
+  try {
+    if (!est_objet(objet)) return false;
+    std::string nom;
+    if (poule) {
+      nom = "pouleT" + std::to_string(get_prop_entier(objet, sym("nutour"))) + "P" +
+            std::to_string(get_prop_entier(objet, sym("numero"))) + ".txt";
+    } else {
+      std::string t = AloToTexte(get_prop(objet, sym("nom")));
+      std::transform(t.begin(), t.end(), t.begin(),
+                     [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+      nom = "tableau" + t + ".txt";
+    }
+    // The table's name comes from data: chemin_dans refuses a name that would leave the
+    // folder.
+    nom_fichier = chemin_dans(dossier, nom);
+    Symbole* cle_mf = sym("MemoryFile");
+    Symbole* cle_prep = sym("preparation");
+    auto* mf = etranger_de<TMemoryFile>(get_prop(objet, cle_mf));
+    if (mf) {
+      mf->nom_fichier = nom_fichier;
+    } else {
+      mf = TMemoryFile::CreateMode(nom_fichier, '1');
+      put_prop(objet, mf, cle_mf);
+      put_prop(objet, IntToEnt(1), cle_prep);
+    }
+    if (get_prop_entier(objet, cle_prep) == 1) {
+      mf->lignes.clear();
+      put_prop(objet, IntToEnt(0), cle_prep);
+      ajouter_objet_lignes(*mf, "0R", objet);
+    }
+    return mf->Sauver(true);
+  } catch (...) {
+    return false;
+  }
+}
+
+void sauver_et_diffuser(bool poule, Alo* objet, const std::string& dossier, int copie) {
+  if (auxiliaire_ou_diapo() || !est_objet(objet)) return;
+  Symbole* cle_num = sym("numSave");
+  Symbole* cle_copie = sym("numSaveCopie");
+  Symbole* cle_web = sym("ModifWeb");
+  const int num_save = get_prop_entier(objet, cle_num);
+  const int num_copie = get_prop_entier(objet, cle_copie);
+  Alo* modif_web = get_prop(objet, cle_web);
+  // Held here while the property is away, so that removing it does not free it.
+  if (modif_web) incr_compte(modif_web);
+  std::string nom_fichier;
+  bool succes = false;
+  try {
+    put_prop(objet, IntToEnt(0), cle_num);
+    put_prop(objet, IntToEnt(0), cle_copie);
+    put_prop(objet, static_cast<Alo*>(nullptr), cle_web);
+    succes = sauver_poule_ou_tableau(poule, objet, dossier, nom_fichier);
+  } catch (...) {
+    succes = false;
+  }
+  try {
+    services_poules().fixer_compteurs_sauvegarde(objet, succes, num_save, "", copie,
+                                                 nom_fichier, num_copie);
+  } catch (...) {
+  }
+  if (modif_web) {
+    put_prop(objet, modif_web, cle_web);
+    decr_compte(modif_web);
+  }
+}
+
+void liberer_fichier_memoire(Alo* objet) {
+  if (!est_objet(objet) && !est_symbole(objet)) return;
+  Symbole* cle = sym("MemoryFile");
+  Alo* enveloppe = get_prop(objet, cle);
+  if (!enveloppe) return;
+  auto* mf = etranger_de<TMemoryFile>(enveloppe);
+  del_prop(objet, cle, true);
+  TMemoryFile::Liberer(mf);
+}
+
+void liberer_fichiers_memoire(Alo*& liste) {
+  for (Alo* l = liste; l && l->genre() == Genre::liste; l = cdr(l)) {
+    try {
+      liberer_fichier_memoire(car(l));
+    } catch (...) {
+    }
+  }
+  liberer(liste);
+  liste = nullptr;
+}
+
+}  // namespace valdore

@@ -1,0 +1,51 @@
+#include "platform/canvas.h"
+
+namespace valdore {
+
+double Canevas::largeur_texte(const std::string& texte) const { return mesureur_texte().largeur(police, texte); }
+
+double Canevas::hauteur_texte(const std::string&) const { return mesureur_texte().hauteur(police); }
+
+TraceDessin CanevasEnregistreur::trace(TraceDessin::Genre g, const Rect& r) const {
+  TraceDessin t;
+  t.genre = g;
+  t.rect = r;
+  t.police = police;
+  t.pinceau = couleur_pinceau;
+  t.epaisseur = epaisseur_pinceau;
+  t.brosse = couleur_brosse;
+  t.brosse_pleine = brosse_pleine;
+  return t;
+}
+
+void CanevasEnregistreur::ecrire(double x, double y, const std::string& texte) {
+  TraceDessin t = trace(TraceDessin::Genre::texte,
+                        Rect{x, y, x + largeur_texte(texte), y + hauteur_texte(texte)});
+  t.texte = texte;
+  traces_.push_back(std::move(t));
+}
+
+void CanevasEnregistreur::ligne(double x1, double y1, double x2, double y2) {
+  traces_.push_back(trace(TraceDessin::Genre::ligne, Rect{x1, y1, x2, y2}));
+}
+
+void CanevasEnregistreur::rectangle(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::rectangle, r)); }
+
+void CanevasEnregistreur::remplir(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::remplissage, r)); }
+
+void CanevasEnregistreur::cadre(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::cadre, r)); }
+
+std::vector<std::string> CanevasEnregistreur::textes() const {
+  std::vector<std::string> r;
+  for (const auto& t : traces_)
+    if (t.genre == TraceDessin::Genre::texte) r.push_back(t.texte);
+  return r;
+}
+
+const TraceDessin* CanevasEnregistreur::trouver_texte(const std::string& texte) const {
+  for (const auto& t : traces_)
+    if (t.genre == TraceDessin::Genre::texte && t.texte == texte) return &t;
+  return nullptr;
+}
+
+}  // namespace valdore

@@ -1,0 +1,98 @@
+// The one drawing interface: documents, piste screens and pictures draw on a Canevas, in
+// reference pixels (96 per inch) or in centimetres. Like the desktop toolkit's canvas it keeps
+// a font, a pen (lines and frames) and a brush (fills); text drawn with a solid brush gets
+// its background filled with the brush colour, as there.
+//
+// The Qt binding draws on screen, into a PDF and into a PNG; CanevasEnregistreur keeps what
+// was drawn so that a test reads it back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/colours_fonts.h"
+
+namespace valdore {
+
+class Canevas {
+ public:
+  virtual ~Canevas() = default;
+
+  Police police;
+  Couleur couleur_pinceau = couleurs::noir;
+  int epaisseur_pinceau = 1;
+  Couleur couleur_brosse = couleurs::blanc;
+  bool brosse_pleine = true;  // false: texts and rectangles leave their background alone
+
+  // Size of the drawing surface in reference pixels.
+  virtual double largeur() const = 0;
+  virtual double hauteur() const = 0;
+
+  // Writes a text with its top-left corner at (x, y).
+  virtual void ecrire(double x, double y, const std::string& texte) = 0;
+  virtual void ligne(double x1, double y1, double x2, double y2) = 0;
+  // A rectangle framed with the pen and, with a solid brush, filled with it.
+  virtual void rectangle(const Rect& r) = 0;
+  // Fills with the brush colour (whatever the brush style).
+  virtual void remplir(const Rect& r) = 0;
+  // A one-pixel frame in the brush colour.
+  virtual void cadre(const Rect& r) = 0;
+
+  // Size of a text in the current font (the installed text measurer unless the canvas knows
+  // its own device better).
+  virtual double largeur_texte(const std::string& texte) const;
+  virtual double hauteur_texte(const std::string& texte) const;
+
+  // The same in centimetres.
+  void ecrire_cm(double x, double y, const std::string& t) { ecrire(cm_en_pixels(x), cm_en_pixels(y), t); }
+  void ligne_cm(double x1, double y1, double x2, double y2) {
+    ligne(cm_en_pixels(x1), cm_en_pixels(y1), cm_en_pixels(x2), cm_en_pixels(y2));
+  }
+  void rectangle_cm(const Rect& r) { rectangle(en_pixels(r)); }
+  void remplir_cm(const Rect& r) { remplir(en_pixels(r)); }
+  void cadre_cm(const Rect& r) { cadre(en_pixels(r)); }
+  double largeur_texte_cm(const std::string& t) const { return pixels_en_cm(largeur_texte(t)); }
+  static Rect en_pixels(const Rect& cm) {
+    return {cm_en_pixels(cm.gauche), cm_en_pixels(cm.haut), cm_en_pixels(cm.droite), cm_en_pixels(cm.bas)};
+  }
+};
+
+// One drawing operation as CanevasEnregistreur keeps it.
+struct TraceDessin {
+  enum class Genre : uint8_t { texte, ligne, rectangle, remplissage, cadre };
+  Genre genre;
+  Rect rect;          // text: its box (top-left where written, measured size); line: its ends
+  std::string texte;
+  Police police;
+  Couleur pinceau = couleurs::noir;
+  int epaisseur = 1;
+  Couleur brosse = couleurs::blanc;
+  bool brosse_pleine = true;
+};
+
+class CanevasEnregistreur : public Canevas {
+ public:
+  CanevasEnregistreur(double largeur, double hauteur) : largeur_(largeur), hauteur_(hauteur) {}
+
+  double largeur() const override { return largeur_; }
+  double hauteur() const override { return hauteur_; }
+  void ecrire(double x, double y, const std::string& texte) override;
+  void ligne(double x1, double y1, double x2, double y2) override;
+  void rectangle(const Rect& r) override;
+  void remplir(const Rect& r) override;
+  void cadre(const Rect& r) override;
+
+  const std::vector<TraceDessin>& traces() const { return traces_; }
+  // The texts written, in order.
+  std::vector<std::string> textes() const;
+  // The first text operation with exactly that text, or nullptr.
+  const TraceDessin* trouver_texte(const std::string& texte) const;
+  void effacer() { traces_.clear(); }
+
+ private:
+  TraceDessin trace(TraceDessin::Genre g, const Rect& r) const;
+  double largeur_, hauteur_;
+  std::vector<TraceDessin> traces_;
+};
+
+}  // namespace valdore

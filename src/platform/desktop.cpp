@@ -1,0 +1,61 @@
+#include "platform/desktop.h"
+
+#include <cctype>
+
+namespace valdore {
+
+namespace {
+
+BureauEnregistreur& par_defaut() {
+  static BureauEnregistreur b;
+  return b;
+}
+
+ServicesBureau*& courant() {
+  static ServicesBureau* b = &par_defaut();
+  return b;
+}
+
+}  // namespace
+
+GenreDocument genre_document(const std::string& s) {
+  // A scheme is letters, digits, "+", "-", "." before a ":", starting with a letter.
+  size_t i = 0;
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' || s[i] == '-' || s[i] == '.'))
+    ++i;
+  if (i == 0 || i >= s.size() || s[i] != ':' || !std::isalpha(static_cast<unsigned char>(s[0])))
+    return GenreDocument::fichier;
+  if (i == 1) return GenreDocument::fichier;  // a drive letter
+  std::string schema = s.substr(0, i);
+  for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (schema == "http" || schema == "https" || schema == "ftp" || schema == "mailto")
+    return GenreDocument::adresse_web;
+  if (schema == "file") return GenreDocument::fichier;
+  return GenreDocument::refuse;
+}
+
+bool ServicesBureau::ouvrir_document(const std::string& chemin_ou_adresse) {
+  if (chemin_ou_adresse.empty()) return false;
+  return ouvrir(chemin_ou_adresse, genre_document(chemin_ou_adresse));
+}
+
+ServicesBureau& bureau() { return *courant(); }
+
+void installer_bureau(ServicesBureau* b) { courant() = b ? b : &par_defaut(); }
+
+BureauEnregistreur::~BureauEnregistreur() {
+  if (&bureau() == this) installer_bureau(nullptr);
+}
+
+bool BureauEnregistreur::lancer_processus(const std::string& programme, const std::vector<std::string>& arguments,
+                                          const std::string& dossier_travail) {
+  processus_.push_back({programme, arguments, dossier_travail});
+  return reussite && !programme.empty();
+}
+
+bool BureauEnregistreur::ouvrir(const std::string& chemin_ou_adresse, GenreDocument genre) {
+  documents_.push_back(chemin_ou_adresse);
+  return reussite && genre != GenreDocument::refuse;
+}
+
+}  // namespace valdore

@@ -1,0 +1,28 @@
+#include "platform/error_hook.h"
+
+#include <cstdio>
+
+namespace valdore {
+
+namespace {
+GestionnaireErreurs& gestionnaire() {
+  static GestionnaireErreurs g;
+  return g;
+}
+}  // namespace
+
+void installer_gestionnaire_erreurs(GestionnaireErreurs g) { gestionnaire() = std::move(g); }
+
+void erreur_non_traitee(const std::string& source, const std::string& message) {
+  if (gestionnaire()) {
+    try {
+      gestionnaire()(source, message);
+      return;
+    } catch (...) {
+      // A failing handler falls back to the standard error stream.
+    }
+  }
+  std::fprintf(stderr, "Uncaught error in %s: %s\n", source.c_str(), message.c_str());
+}
+
+}  // namespace valdore

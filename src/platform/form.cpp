@@ -1,0 +1,76 @@
+#include "platform/form.h"
+
+#include <algorithm>
+
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+
+namespace valdore {
+
+Fiche::Fiche(std::string nom) : Conteneur(std::move(nom)) {
+  fixer_visible(false);
+  fixer_limites(0, 0, 640, 480);
+}
+
+Fiche::~Fiche() = default;
+
+void Fiche::fixer_legende(const std::string& t) {
+  if (t == legende_) return;
+  legende_ = t;
+  signaler(Aspect::texte);
+}
+
+void Fiche::fixer_menu_principal(Menu* m) {
+  if (m == menu_principal_) return;
+  menu_principal_ = m;
+  signaler(Aspect::structure);
+}
+
+void Fiche::ajouter_menu_popup(Menu& m) {
+  if (std::find(menus_popup_.begin(), menus_popup_.end(), &m) != menus_popup_.end()) return;
+  menus_popup_.push_back(&m);
+  signaler(Aspect::structure);
+}
+
+void Fiche::fixer_bordure(Bordure b) {
+  if (b == bordure_) return;
+  bordure_ = b;
+  signaler(Aspect::apparence);
+}
+
+bool Fiche::fermer() {
+  if (sur_fermeture_demandee && !sur_fermeture_demandee()) return false;
+  // The binding closes its window while it is still shown (closing a hidden window would not
+  // count as closing the program's last window), then the form is hidden.
+  signaler(Aspect::fermeture);
+  cacher();
+  if (sur_fermeture) sur_fermeture();
+  return true;
+}
+
+int Fiche::montrer_modal() {
+  resultat_modal_ = resultats::aucun;
+  return dialogues().montrer_fiche(*this);
+}
+
+void Fiche::fixer_resultat_modal(int r) {
+  resultat_modal_ = r;
+  if (r != resultats::aucun) signaler(Aspect::resultat_modal);
+}
+
+void Fiche::activer_par_utilisateur() {
+  if (sur_activation) sur_activation();
+}
+
+void Fiche::redimensionner_par_utilisateur(int largeur, int hauteur) {
+  fixer_taille(largeur, hauteur);
+}
+
+void Fiche::deplacer_par_utilisateur(int gauche, int haut) { fixer_position(gauche, haut); }
+
+void Fiche::apres_redimension() {
+  Conteneur::apres_redimension();
+  if (sur_redimension) sur_redimension();
+}
+
+}  // namespace valdore

@@ -1,0 +1,82 @@
+// A form: a top-level window with a caption, a main menu, pop-up menus and child controls.
+// Its size is the size of its client area (where the children go); its position is the
+// window's place on the screen. A form is shown, hidden, closed, or shown modally through the
+// dialog service (so that a test answers it as it answers any other dialog).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace valdore {
+
+class Menu;
+class Bouton;
+
+enum class Bordure : uint8_t { redimensionnable, fixe, aucune };
+
+namespace resultats {
+// Modal results, as the desktop toolkit numbers them.
+constexpr int aucun = 0, ok = 1, annuler = 2, abandonner = 3, reessayer = 4, ignorer = 5,
+              oui = 6, non = 7, tous = 8;
+}  // namespace resultats
+
+class Fiche : public Conteneur {
+ public:
+  explicit Fiche(std::string nom);
+  ~Fiche() override;
+
+  const std::string& legende() const { return legende_; }
+  void fixer_legende(const std::string& t);
+
+  // The bar of the form (nullptr for none); the form does not own it.
+  Menu* menu_principal() const { return menu_principal_; }
+  void fixer_menu_principal(Menu* m);
+  // Pop-up menus that the binding must be able to show; not owned.
+  void ajouter_menu_popup(Menu& m);
+  const std::vector<Menu*>& menus_popup() const { return menus_popup_; }
+
+  Bordure bordure() const { return bordure_; }
+  void fixer_bordure(Bordure b);
+  // Placed at the centre of the screen when shown.
+  bool centree() const { return centree_; }
+  void fixer_centree(bool c) { centree_ = c; }
+
+  void montrer() { fixer_visible(true); }
+  void cacher() { fixer_visible(false); }
+  // Asks the close handler (sur_fermeture_demandee); when it agrees the form is hidden, the
+  // binding closes its window and sur_fermeture runs. False when the closing was refused.
+  bool fermer();
+
+  // Modal showing: the dialog service shows the form and returns its modal result.
+  int montrer_modal();
+  int resultat_modal() const { return resultat_modal_; }
+  // Sets the result; a result other than 0 ends the modal showing.
+  void fixer_resultat_modal(int r);
+
+  std::function<bool()> sur_fermeture_demandee;
+  std::function<void()> sur_fermeture;
+  std::function<void()> sur_activation;
+  std::function<void()> sur_redimension;
+
+  // What the binding calls when the user acts on the window.
+  void activer_par_utilisateur();
+  void redimensionner_par_utilisateur(int largeur, int hauteur);
+  void deplacer_par_utilisateur(int gauche, int haut);
+
+ protected:
+  void apres_redimension() override;
+
+ private:
+  friend class Bouton;
+  std::string legende_;
+  Menu* menu_principal_ = nullptr;
+  std::vector<Menu*> menus_popup_;
+  Bordure bordure_ = Bordure::redimensionnable;
+  bool centree_ = false;
+  int resultat_modal_ = 0;
+};
+
+}  // namespace valdore

@@ -1,0 +1,269 @@
+#include "platform/os.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/code_page.h"
+
+namespace fs = std::filesystem;
+
+namespace valdore {
+
+namespace {
+
+std::string normaliser(const std::string& chemin) {
+  std::string r = chemin;
+  std::replace(r.begin(), r.end(), '\\', '/');
+  return r;
+}
+
+bool motif_correspond(const unsigned char* n, const unsigned char* fin_n, const unsigned char* m,
+                      const unsigned char* fin_m) {
+  // Iterative matching with backtracking on the last "*".
+  const unsigned char* etoile = nullptr;
+  const unsigned char* reprise = nullptr;
+  while (n < fin_n) {
+    if (m < fin_m && (*m == '?' || minuscule_page(*m) == minuscule_page(*n))) {
+      ++n;
+      ++m;
+    } else if (m < fin_m && *m == '*') {
+      etoile = m++;
+      reprise = n;
+    } else if (etoile) {
+      m = etoile + 1;
+      n = ++reprise;
+    } else {
+      return false;
+    }
+  }
+  while (m < fin_m && *m == '*') ++m;
+  return m == fin_m;
+}
+
+std::vector<std::string> lister(const std::string& dossier, const std::string& motif, bool dossiers) {
+  std::vector<std::string> r;
+  std::error_code ec;
+  fs::directory_iterator it(chemin_systeme(dossier), ec), fin;
+  if (ec) return r;
+  for (; it != fin; it.increment(ec)) {
+    if (ec) break;
+    std::error_code e2;
+    bool est_dossier = it->is_directory(e2);
+    if (est_dossier != dossiers) continue;
+    if (!dossiers && !it->is_regular_file(e2)) continue;
+    std::string nom = depuis_utf8(it->path().filename().string());
+    if (correspond_motif(nom, motif)) r.push_back(nom);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+fs::path chemin_systeme(const std::string& chemin) { return fs::path(vers_utf8(normaliser(chemin))); }
+
+std::string chemin_programme(const fs::path& p) { return depuis_utf8(p.string()); }
+
+bool fichier_existe(const std::string& chemin) {
+  std::error_code ec;
+  return fs::is_regular_file(chemin_systeme(chemin), ec);
+}
+
+bool dossier_existe(const std::string& chemin) {
+  std::error_code ec;
+  return fs::is_directory(chemin_systeme(chemin), ec);
+}
+
+std::string trouver_fichier(const std::string& chemin) {
+  if (chemin.empty()) return "";
+  std::error_code ec;
+  const std::string n = normaliser(chemin);
+  if (fs::exists(chemin_systeme(n), ec)) return n;
+
+  // Walk the path one part at a time from its root.
+  auto joindre = [](const std::string& d, const std::string& partie) {
+    if (d.empty()) return partie;
+    return d.back() == '/' ? d + partie : d + "/" + partie;
+  };
+  std::string resultat = n[0] == '/' ? "/" : "";
+  size_t i = 0;
+  while (i < n.size()) {
+    size_t p = n.find('/', i);
+    if (p == std::string::npos) p = n.size();
+    const std::string partie = n.substr(i, p - i);
+    i = p + 1;
+    if (partie.empty()) continue;
+    const std::string candidat = joindre(resultat, partie);
+    if (partie == "." || partie == ".." || fs::exists(chemin_systeme(candidat), ec)) {
+      resultat = candidat;
+      continue;
+    }
+    std::vector<std::string> trouves;
+    fs::directory_iterator it(chemin_systeme(resultat.empty() ? "." : resultat), ec), fin;
+    if (ec) return "";
+    for (; it != fin; it.increment(ec)) {
+      if (ec) return "";
+      std::string nom = depuis_utf8(it->path().filename().string());
+      if (egal_sans_casse(nom, partie)) trouves.push_back(nom);
+    }
+    if (trouves.empty()) return "";
+    std::sort(trouves.begin(), trouves.end());
+    resultat = joindre(resultat, trouves.front());
+  }
+  return resultat;
+}
+
+bool creer_dossier(const std::string& chemin) {
+  std::error_code ec;
+  fs::create_directories(chemin_systeme(chemin), ec);
+  return dossier_existe(chemin);
+}
+
+std::vector<std::string> lister_fichiers(const std::string& dossier, const std::string& motif) {
+  return lister(dossier, motif, false);
+}
+
+std::vector<std::string> lister_dossiers(const std::string& dossier, const std::string& motif) {
+  return lister(dossier, motif, true);
+}
+
+bool correspond_motif(const std::string& nom, const std::string& motif) {
+  const auto* n = reinterpret_cast<const unsigned char*>(nom.data());
+  const auto* m = reinterpret_cast<const unsigned char*>(motif.data());
+  return motif_correspond(n, n + nom.size(), m, m + motif.size());
+}
+
+bool supprimer_fichier(const std::string& chemin) {
+  std::error_code ec;
+  return fs::remove(chemin_systeme(chemin), ec) && !ec;
+}
+
+bool renommer_fichier(const std::string& ancien, const std::string& nouveau) {
+  std::error_code ec;
+  fs::rename(chemin_systeme(ancien), chemin_systeme(nouveau), ec);
+  return !ec;
+}
+
+bool copier_fichier(const std::string& source, const std::string& cible, bool ecraser) {
+  std::error_code ec;
+  auto options = ecraser ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+  return fs::copy_file(chemin_systeme(source), chemin_systeme(cible), options, ec) && !ec;
+}
+
+std::optional<std::string> lire_fichier(const std::string& chemin) {
+  std::ifstream f(chemin_systeme(chemin), std::ios::binary);
+  if (!f) return std::nullopt;
+  std::ostringstream s;
+  s << f.rdbuf();
+  if (f.bad()) return std::nullopt;
+  return s.str();
+}
+
+bool ecrire_fichier_sur(const std::string& chemin, const std::string& contenu) {
+  static std::atomic<unsigned> compteur{0};
+  const fs::path cible = chemin_systeme(chemin);
+  fs::path temporaire = cible;
+  temporaire += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++compteur);
+  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  size_t ecrit = 0;
+  while (ok && ecrit < contenu.size()) {
+    ssize_t k = ::write(fd, contenu.data() + ecrit, contenu.size() - ecrit);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      ecrit += static_cast<size_t>(k);
+    }
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temporaire.c_str(), cible.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(temporaire.c_str());
+  return ok;
+}
+
+std::string dossier_de(const std::string& chemin) {
+  size_t p = chemin.find_last_of("/\\");
+  if (p == std::string::npos) return "";
+  if (p == 0) return chemin.substr(0, 1);
+  return chemin.substr(0, p);
+}
+
+std::string nom_de(const std::string& chemin) {
+  size_t p = chemin.find_last_of("/\\");
+  return p == std::string::npos ? chemin : chemin.substr(p + 1);
+}
+
+std::string joindre_chemin(const std::string& dossier, const std::string& nom) {
+  if (dossier.empty()) return nom;
+  char fin = dossier.back();
+  if (fin == '/' || fin == '\\') return dossier + nom;
+  return dossier + "/" + nom;
+}
+
+std::string chemin_executable() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : chemin_programme(p);
+}
+
+std::string dossier_executable() { return dossier_de(chemin_executable()); }
+
+std::string dossier_configuration() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg) return joindre_chemin(depuis_utf8(xdg), "Valdore");
+  const char* home = std::getenv("HOME");
+  std::string h = home && *home ? depuis_utf8(home) : std::string(".");
+  return joindre_chemin(joindre_chemin(h, ".config"), "Valdore");
+}
+
+std::string nom_ordinateur() {
+  char b[256] = {};
+  if (::gethostname(b, sizeof b - 1) != 0) return "";
+  std::string n(b);
+  size_t p = n.find('.');
+  if (p != std::string::npos) n.resize(p);
+  return depuis_utf8(n);
+}
+
+std::vector<std::string> adresses_ipv4_locales() {
+  std::vector<std::string> r;
+  ifaddrs* liste = nullptr;
+  if (::getifaddrs(&liste) != 0) return r;
+  for (ifaddrs* a = liste; a; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    char texte[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+    if (!::inet_ntop(AF_INET, &in->sin_addr, texte, sizeof texte)) continue;
+    std::string s(texte);
+    if (s == "127.0.0.1" || s == "0.0.0.0") continue;
+    if (std::find(r.begin(), r.end(), s) == r.end()) r.push_back(s);
+  }
+  ::freeifaddrs(liste);
+  return r;
+}
+
+std::string texte_adresses_locales() {
+  std::vector<std::string> a = adresses_ipv4_locales();
+  if (a.empty()) return "127.0.0.1";
+  std::string r;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i) r += " / ";
+    r += a[i];
+  }
+  return r;
+}
+
+}  // namespace valdore

@@ -1,0 +1,68 @@
+// Operating-system services: files and folders, the case-insensitive lookup of an existing
+// file name (competition folders come from systems whose file names ignore case), the user's
+// configuration folder, the executable's path, the computer name and the local IPv4
+// addresses.
+//
+// Paths are texts in the program's code page; "/" and "\" both separate folders (paths
+// written by the Windows programs use "\"). They are converted to the file system's UTF-8
+// names here, and names read from the file system are converted back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valdore {
+
+std::filesystem::path chemin_systeme(const std::string& chemin);
+std::string chemin_programme(const std::filesystem::path& p);
+
+bool fichier_existe(const std::string& chemin);
+bool dossier_existe(const std::string& chemin);
+
+// The path of the existing file or folder whose name matches the given one ignoring case,
+// folder by folder (an exact match wins over the others; among several matches that differ
+// only in case, the first in byte order). Empty when there is none.
+std::string trouver_fichier(const std::string& chemin);
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool creer_dossier(const std::string& chemin);
+// Names (not paths) of the files, or of the folders, of a folder that match a pattern of
+// "*" and "?" ignoring case, in byte order.
+std::vector<std::string> lister_fichiers(const std::string& dossier, const std::string& motif = "*");
+std::vector<std::string> lister_dossiers(const std::string& dossier, const std::string& motif = "*");
+bool correspond_motif(const std::string& nom, const std::string& motif);
+
+bool supprimer_fichier(const std::string& chemin);
+bool renommer_fichier(const std::string& ancien, const std::string& nouveau);
+bool copier_fichier(const std::string& source, const std::string& cible, bool ecraser);
+
+// The whole content of a file; nothing when it cannot be read.
+std::optional<std::string> lire_fichier(const std::string& chemin);
+// Writes a file so that it is never left half-written: a temporary file in the same folder,
+// flushed to disk, then renamed over the old one. False (and the old file untouched) when
+// any step fails.
+bool ecrire_fichier_sur(const std::string& chemin, const std::string& contenu);
+
+// Folder and name parts of a path ("a/b/c.txt" gives "a/b" and "c.txt"; either separator).
+std::string dossier_de(const std::string& chemin);
+std::string nom_de(const std::string& chemin);
+// Joins with "/" unless the folder already ends with a separator.
+std::string joindre_chemin(const std::string& dossier, const std::string& nom);
+
+std::string chemin_executable();
+std::string dossier_executable();
+// The user's configuration folder of the suite: $XDG_CONFIG_HOME/Valdore, or
+// ~/.config/Valdore (not created here).
+std::string dossier_configuration();
+
+// The computer's name (the host name up to its first dot); empty when it cannot be read.
+std::string nom_ordinateur();
+// The IPv4 addresses of the computer's interfaces in dotted form, in interface order,
+// without 127.0.0.1 and 0.0.0.0.
+std::vector<std::string> adresses_ipv4_locales();
+// Those addresses joined by " / ", or "127.0.0.1" when there is none.
+std::string texte_adresses_locales();
+
+}  // namespace valdore

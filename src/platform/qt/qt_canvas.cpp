@@ -1,0 +1,164 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <stdexcept>
+
+#include "platform/os.h"
+#include "platform/qt/qt_texts.h"
+
+namespace valdore {
+
+namespace {
+
+// Dots per metre of the reference resolution.
+constexpr int POINTS_PAR_METRE = static_cast<int>(PIXELS_PAR_POUCE / 0.0254 + 0.5);
+
+const QImage& image_mesure() {
+  static QImage image = [] {
+    QImage i(1, 1, QImage::Format_ARGB32);
+    i.setDotsPerMeterX(POINTS_PAR_METRE);
+    i.setDotsPerMeterY(POINTS_PAR_METRE);
+    return i;
+  }();
+  return image;
+}
+
+}  // namespace
+
+QColor vers_qcolor(Couleur c) {
+  if (c == COULEUR_DEFAUT) return QColor();
+  return QColor(rouge_de(c), vert_de(c), bleu_de(c));
+}
+
+QFont vers_qfont(const Police& p, double dpi_appareil) {
+  QFont f(vers_qstring(famille_systeme(p.famille)));
+  if (dpi_appareil <= 0) dpi_appareil = PIXELS_PAR_POUCE;
+  f.setPointSizeF(std::max(1.0, p.taille) * PIXELS_PAR_POUCE / dpi_appareil);
+  f.setBold(p.gras);
+  f.setItalic(p.italique);
+  f.setUnderline(p.souligne);
+  f.setStrikeOut(p.barre);
+  return f;
+}
+
+CanevasQt::CanevasQt(QPainter& peintre, double largeur, double hauteur)
+    : p_(peintre), largeur_(largeur), hauteur_(hauteur) {
+  dpi_ = p_.device() ? p_.device()->logicalDpiY() : PIXELS_PAR_POUCE;
+  p_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QFont CanevasQt::police_qt() const { return vers_qfont(police, dpi_); }
+
+void CanevasQt::ecrire(double x, double y, const std::string& texte) {
+  const QString t = vers_qstring(texte);
+  QFont f = police_qt();
+  QFontMetricsF m(f, p_.device());
+  if (brosse_pleine)
+    p_.fillRect(QRectF(x, y, m.horizontalAdvance(t), m.height()), vers_qcolor(couleur_brosse));
+  p_.setFont(f);
+  p_.setPen(vers_qcolor(police.couleur));
+  p_.drawText(QPointF(x, y + m.ascent()), t);
+}
+
+void CanevasQt::ligne(double x1, double y1, double x2, double y2) {
+  p_.setPen(QPen(vers_qcolor(couleur_pinceau), std::max(1, epaisseur_pinceau)));
+  p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void CanevasQt::rectangle(const Rect& r) {
+  const QRectF q(r.gauche, r.haut, r.largeur(), r.hauteur());
+  if (brosse_pleine) p_.fillRect(q, vers_qcolor(couleur_brosse));
+  const double e = std::max(1, epaisseur_pinceau);
+  p_.setPen(QPen(vers_qcolor(couleur_pinceau), e));
+  p_.setBrush(Qt::NoBrush);
+  // The frame lies inside the rectangle, as the desktop toolkit draws it.
+  p_.drawRect(q.adjusted(e / 2, e / 2, -e / 2, -e / 2));
+}
+
+void CanevasQt::remplir(const Rect& r) {
+  p_.fillRect(QRectF(r.gauche, r.haut, r.largeur(), r.hauteur()), vers_qcolor(couleur_brosse));
+}
+
+void CanevasQt::cadre(const Rect& r) {
+  p_.setPen(QPen(vers_qcolor(couleur_brosse), 1));
+  p_.setBrush(Qt::NoBrush);
+  p_.drawRect(QRectF(r.gauche + 0.5, r.haut + 0.5, r.largeur() - 1, r.hauteur() - 1));
+}
+
+double CanevasQt::largeur_texte(const std::string& texte) const {
+  return QFontMetricsF(police_qt(), p_.device()).horizontalAdvance(vers_qstring(texte));
+}
+
+double CanevasQt::hauteur_texte(const std::string&) const {
+  return QFontMetricsF(police_qt(), p_.device()).height();
+}
+
+double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {
+  return QFontMetricsF(vers_qfont(p), &image_mesure()).horizontalAdvance(vers_qstring(texte));
+}
+
+double MesureurTexteQt::hauteur(const Police& p) const {
+  return QFontMetricsF(vers_qfont(p), &image_mesure()).height();
+}
+
+bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin) {
+  if (largeur <= 0 || hauteur <= 0) return false;
+  QImage image(largeur, hauteur, QImage::Format_ARGB32);
+  image.setDotsPerMeterX(POINTS_PAR_METRE);
+  image.setDotsPerMeterY(POINTS_PAR_METRE);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    CanevasQt c(p, largeur, hauteur);
+    if (dessin) dessin(c);
+  }
+  return image.save(QString::fromStdString(chemin_systeme(chemin).string()), "PNG");
+}
+
+DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm) {
+  const QString nom = QString::fromStdString(chemin_systeme(chemin).string());
+  {
+    // QPdfWriter reports no error of its own: check first that the file can be made.
+    QFile essai(nom);
+    if (!essai.open(QIODevice::WriteOnly)) return;
+  }
+  writer_ = std::make_unique<QPdfWriter>(nom);
+  writer_->setResolution(static_cast<int>(PIXELS_PAR_POUCE));
+  writer_->setPageSize(QPageSize(QSizeF(largeur_cm * 10, hauteur_cm * 10), QPageSize::Millimeter));
+  writer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  peintre_ = std::make_unique<QPainter>();
+  if (!peintre_->begin(writer_.get())) {
+    peintre_.reset();
+    writer_.reset();
+    return;
+  }
+  canevas_ = std::make_unique<CanevasQt>(*peintre_, cm_en_pixels(largeur_cm), cm_en_pixels(hauteur_cm));
+}
+
+DocumentPdf::~DocumentPdf() { terminer(); }
+
+Canevas& DocumentPdf::canevas() {
+  if (!canevas_) throw std::logic_error("the PDF document is not open");
+  return *canevas_;
+}
+
+void DocumentPdf::nouvelle_page() {
+  if (writer_) writer_->newPage();
+}
+
+bool DocumentPdf::terminer() {
+  if (!peintre_) return false;
+  canevas_.reset();
+  bool ok = peintre_->end();
+  peintre_.reset();
+  writer_.reset();
+  return ok;
+}
+
+}  // namespace valdore

@@ -1,0 +1,76 @@
+// The canvas on Qt: a QPainter drawing on screen, into a PNG picture or into a PDF, at the
+// reference resolution of 96 pixels per inch whatever the device; and the text measurer
+// that asks the real fonts.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+
+class QPainter;
+class QPdfWriter;
+
+namespace valdore {
+
+// COULEUR_DEFAUT gives an invalid QColor.
+QColor vers_qcolor(Couleur c);
+// The font at the size that takes its reference size on a device of that resolution
+// (logical dots per inch), with the family served by the installed fonts.
+QFont vers_qfont(const Police& p, double dpi_appareil = PIXELS_PAR_POUCE);
+
+class CanevasQt : public Canevas {
+ public:
+  // Draws with the painter on a surface of that size in reference pixels; the painter's device
+  // gives the resolution the fonts are scaled for.
+  CanevasQt(QPainter& peintre, double largeur, double hauteur);
+
+  double largeur() const override { return largeur_; }
+  double hauteur() const override { return hauteur_; }
+  void ecrire(double x, double y, const std::string& texte) override;
+  void ligne(double x1, double y1, double x2, double y2) override;
+  void rectangle(const Rect& r) override;
+  void remplir(const Rect& r) override;
+  void cadre(const Rect& r) override;
+  double largeur_texte(const std::string& texte) const override;
+  double hauteur_texte(const std::string& texte) const override;
+
+ private:
+  QFont police_qt() const;
+  QPainter& p_;
+  double largeur_, hauteur_;
+  double dpi_;
+};
+
+class MesureurTexteQt : public MesureurTexte {
+ public:
+  double largeur(const Police& p, const std::string& texte) const override;
+  double hauteur(const Police& p) const override;
+};
+
+// Draws a picture of that size (white at first) and writes it as a PNG file; false when the
+// file cannot be written.
+bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin);
+
+// A PDF document of pages of one size, drawn page by page on its canvas.
+class DocumentPdf {
+ public:
+  DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm);
+  ~DocumentPdf();
+  // False when the file could not be opened for writing.
+  bool ouvert() const { return canevas_ != nullptr; }
+  Canevas& canevas();
+  void nouvelle_page();
+  // Ends the document; false when it could not be written.
+  bool terminer();
+
+ private:
+  std::unique_ptr<QPdfWriter> writer_;
+  std::unique_ptr<QPainter> peintre_;
+  std::unique_ptr<CanevasQt> canevas_;
+};
+
+}  // namespace valdore

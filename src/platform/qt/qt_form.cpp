@@ -1,0 +1,853 @@
+#include "platform/qt/qt_form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/error_hook.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_grid_model.h"
+#include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_texts.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+
+namespace valdore {
+
+namespace {
+
+// Client area of a form, and panels: a background colour and an optional centred caption.
+class FondQt : public QWidget {
+ public:
+  explicit FondQt(QWidget* parent) : QWidget(parent) {}
+  QColor fond;
+  QString legende;
+  QColor couleur_legende;
+  std::function<void(int, int)> sur_redimension;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (fond.isValid()) p.fillRect(rect(), fond);
+    if (!legende.isEmpty()) {
+      p.setPen(couleur_legende.isValid() ? couleur_legende : palette().color(QPalette::WindowText));
+      p.drawText(rect(), Qt::AlignCenter, legende);
+    }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (sur_redimension) sur_redimension(width(), height());
+  }
+};
+
+// A drawing area: painted by its control through the canvas.
+class DessinQt : public QWidget {
+ public:
+  explicit DessinQt(QWidget* parent) : QWidget(parent) {}
+  BoiteDessin* boite = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!boite) return;
+    QPainter p(this);
+    CanevasQt c(p, width(), height());
+    BoiteDessin* b = boite;
+    proteger(b->nom(), [&] { b->dessiner(c); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    if (BoiteDessin* b = boite) proteger(b->nom(), [b] { b->double_cliquer(); });
+  }
+};
+
+}  // namespace
+
+// The binding of one control: the aspects every control has, then those of its kind.
+class LienControle : public Observateur {
+ public:
+  LienControle(LiaisonFiche& liaison, Controle& c, QWidget* w) : liaison_(liaison), c_(&c), w_(w) {
+    c.ajouter_observateur(this);
+  }
+  ~LienControle() override {
+    if (c_) c_->retirer_observateur(this);
+  }
+
+  void changement(Observable&, const Changement& ch) final {
+    if (ch.aspect == Aspect::destruction) {
+      c_ = nullptr;
+      oublier();
+      return;
+    }
+    if (!c_ || !w_ || transmission_) return;
+    ++application_;
+    appliquer(ch);
+    --application_;
+  }
+
+  void appliquer_tout() {
+    if (!c_ || !w_) return;
+    ++application_;
+    initialisation_ = true;
+    for (Aspect a : {Aspect::apparence, Aspect::texte, Aspect::geometrie, Aspect::activation, Aspect::visibilite,
+                     Aspect::structure, Aspect::contenu, Aspect::largeurs, Aspect::selection})
+      appliquer(Changement{a});
+    initialisation_ = false;
+    --application_;
+  }
+
+  QWidget* widget() const { return w_; }
+
+ protected:
+  virtual void appliquer(const Changement& ch) {
+    switch (ch.aspect) {
+      case Aspect::geometrie:
+        w_->setGeometry(c_->gauche(), c_->haut(), c_->largeur(), c_->hauteur());
+        break;
+      case Aspect::visibilite:
+        w_->setVisible(c_->visible());
+        break;
+      case Aspect::activation:
+        w_->setEnabled(c_->actif());
+        break;
+      case Aspect::texte:
+        w_->setToolTip(vers_qstring(c_->indice()));
+        break;
+      case Aspect::apparence: {
+        w_->setFont(vers_qfont(c_->police(), w_->logicalDpiY()));
+        QPalette pal = w_->palette();
+        pal.setColor(QPalette::WindowText, vers_qcolor(c_->police().couleur));
+        pal.setColor(QPalette::Text, vers_qcolor(c_->police().couleur));
+        pal.setColor(QPalette::ButtonText, vers_qcolor(c_->police().couleur));
+        w_->setPalette(pal);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  virtual void oublier() {}
+
+  // Runs a call made on the user's behalf; notifications it causes are not sent back.
+  template <class F>
+  void transmettre(F&& f) {
+    if (!c_ || application_) return;
+    const std::string source = c_->nom();
+    transmission_ = true;
+    proteger(source, std::forward<F>(f));
+    transmission_ = false;
+  }
+
+  LiaisonFiche& liaison_;
+  Controle* c_;
+  QPointer<QWidget> w_;
+  QObject garde_;  // context of the widget's connections: none outlives this binding
+  int application_ = 0;
+  bool transmission_ = false;
+  bool initialisation_ = false;  // appliquer_tout: the widget is being made, not changed
+};
+
+class LiaisonFiche : public Observateur {
+ public:
+  struct Hote {
+    QWidget* widget = nullptr;
+    std::function<void(QWidget*)> poser_contenu;
+    std::function<QWidget*()> retirer_contenu;
+    std::function<QMenuBar*()> barre;
+    std::function<void()> fermer;
+    std::function<void(int)> terminer_modal;
+    bool modal = false;
+  };
+
+  LiaisonFiche(Fiche& f, Hote h) : fiche_(&f), hote_(std::move(h)) {
+    f.ajouter_observateur(this);
+    hote_.widget->setObjectName(vers_qstring(f.nom()));
+    reconstruire();
+    appliquer_fiche(Aspect::texte);
+    appliquer_fiche(Aspect::apparence);
+    appliquer_geometrie();
+    if (!hote_.modal && f.visible()) montrer();
+  }
+
+  ~LiaisonFiche() override {
+    liens_.clear();
+    menu_principal_.reset();
+    popups_.clear();
+    if (fiche_) fiche_->retirer_observateur(this);
+  }
+
+  Fiche* fiche() const { return fiche_; }
+  bool fermeture_en_cours() const { return fermeture_en_cours_; }
+  void fixer_fermeture_en_cours(bool f) { fermeture_en_cours_ = f; }
+
+  void changement(Observable&, const Changement& ch) override {
+    if (ch.aspect == Aspect::destruction) {
+      fiche_ = nullptr;
+      liens_.clear();
+      menu_principal_.reset();
+      popups_.clear();
+      if (hote_.modal) {
+        if (hote_.terminer_modal) hote_.terminer_modal(resultats::annuler);
+      } else {
+        hote_.widget->hide();
+      }
+      return;
+    }
+    if (!fiche_) return;
+    appliquer_fiche(ch.aspect);
+  }
+
+  void planifier_reconstruction() {
+    if (reconstruction_planifiee_) return;
+    reconstruction_planifiee_ = true;
+    QTimer::singleShot(0, &garde_, [this] {
+      if (reconstruction_planifiee_) reconstruire();
+    });
+  }
+
+  void synchroniser() {
+    if (reconstruction_planifiee_) reconstruire();
+  }
+
+  QWidget* widget_de(const Controle& c) const {
+    auto it = liens_.find(&c);
+    return it == liens_.end() ? nullptr : it->second->widget();
+  }
+
+  QAction* action_de(const ElementMenu& e) const {
+    if (menu_principal_)
+      if (QAction* a = menu_principal_->action_de(e)) return a;
+    for (const auto& p : popups_)
+      if (QAction* a = p->action_de(e)) return a;
+    return nullptr;
+  }
+
+  QMenu* menu_de(const ElementMenu& e) const {
+    if (menu_principal_)
+      if (QMenu* m = menu_principal_->menu_de(e)) return m;
+    for (const auto& p : popups_)
+      if (QMenu* m = p->menu_de(e)) return m;
+    return nullptr;
+  }
+
+  void contenu_redimensionne(int largeur, int hauteur) {
+    if (!fiche_ || application_ || !hote_.widget->isVisible()) return;
+    Fiche* f = fiche_;
+    proteger(f->nom(), [&] { f->redimensionner_par_utilisateur(largeur, hauteur); });
+  }
+
+  void deplace() {
+    if (!fiche_ || application_ || !hote_.widget->isVisible()) return;
+    Fiche* f = fiche_;
+    const QPoint p = hote_.widget->pos();
+    proteger(f->nom(), [&] { f->deplacer_par_utilisateur(p.x(), p.y()); });
+  }
+
+  void active() {
+    if (Fiche* f = fiche_) proteger(f->nom(), [f] { f->activer_par_utilisateur(); });
+  }
+
+  // Puts the window at the centre of its screen when the form asks for it.
+  void placer_au_centre() {
+    if (!fiche_ || !fiche_->centree()) return;
+    QScreen* s = hote_.widget->screen() ? hote_.widget->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect r = hote_.widget->frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    hote_.widget->move(r.topLeft());
+    ++application_;
+    fiche_->deplacer_par_utilisateur(r.left(), r.top());
+    --application_;
+  }
+
+ private:
+  void montrer() {
+    appliquer_geometrie();
+    hote_.widget->show();
+  }
+
+  int hauteur_barre() const {
+    QMenuBar* b = hote_.barre ? hote_.barre() : nullptr;
+    return b && b->isVisibleTo(hote_.widget) ? b->sizeHint().height() : 0;
+  }
+
+  void appliquer_geometrie() {
+    if (!fiche_) return;
+    ++application_;
+    const int l = fiche_->largeur(), h = fiche_->hauteur() + hauteur_barre();
+    if (fiche_->bordure() == Bordure::fixe) {
+      hote_.widget->setFixedSize(l, h);
+    } else {
+      hote_.widget->setMinimumSize(0, 0);
+      hote_.widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      hote_.widget->resize(l, h);
+    }
+    if (!fiche_->centree() || hote_.widget->isVisible()) hote_.widget->move(fiche_->gauche(), fiche_->haut());
+    --application_;
+  }
+
+  void appliquer_fiche(Aspect a) {
+    switch (a) {
+      case Aspect::texte:
+        hote_.widget->setWindowTitle(vers_qstring(fiche_->legende()));
+        break;
+      case Aspect::visibilite:
+        if (hote_.modal || fermeture_en_cours_) break;
+        if (fiche_->visible())
+          montrer();
+        else
+          hote_.widget->hide();
+        break;
+      case Aspect::geometrie:
+        appliquer_geometrie();
+        break;
+      case Aspect::apparence: {
+        if (contenu_) {
+          contenu_->fond = vers_qcolor(fiche_->couleur());
+          contenu_->setFont(vers_qfont(fiche_->police(), contenu_->logicalDpiY()));
+          contenu_->update();
+        }
+        const bool sans_bord = fiche_->bordure() == Bordure::aucune;
+        if (hote_.widget->windowFlags().testFlag(Qt::FramelessWindowHint) != sans_bord) {
+          const bool visible = hote_.widget->isVisible();
+          hote_.widget->setWindowFlag(Qt::FramelessWindowHint, sans_bord);
+          if (visible && !hote_.modal) hote_.widget->show();
+        }
+        appliquer_geometrie();
+        break;
+      }
+      case Aspect::structure:
+        planifier_reconstruction();
+        break;
+      case Aspect::fermeture:
+        if (!fermeture_en_cours_) {
+          fermeture_en_cours_ = true;
+          if (hote_.fermer) hote_.fermer();
+          fermeture_en_cours_ = false;
+        }
+        break;
+      case Aspect::resultat_modal:
+        if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
+          hote_.terminer_modal(fiche_->resultat_modal());
+        break;
+      default:
+        break;
+    }
+  }
+
+  void reconstruire();
+  void creer(Controle& c, QWidget* parent);
+
+  Fiche* fiche_;
+  Hote hote_;
+  QObject garde_;
+  QPointer<FondQt> contenu_;
+  std::unordered_map<const Controle*, std::unique_ptr<LienControle>> liens_;
+  std::unique_ptr<MenuQt> menu_principal_;
+  std::vector<std::unique_ptr<MenuQt>> popups_;
+  bool reconstruction_planifiee_ = false;
+  bool fermeture_en_cours_ = false;
+  int application_ = 0;
+};
+
+namespace {
+
+class LienGenerique : public LienControle {
+ public:
+  using LienControle::LienControle;
+};
+
+class LienPanneau : public LienControle {
+ public:
+  LienPanneau(LiaisonFiche& l, Panneau& p, FondQt* w) : LienControle(l, p, w), p_(&p), fond_(w) {}
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (!p_ || !fond_) return;
+    switch (ch.aspect) {
+      case Aspect::texte:
+        fond_->legende = vers_qstring(p_->legende());
+        fond_->update();
+        break;
+      case Aspect::apparence:
+        fond_->fond = vers_qcolor(p_->couleur());
+        fond_->couleur_legende = vers_qcolor(p_->police().couleur);
+        fond_->update();
+        break;
+      case Aspect::structure:
+        if (!initialisation_) liaison_.planifier_reconstruction();
+        break;
+      default:
+        break;
+    }
+  }
+  void oublier() override { p_ = nullptr; }
+
+ private:
+  Panneau* p_;
+  QPointer<FondQt> fond_;
+};
+
+class LienEtiquette : public LienControle {
+ public:
+  LienEtiquette(LiaisonFiche& l, Etiquette& e, QLabel* w) : LienControle(l, e, w), e_(&e), label_(w) {
+    label_->setTextFormat(Qt::PlainText);
+  }
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (!e_ || !label_) return;
+    if (ch.aspect == Aspect::texte) label_->setText(vers_qstring(e_->legende()));
+    if (ch.aspect == Aspect::apparence) {
+      Qt::Alignment a = Qt::AlignVCenter;
+      switch (e_->alignement_texte()) {
+        case AlignementTexte::gauche: a |= Qt::AlignLeft; break;
+        case AlignementTexte::centre: a |= Qt::AlignHCenter; break;
+        case AlignementTexte::droite: a |= Qt::AlignRight; break;
+      }
+      label_->setAlignment(a);
+      const bool fond = e_->couleur() != COULEUR_DEFAUT;
+      label_->setAutoFillBackground(fond);
+      if (fond) {
+        QPalette pal = label_->palette();
+        pal.setColor(QPalette::Window, vers_qcolor(e_->couleur()));
+        label_->setPalette(pal);
+      }
+    }
+  }
+  void oublier() override { e_ = nullptr; }
+
+ private:
+  Etiquette* e_;
+  QPointer<QLabel> label_;
+};
+
+class LienBouton : public LienControle {
+ public:
+  LienBouton(LiaisonFiche& l, Bouton& b, QPushButton* w) : LienControle(l, b, w), b_(&b), bouton_(w) {
+    bouton_->setAutoDefault(false);
+    QObject::connect(bouton_, &QPushButton::clicked, &garde_, [this] {
+      if (Bouton* b = b_) transmettre([b] { b->cliquer(); });
+    });
+  }
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (b_ && bouton_ && ch.aspect == Aspect::texte) bouton_->setText(vers_qstring(b_->legende()));
+  }
+  void oublier() override { b_ = nullptr; }
+
+ private:
+  Bouton* b_;
+  QPointer<QPushButton> bouton_;
+};
+
+class LienMemo : public LienControle {
+ public:
+  LienMemo(LiaisonFiche& l, Memo& m, QPlainTextEdit* w) : LienControle(l, m, w), m_(&m), edit_(w) {
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, &garde_, [this] {
+      if (!m_ || !edit_ || application_) return;
+      Memo* m = m_;
+      const std::string t = depuis_qstring(edit_->toPlainText());
+      transmettre([m, &t] { m->modifier_par_utilisateur(t); });
+    });
+  }
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (!m_ || !edit_) return;
+    switch (ch.aspect) {
+      case Aspect::ligne_ajoutee:
+        if (ch.ligne >= 0 && static_cast<size_t>(ch.ligne) < m_->nombre_lignes())
+          edit_->appendPlainText(vers_qstring(m_->lignes()[static_cast<size_t>(ch.ligne)]));
+        break;
+      case Aspect::contenu: {
+        QStringList l;
+        for (const auto& s : m_->lignes()) l << vers_qstring(s);
+        edit_->setPlainText(l.join(QChar('\n')));
+        break;
+      }
+      case Aspect::apparence:
+        edit_->setReadOnly(m_->lecture_seule());
+        edit_->setMaximumBlockCount(static_cast<int>(m_->max_lignes()));
+        break;
+      default:
+        break;
+    }
+  }
+  void oublier() override { m_ = nullptr; }
+
+ private:
+  Memo* m_;
+  QPointer<QPlainTextEdit> edit_;
+};
+
+class LienGrille : public LienControle {
+ public:
+  LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
+    modele_ = new ModeleGrilleQt(g, vue_);
+    vue_->setModel(modele_);
+    vue_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vue_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    vue_->setWordWrap(false);
+    QObject::connect(vue_->selectionModel(), &QItemSelectionModel::currentChanged, &garde_,
+                     [this](const QModelIndex& courant, const QModelIndex&) { courant_change(courant); });
+    QObject::connect(vue_->selectionModel(), &QItemSelectionModel::selectionChanged, &garde_,
+                     [this](const QItemSelection&, const QItemSelection&) { selection_change(); });
+    QObject::connect(vue_, &QTableView::clicked, &garde_, [this](const QModelIndex&) {
+      if (GrilleTexte* g = g_) transmettre([g] { g->cliquer_par_utilisateur(); });
+    });
+    QObject::connect(vue_, &QTableView::doubleClicked, &garde_, [this](const QModelIndex&) {
+      if (GrilleTexte* g = g_) transmettre([g] { g->double_cliquer_par_utilisateur(); });
+    });
+    QObject::connect(vue_->horizontalHeader(), &QHeaderView::sectionResized, &garde_,
+                     [this](int section, int, int nouvelle) {
+                       if (GrilleTexte* g = g_) {
+                         const int col = section + modele_->decalage_colonnes();
+                         transmettre([g, col, nouvelle] { g->fixer_largeur_colonne_par_utilisateur(col, nouvelle); });
+                       }
+                     });
+  }
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (!g_ || !vue_) return;
+    switch (ch.aspect) {
+      case Aspect::structure:
+        modele_->tout_changer();
+        appliquer_entetes();
+        appliquer_largeurs();
+        appliquer_selection();
+        break;
+      case Aspect::contenu:
+        modele_->contenu_change();
+        break;
+      case Aspect::cellule:
+        modele_->cellule_changee(ch.colonne, ch.ligne);
+        break;
+      case Aspect::largeurs:
+        appliquer_largeurs();
+        break;
+      case Aspect::selection:
+        appliquer_selection();
+        break;
+      case Aspect::apparence:
+        vue_->setSelectionBehavior(g_->selection_ligne() ? QAbstractItemView::SelectRows
+                                                         : QAbstractItemView::SelectItems);
+        vue_->setSelectionMode(g_->selection_plage() ? QAbstractItemView::ContiguousSelection
+                                                     : QAbstractItemView::SingleSelection);
+        vue_->setEditTriggers(g_->edition() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                  QAbstractItemView::AnyKeyPressed
+                                            : QAbstractItemView::NoEditTriggers);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void oublier() override {
+    g_ = nullptr;
+    if (modele_) modele_->oublier_grille();
+  }
+
+ private:
+  void appliquer_entetes() {
+    vue_->horizontalHeader()->setVisible(modele_->decalage_lignes() > 0);
+    vue_->verticalHeader()->setVisible(modele_->decalage_colonnes() > 0);
+  }
+
+  void appliquer_largeurs() {
+    const int dc = modele_->decalage_colonnes();
+    vue_->verticalHeader()->setDefaultSectionSize(g_->hauteur_ligne());
+    vue_->verticalHeader()->setMinimumSectionSize(1);
+    vue_->horizontalHeader()->setFixedHeight(g_->hauteur_ligne());
+    if (dc) vue_->verticalHeader()->setFixedWidth(g_->largeur_colonne(0));
+    for (int c = dc; c < g_->nb_colonnes(); ++c) vue_->setColumnWidth(c - dc, g_->largeur_colonne(c));
+  }
+
+  void appliquer_selection() {
+    QItemSelectionModel* sm = vue_->selectionModel();
+    const QModelIndex courant = modele_->index_de(g_->colonne(), g_->ligne());
+    const PlageGrille& s = g_->selection();
+    const QModelIndex a = modele_->index_de(s.gauche, s.haut), b = modele_->index_de(s.droite, s.bas);
+    if (!courant.isValid()) {
+      sm->clearSelection();
+      return;
+    }
+    sm->setCurrentIndex(courant, QItemSelectionModel::NoUpdate);
+    if (a.isValid() && b.isValid())
+      sm->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+    vue_->scrollTo(courant);
+  }
+
+  void courant_change(const QModelIndex& courant) {
+    if (!g_ || application_ || !courant.isValid()) return;
+    GrilleTexte* g = g_;
+    const int col = courant.column() + modele_->decalage_colonnes();
+    const int ligne = courant.row() + modele_->decalage_lignes();
+    bool accepte = true;
+    transmettre([&] { accepte = g->selectionner_par_utilisateur(col, ligne); });
+    if (!accepte) {
+      // Refused: the grid's own selection comes back once Qt has finished this move.
+      QTimer::singleShot(0, &garde_, [this] {
+        if (!g_ || !vue_) return;
+        ++application_;
+        appliquer_selection();
+        --application_;
+      });
+    }
+  }
+
+  void selection_change() {
+    if (!g_ || application_ || !g_->selection_plage()) return;
+    const QModelIndexList l = vue_->selectionModel()->selectedIndexes();
+    if (l.isEmpty()) return;
+    int c1 = l.front().column(), c2 = c1, r1 = l.front().row(), r2 = r1;
+    for (const QModelIndex& i : l) {
+      c1 = std::min(c1, i.column());
+      c2 = std::max(c2, i.column());
+      r1 = std::min(r1, i.row());
+      r2 = std::max(r2, i.row());
+    }
+    const int dc = modele_->decalage_colonnes(), dl = modele_->decalage_lignes();
+    GrilleTexte* g = g_;
+    const PlageGrille p{c1 + dc, r1 + dl, c2 + dc, r2 + dl};
+    transmettre([g, p] { g->etendre_selection_par_utilisateur(p); });
+  }
+
+  GrilleTexte* g_;
+  QPointer<QTableView> vue_;
+  QPointer<ModeleGrilleQt> modele_;
+};
+
+class LienDessin : public LienControle {
+ public:
+  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), dessin_(w) { w->boite = &b; }
+
+ protected:
+  void appliquer(const Changement& ch) override {
+    LienControle::appliquer(ch);
+    if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
+  }
+  void oublier() override {
+    if (dessin_) dessin_->boite = nullptr;
+  }
+
+ private:
+  QPointer<DessinQt> dessin_;
+};
+
+}  // namespace
+
+void LiaisonFiche::creer(Controle& c, QWidget* parent) {
+  std::unique_ptr<LienControle> lien;
+  QWidget* w = nullptr;
+  if (auto* p = dynamic_cast<Panneau*>(&c)) {
+    auto* f = new FondQt(parent);
+    w = f;
+    lien = std::make_unique<LienPanneau>(*this, *p, f);
+    for (Controle* enfant : p->enfants()) creer(*enfant, f);
+  } else if (auto* e = dynamic_cast<Etiquette*>(&c)) {
+    auto* l = new QLabel(parent);
+    w = l;
+    lien = std::make_unique<LienEtiquette>(*this, *e, l);
+  } else if (auto* b = dynamic_cast<Bouton*>(&c)) {
+    auto* pb = new QPushButton(parent);
+    w = pb;
+    lien = std::make_unique<LienBouton>(*this, *b, pb);
+  } else if (auto* m = dynamic_cast<Memo*>(&c)) {
+    auto* t = new QPlainTextEdit(parent);
+    w = t;
+    lien = std::make_unique<LienMemo>(*this, *m, t);
+  } else if (auto* g = dynamic_cast<GrilleTexte*>(&c)) {
+    auto* v = new QTableView(parent);
+    w = v;
+    lien = std::make_unique<LienGrille>(*this, *g, v);
+  } else if (auto* d = dynamic_cast<BoiteDessin*>(&c)) {
+    auto* dq = new DessinQt(parent);
+    w = dq;
+    lien = std::make_unique<LienDessin>(*this, *d, dq);
+  } else {
+    w = new QWidget(parent);
+    lien = std::make_unique<LienGenerique>(*this, c, w);
+  }
+  w->setObjectName(vers_qstring(c.nom()));
+  lien->appliquer_tout();
+  liens_[&c] = std::move(lien);
+}
+
+void LiaisonFiche::reconstruire() {
+  reconstruction_planifiee_ = false;
+  if (!fiche_) return;
+  ++application_;
+  liens_.clear();
+  menu_principal_.reset();
+  popups_.clear();
+  if (QWidget* ancien = hote_.retirer_contenu()) {
+    ancien->hide();
+    ancien->deleteLater();
+  }
+  auto* contenu = new FondQt(nullptr);
+  contenu->setObjectName(vers_qstring(fiche_->nom() + "_client"));
+  contenu->fond = vers_qcolor(fiche_->couleur());
+  contenu->sur_redimension = [this](int l, int h) { contenu_redimensionne(l, h); };
+  contenu_ = contenu;
+  for (Controle* enfant : fiche_->enfants()) creer(*enfant, contenu);
+  hote_.poser_contenu(contenu);
+
+  QMenuBar* barre = hote_.barre ? hote_.barre() : nullptr;
+  if (barre) {
+    if (Menu* m = fiche_->menu_principal()) {
+      menu_principal_ = std::make_unique<MenuQt>(*m, barre);
+      barre->setVisible(true);
+    } else {
+      barre->setVisible(false);
+    }
+  }
+  for (Menu* p : fiche_->menus_popup()) popups_.push_back(std::make_unique<MenuQt>(*p, hote_.widget));
+  --application_;
+  appliquer_geometrie();
+}
+
+// Main window.
+
+FenetreQt::FenetreQt(Fiche& fiche, QWidget* parent) : QMainWindow(parent) {
+  LiaisonFiche::Hote h;
+  h.widget = this;
+  h.poser_contenu = [this](QWidget* w) { setCentralWidget(w); };
+  h.retirer_contenu = [this]() -> QWidget* { return centralWidget() ? takeCentralWidget() : nullptr; };
+  h.barre = [this] { return menuBar(); };
+  h.fermer = [this] { close(); };
+  liaison_ = std::make_unique<LiaisonFiche>(fiche, std::move(h));
+}
+
+FenetreQt::~FenetreQt() { liaison_.reset(); }
+
+Fiche* FenetreQt::fiche() const { return liaison_->fiche(); }
+void FenetreQt::synchroniser() { liaison_->synchroniser(); }
+QWidget* FenetreQt::widget_de(const Controle& c) const { return liaison_->widget_de(c); }
+QAction* FenetreQt::action_de(const ElementMenu& e) const { return liaison_->action_de(e); }
+QMenu* FenetreQt::menu_de(const ElementMenu& e) const { return liaison_->menu_de(e); }
+
+void FenetreQt::closeEvent(QCloseEvent* e) {
+  Fiche* f = liaison_->fiche();
+  if (!f || liaison_->fermeture_en_cours()) {
+    e->accept();
+    return;
+  }
+  liaison_->fixer_fermeture_en_cours(true);
+  bool ferme = false;
+  proteger(f->nom(), [&] { ferme = f->fermer(); });
+  liaison_->fixer_fermeture_en_cours(false);
+  if (ferme)
+    e->accept();
+  else
+    e->ignore();
+}
+
+void FenetreQt::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) liaison_->active();
+}
+
+void FenetreQt::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  liaison_->deplace();
+}
+
+void FenetreQt::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  liaison_->placer_au_centre();
+}
+
+// Modal form.
+
+DialogueFicheQt::DialogueFicheQt(Fiche& fiche, QWidget* parent) : QDialog(parent) {
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(0);
+  auto* barre = new QMenuBar(this);
+  disposition->setMenuBar(barre);
+  LiaisonFiche::Hote h;
+  h.widget = this;
+  h.modal = true;
+  h.poser_contenu = [disposition](QWidget* w) { disposition->addWidget(w); };
+  h.retirer_contenu = [disposition]() -> QWidget* {
+    QLayoutItem* i = disposition->takeAt(0);
+    QWidget* w = i ? i->widget() : nullptr;
+    delete i;
+    return w;
+  };
+  h.barre = [barre] { return barre; };
+  h.fermer = [this] {
+    Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
+    done(f && f->resultat_modal() != resultats::aucun ? f->resultat_modal() : resultats::annuler);
+  };
+  h.terminer_modal = [this](int r) { done(r); };
+  setModal(true);
+  liaison_ = std::make_unique<LiaisonFiche>(fiche, std::move(h));
+}
+
+DialogueFicheQt::~DialogueFicheQt() { liaison_.reset(); }
+
+Fiche* DialogueFicheQt::fiche() const { return liaison_->fiche(); }
+void DialogueFicheQt::synchroniser() { liaison_->synchroniser(); }
+QWidget* DialogueFicheQt::widget_de(const Controle& c) const { return liaison_->widget_de(c); }
+QAction* DialogueFicheQt::action_de(const ElementMenu& e) const { return liaison_->action_de(e); }
+
+int DialogueFicheQt::executer() {
+  Fiche* f = liaison_->fiche();
+  if (!f) return resultats::annuler;
+  f->montrer();
+  liaison_->placer_au_centre();
+  int r = exec();
+  if (r == QDialog::Rejected) r = resultats::annuler;
+  if ((f = liaison_->fiche())) f->cacher();
+  return r;
+}
+
+void DialogueFicheQt::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  reject();
+}
+
+void DialogueFicheQt::reject() {
+  Fiche* f = liaison_->fiche();
+  if (!f || liaison_->fermeture_en_cours()) {
+    done(resultats::annuler);
+    return;
+  }
+  liaison_->fixer_fermeture_en_cours(true);
+  bool ferme = false;
+  proteger(f->nom(), [&] { ferme = f->fermer(); });
+  liaison_->fixer_fermeture_en_cours(false);
+  if (!ferme) return;
+  f = liaison_->fiche();
+  done(f && f->resultat_modal() != resultats::aucun ? f->resultat_modal() : resultats::annuler);
+}
+
+void DialogueFicheQt::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  liaison_->deplace();
+}
+
+}  // namespace valdore

@@ -1,0 +1,166 @@
+#include "platform/qt/qt_menus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/observable.h"
+#include "platform/qt/qt_texts.h"
+
+namespace valdore {
+
+// The binding of one item (or of the root, which has no action of its own).
+class LienMenu : public Observateur {
+ public:
+  // conteneur: the QMenuBar or QMenu that holds this item's action (for the root: the one
+  // that holds its items).
+  LienMenu(MenuQt& registre, ElementMenu& e, QWidget* conteneur, bool racine)
+      : registre_(registre), e_(&e), conteneur_(conteneur), racine_(racine) {
+    registre_.liens_[e_] = this;
+    e_->ajouter_observateur(this);
+    if (!racine_) creer_action();
+    construire_enfants();
+  }
+
+  ~LienMenu() override {
+    enfants_.clear();
+    if (e_) {
+      e_->retirer_observateur(this);
+      registre_.liens_.erase(e_);
+    }
+    if (!racine_) {
+      if (action_ && conteneur_) conteneur_->removeAction(action_);
+      if (sous_menu_) sous_menu_->deleteLater();
+      else if (action_) action_->deleteLater();
+    }
+  }
+
+  void changement(Observable&, const Changement& ch) override {
+    if (ch.aspect == Aspect::destruction) {
+      registre_.liens_.erase(e_);
+      e_ = nullptr;
+      if (action_) action_->setVisible(false);
+      return;
+    }
+    if (!e_) return;
+    if (ch.aspect == Aspect::popup) {
+      if (racine_ && registre_.popup_) registre_.popup_->popup(QPoint(ch.colonne, ch.ligne));
+      return;
+    }
+    if (ch.aspect == Aspect::structure) {
+      const bool veut_sous_menu = !e_->elements().empty();
+      if (racine_ || (veut_sous_menu && sous_menu_)) {
+        construire_enfants();
+      } else if (veut_sous_menu != static_cast<bool>(sous_menu_)) {
+        // The item turns into a sub-menu or back: its parent makes it again.
+        registre_.planifier_reconstruction(e_->parent());
+      }
+      return;
+    }
+    appliquer();
+  }
+
+  void appliquer() {
+    if (!action_ || !e_) return;
+    const QString t = vers_qstring(e_->legende());
+    if (e_->est_separateur()) {
+      action_->setSeparator(true);
+    } else {
+      action_->setSeparator(false);
+      action_->setText(t);
+      if (sous_menu_) sous_menu_->setTitle(t);
+    }
+    action_->setCheckable(e_->coche());
+    action_->setChecked(e_->coche());
+    action_->setEnabled(e_->actif());
+    action_->setVisible(e_->visible());
+    action_->setShortcut(QKeySequence(vers_qstring(e_->raccourci())));
+  }
+
+  void construire_enfants() {
+    enfants_.clear();
+    QWidget* ou = racine_ ? conteneur_.data() : static_cast<QWidget*>(sous_menu_.data());
+    if (!ou || !e_) return;
+    for (const auto& enfant : e_->elements())
+      enfants_.push_back(std::make_unique<LienMenu>(registre_, *enfant, ou, false));
+  }
+
+  QAction* action() const { return action_; }
+  QMenu* sous_menu() const { return sous_menu_; }
+
+ private:
+  void creer_action() {
+    MenuQt* reg = &registre_;
+    ElementMenu* e = e_;
+    if (!e_->elements().empty()) {
+      sous_menu_ = new QMenu(conteneur_);
+      sous_menu_->setObjectName(vers_qstring(e_->nom()));
+      action_ = sous_menu_->menuAction();
+      QObject::connect(sous_menu_, &QMenu::aboutToShow, &registre_.contexte_, [reg, e] {
+        if (reg->lien(e)) e->cliquer();
+      });
+    } else {
+      action_ = new QAction(conteneur_);
+      QObject::connect(action_, &QAction::triggered, &registre_.contexte_, [reg, e] {
+        if (!reg->lien(e)) return;
+        e->cliquer();
+        // Qt toggles a checkable action by itself: the item's own state decides.
+        if (LienMenu* l = reg->lien(e)) l->appliquer();
+      });
+    }
+    action_->setObjectName(vers_qstring(e_->nom()));
+    conteneur_->addAction(action_);
+    appliquer();
+  }
+
+  MenuQt& registre_;
+  ElementMenu* e_;
+  QPointer<QWidget> conteneur_;
+  bool racine_;
+  QPointer<QAction> action_;
+  QPointer<QMenu> sous_menu_;
+  std::vector<std::unique_ptr<LienMenu>> enfants_;
+};
+
+MenuQt::MenuQt(Menu& racine, QMenuBar* barre) {
+  racine_ = std::make_unique<LienMenu>(*this, racine, barre, true);
+}
+
+MenuQt::MenuQt(Menu& racine, QWidget* parent) {
+  popup_ = new QMenu(parent);
+  popup_->setObjectName(vers_qstring(racine.nom()));
+  racine_ = std::make_unique<LienMenu>(*this, racine, popup_.data(), true);
+}
+
+MenuQt::~MenuQt() {
+  racine_.reset();
+  if (popup_) popup_->deleteLater();
+}
+
+LienMenu* MenuQt::lien(const ElementMenu* e) const {
+  auto it = liens_.find(e);
+  return it == liens_.end() ? nullptr : it->second;
+}
+
+QAction* MenuQt::action_de(const ElementMenu& e) const {
+  LienMenu* l = lien(&e);
+  return l ? l->action() : nullptr;
+}
+
+QMenu* MenuQt::menu_de(const ElementMenu& e) const {
+  if (racine_ && lien(&e) == racine_.get()) return popup_;
+  LienMenu* l = lien(&e);
+  return l ? l->sous_menu() : nullptr;
+}
+
+void MenuQt::planifier_reconstruction(ElementMenu* e) {
+  QTimer::singleShot(0, &contexte_, [this, e] {
+    if (LienMenu* l = lien(e)) l->construire_enfants();
+  });
+}
+
+}  // namespace valdore

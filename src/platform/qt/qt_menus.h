@@ -1,0 +1,48 @@
+// The Qt binding of a menu: the items of a root Menu become the menus of a QMenuBar, or the
+// items of a pop-up QMenu. Every item follows its state (caption, check mark, enabled,
+// visible, shortcut); choosing an action calls ElementMenu::cliquer, and opening a sub-menu
+// calls the cliquer of its item first (so that it can set its items, as on the desktop
+// toolkit). Items added or removed are mirrored at once.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <unordered_map>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace valdore {
+
+class ElementMenu;
+class Menu;
+class LienMenu;
+
+class MenuQt {
+ public:
+  // The menu's items as the menus of a bar.
+  MenuQt(Menu& racine, QMenuBar* barre);
+  // A pop-up menu (a QMenu parented to the given widget), shown when the Menu asks.
+  MenuQt(Menu& racine, QWidget* parent);
+  ~MenuQt();
+  MenuQt(const MenuQt&) = delete;
+  MenuQt& operator=(const MenuQt&) = delete;
+
+  QAction* action_de(const ElementMenu& e) const;
+  QMenu* menu_de(const ElementMenu& e) const;
+  QMenu* popup() const { return popup_; }
+
+ private:
+  friend class LienMenu;
+  LienMenu* lien(const ElementMenu* e) const;
+  void planifier_reconstruction(ElementMenu* e);
+  QObject contexte_;  // context of every connection: none outlives this object
+  QPointer<QMenu> popup_;
+  std::unordered_map<const ElementMenu*, LienMenu*> liens_;
+  std::unique_ptr<LienMenu> racine_;
+};
+
+}  // namespace valdore

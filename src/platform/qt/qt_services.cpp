@@ -1,0 +1,25 @@
+#include "platform/qt/qt_services.h"
+
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_dialogs.h"
+
+namespace valdore {
+
+void installer_mesureur_qt() {
+  static MesureurTexteQt mesureur;
+  installer_mesureur_texte(&mesureur);
+}
+
+void installer_services_qt() {
+  installer_mesureur_qt();
+  static HorlogeQt horloge_qt;
+  static DialoguesQt dialogues_qt;
+  static BureauQt bureau_qt;
+  installer_horloge(&horloge_qt);
+  installer_dialogues(&dialogues_qt);
+  installer_bureau(&bureau_qt);
+}
+
+}  // namespace valdore

@@ -1,0 +1,12 @@
+// Installs the Qt services of the platform layer: the clock and its timers, the dialogs,
+// the desktop services and the text measurer. Call once the QApplication exists; the
+// services live until the end of the program.
+#pragma once
+
+namespace valdore {
+
+void installer_services_qt();
+// Only the text measurer (tests that build windows without the other services).
+void installer_mesureur_qt();
+
+}  // namespace valdore

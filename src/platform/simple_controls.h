@@ -1,0 +1,85 @@
+// The small controls: panel, label, push button, and a drawing area painted through the canvas.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/control.h"
+
+namespace valdore {
+
+class Canevas;
+
+// A container with a caption written in its middle (usually empty) and a colour.
+class Panneau : public Conteneur {
+ public:
+  explicit Panneau(std::string nom) : Conteneur(std::move(nom)) {}
+  const std::string& legende() const { return legende_; }
+  void fixer_legende(const std::string& t);
+
+ private:
+  std::string legende_;
+};
+
+enum class AlignementTexte : uint8_t { gauche, centre, droite };
+
+class Etiquette : public Controle {
+ public:
+  explicit Etiquette(std::string nom);
+  const std::string& legende() const { return legende_; }
+  void fixer_legende(const std::string& t);
+  // With automatic size on (the default) the label takes the size of its text in its font.
+  bool taille_auto() const { return taille_auto_; }
+  void fixer_taille_auto(bool a);
+  AlignementTexte alignement_texte() const { return alignement_texte_; }
+  void fixer_alignement_texte(AlignementTexte a);
+
+ protected:
+  void apres_police() override { mesurer(); }
+
+ private:
+  void mesurer();
+  std::string legende_;
+  bool taille_auto_ = true;
+  AlignementTexte alignement_texte_ = AlignementTexte::gauche;
+};
+
+class Bouton : public Controle {
+ public:
+  explicit Bouton(std::string nom) : Controle(std::move(nom)) {}
+  const std::string& legende() const { return legende_; }  // "&" marks the accelerator
+  void fixer_legende(const std::string& t);
+
+  // Modal result given to the form when the button is pressed (0: none). As with the desktop
+  // toolkit, the result is set before the click handler runs, which may clear it again; a
+  // result still set afterwards closes the modal form.
+  int resultat_modal = 0;
+  std::function<void()> sur_clic;
+
+  // The user's click: nothing when the button is disabled or not shown.
+  void cliquer();
+
+ private:
+  std::string legende_;
+};
+
+// An area whose content is drawn by its handler whenever it must be painted: on screen by the
+// Qt binding, and in a test by dessiner() on a recording canvas.
+class BoiteDessin : public Controle {
+ public:
+  explicit BoiteDessin(std::string nom) : Controle(std::move(nom)) {}
+  std::function<void(Canevas&)> sur_dessin;
+  // Asks for the area to be painted again.
+  void redessiner() { signaler(Aspect::redessin); }
+  // Paints on the given canvas (what the binding does on screen).
+  void dessiner(Canevas& c) {
+    if (sur_dessin) sur_dessin(c);
+  }
+  // Double click (the binding calls it; tests may call it).
+  std::function<void()> sur_double_clic;
+  void double_cliquer() {
+    if (actif() && sur_double_clic) sur_double_clic();
+  }
+};
+
+}  // namespace valdore

@@ -1,0 +1,84 @@
+#include "shell/main_window.h"
+
+#include "core/code_page.h"
+#include "core/texts.h"
+
+namespace valdore {
+
+namespace {
+
+// The set of letters that no accelerator takes, at the start of each group of captions.
+const char* const LETTRES_EXCLUES = " -_'\".,;:!*";
+
+// First letter in capitals, as texte_maj does for a key.
+std::string capitale(std::string t) {
+  if (!t.empty() && alphabet_latin() && majuscules_automatiques()) t[0] = majuscule_car(t[0]);
+  return t;
+}
+
+}  // namespace
+
+TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mode_diapo) {
+  fixer_limites(20, 20, 1200, 720);
+  Fichier1 = &MainMenu1.ajouter("Fichier1", "");
+  Quitter1 = &Fichier1->ajouter("Quitter1", "");
+  Quitter1->sur_clic = [this] { Quitter1Click(); };
+  Mode1 = &MainMenu1.ajouter("Mode1", "");
+  Communication1 = &MainMenu1.ajouter("Communication1", "");
+  Comptition1 = &MainMenu1.ajouter("Comptition1", "");
+  Tables1 = &MainMenu1.ajouter("Tables1", "");
+  Documents1 = &MainMenu1.ajouter("Documents1", "");
+  HTML1 = &MainMenu1.ajouter("HTML1", "");
+  MenuWeb = &MainMenu1.ajouter("MenuWeb", "");
+  MenuORIS = &MainMenu1.ajouter("MenuORIS", "");
+  fenetres1 = &MainMenu1.ajouter("fenetres1", "");
+  Aide1 = &MainMenu1.ajouter("Aide1", "");
+  fixer_menu_principal(&MainMenu1);
+  init_captions();
+}
+
+TFicheAppli::~TFicheAppli() = default;
+
+void TFicheAppli::init_captions() {
+  // Product title by station role (auxiliary, multi-competition and remote-controlled modes
+  // come with the station roles).
+  titre_produit_ = mode_diapo_ ? "DiapoValdore" : "Valdore";
+  // No competition open: the caption is the product title.
+  fixer_legende(titre_produit_);
+
+  // Top-level menus: unique accelerators among them.
+  std::string lettres = LETTRES_EXCLUES;
+  Fichier1->fixer_legende(texte_menu("fichier", lettres));
+  Mode1->fixer_legende(texte_menu("mode_vld", lettres));
+  Communication1->fixer_legende(texte_menu("reseau", lettres));
+  Comptition1->fixer_legende(texte_menu("competition", lettres));
+  Tables1->fixer_legende(ajouter_raccourci(capitale(texte_pluriel("table")), lettres));
+  Documents1->fixer_legende(mode_diapo_ ? texte_menu("affichage", lettres) : texte_menu("document", lettres));
+  HTML1->fixer_legende(texte_menu("HTML", lettres));
+  MenuWeb->fixer_legende(texte_menu("web", lettres));
+  MenuORIS->fixer_legende(ajouter_raccourci("ORIS", lettres));
+  fenetres1->fixer_legende(ajouter_raccourci(majuscules(texte_pluriel("fenetre")), lettres));
+  Aide1->fixer_legende(texte_menu("aide", lettres));
+
+  // Quit: the text, then the product title up to its first "(".
+  std::string lettres_fichier = LETTRES_EXCLUES;
+  Quitter1->fixer_legende(
+      ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
+
+  // The HTML menu is not offered on a display station.
+  HTML1->fixer_visible(!mode_diapo_);
+  // State with no competition open: the competition, documents, HTML and ORIS menus are
+  // disabled and the web menu is hidden.
+  Comptition1->fixer_actif(false);
+  Documents1->fixer_actif(false);
+  HTML1->fixer_actif(false);
+  MenuORIS->fixer_actif(false);
+  MenuWeb->fixer_visible(false);
+}
+
+void TFicheAppli::Quitter1Click() {
+  // With no competition open, closing is always allowed.
+  fermer();
+}
+
+}  // namespace valdore
