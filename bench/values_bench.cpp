@@ -26,7 +26,9 @@ const std::vector<std::string>& textes_realistes() {
     const char* prenoms[] = {"Jean", "Marie", "Pierre", "Luc", "Anne", "Paul", "Julie",
                              "Louis", "Emma", "Hugo", "Lea", "Jules", "Chloe", "Adam",
                              "Ines", "Noah", "Manon", "Tom", "Sarah", "Leo", "Camille",
-                             "Nathan", "Zoe", "Arthur", "Alice"};
+                             "Nathan", "Zoe", "Arthur", "Alice", "Jean-Pierre", "Sophie",
+                             "Marc", "Claire", "Eric", "Laura", "Yann", "Elise", "Denis",
+                             "Agathe", "Remi", "Lucie", "Bruno", "Nina", "Victor"};
     std::vector<std::string> t;
     t.reserve(1000000);
     for (int h = 0; h < 24; ++h)
@@ -66,9 +68,12 @@ void remplir_chaines() {
   (void)fait;
 }
 
+// 10^6 distinct integers spread over the 32-bit range.
+int32_t entier_du_banc(int64_t i) { return static_cast<int32_t>(i * 4099 - 2000000000); }
+
 void remplir_entiers() {
   static bool fait = [] {
-    for (int32_t i = 0; i < 1000000; ++i) IntToEnt(i * 7919 - 3000000);
+    for (int64_t i = 0; i < 1000000; ++i) IntToEnt(entier_du_banc(i));
     return true;
   }();
   (void)fait;
@@ -126,9 +131,9 @@ BENCHMARK(BM_StrToChainePresente);
 void BM_IntToEntPresent(benchmark::State& state) {
   init_atomes();
   remplir_entiers();
-  int32_t i = 0;
+  int64_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(IntToEnt(i * 7919 - 3000000));
+    benchmark::DoNotOptimize(IntToEnt(entier_du_banc(i)));
     i = (i + 104729) % 1000000;
   }
   forme_table(state, TableAtomes::entiers);

@@ -8,7 +8,7 @@ namespace {
 
 struct Tables {
   std::array<unsigned char, 256> min{}, maj{}, plain{};
-  Tables() {
+  constexpr Tables() {
     for (int c = 0; c < 256; ++c) min[c] = maj[c] = plain[c] = static_cast<unsigned char>(c);
     auto paire = [this](int grande, int petite) {
       min[grande] = static_cast<unsigned char>(petite);
@@ -51,10 +51,8 @@ struct Tables {
   }
 };
 
-const Tables& tables() {
-  static const Tables t;
-  return t;
-}
+constexpr Tables tables_page{};
+constexpr const Tables& tables() { return tables_page; }
 
 std::string appliquer(std::string_view texte, const std::array<unsigned char, 256>& table) {
   std::string r(texte);

@@ -54,71 +54,6 @@ bool contient_texte(const std::string& texte, const char* sous) {
   return texte.find(sous) != std::string::npos;
 }
 
-// Writes every byte; false with errno set on failure.
-bool ecrire_tout(int fd, std::string_view octets) {
-  size_t fait = 0;
-  while (fait < octets.size()) {
-    const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    fait += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Creates the temporary file of a safe write beside the target (system path), with the
-// permissions of the file it replaces, or the usual ones of a new file. -1 with errno set
-// on failure.
-int creer_temporaire(const std::string& cible, std::string& temporaire) {
-  const size_t p = cible.rfind('/');
-  const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
-  // The target's name, shortened so that the temporary name stays within the name limit.
-  const std::string nom = (p == std::string::npos ? cible : cible.substr(p + 1)).substr(0, 200);
-  std::string modele = dossier + (dossier.back() == '/' ? "" : "/") + "." + nom + ".tmp-XXXXXX";
-  std::vector<char> tampon(modele.begin(), modele.end());
-  tampon.push_back('\0');
-  const int fd = ::mkstemp(tampon.data());
-  if (fd < 0) return -1;
-  temporaire.assign(tampon.data());
-  struct stat s;
-  mode_t droits;
-  if (::stat(cible.c_str(), &s) == 0) {
-    droits = s.st_mode & 07777;
-  } else {
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    droits = 0666 & ~masque;
-  }
-  ::fchmod(fd, droits);
-  return fd;
-}
-
-// Makes the rename of a safe write durable: the folder's entry is flushed too.
-void synchroniser_dossier(const std::string& cible) {
-  const size_t p = cible.rfind('/');
-  const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
-  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Flushes the temporary file to disk, closes it and renames it over the target (system
-// paths). 0, or the error number (the temporary file is then removed).
-int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
-  int code = 0;
-  if (::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temporaire.c_str());
-    return code;
-  }
-  synchroniser_dossier(cible);
-  return 0;
-}
 
 // The eight characters at position p of the name, when they are all digits.
 bool date_a(const std::string& nom, size_t p, std::string& date) {
@@ -263,7 +198,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     f.flux_ = std::fopen(cible.c_str(), "wb");
     if (!f.flux_) code = errno;
   } else {
-    const int fd = creer_temporaire(cible, f.temporaire_);
+    const int fd = creer_temporaire_voisin(cible, f.temporaire_);
     if (fd < 0) {
       code = errno;
     } else {
@@ -316,24 +251,6 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
   return code == 0;
 }
 
-bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
-                        std::string* erreur) {
-  const std::string cible = systeme(chemin_existant(chemin));
-  std::string temporaire;
-  int code = 0;
-  const int fd = creer_temporaire(cible, temporaire);
-  if (fd < 0) {
-    code = errno;
-  } else if (!ecrire_tout(fd, octets)) {
-    code = errno;
-    ::close(fd);
-    ::unlink(temporaire.c_str());
-  } else {
-    code = valider_temporaire(fd, temporaire, cible);
-  }
-  if (code != 0 && erreur) *erreur = "cannot write file " + chemin + ": " + texte_erreur(code);
-  return code == 0;
-}
 
 // ---- names and paths ----
 

@@ -105,13 +105,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
 // Never raises; true when all went well.
 bool fermer_fichier(FichierTexte& f, const std::string& nom);
 
-// Writes the bytes as the whole content of the file: into a temporary file of the same
-// folder, flushed to disk, then renamed over the target. On failure the old file is kept,
-// nothing else is left behind, and the error text goes to *erreur (when given). Logs
-// nothing: the caller reports in its own way.
-// (The two-argument form, without the error text, is the platform's: platform/os.h.)
-bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
-                        std::string* erreur);
+// The safe write of a whole file is the platform's ecrire_fichier_sur (platform/os.h).
 
 // ---- names and paths ----
 

@@ -360,10 +360,11 @@ Alo* nconc(Alo* a, Alo* b) {
 
 Alo* concatener(Alo* listes) {
   Liste* externe = verif_liste("concatener", listes);
+  for (Liste* c = externe; c; c = c->suivant) verif_liste("concatener", c->element);
   Alo* resultat = nullptr;
   Liste* dern = nullptr;
   for (Liste* c = externe; c; c = c->suivant) {
-    Liste* sous = verif_liste("concatener", c->element);
+    Liste* sous = static_cast<Liste*>(c->element);
     if (!sous) continue;
     if (!resultat) {
       resultat = sous;

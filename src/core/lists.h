@@ -52,7 +52,7 @@ bool consp(const Alo* v);   // a non-empty list
 Liste* verif_liste(const std::string& contexte, Alo* v);
 Liste* verif_liste_non_vide(const std::string& contexte, Alo* v);
 // Raises context + ", le " + n + "e suivant de la liste n'est pas une liste" when the value
-// or its n-th successive tail (from 0) is not a list.
+// is not a list (n = 0) or when its element at position n (from 0) is not a list.
 void verif_liste_de_listes(const std::string& contexte, Alo* v);
 // nil, or a list whose elements are all nil, symbols, integers, moments or texts.
 bool liste_d_atomes(const Alo* v);

@@ -1,5 +1,6 @@
 #include "core/memory_file.h"
 
+#include "core/character_sets.h"
 #include "core/console.h"
 #include "core/data_dictionary.h"
 #include "core/file_helpers.h"
@@ -44,31 +45,9 @@ bool descri_from_app() {
   }
 }
 
-// The built-in definition texts are UTF-8 in the sources; the program reads 8-bit text.
-// Characters beyond the 8-bit range become "?".
-std::string utf8_en_8_bits(const char* texte) {
-  std::string r;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texte); *p;) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-      ++p;
-    } else if ((c & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-      const unsigned code = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-      r += code <= 0xFF ? static_cast<char>(code) : '?';
-      p += 2;
-    } else {
-      // A longer sequence: skip its continuation bytes.
-      ++p;
-      while ((*p & 0xC0) == 0x80) ++p;
-      r += '?';
-    }
-  }
-  return r;
-}
-
 void ajouter_lignes_texte(std::vector<std::string>& lignes, const char* texte) {
-  const std::string t = utf8_en_8_bits(texte);
+  // The built-in definition texts are UTF-8 in the sources; the program reads its code page.
+  const std::string t = utf8_en_ansi_si(texte, true);
   size_t debut = 0;
   while (debut <= t.size()) {
     size_t fin = t.find('\n', debut);

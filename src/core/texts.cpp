@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,13 +36,26 @@ constexpr size_t NPOS = std::string::npos;
 
 namespace {
 
-// FNV-1a, folded to 32 bits.
+// A hash of the key taken eight bytes at a time (keys are short: this is most of a lookup).
 uint32_t hacher(const std::string& t) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : t) {
-    h ^= c;
-    h *= 1099511628211ull;
+  const char* p = t.data();
+  size_t n = t.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  while (n >= 8) {
+    uint64_t bloc;
+    std::memcpy(&bloc, p, 8);
+    h = (h ^ bloc) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    p += 8;
+    n -= 8;
   }
+  if (n > 0) {
+    uint64_t bloc = 0;
+    std::memcpy(&bloc, p, n);
+    h = (h ^ bloc) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+  }
+  h *= 0xBF58476D1CE4E5B9ull;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
@@ -533,9 +547,10 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
   }
   if (!fraiche.vide()) {
     table = std::move(fraiche);
-    // A documents load leaves the interface in its language: only the document layers make
-    // the documents table active, for the time they compose.
-    if (sorte != SorteTextes::documents) active = &table;
+    // Only the main language becomes the active table: a documents load leaves the
+    // interface in its language (the document layers make the documents table active for the
+    // time they compose), and a secondary file is only read into the caller's table.
+    if (sorte == SorteTextes::principale) active = &table;
   }
   return true;
 }

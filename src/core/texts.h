@@ -165,7 +165,7 @@ bool finit_par(const std::string& texte, const std::string& fin);
 bool commence_par(const std::string& texte, const std::string& debut);
 
 // Loads a text file into a fresh table; when it holds at least one text, the fresh table
-// replaces the table and becomes the active one. Records the language code and path of the
+// replaces the table (and, for the main language, becomes the active one). Records the language code and path of the
 // kind. True when the file existed and its header was right. Interactive loads warn in a
 // dialog when the file is missing or its header is wrong.
 bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool interactif,

@@ -4,6 +4,7 @@
 // the error on the standard error stream.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 

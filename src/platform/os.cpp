@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -169,29 +171,89 @@ std::optional<std::string> lire_fichier(const std::string& chemin) {
   return s.str();
 }
 
-bool ecrire_fichier_sur(const std::string& chemin, const std::string& contenu) {
-  static std::atomic<unsigned> compteur{0};
-  const fs::path cible = chemin_systeme(chemin);
-  fs::path temporaire = cible;
-  temporaire += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++compteur);
-  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t ecrit = 0;
-  while (ok && ecrit < contenu.size()) {
-    ssize_t k = ::write(fd, contenu.data() + ecrit, contenu.size() - ecrit);
-    if (k < 0) {
+// Writes every byte; false with errno set on failure.
+static bool ecrire_tout(int fd, std::string_view octets) {
+  size_t fait = 0;
+  while (fait < octets.size()) {
+    const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
+    if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-    } else {
-      ecrit += static_cast<size_t>(k);
+      return false;
     }
+    fait += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temporaire.c_str(), cible.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temporaire.c_str());
-  return ok;
+  return true;
+}
+
+// Creates the temporary file of a safe write beside the target (system path), with the
+// permissions of the file it replaces, or the usual ones of a new file. -1 with errno set
+// on failure.
+int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
+  const size_t p = cible.rfind('/');
+  const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
+  // The target's name, shortened so that the temporary name stays within the name limit.
+  const std::string nom = (p == std::string::npos ? cible : cible.substr(p + 1)).substr(0, 200);
+  std::string modele = dossier + (dossier.back() == '/' ? "" : "/") + "." + nom + ".tmp-XXXXXX";
+  std::vector<char> tampon(modele.begin(), modele.end());
+  tampon.push_back('\0');
+  const int fd = ::mkstemp(tampon.data());
+  if (fd < 0) return -1;
+  temporaire.assign(tampon.data());
+  struct stat s;
+  mode_t droits;
+  if (::stat(cible.c_str(), &s) == 0) {
+    droits = s.st_mode & 07777;
+  } else {
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    droits = 0666 & ~masque;
+  }
+  ::fchmod(fd, droits);
+  return fd;
+}
+
+// Makes the rename of a safe write durable: the folder's entry is flushed too.
+static void synchroniser_dossier(const std::string& cible) {
+  const size_t p = cible.rfind('/');
+  const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Flushes the temporary file to disk, closes it and renames it over the target (system
+// paths). 0, or the error number (the temporary file is then removed).
+int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
+  int code = 0;
+  if (::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temporaire.c_str());
+    return code;
+  }
+  synchroniser_dossier(cible);
+  return 0;
+}
+
+bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
+                        std::string* erreur) {
+  const std::string cible = chemin_systeme(trouver_fichier(chemin).empty() ? chemin : trouver_fichier(chemin)).string();
+  std::string temporaire;
+  int code = 0;
+  const int fd = creer_temporaire_voisin(cible, temporaire);
+  if (fd < 0) {
+    code = errno;
+  } else if (!ecrire_tout(fd, octets)) {
+    code = errno;
+    ::close(fd);
+    ::unlink(temporaire.c_str());
+  } else {
+    code = valider_temporaire(fd, temporaire, cible);
+  }
+  if (code != 0 && erreur) *erreur = "cannot write file " + chemin + ": " + std::strerror(code);
+  return code == 0;
 }
 
 std::string dossier_de(const std::string& chemin) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valdore {
@@ -40,10 +41,19 @@ bool copier_fichier(const std::string& source, const std::string& cible, bool ec
 
 // The whole content of a file; nothing when it cannot be read.
 std::optional<std::string> lire_fichier(const std::string& chemin);
-// Writes a file so that it is never left half-written: a temporary file in the same folder,
-// flushed to disk, then renamed over the old one. False (and the old file untouched) when
-// any step fails.
-bool ecrire_fichier_sur(const std::string& chemin, const std::string& contenu);
+// Writes the bytes as the whole content of a file so that it is never left half-written: a
+// temporary file in the same folder, flushed to disk, then renamed over the old one (whose
+// name is found ignoring case). On failure the old file is kept, nothing else is left
+// behind, and the error text goes to *erreur when given. Logs nothing.
+bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
+                        std::string* erreur = nullptr);
+
+// The two steps of a safe write, for writers that stream into the temporary file (system
+// paths): creates the temporary file beside the target with the target's permissions (-1
+// with errno set on failure); then flushes, closes and renames it over the target (0, or
+// the error number after removing the temporary file).
+int creer_temporaire_voisin(const std::string& cible, std::string& temporaire);
+int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible);
 
 // Folder and name parts of a path ("a/b/c.txt" gives "a/b" and "c.txt"; either separator).
 std::string dossier_de(const std::string& chemin);

@@ -18,6 +18,7 @@
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/error_hook.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
@@ -292,6 +293,22 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
   f.outils.fixer_visible(false);
   EXPECT_FALSE(enfant<QWidget>(fen, "PanelTools")->isVisible());
   EXPECT_EQ(fen.widget_de(f.grille)->y(), 0);
+}
+
+TEST(FenetreQt, ErrorsRaisedByHandlersAreReportedNotThrownThroughQt) {
+  std::vector<std::string> signalees;
+  installer_gestionnaire_erreurs([&](const std::string& source, const std::string& message) {
+    signalees.push_back(source + ": " + message);
+  });
+  FenetreEssai f;
+  FenetreQt fen(f);
+  f.montrer();
+  f.bouton.sur_clic = [] { throw std::runtime_error("ERROR: bad value"); };
+  f.quitter->sur_clic = [] { throw std::runtime_error("ERROR: menu"); };
+  enfant<QPushButton>(fen, "Button1")->click();
+  fen.action_de(*f.quitter)->trigger();
+  installer_gestionnaire_erreurs(nullptr);
+  EXPECT_EQ(signalees, (std::vector<std::string>{"Button1: ERROR: bad value", "Quitter1: ERROR: menu"}));
 }
 
 TEST(FenetreQt, ControlsAddedLaterAppearAndWindowGeometryFollowsBothWays) {

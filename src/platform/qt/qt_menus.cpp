@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/error_hook.h"
 #include "platform/menu.h"
 #include "platform/observable.h"
 #include "platform/qt/qt_texts.h"
@@ -101,13 +102,13 @@ class LienMenu : public Observateur {
       sous_menu_->setObjectName(vers_qstring(e_->nom()));
       action_ = sous_menu_->menuAction();
       QObject::connect(sous_menu_, &QMenu::aboutToShow, &registre_.contexte_, [reg, e] {
-        if (reg->lien(e)) e->cliquer();
+        if (reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
       });
     } else {
       action_ = new QAction(conteneur_);
       QObject::connect(action_, &QAction::triggered, &registre_.contexte_, [reg, e] {
         if (!reg->lien(e)) return;
-        e->cliquer();
+        proteger(e->nom(), [e] { e->cliquer(); });
         // Qt toggles a checkable action by itself: the item's own state decides.
         if (LienMenu* l = reg->lien(e)) l->appliquer();
       });
