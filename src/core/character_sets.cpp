@@ -9,10 +9,8 @@
 #include "platform/dialogs.h"
 
 #include <cerrno>
-#include <clocale>
 #include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <locale.h>
 #include <memory>
 #include <sstream>
@@ -508,8 +506,8 @@ namespace {
 
 // Capitals А (192) to Я (223) of windows-1251.
 const char* const TRANSLIT_MAJUSCULES[32] = {
-    "A", "B",  "V",  "G",  "D",    "E", "ZH", "Z", "I", "Y",  "K",  "L", "M", "N", "O", "P",
-    "R", "S",  "T",  "U",  "F",    "KH", "TS", "CH", "SH", "SHCH", "", "Y", "", "E", "YU", "YA",
+    "A", "B", "V", "G", "D", "E",  "ZH", "Z",  "I",  "Y",    "K", "L", "M", "N", "O",  "P",
+    "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SHCH", "",  "Y", "",  "E", "YU", "YA",
 };
 
 }  // namespace
@@ -599,7 +597,9 @@ void transformer_fichier(const std::string& titre, const std::string& suffixe,
     return;
   }
   if (!ecrire_fichier_sur(*chemin + suffixe, transformer(contenu)))
-    montrer_attention("Erreur \xE9" "crire");
+    montrer_attention(
+        "Erreur \xE9"
+        "crire");
 }
 
 }  // namespace
@@ -609,7 +609,10 @@ void coder_fichier_base16() {
 }
 
 void decoder_fichier_base16() {
-  transformer_fichier("Fichier en base 16 \xE0 d\xE9" "coder", "_decode", de_base16);
+  transformer_fichier(
+      "Fichier en base 16 \xE0 d\xE9"
+      "coder",
+      "_decode", de_base16);
 }
 
 }  // namespace valdore

@@ -1,5 +1,7 @@
 #include "core/values.h"
 
+#include "core/value_diagnostics.h"
+
 #include "core/code_page.h"
 #include "core/console.h"
 #include "core/errors.h"
@@ -445,9 +447,19 @@ std::string Chaine::en_texte(const std::string& options) const {
   if (options.find('R') == std::string::npos) return r + texte;
   r.reserve(r.size() + texte.size() + 2);
   r += '"';
-  for (char c : texte) {
+  for (size_t i = 0; i < texte.size(); ++i) {
+    const char c = texte[i];
     switch (c) {
       case '"': r += "``"; break;
+      case '`': {
+        // A grave accent beside another one or beside a double quote (itself written as two
+        // graves) would read back as a quote: such a grave is escaped.
+        const bool voisin = (i > 0 && (texte[i - 1] == '`' || texte[i - 1] == '"')) ||
+                            (i + 1 < texte.size() && (texte[i + 1] == '`' || texte[i + 1] == '"'));
+        if (voisin) r += '\\';
+        r += c;
+        break;
+      }
       case '{': case '[': case '\\': case ']': case '}':
         r += '\\';
         r += c;
@@ -731,15 +743,32 @@ std::string texte_atome(const Alo* v) {
   return std::string();
 }
 
+namespace {
+// The byte of a symbol name for a byte of the given text: lower-cased, a blank as "_".
+inline char car_de_nom(char c) { return c == ' ' ? '_' : minuscule_car(c); }
+
+bool nom_egal(const std::string& nom, std::string_view texte) {
+  if (nom.size() != texte.size()) return false;
+  for (size_t i = 0; i < texte.size(); ++i)
+    if (nom[i] != car_de_nom(texte[i])) return false;
+  return true;
+}
+}  // namespace
+
 Symbole* StrToSym(const std::string& texte) {
-  std::string nom = minuscules(texte);
-  for (char& c : nom)
-    if (c == ' ') c = '_';
-  if (nom.empty()) nom = "_";
+  // Hash and compare the final name as it is read, so that a lookup builds no string.
+  std::string_view source = texte.empty() ? std::string_view("_") : std::string_view(texte);
+  uint64_t h = 14695981039346656037ULL;
+  for (char c : source) {
+    h ^= static_cast<unsigned char>(car_de_nom(c));
+    h *= 1099511628211ULL;
+  }
+  h = melanger(h);
   auto& t = table_symboles();
-  uint64_t h = melanger(fnv1a(nom));
   for (Symbole* s = t.tetes[t.indice(h)]; s; s = s->suivant)
-    if (s->nom == nom) return s;
+    if (nom_egal(s->nom, source)) return s;
+  std::string nom(source);
+  for (char& c : nom) c = car_de_nom(c);
   Symbole* s = new Symbole(std::move(nom));
   s->compte = COMPTE_PERMANENT;
   t.inserer(s, h);
@@ -834,7 +863,8 @@ Alo* set_fonc(Alo* s, Alo* valeur) {
 void erreur_alo(const std::string& message, const Alo* v) {
   std::string t;
   try {
-    t = AloToStr(v);
+    // Diagnostics show records by key and name, bounded, with passwords masked.
+    t = AloToStrDiag(v);
   } catch (...) {
     t = "cannot display argument";
   }

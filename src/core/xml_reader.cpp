@@ -26,9 +26,9 @@ namespace valdore {
 namespace {
 
 struct EtatXml {
-  std::string encodage;     // declared by the last header read
-  std::string alternatif;   // alt_encoding of a comment of the last file
-  std::string codage_texte; // the code page of the text after a conversion
+  std::string encodage;      // declared by the last header read
+  std::string alternatif;    // alt_encoding of a comment of the last file
+  std::string codage_texte;  // the code page of the text after a conversion
 };
 
 EtatXml& etat_xml() {
@@ -76,7 +76,9 @@ inline int fin_ligne(const TMemoryFile& f) {
 }
 
 // The reader stands on a character of the current line.
-inline bool sur_car(const TMemoryFile& f) { return !f.a_la_fin() && f.colonne >= 1 && f.colonne <= fin_ligne(f); }
+inline bool sur_car(const TMemoryFile& f) {
+  return !f.a_la_fin() && f.colonne >= 1 && f.colonne <= fin_ligne(f);
+}
 
 inline char car(const TMemoryFile& f) {
   return f.ligne_courante[static_cast<size_t>(f.colonne - 1)];
@@ -293,8 +295,9 @@ class Parcours {
 
   void parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau) {
     if (niveau > PROFONDEUR_MAX_XML)
-      erreur_xml(f_, "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
-                         " niveaux) dans " + courant->nom,
+      erreur_xml(f_,
+                 "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
+                     " niveaux) dans " + courant->nom,
                  mode_);
     for (;;) {
       passer_blancs_requis(f_, mode_);
@@ -306,7 +309,8 @@ class Parcours {
           ++f_.colonne;
           passer_blancs_requis(f_, mode_);
           const std::string nom = lire_nom_xml(f_);
-          if (!egal_nom(nom, courant)) erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
+          if (!egal_nom(nom, courant))
+            erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
           return;  // the ">" is the caller's
         }
         const std::string nom = lire_nom_xml(f_);
@@ -350,7 +354,8 @@ class Parcours {
   void fermer_element_voulu(Symbole* s, Symbole* courant) {
     sauter_elements_xml(f_, mode_, s);
     if (!passer_blancs(f_, mode_)) erreur_xml(f_, "EOF pendant une lecture", mode_);
-    if (!suit_fermeture(f_)) erreur_xml(f_, s->nom + " : suppos\xE9 non classe contient des objets", mode_);
+    if (!suit_fermeture(f_))
+      erreur_xml(f_, s->nom + " : suppos\xE9 non classe contient des objets", mode_);
     ++f_.colonne;
     passer_blancs_requis(f_, mode_);
     ++f_.colonne;  // the "/"
@@ -396,7 +401,8 @@ std::string chercher_alternatif(const TMemoryFile& f) {
     while (i < l.size()) {
       if (dans_commentaire) {
         const size_t fin = l.find("-->", i);
-        const std::string_view corps = l.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+        const std::string_view corps =
+            l.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
         const size_t a = corps.find(marque);
         if (a != std::string_view::npos) {
           const size_t debut = a + marque.size();
@@ -424,11 +430,13 @@ std::string chercher_alternatif(const TMemoryFile& f) {
     }
     return false;
   };
-  if (!f.a_la_fin() && f.colonne >= 1 && static_cast<size_t>(f.colonne) <= f.ligne_courante.size() + 1) {
+  if (!f.a_la_fin() && f.colonne >= 1 &&
+      static_cast<size_t>(f.colonne) <= f.ligne_courante.size() + 1) {
     if (examiner(std::string_view(f.ligne_courante).substr(static_cast<size_t>(f.colonne - 1))))
       return trouve;
   }
-  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante); i < f.lignes.size(); ++i)
+  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
+       i < f.lignes.size(); ++i)
     if (examiner(f.lignes[i])) return trouve;
   return trouve;
 }
@@ -461,7 +469,8 @@ std::string lire_nom_xml(TMemoryFile& f) {
   const int n = fin_ligne(f);
   int c = f.colonne;
   while (c <= n && !fin_de_nom(l[static_cast<size_t>(c - 1)])) ++c;
-  std::string nom = l.substr(static_cast<size_t>(f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  std::string nom =
+      l.substr(static_cast<size_t>(f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;
 }
@@ -471,7 +480,10 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
   if (!passer_blancs(f, mode) || car(f) != '=') erreur_xml(f, "attribut non suivi de =", mode);
   ++f.colonne;
   if (!passer_blancs(f, mode) || car(f) != '"')
-    erreur_xml(f, "valeur ne commen\xE7" "ant pas par \"", mode);
+    erreur_xml(f,
+               "valeur ne commen\xE7"
+               "ant pas par \"",
+               mode);
   ++f.colonne;
   valeur = decoder_entites_xml(lire_valeur_attribut(f, mode));
 }
@@ -488,7 +500,11 @@ std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
   std::string valeur;
   bool suite = false;
   for (;;) {
-    if (f.a_la_fin()) erreur_xml(f, "chaine non termin\xE9" "e", mode);
+    if (f.a_la_fin())
+      erreur_xml(f,
+                 "chaine non termin\xE9"
+                 "e",
+                 mode);
     const std::string& l = f.ligne_courante;
     const int n = fin_ligne(f);
     const size_t debut = static_cast<size_t>(f.colonne < 1 ? 0 : f.colonne - 1);
@@ -586,7 +602,8 @@ std::string decoder_entites_xml(std::string_view v) {
 }
 
 void lire_balise_vide(TMemoryFile& f, bool mode, Symbole* parent) {
-  if (!sur_car(f) || car(f) != '<') erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
+  if (!sur_car(f) || car(f) != '<')
+    erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
   ++f.colonne;
   passer_blancs_requis(f, mode);
   lire_nom_xml(f);
@@ -622,7 +639,8 @@ void lire_entete_xml(TMemoryFile& f, std::string& erreur, bool mode) {
     erreur = "First line does not contain <?xml";
     return;
   }
-  if (f.ligne_courante.compare(static_cast<size_t>(f.colonne - 1), 3, "\xEF\xBB\xBF") == 0) f.colonne += 3;
+  if (f.ligne_courante.compare(static_cast<size_t>(f.colonne - 1), 3, "\xEF\xBB\xBF") == 0)
+    f.colonne += 3;
   const size_t debut = static_cast<size_t>(f.colonne - 1);
   const size_t p = f.ligne_courante.find("<?xml", debut);
   if (p == std::string::npos || p + 5 > static_cast<size_t>(fin_ligne(f))) {
@@ -675,8 +693,7 @@ void OuvrirStructureXML(TMemoryFile& f, Symbole*& racine, bool mode) {
   ++f.colonne;
   if (passer_blancs(f, mode) && car(f) == '/') erreur_xml(f, "OuvrirStructureXML, on a </", mode);
   const std::string nom = lire_nom_xml(f);
-  if (nom.empty())
-    erreur_xml(f, "OuvrirStructureXML, pas de nom de structure apr\xE8s <", mode);
+  if (nom.empty()) erreur_xml(f, "OuvrirStructureXML, pas de nom de structure apr\xE8s <", mode);
   racine = StrToSym(nom);
 }
 
@@ -737,11 +754,20 @@ void objetToXML(Alo* objet, std::string& texte) {
   r.reserve(lisible.size() + 16);
   for (const char c : lisible) {
     switch (c) {
-      case '"': r += "|\xA7|"; break;
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      default: r += c;
+      case '"':
+        r += "|\xA7|";
+        break;
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      default:
+        r += c;
     }
   }
   r += "\" ";
@@ -769,13 +795,16 @@ Alo* XMLToObjet(Alo* element) {
 
 void choisir_encodage(std::string& nom) {
   nom.clear();
-  dialogues().message(
-      demande_message(texte("information"), texte("conv_utf8_vers") + " ...", GenreMessage::information));
+  dialogues().message(demande_message(texte("information"), texte("conv_utf8_vers") + " ...",
+                                      GenreMessage::information));
   std::vector<std::string> lignes;
   for (const Codage& c : codages_connus()) {
     if (c.numero == CHARSET_DEFAUT) continue;
     if (lignes.empty())
-      lignes.push_back(c.libelle + " : English, Fran\xE7" "ais...  (" + c.nom + ")");
+      lignes.push_back(c.libelle +
+                       " : English, Fran\xE7"
+                       "ais...  (" +
+                       c.nom + ")");
     else
       lignes.push_back(c.libelle + " (" + c.nom + ")");
   }
@@ -834,7 +863,8 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
     f.ligne_courante.replace(debut, std::string::npos, *reste);
     f.longueur = static_cast<int>(f.ligne_courante.size());
   }
-  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante); i < f.lignes.size(); ++i) {
+  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
+       i < f.lignes.size(); ++i) {
     auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
     if (ligne) f.lignes[i] = std::move(*ligne);
   }

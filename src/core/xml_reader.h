@@ -76,10 +76,10 @@ void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo
                    int profondeur, int profondeur_voulue);
 
 // The whole calling order: header, document type (optional), root, the root's attributes
-// under the kind genre_racine, then its content with the wanted elements at depth 2 (or at
-// the given wanted depth). Result the new target object (nil for a document without any
-// attribute or wanted element); on any fault nothing is kept and erreur_gene is raised
-// (header faults with their error text).
+// under the kind genre_racine (read and dropped when it is nil), then its content with the
+// wanted elements at depth 2 (or at the given wanted depth). Result the new target object
+// (nil when nothing was stored in it); on any fault nothing is kept and erreur_gene is
+// raised (a fault of the declaration with its error text). The document type is optional.
 Alo* lire_document_xml(TMemoryFile& f, Symbole* genre_racine, Alo* voulus, bool mode,
                        Symbole** racine = nullptr, Symbole** doctype = nullptr,
                        int profondeur_voulue = 2);
@@ -94,8 +94,7 @@ std::string lire_nom_xml(TMemoryFile& f);
 void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool mode);
 // Every attribute up to a character that cannot start a name; result the value of encoding
 // when present. With an object, each attribute is stored in it (first place, last value).
-std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet = nullptr,
-                           bool reduire = false);
+std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet = nullptr, bool reduire = false);
 // After the opening double quote: the value up to the closing one, continuing on the next
 // lines joined with nothing between them ("chaine non terminée" at the end of the text).
 std::string lire_valeur_attribut(TMemoryFile& f, bool mode);

@@ -41,10 +41,13 @@ TEST_F(JeuxCaracteres, TableWalkedEntryByEntryThenUnknownPastTheEnd) {
     lus.emplace_back(numero, nom, libelle);
   }
   ASSERT_EQ(lus.size(), 14u);
-  EXPECT_EQ(lus[0], std::make_tuple(0, std::string("iso-8859-1"), std::string("Occidental encoding")));
+  EXPECT_EQ(lus[0],
+            std::make_tuple(0, std::string("iso-8859-1"), std::string("Occidental encoding")));
   EXPECT_EQ(lus[1], std::make_tuple(1, std::string(""), std::string("Default encoding")));
-  EXPECT_EQ(lus[7], std::make_tuple(204, std::string("windows-1251"), std::string("Cyrillic encoding")));
-  EXPECT_EQ(lus[13], std::make_tuple(222, std::string("windows-1258"), std::string("Thai encoding")));
+  EXPECT_EQ(lus[7],
+            std::make_tuple(204, std::string("windows-1251"), std::string("Cyrillic encoding")));
+  EXPECT_EQ(lus[13],
+            std::make_tuple(222, std::string("windows-1258"), std::string("Thai encoding")));
   EXPECT_EQ(p, taille);  // on the closing "%"
 
   // At the closing "%", or anywhere that is not the start of an entry.
@@ -66,10 +69,12 @@ TEST_F(JeuxCaracteres, LookupByEncodingName) {
     const char* libelle;
   };
   const Cas cas[] = {
-      {"iso-8859-1", 0, "Occidental encoding"},  {"windows-1251", 204, "Cyrillic encoding"},
+      {"iso-8859-1", 0, "Occidental encoding"},
+      {"windows-1251", 204, "Cyrillic encoding"},
       {"windows-950", 136, "Traditional Chinese encoding"},
       {"WINDOWS-1251", -1, "Unknown encoding"},  // names are compared exactly
-      {"koi8-r", -1, "Unknown encoding"},         {"", -1, ""},
+      {"koi8-r", -1, "Unknown encoding"},
+      {"", -1, ""},
   };
   for (const Cas& c : cas) {
     int numero = 99;
@@ -123,13 +128,19 @@ TEST_F(JeuxCaracteres, Utf8IntoCodePages) {
     std::string attendu;
   };
   const Cas cas[] = {
-      {"Caf\xC3\xA9 \xE2\x82\xAC", "iso-8859-1", "Caf\xE9 \x80"},     // é, euro sign of the page
-      {"Wroc\xC5\x82" "aw", "iso-8859-1", "Wroclaw"},                  // ł transliterated
-      {"Wroc\xC5\x82" "aw", "windows-1250", "Wroc\xB3" "aw"},          // ł held by the page
+      {"Caf\xC3\xA9 \xE2\x82\xAC", "iso-8859-1", "Caf\xE9 \x80"},  // é, euro sign of the page
+      {"Wroc\xC5\x82"
+       "aw",
+       "iso-8859-1", "Wroclaw"},  // ł transliterated
+      {"Wroc\xC5\x82"
+       "aw",
+       "windows-1250",
+       "Wroc\xB3"
+       "aw"},  // ł held by the page
       {"\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0", "windows-1251", "\xD9\xF3\xEA\xE0"},  // Щука
-      {"\xE4\xB8\xAD", "iso-8859-1", "?"},                               // no transliteration
-      {"\xE6\x97\xA5", "windows-932", "\x93\xFA"},                       // double-byte page
-      {"\xCE\xA9", "windows-1253", "\xD9"},                              // Greek omega
+      {"\xE4\xB8\xAD", "iso-8859-1", "?"},          // no transliteration
+      {"\xE6\x97\xA5", "windows-932", "\x93\xFA"},  // double-byte page
+      {"\xCE\xA9", "windows-1253", "\xD9"},         // Greek omega
       {"plain", "windows-1256", "plain"},
   };
   for (const Cas& c : cas) {
@@ -160,7 +171,11 @@ TEST_F(JeuxCaracteres, CodePagesBackToUtf8) {
   EXPECT_EQ(codage_vers_utf8("\x93\xFA", "windows-932"), "\xE6\x97\xA5");
   EXPECT_EQ(codage_vers_utf8("\x80\xE9", "iso-8859-1"), "\xE2\x82\xAC\xC3\xA9");
   // 0x98 has no character in windows-1251.
-  EXPECT_EQ(codage_vers_utf8("a\x98" "b", "windows-1251"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(codage_vers_utf8("a\x98"
+                             "b",
+                             "windows-1251"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST_F(JeuxCaracteres, Utf8ToAnsiWithAndWithoutMark) {
@@ -208,11 +223,11 @@ TEST_F(JeuxCaracteres, TransliterationTable) {
     std::string latin;
   };
   const Cas cas[] = {
-      {"\xD9\xF3\xEA\xE0", "SHCHuka"},                 // Щука: the whole group in capitals
-      {"\xCE\xE1\xFA\xE5\xEA\xF2", "Obekt"},           // Объект: the hard sign vanishes
-      {"\xD1\xEE\xEB\xFC", "Sol"},                     // Соль: the soft sign vanishes
-      {"\xA8\xEB\xEA\xE0 \xB8\xE6", "Elka ezh"},       // Ёлка ёж
-      {"ABC-12 \xA7\xA9", "ABC-12 \xA7\xA9"},          // every other byte kept
+      {"\xD9\xF3\xEA\xE0", "SHCHuka"},            // Щука: the whole group in capitals
+      {"\xCE\xE1\xFA\xE5\xEA\xF2", "Obekt"},      // Объект: the hard sign vanishes
+      {"\xD1\xEE\xEB\xFC", "Sol"},                // Соль: the soft sign vanishes
+      {"\xA8\xEB\xEA\xE0 \xB8\xE6", "Elka ezh"},  // Ёлка ёж
+      {"ABC-12 \xA7\xA9", "ABC-12 \xA7\xA9"},     // every other byte kept
   };
   for (const Cas& c : cas) EXPECT_EQ(translitterer(c.cp1251), c.latin) << c.latin;
   EXPECT_EQ(translit_lettre(0xDA), "");
@@ -282,7 +297,9 @@ TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   std::filesystem::create_directory(chemin("a.txt.b16"));
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("a.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(dialogues_test.dernier().texte, "Erreur \xE9" "crire");
+  EXPECT_EQ(dialogues_test.dernier().texte,
+            "Erreur \xE9"
+            "crire");
   EXPECT_TRUE(std::filesystem::is_directory(chemin("a.txt.b16")));
 
   // Cancelled: nothing at all.
@@ -313,9 +330,8 @@ TEST_F(JeuxCaracteres, CharsetReachesEveryRegisteredWindowInOrder) {
   Controle fenetre("fenetre");
   appliquer_charset_fiche(fenetre);  // nothing installed yet: nothing happens
   std::string applique;
-  installer_application_charset([&](Controle& w, int charset) {
-    applique = w.nom() + ":" + std::to_string(charset);
-  });
+  installer_application_charset(
+      [&](Controle& w, int charset) { applique = w.nom() + ":" + std::to_string(charset); });
   appliquer_charset_fiche(fenetre);
   EXPECT_EQ(applique, "fenetre:204");
   installer_application_charset(nullptr);

@@ -6,8 +6,8 @@
 // conversion command.
 #include "core/character_sets.h"
 #include "core/code_page.h"
-#include "core/errors.h"
 #include "core/console.h"
+#include "core/errors.h"
 #include "core/lists.h"
 #include "core/memory_file.h"
 #include "core/objects.h"
@@ -44,7 +44,8 @@ std::vector<Alo*> elements(Alo* cible, const char* genre) {
 
 std::vector<std::string> cles(Alo* objet) {
   std::vector<std::string> r;
-  for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) r.push_back(p->cle->nom);
+  for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant)
+    r.push_back(p->cle->nom);
   return r;
 }
 
@@ -89,7 +90,8 @@ class LecteurXml : public TestValeurs {
     dialogues_test.ajouter_reponse(ReponseDialogue::choisir(index));
   }
 
-  Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr, Symbole** doctype = nullptr) {
+  Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr,
+                    Symbole** doctype = nullptr) {
     TMemoryFile f(chemin);
     EXPECT_TRUE(f.Charger(true)) << chemin;
     return lire_document_xml(f, sym("infoCompe"), voulus, false, racine, doctype);
@@ -131,7 +133,9 @@ TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
   const DialogueMontre& choix = dialogues_test.montres()[1];
   EXPECT_EQ(choix.titre, "ENCODING");
   ASSERT_EQ(choix.elements.size(), 13u);
-  EXPECT_EQ(choix.elements[0], "Occidental encoding : English, Fran\xE7" "ais...  (iso-8859-1)");
+  EXPECT_EQ(choix.elements[0],
+            "Occidental encoding : English, Fran\xE7"
+            "ais...  (iso-8859-1)");
   EXPECT_EQ(choix.elements[5], "Central Europe encoding (windows-1250)");
   EXPECT_EQ(choix.preselection, 0);
 
@@ -147,17 +151,21 @@ TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
   EXPECT_EQ(attr(tireurs[1], "nom"), "LUKASIEWICZ");    // Ł has no Latin-1 letter
   EXPECT_EQ(attr(tireurs[1], "club"), "AZS Wroclaw");
   EXPECT_EQ(attr(tireurs[2], "nom"), "M\xDCLLER");
-  EXPECT_EQ(cles(tireurs[2]), (std::vector<std::string>{"id", "nom", "prenom", "sexe", "lateralite",
-                                                        "nation", "club", "idorigine", "classement",
-                                                        "statut"}));
+  EXPECT_EQ(cles(tireurs[2]),
+            (std::vector<std::string>{"id", "nom", "prenom", "sexe", "lateralite", "nation", "club",
+                                      "idorigine", "classement", "statut"}));
   EXPECT_EQ(attr(arbitres[0], "nom"), "O'NEIL");
   EXPECT_EQ(attr(arbitres[0], "prenom"), "Se\xE1n");
   EXPECT_EQ(attr(arbitres[0], "club"), "  DUBLIN   FC ");  // not reduced for referees
 
   const auto info = elements(r, "infocompe");
   ASSERT_EQ(info.size(), 1u);
-  EXPECT_EQ(attr(info[0], "titrecourt"), "\xC9p\xE9" "e Lyon");
-  EXPECT_EQ(attr(info[0], "titrelong"), "Tournoi d'\xE9p\xE9" "e de Lyon \x97 Ville-Lumi\xE8re");
+  EXPECT_EQ(attr(info[0], "titrecourt"),
+            "\xC9p\xE9"
+            "e Lyon");
+  EXPECT_EQ(attr(info[0], "titrelong"),
+            "Tournoi d'\xE9p\xE9"
+            "e de Lyon \x97 Ville-Lumi\xE8re");
   EXPECT_EQ(attr(info[0], "urlorganisateur"), "http://example.org/?a=1&b=2");
   EXPECT_EQ(attr(info[0], "version"), "3.3");
   liberer(r);
@@ -196,8 +204,12 @@ TEST_F(LecteurXml, OlderLayoutTeamCompetitionInLatin1) {
   // Character references: into Latin-1, or transliterated.
   const auto arbitres = elements(r, "arbitre");
   ASSERT_EQ(arbitres.size(), 1u);
-  EXPECT_EQ(attr(arbitres[0], "club"), "L\xF3" "dz <AZS>");
-  EXPECT_EQ(attr(arbitres[0], "nom"), "GARC\xCD" "A");
+  EXPECT_EQ(attr(arbitres[0], "club"),
+            "L\xF3"
+            "dz <AZS>");
+  EXPECT_EQ(attr(arbitres[0], "nom"),
+            "GARC\xCD"
+            "A");
   liberer(r);
 }
 
@@ -210,7 +222,9 @@ TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
   ASSERT_EQ(tireurs.size(), 3u);
   EXPECT_EQ(attr(tireurs[1], "club"), "P\xF4le France");
   EXPECT_EQ(attr(tireurs[2], "nom"), "\x8EIVKOVIC");  // Ž is in the page, Ć transliterated
-  EXPECT_EQ(attr(elements(r, "arbitre")[0], "nom"), "N\xDA\xD1" "EZ");
+  EXPECT_EQ(attr(elements(r, "arbitre")[0], "nom"),
+            "N\xDA\xD1"
+            "EZ");
   liberer(r);
 }
 
@@ -219,7 +233,8 @@ TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
   Alo* r = lire_fichier(DONNEES + "base_cyrillique_utf8.xml");
   ASSERT_EQ(dialogues_test.montres().size(), 1u);
-  EXPECT_NE(dialogues_test.montres()[0].texte.find(" Cyrillic encoding (windows-1251)"), std::string::npos);
+  EXPECT_NE(dialogues_test.montres()[0].texte.find(" Cyrillic encoding (windows-1251)"),
+            std::string::npos);
   EXPECT_EQ(encodage_xml(), "windows-1251");
   EXPECT_EQ(encodage_alternatif_xml(), "windows-1251");
   const auto tireurs = elements(r, "tireur");
@@ -257,13 +272,17 @@ TEST_F(LecteurXml, RealInterchangeFiles) {
     const char* attendu;
   };
   const Cas cas[] = {
-      {"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", false, "infocompe", 0, "titrelong", "Championnats du Rh\xF4ne 2014"},
+      {"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", false, "infocompe", 0, "titrelong",
+       "Championnats du Rh\xF4ne 2014"},
       {"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", false, "tireur", 0, "nom", "CHAFII"},
       {"ffe-entrylist-FHBEN-iso8859-1-oneline.xml", false, "infocompe", 0, "arme", "F"},
-      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "tireur", 0, "nom", "YAHIAOUI"},
-      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "arbitre", 0, "nom", "SZOKE"},
+      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "tireur", 0, "nom",
+       "YAHIAOUI"},
+      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "arbitre", 0, "nom",
+       "SZOKE"},
       {"ffe-entrylist-team-declared-iso8859-1-ascii.XML", false, "equipe", 0, "nation", "FRA"},
-      {"ffe-entrylist-team-declared-iso8859-1-ascii.XML", false, "tireur", 0, "equipe", "AULNAY CE 1"},
+      {"ffe-entrylist-team-declared-iso8859-1-ascii.XML", false, "tireur", 0, "equipe",
+       "AULNAY CE 1"},
       {"fencingtime-style-fixture-combined_v0v1.xml", true, "tireur", 0, "nom", "MLODY"},
       {"fencingtime-style-fixture-combined_v0v1.xml", true, "infocompe", 0, "titrelong",
        "IV Puchar Polski Weteran\xF3w Gdansk 2026"},
@@ -316,7 +335,8 @@ TEST_F(LecteurXml, OrderRepeatedAttributesAndBlankReduction) {
 
   // Many attributes on one element keep the same rules.
   std::string balise = "<Tireur";
-  for (int i = 0; i < 40; ++i) balise += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  for (int i = 0; i < 40; ++i)
+    balise += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
   balise += " a3=\"x\" a30=\"y\"/>";
   r = lire_texte(std::string(ENTETE) + "<r><L>" + balise + "</L></r>");
   const auto un = elements(r, "tireur");
@@ -363,17 +383,20 @@ TEST_F(LecteurXml, EntitiesDecodedOnce) {
   };
   const Cas cas[] = {
       {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"},
-      {"&amp;#65;", "&#65;"},        // decoded once
+      {"&amp;#65;", "&#65;"},  // decoded once
       {"&amp;lt;", "&lt;"},
       {"&&lt;", "&<"},
       {"&#65;&#x42;&#X43;", "ABC"},
       {"&#233;t&#xE9;", "\xE9t\xE9"},
-      {"&#8364;", "\x80"},           // the euro sign of the page
-      {"&#x141;&#xF3;d&#378;", "L\xF3" "dz"},
-      {"&#x4E2D;", "?"},             // nothing near it in the page
+      {"&#8364;", "\x80"},  // the euro sign of the page
+      {"&#x141;&#xF3;d&#378;",
+       "L\xF3"
+       "dz"},
+      {"&#x4E2D;", "?"},  // nothing near it in the page
       {"&#128512;", "?"},
       {"&nbsp; &eacute;", "&nbsp; &eacute;"},  // other entities stay as written
-      {"&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;", "&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;"},
+      {"&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;",
+       "&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;"},
       {"a & b &", "a & b &"},
       {"", ""},
   };
@@ -398,11 +421,18 @@ TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
       {"<r><Tireurs>\"Dupont\"</Tireurs></r>", "attribut non suivi de ="},
       {"<r><Tireurs>=</Tireurs></r>", "attribut non suivi de ="},
       {"<r a/>", "attribut non suivi de ="},
-      {"<r a='1'/>", "valeur ne commen\xE7" "ant pas par \""},
-      {"<r a=\"1/>", "chaine non termin\xE9" "e"},
-      {"<r><L><Tireur ID=\"1\">Dupont</Tireur></L></r>", "tireur : suppos\xE9 non classe contient des objets"},
-      {"<r><L><Tireur ID=\"1\"><X a=\"1\"><Y/></X></Tireur></L></r>", "tireur : suppos\xE9 non classe contient des objets"},
-      {"<r><L><Tireur ID=\"1\"><X a=\"1\" ?></Tireur></L></r>", "Objet se terminant pas /> attendu et non obtenu"},
+      {"<r a='1'/>",
+       "valeur ne commen\xE7"
+       "ant pas par \""},
+      {"<r a=\"1/>",
+       "chaine non termin\xE9"
+       "e"},
+      {"<r><L><Tireur ID=\"1\">Dupont</Tireur></L></r>",
+       "tireur : suppos\xE9 non classe contient des objets"},
+      {"<r><L><Tireur ID=\"1\"><X a=\"1\"><Y/></X></Tireur></L></r>",
+       "tireur : suppos\xE9 non classe contient des objets"},
+      {"<r><L><Tireur ID=\"1\"><X a=\"1\" ?></Tireur></L></r>",
+       "Objet se terminant pas /> attendu et non obtenu"},
       {"<r><L><Tireur ID=\"1\"></Arbitre></L></r>", "tireur ferm\xE9 par /Arbitre"},
       {"<r><A></B></r>", "a ferm\xE9 par /B"},
       {"<r><A/></r >x", ""},  // what follows the root is not read
@@ -441,7 +471,8 @@ TEST_F(LecteurXml, ErrorPlaceAndLogging) {
   const std::string m = erreur_de(doc, true);
   EXPECT_EQ(m, "ERROR: attribut non suivi de = (ligne 3, colonne 12)");
   bool vu = false;
-  for (const std::string& l : lignes_console()) vu = vu || l.find("attribut non suivi de =") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("attribut non suivi de =") != std::string::npos;
   EXPECT_TRUE(vu);
   // Without it, nothing is logged.
   vider_lignes_console();
@@ -449,13 +480,15 @@ TEST_F(LecteurXml, ErrorPlaceAndLogging) {
   EXPECT_TRUE(lignes_console().empty());
 
   // Inside an empty child: the read error with the line and a caret under the column.
-  const std::string vide = erreur_de(std::string(ENTETE) + "<r><L><Tireur ID=\"1\">\n<X a=\"1\" ?>\n</Tireur></L></r>");
+  const std::string vide =
+      erreur_de(std::string(ENTETE) + "<r><L><Tireur ID=\"1\">\n<X a=\"1\" ?>\n</Tireur></L></r>");
   EXPECT_NE(vide.find("Erreur de lecture dans le fichier test.xml"), std::string::npos) << vide;
   EXPECT_NE(vide.find("(ligne 3, colonne 10)"), std::string::npos) << vide;
   EXPECT_NE(vide.find("---------^"), std::string::npos) << vide;
 
   // The end of the text in mode: EOF as soon as blanks run out.
-  EXPECT_NE(erreur_de(std::string(ENTETE) + "<r><A>", true).find("EOF pendant une lecture"), std::string::npos);
+  EXPECT_NE(erreur_de(std::string(ENTETE) + "<r><A>", true).find("EOF pendant une lecture"),
+            std::string::npos);
 }
 
 TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
@@ -515,7 +548,8 @@ TEST_F(LecteurXml, DeclarationErrorsAndEncodingNames) {
   const Cas cas[] = {
       {"<r/>", "First line does not contain <?xml", ""},
       {"", "First line does not contain <?xml", ""},
-      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" >", "<?xml is not terminated by ?>", "iso-8859-1"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" >", "<?xml is not terminated by ?>",
+       "iso-8859-1"},
       {"\xEF\xBB\xBF  <?xml version=\"1.0\"?>", "", ""},
       {"  junk <?xml encoding=\"Windows-1252\"?><r/>", "", "windows-1252"},
   };
@@ -540,8 +574,8 @@ TEST_F(LecteurXml, DocumentType) {
     const char* racine;
   };
   const Cas cas[] = {
-      {"<!DOCTYPE BaseCompetitionIndividuelle><BaseCompetitionIndividuelle/>", "basecompetitionindividuelle",
-       "basecompetitionindividuelle"},
+      {"<!DOCTYPE BaseCompetitionIndividuelle><BaseCompetitionIndividuelle/>",
+       "basecompetitionindividuelle", "basecompetitionindividuelle"},
       {"<!doctype Foo x=\"1\" >\n<Bar/>", "foo", "bar"},
       {"<Bar/>", nullptr, "bar"},
   };
@@ -610,7 +644,9 @@ TEST_F(LecteurXml, ConvertedFileNames) {
 TEST_F(LecteurXml, ConvertUtf8FileCommand) {
   QTemporaryDir dossier;
   const std::string base = dossier.path().toStdString() + "/";
-  std::ofstream(base + "liste.csv", std::ios::binary) << "\xEF\xBB\xBFNom;Club\r\nWOJCIK;Wroc\xC5\x82" "aw\r\n";
+  std::ofstream(base + "liste.csv", std::ios::binary)
+      << "\xEF\xBB\xBFNom;Club\r\nWOJCIK;Wroc\xC5\x82"
+         "aw\r\n";
 
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
   choisir_a_la_conversion(5);  // Central Europe (windows-1250)
@@ -618,7 +654,9 @@ TEST_F(LecteurXml, ConvertUtf8FileCommand) {
   std::ifstream in(base + "liste_windows-1250.csv", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
-  EXPECT_EQ(s.str(), "Nom;Club\r\nWOJCIK;Wroc\xB3" "aw\r\n");
+  EXPECT_EQ(s.str(),
+            "Nom;Club\r\nWOJCIK;Wroc\xB3"
+            "aw\r\n");
   EXPECT_EQ(dialogues_test.montres()[0].titre, "Fichier UTF-8 \xE0 convertir");
 
   // A file without extension, and a file that cannot be read.

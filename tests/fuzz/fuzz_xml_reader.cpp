@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   utilisateur.choix = (graine >> 2) % 15 - 1;  // -1 cancels
   vider_encodages_xml();
 
-  Alo* voulus = cons(StrToSym("tireur"), cons(StrToSym("arbitre"), cons(StrToSym("equipe"), nullptr)));
+  Alo* voulus =
+      cons(StrToSym("tireur"), cons(StrToSym("arbitre"), cons(StrToSym("equipe"), nullptr)));
   TMemoryFile f("fuzz.xml");
   f.lignes = en_lignes(texte);
   Alo* r = nullptr;
