@@ -118,17 +118,18 @@ void FichierTexte::abandonner() {
 bool FichierTexte::lire_ligne(std::string& ligne) {
   ligne.clear();
   if (!flux_ || ecriture_) return false;
-  int c = std::fgetc(flux_);
+  // One reader per file: the stream is read without its lock, a character at a time.
+  int c = getc_unlocked(flux_);
   if (c == EOF) {
     if (std::ferror(flux_) && erreur_ == 0) erreur_ = errno ? errno : EIO;
     return false;
   }
   while (c != EOF && c != '\n' && c != '\r') {
     ligne += static_cast<char>(c);
-    c = std::fgetc(flux_);
+    c = getc_unlocked(flux_);
   }
   if (c == '\r') {
-    const int suivant = std::fgetc(flux_);
+    const int suivant = getc_unlocked(flux_);
     if (suivant != '\n' && suivant != EOF) std::ungetc(suivant, flux_);
   }
   if (std::ferror(flux_) && erreur_ == 0) erreur_ = errno ? errno : EIO;
