@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,52 +35,41 @@ std::vector<std::string> remplir_table(size_t n) {
   return cles;
 }
 
-// 10^5 lookups per iteration, keys in a random order, a few missing.
-void BM_Recherche100000DansTable6000(benchmark::State& state) {
+// 10^5 lookups per iteration of keys of a 6,000-key table in a random order (with
+// `absentes`, one in 50 is a missing key); `taille` looks a key up and gives a size to sum.
+template <typename Taille>
+void mesurer_recherches(benchmark::State& state, bool absentes, Taille taille) {
   std::vector<std::string> cles = remplir_table(6000);
   std::mt19937 g(7);
   std::vector<std::string> demandes;
   for (int i = 0; i < 100000; ++i)
-    demandes.push_back(i % 50 == 0 ? "absente_" + std::to_string(i) : cles[g() % cles.size()]);
+    demandes.push_back(absentes && i % 50 == 0 ? "absente_" + std::to_string(i)
+                                               : cles[g() % cles.size()]);
   for (auto _ : state) {
     size_t total = 0;
-    for (const std::string& c : demandes) total += texte_brut(c).size();
+    for (const std::string& c : demandes) total += taille(c);
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * 100000);
   liberer_textes(table_principale());
+}
+
+// Through texte_brut, a few keys missing.
+void BM_Recherche100000DansTable6000(benchmark::State& state) {
+  mesurer_recherches(state, true, [](const std::string& c) { return texte_brut(c).size(); });
 }
 BENCHMARK(BM_Recherche100000DansTable6000)->Unit(benchmark::kMillisecond);
 
 // The table lookup alone (no copy of the text).
 void BM_ChercherDansTable6000(benchmark::State& state) {
-  std::vector<std::string> cles = remplir_table(6000);
-  std::mt19937 g(7);
-  std::vector<std::string> demandes;
-  for (int i = 0; i < 100000; ++i) demandes.push_back(cles[g() % cles.size()]);
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const std::string& c : demandes) total += table_principale().chercher(c)->size();
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * 100000);
-  liberer_textes(table_principale());
+  mesurer_recherches(state, false,
+                     [](const std::string& c) { return table_principale().chercher(c)->size(); });
 }
 BENCHMARK(BM_ChercherDansTable6000)->Unit(benchmark::kMillisecond);
 
 // The same through texte, the lookup used everywhere (the cleaned text, copied).
 void BM_Texte100000DansTable6000(benchmark::State& state) {
-  std::vector<std::string> cles = remplir_table(6000);
-  std::mt19937 g(7);
-  std::vector<std::string> demandes;
-  for (int i = 0; i < 100000; ++i) demandes.push_back(cles[g() % cles.size()]);
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const std::string& c : demandes) total += texte(c).size();
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * 100000);
-  liberer_textes(table_principale());
+  mesurer_recherches(state, false, [](const std::string& c) { return texte(c).size(); });
 }
 BENCHMARK(BM_Texte100000DansTable6000)->Unit(benchmark::kMillisecond);
 
@@ -114,31 +104,43 @@ void BM_PriseConsolePendantEcritures(benchmark::State& state) {
 }
 BENCHMARK(BM_PriseConsolePendantEcritures)->UseRealTime();
 
+// While it lives: the run log goes to a fresh folder of that name in the temp folder, with a
+// competition open; afterwards the log is forgotten, the context put back and the folder
+// removed.
+class JournalEssai {
+ public:
+  explicit JournalEssai(const std::string& nom)
+      : dossier_(std::filesystem::temp_directory_path() / nom) {
+    std::filesystem::remove_all(dossier_);
+    fixer_dossier_logs(dossier_.string());
+    sauve_ = contexte_logs();
+    contexte_logs().competition_ouverte = [] { return true; };
+  }
+  ~JournalEssai() {
+    oublier_log_execution();
+    contexte_logs() = sauve_;
+    std::filesystem::remove_all(dossier_);
+  }
+  JournalEssai(const JournalEssai&) = delete;
+  JournalEssai& operator=(const JournalEssai&) = delete;
+
+ private:
+  std::filesystem::path dossier_;
+  ContexteLogs sauve_;
+};
+
 // One run-log line written to its file (distinct lines, so none is counted as a repeat).
 void BM_LigneLogExecution(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path dossier = fs::temp_directory_path() / "valdore_bench_log";
-  fs::remove_all(dossier);
-  fixer_dossier_logs(dossier.string());
-  ContexteLogs sauve = contexte_logs();
-  contexte_logs().competition_ouverte = [] { return true; };
+  JournalEssai journal("valdore_bench_log");
   int i = 0;
   for (auto _ : state) console_log("ligne du journal num\xE9ro " + std::to_string(++i));
   state.SetItemsProcessed(state.iterations());
-  oublier_log_execution();
-  contexte_logs() = sauve;
-  fs::remove_all(dossier);
 }
 BENCHMARK(BM_LigneLogExecution);
 
 // A trace: run log and console.
 void BM_Tracer(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path dossier = fs::temp_directory_path() / "valdore_bench_trace";
-  fs::remove_all(dossier);
-  fixer_dossier_logs(dossier.string());
-  ContexteLogs sauve = contexte_logs();
-  contexte_logs().competition_ouverte = [] { return true; };
+  JournalEssai journal("valdore_bench_trace");
   vider_lignes_console();
   int i = 0;
   for (auto _ : state) {
@@ -146,10 +148,7 @@ void BM_Tracer(benchmark::State& state) {
     if (i % 40 == 0) benchmark::DoNotOptimize(prendre_console_attente());
   }
   state.SetItemsProcessed(state.iterations());
-  oublier_log_execution();
-  contexte_logs() = sauve;
   vider_lignes_console();
-  fs::remove_all(dossier);
 }
 BENCHMARK(BM_Tracer);
 

@@ -258,52 +258,6 @@ class LocaleTranslit {
 
 const iconv_t ICONV_INVALIDE = reinterpret_cast<iconv_t>(-1);
 
-void ajouter_utf8(std::string& r, char32_t c) {
-  if (c < 0x80) {
-    r += static_cast<char>(c);
-  } else if (c < 0x800) {
-    r += static_cast<char>(0xC0 | (c >> 6));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    r += static_cast<char>(0xE0 | (c >> 12));
-    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    r += static_cast<char>(0xF0 | (c >> 18));
-    r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes the UTF-8 sequence at i: its length (0 when the byte starts no valid sequence:
-// stray continuation bytes, overlong forms, surrogates, values beyond Unicode, a cut end).
-size_t sequence_utf8(std::string_view t, size_t i, char32_t& c) {
-  const auto o = static_cast<unsigned char>(t[i]);
-  size_t n;
-  if ((o & 0xE0) == 0xC0) {
-    n = 2;
-    c = o & 0x1F;
-  } else if ((o & 0xF0) == 0xE0) {
-    n = 3;
-    c = o & 0x0F;
-  } else if ((o & 0xF8) == 0xF0) {
-    n = 4;
-    c = o & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > t.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    const auto s = static_cast<unsigned char>(t[i + k]);
-    if ((s & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (s & 0x3F);
-  }
-  static constexpr char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < minimum[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return n;
-}
-
 // One converter per code page (per thread): the code points met so far with their bytes in
 // that page, iconv being asked only once for each.
 class Convertisseur {

@@ -1,27 +1,16 @@
 #include "core/code_page.h"
 
-#include <array>
+#include "platform/code_page.h"
 
 namespace valdore {
 
 namespace {
 
-struct Tables {
-  std::array<unsigned char, 256> min{}, maj{}, plain{};
-  constexpr Tables() {
-    for (int c = 0; c < 256; ++c) min[c] = maj[c] = plain[c] = static_cast<unsigned char>(c);
-    auto paire = [this](int grande, int petite) {
-      min[grande] = static_cast<unsigned char>(petite);
-      maj[petite] = static_cast<unsigned char>(grande);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) paire(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-      if (c != 0xD7) paire(c, c + 32);  // not × / ÷
-    paire(0x8A, 0x9A);                  // Š š
-    paire(0x8C, 0x9C);                  // Œ œ
-    paire(0x8E, 0x9E);                  // Ž ž
-    paire(0x9F, 0xFF);                  // Ÿ ÿ
-
+// The plain letter of each byte (lower and upper case are the platform's table).
+struct SansAccents {
+  unsigned char plain[256]{};
+  constexpr SansAccents() {
+    for (int c = 0; c < 256; ++c) plain[c] = static_cast<unsigned char>(c);
     auto plage = [this](int de, int a, char lettre) {
       for (int c = de; c <= a; ++c) plain[c] = static_cast<unsigned char>(lettre);
     };
@@ -51,10 +40,9 @@ struct Tables {
   }
 };
 
-constexpr Tables tables_page{};
-constexpr const Tables& tables() { return tables_page; }
+constexpr SansAccents sans_accents{};
 
-std::string appliquer(std::string_view texte, const std::array<unsigned char, 256>& table) {
+std::string appliquer(std::string_view texte, const unsigned char (&table)[256]) {
   std::string r(texte);
   for (char& c : r) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return r;
@@ -62,14 +50,20 @@ std::string appliquer(std::string_view texte, const std::array<unsigned char, 25
 
 }  // namespace
 
-char minuscule_car(char c) { return static_cast<char>(tables().min[static_cast<unsigned char>(c)]); }
-char majuscule_car(char c) { return static_cast<char>(tables().maj[static_cast<unsigned char>(c)]); }
+char minuscule_car(char c) {
+  return static_cast<char>(minuscule_page(static_cast<unsigned char>(c)));
+}
+char majuscule_car(char c) {
+  return static_cast<char>(majuscule_page(static_cast<unsigned char>(c)));
+}
 char sans_accent_car(char c) {
-  return static_cast<char>(tables().plain[static_cast<unsigned char>(c)]);
+  return static_cast<char>(sans_accents.plain[static_cast<unsigned char>(c)]);
 }
 
-std::string minuscules(std::string_view texte) { return appliquer(texte, tables().min); }
-std::string majuscules(std::string_view texte) { return appliquer(texte, tables().maj); }
-std::string sans_accents_brut(std::string_view texte) { return appliquer(texte, tables().plain); }
+std::string minuscules(std::string_view texte) { return appliquer(texte, casse_page.minuscule); }
+std::string majuscules(std::string_view texte) { return appliquer(texte, casse_page.majuscule); }
+std::string sans_accents_brut(std::string_view texte) {
+  return appliquer(texte, sans_accents.plain);
+}
 
 }  // namespace valdore

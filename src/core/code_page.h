@@ -1,5 +1,6 @@
 // Letter rules of the program's 8-bit Western code page (Windows-1252, a superset of
-// Latin-1): lower and upper case, and the plain letter of each accented letter.
+// Latin-1): lower and upper case (the platform's case table, platform/code_page.h), and the
+// plain letter of each accented letter.
 //
 // These are the raw rules, always applied. The text helpers wrap them with the language
 // setting (texts of languages not written in the Latin alphabet are left unchanged there);

@@ -275,42 +275,48 @@ std::string choisir_genre(const std::string& t, char genre) {
   return t.substr(b2 + 1);
 }
 
-std::string accorder_genre(const std::string& texte_in, char genre) {
-  std::string t = texte_in;
+namespace {
+
+// Replaces each group "[...]" of the text, from its "[" to the first "]" after it, left to
+// right, by what `remplacement` makes of the group's content; a "[" without "]" ends the
+// walk. With `sauter_remplacement` the next "[" is sought after the replacement, otherwise
+// from one character after the start of the replaced group (inside the replacement).
+template <typename Remplacement>
+std::string remplacer_groupes(const std::string& texte, Remplacement remplacement,
+                              bool sauter_remplacement) {
+  std::string t = texte;
   size_t debut = t.find('[');
   while (debut != NPOS) {
     size_t fin = t.find(']', debut + 1);
     if (fin == NPOS) break;
-    std::string contenu = t.substr(debut + 1, fin - debut - 1);
-    size_t barre = contenu.find('|');
-    std::string remplacement;
-    if (barre != NPOS) {
-      remplacement = "[" + choisir_genre(contenu.substr(0, barre), genre) + "|" +
-                     choisir_genre(contenu.substr(barre + 1), genre) + "]";
-    } else {
-      remplacement = choisir_genre(contenu, genre);
-    }
-    t.replace(debut, fin - debut + 1, remplacement);
-    debut = t.find('[', debut + 1);
+    const std::string r = remplacement(t.substr(debut + 1, fin - debut - 1));
+    t.replace(debut, fin - debut + 1, r);
+    // An empty replacement leaves the next group right at the start: look there again.
+    debut = t.find('[', debut + (sauter_remplacement ? r.size() : std::min<size_t>(1, r.size())));
   }
   return t;
 }
 
+}  // namespace
+
+std::string accorder_genre(const std::string& texte_in, char genre) {
+  auto accorder = [genre](const std::string& contenu) {
+    size_t barre = contenu.find('|');
+    if (barre == NPOS) return choisir_genre(contenu, genre);
+    return "[" + choisir_genre(contenu.substr(0, barre), genre) + "|" +
+           choisir_genre(contenu.substr(barre + 1), genre) + "]";
+  };
+  return remplacer_groupes(texte_in, accorder, false);
+}
+
 std::string accorder_nombre(const std::string& texte_in, char nombre) {
-  std::string t = texte_in;
-  size_t debut = t.find('[');
-  while (debut != NPOS) {
-    size_t fin = t.find(']', debut + 1);
-    if (fin == NPOS) break;
-    std::string contenu = t.substr(debut + 1, fin - debut - 1);
+  auto accorder = [nombre](const std::string& contenu) {
     size_t barre = contenu.find('|');
     std::string partie = contenu;
     if (barre != NPOS) partie = nombre == '0' ? contenu.substr(0, barre) : contenu.substr(barre + 1);
-    std::string remplacement = partie.find('/') != NPOS ? "[" + partie + "]" : partie;
-    t.replace(debut, fin - debut + 1, remplacement);
-    debut = t.find('[', debut + remplacement.size());
-  }
-  return t;
+    return partie.find('/') != NPOS ? "[" + partie + "]" : partie;
+  };
+  return remplacer_groupes(texte_in, accorder, true);
 }
 
 std::string oter_marques_ordre(const std::string& texte_in) {

@@ -68,6 +68,9 @@ class ServicesDocuments {
   virtual void afficher_reglages(Alo* modele, bool avec_impression) {}
   // Validates a slide-show script; true without error.
   virtual bool verifier_script(Alo* script) { return true; }
+  // True while the document window runs a slide show unattended: no dialog may then wait
+  // for a user, so the program's information dialogs go to the console instead.
+  virtual bool diaporama_sans_surveillance() { return false; }
 };
 
 // The services in use (the null implementation by default).

@@ -6,8 +6,6 @@ namespace valdore {
 
 namespace {
 
-BoutonCommande* focus_bouton = nullptr;
-
 template <class F>
 void parcourir(Conteneur& c, F&& f) {
   for (Controle* e : c.enfants()) {
@@ -19,10 +17,6 @@ void parcourir(Conteneur& c, F&& f) {
 bool utilisable(const BoutonCommande& b) { return b.visible() && b.actif() && b.est_montre(); }
 
 }  // namespace
-
-BoutonCommande::~BoutonCommande() {
-  if (focus_bouton == this) focus_bouton = nullptr;
-}
 
 void BoutonCommande::fixer_defaut(bool d) {
   if (d == defaut_) return;
@@ -36,24 +30,6 @@ void BoutonCommande::fixer_ordre_tab(int n) {
   if (n == ordre_tab_) return;
   ordre_tab_ = n;
   signaler(Aspect::apparence);
-}
-
-void BoutonCommande::prendre_focus() {
-  if (focus_bouton == this) return;
-  BoutonCommande* ancien = focus_bouton;
-  focus_bouton = this;
-  if (ancien) ancien->signaler(Aspect::selection);
-  signaler(Aspect::selection);
-}
-
-bool BoutonCommande::a_le_focus() const { return focus_bouton == this; }
-
-BoutonCommande* BoutonCommande::bouton_focus() { return focus_bouton; }
-
-void BoutonCommande::perdre_focus() {
-  if (focus_bouton != this) return;
-  focus_bouton = nullptr;
-  signaler(Aspect::selection);
 }
 
 bool touche_entree(Conteneur& fiche) {

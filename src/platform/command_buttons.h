@@ -8,16 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/focus.h"
 #include "platform/simple_controls.h"
 
 namespace valdore {
 
 class Conteneur;
 
-class BoutonCommande : public Bouton {
+class BoutonCommande : public Bouton, public Focalisable {
  public:
   explicit BoutonCommande(std::string nom) : Bouton(std::move(nom)) { fixer_taille(75, 25); }
-  ~BoutonCommande() override;
 
   bool defaut() const { return defaut_; }
   void fixer_defaut(bool d);
@@ -28,17 +28,21 @@ class BoutonCommande : public Bouton {
   int ordre_tab() const { return ordre_tab_; }
   void fixer_ordre_tab(int n);
 
-  // Keyboard focus among the buttons of a form: one button at a time.
-  void prendre_focus();
-  bool a_le_focus() const;
-  static BoutonCommande* bouton_focus();
-  void perdre_focus();
+  // Keyboard focus within its form (platform/focus.h).
+  void prendre_focus() { donner_focus(*this); }
+  bool a_le_focus() { return focus_de(fiche()) == this; }
+  void perdre_focus() { retirer_focus(*this); }
+  Fiche* fiche_focus() override { return fiche(); }
 
   // The mouse moves over the button (the binding calls it).
   void bouger_souris() {
     if (sur_mouvement_souris) sur_mouvement_souris();
   }
   std::function<void()> sur_mouvement_souris;
+
+ protected:
+  void focus_perdu() override { signaler(Aspect::selection); }
+  void focus_recu() override { signaler(Aspect::selection); }
 
  private:
   bool defaut_ = false;

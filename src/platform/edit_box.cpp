@@ -4,15 +4,9 @@
 
 namespace valdore {
 
-namespace {
-ZoneSaisie* focus_courant = nullptr;
-}
-
 ZoneSaisie::ZoneSaisie(std::string nom) : Controle(std::move(nom)) { fixer_taille(121, 21); }
 
-ZoneSaisie::~ZoneSaisie() {
-  if (focus_courant == this) focus_courant = nullptr;
-}
+ZoneSaisie::~ZoneSaisie() = default;
 
 void ZoneSaisie::changer_texte(std::string t, int caret) {
   const bool change = t != texte_;
@@ -27,7 +21,7 @@ void ZoneSaisie::changer_texte(std::string t, int caret) {
   }
 }
 
-void ZoneSaisie::fixer_texte(const std::string& t) {
+void ZoneSaisie::fixer_saisie(const std::string& t) {
   std::string n = t;
   if (longueur_max_ > 0 && static_cast<int>(n.size()) > longueur_max_) n.resize(static_cast<size_t>(longueur_max_));
   changer_texte(std::move(n), static_cast<int>(t.size()));
@@ -84,36 +78,24 @@ void ZoneSaisie::fixer_arret_tab(bool a) {
   signaler(Aspect::apparence);
 }
 
-void ZoneSaisie::prendre_focus() {
-  if (focus_courant == this) return;
-  ZoneSaisie* ancien = focus_courant;
-  focus_courant = this;
-  if (ancien) {
-    ancien->signaler(Aspect::selection);
-    if (ancien->sur_sortie) {
-      auto handler = ancien->sur_sortie;
-      handler();
-    }
-  }
-  // The exit handler may have moved the focus elsewhere.
-  if (focus_courant != this) return;
+void ZoneSaisie::prendre_focus() { donner_focus(*this); }
+
+bool ZoneSaisie::a_le_focus() { return focus_de(fiche()) == this; }
+
+void ZoneSaisie::perdre_focus() { retirer_focus(*this); }
+
+void ZoneSaisie::focus_perdu() {
   signaler(Aspect::selection);
-  if (sur_entree) {
-    auto handler = sur_entree;
+  if (sur_sortie) {
+    auto handler = sur_sortie;
     handler();
   }
 }
 
-bool ZoneSaisie::a_le_focus() const { return focus_courant == this; }
-
-ZoneSaisie* ZoneSaisie::zone_focus() { return focus_courant; }
-
-void ZoneSaisie::perdre_focus() {
-  if (focus_courant != this) return;
-  focus_courant = nullptr;
+void ZoneSaisie::focus_recu() {
   signaler(Aspect::selection);
-  if (sur_sortie) {
-    auto handler = sur_sortie;
+  if (sur_entree) {
+    auto handler = sur_entree;
     handler();
   }
 }

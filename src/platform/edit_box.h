@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/focus.h"
 
 namespace valdore {
 
@@ -22,14 +23,14 @@ constexpr char retour_arriere = 8;
 constexpr char coller = 22;
 }  // namespace touches
 
-class ZoneSaisie : public Controle {
+class ZoneSaisie : public Controle, public Focalisable {
  public:
   explicit ZoneSaisie(std::string nom);
   ~ZoneSaisie() override;
 
-  const std::string& texte() const { return texte_; }
+  const std::string& saisie() const { return texte_; }
   // Sets the text as the program does (no key handler); the caret goes to the end.
-  void fixer_texte(const std::string& t);
+  void fixer_saisie(const std::string& t);
 
   // Caret position (0-based, before the character of that index) and selection length.
   int debut_selection() const { return debut_selection_; }
@@ -51,14 +52,13 @@ class ZoneSaisie : public Controle {
   bool arret_tab() const { return arret_tab_; }
   void fixer_arret_tab(bool a);
 
-  // Keyboard focus: one edit box of the program has it at a time. Taking it runs the exit
-  // handler of the box that had it, then the enter handler of this one.
+  // Keyboard focus within its form (platform/focus.h): taking it runs the exit handler of
+  // the box that had it, then the enter handler of this one.
   void prendre_focus();
-  bool a_le_focus() const;
-  // The box that has the focus, or nullptr.
-  static ZoneSaisie* zone_focus();
-  // The focus leaves the box (to a control that is no edit box): its exit handler runs.
+  bool a_le_focus();
+  // The focus leaves the box: its exit handler runs.
   void perdre_focus();
+  Fiche* fiche_focus() override { return fiche(); }
 
   // What the user does (the binding calls these; tests call them as the user would).
   // One key: the handler, then its effect. True when the key was applied.
@@ -81,6 +81,10 @@ class ZoneSaisie : public Controle {
   std::function<void()> sur_double_clic;
   std::function<void()> sur_modification;
   std::function<void()> sur_mouvement_souris;
+
+ protected:
+  void focus_perdu() override;
+  void focus_recu() override;
 
  private:
   void changer_texte(std::string t, int caret);

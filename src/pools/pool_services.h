@@ -143,6 +143,10 @@ class ServicesPoules {
   // Sets up and shows the formula window; true when it is ready.
   virtual bool formule_nombre_tours_poules() { return false; }
   virtual void formule_vider_libelles() {}
+  // The caption of a series label of the formula window (1 to 3), and setting it (the
+  // description lines of the series table's file hold them).
+  virtual std::string libelle_suite(int numero) { return std::string(); }
+  virtual void fixer_libelle_suite(int numero, const std::string& libelle) {}
 
   // ---- pools window and pool entry ----
   virtual void poules_activer_menus(Alo* etat, Alo* sous_etat, int tour) {}

@@ -6,13 +6,12 @@
 #include "core/run_log.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,16 +20,8 @@
 namespace valdore {
 namespace {
 
-std::string lire(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void poser(const std::string& chemin, const std::string& contenu) {
-  std::ofstream(chemin, std::ios::binary) << contenu;
-}
+using essai::lire;
+using essai::poser;
 
 bool console_contient(const std::string& texte) {
   const std::vector<std::string> lignes = lignes_console();

@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/lists.h"
 #include "core/objects.h"
+#include "core/raised_message.h"
 #include "core/value_balance.h"
 #include "core/values.h"
 #include "platform/random_source.h"
@@ -17,15 +18,6 @@ namespace valdore {
 namespace {
 
 class Listes : public TestValeurs {};
-
-std::string message_de(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const erreur_gene& e) {
-    return e.message();
-  }
-  return "";
-}
 
 Alo* entiers(std::vector<int> v) {
   Alo* l = nullptr;

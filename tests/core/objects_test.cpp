@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/lists.h"
 #include "core/objects.h"
+#include "core/raised_message.h"
 #include "core/value_balance.h"
 #include "core/values.h"
 
@@ -15,15 +16,6 @@ namespace valdore {
 namespace {
 
 class Objets : public TestValeurs {};
-
-std::string message_de(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const erreur_gene& e) {
-    return e.message();
-  }
-  return "";
-}
 
 Symbole* S(const char* n) { return StrToSym(n); }
 

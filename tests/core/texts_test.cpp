@@ -234,6 +234,9 @@ TEST_F(Textes, MarkupOperations) {
   EXPECT_EQ(choisir_genre("a/b/c", 'n'), "c");
   EXPECT_EQ(choisir_genre("a/b", 'n'), "b");  // the feminine serves for the neuter
   EXPECT_EQ(accorder_genre("[un/une] [a/b|c/d]", 'f'), "une [b|d]");
+  // A group that agrees to nothing leaves the next group right behind it.
+  EXPECT_EQ(accorder_genre("[/e][a/b]", 'm'), "a");
+  EXPECT_EQ(accorder_genre("[/e][a/b]", 'f'), "eb");
   EXPECT_EQ(accorder_nombre("[a|b] [x/y|z]", '0'), "a [x/y]");
   EXPECT_EQ(accorder_nombre("[a|b] [x/y|z]", '+'), "b z");
   EXPECT_EQ(oter_marques_ordre("^1 tireur[1|s] et ^2 x"), "tireur[s] et x");

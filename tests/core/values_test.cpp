@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/lists.h"
 #include "core/objects.h"
+#include "core/raised_message.h"
 #include "core/value_balance.h"
 #include "core/values.h"
 #include "web/web_services.h"
@@ -18,16 +19,6 @@ namespace valdore {
 namespace {
 
 class Valeurs : public TestValeurs {};
-
-// The message a failing call raises ("" when it does not raise).
-std::string message_de(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const erreur_gene& e) {
-    return e.message();
-  }
-  return "";
-}
 
 // Console lines carry a time stamp before the text.
 bool finit_par(const std::string& t, const std::string& fin) {

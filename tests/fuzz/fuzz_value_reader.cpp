@@ -8,6 +8,7 @@
 #include "core/value_reader.h"
 #include "core/values.h"
 #include "fuzz_balance.h"
+#include "fuzz_lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,23 +20,6 @@
 using namespace valdore;
 
 namespace {
-
-std::vector<std::string> en_lignes(const std::string& t) {
-  std::vector<std::string> lignes;
-  std::string l;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '\r' || c == '\n') {
-      lignes.push_back(l);
-      l.clear();
-      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      l += c;
-    }
-  }
-  if (!l.empty()) lignes.push_back(l);
-  return lignes;
-}
 
 // The value printed as a file holds it, read back, printed again: the same text.
 void verifier_aller_retour(Alo* v) {

@@ -9,6 +9,7 @@
 #include "core/values.h"
 #include "core/xml_reader.h"
 #include "fuzz_balance.h"
+#include "fuzz_lines.h"
 #include "platform/dialogs.h"
 
 #include <cstddef>
@@ -19,23 +20,6 @@
 using namespace valdore;
 
 namespace {
-
-std::vector<std::string> en_lignes(const std::string& t) {
-  std::vector<std::string> lignes;
-  std::string l;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '\r' || c == '\n') {
-      lignes.push_back(l);
-      l.clear();
-      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      l += c;
-    }
-  }
-  if (!l.empty()) lignes.push_back(l);
-  return lignes;
-}
 
 // A user who accepts the proposed code page, or picks the one the input says.
 class UtilisateurScripte : public ServiceDialogues {

@@ -7,7 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/os.h"
 #include "platform/qt/qt_desktop.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

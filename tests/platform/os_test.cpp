@@ -6,7 +6,7 @@
 
 #include "platform/code_page.h"
 #include "platform/os.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -51,6 +51,58 @@ TEST(PageDeCode, CaseFoldingCoversAccentedLetters) {
   EXPECT_TRUE(egal_sans_casse("\x8C", "\x9C"));
   EXPECT_FALSE(egal_sans_casse("\xD7", "\xF7"));  // multiplication and division signs
   EXPECT_FALSE(egal_sans_casse("ab", "abc"));
+}
+
+TEST(PageDeCode, UpperCaseIsTheInverseOfLowerCase) {
+  EXPECT_EQ(majuscule_page(0xE9), 0xC9);  // é
+  EXPECT_EQ(majuscule_page(0xFF), 0x9F);  // ÿ
+  EXPECT_EQ(majuscule_page(0x9C), 0x8C);  // œ
+  EXPECT_EQ(majuscule_page(0xDF), 0xDF);  // ß has no capital
+  EXPECT_EQ(majuscule_page(0xB5), 0xB5);  // µ
+  EXPECT_EQ(majuscule_page(0xF7), 0xF7);  // ÷
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    if (majuscule_page(c) != c) {
+      EXPECT_EQ(minuscule_page(majuscule_page(c)), c) << b;
+    }
+    if (minuscule_page(c) != c) {
+      EXPECT_EQ(majuscule_page(minuscule_page(c)), c) << b;
+    }
+  }
+}
+
+TEST(PageDeCode, Utf8SequencesAndTheirLength) {
+  struct Cas {
+    std::string texte;
+    size_t debut;
+    size_t longueur;  // 0: no valid sequence there
+    char32_t point;
+  } cas[] = {
+      {"a", 0, 1, U'a'},
+      {"x\xC3\xA9", 1, 2, 0xE9},
+      {"\xE2\x82\xAC", 0, 3, 0x20AC},
+      {"\xF0\x9F\x98\x80", 0, 4, 0x1F600},
+      {"\xF4\x8F\xBF\xBF", 0, 4, 0x10FFFF},
+      {"\xF4\x90\x80\x80", 0, 0, 0},  // beyond Unicode
+      {"\xA9", 0, 0, 0},                // stray continuation byte
+      {"\xF8\x88\x80\x80\x80", 0, 0, 0},  // no sequence starts so
+      {"\xC3" "A", 0, 0, 0},             // missing continuation byte
+      {"\xE2\x82", 0, 0, 0},             // cut by the end
+      {"\xC1\xBF", 0, 0, 0},             // overlong
+      {"\xE0\x80\xAF", 0, 0, 0},         // overlong
+      {"\xED\xBF\xBF", 0, 0, 0},         // surrogate
+  };
+  for (const Cas& c : cas) {
+    char32_t point = 0;
+    const size_t n = sequence_utf8(c.texte, c.debut, point);
+    EXPECT_EQ(n, c.longueur) << c.texte;
+    if (n > 0 && c.longueur > 0) {
+      EXPECT_EQ(point, c.point) << c.texte;
+      std::string encode;
+      ajouter_utf8(encode, point);
+      EXPECT_EQ(encode, c.texte.substr(c.debut, n));  // and encoded back to the same bytes
+    }
+  }
 }
 
 TEST(Fichiers, CaseInsensitiveLookupFolderByFolder) {

@@ -6,7 +6,7 @@
 
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

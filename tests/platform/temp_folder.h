@@ -1,28 +1,4 @@
-// A fresh temporary folder for one test, removed with everything in it afterwards.
+// Kept for the tests that include it by this name; the helper is support/temp_folder.h.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-namespace valdore::essai {
-
-class DossierTemporaire {
- public:
-  DossierTemporaire() {
-    std::string modele = (std::filesystem::temp_directory_path() / "valdore_test_XXXXXX").string();
-    if (char* d = ::mkdtemp(modele.data())) chemin_ = d;
-  }
-  ~DossierTemporaire() {
-    std::error_code ec;
-    std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(chemin_, ec);
-  }
-  const std::string& chemin() const { return chemin_; }
-  std::string operator/(const std::string& nom) const { return chemin_ + "/" + nom; }
-
- private:
-  std::string chemin_;
-};
-
-}  // namespace valdore::essai
+#include "support/temp_folder.h"

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <vector>
 
 #include "platform/combo_box.h"
 #include "platform/qt/qt_control_kinds.h"
@@ -10,6 +11,12 @@
 namespace valdore {
 
 namespace {
+
+// A focus change inside the window (Tab, a click): not the window losing the keyboard to
+// another window or to a pop-up, after which the control still has the focus of its form.
+bool change_de_focus(const QFocusEvent* e) {
+  return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
 
 class LienListeDeroulante;
 
@@ -50,8 +57,12 @@ class LienListeDeroulante : public LienExterne {
         combo_->setEditable(!l_->liste_seule());
         break;
       case Aspect::contenu: {
-        combo_->clear();
-        for (const std::string& e : l_->elements()) combo_->addItem(vers_qstring(e));
+        // Filled again only when the items changed (the state is applied after every choice).
+        if (l_->elements() != vus_) {
+          vus_ = l_->elements();
+          combo_->clear();
+          for (const std::string& e : vus_) combo_->addItem(vers_qstring(e));
+        }
         [[fallthrough]];
       }
       case Aspect::selection:
@@ -67,6 +78,7 @@ class LienListeDeroulante : public LienExterne {
  private:
   ListeDeroulante* l_;
   QPointer<ComboQt> combo_;
+  std::vector<std::string> vus_;
 };
 
 void ComboQt::focusInEvent(QFocusEvent* e) {
@@ -76,7 +88,7 @@ void ComboQt::focusInEvent(QFocusEvent* e) {
 
 void ComboQt::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  if (lien && e->reason() != Qt::PopupFocusReason) lien->focus(false);
+  if (lien && change_de_focus(e)) lien->focus(false);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace valdore {
 
 namespace {
 
+// A focus change inside the window (Tab, a click): not the window losing the keyboard to
+// another window or to a pop-up, after which the control still has the focus of its form.
+bool change_de_focus(const QFocusEvent* e) {
+  return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
 class BoutonQt;
 
 class LienBoutonCommande : public LienExterne {
@@ -73,7 +79,7 @@ class BoutonQt : public QPushButton {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QPushButton::focusOutEvent(e);
-    if (lien && e->reason() != Qt::PopupFocusReason) lien->focus(false);
+    if (lien && change_de_focus(e)) lien->focus(false);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     QPushButton::mouseMoveEvent(e);

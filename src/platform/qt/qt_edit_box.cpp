@@ -17,6 +17,12 @@ namespace valdore {
 
 namespace {
 
+// A focus change inside the window (Tab, a click): not the window losing the keyboard to
+// another window or to a pop-up, after which the control still has the focus of its form.
+bool change_de_focus(const QFocusEvent* e) {
+  return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
 class ChampQt;
 
 class LienZoneSaisie : public LienExterne {
@@ -68,7 +74,7 @@ class ChampQt : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
     // A pop-up (the context menu) takes the focus for a moment: the box keeps it.
-    if (lien && e->reason() != Qt::PopupFocusReason) lien->focus(false);
+    if (lien && change_de_focus(e)) lien->focus(false);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QLineEdit::mouseDoubleClickEvent(e);
@@ -104,7 +110,7 @@ void LienZoneSaisie::renvoyer_edition() {
     longueur = static_cast<int>(champ_->selectedText().size());
   }
   transmettre([=] {
-    if (t != z->texte()) z->modifier_par_utilisateur(t, caret);
+    if (t != z->saisie()) z->modifier_par_utilisateur(t, caret);
     z->selectionner_par_utilisateur(debut, longueur);
   });
 }
@@ -146,7 +152,7 @@ void LienZoneSaisie::appliquer(const Changement& ch) {
   if (!z_ || !champ_) return;
   switch (ch.aspect) {
     case Aspect::contenu: {
-      const QString t = vers_qstring(z_->texte());
+      const QString t = vers_qstring(z_->saisie());
       if (champ_->text() != t) {
         const QSignalBlocker bloque(champ_);
         champ_->setText(t);

@@ -22,6 +22,7 @@
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_grid_model.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_texts.h"
@@ -371,6 +372,16 @@ class LienGenerique : public LienControle {
   using LienControle::LienControle;
 };
 
+// A control of a kind bound in qt_control_kinds: its own binding follows its specific aspects.
+class LienAvecExterne : public LienControle {
+ public:
+  LienAvecExterne(LiaisonFiche& l, Controle& c, std::unique_ptr<LienExterne> externe)
+      : LienControle(l, c, externe->widget()), externe_(std::move(externe)) {}
+
+ private:
+  std::unique_ptr<LienExterne> externe_;
+};
+
 class LienPanneau : public LienControle {
  public:
   LienPanneau(LiaisonFiche& l, Panneau& p, FondQt* w) : LienControle(l, p, w), p_(&p), fond_(w) {}
@@ -661,7 +672,10 @@ class LienDessin : public LienControle {
 void LiaisonFiche::creer(Controle& c, QWidget* parent) {
   std::unique_ptr<LienControle> lien;
   QWidget* w = nullptr;
-  if (auto* p = dynamic_cast<Panneau*>(&c)) {
+  if (auto externe = creer_lien_externe(c, parent)) {
+    w = externe->widget();
+    lien = std::make_unique<LienAvecExterne>(*this, c, std::move(externe));
+  } else if (auto* p = dynamic_cast<Panneau*>(&c)) {
     auto* f = new FondQt(parent);
     w = f;
     lien = std::make_unique<LienPanneau>(*this, *p, f);

@@ -55,10 +55,15 @@ class LienGroupeRadio : public LienExterne {
   void oublier() override { g_ = nullptr; }
 
  private:
+  // Rebuilt only when the items changed: the state is applied again after every click,
+  // while the clicked button is still handling it.
   void reconstruire() {
+    if (g_->elements() == vus_ && boutons_.size() == vus_.size()) return;
+    vus_ = g_->elements();
     for (QRadioButton* b : boutons_) {
       groupe_->removeButton(b);
-      delete b;
+      b->hide();
+      b->deleteLater();
     }
     boutons_.clear();
     int id = 0;
@@ -75,6 +80,7 @@ class LienGroupeRadio : public LienExterne {
   QVBoxLayout* disposition_;
   QButtonGroup* groupe_;
   std::vector<QRadioButton*> boutons_;
+  std::vector<std::string> vus_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_dialogs.h"
 
@@ -14,6 +15,7 @@ void installer_mesureur_qt() {
 
 void installer_services_qt() {
   installer_mesureur_qt();
+  installer_ecran_qt();
   static HorlogeQt horloge_qt;
   static DialoguesQt dialogues_qt;
   static BureauQt bureau_qt;

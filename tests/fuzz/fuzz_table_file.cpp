@@ -1,0 +1,78 @@
+// Fuzz target of the table-file loader: any bytes as a fencer table file are loaded into a
+// table, their affiliation keys resolved (placeholders made in the club, league and nation
+// tables), the table written back to a text, and every table emptied. Nothing may crash or
+// hang, every row keeps one entity of the table's class with a key, and every entity the
+// input made is freed once the tables are emptied.
+#include "core/data_dictionary.h"
+#include "core/errors.h"
+#include "core/interpreter.h"
+#include "core/objects.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "fuzz_balance.h"
+#include "platform/dialogs.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace valdore;
+
+namespace {
+
+std::string chemin_essai;
+DialoguesEnregistres dialogues_fuzz;
+std::vector<std::unique_ptr<TFicheEntites>> tables;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  initialiser_fuzz(argc, argv);
+  init_primitives();
+  init_symboles();
+  installer_dialogues(&dialogues_fuzz);
+  dictionnaire_integre(SorteCompetition::individuelle)->installer();
+  for (const char* c : {"nation", "ligue", "club", "tireur"}) {
+    tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+    // A first stamp and a first new entity, so that the class's stamp and its modifie flag
+    // are only ever replaced during the inputs.
+    marquer_modification_table(StrToSym(c));
+    Alo* e = nouvel_objet(StrToSym(c));
+    liberer(e);
+  }
+  chemin_essai = "/tmp/fuzz_table_file_" + std::to_string(getpid()) + ".txt";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    BilanFuzz bilan;
+    std::FILE* out = std::fopen(chemin_essai.c_str(), "wb");
+    if (!out) return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    TFicheEntites& t = *tables[3];
+    charger2(&t, chemin_essai, false, false);
+    for (int r = 1; r < t.nb_lignes(); ++r) {
+      Alo* e = t.entite(r);
+      if (!est_objet(e) || get_prop(e, sym_classe()) != t.classe_table || !get_prop(e, sym_cle()))
+        std::abort();
+    }
+    remplacer_cles(&t);
+    std::string texte;
+    int nb = 0, erreurs = 0;
+    int64_t plus_grand = 0;
+    ecrire_lignes_table(&t, 0, true, nb, plus_grand, texte, erreurs, 1);
+    if (erreurs != 0) std::abort();
+    for (auto& x : tables) x->vider();
+    dialogues_fuzz.effacer();
+  }
+  return 0;
+}
