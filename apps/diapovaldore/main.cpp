@@ -4,10 +4,12 @@
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   valdore::installer_services_qt();
+  valdore::demarrer_programme(/*mode_diapo=*/true, valdore::dossiers_par_defaut());
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::FenetreQt fenetre(fiche);

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "core/code_page.h"
+#include "core/help_window.h"
 #include "core/texts.h"
 
 namespace valdore {
@@ -33,6 +34,14 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   MenuORIS = &MainMenu1.ajouter("MenuORIS", "");
   fenetres1 = &MainMenu1.ajouter("fenetres1", "");
   Aide1 = &MainMenu1.ajouter("Aide1", "");
+  general1 = &Aide1->ajouter("general1", "");
+  general1->sur_clic = [this] { aide(mode_diapo_ ? "##aide_diapovaldore_gene" : "##aide_valdore_gene"); };
+  contexte1 = &Aide1->ajouter("contexte1", "");
+  contexte1->sur_clic = [] { aide("##aide_valdore_contexte"); };
+  tables1 = &Aide1->ajouter("tables1", "");
+  tables1->sur_clic = [] { aide("##aide_tables"); };
+  Documentation1 = &Aide1->ajouter("Documentation1", "");
+  Documentation1->sur_clic = [] { valdore::Documentation1Click(); };
   fixer_menu_principal(&MainMenu1);
   init_captions();
 }
@@ -59,6 +68,11 @@ void TFicheAppli::init_captions() {
   MenuORIS->fixer_legende(ajouter_raccourci("ORIS", lettres));
   fenetres1->fixer_legende(ajouter_raccourci(majuscules(texte_pluriel("fenetre")), lettres));
   Aide1->fixer_legende(texte_menu("aide", lettres));
+  std::string lettres_aide = LETTRES_EXCLUES;
+  general1->fixer_legende(texte_menu("aide_generale", lettres_aide));
+  contexte1->fixer_legende(texte_menu("aide_contextes", lettres_aide));
+  tables1->fixer_legende(texte_menu("aide_tableaux", lettres_aide));
+  Documentation1->fixer_legende(texte_menu("documentation", lettres_aide));
 
   // Quit: the text, then the product title up to its first "(".
   std::string lettres_fichier = LETTRES_EXCLUES;

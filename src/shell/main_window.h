@@ -37,6 +37,11 @@ class TFicheAppli : public Fiche {
   ElementMenu* MenuWeb = nullptr;
   ElementMenu* MenuORIS = nullptr;
   ElementMenu* fenetres1 = nullptr;       // windows
+  // Help menu: the general help, contexts, tables and the whole help file as a document.
+  ElementMenu* general1 = nullptr;
+  ElementMenu* contexte1 = nullptr;
+  ElementMenu* tables1 = nullptr;
+  ElementMenu* Documentation1 = nullptr;
   ElementMenu* Aide1 = nullptr;           // help
   // Items.
   ElementMenu* Quitter1 = nullptr;

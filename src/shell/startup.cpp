@@ -1,0 +1,52 @@
+#include "shell/startup.h"
+
+#include "core/console.h"
+#include "core/data_dictionary.h"
+#include "core/interpreter.h"
+#include "core/run_log.h"
+#include "core/texts.h"
+#include "core/values.h"
+#include "platform/os.h"
+#include "shell/current_competition.h"
+
+namespace valdore {
+
+DossiersAppli dossiers_par_defaut() {
+  DossiersAppli d;
+  d.ressources2 = joindre_chemin(VALDORE_RESOURCES_DIR, "Ressources2");
+  d.application = dossier_configuration();
+  d.ressources1 = joindre_chemin(d.application, "Ressources1");
+  d.logs = joindre_chemin(d.application, "Logs");
+  return d;
+}
+
+std::string fichier_textes_demarrage(const DossiersAppli& dossiers) {
+  const std::string textes = joindre_chemin(dossiers.ressources2, "Textes");
+  const std::string nomme = fichier_textes_local(option_texte("textes_valdore"), textes);
+  if (!nomme.empty()) {
+    const std::string trouve = trouver_fichier(nomme);
+    if (!trouve.empty()) return trouve;
+  }
+  return joindre_chemin(textes, "textes_fra.txt");
+}
+
+ResultatLectureOptions demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
+  init_atomes();
+  init_primitives();
+  init_symboles();
+  fixer_modes_application(mode_diapo, false, false);
+
+  creer_dossier(dossiers.ressources1);
+  creer_dossier(dossiers.logs);
+  fixer_dossier_logs(dossiers.logs);
+  fixer_dossier_options(dossiers.ressources1);
+  ResultatLectureOptions options = charger_options();
+
+  const std::string textes = fichier_textes_demarrage(dossiers);
+  if (!charger_fichier_textes(table_principale(), textes, false, SorteTextes::principale))
+    erreur_console("ERROR: cannot read the texts file " + textes);
+  definir_classe_texte();
+  return options;
+}
+
+}  // namespace valdore

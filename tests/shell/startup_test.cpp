@@ -1,0 +1,66 @@
+// Start-up of the tournament manager: options before texts, the language file the options
+// name, and a main window whose captions come from the loaded texts.
+#include <gtest/gtest.h>
+
+#include "core/help_window.h"
+#include "core/texts.h"
+#include "platform/os.h"
+#include "platform/qt/qt_form.h"
+#include "shell/main_window.h"
+#include "shell/options.h"
+#include "shell/startup.h"
+#include "support/screenshots.h"
+#include "support/temp_folder.h"
+
+namespace valdore {
+namespace {
+
+DossiersAppli dossiers_dans(const essai::DossierTemporaire& d) {
+  DossiersAppli r = dossiers_par_defaut();
+  r.application = d.chemin();
+  r.ressources1 = d / "Ressources1";
+  r.logs = d / "Logs";
+  return r;
+}
+
+TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
+  essai::DossierTemporaire d;
+  const DossiersAppli dossiers = dossiers_dans(d);
+  const ResultatLectureOptions r = demarrer_programme(false, dossiers);
+  EXPECT_EQ(r.etat, LectureOptions::absent);
+  EXPECT_TRUE(dossier_existe(dossiers.ressources1));
+  EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_fra.txt");
+  EXPECT_EQ(texte("fichier"), "Fichier");
+
+  // The main window built after start-up shows real captions, and is on screen.
+  TFicheAppli f(false);
+  for (const auto& e : f.MainMenu1.elements())
+    if (e->visible()) EXPECT_NE(e->legende_sans_accelerateur().front(), '?') << e->legende();
+  FenetreQt fenetre(f);
+  f.montrer();
+  EXPECT_FALSE(essai::capturer(fenetre, "valdore_after_startup").empty());
+
+  // The help menu reaches the help window with the general section of the shipped file.
+  f.general1->cliquer();
+  EXPECT_TRUE(fiche_aide().visible());
+  EXPECT_GT(fiche_aide().MemoAide.nombre_lignes(), 2u);
+  fiche_aide().cacher();
+}
+
+TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
+  essai::DossierTemporaire d;
+  const DossiersAppli dossiers = dossiers_dans(d);
+  creer_dossier(dossiers.ressources1);
+  essai::poser(dossiers.ressources1 + "/options.opt",
+               "(def options\r\n textes_valdore \"C:\\\\Valdore\\\\Ressources2\\\\Textes\\\\textes_eng.txt\"\r\n)\r\n");
+  const ResultatLectureOptions r = demarrer_programme(false, dossiers);
+  EXPECT_EQ(r.etat, LectureOptions::lu);
+  EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_eng.txt");
+  EXPECT_EQ(texte("fichier"), "File");
+  // Back to French for the other tests of this program.
+  fixer_option_texte("textes_valdore", "textes_fra.txt");
+  demarrer_programme(false, dossiers);
+}
+
+}  // namespace
+}  // namespace valdore
