@@ -1,6 +1,7 @@
 // The display station: the tournament manager's code in display-station mode.
 #include <QApplication>
 
+#include "entities/entity_services.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   valdore::installer_services_qt();
   valdore::demarrer_programme(/*mode_diapo=*/true, valdore::dossiers_par_defaut());
+  valdore::installer_services_entites();
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::FenetreQt fenetre(fiche);

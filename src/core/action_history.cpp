@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/action_history.h"
 
 #include "core/file_helpers.h"
@@ -254,13 +255,7 @@ bool verifier_sorties_except() {
   ServicesSortiesExcept& s = services_sorties_except();
   if (!s.competiteur_sorti || !s.competiteur_sorti()) return false;
   if (precedent >= 0 && maintenant - precedent <= 299 * 1000) return false;
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = texte("verif_sortie_except");
-  d.genre = GenreMessage::question;
-  d.boutons = {BoutonDialogue::oui, BoutonDialogue::non};
-  d.defaut = BoutonDialogue::oui;
-  if (dialogues().message(d) != BoutonDialogue::oui) return false;
+  if (!question(texte("verif_sortie_except"), true)) return false;
   if (s.montrer_statistiques_abandons) s.montrer_statistiques_abandons();
   return true;
 }

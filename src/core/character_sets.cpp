@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/character_sets.h"
 
 #include "core/code_page.h"
@@ -518,13 +519,7 @@ std::string de_base16(std::string_view texte) {
 
 namespace {
 
-void montrer_attention(const std::string& message) {
-  DemandeMessage d;
-  d.titre = texte("attention");
-  d.texte = message;
-  d.genre = GenreMessage::attention;
-  dialogues().message(d);
-}
+void montrer_attention(const std::string& message) { attention(message); }
 
 bool lire_octets(const std::string& chemin, std::string& contenu) {
   std::ifstream f(chemin, std::ios::binary);

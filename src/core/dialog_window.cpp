@@ -585,6 +585,19 @@ void choix_gen(const std::string& entree, const std::string& choix, bool avec_an
   KillDialog(f);
 }
 
+std::optional<int> choix_parmi(const std::string& message, const std::vector<std::string>& elements,
+                               int preselection) {
+  if (elements.empty()) return std::nullopt;
+  std::string lignes;
+  for (size_t i = 0; i < elements.size(); ++i) lignes += (i ? "\r" : "") + elements[i];
+  int indice = preselection + 1;
+  bool confirme = false;
+  std::string lettre;
+  choix_gen(message, lignes, true, confirme, lettre, indice);
+  if (!confirme || indice < 1 || indice > static_cast<int>(elements.size())) return std::nullopt;
+  return indice - 1;
+}
+
 void lire_entier(const std::string& message, int& valeur, bool& confirme) {
   lire_entier_gen(message, valeur, confirme, "ok-esc");
 }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ void choix_ok(const std::string& message, const std::string& choix, int& indice)
 // character, or a blank.
 void choix_gen(const std::string& message, const std::string& choix, bool avec_annuler,
                bool& confirme, std::string& lettre, int& indice);
+
+// choix_gen (with a cancel button) over a list of items: the 0-based index chosen, from the
+// 0-based preselection (-1: none); nothing when cancelled, refused or when no item is chosen.
+std::optional<int> choix_parmi(const std::string& message, const std::vector<std::string>& elements,
+                               int preselection);
 
 // One integer field (empty for a negative value). Confirmed, the value becomes the number
 // typed; a text that is no number leaves it as it was.

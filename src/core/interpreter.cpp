@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/interpreter.h"
 
 #include "core/code_page.h"
@@ -58,21 +59,9 @@ Alo* primitive_def(Alo* args) {
   return entite;
 }
 
-void montrer_attention(const std::string& texte) {
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = texte;
-  d.genre = GenreMessage::attention;
-  dialogues().message(d);
-}
+void montrer_attention(const std::string& texte) { attention(texte); }
 
-void montrer_information(const std::string& texte) {
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = texte;
-  d.genre = GenreMessage::information;
-  dialogues().message(d);
-}
+void montrer_information(const std::string& texte) { information(texte); }
 
 // The messages about a file, whose one argument is the file name (a text value that lives
 // only for the call, so that no name is interned).

@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/list_helpers.h"
 
 #include "core/objects.h"
@@ -46,11 +47,10 @@ std::vector<int> ordre_tirage(const std::vector<std::string>& noms, const std::s
     return ordre;
   }
   while (restants.size() > 1) {
-    DemandeChoix d;
-    d.titre = texte("choix");
-    d.invite = texte("tir_meme_clas") + " : " + valeur + "\r" + texte("qui_devant");
-    for (int i : restants) d.elements.push_back(noms[static_cast<size_t>(i)]);
-    const std::optional<int> choisi = dialogues().choisir(d);
+    std::vector<std::string> elements;
+    for (int i : restants) elements.push_back(noms[static_cast<size_t>(i)]);
+    const std::optional<int> choisi =
+        choix_parmi(texte("tir_meme_clas") + " : " + valeur + "\r" + texte("qui_devant"), elements, -1);
     if (!choisi || *choisi < 0 || *choisi >= static_cast<int>(restants.size())) {
       tirer_au_hasard(restants, ordre, ordre.size());
       return ordre;

@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/texts.h"
 
 #include "core/code_page.h"
@@ -476,13 +477,7 @@ bool valeur_oui(const std::string& v) {
   return m != "no" && m != "non";
 }
 
-void avertir(const std::string& message) {
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = message;
-  d.genre = GenreMessage::attention;
-  dialogues().message(d);
-}
+void avertir(const std::string& message) { attention(message); }
 
 }  // namespace
 
@@ -610,22 +605,23 @@ std::vector<FichierLangue> fichiers_langues(const std::string& dossier, bool aid
 bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, std::string& code,
                     std::string& fichier) {
   std::vector<FichierLangue> langues_dispo = fichiers_langues(dossier, aides);
-  DemandeChoix d;
+  std::string titre;
   if (aides) {
-    d.titre = sorte == SorteTextes::principale
+    titre = sorte == SorteTextes::principale
                   ? "&Langue principale (aide) - Main language (help)"
                   : "&Langue secondaire (aide) - Secondary language (help)";
   } else if (sorte == SorteTextes::principale) {
-    d.titre = "&Langue principale - Main language";
+    titre = "&Langue principale - Main language";
   } else if (sorte == SorteTextes::secondaire) {
-    d.titre = "&Langue secondaire - Secondary language";
+    titre = "&Langue secondaire - Secondary language";
   } else {
-    d.titre = "&Langue des documents - Language for documents";
+    titre = "&Langue des documents - Language for documents";
   }
-  d.invite = d.titre;
+  std::vector<std::string> elements;
   for (const FichierLangue& l : langues_dispo)
-    d.elements.push_back(l.nom + " / " + l.code + "      " + l.fichier);
-  std::optional<int> choix = dialogues().choisir(d);
+    elements.push_back(l.nom + " / " + l.code + "      " + l.fichier);
+  // The leading "&" makes the first line the dialog's title; the prompt repeats it.
+  std::optional<int> choix = choix_parmi(titre + "\r" + titre.substr(1), elements, -1);
   if (!choix || *choix < 0 || static_cast<size_t>(*choix) >= langues_dispo.size()) return false;
   const FichierLangue& l = langues_dispo[static_cast<size_t>(*choix)];
   code = l.code;

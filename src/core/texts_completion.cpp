@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/texts_completion.h"
 
 #include "core/code_page.h"
@@ -64,39 +65,18 @@ std::string montrer_et(std::string t) {
   return t;
 }
 
-bool question(const std::string& texte) {
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = texte;
-  d.genre = GenreMessage::question;
-  d.boutons = {BoutonDialogue::oui, BoutonDialogue::non};
-  d.defaut = BoutonDialogue::oui;
-  return dialogues().message(d) == BoutonDialogue::oui;
-}
-
-void information(const std::string& texte) {
-  DemandeMessage d;
-  d.titre = "Valdore";
-  d.texte = texte;
-  d.genre = GenreMessage::information;
-  dialogues().message(d);
-}
-
 // The answer to the "&" question: 1 replace as is, 2 replace without the part up to the
 // first "&", 3 keep, 4 always replace, 5 never replace, 6 cancel the file.
 int demander_et(const std::string& ligne_copie, const std::string& ligne_cible) {
-  DemandeChoix d;
-  d.titre = "Valdore";
-  d.invite = std::string("Cas \"et commercial\" affich\xE9 ici ") + SYMBOLE_ET + "\rRemplacer\r" +
+  const std::string invite = std::string("Cas \"et commercial\" affich\xE9 ici ") + SYMBOLE_ET + "\rRemplacer\r" +
              montrer_et(ligne_copie) + "\rpar\r" + montrer_et(ligne_cible);
-  d.elements = {"oui tel quel",
+  const std::vector<std::string> elements = {"oui tel quel",
                 std::string("oui en enlevant ") + SYMBOLE_ET,
                 "non",
                 "toujours remplacer tel quel",
                 "jamais remplacer",
                 "annuler"};
-  d.preselection = 0;
-  std::optional<int> r = dialogues().choisir(d);
+  std::optional<int> r = choix_parmi(invite, elements, 0);
   if (!r || *r < 0 || *r > 5) return 6;
   return *r + 1;
 }
@@ -106,7 +86,7 @@ int demander_et(const std::string& ligne_copie, const std::string& ligne_cible) 
 bool completer_fichier_textes(const std::vector<std::string>& lignes_source,
                               const std::string& nom_source, const std::string& fichier_cible,
                               std::vector<std::string>& rapport) {
-  if (!question("On compl\xE8te " + fichier_cible + " avec " + nom_source)) {
+  if (!question("On compl\xE8te " + fichier_cible + " avec " + nom_source, true)) {
     rapport.push_back("----");
     rapport.push_back(fichier_cible);
     rapport.push_back("annul\xE9");

@@ -1,3 +1,4 @@
+#include "core/dialog_window.h"
 #include "core/xml_reader.h"
 
 #include "core/character_sets.h"
@@ -441,22 +442,7 @@ std::string chercher_alternatif(const TMemoryFile& f) {
   return trouve;
 }
 
-DemandeMessage demande_message(const std::string& titre, const std::string& message,
-                               GenreMessage genre) {
-  DemandeMessage d;
-  d.titre = titre;
-  d.texte = message;
-  d.genre = genre;
-  if (genre == GenreMessage::question) {
-    d.boutons = {BoutonDialogue::oui, BoutonDialogue::non};
-    d.defaut = BoutonDialogue::oui;
-  }
-  return d;
-}
-
-void montrer_attention(const std::string& message) {
-  dialogues().message(demande_message(texte("attention"), message, GenreMessage::attention));
-}
+void montrer_attention(const std::string& message) { attention(message); }
 
 }  // namespace
 
@@ -795,8 +781,7 @@ Alo* XMLToObjet(Alo* element) {
 
 void choisir_encodage(std::string& nom) {
   nom.clear();
-  dialogues().message(demande_message(texte("information"), texte("conv_utf8_vers") + " ...",
-                                      GenreMessage::information));
+  information(texte("conv_utf8_vers") + " ...");
   std::vector<std::string> lignes;
   for (const Codage& c : codages_connus()) {
     if (c.numero == CHARSET_DEFAUT) continue;
@@ -808,11 +793,7 @@ void choisir_encodage(std::string& nom) {
     else
       lignes.push_back(c.libelle + " (" + c.nom + ")");
   }
-  DemandeChoix d;
-  d.titre = "ENCODING";
-  d.elements = lignes;
-  d.preselection = 0;
-  const std::optional<int> choix = dialogues().choisir(d);
+  const std::optional<int> choix = choix_parmi("&ENCODING", lignes, 0);
   if (!choix || *choix < 0 || static_cast<size_t>(*choix) >= lignes.size()) return;
   if (*choix == 0) {
     nom = "iso-8859-1";
@@ -835,10 +816,8 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
     std::string libelle;
     chercher_codage(alternatif, numero, libelle);
     if (numero != CHARSET_INCONNU && numero != 0 && numero != CHARSET_DEFAUT) {
-      const BoutonDialogue b = dialogues().message(demande_message(
-          texte("question"), texte("conv_utf8_vers") + " " + libelle + " (" + alternatif + ")",
-          GenreMessage::question));
-      if (b == BoutonDialogue::oui) cible = alternatif;
+      if (question(texte("conv_utf8_vers") + " " + libelle + " (" + alternatif + ")", true))
+        cible = alternatif;
     }
   }
   if (cible.empty()) choisir_encodage(cible);

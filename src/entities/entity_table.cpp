@@ -104,13 +104,6 @@ std::string texte_enumere_cellule(Alo* e, Alo* v) {
   return texte_accorde(AloToStr(v), marque_genre(e));
 }
 
-Alo* chercher_par_cle(Alo* classe, int32_t cle) {
-  TFicheEntites* t = fiche_table(classe);
-  if (!t) return nullptr;
-  const int r = t->ligne_index_cle(cle);
-  return r > 0 ? t->entite(r) : nullptr;
-}
-
 bool selection_par_competition(Alo* classe, const std::string& id) {
   if (!mode_multi()) return false;
   if (classe != table_competiteurs()) return false;
@@ -158,6 +151,13 @@ int32_t premier_dossard_convention() {
 // ---------------------------------------------------------------------------------------
 // Creation and binding
 
+Alo* entite_par_cle(Alo* classe, int32_t cle) {
+  TFicheEntites* t = fiche_table(classe);
+  if (!t) return nullptr;
+  const int r = t->ligne_index_cle(cle);
+  return r > 0 ? t->entite(r) : nullptr;
+}
+
 std::vector<TFicheEntites*>& tables_ouvertes() {
   // Never destroyed: windows held by other statics may close after it at the program's end.
   static auto* t = new std::vector<TFicheEntites*>;
@@ -166,11 +166,6 @@ std::vector<TFicheEntites*>& tables_ouvertes() {
 
 TFicheEntites::TFicheEntites(Symbole* classe) : Fiche("FicheEntites"), classe_table(classe) {
   const Vocabulaire& v = voc();
-  static const bool installe = [] {
-    installer_chercher_entite_par_cle(&chercher_par_cle);
-    return true;
-  }();
-  (void)installe;
   index_noms_.cle = &cle_nom;
   index_noms_prenoms_.cle = &cle_nom_prenom;
   PanelToutEntites.fixer_alignement(Alignement::client);

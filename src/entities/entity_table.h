@@ -190,6 +190,9 @@ void fixer_cle_entite(TFicheEntites& table, Alo* entite, int32_t cle);
 // ---- accessors by class ----
 
 TFicheEntites* fiche_table(Alo* classe);
+// The entity of the class's open table window that has the key; nil when there is no such
+// window or no such entity. The rule by which entities still held as keys are found.
+Alo* entite_par_cle(Alo* classe, int32_t cle);
 int nb_entites(Alo* classe);
 // A new list of the entities in grid order (free the cells, not the entities).
 Alo* liste_entites(Alo* classe);

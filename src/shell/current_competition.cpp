@@ -1,5 +1,6 @@
 #include "shell/current_competition.h"
 
+#include "core/dialog_window.h"
 #include "core/code_page.h"
 #include "core/console.h"
 #include "core/data_dictionary.h"
@@ -115,14 +116,10 @@ bool texte_egal_casse(const std::string& a, const std::string& b) {
   return minuscules(a) == minuscules(b);
 }
 
-// An attention dialog through the platform's dialog service.
+// The program's attention dialog; a failure to show it is not the caller's concern.
 void montrer_attention(const std::string& texte) {
   try {
-    DemandeMessage d;
-    d.titre = "Valdore";
-    d.texte = texte;
-    d.genre = GenreMessage::attention;
-    dialogues().message(d);
+    attention(texte);
   } catch (...) {
   }
 }
@@ -158,12 +155,10 @@ std::vector<std::string> fichiers_definitions(const std::string& dossier, const 
 std::string choisir_parmi(const std::string& titre, const std::vector<std::string>& noms,
                           const std::vector<std::string>& libelles, const std::string& preselection) {
   if (noms.empty()) return std::string();
-  DemandeChoix d;
-  d.titre = titre;
-  d.elements = libelles;
+  int pre = -1;
   for (size_t i = 0; i < noms.size(); ++i)
-    if (texte_egal_casse(noms[i], preselection)) d.preselection = static_cast<int>(i);
-  std::optional<int> i = dialogues().choisir(d);
+    if (texte_egal_casse(noms[i], preselection)) pre = static_cast<int>(i);
+  std::optional<int> i = choix_parmi(titre, libelles, pre);
   if (!i || *i < 0 || *i >= static_cast<int>(noms.size())) return std::string();
   return noms[static_cast<size_t>(*i)];
 }
@@ -212,6 +207,9 @@ void fixer_modes_application(bool diapo, bool commondata, bool multi) {
   ContexteLogs& c = contexte_logs();
   c.competition_ouverte = [] { return competition_ouverte(); };
   c.role_auxiliaire = [] { return mode_auxiliaire() ? (mode_envoi_aux() ? 2 : 1) : 0; };
+  c.dossier_competition = [] {
+    return competition_ouverte() ? fenetre_application().dossier_competition() : std::string();
+  };
 }
 
 bool mode_diapo() { return etat().diapo; }

@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include "core/dialog_window.h"
 #include "core/console.h"
 #include "core/data_dictionary.h"
 #include "core/file_helpers.h"
@@ -67,11 +68,7 @@ void signaler_endommage(const std::string& chemin, const std::string& copie) {
   } catch (...) {
   }
   try {
-    DemandeMessage d;
-    d.titre = "Valdore";
-    d.texte = texte;
-    d.genre = GenreMessage::attention;
-    dialogues().message(d);
+    attention(texte);
   } catch (...) {
   }
 }

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/character_sets.h"
 #include "core/console.h"
 #include "core/data_dictionary.h"
 #include "core/interpreter.h"
@@ -34,7 +35,10 @@ ResultatLectureOptions demarrer_programme(bool mode_diapo, const DossiersAppli& 
   init_atomes();
   init_primitives();
   init_symboles();
+  // Also tells the memory file and the logs which station this is and whether a
+  // competition is open.
   fixer_modes_application(mode_diapo, false, false);
+  installer_test_codage();
 
   creer_dossier(dossiers.ressources1);
   creer_dossier(dossiers.logs);

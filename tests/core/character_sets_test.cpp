@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 
 #include <QTemporaryDir>
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -256,6 +257,7 @@ class CommandesBase16 : public JeuxCaracteres {
   void SetUp() override {
     JeuxCaracteres::SetUp();
     installer_dialogues(&dialogues_test);
+    effacer_dialogues_affiches();
   }
   void TearDown() override {
     installer_dialogues(nullptr);
@@ -289,7 +291,7 @@ TEST_F(CommandesBase16, CodeThenDecodeAFile) {
 TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("missing.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(dialogues_test.dernier().texte, "Erreur lire");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur lire");
   EXPECT_FALSE(std::filesystem::exists(chemin("missing.txt.b16")));
 
   // The target name is taken by a folder: the write fails and nothing is left half-done.
@@ -297,7 +299,7 @@ TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   std::filesystem::create_directory(chemin("a.txt.b16"));
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("a.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(dialogues_test.dernier().texte,
+  EXPECT_EQ(essai::message_dernier_dialogue(),
             "Erreur \xE9"
             "crire");
   EXPECT_TRUE(std::filesystem::is_directory(chemin("a.txt.b16")));

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -65,6 +66,7 @@ class Journaux : public ::testing::Test {
     c.nom_ordinateur = "piste-1";
     installer_panneau_console(&panneau_);
     installer_dialogues(&dialogues_);
+    effacer_dialogues_affiches();
     remettre_console();
   }
   void TearDown() override {
@@ -471,17 +473,17 @@ TEST_F(Journaux, ExceptionalExitsReminderAsksEveryFiveMinutesAtMost) {
   EXPECT_TRUE(dialogues_.montres().empty());
   sortis = true;
   horloge_.avancer(300 * 1000);
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
+  dialogues_.ajouter_reponse(repondre_entree());  // yes is the default answer
   EXPECT_TRUE(verifier_sorties_except());
   EXPECT_EQ(statistiques, 1);
   ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(dialogues_.dernier().texte, "?verif_sortie_except?");
-  EXPECT_EQ(dialogues_.dernier().defaut, BoutonDialogue::oui);
+  EXPECT_EQ(essai::message_dernier_dialogue(), "?verif_sortie_except?");
+  EXPECT_EQ(dialogues_affiches().back().boutons, "oui-non");
   horloge_.avancer(299 * 1000);
   EXPECT_FALSE(verifier_sorties_except());
   EXPECT_EQ(dialogues_.montres().size(), 1u);
   horloge_.avancer(300 * 1000);
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::non));
+  dialogues_.ajouter_reponse(repondre(resultats::non));
   EXPECT_FALSE(verifier_sorties_except());
   EXPECT_EQ(statistiques, 1);
   s = avant;

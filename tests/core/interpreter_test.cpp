@@ -10,6 +10,7 @@
 #include "core/value_reader.h"
 #include "platform/dialogs.h"
 
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ class Interpreteur : public TestValeurs {
     dossier_ = fs::temp_directory_path() / ("valdore_interp_" + std::to_string(rd()));
     fs::create_directories(dossier_);
     installer_dialogues(&dialogues_);
+    effacer_dialogues_affiches();
     liberer_textes(table_principale());
     ajouter_texte(table_principale(), "fic_pas_charge", "Le fichier ^1 n'a pas pu \xEAtre charg\xE9");
     ajouter_texte(table_principale(), "fic_non_trouve", "Fichier ^1 non trouv\xE9");
@@ -228,7 +230,7 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
   EXPECT_EQ(get_prop(StrToSym("b_interp"), StrToSym("k")), IntToEnt(2));
   EXPECT_EQ(val_symbole(StrToSym("d_interp")), nullptr);
   ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(dialogues_.dernier().texte, "Le fichier " + p + " n'a pas pu \xEAtre charg\xE9");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Le fichier " + p + " n'a pas pu \xEAtre charg\xE9");
   // An evaluation error too.
   std::string q = fichier("eval.txt", "(def a_interp k 5)\n(inconnue_interp)\n(def b_interp k 6)\n");
   EXPECT_FALSE(charger_definitions(q, FiltreDefinitions::toutes()));
@@ -242,22 +244,22 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
 TEST_F(Interpreteur, AMissingFileIsAskedFor) {
   std::string ailleurs = fichier("contexte_gene.txt", "(def a_interp k 9)\n");
   std::string attendu = (dossier_ / "ici" / "contexte_gene.txt").string();
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(ailleurs));
   EXPECT_TRUE(charger_definitions_cherche(attendu));
   EXPECT_EQ(get_prop(StrToSym("a_interp"), StrToSym("k")), IntToEnt(9));
   ASSERT_EQ(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(dialogues_.montres()[0].texte, "O\xF9 est le fichier contexte_gene.txt ?");
+  EXPECT_EQ(essai::message_dialogue(0), "O\xF9 est le fichier contexte_gene.txt ?");
   EXPECT_EQ(dialogues_.montres()[1].demande_fichier.nom_initial, "contexte_gene.txt");
   // Another name is refused.
   std::string autre = fichier("autre.txt", "(def b_interp k 1)\n");
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(autre));
   EXPECT_FALSE(charger_definitions_cherche(attendu));
-  EXPECT_EQ(dialogues_.dernier().texte, "Fichier contexte_gene.txt non trouv\xE9");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Fichier contexte_gene.txt non trouv\xE9");
   EXPECT_EQ(val_symbole(StrToSym("b_interp")), nullptr);
   // Nothing chosen.
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::annuler());
   EXPECT_FALSE(charger_definitions_cherche(attendu));
 }

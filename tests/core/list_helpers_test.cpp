@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/random_source.h"
 
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,25 +112,27 @@ TEST_F(ListHelpers, DrawWithAMessageIsLogged) {
 TEST_F(ListHelpers, OrderChosenByTheUser) {
   DialoguesEnregistres dialogues_test;
   installer_dialogues(&dialogues_test);
+    effacer_dialogues_affiches();
   Alo* a = StrToSym("ana");
   Alo* b = StrToSym("bob");
   Alo* c = StrToSym("cyd");
   std::vector<Alo*> l{nullptr, a, b, c};
-  dialogues_test.ajouter_reponse(ReponseDialogue::choisir(2));  // cyd first
-  dialogues_test.ajouter_reponse(ReponseDialogue::choisir(0));  // then ana
+  dialogues_test.ajouter_reponse(repondre_choix(3));  // cyd first
+  dialogues_test.ajouter_reponse(repondre_choix(1));  // then ana
   tirage_au_sort(l, 1, 3, "rank 4", true);
   EXPECT_EQ(l, (std::vector<Alo*>{nullptr, c, a, b}));
 
   // One question per position while more than one item is left, each listing those left.
   ASSERT_EQ(dialogues_test.montres().size(), 2u);
-  EXPECT_EQ(dialogues_test.montres()[0].elements, (std::vector<std::string>{"ana", "bob", "cyd"}));
-  EXPECT_EQ(dialogues_test.montres()[1].elements, (std::vector<std::string>{"ana", "bob"}));
-  EXPECT_EQ(dialogues_test.montres()[0].texte,
+  EXPECT_EQ(essai::choix_dialogue(0), (std::vector<std::string>{"ana", "bob", "cyd"}));
+  EXPECT_EQ(essai::choix_dialogue(1), (std::vector<std::string>{"ana", "bob"}));
+  EXPECT_EQ(essai::message_dialogue(0),
             texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
 
   // A cancelled choice draws the rest at random: every item is still there once.
   dialogues_test.effacer();
-  dialogues_test.ajouter_reponse(ReponseDialogue::choisir(1));
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(repondre_choix(2));
   dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
   std::vector<Alo*> m{a, b, c, nullptr};
   tirage_au_sort(m, 0, 3, "", true);

@@ -4,6 +4,7 @@
 #include "core/texts_completion.h"
 #include "platform/dialogs.h"
 
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,7 @@ class Textes : public ::testing::Test {
   void SetUp() override {
     remettre();
     installer_dialogues(&dialogues_);
+    effacer_dialogues_affiches();
   }
   void TearDown() override {
     installer_dialogues(nullptr);
@@ -132,12 +134,12 @@ TEST_F(Textes, FailedLoadsKeepThePresentTable) {
   std::string p = dossier_.ecrire("mauvais.txt", "#autre_chose=x\r\n#garde=perdu\r\n");
   EXPECT_FALSE(charger_fichier_textes(table_principale(), p, true, SorteTextes::principale));
   ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(dialogues_.dernier().texte, "ERREUR - ERROR");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "ERREUR - ERROR");
   // A missing file: false, the bilingual warning with the path.
   std::string absent = dossier_.chemin() + "/absent.txt";
   EXPECT_FALSE(charger_fichier_textes(table_principale(), absent, true, SorteTextes::principale));
   ASSERT_EQ(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(dialogues_.dernier().texte,
+  EXPECT_EQ(essai::message_dernier_dialogue(),
             "Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + absent);
   // Silently when not interactive.
   EXPECT_FALSE(charger_fichier_textes(table_principale(), absent, false, SorteTextes::principale));
@@ -292,19 +294,20 @@ TEST_F(Textes, ChoosingALanguageListsTextFilesAndLoadsTheChoice) {
   dossier_.ecrire("textes_eng.txt", "#textes_valdore=English/ENG\r\n#oui=yes\r\n");
   dossier_.ecrire("aides_fra.txt", "#aides_valdore=Fran\xE7" "ais/fra;Aide\r\n");
   dossier_.ecrire("notes.txt", "pas un fichier de textes\r\n");
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(0));
+  dialogues_.ajouter_reponse(repondre_choix(1));
   std::string code, fichier;
   ASSERT_TRUE(choisir_langue(dossier_.chemin(), false, SorteTextes::principale, code, fichier));
-  const DialogueMontre& d = dialogues_.dernier();
-  EXPECT_EQ(d.titre, "&Langue principale - Main language");
-  ASSERT_EQ(d.elements.size(), 2u);
-  EXPECT_EQ(d.elements[0], "English / eng      textes_eng.txt");
-  EXPECT_EQ(d.elements[1], "Fran\xE7" "ais / fra      textes_fra.txt");
+  ASSERT_FALSE(dialogues_affiches().empty());
+  EXPECT_EQ(dialogues_affiches().back().titre, "LANGUE PRINCIPALE - MAIN LANGUAGE");
+  const std::vector<std::string> elements = essai::choix_dernier_dialogue();
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[0], "English / eng      textes_eng.txt");
+  EXPECT_EQ(elements[1], "Fran\xE7" "ais / fra      textes_fra.txt");
   EXPECT_EQ(code, "eng");
   EXPECT_EQ(fichier, "textes_eng.txt");
   EXPECT_EQ(texte("oui"), "yes");
   // Help files are listed by their own header and only returned.
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(0));
+  dialogues_.ajouter_reponse(repondre_choix(1));
   ASSERT_TRUE(choisir_langue(dossier_.chemin(), true, SorteTextes::principale, code, fichier));
   EXPECT_EQ(fichier, "aides_fra.txt");
   EXPECT_EQ(texte("oui"), "yes");
@@ -337,8 +340,8 @@ TEST_F(CompletionTextes, MissingTextsAreAddedMarkedAndTranslationsKept) {
                   "#oui=si\r\n"
                   "#fichier=&File\r\n"  // a text holding "&": asked about
                   "#obsolete=vecchio\r\n");
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(1));  // "yes, removing the &"
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  dialogues_.ajouter_reponse(repondre_choix(2));  // "yes, removing the &"
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "ita", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ita.txt"),
             "#textes_valdore=Italiano/ita\r\n"
@@ -358,9 +361,9 @@ TEST_F(CompletionTextes, MissingTextsAreAddedMarkedAndTranslationsKept) {
   };
   EXPECT_EQ(rapport_, attendu);
   ASSERT_GE(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(dialogues_.montres()[0].texte,
-            "On compl\xE8te " + dossier_.chemin() + "/textes_ita.txt avec textes_fra.txt");
-  EXPECT_EQ(dialogues_.montres()[1].texte,
+  EXPECT_EQ(essai::message_dialogue(0),
+            "On compl\xE8te " + dossier_.chemin() + "/textes_ita.txt avec textes_fra.txt?");
+  EXPECT_EQ(essai::message_dialogue(1),
             "Cas \"et commercial\" affich\xE9 ici \xA4\rRemplacer\r#fichier=\xA4"
             "Fichier\rpar\r#fichier=\xA4"
             "File");
@@ -376,21 +379,21 @@ TEST_F(CompletionTextes, LastingAnswersAndCancelling) {
       "#textes_valdore=Deutsch/ger\r\n#oui=&ja\r\n#non=&nein\r\n#fichier=Datei\r\n";
   dossier_.ecrire("textes_ger.txt", cible);
   // "never replace" is remembered for the rest of the file: one question only.
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(4));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  dialogues_.ajouter_reponse(repondre_choix(5));
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
   EXPECT_EQ(dialogues_.montres().size(), 2u);
   EXPECT_NE(dossier_.lire("textes_ger.txt").find("#oui=&oui\r\n#non=&non\r\n#fichier=Datei\r\n"),
             std::string::npos);
   // Cancelling leaves the file as it was.
   dossier_.ecrire("textes_ger.txt", cible);
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(5));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  dialogues_.ajouter_reponse(repondre_choix(6));
   EXPECT_FALSE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ger.txt"), cible);
   EXPECT_EQ(rapport_.back(), "annul\xE9");
   // Answering no to the first question changes nothing.
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::non));
+  dialogues_.ajouter_reponse(repondre(resultats::non));
   EXPECT_FALSE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ger.txt"), cible);
 }
@@ -402,7 +405,7 @@ TEST_F(CompletionTextes, AllTargetsAreTheOtherLanguageTextFiles) {
   dossier_.ecrire("aides_esp.txt", aide);
   dossier_.ecrire("lisezmoi.txt", "#textes_valdore=x/y\r\n");
   // One question per target: only textes_esp.txt is completed.
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "*", rapport_));
   EXPECT_EQ(dialogues_.montres().size(), 1u);
   EXPECT_NE(dossier_.lire("textes_esp.txt").find("#non=&non"), std::string::npos);
@@ -415,7 +418,7 @@ TEST_F(CompletionTextes, AllTargetsAreTheOtherLanguageTextFiles) {
 TEST_F(CompletionTextes, TextsAlreadyUntranslatedInTheSourceAreMarkedOnce) {
   dossier_.ecrire("textes_eng.txt", "#textes_valdore=English/eng\r\n#oui=yes\r\n#non=&non\r\n");
   dossier_.ecrire("textes_por.txt", "#textes_valdore=Portugu\xEAs/por\r\n#oui=sim\r\n");
-  dialogues_.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "eng", "por", rapport_));
   EXPECT_EQ(dossier_.lire("textes_por.txt"),
             "#textes_valdore=Portugu\xEAs/por\r\n#oui=sim\r\n#non=&non\r\n");

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 
 #include <QTemporaryDir>
+#include "support/shown_dialogs.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,7 @@ class LecteurXml : public TestValeurs {
   void SetUp() override {
     TestValeurs::SetUp();
     installer_dialogues(&dialogues_test);
+    effacer_dialogues_affiches();
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     vider_encodages_xml();
     voulus = cons(sym("tireur"), cons(sym("arbitre"), cons(sym("equipe"), nullptr)));
@@ -86,9 +88,11 @@ class LecteurXml : public TestValeurs {
 
   // The answers of the two dialogs of the encoding choice: the information, then the choice.
   void choisir_a_la_conversion(int index) {
-    dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
-    dialogues_test.ajouter_reponse(ReponseDialogue::choisir(index));
+    dialogues_test.ajouter_reponse(repondre(resultats::ok));
+    dialogues_test.ajouter_reponse(essai::relever_preselection(preselection_vue, repondre_choix(index + 1)));
   }
+  // The item the encoding choice showed preselected (0-based).
+  int preselection_vue = -2;
 
   Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr,
                     Symbole** doctype = nullptr) {
@@ -130,14 +134,15 @@ TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
 
   // The encoding was asked for: information, then the list of the known code pages.
   ASSERT_EQ(dialogues_test.montres().size(), 2u);
-  const DialogueMontre& choix = dialogues_test.montres()[1];
-  EXPECT_EQ(choix.titre, "ENCODING");
-  ASSERT_EQ(choix.elements.size(), 13u);
-  EXPECT_EQ(choix.elements[0],
+  ASSERT_EQ(dialogues_affiches().size(), 2u);
+  EXPECT_EQ(dialogues_affiches()[1].titre, "ENCODING");
+  const std::vector<std::string> choix = essai::choix_dialogue(1);
+  ASSERT_EQ(choix.size(), 13u);
+  EXPECT_EQ(choix[0],
             "Occidental encoding : English, Fran\xE7"
             "ais...  (iso-8859-1)");
-  EXPECT_EQ(choix.elements[5], "Central Europe encoding (windows-1250)");
-  EXPECT_EQ(choix.preselection, 0);
+  EXPECT_EQ(choix[5], "Central Europe encoding (windows-1250)");
+  EXPECT_EQ(preselection_vue, 0);
 
   // Only the fencers and referees right under the root's lists; those of the phases are
   // walked over.
@@ -230,10 +235,10 @@ TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
 
 TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   // Accepted: the file goes into windows-1251.
-  dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::oui));
+  dialogues_test.ajouter_reponse(repondre(resultats::oui));
   Alo* r = lire_fichier(DONNEES + "base_cyrillique_utf8.xml");
   ASSERT_EQ(dialogues_test.montres().size(), 1u);
-  EXPECT_NE(dialogues_test.montres()[0].texte.find(" Cyrillic encoding (windows-1251)"),
+  EXPECT_NE(essai::message_dialogue(0).find(" Cyrillic encoding (windows-1251)"),
             std::string::npos);
   EXPECT_EQ(encodage_xml(), "windows-1251");
   EXPECT_EQ(encodage_alternatif_xml(), "windows-1251");
@@ -247,8 +252,9 @@ TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   // Refused: the list of code pages comes; cancelling it stops the reading with "annuler"
   // and keeps nothing.
   dialogues_test.effacer();
-  dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::non));
-  dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(repondre(resultats::non));
+  dialogues_test.ajouter_reponse(repondre(resultats::ok));
   dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
   TMemoryFile f(DONNEES + "base_cyrillique_utf8.xml");
   ASSERT_TRUE(f.Charger(false));
@@ -292,6 +298,7 @@ TEST_F(LecteurXml, RealInterchangeFiles) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
     dialogues_test.effacer();
+    effacer_dialogues_affiches();
     if (c.utf8) choisir_a_la_conversion(0);
     Alo* r = lire_fichier(REELS + c.fichier);
 
@@ -662,20 +669,24 @@ TEST_F(LecteurXml, ConvertUtf8FileCommand) {
   // A file without extension, and a file that cannot be read.
   std::ofstream(base + "sans_point", std::ios::binary) << "x";
   dialogues_test.effacer();
+  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "sans_point"));
   choisir_a_la_conversion(0);
   convertir_fichier_utf8();
-  EXPECT_EQ(dialogues_test.dernier().texte, "Erreur chemin");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur chemin");
 
   dialogues_test.effacer();
+
+  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "absent.txt"));
   convertir_fichier_utf8();
-  EXPECT_EQ(dialogues_test.dernier().texte, "Erreur lecture");
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur lecture");
 
   // Cancelling the choice writes nothing.
   dialogues_test.effacer();
+  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
-  dialogues_test.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));
+  dialogues_test.ajouter_reponse(repondre(resultats::ok));
   dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
   convertir_fichier_utf8();
   EXPECT_FALSE(std::filesystem::exists(base + "liste_iso-8859-1.csv"));

@@ -20,11 +20,14 @@
 #include "core/texts.h"
 #include "core/value_reader.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_services.h"
+#include "entities/field_values.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "network/network_services.h"
 #include "platform/dialogs.h"
 #include "shell/current_competition.h"
+#include "support/language_setup.h"
 
 namespace valdore::essai {
 
@@ -48,11 +51,7 @@ inline std::string dossier_competition_essai() {
 class TablesEssai : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    preparer_langage_et_textes();
     installer_dialogues(&dialogues_);
     effacer_dialogues_affiches();
     raz_etat_poste();
@@ -65,6 +64,7 @@ class TablesEssai : public ::testing::Test {
     services_reseau().raz_date_OED();
     raz_rapport_chargement();
     fixer_mode_accumulation(false);
+    installer_services_entites();
   }
 
   void TearDown() override {
@@ -73,6 +73,8 @@ class TablesEssai : public ::testing::Test {
     raz_etat_poste();
     installer_dialogues(nullptr);
     installer_fabrique_saisie(nullptr);
+    installer_chercher_entite_par_cle(nullptr);
+    installer_calcul_code_ligue(nullptr);
     outils_tables() = OutilsTables{};
   }
 

@@ -12,6 +12,7 @@
 #include "shell/current_competition.h"
 #include "shell/options.h"
 
+#include "support/language_setup.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,11 +25,7 @@ Symbole* s(const char* n) { return StrToSym(n); }
 class ValeursChamps : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt",
-                           false, SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     raz_etat_poste();
     setqq(sym_options(), nullptr);

@@ -10,7 +10,7 @@
 #include "entities/entity_fixture.h"
 #include "pools/pool_services.h"
 #include "support/screenshots.h"
-#include "../platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

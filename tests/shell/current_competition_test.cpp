@@ -15,10 +15,12 @@
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "pools/pool_services.h"
 #include "shell/options.h"
+#include "support/shown_dialogs.h"
 
+#include "support/language_setup.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,11 +30,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-void ecrire(const std::string& chemin, const std::string& contenu) {
-  std::ofstream f(chemin, std::ios::binary);
-  f << contenu;
-}
 
 // What the main window was asked to do.
 class FenetreEnregistree : public FenetreApplication {
@@ -91,11 +88,7 @@ class PoulesEnregistrees : public ServicesPoules {
 class Competition : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt",
-                           false, SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     raz_etat_poste();
     fixer_modes_application(false, false, false);
     installer_dialogues(&dialogues_);
@@ -480,30 +473,32 @@ TEST_F(Competition, StatusWording) {
 // Context and categories files
 
 TEST_F(Competition, ContextChoiceListsOnlyContextFiles) {
-  ecrire(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
-  ecrire(dossier_ / "CONTEXTE_FFE.TXT", "(DEF CONTEXTE federation \"ffe\")\r\n");
-  ecrire(dossier_ / "contexte_club.txt", "(def contexte federation \"club\")\r\n");
-  ecrire(dossier_ / "contexte_faux.txt", "(def options vitesse_timer 1)\r\n");
-  ecrire(dossier_ / "autre.txt", "(def contexte federation \"x\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
+  essai::poser(dossier_ / "CONTEXTE_FFE.TXT", "(DEF CONTEXTE federation \"ffe\")\r\n");
+  essai::poser(dossier_ / "contexte_club.txt", "(def contexte federation \"club\")\r\n");
+  essai::poser(dossier_ / "contexte_faux.txt", "(def options vitesse_timer 1)\r\n");
+  essai::poser(dossier_ / "autre.txt", "(def contexte federation \"x\")\r\n");
 
-  dialogues_.ajouter_reponse(ReponseDialogue::choisir(2));
+  int vu = -2;
+  dialogues_.ajouter_reponse(essai::relever_preselection(vu, repondre_choix(3)));
   EXPECT_EQ(choisir_fichier_contexte(dossier_.chemin(), "contexte_club.txt"), "contexte_gene.txt");
-  const DialogueMontre& d = dialogues_.dernier();
-  ASSERT_EQ(d.elements.size(), 3u);
-  EXPECT_EQ(d.elements[0], "F\xE9" "d. Fran\xE7" "aise d'Ravuder");
-  EXPECT_EQ(d.elements[1], "contexte_club.txt");
-  EXPECT_EQ(d.elements[2], texte("Contexte_general"));
-  EXPECT_EQ(d.preselection, 1);
+  const std::vector<std::string> elements = essai::choix_dernier_dialogue();
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_EQ(elements[0], "F\xE9" "d. Fran\xE7" "aise d'Ravuder");
+  EXPECT_EQ(elements[1], "contexte_club.txt");
+  EXPECT_EQ(elements[2], texte("Contexte_general"));
+  EXPECT_EQ(vu, 1);
 
   // Default preselection: the option, then the general context.
+  dialogues_.ajouter_reponse(essai::relever_preselection(vu));
   EXPECT_EQ(choisir_fichier_contexte(dossier_.chemin(), ""), "");
-  EXPECT_EQ(dialogues_.dernier().preselection, 2);
+  EXPECT_EQ(vu, 2);
 }
 
 TEST_F(Competition, LoadingAContextAppliesIt) {
   Objet* desc_licence = creer_objet();
   put_prop(s("tireur"), desc_licence, s("licence"));
-  ecrire(dossier_ / "contexte_ffe.txt",
+  essai::poser(dossier_ / "contexte_ffe.txt",
          "(def contexte federation \"ffe\" texte_ligue region "
          "controles ((tireur licence licence_ffe)) info_categorie ((senior 20 39)))\r\n"
          "(def options vitesse_timer 1)\r\n");
@@ -517,7 +512,7 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 1);
 
   // Another context does not inherit the keys of the first; the federation already set stays.
-  ecrire(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_gene.txt", "contexte_gene.txt", true));
   EXPECT_EQ(get_prop(contexte_courant(), s("controles")), nullptr);
   EXPECT_EQ(get_prop(contexte_courant(), s("info_categorie")), nullptr);
@@ -526,7 +521,7 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
 }
 
 TEST_F(Competition, GeneralContextGivesNoFederation) {
-  ecrire(dossier_ / "contexte_gene.txt", "(def contexte federation \"Contexte_General\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"Contexte_General\")\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_gene.txt", "contexte_gene.txt", false));
   EXPECT_EQ(lire("federation"), nullptr);
 }
@@ -535,11 +530,11 @@ TEST_F(Competition, MissingContextFile) {
   propriete("federation", StrToChaine("fis"));
   EXPECT_FALSE(charger_contexte(dossier_ / "contexte_x.txt", "contexte_x.txt", true));
   EXPECT_EQ(lire("contexte"), nullptr);
-  EXPECT_NE(dialogues_.dernier().texte.find("contexte_x.txt"), std::string::npos);
-  EXPECT_NE(dialogues_.dernier().texte.find(texte("demande_ignoree")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find("contexte_x.txt"), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("demande_ignoree")), std::string::npos);
 
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_x.txt", "contexte_x.txt", false));
-  EXPECT_NE(dialogues_.dernier().texte.find(texte("contexte_defaut")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("contexte_defaut")), std::string::npos);
   Alo* ctx = lire("contexte");
   ASSERT_TRUE(est_objet(ctx));
   EXPECT_EQ(get_prop(ctx, s("texte_ligue")), s("etat"));
@@ -551,10 +546,10 @@ TEST_F(Competition, MissingContextFile) {
 TEST_F(Competition, CategoriesChoicePreselection) {
   std::string cats = dossier_ / "categories";
   ASSERT_TRUE(creer_dossier(cats));
-  ecrire(cats + "/categories_fie.txt", "(def info_categorie a 1)\r\n");
-  ecrire(cats + "/categories_ffe.txt", "(def info_categorie a 2)\r\n");
-  ecrire(cats + "/categories_ita.txt", "(def info_categorie a 3)\r\n");
-  ecrire(cats + "/categories_x.txt", "; nothing\r\n");
+  essai::poser(cats + "/categories_fie.txt", "(def info_categorie a 1)\r\n");
+  essai::poser(cats + "/categories_ffe.txt", "(def info_categorie a 2)\r\n");
+  essai::poser(cats + "/categories_ita.txt", "(def info_categorie a 3)\r\n");
+  essai::poser(cats + "/categories_x.txt", "; nothing\r\n");
   struct Cas {
     const char* option;
     const char* championnat;
@@ -574,17 +569,19 @@ TEST_F(Competition, CategoriesChoicePreselection) {
     Objet* ctx = creer_objet();
     put_prop(ctx, StrToChaine(c.federation), s("federation"));
     propriete("contexte", ctx);
+    int vu = -2;
+    dialogues_.ajouter_reponse(essai::relever_preselection(vu));
     choisir_fichier_categories(cats);
-    const DialogueMontre& d = dialogues_.dernier();
-    ASSERT_EQ(d.elements.size(), 3u);
-    EXPECT_EQ(d.elements[1], texte("categories_fie"));
-    EXPECT_EQ(d.preselection, c.preselection) << c.option << c.championnat << c.federation;
+    const std::vector<std::string> elements = essai::choix_dernier_dialogue();
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[1], texte("categories_fie"));
+    EXPECT_EQ(vu, c.preselection) << c.option << c.championnat << c.federation;
   }
 }
 
 TEST_F(Competition, LoadingCategoriesRebuildsTheCategoryType) {
   std::string chemin = dossier_ / "categories_fie.txt";
-  ecrire(chemin,
+  essai::poser(chemin,
          "(def info_categorie saison_reference \"2022-2023\" "
          "info_categorie_dates ((cadet \"~1/1/2006\" \"~31/12/2008\") (junior \"~1/1/2003\" \"~31/12/2005\")) "
          "autre_categorie_dates ((veteran \"~1/1/1900\" \"~31/12/1983\")))\r\n");

@@ -11,8 +11,10 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
+#include "support/shown_dialogs.h"
 
+#include "support/language_setup.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,26 +23,10 @@
 namespace valdore {
 namespace {
 
-std::string lire(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void ecrire(const std::string& chemin, const std::string& contenu) {
-  std::ofstream f(chemin, std::ios::binary);
-  f << contenu;
-}
-
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt",
-                           false, SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     installer_dialogues(&dialogues_);
     setqq(sym_options(), nullptr);
     fixer_dossier_options(dossier_.chemin());
@@ -68,7 +54,7 @@ TEST_F(Options, WrittenFileReadsBackEveryKeyIncludingUnknownOnes) {
   fixer_option("cle_inconnue", StrToSym("valeur_gardee"));
   ASSERT_TRUE(enregistrer_options());
 
-  const std::string contenu = lire(chemin_options());
+  const std::string contenu = essai::lire(chemin_options());
   EXPECT_EQ(contenu.rfind("(def options\r\n", 0), 0u) << contenu;
   EXPECT_NE(contenu.find("\r\n)  \r\n\r\n"), std::string::npos) << contenu;
   EXPECT_NE(contenu.find(" vitesse_timer 3\r\n"), std::string::npos) << contenu;
@@ -108,14 +94,14 @@ TEST_F(Options, TimerSpeedAndShortNameWidthAreNormalisedAndWrittenBack) {
   } cas[] = {{"0", 5}, {"9", 5}, {"-1", 5}, {"1", 1}, {"4", 4}, {"\"3\"", 5}};
   for (const Cas& c : cas) {
     setqq(sym_options(), nullptr);
-    ecrire(chemin_options(), std::string("(def options\r\n vitesse_timer ") + c.valeur +
+    essai::poser(chemin_options(), std::string("(def options\r\n vitesse_timer ") + c.valeur +
                                  "\r\n TailleNomsCourts 25\r\n)  \r\n");
     ASSERT_EQ(charger_options().etat, LectureOptions::lu) << c.valeur;
     EXPECT_EQ(vitesse_timer_option(), c.vitesse) << c.valeur;
     EXPECT_EQ(option_entiere("vitesse_timer"), c.vitesse) << c.valeur;
     EXPECT_EQ(option_entiere("TailleNomsCourts"), 20) << c.valeur;
     ASSERT_TRUE(enregistrer_options());
-    EXPECT_NE(lire(chemin_options()).find(" vitesse_timer " + std::to_string(c.vitesse) + "\r\n"),
+    EXPECT_NE(essai::lire(chemin_options()).find(" vitesse_timer " + std::to_string(c.vitesse) + "\r\n"),
               std::string::npos)
         << c.valeur;
   }
@@ -152,7 +138,7 @@ TEST_F(Options, BooleanAndChoiceOptions) {
 }
 
 TEST_F(Options, OnlyTheOptionsFormOfTheFileIsEvaluated) {
-  ecrire(chemin_options(),
+  essai::poser(chemin_options(),
          "(def options\r\n vitesse_timer 2\r\n)  \r\n"
          "(def ma_competition titre_reduit \"pirate\")\r\n"
          "(setqq options_pirates 1)\r\n");
@@ -177,10 +163,11 @@ TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
     fixer_ecriture_options_suspendue(false);
     for (const std::string& n : lister_fichiers(dossier_.chemin())) supprimer_fichier(dossier_ / n);
     dialogues_.effacer();
+    effacer_dialogues_affiches();
     vider_lignes_console();
     fixer_option_texte("Langue", "Fran\xE7" "ais");  // set before the reading: kept
 
-    ecrire(chemin_options(), contenu);
+    essai::poser(chemin_options(), contenu);
     ResultatLectureOptions r = charger_options();
     EXPECT_EQ(r.etat, LectureOptions::endommage) << contenu;
 
@@ -189,7 +176,7 @@ TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
     ASSERT_FALSE(r.copie_endommagee.empty());
     EXPECT_EQ(dossier_de(r.copie_endommagee), dossier_.chemin());
     EXPECT_EQ(nom_de(r.copie_endommagee).rfind("options.opt.damaged-", 0), 0u);
-    EXPECT_EQ(lire(r.copie_endommagee), contenu);
+    EXPECT_EQ(essai::lire(r.copie_endommagee), contenu);
 
     // Nothing of the damaged form stays in memory; the defaults apply.
     EXPECT_EQ(vitesse_timer_option(), 5);
@@ -206,10 +193,10 @@ TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
     for (const std::string& l : lignes_console())
       console_dit = console_dit || l.find(chemin_options()) != std::string::npos;
     EXPECT_TRUE(console_dit);
-    ASSERT_FALSE(dialogues_.montres().empty());
-    const DialogueMontre& d = dialogues_.dernier();
-    EXPECT_EQ(d.genre_message, GenreMessage::attention);
-    EXPECT_NE(d.texte.find(r.copie_endommagee), std::string::npos) << d.texte;
+    ASSERT_FALSE(dialogues_affiches().empty());
+    EXPECT_EQ(dialogues_affiches().back().couleur, couleurs_dialogue::rouge);
+    EXPECT_NE(essai::message_dernier_dialogue().find(r.copie_endommagee), std::string::npos)
+        << essai::message_dernier_dialogue();
   }
 }
 
@@ -229,12 +216,12 @@ TEST_F(Options, LanguageListKeepsTheLoadedPaths) {
   etat_langues().chemin_secondaire = "C:\\Valdore\\Ressources2\\Textes\\textes_fra.txt";
   ASSERT_TRUE(ecrire_langues_opt());
   etat_langues() = sauve;
-  EXPECT_EQ(lire(chemin_langues_opt()),
+  EXPECT_EQ(essai::lire(chemin_langues_opt()),
             "C:\\Valdore\\Ressources2\\Textes\\textes_eng.txt\r\n"
             "C:\\Valdore\\Ressources2\\Textes\\textes_fra.txt\r\n");
   EXPECT_EQ(lire_langues_opt(), "C:\\Valdore\\Ressources2\\Textes\\textes_eng.txt");
 
-  ecrire(chemin_langues_opt(), "");
+  essai::poser(chemin_langues_opt(), "");
   EXPECT_EQ(lire_langues_opt(), "");
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/help_window.h"
+#include "core/run_log.h"
 #include "core/texts.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
+#include "shell/current_competition.h"
 #include "shell/main_window.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -60,6 +62,31 @@ TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   // Back to French for the other tests of this program.
   fixer_option_texte("textes_valdore", "textes_fra.txt");
   demarrer_programme(false, dossiers);
+}
+
+TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {
+  essai::DossierTemporaire d;
+  const ContexteLogs ancien = contexte_logs();
+  contexte_logs() = ContexteLogs{};
+  demarrer_programme(false, dossiers_dans(d));
+  const ContexteLogs& c = contexte_logs();
+  ASSERT_TRUE(c.competition_ouverte && c.dossier_competition && c.role_auxiliaire);
+
+  struct Fenetre : FenetreApplication {
+    std::string dossier_competition() override { return "/compes/open"; }
+  } fenetre;
+  installer_fenetre_application(&fenetre);
+  EXPECT_FALSE(c.competition_ouverte());
+  EXPECT_EQ(c.dossier_competition(), "");  // no folder while nothing is open
+  fixer_competition_ouverte(true);
+  EXPECT_TRUE(c.competition_ouverte());
+  EXPECT_EQ(c.dossier_competition(), "/compes/open");
+  fixer_mode_auxiliaire(true);
+  EXPECT_EQ(c.role_auxiliaire(), 1);
+
+  installer_fenetre_application(nullptr);
+  raz_etat_poste();
+  contexte_logs() = ancien;
 }
 
 }  // namespace

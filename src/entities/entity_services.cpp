@@ -1,0 +1,13 @@
+#include "entities/entity_services.h"
+
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+
+namespace valdore {
+
+void installer_services_entites() {
+  installer_chercher_entite_par_cle(&entite_par_cle);
+  installer_codes_ligue();
+}
+
+}  // namespace valdore
