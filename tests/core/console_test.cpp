@@ -1,5 +1,6 @@
 // The console, traces, the run log, the journal, the action history and the diagnostic text
 // of values.
+#include "core/texts.h"
 #include "core/action_history.h"
 #include "core/console.h"
 #include "core/journal.h"
@@ -477,7 +478,9 @@ TEST_F(Journaux, ExceptionalExitsReminderAsksEveryFiveMinutesAtMost) {
   EXPECT_TRUE(verifier_sorties_except());
   EXPECT_EQ(statistiques, 1);
   ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(essai::message_dernier_dialogue(), "?verif_sortie_except?");
+  // The question's text, whether or not an earlier test of this run loaded the texts.
+  EXPECT_EQ(essai::message_dernier_dialogue().rfind(texte("verif_sortie_except"), 0), 0u)
+      << essai::message_dernier_dialogue();
   EXPECT_EQ(dialogues_affiches().back().boutons, "oui-non");
   horloge_.avancer(299 * 1000);
   EXPECT_FALSE(verifier_sorties_except());

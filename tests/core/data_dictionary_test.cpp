@@ -316,6 +316,7 @@ TEST_F(Dictionnaire, FieldViewsAnswerTypedQueries) {
 }
 
 TEST_F(Dictionnaire, LabelsShowTheirTextOrTheKeyAsWritten) {
+  table_principale().vider();  // whatever an earlier test of this run loaded
   ajouter_texte(table_principale(), "nation", "Nation du tireur");
   const DescriptionClasse& a = classe(SorteCompetition::individuelle, "arbitre");
   EXPECT_EQ(a.champ("nation1")->libelle(), "Nation du tireur");

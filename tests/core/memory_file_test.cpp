@@ -1,6 +1,7 @@
 // The memory file: loading (clear and scrambled files, built-in schema files, missing
 // files), the line feeder's comments, saving through the safe write, and the saving of
 // pools and tables from their attached memory file.
+#include "core/texts.h"
 #include "core/console.h"
 #include "core/file_helpers.h"
 #include "core/lists.h"
@@ -104,7 +105,8 @@ TEST_F(FichierMemoire, MissingFiles) {
   TMemoryFile f(chemin("absent.txt"));
   EXPECT_FALSE(f.Charger(true));
   EXPECT_NE(traces().find("ERROR: "), std::string::npos) << traces();
-  EXPECT_NE(traces().find("fic_existe_pas"), std::string::npos) << traces();
+  // The missing-file text, whether or not an earlier test of this run loaded the texts.
+  EXPECT_NE(traces().find(texte("fic_existe_pas").substr(0, 8)), std::string::npos) << traces();
 
   vider_lignes_console();
   TMemoryFile g(chemin("assistant.txt"));

@@ -28,6 +28,7 @@ DossiersAppli dossiers_dans(const essai::DossierTemporaire& d) {
 TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
   essai::DossierTemporaire d;
   const DossiersAppli dossiers = dossiers_dans(d);
+  fixer_option_texte("textes_valdore", "");  // whatever an earlier start of this run read
   const ResultatLectureOptions r = demarrer_programme(false, dossiers);
   EXPECT_EQ(r.etat, LectureOptions::absent);
   EXPECT_TRUE(dossier_existe(dossiers.ressources1));
@@ -60,8 +61,10 @@ TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_eng.txt");
   EXPECT_EQ(texte("fichier"), "File");
   // Back to French for the other tests of this program.
+  supprimer_fichier(dossiers.ressources1 + "/options.opt");
   fixer_option_texte("textes_valdore", "textes_fra.txt");
   demarrer_programme(false, dossiers);
+  EXPECT_EQ(texte("fichier"), "Fichier");
 }
 
 TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {

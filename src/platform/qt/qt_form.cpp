@@ -763,7 +763,7 @@ QAction* FenetreQt::action_de(const ElementMenu& e) const { return liaison_->act
 QMenu* FenetreQt::menu_de(const ElementMenu& e) const { return liaison_->menu_de(e); }
 
 void FenetreQt::closeEvent(QCloseEvent* e) {
-  Fiche* f = liaison_->fiche();
+  Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
   if (!f || liaison_->fermeture_en_cours()) {
     e->accept();
     return;
@@ -780,17 +780,19 @@ void FenetreQt::closeEvent(QCloseEvent* e) {
 
 void FenetreQt::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) liaison_->active();
+  if (liaison_ && e->type() == QEvent::ActivationChange && isActiveWindow()) liaison_->active();
 }
 
+// Window events may arrive while the link to the form is still being built (its widgets are
+// placed then) or already taken down.
 void FenetreQt::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
-  liaison_->deplace();
+  if (liaison_) liaison_->deplace();
 }
 
 void FenetreQt::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  liaison_->placer_au_centre();
+  if (liaison_) liaison_->placer_au_centre();
 }
 
 // Modal form.
@@ -845,7 +847,7 @@ void DialogueFicheQt::closeEvent(QCloseEvent* e) {
 }
 
 void DialogueFicheQt::reject() {
-  Fiche* f = liaison_->fiche();
+  Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
   if (!f || liaison_->fermeture_en_cours()) {
     done(resultats::annuler);
     return;
@@ -861,7 +863,7 @@ void DialogueFicheQt::reject() {
 
 void DialogueFicheQt::moveEvent(QMoveEvent* e) {
   QDialog::moveEvent(e);
-  liaison_->deplace();
+  if (liaison_) liaison_->deplace();
 }
 
 }  // namespace valdore
