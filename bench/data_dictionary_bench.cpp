@@ -3,9 +3,9 @@
 // checking the classes), the installation of the shared dictionary on the class symbols at
 // every opening, and the build from a schema file on disk.
 
-#include "core/data_dictionary.h"
-#include "core/interpreter.h"
-#include "core/objects.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "lang/objects.h"
 
 #include <benchmark/benchmark.h>
 

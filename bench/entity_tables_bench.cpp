@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data_dictionary.h"
-#include "core/interpreter.h"
-#include "core/objects.h"
-#include "core/texts.h"
-#include "core/values.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "lang/objects.h"
+#include "base/texts.h"
+#include "lang/values.h"
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"

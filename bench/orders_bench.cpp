@@ -1,10 +1,10 @@
 // Sorting entities along an order of the dictionary. Target: 20,000 fencers sorted by the
 // structure order (nation, league, club, name, first name) in under 100 ms.
-#include "core/data_dictionary.h"
-#include "core/interpreter.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/values.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/values.h"
 #include "entities/orders.h"
 
 #include <benchmark/benchmark.h>

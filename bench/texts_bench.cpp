@@ -5,9 +5,9 @@
 // take 10^4 lines per second without stalling the main thread (a line must cost well under
 // 100 microseconds, and the main timer's take of the queue must stay short while other
 // threads write).
-#include "core/console.h"
-#include "core/run_log.h"
-#include "core/texts.h"
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/texts.h"
 
 #include <benchmark/benchmark.h>
 

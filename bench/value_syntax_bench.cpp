@@ -2,10 +2,10 @@
 // pools, an A256 table and the rankings, wrapped in lines of 80 columns as the program
 // writes them. Reports the throughput (bytes per second) of reading, of writing, and of
 // loading from disk, at several sizes, with the fitted complexity (it must be linear).
-#include "core/memory_file.h"
-#include "core/value_printer.h"
-#include "core/value_reader.h"
-#include "core/values.h"
+#include "lang/memory_file.h"
+#include "lang/value_printer.h"
+#include "lang/value_reader.h"
+#include "lang/values.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // The tables are filled once with 10^6 realistic names (fencers "DUPONT Jean", times of day
 // "14:30", match codes "A32-12"); the lookups then hit present entries. The counters report
 // the table's shape: heads, entries, mean and longest chain.
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/values.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/values.h"
 #include "platform/random_source.h"
 
 #include <benchmark/benchmark.h>

@@ -10,11 +10,11 @@
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
-#include "core/lists.h"
-#include "core/memory_file.h"
-#include "core/objects.h"
-#include "core/values.h"
-#include "core/xml_reader.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "formats/xml_reader.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>

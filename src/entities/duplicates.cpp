@@ -2,14 +2,14 @@
 
 #include <unordered_map>
 
-#include "core/character_sets.h"
-#include "core/code_page.h"
-#include "core/data_dictionary.h"
-#include "core/dialog_window.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/text_helpers.h"
-#include "core/texts.h"
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "dictionary/data_dictionary.h"
+#include "base/interaction.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/values.h"
+#include "lang/values.h"
 
 namespace valdore {
 

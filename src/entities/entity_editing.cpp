@@ -2,22 +2,22 @@
 
 #include <chrono>
 
-#include "core/code_page.h"
-#include "core/data_dictionary.h"
-#include "core/dialog_window.h"
-#include "core/lists.h"
-#include "core/messages.h"
-#include "core/objects.h"
-#include "core/texts.h"
-#include "core/xml_reader.h"
+#include "base/code_page.h"
+#include "dictionary/data_dictionary.h"
+#include "base/interaction.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "base/texts.h"
+#include "formats/xml_reader.h"
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "network/network_services.h"
+#include "services/network_services.h"
 #include "platform/clock.h"
-#include "pools/pool_services.h"
-#include "referees_pistes/referee_services.h"
-#include "shell/current_competition.h"
+#include "services/pool_services.h"
+#include "services/referee_services.h"
+#include "competition/current_competition.h"
 
 namespace valdore {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/values.h"
+#include "lang/values.h"
 #include "platform/form.h"
 
 namespace valdore {

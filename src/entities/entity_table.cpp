@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "core/character_sets.h"
-#include "core/code_page.h"
-#include "core/console.h"
-#include "core/data_dictionary.h"
-#include "core/lists.h"
-#include "core/messages.h"
-#include "core/objects.h"
-#include "core/text_helpers.h"
-#include "core/texts.h"
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "entities/duplicates.h"
 #include "entities/entity_editing.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
-#include "pools/pool_services.h"
-#include "shell/current_competition.h"
+#include "services/pool_services.h"
+#include "competition/current_competition.h"
 
 namespace valdore {
 

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/values.h"
+#include "lang/values.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"

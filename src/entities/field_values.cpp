@@ -1,15 +1,15 @@
 #include "entities/field_values.h"
 
-#include "core/code_page.h"
-#include "core/data_dictionary.h"
-#include "core/dates.h"
-#include "core/lists.h"
-#include "core/messages.h"
-#include "core/objects.h"
-#include "core/text_helpers.h"
-#include "core/texts.h"
-#include "shell/current_competition.h"
-#include "shell/options.h"
+#include "base/code_page.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
 
 #include <algorithm>
 

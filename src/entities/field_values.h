@@ -8,7 +8,7 @@
 // (shell/current_competition.h), the options (shell/options.h) and the language texts.
 #pragma once
 
-#include "core/values.h"
+#include "lang/values.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 #include "entities/orders.h"
 
-#include "core/code_page.h"
-#include "core/data_dictionary.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/text_helpers.h"
-#include "pools/pool_services.h"
+#include "base/code_page.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "services/pool_services.h"
 
 #include <algorithm>
 #include <optional>

@@ -11,7 +11,7 @@
 // with std::sort.
 #pragma once
 
-#include "core/values.h"
+#include "lang/values.h"
 
 namespace valdore {
 

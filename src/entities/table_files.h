@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/values.h"
+#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
-#include "core/code_page.h"
-#include "core/help_window.h"
-#include "core/texts.h"
+#include "base/code_page.h"
+#include "ui/help_window.h"
+#include "base/texts.h"
 
 namespace valdore {
 

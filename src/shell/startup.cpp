@@ -1,14 +1,18 @@
 #include "shell/startup.h"
 
-#include "core/character_sets.h"
-#include "core/console.h"
-#include "core/data_dictionary.h"
-#include "core/interpreter.h"
-#include "core/run_log.h"
-#include "core/texts.h"
-#include "core/values.h"
+#include "base/character_sets.h"
+#include "base/console.h"
+#include "base/errors.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "lang/values.h"
 #include "platform/os.h"
-#include "shell/current_competition.h"
+#include "competition/competition_files.h"
+#include "competition/current_competition.h"
+#include "services/web_services.h"
+#include "ui/dialog_window.h"
 
 namespace valdore {
 
@@ -31,7 +35,17 @@ std::string fichier_textes_demarrage(const DossiersAppli& dossiers) {
   return joindre_chemin(textes, "textes_fra.txt");
 }
 
+void installer_services_programme() {
+  // Questions put by the layers below the windows are shown in the program's dialog window.
+  installer_interaction_fenetre();
+  // Error reports go to the web layer, which sends them in the background.
+  installer_rapport_erreur([](const std::string& texte) { services_web().poster_erreur(texte); });
+  // Read errors name the competition's files by their description.
+  installer_fichiers_competition();
+}
+
 ResultatLectureOptions demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
+  installer_services_programme();
   init_atomes();
   init_primitives();
   init_symboles();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/options.h"
+#include "competition/options.h"
 
 namespace valdore {
 
@@ -20,6 +20,11 @@ struct DossiersAppli {
 // The folders of a normal run: the shipped resources of this installation, and the user's
 // own application folder under the configuration folder (created when absent).
 DossiersAppli dossiers_par_defaut();
+
+// Installs the services that the layers below the shell are given at start-up: the dialog
+// window as the interaction port, the error reports' sender, the competition files'
+// descriptions. The first step of demarrer_programme.
+void installer_services_programme();
 
 // Runs the start-up steps. The options are read before the texts, since they name the
 // language file; when they name none (or a missing one) the French texts are loaded. The

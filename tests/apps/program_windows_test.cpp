@@ -11,7 +11,7 @@
 #include <cctype>
 #include <set>
 
-#include "core/texts.h"
+#include "base/texts.h"
 #include "display_selector/selector_window.h"
 #include "piste_display/piste_display_window.h"
 #include "platform/canvas.h"

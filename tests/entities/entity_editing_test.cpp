@@ -3,13 +3,13 @@
 // role, status changes, the entry actions of the window and the deletion test.
 #include "entities/entity_editing.h"
 
-#include "core/dialog_window.h"
-#include "core/code_page.h"
-#include "core/texts.h"
+#include "ui/dialog_window.h"
+#include "base/code_page.h"
+#include "base/texts.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
-#include "network/network_services.h"
-#include "pools/pool_services.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
 
 namespace valdore {
 namespace {

@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "core/data_dictionary.h"
-#include "core/dialog_window.h"
-#include "core/interpreter.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/texts.h"
-#include "core/value_reader.h"
+#include "dictionary/data_dictionary.h"
+#include "ui/dialog_window.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "base/texts.h"
+#include "lang/value_reader.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_services.h"
 #include "entities/field_values.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
-#include "network/network_services.h"
+#include "services/network_services.h"
 #include "platform/dialogs.h"
-#include "shell/current_competition.h"
+#include "competition/current_competition.h"
 #include "support/language_setup.h"
 
 namespace valdore::essai {

@@ -3,7 +3,7 @@
 // accessor computes the federation codes from it.
 #include "entities/entity_services.h"
 
-#include "core/objects.h"
+#include "lang/objects.h"
 #include "entities/field_values.h"
 #include "entity_fixture.h"
 

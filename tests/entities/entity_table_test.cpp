@@ -1,9 +1,9 @@
 // The entity table window as the container of its class: header and rows, accessors and
 // lookups (with their indexes kept right across changes of the grid), the display of
 // cells, the insertion of a row, and the lifetime of entities when tables are emptied.
-#include "core/values.h"
+#include "lang/values.h"
 #include "entities/entity_fixture.h"
-#include "pools/pool_services.h"
+#include "services/pool_services.h"
 
 namespace valdore {
 namespace {

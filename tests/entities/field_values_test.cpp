@@ -2,15 +2,15 @@
 // affiliations, short names and class labels.
 #include "entities/field_values.h"
 
-#include "core/data_dictionary.h"
-#include "core/dates.h"
-#include "core/interpreter.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/texts.h"
-#include "core/value_reader.h"
-#include "shell/current_competition.h"
-#include "shell/options.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/dates.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "base/texts.h"
+#include "lang/value_reader.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
 
 #include "support/language_setup.h"
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Orders of entities and the comparators the sorts use.
 #include "entities/orders.h"
 
-#include "core/data_dictionary.h"
-#include "core/dates.h"
-#include "core/interpreter.h"
-#include "core/lists.h"
-#include "core/objects.h"
-#include "core/value_reader.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/dates.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
 #include "entities/field_values.h"
-#include "pools/pool_services.h"
+#include "services/pool_services.h"
 
 #include <gtest/gtest.h>
 

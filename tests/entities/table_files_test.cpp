@@ -4,11 +4,11 @@
 // entities received from other stations.
 #include <filesystem>
 
-#include "core/console.h"
-#include "core/errors.h"
-#include "core/xml_reader.h"
+#include "base/console.h"
+#include "base/errors.h"
+#include "formats/xml_reader.h"
 #include "entities/entity_fixture.h"
-#include "pools/pool_services.h"
+#include "services/pool_services.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 // value balance (texts are not interned here, so they count too); any difference aborts.
 #pragma once
 
-#include "core/values.h"
+#include "lang/values.h"
 
 #include <array>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // bytes, split into fields, lines, words and name=value pairs, read as numbers and names
 // and unscrambled, must never crash or hang; popping always shortens the text, and the
 // scrambler always gives the text back.
-#include "core/scrambler.h"
-#include "core/text_helpers.h"
+#include "base/scrambler.h"
+#include "base/text_helpers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Schema files come from outside the program: whatever their bytes, building a dictionary
 // from them either succeeds or raises the program's error, and frees what it built.
 
-#include "core/data_dictionary.h"
-#include "core/errors.h"
-#include "core/interpreter.h"
+#include "dictionary/data_dictionary.h"
+#include "base/errors.h"
+#include "lang/interpreter.h"
 
 #include <cstddef>
 #include <cstdint>

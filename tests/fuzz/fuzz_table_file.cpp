@@ -3,10 +3,10 @@
 // tables), the table written back to a text, and every table emptied. Nothing may crash or
 // hang, every row keeps one entity of the table's class with a key, and every entity the
 // input made is freed once the tables are emptied.
-#include "core/data_dictionary.h"
-#include "core/errors.h"
-#include "core/interpreter.h"
-#include "core/objects.h"
+#include "dictionary/data_dictionary.h"
+#include "base/errors.h"
+#include "lang/interpreter.h"
+#include "lang/objects.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"

@@ -2,14 +2,14 @@
 // name, and a main window whose captions come from the loaded texts.
 #include <gtest/gtest.h>
 
-#include "core/help_window.h"
-#include "core/run_log.h"
-#include "core/texts.h"
+#include "ui/help_window.h"
+#include "base/run_log.h"
+#include "base/texts.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
-#include "shell/current_competition.h"
+#include "competition/current_competition.h"
 #include "shell/main_window.h"
-#include "shell/options.h"
+#include "competition/options.h"
 #include "shell/startup.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"

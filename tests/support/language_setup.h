@@ -2,10 +2,10 @@
 // primitives and the data dictionary's symbols made ready, and the French texts loaded.
 #pragma once
 
-#include "core/data_dictionary.h"
-#include "core/interpreter.h"
-#include "core/texts.h"
-#include "core/values.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "base/texts.h"
+#include "lang/values.h"
 
 namespace valdore::essai {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialog_window.h"
+#include "ui/dialog_window.h"
 
 namespace valdore::essai {
 

@@ -1,0 +1,124 @@
+// The interaction port: every question that code below the windows puts to the user goes
+// through here. The layers below the windows (language texts, readers, the object language,
+// the competition's operations) call the free functions; the program's dialog window
+// implements the port and start-up installs it. Until then (and in the tests of the lower
+// layers) the console port answers: it writes the message to the console and gives the safe
+// answer (no, cancelled, values unchanged), so that nothing below the windows ever blocks.
+//
+// Texts are in the program's code page; lines are separated by CR. Calls run on the main
+// thread and return when the user has answered.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valdore {
+
+// The look of a message: a plain information, a yellow one, or a red warning.
+enum class SorteMessage { information, information_jaune, attention };
+// The look of a yes/no question.
+enum class SorteQuestion { normale, rouge, jaune };
+
+class Interaction {
+ public:
+  virtual ~Interaction() = default;
+  virtual void message(SorteMessage genre, const std::string& texte) = 0;
+  // OK and cancel; true on OK.
+  virtual bool avertissement(const std::string& texte) = 0;
+  // Yes and no; true on yes.
+  virtual bool question(SorteQuestion genre, const std::string& texte, bool defaut) = 0;
+  // One choice among the lines of `choix` (see choix_gen below).
+  virtual void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
+                         bool& confirme, std::string& lettre, int& indice) = 0;
+  // One integer field; confirmed, the value becomes the number typed.
+  virtual void lire_entier(const std::string& texte, int& valeur, bool& confirme,
+                           bool avec_annuler) = 0;
+  // One to three typed fields (see lire_champs_impl below).
+  virtual void lire_champs(const std::string& genre1, const std::string& genre2,
+                           const std::string& genre3, const std::string& texte,
+                           const std::string& libelle2, const std::string& libelle3,
+                           std::string& texte1, std::string& texte2, std::string& texte3,
+                           int largeur, bool& confirme) = 0;
+  // Two integers; confirmed, both become the numbers typed (a wrong text raises an error and
+  // neither changes); cancelled, both are left alone.
+  virtual void lire_deux_entiers(const std::string& texte, const std::string& libelle2,
+                                 int& entier1, int& entier2, bool& confirme) = 0;
+  // A password satisfying the rules, or cancelled.
+  virtual void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
+                                   bool& confirme) = 0;
+};
+
+// The console port: each message goes to the console, each question gets its safe answer.
+class InteractionConsole : public Interaction {
+ public:
+  void message(SorteMessage genre, const std::string& texte) override;
+  bool avertissement(const std::string& texte) override;
+  bool question(SorteQuestion genre, const std::string& texte, bool defaut) override;
+  void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
+                 bool& confirme, std::string& lettre, int& indice) override;
+  void lire_entier(const std::string& texte, int& valeur, bool& confirme, bool avec_annuler) override;
+  void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& genre3,
+                   const std::string& texte, const std::string& libelle2, const std::string& libelle3,
+                   std::string& texte1, std::string& texte2, std::string& texte3, int largeur,
+                   bool& confirme) override;
+  void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1,
+                         int& entier2, bool& confirme) override;
+  void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
+                           bool& confirme) override;
+};
+
+// Installs the port (not owned; it must outlive its use); nullptr puts the console port back.
+void installer_interaction(Interaction* port);
+// The port in use (the console port when none is installed).
+Interaction& interaction();
+
+// ---- the questions, as the layers ask them ----
+
+void information(const std::string& message);
+void information_jaune(const std::string& message);
+void attention(const std::string& message);
+bool avertissement(const std::string& message);
+// The button of the default answer has the focus (Enter).
+bool question(const std::string& message, bool defaut);
+bool question_rouge(const std::string& message, bool defaut);
+bool question_jaune(const std::string& message, bool defaut);
+
+// A choice among radio buttons, one choice per line of `choix` (lines separated by CR).
+// The index is 1-based; 0 or beyond the count means none, before and after.
+void choix(const std::string& message, const std::string& choix, int& indice, bool& confirme);
+void choix_ok(const std::string& message, const std::string& choix, int& indice);
+// A letter (not empty, not a blank) preselects the last choice whose text begins with it
+// instead of the index; on return the letter is the chosen item's first character, or a blank.
+// A message that begins with "!" is shown red.
+void choix_gen(const std::string& message, const std::string& choix, bool avec_annuler,
+               bool& confirme, std::string& lettre, int& indice);
+// choix_gen (with a cancel button) over a list of items: the 0-based index chosen, from the
+// 0-based preselection (-1: none); nothing when cancelled, refused or when no item is chosen.
+std::optional<int> choix_parmi(const std::string& message, const std::vector<std::string>& elements,
+                               int preselection);
+
+// One integer field (empty for a negative value). Confirmed, the value becomes the number
+// typed; a text that is no number leaves it as it was.
+void lire_entier(const std::string& message, int& valeur, bool& confirme);
+void lire_entier_ok(const std::string& message, int& valeur);
+
+// One to three typed fields. Kinds: "int", "alphanum", "pass", "date", "time"; any other
+// (callers use "string" and "chaine") gives a text field; an empty kind 2 or 3: no field.
+// Confirmed, each text receives its field's text.
+void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& message,
+                 bool& confirme, std::string& texte1, std::string& texte2, const std::string& libelle2);
+void lire_champs_gen(const std::string& genre1, const std::string& genre2, const std::string& message,
+                     bool& confirme, std::string& texte1, std::string& texte2,
+                     const std::string& libelle2, int largeur);
+void lire_champs_impl(const std::string& genre1, const std::string& genre2, const std::string& genre3,
+                      const std::string& message, const std::string& libelle2,
+                      const std::string& libelle3, std::string& texte1, std::string& texte2,
+                      std::string& texte3, int largeur, bool& confirme);
+void lire_deux_entiers(const std::string& message, const std::string& libelle2, int& entier1,
+                       int& entier2, bool& confirme);
+// Asks a password until it satisfies the rules (empty, or at least 6 letters, digits and
+// allowed signs) or the user cancels. `invite` may be empty.
+void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme);
+
+}  // namespace valdore

@@ -1,0 +1,150 @@
+#include "competition/competition_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/code_page.h"
+#include "base/file_helpers.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "lang/memory_file.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "lang/value_printer.h"
+#include "services/pool_services.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* sym(const char* nom) { return StrToSym(nom); }
+
+std::string capitaliser(std::string t) {
+  if (!t.empty()) t[0] = majuscule_car(t[0]);
+  return t;
+}
+
+// A text argument of a message, freed after use when texts are not interned.
+class ArgumentTexte {
+ public:
+  explicit ArgumentTexte(const std::string& t) : v_(StrToChaine(t)) {}
+  ~ArgumentTexte() { liberer(v_); }
+  ArgumentTexte(const ArgumentTexte&) = delete;
+  ArgumentTexte& operator=(const ArgumentTexte&) = delete;
+  Alo* valeur() const { return v_; }
+
+ private:
+  Alo* v_;
+};
+
+bool commence(const std::string& t, const char* debut) { return t.rfind(debut, 0) == 0; }
+
+}  // namespace
+
+bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
+                             std::string& nom_fichier) {
+  try {
+    if (!est_objet(objet)) return false;
+    std::string nom;
+    if (poule) {
+      nom = "pouleT" + std::to_string(get_prop_entier(objet, sym("nutour"))) + "P" +
+            std::to_string(get_prop_entier(objet, sym("numero"))) + ".txt";
+    } else {
+      std::string t = AloToTexte(get_prop(objet, sym("nom")));
+      std::transform(t.begin(), t.end(), t.begin(),
+                     [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+      nom = "tableau" + t + ".txt";
+    }
+    // The table's name comes from data: chemin_dans refuses a name that would leave the
+    // folder.
+    nom_fichier = chemin_dans(dossier, nom);
+    Symbole* cle_mf = sym("MemoryFile");
+    Symbole* cle_prep = sym("preparation");
+    auto* mf = etranger_de<TMemoryFile>(get_prop(objet, cle_mf));
+    if (mf) {
+      mf->nom_fichier = nom_fichier;
+    } else {
+      mf = TMemoryFile::CreateMode(nom_fichier, '1');
+      put_prop(objet, mf, cle_mf);
+      put_prop(objet, IntToEnt(1), cle_prep);
+    }
+    if (get_prop_entier(objet, cle_prep) == 1) {
+      mf->lignes.clear();
+      put_prop(objet, IntToEnt(0), cle_prep);
+      ajouter_objet_lignes(*mf, "0R", objet);
+    }
+    return mf->Sauver(true);
+  } catch (...) {
+    return false;
+  }
+}
+
+void sauver_et_diffuser(bool poule, Alo* objet, const std::string& dossier, int copie) {
+  if (estAuxiliaireOuDiapo() || !est_objet(objet)) return;
+  Symbole* cle_num = sym("numSave");
+  Symbole* cle_copie = sym("numSaveCopie");
+  Symbole* cle_web = sym("ModifWeb");
+  const int num_save = get_prop_entier(objet, cle_num);
+  const int num_copie = get_prop_entier(objet, cle_copie);
+  Alo* modif_web = get_prop(objet, cle_web);
+  // Held here while the property is away, so that removing it does not free it.
+  if (modif_web) incr_compte(modif_web);
+  std::string nom_fichier;
+  bool succes = false;
+  try {
+    put_prop(objet, IntToEnt(0), cle_num);
+    put_prop(objet, IntToEnt(0), cle_copie);
+    put_prop(objet, static_cast<Alo*>(nullptr), cle_web);
+    succes = sauver_poule_ou_tableau(poule, objet, dossier, nom_fichier);
+  } catch (...) {
+    succes = false;
+  }
+  try {
+    services_poules().fixer_compteurs_sauvegarde(objet, succes, num_save, "", copie,
+                                                 nom_fichier, num_copie);
+  } catch (...) {
+  }
+  if (modif_web) {
+    put_prop(objet, modif_web, cle_web);
+    decr_compte(modif_web);
+  }
+}
+
+std::string decrire_fichier_competition(const std::string& nom_fichier) {
+  const std::string nom = nom_de_fichier(nom_fichier);
+  try {
+    if (commence(nom, "pouleT")) {
+      int pos = 7;
+      const int tour = entier_de_texte_pos(nom, pos);
+      if (pos <= static_cast<int>(nom.size()) && nom[static_cast<size_t>(pos - 1)] == 'P') {
+        ++pos;
+        const int poule = entier_de_texte_pos(nom, pos);
+        return capitaliser(message("poule_no", IntToEnt(poule)) + " - " +
+                           message("tour_no", IntToEnt(tour)));
+      }
+      return "";
+    }
+    if (commence(nom, "claspou_init_")) {
+      const ArgumentTexte tour(message("tour_no", IntToEnt(entier_de_texte(nom, 14))));
+      return capitaliser(message("clas_init_du", tour.valeur()));
+    }
+    if (commence(nom, "claspou_fin_")) {
+      const ArgumentTexte tour(message("tour_no", IntToEnt(entier_de_texte(nom, 13))));
+      return capitaliser(message("clas_du", tour.valeur()));
+    }
+    if (commence(nom, "clas_fin_poules")) return capitaliser(texte("classement_apres_pou"));
+    if (commence(nom, "tableau")) {
+      const size_t point = nom.find('.', 7);
+      if (point == std::string::npos) return "";
+      return services_poules().nom_phase_tableau(StrToSym(nom.substr(7, point - 7)));
+    }
+    if (commence(nom, "clastab_initial")) return capitaliser(texte("clas_init_des_tab"));
+  } catch (...) {
+  }
+  return "";
+}
+
+void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
+
+}  // namespace valdore

@@ -1,0 +1,897 @@
+#include "base/interaction.h"
+#include "formats/xml_reader.h"
+
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "lang/value_reader.h"
+#include "platform/dialogs.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace valdore {
+
+// ---------------------------------------------------------------------------------------
+// Program-wide encoding texts
+
+namespace {
+
+struct EtatXml {
+  std::string encodage;      // declared by the last header read
+  std::string alternatif;    // alt_encoding of a comment of the last file
+  std::string codage_texte;  // the code page of the text after a conversion
+};
+
+EtatXml& etat_xml() {
+  static EtatXml e;
+  return e;
+}
+
+void noter_alternatif(const TMemoryFile& f) {
+  if (!f.encodage_alternatif.empty()) etat_xml().alternatif = f.encodage_alternatif;
+}
+
+}  // namespace
+
+std::string encodage_xml() { return etat_xml().encodage; }
+void fixer_encodage_xml(const std::string& codage) { etat_xml().encodage = codage; }
+std::string encodage_alternatif_xml() { return etat_xml().alternatif; }
+
+void vider_encodages_xml() {
+  etat_xml().encodage.clear();
+  etat_xml().alternatif.clear();
+  etat_xml().codage_texte.clear();
+}
+
+std::string codage_texte_xml() {
+  const EtatXml& e = etat_xml();
+  if (!e.codage_texte.empty()) return e.codage_texte;
+  if (!e.encodage.empty()) {
+    int numero;
+    std::string libelle;
+    chercher_codage(e.encodage, numero, libelle);
+    if (numero != CHARSET_INCONNU) return e.encodage;
+  }
+  return codage_courant();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading primitives over the memory file
+
+namespace {
+
+// The usable end of the current line (1-based, inclusive).
+inline int fin_ligne(const TMemoryFile& f) {
+  const int n = static_cast<int>(f.ligne_courante.size());
+  return f.longueur < n ? f.longueur : n;
+}
+
+// The reader stands on a character of the current line.
+inline bool sur_car(const TMemoryFile& f) {
+  return !f.a_la_fin() && f.colonne >= 1 && f.colonne <= fin_ligne(f);
+}
+
+inline char car(const TMemoryFile& f) {
+  return f.ligne_courante[static_cast<size_t>(f.colonne - 1)];
+}
+
+// The character after the current one on the same line, or 0.
+inline char car_suivant(const TMemoryFile& f) {
+  return f.colonne + 1 <= fin_ligne(f) ? f.ligne_courante[static_cast<size_t>(f.colonne)] : '\0';
+}
+
+inline bool fin_de_nom(char c) {
+  switch (c) {
+    case ' ':
+    case '"':
+    case '<':
+    case '=':
+    case '>':
+    case '!':
+    case '?':
+    case '/':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string position(const TMemoryFile& f) {
+  return " (ligne " + std::to_string(f.numero_ligne) + ", colonne " +
+         std::to_string(f.colonne < 1 ? 1 : f.colonne) + ")";
+}
+
+[[noreturn]] void erreur_xml(const TMemoryFile& f, const std::string& message, bool mode) {
+  lever_erreur(message + position(f), mode);
+}
+
+// Passes over blanks across lines. True on a character; false at the end of the text (with
+// the mode flag, the end raises "EOF pendant une lecture").
+bool passer_blancs(TMemoryFile& f, bool mode) {
+  for (;;) {
+    if (f.a_la_fin()) {
+      if (mode) erreur_xml(f, "EOF pendant une lecture", mode);
+      return false;
+    }
+    const std::string& l = f.ligne_courante;
+    const int n = fin_ligne(f);
+    int c = f.colonne < 1 ? 1 : f.colonne;
+    while (c <= n && l[static_cast<size_t>(c - 1)] == ' ') ++c;
+    f.colonne = c;
+    if (c <= n) return true;
+    f.LigneSuivante(false, true);
+  }
+}
+
+// passer_blancs where the text must go on: the end raises in both modes.
+void passer_blancs_requis(TMemoryFile& f, bool mode) {
+  if (!passer_blancs(f, mode)) erreur_xml(f, "EOF pendant une lecture", mode);
+}
+
+bool egal_nom(const std::string& nom, const Symbole* s) { return minuscules(nom) == s->nom; }
+
+// Removes the XML comments of the current line from the column on, as the line feeder
+// does, for a line that the feeder handed out without that rule (a value's continuation).
+void oter_commentaires_reste(TMemoryFile& f) {
+  bool entre_guillemets = false;
+  for (int p = f.colonne; p <= fin_ligne(f); ++p) {
+    const char c = f.ligne_courante[static_cast<size_t>(p - 1)];
+    if (c == '"') {
+      entre_guillemets = !entre_guillemets;
+    } else if (!entre_guillemets && c == '<' &&
+               f.ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+      sauter_commentaire_xml(f, p);
+      --p;
+    }
+  }
+}
+
+bool genre_reduit(const Symbole* genre) {
+  static Symbole* const genres[] = {StrToSym("tireur"), StrToSym("equipe"), StrToSym("nation"),
+                                    StrToSym("ligue"), StrToSym("club")};
+  for (Symbole* g : genres)
+    if (g == genre) return true;
+  return false;
+}
+
+// The attributes of one element gathered before the object is built: first place, last
+// value, found in constant time however many attributes an element has.
+class Attributs {
+ public:
+  void ajouter(Symbole* cle, std::string valeur) {
+    if (liste_.size() < 16 && index_.empty()) {
+      for (auto& a : liste_) {
+        if (a.first == cle) {
+          a.second = std::move(valeur);
+          return;
+        }
+      }
+    } else {
+      if (index_.empty())
+        for (size_t i = 0; i < liste_.size(); ++i) index_.emplace(liste_[i].first, i);
+      auto it = index_.find(cle);
+      if (it != index_.end()) {
+        liste_[it->second].second = std::move(valeur);
+        return;
+      }
+      index_.emplace(cle, liste_.size());
+    }
+    liste_.emplace_back(cle, std::move(valeur));
+  }
+
+  // The properties of the object, in order. Into an empty object the chain is built
+  // directly (put_prop would look up every earlier key for each new one).
+  void remplir(Alo* objet, bool reduire) const {
+    Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
+    if (!o || o->premiere) {
+      for (const auto& a : liste_)
+        put_prop(objet, StrToChaine(reduire ? reduire_espaces(a.second) : a.second), a.first);
+      return;
+    }
+    Propriete* dernier = nullptr;
+    for (const auto& a : liste_) {
+      Alo* v = StrToChaine(reduire ? reduire_espaces(a.second) : a.second);
+      auto* p = new Propriete();
+      p->cle = a.first;
+      incr_compte(v);
+      p->valeur = v;
+      if (dernier)
+        dernier->suivant = p;
+      else
+        o->premiere = p;
+      dernier = p;
+    }
+  }
+
+ private:
+  std::vector<std::pair<Symbole*, std::string>> liste_;
+  std::unordered_map<Symbole*, size_t> index_;
+};
+
+// lire_attributs gathering into `attributs` when given.
+std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
+  std::string encodage;
+  std::string nom, valeur;
+  for (;;) {
+    if (!passer_blancs(f, mode)) break;
+    if (fin_de_nom(car(f))) break;
+    lire_attribut(f, nom, valeur, mode);
+    if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
+    if (attributs) attributs->ajouter(StrToSym(nom), std::move(valeur));
+  }
+  return encodage;
+}
+
+// After the attributes of an element: "/>" (with an optional name that must be the
+// element's) gives false, ">" true.
+bool lire_fin_balise(TMemoryFile& f, const Symbole* nom, bool mode) {
+  passer_blancs_requis(f, mode);
+  const char c = car(f);
+  if (c == '>') {
+    ++f.colonne;
+    return true;
+  }
+  if (c != '/') erreur_xml(f, "> attendu pour " + nom->nom, mode);
+  ++f.colonne;
+  passer_blancs_requis(f, mode);
+  const std::string fermeture = lire_nom_xml(f);
+  if (!fermeture.empty() && !egal_nom(fermeture, nom))
+    erreur_xml(f, nom->nom + " ferm\xE9 par /" + fermeture, mode);
+  passer_blancs_requis(f, mode);
+  if (car(f) != '>') erreur_xml(f, "> attendu pour " + nom->nom, mode);
+  ++f.colonne;
+  return false;
+}
+
+// A new element object at the front of the list under the kind (a nil target gets a new
+// object).
+void ajouter_element(Alo*& cible, Symbole* genre, Alo* element) {
+  if (!cible) cible = creer_objet();
+  put_prop(cible, cons(element, get_prop(cible, genre)), genre);
+}
+
+// lire_element_xml without the undo bookkeeping of a whole walk.
+void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& a_contenu,
+                  Symbole* nom_element) {
+  Attributs attributs;
+  lire_attributs_dans(f, mode, &attributs);
+  a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
+  Alo* o = creer_objet();
+  try {
+    attributs.remplir(o, genre_reduit(genre));
+  } catch (...) {
+    liberer(o);
+    throw;
+  }
+  ajouter_element(cible, genre, o);
+}
+
+// "<", blanks, "/" on the current line, without moving.
+bool suit_fermeture(const TMemoryFile& f) {
+  if (!sur_car(f) || car(f) != '<') return false;
+  const int n = fin_ligne(f);
+  int c = f.colonne + 1;
+  while (c <= n && f.ligne_courante[static_cast<size_t>(c - 1)] == ' ') ++c;
+  return c <= n && f.ligne_courante[static_cast<size_t>(c - 1)] == '/';
+}
+
+// One walk of parcourir_xml: the kinds added to the target, in order, so that a failed walk
+// takes them off again.
+class Parcours {
+ public:
+  Parcours(TMemoryFile& f, Alo* voulus, bool mode, Alo*& cible)
+      : f_(f), voulus_(voulus), mode_(mode), cible_(cible) {}
+
+  std::vector<Symbole*> ajouts;
+
+  void parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau) {
+    if (niveau > PROFONDEUR_MAX_XML)
+      erreur_xml(f_,
+                 "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
+                     " niveaux) dans " + courant->nom,
+                 mode_);
+    for (;;) {
+      passer_blancs_requis(f_, mode_);
+      const char c = car(f_);
+      if (c == '<') {
+        ++f_.colonne;
+        passer_blancs_requis(f_, mode_);
+        if (car(f_) == '/') {
+          ++f_.colonne;
+          passer_blancs_requis(f_, mode_);
+          const std::string nom = lire_nom_xml(f_);
+          if (!egal_nom(nom, courant))
+            erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
+          return;  // the ">" is the caller's
+        }
+        const std::string nom = lire_nom_xml(f_);
+        if (nom.empty())
+          erreur_xml(f_, "Pas de nom de structure apr\xE8s < dans " + courant->nom, mode_);
+        Symbole* s = StrToSym(nom);
+        if (profondeur == profondeur_voulue && memq(s, voulus_)) {
+          bool a_contenu = false;
+          lire_element(f_, s, cible_, mode_, a_contenu, s);
+          ajouts.push_back(s);
+          if (a_contenu) fermer_element_voulu(s, courant);
+        } else {
+          parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1);
+        }
+        continue;
+      }
+      if (c == '/') {
+        ++f_.colonne;
+        passer_blancs_requis(f_, mode_);
+        const std::string nom = lire_nom_xml(f_);
+        if (!nom.empty() && !egal_nom(nom, courant))
+          erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
+        passer_blancs_requis(f_, mode_);
+        if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
+        ++f_.colonne;
+        return;
+      }
+      if (c == '>') {
+        ++f_.colonne;
+        continue;
+      }
+      // Anything else is read as attributes (text between tags fails there). A character
+      // that starts no attribute would leave the reader in place: refused at once.
+      if (fin_de_nom(c)) erreur_xml(f_, "attribut non suivi de =", mode_);
+      lire_attributs_dans(f_, mode_, nullptr);
+    }
+  }
+
+ private:
+  // A wanted element with content: its empty children passed over, then its closing tag.
+  void fermer_element_voulu(Symbole* s, Symbole* courant) {
+    sauter_elements_xml(f_, mode_, s);
+    if (!passer_blancs(f_, mode_)) erreur_xml(f_, "EOF pendant une lecture", mode_);
+    if (!suit_fermeture(f_))
+      erreur_xml(f_, s->nom + " : suppos\xE9 non classe contient des objets", mode_);
+    ++f_.colonne;
+    passer_blancs_requis(f_, mode_);
+    ++f_.colonne;  // the "/"
+    passer_blancs_requis(f_, mode_);
+    const std::string nom = lire_nom_xml(f_);
+    if (!nom.empty() && !egal_nom(nom, s)) erreur_xml(f_, s->nom + " ferm\xE9 par /" + nom, mode_);
+    passer_blancs_requis(f_, mode_);
+    if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
+    ++f_.colonne;
+  }
+
+  TMemoryFile& f_;
+  Alo* voulus_;
+  bool mode_;
+  Alo*& cible_;
+};
+
+// Takes off the target what a failed walk added: the front cell of the kind's list for each
+// addition, latest first; a target made by the walk is freed whole.
+void annuler_ajouts(Alo*& cible, Alo* cible_initiale, const std::vector<Symbole*>& ajouts) {
+  if (!cible) return;
+  if (!cible_initiale) {
+    liberer(cible);
+    cible = nullptr;
+    return;
+  }
+  for (auto it = ajouts.rbegin(); it != ajouts.rend(); ++it) {
+    Alo* l = get_prop(cible, *it);
+    if (!consp(l)) continue;
+    put_prop(cible, cdr(l), *it);
+  }
+}
+
+// The alternative encoding named by alt_encoding="..." in a comment of the prolog, from the
+// current position up to the first element.
+std::string chercher_alternatif(const TMemoryFile& f) {
+  static const std::string marque = "alt_encoding=\"";
+  bool dans_commentaire = false;
+  std::string trouve;
+  // True when the scan is over (found, or the prolog ended).
+  auto examiner = [&](std::string_view l) {
+    size_t i = 0;
+    while (i < l.size()) {
+      if (dans_commentaire) {
+        const size_t fin = l.find("-->", i);
+        const std::string_view corps =
+            l.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+        const size_t a = corps.find(marque);
+        if (a != std::string_view::npos) {
+          const size_t debut = a + marque.size();
+          const size_t q = corps.find('"', debut);
+          if (q != std::string_view::npos) {
+            trouve = std::string(corps.substr(debut, q - debut));
+            return true;
+          }
+        }
+        if (fin == std::string_view::npos) return false;
+        dans_commentaire = false;
+        i = fin + 3;
+      } else {
+        const size_t lt = l.find('<', i);
+        if (lt == std::string_view::npos) return false;
+        if (l.compare(lt, 4, "<!--") == 0) {
+          dans_commentaire = true;
+          i = lt + 4;
+        } else if (l.compare(lt, 2, "<!") == 0 || l.compare(lt, 2, "<?") == 0) {
+          i = lt + 2;
+        } else {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  if (!f.a_la_fin() && f.colonne >= 1 &&
+      static_cast<size_t>(f.colonne) <= f.ligne_courante.size() + 1) {
+    if (examiner(std::string_view(f.ligne_courante).substr(static_cast<size_t>(f.colonne - 1))))
+      return trouve;
+  }
+  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
+       i < f.lignes.size(); ++i)
+    if (examiner(f.lignes[i])) return trouve;
+  return trouve;
+}
+
+void montrer_attention(const std::string& message) { attention(message); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+std::string lire_nom_xml(TMemoryFile& f) {
+  if (!sur_car(f)) return std::string();
+  const std::string& l = f.ligne_courante;
+  const int n = fin_ligne(f);
+  int c = f.colonne;
+  while (c <= n && !fin_de_nom(l[static_cast<size_t>(c - 1)])) ++c;
+  std::string nom =
+      l.substr(static_cast<size_t>(f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  f.colonne = c;
+  return nom;
+}
+
+void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool mode) {
+  nom = lire_nom_xml(f);
+  if (!passer_blancs(f, mode) || car(f) != '=') erreur_xml(f, "attribut non suivi de =", mode);
+  ++f.colonne;
+  if (!passer_blancs(f, mode) || car(f) != '"')
+    erreur_xml(f,
+               "valeur ne commen\xE7"
+               "ant pas par \"",
+               mode);
+  ++f.colonne;
+  valeur = decoder_entites_xml(lire_valeur_attribut(f, mode));
+}
+
+std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) {
+  if (!objet) return lire_attributs_dans(f, mode, nullptr);
+  Attributs attributs;
+  const std::string encodage = lire_attributs_dans(f, mode, &attributs);
+  attributs.remplir(objet, reduire);
+  return encodage;
+}
+
+std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
+  std::string valeur;
+  bool suite = false;
+  for (;;) {
+    if (f.a_la_fin())
+      erreur_xml(f,
+                 "chaine non termin\xE9"
+                 "e",
+                 mode);
+    const std::string& l = f.ligne_courante;
+    const int n = fin_ligne(f);
+    const size_t debut = static_cast<size_t>(f.colonne < 1 ? 0 : f.colonne - 1);
+    const size_t fin = static_cast<size_t>(n);
+    if (debut < fin) {
+      const void* q = std::memchr(l.data() + debut, '"', fin - debut);
+      if (q) {
+        const size_t p = static_cast<size_t>(static_cast<const char*>(q) - l.data());
+        valeur.append(l, debut, p - debut);
+        f.colonne = static_cast<int>(p) + 2;
+        break;
+      }
+      valeur.append(l, debut, fin - debut);
+    }
+    // The value goes on at the next line, joined with nothing between.
+    f.LigneSuivante(false, false);
+    suite = true;
+  }
+  if (suite) oter_commentaires_reste(f);
+  return valeur;
+}
+
+std::string decoder_entites_xml(std::string_view v) {
+  size_t i = v.find('&');
+  if (i == std::string_view::npos) return std::string(v);
+  std::string r;
+  r.reserve(v.size());
+  r.append(v.data(), i);
+  std::string codage;  // the text's code page, looked up at the first reference
+  while (i < v.size()) {
+    const size_t amp = v.find('&', i);
+    if (amp == std::string_view::npos) {
+      r.append(v.data() + i, v.size() - i);
+      break;
+    }
+    r.append(v.data() + i, amp - i);
+    const std::string_view reste = v.substr(amp + 1);
+    struct Nomme {
+      const char* texte;
+      char car;
+    };
+    static constexpr Nomme nommes[] = {
+        {"lt;", '<'}, {"amp;", '&'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+    bool fait = false;
+    for (const Nomme& e : nommes) {
+      const size_t n = std::strlen(e.texte);
+      if (reste.substr(0, n) == e.texte) {
+        r += e.car;
+        i = amp + 1 + n;
+        fait = true;
+        break;
+      }
+    }
+    if (!fait && !reste.empty() && reste[0] == '#') {
+      // &#N; or &#xH;: any code point of Unicode but 0 and the surrogates.
+      const bool hexa = reste.size() > 1 && (reste[1] == 'x' || reste[1] == 'X');
+      size_t k = hexa ? 2 : 1;
+      const size_t debut = k;
+      uint32_t point = 0;
+      bool trop_grand = false;
+      for (; k < reste.size(); ++k) {
+        const char c = reste[k];
+        int chiffre;
+        if (c >= '0' && c <= '9')
+          chiffre = c - '0';
+        else if (hexa && c >= 'a' && c <= 'f')
+          chiffre = c - 'a' + 10;
+        else if (hexa && c >= 'A' && c <= 'F')
+          chiffre = c - 'A' + 10;
+        else
+          break;
+        point = point * (hexa ? 16 : 10) + static_cast<uint32_t>(chiffre);
+        if (point > 0x10FFFF) trop_grand = true;
+        if (trop_grand) point = 0x110000;
+      }
+      if (k > debut && k < reste.size() && reste[k] == ';' && !trop_grand && point != 0 &&
+          !(point >= 0xD800 && point <= 0xDFFF)) {
+        if (point < 0x80) {
+          r += static_cast<char>(point);
+        } else {
+          if (codage.empty()) codage = codage_texte_xml();
+          r += point_en_codage(point, codage);
+        }
+        i = amp + 1 + k + 1;
+        fait = true;
+      }
+    }
+    if (!fait) {
+      // Any other entity stays as written.
+      r += '&';
+      i = amp + 1;
+    }
+  }
+  return r;
+}
+
+void lire_balise_vide(TMemoryFile& f, bool mode, Symbole* parent) {
+  if (!sur_car(f) || car(f) != '<')
+    erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
+  ++f.colonne;
+  passer_blancs_requis(f, mode);
+  lire_nom_xml(f);
+  passer_blancs_requis(f, mode);
+  lire_attributs_dans(f, mode, nullptr);
+  passer_blancs_requis(f, mode);
+  if (car(f) == '/' && car_suivant(f) == '>') {
+    f.colonne += 2;
+  } else if (car(f) == '>' && parent) {
+    erreur_lecture(f, parent->nom + " : suppos\xE9 non classe contient des objets");
+  } else {
+    erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
+  }
+  passer_blancs(f, mode);
+}
+
+void sauter_elements_xml(TMemoryFile& f, bool mode, Symbole* parent) {
+  for (;;) {
+    if (!passer_blancs(f, mode)) return;
+    if (car(f) != '<' || suit_fermeture(f)) return;
+    lire_balise_vide(f, mode, parent);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The reading operations
+
+void lire_entete_xml(TMemoryFile& f, std::string& erreur, bool mode) {
+  erreur.clear();
+  etat_xml().codage_texte.clear();
+  etat_xml().alternatif.clear();
+  if (!passer_blancs(f, mode)) {
+    erreur = "First line does not contain <?xml";
+    return;
+  }
+  if (f.ligne_courante.compare(static_cast<size_t>(f.colonne - 1), 3, "\xEF\xBB\xBF") == 0)
+    f.colonne += 3;
+  const size_t debut = static_cast<size_t>(f.colonne - 1);
+  const size_t p = f.ligne_courante.find("<?xml", debut);
+  if (p == std::string::npos || p + 5 > static_cast<size_t>(fin_ligne(f))) {
+    erreur = "First line does not contain <?xml";
+    return;
+  }
+  f.colonne = static_cast<int>(p) + 6;
+  std::string codage = minuscule_trim(lire_attributs_dans(f, mode, nullptr));
+  if (codage == "utf8") codage = "utf-8";
+  etat_xml().encodage = codage;
+  if (!passer_blancs(f, mode) || car(f) != '?' || car_suivant(f) != '>') {
+    erreur = "<?xml is not terminated by ?>";
+    return;
+  }
+  f.colonne += 2;
+  if (codage == "utf-8") convertir_encodage(f, erreur);
+  noter_alternatif(f);
+}
+
+void lire_doctype(TMemoryFile& f, Symbole*& nom, std::string& erreur, bool mode) {
+  nom = nullptr;
+  erreur.clear();
+  static const char* const marque = "<!DOCTYPE";
+  bool present = passer_blancs(f, mode) && f.colonne + 8 <= fin_ligne(f);
+  for (int k = 0; present && k < 9; ++k) {
+    const char c = f.ligne_courante[static_cast<size_t>(f.colonne - 1 + k)];
+    if (majuscule_car(c) != marque[k]) present = false;
+  }
+  if (!present) {
+    erreur = "There is no <!DOCTYPE";
+    return;
+  }
+  f.colonne += 9;
+  passer_blancs(f, mode);
+  const std::string n = lire_nom_xml(f);
+  if (n.empty()) {
+    erreur = "There is no <!DOCTYPE";
+    return;
+  }
+  nom = StrToSym(n);
+  lire_attributs_dans(f, mode, nullptr);
+  if (!passer_blancs(f, mode) || car(f) != '>') erreur_xml(f, "<!DOCTYPE is not closed", mode);
+  ++f.colonne;
+  noter_alternatif(f);
+}
+
+void OuvrirStructureXML(TMemoryFile& f, Symbole*& racine, bool mode) {
+  racine = nullptr;
+  if (!passer_blancs(f, mode) || car(f) != '<') erreur_xml(f, "OuvrirStructureXML, pas de <", mode);
+  ++f.colonne;
+  if (passer_blancs(f, mode) && car(f) == '/') erreur_xml(f, "OuvrirStructureXML, on a </", mode);
+  const std::string nom = lire_nom_xml(f);
+  if (nom.empty()) erreur_xml(f, "OuvrirStructureXML, pas de nom de structure apr\xE8s <", mode);
+  racine = StrToSym(nom);
+}
+
+void lire_element_xml(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& a_contenu,
+                      Symbole* nom_element) {
+  lire_element(f, genre, cible, mode, a_contenu, nom_element);
+}
+
+void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo*& cible,
+                   int profondeur, int profondeur_voulue) {
+  Alo* const cible_initiale = cible;
+  Parcours parcours(f, voulus, mode, cible);
+  try {
+    parcours.parcourir(courant, profondeur, profondeur_voulue, 0);
+  } catch (...) {
+    annuler_ajouts(cible, cible_initiale, parcours.ajouts);
+    noter_alternatif(f);
+    throw;
+  }
+  noter_alternatif(f);
+}
+
+Alo* lire_document_xml(TMemoryFile& f, Symbole* genre_racine, Alo* voulus, bool mode,
+                       Symbole** racine, Symbole** doctype, int profondeur_voulue) {
+  std::string erreur;
+  lire_entete_xml(f, erreur, mode);
+  if (!erreur.empty()) lever_erreur(erreur, mode);
+  Symbole* type = nullptr;
+  lire_doctype(f, type, erreur, mode);  // the document type is optional here
+  Symbole* nom_racine = nullptr;
+  OuvrirStructureXML(f, nom_racine, mode);
+  Alo* cible = nullptr;
+  try {
+    bool a_contenu = false;
+    if (genre_racine) {
+      lire_element(f, genre_racine, cible, mode, a_contenu, nom_racine);
+    } else {
+      lire_attributs_dans(f, mode, nullptr);
+      a_contenu = lire_fin_balise(f, nom_racine, mode);
+    }
+    if (a_contenu) parcourir_xml(f, nom_racine, voulus, mode, cible, 1, profondeur_voulue);
+  } catch (...) {
+    if (cible) liberer(cible);
+    throw;
+  }
+  if (racine) *racine = nom_racine;
+  if (doctype) *doctype = type;
+  return cible;
+}
+
+// ---------------------------------------------------------------------------------------
+// Object inside an attribute
+
+void objetToXML(Alo* objet, std::string& texte) {
+  verif_objet("objetToXML", objet);
+  const std::string lisible = AloToStrOpt("R", objet);
+  std::string r = "objet=\"";
+  r.reserve(lisible.size() + 16);
+  for (const char c : lisible) {
+    switch (c) {
+      case '"':
+        r += "|\xA7|";
+        break;
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      default:
+        r += c;
+    }
+  }
+  r += "\" ";
+  texte = std::move(r);
+}
+
+Alo* XMLToObjet(Alo* element) {
+  static Symbole* const cle = StrToSym("objet");
+  std::string t = AloToTexte(get_prop(element, cle));
+  std::string r;
+  r.reserve(t.size());
+  for (size_t i = 0; i < t.size();) {
+    if (t.compare(i, 3, "|\xA7|") == 0) {
+      r += '"';
+      i += 3;
+    } else {
+      r += t[i++];
+    }
+  }
+  return StrToAlo(r);
+}
+
+// ---------------------------------------------------------------------------------------
+// Encoding conversion
+
+void choisir_encodage(std::string& nom) {
+  nom.clear();
+  information(texte("conv_utf8_vers") + " ...");
+  std::vector<std::string> lignes;
+  for (const Codage& c : codages_connus()) {
+    if (c.numero == CHARSET_DEFAUT) continue;
+    if (lignes.empty())
+      lignes.push_back(c.libelle +
+                       " : English, Fran\xE7"
+                       "ais...  (" +
+                       c.nom + ")");
+    else
+      lignes.push_back(c.libelle + " (" + c.nom + ")");
+  }
+  const std::optional<int> choix = choix_parmi("&ENCODING", lignes, 0);
+  if (!choix || *choix < 0 || static_cast<size_t>(*choix) >= lignes.size()) return;
+  if (*choix == 0) {
+    nom = "iso-8859-1";
+    return;
+  }
+  const std::string& l = lignes[static_cast<size_t>(*choix)];
+  const size_t ouvre = l.rfind('(');
+  const size_t ferme = l.rfind(')');
+  if (ouvre != std::string::npos && ferme != std::string::npos && ferme > ouvre)
+    nom = l.substr(ouvre + 1, ferme - ouvre - 1);
+}
+
+void convertir_encodage(TMemoryFile& f, std::string& erreur) {
+  erreur.clear();
+  if (f.encodage_alternatif.empty()) f.encodage_alternatif = chercher_alternatif(f);
+  std::string cible;
+  const std::string alternatif = f.encodage_alternatif;
+  if (!alternatif.empty()) {
+    int numero;
+    std::string libelle;
+    chercher_codage(alternatif, numero, libelle);
+    if (numero != CHARSET_INCONNU && numero != 0 && numero != CHARSET_DEFAUT) {
+      if (question(texte("conv_utf8_vers") + " " + libelle + " (" + alternatif + ")", true))
+        cible = alternatif;
+    }
+  }
+  if (cible.empty()) choisir_encodage(cible);
+  if (cible.empty()) {
+    erreur = "annuler";
+    return;
+  }
+  if (!codage_disponible(cible)) {
+    erreur = "conversion";
+    return;
+  }
+  // The rest of the current line (a file on one line holds its whole content there), then
+  // every following line, each converted in place: line numbers of later errors stay true
+  // and values split over lines still join with nothing between.
+  const size_t debut = f.colonne < 1 ? 0 : static_cast<size_t>(f.colonne - 1);
+  if (!f.a_la_fin() && debut < f.ligne_courante.size()) {
+    auto reste = utf8_vers_codage_souple(std::string_view(f.ligne_courante).substr(debut), cible);
+    if (!reste) {
+      erreur = "conversion";
+      return;
+    }
+    f.ligne_courante.replace(debut, std::string::npos, *reste);
+    f.longueur = static_cast<int>(f.ligne_courante.size());
+  }
+  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
+       i < f.lignes.size(); ++i) {
+    auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
+    if (ligne) f.lignes[i] = std::move(*ligne);
+  }
+  etat_xml().codage_texte = cible;
+  if (cible != "iso-8859-1") etat_xml().encodage = cible;
+}
+
+std::string nom_fichier_converti(const std::string& chemin, const std::string& codage) {
+  size_t separateur = chemin.find_last_of("/\\");
+  const size_t debut_nom = separateur == std::string::npos ? 0 : separateur + 1;
+  const size_t point = chemin.rfind('.');
+  if (point == std::string::npos || point < debut_nom) return std::string();
+  return chemin.substr(0, point) + "_" + codage + chemin.substr(point);
+}
+
+void convertir_fichier_utf8() {
+  DemandeFichier d;
+  d.genre = GenreFichier::ouvrir;
+  d.titre = "Fichier UTF-8 \xE0 convertir";
+  d.filtre = "texte|*.txt|tous|*.*";
+  const std::optional<std::string> chemin = dialogues().fichier(d);
+  if (!chemin || chemin->empty()) return;
+  std::string contenu;
+  {
+    std::ifstream fichier(*chemin, std::ios::binary);
+    std::ostringstream s;
+    if (fichier) s << fichier.rdbuf();
+    if (!fichier || fichier.bad()) {
+      montrer_attention("Erreur lecture");
+      return;
+    }
+    contenu = s.str();
+  }
+  std::string codage;
+  choisir_encodage(codage);
+  if (codage.empty()) return;
+  if (contenu.compare(0, 3, "\xEF\xBB\xBF") == 0) contenu.erase(0, 3);
+  const std::optional<std::string> converti = utf8_vers_codage_souple(contenu, codage);
+  if (!converti) {
+    montrer_attention("Erreur");
+    return;
+  }
+  const std::string sortie = nom_fichier_converti(*chemin, codage);
+  if (sortie.empty()) {
+    montrer_attention("Erreur chemin");
+    return;
+  }
+  if (!ecrire_fichier_sur(sortie, *converti)) montrer_attention("Erreur");
+}
+
+}  // namespace valdore

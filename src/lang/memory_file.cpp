@@ -1,0 +1,344 @@
+#include "lang/memory_file.h"
+
+#include "base/character_sets.h"
+#include "base/console.h"
+#include "base/file_helpers.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "base/scrambler.h"
+#include "base/text_helpers.h"
+#include "lang/value_printer.h"
+#include "platform/os.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace valdore {
+
+namespace {
+
+RolesPosteFichiers& roles() {
+  static RolesPosteFichiers r;
+  return r;
+}
+
+bool auxiliaire_ou_diapo() { return roles().auxiliaire_ou_diapo && roles().auxiliaire_ou_diapo(); }
+bool mode_diapo() { return roles().mode_diapo && roles().mode_diapo(); }
+
+
+// The option descri_from_app of the options object: on unless it holds faux.
+bool descri_from_app() {
+  try {
+    return AloToBool(get_prop(StrToSym("options"), StrToSym("descri_from_app")));
+  } catch (...) {
+    return true;
+  }
+}
+
+void ajouter_lignes_texte(std::vector<std::string>& lignes, const char* texte) {
+  // The built-in definition texts are UTF-8 in the sources; the program reads its code page.
+  const std::string t = utf8_en_ansi_si(texte, true);
+  size_t debut = 0;
+  while (debut <= t.size()) {
+    size_t fin = t.find('\n', debut);
+    if (fin == std::string::npos) {
+      if (debut < t.size()) lignes.push_back(t.substr(debut));
+      break;
+    }
+    std::string l = t.substr(debut, fin - debut);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lignes.push_back(std::move(l));
+    debut = fin + 1;
+  }
+}
+
+// The files served from built-in texts instead of the disk (the dictionary installs the
+// two schema files), while descri_from_app is on.
+std::function<bool(const std::string&, std::vector<std::string>&)>& source_integree() {
+  static std::function<bool(const std::string&, std::vector<std::string>&)> f;
+  return f;
+}
+
+bool charger_schema_integre(TMemoryFile& f) {
+  if (!descri_from_app() || !source_integree()) return false;
+  return source_integree()(f.nom_fichier, f.lignes);
+}
+
+void ligne_description(const std::string& nom) {
+  const std::string d = description_fichier(nom);
+  if (!d.empty()) console("  >>> " + d);
+}
+
+// The file name as a message argument, freed after use when texts are not interned.
+class NomEnArgument {
+ public:
+  explicit NomEnArgument(const std::string& nom) : v_(StrToChaine(nom)) {}
+  ~NomEnArgument() { liberer(v_); }
+  NomEnArgument(const NomEnArgument&) = delete;
+  NomEnArgument& operator=(const NomEnArgument&) = delete;
+  Alo* valeur() const { return v_; }
+
+ private:
+  Alo* v_;
+};
+
+Symbole* sym(const char* nom) { return StrToSym(nom); }
+
+}  // namespace
+
+void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
+
+// ---------------------------------------------------------------- TMemoryFile
+
+TMemoryFile::TMemoryFile(std::string nom, char m) : nom_fichier(std::move(nom)) {
+  Init();
+  mode = m;
+}
+
+TMemoryFile* TMemoryFile::Create(const std::string& nom) { return new TMemoryFile(nom); }
+
+TMemoryFile* TMemoryFile::CreateMode(const std::string& nom, char m) {
+  return new TMemoryFile(nom, m);
+}
+
+void TMemoryFile::Liberer(TMemoryFile*& f) {
+  try {
+    delete f;
+  } catch (...) {
+    console("ERROR liberer sur MemoryFile");
+  }
+  f = nullptr;
+}
+
+void TMemoryFile::Init() {
+  std::vector<std::string>().swap(lignes);
+  ligne_suivante = 0;
+  ligne_courante.clear();
+  colonne = 1;
+  longueur = 0;
+  mode = '?';
+  position_cle = 1;
+  numero_ligne = 0;
+}
+
+bool TMemoryFile::Charger(bool rapport) {
+  try {
+    if (charger_schema_integre(*this)) return true;
+  } catch (...) {
+    // The built-in texts are not available: read the disk as usual.
+  }
+  // The name may differ in case from the file's (folders copied from other systems).
+  std::string chemin;
+  try {
+    chemin = trouver_fichier(nom_fichier);
+    if (!chemin.empty() && !fichier_existe(chemin)) chemin.clear();
+  } catch (...) {
+    chemin.clear();
+  }
+  if (chemin.empty()) {
+    if (rapport && !mode_diapo() && nom_fichier.find("assistant.txt") == std::string::npos) {
+      try {
+        const NomEnArgument nom(nom_fichier);
+        tracer("ERROR: " + message("fic_existe_pas", nom.valeur()));
+        ligne_description(nom_fichier);
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+  mode = '?';
+  position_cle = 1;
+  try {
+    FichierTexte fichier;
+    ouvrir_lecture(fichier, chemin);
+    std::string l;
+    const std::string cle = cle_principale();
+    while (fichier.lire_ligne(l)) {
+      if (mode == '1') {
+        l = decoder_pos(cle, position_cle, l);
+      } else if (mode == '?') {
+        if (!l.empty() && l[0] == '!') {
+          mode = '1';
+          l = decoder_pos(cle, position_cle, l.substr(1));
+        } else {
+          mode = '0';
+        }
+      }
+      lignes.push_back(std::move(l));
+      l.clear();
+    }
+    const bool bon = fichier.erreur() == 0;
+    fermer_fichier(fichier, nom_fichier);
+    if (!bon) throw erreur_gene("read error");
+    return true;
+  } catch (...) {
+    if (rapport) {
+      try {
+        const NomEnArgument nom(nom_fichier);
+        tracer("ERROR: \"" + message("fic_pas_charge", nom.valeur()));
+        ligne_description(nom_fichier);
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+}
+
+void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
+  for (;;) {
+    if (ligne_suivante >= 0 && static_cast<size_t>(ligne_suivante) < lignes.size()) {
+      ligne_courante = lignes[static_cast<size_t>(ligne_suivante)];
+      ++ligne_suivante;
+      numero_ligne = ligne_suivante;
+    } else {
+      ligne_courante.assign(1, MARQUE_FIN);
+      numero_ligne = static_cast<int>(lignes.size()) + 1;
+    }
+    if (ligne_courante.empty()) continue;
+    longueur = static_cast<int>(ligne_courante.size());
+    colonne = 1;
+    if (ligne_courante[0] == MARQUE_FIN) return;
+    // One walk: control characters become blanks, leading blanks are passed over, and a
+    // comment outside double quotes ends the line (";") or is removed (XML).
+    bool debut = true;
+    bool entre_guillemets = false;
+    for (int p = 1; p <= longueur; ++p) {
+      char& c = ligne_courante[static_cast<size_t>(p - 1)];
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+      if (debut) {
+        if (c == ' ') {
+          colonne = p + 1;
+          continue;
+        }
+        debut = false;
+      }
+      if (c == '"') {
+        entre_guillemets = !entre_guillemets;
+      } else if (!entre_guillemets) {
+        if (commentaires_pv && c == ';') {
+          longueur = p - 1;
+          break;
+        }
+        if (commentaires_xml && c == '<' &&
+            ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+          sauter_commentaire_xml(*this, p);
+          --p;  // go on at the same position
+        }
+      }
+    }
+    if (colonne <= longueur) return;
+  }
+}
+
+void sauter_commentaire_xml(TMemoryFile& f, int debut) {
+  static const std::string alt = "alt_encoding=\"";
+  std::string& l = f.ligne_courante;
+  size_t pos = static_cast<size_t>(debut - 1) + 4;  // 0-based, after "<!--"
+  bool entre_guillemets = false;
+  // The next alt_encoding="..." at or after the position, found again only once passed.
+  size_t prochain_alt = std::string::npos;
+  bool chercher_alt = true;
+  for (;;) {
+    if (chercher_alt) {
+      prochain_alt = l.find(alt, pos);
+      chercher_alt = false;
+      if (prochain_alt != std::string::npos) {
+        const size_t v = prochain_alt + alt.size();
+        const size_t ferme = l.find('"', v);
+        if (ferme != std::string::npos) f.encodage_alternatif = l.substr(v, ferme - v);
+      }
+    }
+    if (pos >= l.size()) {
+      if (f.ligne_suivante >= 0 && static_cast<size_t>(f.ligne_suivante) < f.lignes.size()) {
+        std::string suite = f.lignes[static_cast<size_t>(f.ligne_suivante)];
+        for (char& c : suite)
+          if (static_cast<unsigned char>(c) < 32) c = ' ';
+        l += suite;
+        ++f.ligne_suivante;
+        f.numero_ligne = f.ligne_suivante;
+        chercher_alt = prochain_alt == std::string::npos;
+        continue;
+      }
+      l.erase(static_cast<size_t>(debut - 1));
+      f.longueur = static_cast<int>(l.size());
+      return;
+    }
+    const char c = l[pos];
+    if (c == '"') {
+      entre_guillemets = !entre_guillemets;
+    } else if (!entre_guillemets && c == '-' && l.compare(pos, 3, "-->") == 0) {
+      l.erase(static_cast<size_t>(debut - 1), pos + 3 - static_cast<size_t>(debut - 1));
+      f.longueur = static_cast<int>(l.size());
+      return;
+    }
+    ++pos;
+    if (prochain_alt != std::string::npos && pos > prochain_alt) chercher_alt = true;
+  }
+}
+
+bool TMemoryFile::Sauver(bool /*drapeau*/) {
+  try {
+    FichierTexte fichier;
+    ouvrir_ecriture_fichier(fichier, nom_fichier);
+    for (const std::string& l : lignes) fichier.ecrire_ligne(l);
+    return fermer_fichier(fichier, nom_fichier);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool charger_avec_compte(TMemoryFile& f, bool rapport, int& n) {
+  const bool r = f.Charger(rapport);
+  if (!f.lignes.empty()) {
+    n = entier_de_texte(f.lignes.front(), 1);
+    f.lignes.erase(f.lignes.begin());
+  } else {
+    n = 0;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- objects as lines
+
+void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet) {
+  if (auxiliaire_ou_diapo() || !est_objet(objet)) return;
+  bool premiere = true;
+  for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) {
+    if (!p->valeur || est_ovni(p->valeur)) continue;
+    f.lignes.push_back((premiere ? "{" : " ") + p->en_texte(options));
+    premiere = false;
+  }
+  if (premiere) f.lignes.push_back("{");
+  f.lignes.push_back("} ");
+}
+
+void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source) {
+  source_integree() = std::move(source);
+}
+
+void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte) {
+  ajouter_lignes_texte(lignes, texte.c_str());
+}
+
+void liberer_fichier_memoire(Alo* objet) {
+  if (!est_objet(objet) && !est_symbole(objet)) return;
+  Symbole* cle = sym("MemoryFile");
+  Alo* enveloppe = get_prop(objet, cle);
+  if (!enveloppe) return;
+  auto* mf = etranger_de<TMemoryFile>(enveloppe);
+  del_prop(objet, cle, true);
+  TMemoryFile::Liberer(mf);
+}
+
+void liberer_fichiers_memoire(Alo*& liste) {
+  for (Alo* l = liste; l && l->genre() == Genre::liste; l = cdr(l)) {
+    try {
+      liberer_fichier_memoire(car(l));
+    } catch (...) {
+    }
+  }
+  liberer(liste);
+  liste = nullptr;
+}
+
+}  // namespace valdore

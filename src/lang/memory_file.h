@@ -1,0 +1,106 @@
+// The memory file: a text file loaded whole into a list of lines (unscrambled on the way
+// when it is a scrambled file, or served from the built-in dictionary texts for the two
+// schema files), consumed line by line by the value and XML readers through a line feeder
+// that removes comments, and written back from its lines.
+//
+// Pools and tables keep their memory file attached to their object under the key
+// MemoryFile (a foreign object, never printed), so that saving rewrites the file from lines
+// rebuilt only when the pool or table has changed.
+#pragma once
+
+#include "lang/values.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace valdore {
+
+// The line that the feeder hands out after the last line: the single character 25. A line
+// of a file that begins with that character ends the text the same way.
+constexpr char MARQUE_FIN = '\x19';
+// The file name of a memory file made for a text (StrToAlo), used in read errors.
+inline constexpr const char* NOM_SOURCE_TEXTE = "#+string+#";
+
+class TMemoryFile : public Etranger {
+ public:
+  std::vector<std::string> lignes;  // the file's lines
+  int ligne_suivante = 0;           // index (from 0) of the next line the feeder hands out
+  std::string ligne_courante;       // the line being read, after the feeder's processing
+  int colonne = 1;                  // current position in the current line, from 1
+  int longueur = 0;                 // usable length of the current line (cut by a comment)
+  std::string nom_fichier;          // the path, or NOM_SOURCE_TEXTE
+  char mode = '?';                  // scrambling: '?' not yet known, '0' clear, '1' scrambled
+  int position_cle = 1;             // running position in the scrambler's key, from 1
+  // Line number (from 1) of the current line in the file, for read errors; the end marker
+  // counts as the line after the last.
+  int numero_ligne = 0;
+  // The alternative encoding named by alt_encoding="..." inside an XML comment, for the
+  // XML reader; empty when none was seen.
+  std::string encodage_alternatif;
+
+  explicit TMemoryFile(std::string nom, char mode = '?');
+
+  // TMemoryFile.Create / CreateMode: a new memory file, reset, with that name (and the
+  // scramble mode given, used for saving; loading starts again from '?').
+  static TMemoryFile* Create(const std::string& nom);
+  static TMemoryFile* CreateMode(const std::string& nom, char mode);
+  // Frees the memory file and sets the variable to nil; a failure writes the console line
+  // "ERROR liberer sur MemoryFile" and the run goes on.
+  static void Liberer(TMemoryFile*& f);
+
+  // New empty line list, next line 0, current line empty, column 1, length 0, mode '?',
+  // key position 1.
+  void Init();
+  // Loads the file into the lines: a scrambled file (first line beginning with "!") is
+  // unscrambled, the two schema files are served from the built-in texts while the option
+  // descri_from_app is on. True on success; on failure false, the lines read so far stay,
+  // and with `rapport` a trace names the file. Never raises.
+  bool Charger(bool rapport);
+  // Makes the next line current: control characters become blanks, leading blanks are
+  // passed over, a ";" outside double quotes ends the line (with commentaires_pv), an XML
+  // comment is removed (with commentaires_xml), and lines left empty are passed over.
+  // After the last line the current line is the end marker.
+  void LigneSuivante(bool commentaires_pv, bool commentaires_xml);
+  // Writes every line followed by a line end, in clear (the flag, a scramble request, has
+  // no effect), through the safe write: on failure the old file is kept and false returned.
+  // Never raises.
+  bool Sauver(bool drapeau = false);
+
+  // For the readers: the current line is the end marker.
+  bool a_la_fin() const { return !ligne_courante.empty() && ligne_courante[0] == MARQUE_FIN; }
+};
+
+// TMemoryFile.Charger; then, when there is a line, n is the signed integer at the start of
+// the first line and that line is removed; otherwise n is 0.
+bool charger_avec_compte(TMemoryFile& f, bool rapport, int& n);
+// Removes the XML comment that starts at position `debut` (1-based, at "<!--") of the
+// current line, appending the following lines while the comment goes on; a comment that
+// never ends is removed to the end of the text.
+void sauter_commentaire_xml(TMemoryFile& f, int debut);
+// Appends the object's text as lines: "{" + the first property, then a blank + each other
+// property ("[" key " " value "]" under the options), then "} ". Properties holding nil or
+// a foreign object are left out. Nothing for a value that is not an object, nor on an
+// auxiliary or display station.
+void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet);
+
+// Serves some file names from built-in texts instead of the disk while the option
+// descri_from_app is on: the source appends the file's lines and answers true for a name it
+// serves. The data dictionary installs it for its two schema files.
+void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source);
+// Appends the lines of a UTF-8 text in the code page (cut at LF, a CR before it dropped).
+void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte);
+// Removes the MemoryFile property of the object and frees that memory file.
+void liberer_fichier_memoire(Alo* objet);
+// liberer_fichier_memoire of every element, then frees the list; the variable becomes nil.
+void liberer_fichiers_memoire(Alo*& liste);
+
+// What the memory file needs to know of the running station, set by the application shell
+// (station roles and start-up modes). Until it does, the station is a plain main computer.
+struct RolesPosteFichiers {
+  std::function<bool()> auxiliaire_ou_diapo;  // estAuxiliaireOuDiapo
+  std::function<bool()> mode_diapo;           // display-station mode
+};
+void installer_roles_poste_fichiers(RolesPosteFichiers roles);
+
+}  // namespace valdore

@@ -1,0 +1,88 @@
+// What the rest of the program asks of the documents subsystem: display, print and slide
+// show. Until the document window is built, a null implementation stands behind this
+// interface (it shows nothing and answers "nothing chosen"); the real one installs itself
+// with installer_services_documents().
+//
+// Models and parameter records are values of the object language (objects); a model that
+// is returned belongs to the document layer's cache unless said otherwise.
+#pragma once
+
+#include "lang/values.h"
+
+#include <string>
+
+namespace valdore {
+
+class ElementMenu;
+class Fiche;
+
+class ServicesDocuments {
+ public:
+  virtual ~ServicesDocuments() = default;
+
+  // Loads a model file without type check (used for "scripts").
+  virtual Alo* charger_fichier_modele(const std::string& dossier, const std::string& fichier) {
+    return nullptr;
+  }
+  // The model named by the menu item's caption, or nil.
+  virtual Alo* charger_modele_menu(ElementMenu& element, Alo* type) { return nullptr; }
+  // Fetches the display model chosen by remote control from the web service and shows it.
+  virtual void charger_modele_web_et_appliquer() {}
+  // Open dialog in the models folder of the type; nil when nothing (or a model of another
+  // type, "mauvais_modele") was chosen.
+  virtual Alo* choisir_modele(Alo* type, const std::string& fichier_retenu) { return nullptr; }
+  // The competition key of the default banners object ("bannieresDefaut", another key on a
+  // display station).
+  virtual std::string cle_bannieres_defaut() { return "bannieresDefaut"; }
+  // Evaluates the display script against the competition state and starts the actions of
+  // the first matching rule.
+  virtual void executer_script() {}
+  // Releases the cached model objects.
+  virtual void liberer_modeles() {}
+  // Rebuilds the model items after the menu's last separator from the model files of the
+  // type's folder.
+  virtual void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
+                                const std::string& fichier_retenu) {}
+  // The cached default model of a free-text document (type text), and the same with the key
+  // placement_equipes set. The caller sets its own keys on the returned object.
+  virtual Alo* modele_texte_defaut() { return nullptr; }
+  virtual Alo* modele_texte_placement() { return nullptr; }
+  // Shows the arrow cursor and records the time of the last mouse activity.
+  virtual void reveiller_curseur() {}
+  // The order key's message text (for ordre_ligue: the federation's, state or league word).
+  virtual std::string texte_ordre(Alo* cle_ordre) { return std::string(); }
+  // Opens a document from a model and a parameter record.
+  virtual void document(Alo* modele, Alo* parametres) {}
+  // Opens, lays out and shows the document described by a model object with an empty
+  // parameter record (a document request of the help window is such an object).
+  virtual void document_new(Alo* modele) {}
+  // Default settings of the document window (again after a language change).
+  virtual void init_fenetre_documents() {}
+  // True while the composite document window exists and is visible.
+  virtual bool document_global_en_cours() { return false; }
+  // Resets the composite document to its first option.
+  virtual void raz_document_global() {}
+  // Runs the list-model dialog on the model; true when the user confirmed.
+  virtual bool lire_info_liste(Alo* modele) { return false; }
+  // Shows the document settings tool window for a model.
+  virtual void afficher_reglages(Alo* modele, bool avec_impression) {}
+  // Validates a slide-show script; true without error.
+  virtual bool verifier_script(Alo* script) { return true; }
+  // True while the document window runs a slide show unattended: no dialog may then wait
+  // for a user, so the program's information dialogs go to the console instead.
+  virtual bool diaporama_sans_surveillance() { return false; }
+};
+
+// The services in use (the null implementation by default).
+inline ServicesDocuments*& services_documents_courants() {
+  static ServicesDocuments nul;
+  static ServicesDocuments* courant = &nul;
+  return courant;
+}
+inline ServicesDocuments& services_documents() { return *services_documents_courants(); }
+inline void installer_services_documents(ServicesDocuments* s) {
+  static ServicesDocuments nul;
+  services_documents_courants() = s ? s : &nul;
+}
+
+}  // namespace valdore

@@ -1,0 +1,58 @@
+// What the rest of the program asks of the referees, pistes and timetable subsystem. Until
+// it is built, a null implementation stands behind this interface (no activity, no piste
+// window); the real one installs itself with installer_services_arbitres().
+//
+// The pistes' console (ConsolePiste of the piste table window) is fed through the console
+// services: console_piste() queues lines, prendre_console_piste_attente() takes them.
+#pragma once
+
+#include "lang/values.h"
+
+#include <string>
+
+namespace valdore {
+
+class ServicesArbitres {
+ public:
+  virtual ~ServicesArbitres() = default;
+
+  // Recomputes the referee activity table; the referees who have refereed pools or matches
+  // (a new list, freed by the caller).
+  virtual Alo* activite_arbitres(int sorte, int drapeau) { return nullptr; }
+  // Shows the chosen apparatus protocol on the piste table's protocol panel.
+  virtual void afficher_protocole_cyrano() {}
+  // The referee activity document (flag 0 from the menu).
+  virtual void document_activite_arbitres(int drapeau) {}
+  // The document of the referees' video appeals.
+  virtual void document_appels_video() {}
+  // File name of the piste table on an auxiliary station; empty when its folder cannot be
+  // made.
+  virtual std::string fichier_temp_pistes() { return std::string(); }
+  // Computes the referee activity table; every referee gets a total (bouts refereed).
+  virtual void liste_activite_arbitres(int sorte, bool d1, bool d2, Alo*& sortie,
+                                       Alo* contexte_arbitres, bool d3) {}
+  // With -1: clears the referees' activity marks and resets the video-appeal counters.
+  virtual void marquer_arbitres(int valeur) {}
+  // Shows the piste's window, captioned with the piste's label.
+  virtual void montrer_fenetre_piste(Alo* piste) {}
+  // Opens the piste set-up dialog on the piste's window when it has one.
+  virtual void parametrer_piste(Alo* piste) {}
+  // On loading a piste row: inactive, live state removed, links marked "-", window created.
+  virtual void reinit_piste_chargee(Alo* piste) {}
+  // The affiliation text of a person over four affiliation levels.
+  virtual std::string texte_affiliation(Alo* personne) { return std::string(); }
+};
+
+// The services in use (the null implementation by default).
+inline ServicesArbitres*& services_arbitres_courants() {
+  static ServicesArbitres nul;
+  static ServicesArbitres* courant = &nul;
+  return courant;
+}
+inline ServicesArbitres& services_arbitres() { return *services_arbitres_courants(); }
+inline void installer_services_arbitres(ServicesArbitres* s) {
+  static ServicesArbitres nul;
+  services_arbitres_courants() = s ? s : &nul;
+}
+
+}  // namespace valdore

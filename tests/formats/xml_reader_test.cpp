@@ -1,0 +1,696 @@
+// The XML reader: federation files in the 2019 layouts and the older one (hand-written
+// fixtures in UTF-8 and Latin-1, and the real files of the shared fixtures), the declared
+// encoding and the conversion of UTF-8 content, entities and character references, the
+// order and shape of the objects made, the errors with their place (and nothing kept after
+// one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
+// conversion command.
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
+#include "base/errors.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
+#include "support/value_balance.h"
+#include "lang/value_reader.h"
+#include "lang/values.h"
+#include "formats/xml_reader.h"
+#include "platform/dialogs.h"
+
+#include <QTemporaryDir>
+#include "support/shown_dialogs.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace valdore {
+namespace {
+
+const std::string DONNEES = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/xml/";
+const std::string REELS = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/";
+
+Symbole* sym(const char* nom) { return StrToSym(nom); }
+
+// The stored text, as it is (display texts are trimmed).
+std::string attr(Alo* objet, const char* cle) { return texte_atome(get_prop(objet, sym(cle))); }
+
+// The elements of one kind in document order (the reader keeps them in reverse).
+std::vector<Alo*> elements(Alo* cible, const char* genre) {
+  std::vector<Alo*> r;
+  for (Alo* l = get_prop(cible, sym(genre)); l; l = cdr(l)) r.insert(r.begin(), car(l));
+  return r;
+}
+
+std::vector<std::string> cles(Alo* objet) {
+  std::vector<std::string> r;
+  for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant)
+    r.push_back(p->cle->nom);
+  return r;
+}
+
+// A memory file holding the text, split at line ends as a loaded file is.
+void remplir(TMemoryFile& f, const std::string& texte) {
+  std::string ligne;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    if (texte[i] == '\n') {
+      if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+      f.lignes.push_back(ligne);
+      ligne.clear();
+    } else {
+      ligne += texte[i];
+    }
+  }
+  if (!ligne.empty()) f.lignes.push_back(ligne);
+}
+
+class LecteurXml : public TestValeurs {
+ protected:
+  DialoguesEnregistres dialogues_test;
+  Alo* voulus = nullptr;
+
+  void SetUp() override {
+    TestValeurs::SetUp();
+    installer_dialogues(&dialogues_test);
+    effacer_dialogues_affiches();
+    fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
+    vider_encodages_xml();
+    voulus = cons(sym("tireur"), cons(sym("arbitre"), cons(sym("equipe"), nullptr)));
+  }
+  void TearDown() override {
+    liberer(voulus);
+    installer_dialogues(nullptr);
+    fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
+    vider_encodages_xml();
+    TestValeurs::TearDown();
+  }
+
+  // The answers of the two dialogs of the encoding choice: the information, then the choice.
+  void choisir_a_la_conversion(int index) {
+    dialogues_test.ajouter_reponse(repondre(resultats::ok));
+    dialogues_test.ajouter_reponse(essai::relever_preselection(preselection_vue, repondre_choix(index + 1)));
+  }
+  // The item the encoding choice showed preselected (0-based).
+  int preselection_vue = -2;
+
+  Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr,
+                    Symbole** doctype = nullptr) {
+    TMemoryFile f(chemin);
+    EXPECT_TRUE(f.Charger(true)) << chemin;
+    return lire_document_xml(f, sym("infoCompe"), voulus, false, racine, doctype);
+  }
+
+  Alo* lire_texte(const std::string& texte, bool mode = false) {
+    TMemoryFile f("test.xml");
+    remplir(f, texte);
+    return lire_document_xml(f, sym("infoCompe"), voulus, mode);
+  }
+
+  // The message of the error that reading the text raises ("" when none).
+  std::string erreur_de(const std::string& texte, bool mode = false) {
+    try {
+      Alo* r = lire_texte(texte, mode);
+      liberer(r);
+    } catch (const erreur_gene& e) {
+      return e.message();
+    }
+    return "";
+  }
+};
+
+const char* const ENTETE = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n";
+
+// ---- hand-written federation files ----
+
+TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
+  choisir_a_la_conversion(0);
+  Symbole* racine = nullptr;
+  Symbole* doctype = nullptr;
+  Alo* r = lire_fichier(DONNEES + "competition_2019_etendu_utf8.xml", &racine, &doctype);
+  EXPECT_EQ(racine, sym("competitionindividuelle"));
+  EXPECT_EQ(doctype, sym("competitionindividuelle"));
+  EXPECT_EQ(encodage_xml(), "utf-8");
+
+  // The encoding was asked for: information, then the list of the known code pages.
+  ASSERT_EQ(dialogues_test.montres().size(), 2u);
+  ASSERT_EQ(dialogues_affiches().size(), 2u);
+  EXPECT_EQ(dialogues_affiches()[1].titre, "ENCODING");
+  const std::vector<std::string> choix = essai::choix_dialogue(1);
+  ASSERT_EQ(choix.size(), 13u);
+  EXPECT_EQ(choix[0],
+            "Occidental encoding : English, Fran\xE7"
+            "ais...  (iso-8859-1)");
+  EXPECT_EQ(choix[5], "Central Europe encoding (windows-1250)");
+  EXPECT_EQ(preselection_vue, 0);
+
+  // Only the fencers and referees right under the root's lists; those of the phases are
+  // walked over.
+  const auto tireurs = elements(r, "tireur");
+  const auto arbitres = elements(r, "arbitre");
+  ASSERT_EQ(tireurs.size(), 3u);
+  ASSERT_EQ(arbitres.size(), 1u);
+  EXPECT_EQ(car(get_prop(r, sym("tireur"))), tireurs[2]);  // reverse document order
+  EXPECT_EQ(attr(tireurs[0], "prenom"), "J\xE9r\xF4me");
+  EXPECT_EQ(attr(tireurs[0], "club"), "LYON ESCRIME");  // blanks reduced for fencers
+  EXPECT_EQ(attr(tireurs[1], "nom"), "LUKASIEWICZ");    // Ł has no Latin-1 letter
+  EXPECT_EQ(attr(tireurs[1], "club"), "AZS Wroclaw");
+  EXPECT_EQ(attr(tireurs[2], "nom"), "M\xDCLLER");
+  EXPECT_EQ(cles(tireurs[2]),
+            (std::vector<std::string>{"id", "nom", "prenom", "sexe", "lateralite", "nation", "club",
+                                      "idorigine", "classement", "statut"}));
+  EXPECT_EQ(attr(arbitres[0], "nom"), "O'NEIL");
+  EXPECT_EQ(attr(arbitres[0], "prenom"), "Se\xE1n");
+  EXPECT_EQ(attr(arbitres[0], "club"), "  DUBLIN   FC ");  // not reduced for referees
+
+  const auto info = elements(r, "infocompe");
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(attr(info[0], "titrecourt"),
+            "\xC9p\xE9"
+            "e Lyon");
+  EXPECT_EQ(attr(info[0], "titrelong"),
+            "Tournoi d'\xE9p\xE9"
+            "e de Lyon \x97 Ville-Lumi\xE8re");
+  EXPECT_EQ(attr(info[0], "urlorganisateur"), "http://example.org/?a=1&b=2");
+  EXPECT_EQ(attr(info[0], "version"), "3.3");
+  liberer(r);
+}
+
+TEST_F(LecteurXml, Federation2019TeamBaseInLatin1WithCrLf) {
+  Alo* r = lire_fichier(DONNEES + "base_2019_fie_equipes_latin1.xml");
+  EXPECT_TRUE(dialogues_test.montres().empty());  // nothing to convert
+  EXPECT_EQ(encodage_xml(), "iso-8859-1");
+  const auto tireurs = elements(r, "tireur");
+  const auto equipes = elements(r, "equipe");
+  ASSERT_EQ(tireurs.size(), 3u);
+  ASSERT_EQ(equipes.size(), 2u);  // elements with an empty content
+  EXPECT_EQ(get_prop(r, sym("arbitre")), nullptr);
+  EXPECT_EQ(attr(tireurs[0], "nom"), "LEF\xC8VRE");
+  EXPECT_EQ(attr(tireurs[0], "prenom"), "Ana\xEFs");
+  EXPECT_EQ(attr(tireurs[0], "equipe"), "10");
+  EXPECT_EQ(attr(tireurs[2], "club"), "G\xD6TEBORG FK");
+  EXPECT_EQ(attr(equipes[0], "nom"), "FRANCE 1");
+  EXPECT_EQ(attr(equipes[1], "points"), "80");
+  EXPECT_EQ(attr(elements(r, "infocompe")[0], "titrelong"), "Coupe d'Europe de G\xF6teborg");
+  liberer(r);
+}
+
+TEST_F(LecteurXml, OlderLayoutTeamCompetitionInLatin1) {
+  Alo* r = lire_fichier(DONNEES + "competition_avant2019_equipes_latin1.xml");
+  const auto equipes = elements(r, "equipe");
+  ASSERT_EQ(equipes.size(), 2u);
+  // The members inside each team are passed over, not read.
+  EXPECT_EQ(get_prop(r, sym("tireur")), nullptr);
+  EXPECT_EQ(attr(equipes[0], "nom"), "PARIS UC");
+  EXPECT_EQ(attr(equipes[1], "nom"), "MARSEILLE & PROVENCE");
+  // A value over two lines: joined with nothing between, the leading blanks passed over.
+  EXPECT_EQ(attr(elements(r, "infocompe")[0], "titrelong"), "Championnat de France par \xE9quipes");
+  EXPECT_EQ(attr(elements(r, "infocompe")[0], "lieu"), "Besan\xE7on");
+  // Character references: into Latin-1, or transliterated.
+  const auto arbitres = elements(r, "arbitre");
+  ASSERT_EQ(arbitres.size(), 1u);
+  EXPECT_EQ(attr(arbitres[0], "club"),
+            "L\xF3"
+            "dz <AZS>");
+  EXPECT_EQ(attr(arbitres[0], "nom"),
+            "GARC\xCD"
+            "A");
+  liberer(r);
+}
+
+TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
+  choisir_a_la_conversion(0);
+  Alo* r = lire_fichier(DONNEES + "competition_2019_fie_utf8_une_ligne.xml");
+  EXPECT_EQ(encodage_xml(), "utf-8");  // declared "utf8"
+  EXPECT_EQ(attr(elements(r, "infocompe")[0], "titrelong"), "Grand Prix de S\xE9oul");
+  const auto tireurs = elements(r, "tireur");
+  ASSERT_EQ(tireurs.size(), 3u);
+  EXPECT_EQ(attr(tireurs[1], "club"), "P\xF4le France");
+  EXPECT_EQ(attr(tireurs[2], "nom"), "\x8EIVKOVIC");  // Ž is in the page, Ć transliterated
+  EXPECT_EQ(attr(elements(r, "arbitre")[0], "nom"),
+            "N\xDA\xD1"
+            "EZ");
+  liberer(r);
+}
+
+TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
+  // Accepted: the file goes into windows-1251.
+  dialogues_test.ajouter_reponse(repondre(resultats::oui));
+  Alo* r = lire_fichier(DONNEES + "base_cyrillique_utf8.xml");
+  ASSERT_EQ(dialogues_test.montres().size(), 1u);
+  EXPECT_NE(essai::message_dialogue(0).find(" Cyrillic encoding (windows-1251)"),
+            std::string::npos);
+  EXPECT_EQ(encodage_xml(), "windows-1251");
+  EXPECT_EQ(encodage_alternatif_xml(), "windows-1251");
+  const auto tireurs = elements(r, "tireur");
+  ASSERT_EQ(tireurs.size(), 2u);
+  EXPECT_EQ(attr(tireurs[0], "nom"), "\xD9\xD3\xCA\xC8\xCD\xC0");
+  EXPECT_EQ(translitterer(attr(tireurs[0], "nom")), "SHCHUKINA");
+  EXPECT_EQ(translitterer(attr(tireurs[1], "nom")), "ELKINA");
+  liberer(r);
+
+  // Refused: the list of code pages comes; cancelling it stops the reading with "annuler"
+  // and keeps nothing.
+  dialogues_test.effacer();
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(repondre(resultats::non));
+  dialogues_test.ajouter_reponse(repondre(resultats::ok));
+  dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
+  TMemoryFile f(DONNEES + "base_cyrillique_utf8.xml");
+  ASSERT_TRUE(f.Charger(false));
+  const std::vector<std::string> avant = f.lignes;
+  std::string erreur;
+  lire_entete_xml(f, erreur, false);
+  EXPECT_EQ(erreur, "annuler");
+  EXPECT_EQ(f.lignes, avant);  // not converted
+  EXPECT_EQ(dialogues_test.montres().size(), 3u);
+}
+
+// ---- the real files of federations and other programs ----
+
+TEST_F(LecteurXml, RealInterchangeFiles) {
+  struct Cas {
+    const char* fichier;
+    bool utf8;
+    const char* genre;
+    size_t index;
+    const char* cle;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", false, "infocompe", 0, "titrelong",
+       "Championnats du Rh\xF4ne 2014"},
+      {"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", false, "tireur", 0, "nom", "CHAFII"},
+      {"ffe-entrylist-FHBEN-iso8859-1-oneline.xml", false, "infocompe", 0, "arme", "F"},
+      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "tireur", 0, "nom",
+       "YAHIAOUI"},
+      {"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", false, "arbitre", 0, "nom",
+       "SZOKE"},
+      {"ffe-entrylist-team-declared-iso8859-1-ascii.XML", false, "equipe", 0, "nation", "FRA"},
+      {"ffe-entrylist-team-declared-iso8859-1-ascii.XML", false, "tireur", 0, "equipe",
+       "AULNAY CE 1"},
+      {"fencingtime-style-fixture-combined_v0v1.xml", true, "tireur", 0, "nom", "MLODY"},
+      {"fencingtime-style-fixture-combined_v0v1.xml", true, "infocompe", 0, "titrelong",
+       "IV Puchar Polski Weteran\xF3w Gdansk 2026"},
+      {"fencingtime-style-fixture-no_dob.xml", true, "tireur", 2, "nom", "DABROWSKA"},
+      {"fencingtime-style-fixture-single_category.xml", true, "tireur", 3, "nom", "W\xD3JCIK"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    dialogues_test.effacer();
+    effacer_dialogues_affiches();
+    if (c.utf8) choisir_a_la_conversion(0);
+    Alo* r = lire_fichier(REELS + c.fichier);
+
+    // As many objects as the file has elements of each kind.
+    std::ifstream in(REELS + c.fichier, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string octets = s.str();
+    for (const char* genre : {"Tireur", "Arbitre", "Equipe"}) {
+      size_t n = 0;
+      for (size_t p = octets.find(std::string("<") + genre + " "); p != std::string::npos;
+           p = octets.find(std::string("<") + genre + " ", p + 1))
+        ++n;
+      EXPECT_EQ(elements(r, minuscules(genre).c_str()).size(), n) << genre;
+    }
+    const auto liste = elements(r, c.genre);
+    ASSERT_GT(liste.size(), c.index);
+    EXPECT_EQ(attr(liste[c.index], c.cle), c.attendu);
+    EXPECT_EQ(dialogues_test.reponses_en_attente(), 0u);
+    liberer(r);
+  }
+}
+
+// ---- shape of the objects ----
+
+TEST_F(LecteurXml, OrderRepeatedAttributesAndBlankReduction) {
+  Alo* r = lire_texte(std::string(ENTETE) +
+                      "<r><L>\n"
+                      "  <Tireur ID=\"1\" Nom=\"  A   B \" Nom=\"C  D \"/>\n"
+                      "  <Tireur ID = \"2\" x=\"1\" ID=\"3\"/>\n"
+                      "</L><M><Arbitre Nom=\" X  Y \"/><Club Nom=\" X  Y \"/></M></r>");
+  const auto tireurs = elements(r, "tireur");
+  ASSERT_EQ(tireurs.size(), 2u);
+  EXPECT_EQ(cles(tireurs[0]), (std::vector<std::string>{"id", "nom"}));
+  EXPECT_EQ(attr(tireurs[0], "nom"), "C D");  // first place, last value, reduced
+  EXPECT_EQ(cles(tireurs[1]), (std::vector<std::string>{"id", "x"}));
+  EXPECT_EQ(attr(tireurs[1], "id"), "3");
+  EXPECT_EQ(attr(elements(r, "arbitre")[0], "nom"), " X  Y ");
+  EXPECT_EQ(get_prop(r, sym("club")), nullptr);  // not wanted
+  liberer(r);
+
+  // Many attributes on one element keep the same rules.
+  std::string balise = "<Tireur";
+  for (int i = 0; i < 40; ++i)
+    balise += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  balise += " a3=\"x\" a30=\"y\"/>";
+  r = lire_texte(std::string(ENTETE) + "<r><L>" + balise + "</L></r>");
+  const auto un = elements(r, "tireur");
+  ASSERT_EQ(un.size(), 1u);
+  const auto k = cles(un[0]);
+  ASSERT_EQ(k.size(), 40u);
+  EXPECT_EQ(k[3], "a3");
+  EXPECT_EQ(k[39], "a39");
+  EXPECT_EQ(attr(un[0], "a3"), "x");
+  EXPECT_EQ(attr(un[0], "a30"), "y");
+  EXPECT_EQ(attr(un[0], "a31"), "31");
+  liberer(r);
+}
+
+TEST_F(LecteurXml, WantedDepthAndEmptyChildren) {
+  const std::string doc = std::string(ENTETE) +
+                          "<!DOCTYPE r>\n"
+                          "<r a=\"1\"><L><Tireur ID=\"1\"><Membre x=\"1\"/>\n"
+                          "<Membre x=\"2\" /></Tireur>\n"
+                          "<G><Tireur ID=\"deep\"/></G></L>\n"
+                          "<Tireur ID=\"shallow\"/><Vide/><Vide></Vide></r>";
+  Alo* r = lire_texte(doc);
+  const auto t = elements(r, "tireur");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(attr(t[0], "id"), "1");
+  liberer(r);
+
+  // The same walk one level deeper.
+  TMemoryFile f("test.xml");
+  remplir(f, doc);
+  r = lire_document_xml(f, sym("infoCompe"), voulus, false, nullptr, nullptr, 3);
+  const auto profonds = elements(r, "tireur");
+  ASSERT_EQ(profonds.size(), 1u);
+  EXPECT_EQ(attr(profonds[0], "id"), "deep");
+  liberer(r);
+}
+
+// ---- entities and character references ----
+
+TEST_F(LecteurXml, EntitiesDecodedOnce) {
+  struct Cas {
+    const char* valeur;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"&lt;&gt;&amp;&quot;&apos;", "<>&\"'"},
+      {"&amp;#65;", "&#65;"},  // decoded once
+      {"&amp;lt;", "&lt;"},
+      {"&&lt;", "&<"},
+      {"&#65;&#x42;&#X43;", "ABC"},
+      {"&#233;t&#xE9;", "\xE9t\xE9"},
+      {"&#8364;", "\x80"},  // the euro sign of the page
+      {"&#x141;&#xF3;d&#378;",
+       "L\xF3"
+       "dz"},
+      {"&#x4E2D;", "?"},  // nothing near it in the page
+      {"&#128512;", "?"},
+      {"&nbsp; &eacute;", "&nbsp; &eacute;"},  // other entities stay as written
+      {"&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;",
+       "&#0; &#xD800; &#1114112; &#99999999999; &#; &#x; &#65 &#6a;"},
+      {"a & b &", "a & b &"},
+      {"", ""},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(decoder_entites_xml(c.valeur), c.attendu) << c.valeur;
+
+  // References go into the code page of the text being read.
+  fixer_encodage_xml("windows-1251");
+  EXPECT_EQ(decoder_entites_xml("&#x429;&#1091;"), "\xD9\xF3");
+  fixer_encodage_xml("utf-8");
+  EXPECT_EQ(decoder_entites_xml("&#x429;"), "?");
+}
+
+// ---- errors: their texts, their place, and nothing kept ----
+
+TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
+  struct Cas {
+    const char* corps;  // after the declaration line
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"<r><Tireurs>Dupont</Tireurs></r>", "attribut non suivi de ="},
+      {"<r><Tireurs>\"Dupont\"</Tireurs></r>", "attribut non suivi de ="},
+      {"<r><Tireurs>=</Tireurs></r>", "attribut non suivi de ="},
+      {"<r a/>", "attribut non suivi de ="},
+      {"<r a='1'/>",
+       "valeur ne commen\xE7"
+       "ant pas par \""},
+      {"<r a=\"1/>",
+       "chaine non termin\xE9"
+       "e"},
+      {"<r><L><Tireur ID=\"1\">Dupont</Tireur></L></r>",
+       "tireur : suppos\xE9 non classe contient des objets"},
+      {"<r><L><Tireur ID=\"1\"><X a=\"1\"><Y/></X></Tireur></L></r>",
+       "tireur : suppos\xE9 non classe contient des objets"},
+      {"<r><L><Tireur ID=\"1\"><X a=\"1\" ?></Tireur></L></r>",
+       "Objet se terminant pas /> attendu et non obtenu"},
+      {"<r><L><Tireur ID=\"1\"></Arbitre></L></r>", "tireur ferm\xE9 par /Arbitre"},
+      {"<r><A></B></r>", "a ferm\xE9 par /B"},
+      {"<r><A/></r >x", ""},  // what follows the root is not read
+      {"<r><A/ B></r>", "a ferm\xE9 par /B"},
+      {"<r><Tireur ID=\"1\" ?/></r>", "attribut non suivi de ="},
+      {"<r><L><Tireur ID=\"1\" ?/></L></r>", "> attendu pour tireur"},
+      {"<r><?pi x?></r>", "Pas de nom de structure apr\xE8s < dans r"},
+      {"<r><![CDATA[x]]></r>", "Pas de nom de structure apr\xE8s < dans r"},
+      {"<r><A>", "EOF pendant une lecture"},
+      {"<r><L><Tireur ID=\"1\"/><Tireur ID=\"2\"/>", "EOF pendant une lecture"},
+      {"<r><L><Tireur ID=\"1\"/></L><M><Arbitre ID=\"2\"></M></r>", "arbitre ferm\xE9 par /M"},
+      {"abc", "OuvrirStructureXML, pas de <"},
+      {"</r>", "OuvrirStructureXML, on a </"},
+      {"< >", "OuvrirStructureXML, pas de nom de structure apr\xE8s <"},
+      {"<!DOCTYPE r <r/>", "<!DOCTYPE is not closed"},
+      {"", "OuvrirStructureXML, pas de <"},
+  };
+  for (const Cas& c : cas) {
+    const std::string m = erreur_de(std::string(ENTETE) + c.corps);
+    if (*c.message == '\0') {
+      EXPECT_EQ(m, "") << c.corps;
+    } else {
+      EXPECT_NE(m.find(c.message), std::string::npos) << c.corps << " gave: " << m;
+      EXPECT_NE(m.find(" (ligne "), std::string::npos) << c.corps << " gave: " << m;
+    }
+  }
+  // The leak check of the fixture covers every object made before the faults.
+}
+
+TEST_F(LecteurXml, ErrorPlaceAndLogging) {
+  const std::string doc = std::string(ENTETE) + "<r>\n  <L>Dupont</L>\n</r>";
+  EXPECT_EQ(erreur_de(doc), "attribut non suivi de = (ligne 3, colonne 12)");
+
+  // With the mode flag the error is logged and prefixed.
+  vider_lignes_console();
+  const std::string m = erreur_de(doc, true);
+  EXPECT_EQ(m, "ERROR: attribut non suivi de = (ligne 3, colonne 12)");
+  bool vu = false;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("attribut non suivi de =") != std::string::npos;
+  EXPECT_TRUE(vu);
+  // Without it, nothing is logged.
+  vider_lignes_console();
+  erreur_de(doc, false);
+  EXPECT_TRUE(lignes_console().empty());
+
+  // Inside an empty child: the read error with the line and a caret under the column.
+  const std::string vide =
+      erreur_de(std::string(ENTETE) + "<r><L><Tireur ID=\"1\">\n<X a=\"1\" ?>\n</Tireur></L></r>");
+  EXPECT_NE(vide.find("Erreur de lecture dans le fichier test.xml"), std::string::npos) << vide;
+  EXPECT_NE(vide.find("(ligne 3, colonne 10)"), std::string::npos) << vide;
+  EXPECT_NE(vide.find("---------^"), std::string::npos) << vide;
+
+  // The end of the text in mode: EOF as soon as blanks run out.
+  EXPECT_NE(erreur_de(std::string(ENTETE) + "<r><A>", true).find("EOF pendant une lecture"),
+            std::string::npos);
+}
+
+TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
+  TMemoryFile bon("bon.xml");
+  remplir(bon, "<L><Tireur ID=\"1\"/></L></r>");
+  Alo* cible = nullptr;
+  parcourir_xml(bon, sym("r"), voulus, false, cible, 1, 2);
+  ASSERT_EQ(elements(cible, "tireur").size(), 1u);
+  Alo* premier = elements(cible, "tireur")[0];
+
+  TMemoryFile mauvais("mauvais.xml");
+  remplir(mauvais, "<L><Tireur ID=\"2\"/><Arbitre ID=\"3\"/><Tireur ID=\"4\"/></L><M>oops</M></r>");
+  EXPECT_THROW(parcourir_xml(mauvais, sym("r"), voulus, false, cible, 1, 2), erreur_gene);
+  ASSERT_EQ(elements(cible, "tireur").size(), 1u);
+  EXPECT_EQ(elements(cible, "tireur")[0], premier);
+  EXPECT_EQ(get_prop(cible, sym("arbitre")), nullptr);
+  liberer(cible);
+
+  // A target the walk made itself is freed and the variable left nil.
+  TMemoryFile encore("mauvais.xml");
+  remplir(encore, "<L><Tireur ID=\"2\"/></L><M>oops</M></r>");
+  Alo* neuve = nullptr;
+  EXPECT_THROW(parcourir_xml(encore, sym("r"), voulus, false, neuve, 1, 2), erreur_gene);
+  EXPECT_EQ(neuve, nullptr);
+
+  // lire_element_xml keeps nothing either when its element is cut short.
+  TMemoryFile coupe("coupe.xml");
+  remplir(coupe, "<Tireur ID=\"1\" Nom=\"x\" ?>");
+  coupe.LigneSuivante(false, true);
+  coupe.colonne = 8;
+  Alo* seule = nullptr;
+  bool contenu = false;
+  EXPECT_THROW(lire_element_xml(coupe, sym("tireur"), seule, false, contenu), erreur_gene);
+  EXPECT_EQ(seule, nullptr);
+}
+
+TEST_F(LecteurXml, NestingIsBounded) {
+  std::string profond = std::string(ENTETE) + "<r>";
+  for (int i = 0; i < PROFONDEUR_MAX_XML + 10; ++i) profond += "<a>";
+  EXPECT_NE(erreur_de(profond).find("imbrication trop profonde"), std::string::npos);
+
+  std::string permis = std::string(ENTETE) + "<r>";
+  for (int i = 0; i < 300; ++i) permis += "<a>\n";
+  for (int i = 0; i < 300; ++i) permis += "</a>";
+  permis += "</r>";
+  EXPECT_EQ(erreur_de(permis), "");
+}
+
+// ---- the declaration and the document type ----
+
+TEST_F(LecteurXml, DeclarationErrorsAndEncodingNames) {
+  struct Cas {
+    const char* texte;
+    const char* erreur;
+    const char* encodage;
+  };
+  const Cas cas[] = {
+      {"<r/>", "First line does not contain <?xml", ""},
+      {"", "First line does not contain <?xml", ""},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" >", "<?xml is not terminated by ?>",
+       "iso-8859-1"},
+      {"\xEF\xBB\xBF  <?xml version=\"1.0\"?>", "", ""},
+      {"  junk <?xml encoding=\"Windows-1252\"?><r/>", "", "windows-1252"},
+  };
+  for (const Cas& c : cas) {
+    TMemoryFile f("t.xml");
+    remplir(f, c.texte);
+    std::string erreur = "x";
+    lire_entete_xml(f, erreur, false);
+    EXPECT_EQ(erreur, c.erreur) << c.texte;
+    EXPECT_EQ(encodage_xml(), c.encodage) << c.texte;
+  }
+  // With the mode flag an empty text is the end of the text.
+  TMemoryFile vide("t.xml");
+  std::string erreur;
+  EXPECT_THROW(lire_entete_xml(vide, erreur, true), erreur_gene);
+}
+
+TEST_F(LecteurXml, DocumentType) {
+  struct Cas {
+    const char* texte;
+    const char* nom;  // nullptr: no document type
+    const char* racine;
+  };
+  const Cas cas[] = {
+      {"<!DOCTYPE BaseCompetitionIndividuelle><BaseCompetitionIndividuelle/>",
+       "basecompetitionindividuelle", "basecompetitionindividuelle"},
+      {"<!doctype Foo x=\"1\" >\n<Bar/>", "foo", "bar"},
+      {"<Bar/>", nullptr, "bar"},
+  };
+  for (const Cas& c : cas) {
+    TMemoryFile f("t.xml");
+    remplir(f, std::string(ENTETE) + c.texte);
+    std::string erreur;
+    lire_entete_xml(f, erreur, false);
+    ASSERT_EQ(erreur, "");
+    Symbole* nom = sym("placeholder");
+    lire_doctype(f, nom, erreur, false);
+    if (c.nom) {
+      EXPECT_EQ(erreur, "") << c.texte;
+      EXPECT_EQ(nom, sym(c.nom)) << c.texte;
+    } else {
+      EXPECT_EQ(erreur, "There is no <!DOCTYPE") << c.texte;
+      EXPECT_EQ(nom, nullptr) << c.texte;
+    }
+    Symbole* racine = nullptr;
+    OuvrirStructureXML(f, racine, false);
+    EXPECT_EQ(racine, sym(c.racine)) << c.texte;
+  }
+}
+
+// ---- an object inside an attribute ----
+
+TEST_F(LecteurXml, ObjectInsideAnAttributeRoundTrip) {
+  Alo* o = StrToAlo("{[nom \"A&B <c> d>e\"] [note \"dit ``oui``\"] [n 3] [liste (x \"y\")]}");
+  std::string texte;
+  objetToXML(o, texte);
+  EXPECT_EQ(texte.rfind("objet=\"", 0), 0u);
+  EXPECT_EQ(texte.substr(texte.size() - 2), "\" ");
+  EXPECT_NE(texte.find("A&amp;B &lt;c&gt; d&gt;e"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("|\xA7|"), std::string::npos);
+  EXPECT_EQ(texte.find('<'), std::string::npos);
+
+  Alo* r = lire_texte(std::string(ENTETE) + "<r><L><Tireur " + texte + "/></L></r>");
+  Alo* retour = XMLToObjet(elements(r, "tireur")[0]);
+  EXPECT_EQ(get_prop_texte(retour, sym("nom")), "A&B <c> d>e");
+  EXPECT_EQ(get_prop_texte(retour, sym("note")), "dit \"oui\"");
+  EXPECT_EQ(get_prop_entier(retour, sym("n")), 3);
+  EXPECT_EQ(AloToStrOpt("R", retour), AloToStrOpt("R", o));
+  liberer(retour);
+  liberer(r);
+  liberer(o);
+
+  Alo* pas_objet = StrToAlo("(1 2)");
+  try {
+    objetToXML(pas_objet, texte);
+    ADD_FAILURE() << "no error";
+  } catch (const erreur_gene& e) {
+    EXPECT_NE(e.message().find("objetToXML n'est pas un objet"), std::string::npos);
+  }
+  liberer(pas_objet);
+}
+
+// ---- the UTF-8 file conversion command ----
+
+TEST_F(LecteurXml, ConvertedFileNames) {
+  EXPECT_EQ(nom_fichier_converti("/a/liste.csv", "windows-1250"), "/a/liste_windows-1250.csv");
+  EXPECT_EQ(nom_fichier_converti("/a/liste.old.txt", "iso-8859-1"), "/a/liste.old_iso-8859-1.txt");
+  EXPECT_EQ(nom_fichier_converti("C:\\x.y\\liste", "iso-8859-1"), "");
+  EXPECT_EQ(nom_fichier_converti("/a.b/liste", "iso-8859-1"), "");  // the dot of a folder
+}
+
+TEST_F(LecteurXml, ConvertUtf8FileCommand) {
+  QTemporaryDir dossier;
+  const std::string base = dossier.path().toStdString() + "/";
+  std::ofstream(base + "liste.csv", std::ios::binary)
+      << "\xEF\xBB\xBFNom;Club\r\nWOJCIK;Wroc\xC5\x82"
+         "aw\r\n";
+
+  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
+  choisir_a_la_conversion(5);  // Central Europe (windows-1250)
+  convertir_fichier_utf8();
+  std::ifstream in(base + "liste_windows-1250.csv", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(),
+            "Nom;Club\r\nWOJCIK;Wroc\xB3"
+            "aw\r\n");
+  EXPECT_EQ(dialogues_test.montres()[0].titre, "Fichier UTF-8 \xE0 convertir");
+
+  // A file without extension, and a file that cannot be read.
+  std::ofstream(base + "sans_point", std::ios::binary) << "x";
+  dialogues_test.effacer();
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "sans_point"));
+  choisir_a_la_conversion(0);
+  convertir_fichier_utf8();
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur chemin");
+
+  dialogues_test.effacer();
+
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "absent.txt"));
+  convertir_fichier_utf8();
+  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur lecture");
+
+  // Cancelling the choice writes nothing.
+  dialogues_test.effacer();
+  effacer_dialogues_affiches();
+  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
+  dialogues_test.ajouter_reponse(repondre(resultats::ok));
+  dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
+  convertir_fichier_utf8();
+  EXPECT_FALSE(std::filesystem::exists(base + "liste_iso-8859-1.csv"));
+}
+
+}  // namespace
+}  // namespace valdore

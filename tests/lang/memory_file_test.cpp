@@ -1,0 +1,235 @@
+// The memory file: loading (clear and scrambled files, missing files), the line feeder's
+// comments, and saving through the safe write.
+#include "base/texts.h"
+#include "base/console.h"
+#include "base/file_helpers.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
+#include "base/scrambler.h"
+#include "support/value_balance.h"
+#include "lang/value_reader.h"
+#include "lang/values.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace valdore {
+namespace {
+
+class FichierMemoire : public TestValeurs {
+ protected:
+  QTemporaryDir dossier;
+
+  std::string chemin(const std::string& nom) { return dossier.path().toStdString() + "/" + nom; }
+  std::string dir() { return dossier.path().toStdString(); }
+
+  void ecrire_brut(const std::string& nom, const std::string& octets) {
+    std::ofstream(chemin(nom), std::ios::binary) << octets;
+  }
+  std::string contenu(const std::string& nom) {
+    std::ifstream in(chemin(nom), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The lines the value reader is handed, one per call of the feeder.
+  static std::vector<std::string> lignes_lues(TMemoryFile& f, bool pv, bool xml) {
+    std::vector<std::string> r;
+    for (int i = 0; i < 100; ++i) {
+      f.LigneSuivante(pv, xml);
+      if (f.a_la_fin()) break;
+      r.push_back(f.ligne_courante.substr(static_cast<size_t>(f.colonne - 1),
+                                          static_cast<size_t>(f.longueur - f.colonne + 1)));
+    }
+    return r;
+  }
+
+  static std::string traces() {
+    std::string t;
+    for (const std::string& l : lignes_console()) t += l + "\n";
+    return t;
+  }
+};
+
+TEST_F(FichierMemoire, LoadsClearFilesWithAnyLineEnd) {
+  ecrire_brut("clair.txt", "(a\r\nb)\nc\rd\n\n e\n");
+  TMemoryFile f(chemin("clair.txt"));
+  ASSERT_TRUE(f.Charger(true));
+  EXPECT_EQ(f.lignes, (std::vector<std::string>{"(a", "b)", "c", "d", "", " e"}));
+  EXPECT_EQ(f.mode, '0');
+  ecrire_brut("vide.txt", "");
+  TMemoryFile v(chemin("vide.txt"));
+  EXPECT_TRUE(v.Charger(true));
+  EXPECT_TRUE(v.lignes.empty());
+  Alo* forme = lire(v);
+  EXPECT_EQ(forme, nullptr);
+}
+
+TEST_F(FichierMemoire, ScrambledFilesAreReadAndWrittenBackInClear) {
+  const std::vector<std::string> clair = {"(def options", " [nom \"\xe9t\xe9\"]", "\tz)"};
+  // Scrambled: "!" then the first line, the key position running on from line to line.
+  std::string octets;
+  int pos = 1;
+  for (size_t i = 0; i < clair.size(); ++i)
+    octets += (i == 0 ? "!" : "") + coder_pos(cle_principale(), pos, clair[i]) + "\r\n";
+  ecrire_brut("brouille.txt", octets);
+  TMemoryFile f(chemin("brouille.txt"));
+  ASSERT_TRUE(f.Charger(true));
+  EXPECT_EQ(f.mode, '1');
+  EXPECT_EQ(f.lignes, clair);
+  ASSERT_TRUE(f.Sauver(true));
+  EXPECT_EQ(contenu("brouille.txt"), clair[0] + "\r\n" + clair[1] + "\r\n" + clair[2] + "\r\n");
+  TMemoryFile g(chemin("brouille.txt"));
+  ASSERT_TRUE(g.Charger(false));
+  EXPECT_EQ(g.mode, '0');
+  EXPECT_EQ(g.lignes, clair);
+  // Creating with a mode keeps it for saving; loading starts again from '?'.
+  TMemoryFile* h = TMemoryFile::CreateMode(chemin("brouille.txt"), '1');
+  EXPECT_EQ(h->mode, '1');
+  ASSERT_TRUE(h->Charger(false));
+  EXPECT_EQ(h->mode, '0');
+  TMemoryFile::Liberer(h);
+  EXPECT_EQ(h, nullptr);
+}
+
+TEST_F(FichierMemoire, MissingFiles) {
+  vider_lignes_console();
+  TMemoryFile f(chemin("absent.txt"));
+  EXPECT_FALSE(f.Charger(true));
+  EXPECT_NE(traces().find("ERROR: "), std::string::npos) << traces();
+  // The missing-file text, whether or not an earlier test of this run loaded the texts.
+  EXPECT_NE(traces().find(texte("fic_existe_pas").substr(0, 8)), std::string::npos) << traces();
+
+  vider_lignes_console();
+  TMemoryFile g(chemin("assistant.txt"));
+  EXPECT_FALSE(g.Charger(true));
+  TMemoryFile h(chemin("other.txt"));
+  EXPECT_FALSE(h.Charger(false));
+  installer_roles_poste_fichiers({nullptr, [] { return true; }});
+  TMemoryFile d(chemin("absent2.txt"));
+  EXPECT_FALSE(d.Charger(true));  // a display station reports nothing
+  installer_roles_poste_fichiers({});
+  EXPECT_EQ(traces().find("ERROR"), std::string::npos) << traces();
+
+  // A folder is not a file.
+  TMemoryFile r(dir());
+  EXPECT_FALSE(r.Charger(false));
+}
+
+TEST_F(FichierMemoire, CountOnTheFirstLine) {
+  ecrire_brut("compte.txt", "12 entities\nA\nB\n");
+  TMemoryFile f(chemin("compte.txt"));
+  int n = -1;
+  ASSERT_TRUE(charger_avec_compte(f, false, n));
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(f.lignes, (std::vector<std::string>{"A", "B"}));
+  TMemoryFile g(chemin("absent.txt"));
+  EXPECT_FALSE(charger_avec_compte(g, false, n));
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(FichierMemoire, FeederRemovesComments) {
+  struct Cas {
+    std::vector<std::string> lignes;
+    bool pv, xml;
+    std::vector<std::string> attendu;
+  };
+  const Cas cas[] = {
+      {{"a \"x;y\" ; comment", "; only a comment", "", "   ", "\tb\tc"}, true, false,
+       {"a \"x;y\" ", "b c"}},
+      {{"a ; b"}, false, false, {"a ; b"}},
+      {{"<a><!-- one", "two", "three --> <b/>", "<c/>"}, false, true, {"<a> <b/>", "<c/>"}},
+      {{"<!-- \"-->\" -->x"}, false, true, {"x"}},  // quotes inside a comment
+      {{"<a/><!-- never ends", "more"}, false, true, {"<a/>"}},
+      {{"<!-- x --><!-- y -->z"}, false, true, {"z"}},
+      {{"<!-- x -->"}, false, true, {}},
+      {{"a <!-- ; --> b"}, true, false, {"a <!-- "}},
+  };
+  for (const Cas& c : cas) {
+    TMemoryFile f("essai.xml");
+    f.lignes = c.lignes;
+    EXPECT_EQ(lignes_lues(f, c.pv, c.xml), c.attendu) << c.lignes.front();
+  }
+  // The alternative encoding named inside an XML comment is kept for the XML reader.
+  TMemoryFile f("essai.xml");
+  f.lignes = {"<!-- alt_encoding=\"windows-1251\"", "-->", "<x/>"};
+  EXPECT_EQ(lignes_lues(f, false, true), (std::vector<std::string>{"<x/>"}));
+  EXPECT_EQ(f.encodage_alternatif, "windows-1251");
+}
+
+TEST_F(FichierMemoire, InitResetsEverything) {
+  TMemoryFile f("x.txt", '1');
+  f.lignes = {"a", "b"};
+  f.LigneSuivante(true, false);
+  f.position_cle = 7;
+  f.Init();
+  EXPECT_TRUE(f.lignes.empty());
+  EXPECT_EQ(f.ligne_suivante, 0);
+  EXPECT_EQ(f.ligne_courante, "");
+  EXPECT_EQ(f.colonne, 1);
+  EXPECT_EQ(f.longueur, 0);
+  EXPECT_EQ(f.mode, '?');
+  EXPECT_EQ(f.position_cle, 1);
+  EXPECT_EQ(f.nom_fichier, "x.txt");
+}
+
+TEST_F(FichierMemoire, SaveIsSafe) {
+  ecrire_brut("sauve.txt", "old\r\n");
+  TMemoryFile f(chemin("sauve.txt"));
+  f.lignes = {"line 1", "line 2"};
+  ASSERT_TRUE(f.Sauver());
+  EXPECT_EQ(contenu("sauve.txt"), "line 1\r\nline 2\r\n");
+  // A failing save keeps the old content and reports false: here the target has become a
+  // folder holding a file, so the new text cannot be renamed over it.
+  std::filesystem::remove(chemin("sauve.txt"));
+  std::filesystem::create_directory(chemin("sauve.txt"));
+  ecrire_brut("sauve.txt/keep.txt", "kept");
+  EXPECT_FALSE(f.Sauver());
+  EXPECT_EQ(contenu("sauve.txt/keep.txt"), "kept");
+  size_t n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir())) {
+    (void)e;
+    ++n;
+  }
+  EXPECT_EQ(n, 1u) << "no temporary file left";
+  TMemoryFile g(chemin("no_folder/x.txt"));
+  g.lignes = {"a"};
+  EXPECT_FALSE(g.Sauver());
+}
+
+TEST_F(FichierMemoire, ObjectsAsLines) {
+  struct Etrange : Etranger {};
+  Etrange e;
+  Alo* o = StrToAlo("{[a 1] [b \"x y\"] [c (1 {[d 2]})]}");
+  put_prop(o, &e, StrToSym("MemoryFile"));
+  TMemoryFile f("o.txt");
+  ajouter_objet_lignes(f, "R", o);
+  EXPECT_EQ(f.lignes,
+            (std::vector<std::string>{"{[a 1]", " [b \"x y\"]", " [c (1 {[d 2]})]", "} "}));
+  Alo* vide = creer_objet();
+  TMemoryFile g("v.txt");
+  ajouter_objet_lignes(g, "R", vide);
+  ajouter_objet_lignes(g, "R", IntToEnt(3));
+  EXPECT_EQ(g.lignes, (std::vector<std::string>{"{", "} "}));
+  installer_roles_poste_fichiers({[] { return true; }, nullptr});
+  TMemoryFile h("a.txt");
+  ajouter_objet_lignes(h, "R", o);
+  installer_roles_poste_fichiers({});
+  EXPECT_TRUE(h.lignes.empty()) << "nothing on an auxiliary station";
+  // The lines read back as the object.
+  Alo* relu = lire(f);
+  EXPECT_EQ(AloToStrOpt("R", relu), "{[a 1] [b \"x y\"] [c (1 {[d 2]})]}");
+  liberer(relu);
+  liberer(vide);
+  liberer(o);
+}
+
+
+}  // namespace
+}  // namespace valdore
