@@ -3,6 +3,7 @@
 
 #include "base/character_sets.h"
 #include "base/code_page.h"
+#include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
 #include "lang/lists.h"
@@ -300,9 +301,15 @@ class Parcours {
                  "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
                      " niveaux) dans " + courant->nom,
                  mode_);
+    // Past the ">" of the opening tag the walk is in the element's content.
+    bool contenu = false;
     for (;;) {
       passer_blancs_requis(f_, mode_);
       const char c = car(f_);
+      if (contenu && c != '<') {
+        sauter_texte(courant);
+        continue;
+      }
       if (c == '<') {
         ++f_.colonne;
         passer_blancs_requis(f_, mode_);
@@ -341,16 +348,24 @@ class Parcours {
       }
       if (c == '>') {
         ++f_.colonne;
+        contenu = true;
         continue;
       }
-      // Anything else is read as attributes (text between tags fails there). A character
-      // that starts no attribute would leave the reader in place: refused at once.
+      // Anything else is read as attributes. A character that starts no attribute would
+      // leave the reader in place: refused at once.
       if (fin_de_nom(c)) erreur_xml(f_, "attribut non suivi de =", mode_);
       lire_attributs_dans(f_, mode_, nullptr);
     }
   }
 
  private:
+  // Text between elements carries nothing the program reads: it is passed over up to the
+  // next tag, with one line in the report for each run of text.
+  void sauter_texte(Symbole* courant) {
+    console("warning XML : texte ignor\xE9 entre les \xE9l\xE9ments dans " + courant->nom + position(f_));
+    while (sur_car(f_) && car(f_) != '<') ++f_.colonne;
+  }
+
   // A wanted element with content: its empty children passed over, then its closing tag.
   void fermer_element_voulu(Symbole* s, Symbole* courant) {
     sauter_elements_xml(f_, mode_, s);

@@ -234,7 +234,6 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
   static const std::string alt = "alt_encoding=\"";
   std::string& l = f.ligne_courante;
   size_t pos = static_cast<size_t>(debut - 1) + 4;  // 0-based, after "<!--"
-  bool entre_guillemets = false;
   // The next alt_encoding="..." at or after the position, found again only once passed.
   size_t prochain_alt = std::string::npos;
   bool chercher_alt = true;
@@ -263,10 +262,10 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
       f.longueur = static_cast<int>(l.size());
       return;
     }
+    // A comment ends at its first "-->", whatever it holds (a lone double quote in a comment
+    // must not swallow the rest of the file).
     const char c = l[pos];
-    if (c == '"') {
-      entre_guillemets = !entre_guillemets;
-    } else if (!entre_guillemets && c == '-' && l.compare(pos, 3, "-->") == 0) {
+    if (c == '-' && l.compare(pos, 3, "-->") == 0) {
       l.erase(static_cast<size_t>(debut - 1), pos + 3 - static_cast<size_t>(debut - 1));
       f.longueur = static_cast<int>(l.size());
       return;

@@ -424,9 +424,6 @@ TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
     const char* message;
   };
   const Cas cas[] = {
-      {"<r><Tireurs>Dupont</Tireurs></r>", "attribut non suivi de ="},
-      {"<r><Tireurs>\"Dupont\"</Tireurs></r>", "attribut non suivi de ="},
-      {"<r><Tireurs>=</Tireurs></r>", "attribut non suivi de ="},
       {"<r a/>", "attribut non suivi de ="},
       {"<r a='1'/>",
        "valeur ne commen\xE7"
@@ -469,14 +466,40 @@ TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
   // The leak check of the fixture covers every object made before the faults.
 }
 
+// Text between elements is passed over with a line in the report; a comment ends at its
+// first "-->", whatever it holds.
+TEST_F(LecteurXml, TextBetweenElementsAndQuotesInCommentsAreNoObstacle) {
+  const char* corps[] = {
+      "<r><L>Dupont<Tireur ID=\"1\"/>\"x\" = y</L></r>",
+      "<r><L>\n  some text\n<Tireur ID=\"1\"/>\n</L>tail</r>",
+      "<r><!-- a lone \" quote --><L><Tireur ID=\"1\"/></L></r>",
+      "<r><L><!-- \"\n --><Tireur ID=\"1\"/><!-- \" --></L></r>",
+  };
+  for (const char* c : corps) {
+    vider_lignes_console();
+    Alo* r = lire_texte(std::string(ENTETE) + c);
+    const auto t = elements(r, "tireur");
+    ASSERT_EQ(t.size(), 1u) << c;
+    EXPECT_EQ(attr(t[0], "id"), "1") << c;
+    liberer(r);
+  }
+  vider_lignes_console();
+  Alo* r = lire_texte(std::string(ENTETE) + corps[0]);
+  bool note = false;
+  for (const std::string& l : lignes_console())
+    if (l.find("texte ignor") != std::string::npos && l.find("(ligne ") != std::string::npos) note = true;
+  EXPECT_TRUE(note);
+  liberer(r);
+}
+
 TEST_F(LecteurXml, ErrorPlaceAndLogging) {
-  const std::string doc = std::string(ENTETE) + "<r>\n  <L>Dupont</L>\n</r>";
-  EXPECT_EQ(erreur_de(doc), "attribut non suivi de = (ligne 3, colonne 12)");
+  const std::string doc = std::string(ENTETE) + "<r>\n  <L ?>Dupont</L>\n</r>";
+  EXPECT_EQ(erreur_de(doc), "attribut non suivi de = (ligne 3, colonne 6)");
 
   // With the mode flag the error is logged and prefixed.
   vider_lignes_console();
   const std::string m = erreur_de(doc, true);
-  EXPECT_EQ(m, "ERROR: attribut non suivi de = (ligne 3, colonne 12)");
+  EXPECT_EQ(m, "ERROR: attribut non suivi de = (ligne 3, colonne 6)");
   bool vu = false;
   for (const std::string& l : lignes_console())
     vu = vu || l.find("attribut non suivi de =") != std::string::npos;
@@ -507,7 +530,7 @@ TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
   Alo* premier = elements(cible, "tireur")[0];
 
   TMemoryFile mauvais("mauvais.xml");
-  remplir(mauvais, "<L><Tireur ID=\"2\"/><Arbitre ID=\"3\"/><Tireur ID=\"4\"/></L><M>oops</M></r>");
+  remplir(mauvais, "<L><Tireur ID=\"2\"/><Arbitre ID=\"3\"/><Tireur ID=\"4\"/></L><M></X></r>");
   EXPECT_THROW(parcourir_xml(mauvais, sym("r"), voulus, false, cible, 1, 2), erreur_gene);
   ASSERT_EQ(elements(cible, "tireur").size(), 1u);
   EXPECT_EQ(elements(cible, "tireur")[0], premier);
@@ -516,7 +539,7 @@ TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
 
   // A target the walk made itself is freed and the variable left nil.
   TMemoryFile encore("mauvais.xml");
-  remplir(encore, "<L><Tireur ID=\"2\"/></L><M>oops</M></r>");
+  remplir(encore, "<L><Tireur ID=\"2\"/></L><M></X></r>");
   Alo* neuve = nullptr;
   EXPECT_THROW(parcourir_xml(encore, sym("r"), voulus, false, neuve, 1, 2), erreur_gene);
   EXPECT_EQ(neuve, nullptr);
