@@ -145,7 +145,9 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
        {"a \"x;y\" ", "b c"}},
       {{"a ; b"}, false, false, {"a ; b"}},
       {{"<a><!-- one", "two", "three --> <b/>", "<c/>"}, false, true, {"<a> <b/>", "<c/>"}},
-      {{"<!-- \"-->\" -->x"}, false, true, {"x"}},  // quotes inside a comment
+      // A comment ends at its first "-->", quotes or not: a lone quote swallows nothing.
+      {{"<!-- \"-->\" -->x"}, false, true, {"\" -->x"}},
+      {{"<!-- a lone \" quote -->x", "<y/>"}, false, true, {"x", "<y/>"}},
       {{"<a/><!-- never ends", "more"}, false, true, {"<a/>"}},
       {{"<!-- x --><!-- y -->z"}, false, true, {"z"}},
       {{"<!-- x -->"}, false, true, {}},
