@@ -277,7 +277,10 @@ class Lecteur {
         erreur_lecture(f_, "nombre entier trop grand");
       return IntToEnt(static_cast<int32_t>(signe));
     }
-    if (valeur > 1000000000LL) erreur_lecture(f_, "nombre decimal trop grand");
+    // The program writes any decimal in plain digits, so a stored file may hold decimals of
+    // 10^9 and more: they read back. The limit stays for what users type (a text read alone).
+    if (valeur > 1000000000LL && f_.nom_fichier == NOM_SOURCE_TEXTE)
+      erreur_lecture(f_, "nombre decimal trop grand");
     std::string texte = (entiere.empty() ? "0" : entiere) + "." + (fraction.empty() ? "0" : fraction);
     double x = 0;
     std::from_chars(texte.data(), texte.data() + texte.size(), x);

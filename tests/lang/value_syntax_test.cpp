@@ -213,7 +213,6 @@ TEST_F(Syntaxe, ReadErrorsPointAtTheirLineAndColumn) {
       {{"{[(1) 4]}"}, "le nom de propriete is not a symbole : (1)", 1, 3},
       {{"2147483648"}, "nombre entier trop grand", 1, 1},
       {{"(1 -2147483649)"}, "nombre entier trop grand", 1, 4},
-      {{"1000000001.0"}, "nombre decimal trop grand", 1, 1},
       {{"(a ]"}, "\")\" attendue", 1, 4},
       {{"(a", " }"}, "\")\" attendue", 2, 2},
       {{"{[a 1 2]}"}, "\"]\" attendu", 1, 7},
@@ -235,6 +234,26 @@ TEST_F(Syntaxe, ReadErrorsPointAtTheirLineAndColumn) {
     EXPECT_EQ(e.colonne, c.colonne) << e.message;
     EXPECT_EQ(e.caret, std::string(static_cast<size_t>(c.colonne - 1), '-') + "^") << e.message;
   }
+}
+
+// Decimals of 10^9 and more, as the printer writes them, read back from a file as decimals;
+// a text typed alone keeps the limit.
+TEST_F(Syntaxe, LargeDecimalsRoundTripThroughFiles) {
+  for (double x : {1e9, 1000000001.25, -3.5e12, 1e15}) {
+    Alo* d = nouveau_decimal(x);
+    const std::string texte = AloToStr(d);
+    TMemoryFile f("essai.txt");
+    f.lignes = {"(a " + texte + ")"};
+    Alo* relu = lire(f);
+    ASSERT_TRUE(consp(relu)) << texte;
+    Alo* v = car(cdr(relu));
+    ASSERT_EQ(v->genre(), Genre::decimal) << texte;
+    EXPECT_DOUBLE_EQ(static_cast<Decimal*>(v)->valeur, x) << texte;
+    liberer(relu);
+    liberer(d);
+  }
+  ErreurLue e = erreur_de([] { StrToAlo("1000000001.0"); });
+  EXPECT_NE(e.message.find("nombre decimal trop grand"), std::string::npos) << e.message;
 }
 
 TEST_F(Syntaxe, ErrorsInTextsAndOnLongLines) {
