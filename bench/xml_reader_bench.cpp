@@ -15,7 +15,7 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "formats/xml_reader.h"
-#include "platform/dialogs.h"
+#include "base/interaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,20 +190,20 @@ void ecrire(const std::string& chemin, const std::string& octets) {
   std::ofstream(chemin, std::ios::binary) << octets;
 }
 
-// The user who answers the encoding choice of a UTF-8 file.
-class ChoixOccidental : public ServiceDialogues {
+// The user who answers the encoding choice of a UTF-8 file: the first (Western) entry.
+class ChoixOccidental : public InteractionConsole {
  public:
-  BoutonDialogue message(const DemandeMessage& d) override { return d.defaut; }
-  std::optional<std::string> saisir(const DemandeSaisie&) override { return std::nullopt; }
-  std::optional<int> choisir(const DemandeChoix&) override { return 0; }
-  std::optional<std::string> fichier(const DemandeFichier&) override { return std::nullopt; }
-  int montrer_fiche(Fiche&) override { return resultats::annuler; }
+  void choix_gen(const std::string&, const std::string&, bool, bool& confirme, std::string&,
+                 int& indice) override {
+    confirme = true;
+    indice = 1;
+  }
 };
 
 void lire_fichier(benchmark::State& etat, const std::string& chemin, size_t taille) {
   init_atomes();
   static ChoixOccidental choix;
-  installer_dialogues(&choix);
+  installer_interaction(&choix);
   Alo* voulus = cons(StrToSym("tireur"), cons(StrToSym("arbitre"), nullptr));
   incr_compte(voulus);
   size_t tireurs = 0;
@@ -220,7 +220,7 @@ void lire_fichier(benchmark::State& etat, const std::string& chemin, size_t tail
   if (tireurs != 400) etat.SkipWithError("the fencers were not all read");
   etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations()) * static_cast<int64_t>(taille));
   etat.counters["MB"] = static_cast<double>(taille) / 1e6;
-  installer_dialogues(nullptr);
+  installer_interaction(nullptr);
 }
 
 void forme(benchmark::State& etat, int genre) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds every test and benchmark (with AddressSanitizer and
 # UndefinedBehaviorSanitizer), runs each fuzz target for a bounded time, then every test.
-# The benchmarks are only compiled here; scripts/bench.sh builds them optimised and runs them.
+# Each benchmark runs once, briefly, as a test; scripts/bench.sh builds them optimised and
+# runs them for their figures.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
