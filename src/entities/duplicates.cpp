@@ -1,5 +1,6 @@
 #include "entities/duplicates.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/character_sets.h"
@@ -158,11 +159,14 @@ int proximite_nom_prenom(const std::string& n1, const std::string& p1, const std
 
 namespace {
 
-// The approximate test over prepared phonetic keys: rows from premiere other than a_sauter
-// whose affiliation is the same object.
+// The approximate test over prepared phonetic keys (trimmed, computed once per row). A pair
+// is only ever found between rows of the same affiliation object, so the rows are grouped by
+// it, in grid order: each row is compared with the rows of its own group only, which gives
+// exactly the answer of a scan of the whole table.
 struct ClesApprochees {
   std::vector<std::string> nom, prenom;
   std::vector<Alo*> affiliation;
+  std::unordered_map<Alo*, std::vector<int>> groupes;
 };
 
 ClesApprochees preparer(TFicheEntites* t) {
@@ -173,18 +177,73 @@ ClesApprochees preparer(TFicheEntites* t) {
   c.affiliation.assign(n, nullptr);
   for (int r = 1; r < t->nb_lignes(); ++r) {
     Alo* e = t->entite(r);
-    c.nom[static_cast<size_t>(r)] = cle_phonetique_champ(e, sym_nom());
-    c.prenom[static_cast<size_t>(r)] = cle_phonetique_champ(e, sym_prenom());
-    c.affiliation[static_cast<size_t>(r)] = affiliation_approchee(e);
+    const auto i = static_cast<size_t>(r);
+    c.nom[i] = trim_espaces(cle_phonetique_champ(e, sym_nom()));
+    c.prenom[i] = trim_espaces(cle_phonetique_champ(e, sym_prenom()));
+    c.affiliation[i] = affiliation_approchee(e);
+    c.groupes[c.affiliation[i]].push_back(r);
   }
   return c;
+}
+
+// The limit of proximite_nom_prenom (not strict) for names of that total length.
+int limite_approchee(size_t longueur) {
+  if (longueur <= 10) return 4;
+  if (longueur <= 16) return 8;
+  if (longueur <= 24) return 10;
+  if (longueur <= 32) return 12;
+  return 16;
+}
+
+size_t ecart(size_t a, size_t b) { return a > b ? a - b : b - a; }
+
+// The nearest row of the group after `premiere` (other than a_sauter); the upper row on a
+// tie. Each one-way distance costs at least the difference of the lengths, so a row whose
+// lengths differ by more than the limit is passed over without computing its distance.
+int approche_groupe(const ClesApprochees& c, const std::vector<int>& groupe, const std::string& kn,
+                    const std::string& kp, int premiere, int a_sauter) {
+  int meilleure = -1, distance_min = 1000;
+  auto it = std::lower_bound(groupe.begin(), groupe.end(), premiere);
+  for (; it != groupe.end(); ++it) {
+    const int r = *it;
+    if (r == a_sauter) continue;
+    const auto i = static_cast<size_t>(r);
+    const std::string& n2 = c.nom[i];
+    const std::string& p2 = c.prenom[i];
+    const size_t l = kn.size() + kp.size() + n2.size() + p2.size();
+    const int limite = limite_approchee(l);
+    if (ecart(kn.size(), n2.size()) + ecart(kp.size(), p2.size()) > static_cast<size_t>(limite))
+      continue;
+    // proximite_nom_prenom over keys already trimmed: the summed distance within the limit.
+    const int dn = distance_symetrique(kn, n2);
+    if (dn > limite) continue;
+    const int d = dn + distance_symetrique(kp, p2);
+    if (d > limite) continue;
+    if (d < distance_min) {
+      distance_min = d;
+      meilleure = r;
+      if (d == 0) break;  // nothing nearer; an upper row has already lost
+    }
+  }
+  return meilleure;
 }
 
 bool approche_permis(TFicheEntites* t) {
   return t && alphabet_latin() && t->classe_table != voc().nation;
 }
 
-int approche(TFicheEntites* t, Alo* e, int premiere, int a_sauter, const ClesApprochees* cles) {
+// The nearest row for the entity of row `ligne` over the prepared keys.
+int approche_ligne(const ClesApprochees& c, int ligne, int premiere, int a_sauter) {
+  const auto i = static_cast<size_t>(ligne);
+  const std::string& kn = c.nom[i];
+  const std::string& kp = c.prenom[i];
+  if (kn.empty() && kp.empty()) return -1;
+  auto g = c.groupes.find(c.affiliation[i]);
+  if (g == c.groupes.end()) return -1;
+  return approche_groupe(c, g->second, kn, kp, std::max(1, premiere), a_sauter);
+}
+
+int approche(TFicheEntites* t, Alo* e, int premiere, int a_sauter) {
   if (!approche_permis(t) || !est_objet(e)) return -1;
   const std::string kn = cle_phonetique_champ(e, sym_nom());
   const std::string kp = cle_phonetique_champ(e, sym_prenom());
@@ -194,11 +253,9 @@ int approche(TFicheEntites* t, Alo* e, int premiere, int a_sauter, const ClesApp
   for (int r = std::max(1, premiere); r < t->nb_lignes(); ++r) {
     if (r == a_sauter) continue;
     Alo* autre = t->entite(r);
-    const auto i = static_cast<size_t>(r);
-    if ((cles ? cles->affiliation[i] : affiliation_approchee(autre)) != a) continue;
-    const int d = cles ? proximite_nom_prenom(kn, kp, cles->nom[i], cles->prenom[i], false)
-                       : proximite_nom_prenom(kn, kp, cle_phonetique_champ(autre, sym_nom()),
-                                              cle_phonetique_champ(autre, sym_prenom()), false);
+    if (affiliation_approchee(autre) != a) continue;
+    const int d = proximite_nom_prenom(kn, kp, cle_phonetique_champ(autre, sym_nom()),
+                                       cle_phonetique_champ(autre, sym_prenom()), false);
     if (d < distance_min) {
       distance_min = d;
       meilleure = r;
@@ -210,7 +267,7 @@ int approche(TFicheEntites* t, Alo* e, int premiere, int a_sauter, const ClesApp
 }  // namespace
 
 int DejaPresqueMemeAffil(TFicheEntites* t, Alo* e, int premiere, int a_sauter) {
-  return approche(t, e, premiere, a_sauter, nullptr);
+  return approche(t, e, premiere, a_sauter);
 }
 
 Alo* chercher_dans_reserve(TFicheEntites* t, Alo* e, bool meme_nation) {
@@ -247,14 +304,37 @@ void lister_doublons(TFicheEntites* t, bool approximatifs, std::vector<std::stri
   const std::string prefixe = prefixe_rapport(t);
   ClesApprochees cles;
   if (approximatifs && approche_permis(t)) cles = preparer(t);
+  // The exact test of every row against the rows below it, over keys computed once: the
+  // rows of one normalised name and first name, in grid order (as the table's index holds
+  // them), with their first affiliation's text.
+  const auto n = static_cast<size_t>(std::max(1, t->nb_lignes()));
+  std::vector<std::string> affiliations(n);
+  std::vector<const std::vector<int>*> rangs_du_nom(n, nullptr);
+  std::unordered_map<std::string, std::vector<int>> memes_noms;
   for (int r = 1; r < t->nb_lignes(); ++r) {
     Alo* e = t->entite(r);
-    int d = dejaNomPrenomMemeAffil(t, e, r + 1, -1);
+    affiliations[static_cast<size_t>(r)] = AloToTexte(premiere_affiliation(e));
+    std::vector<int>& rangs = memes_noms[cle_nom_prenom(e)];
+    rangs.push_back(r);
+    rangs_du_nom[static_cast<size_t>(r)] = &rangs;  // nodes of the map stay in place
+  }
+  auto exact = [&](int r, Alo* e) {
+    const std::vector<int>& rangs = *rangs_du_nom[static_cast<size_t>(r)];
+    for (auto it = std::upper_bound(rangs.begin(), rangs.end(), r); it != rangs.end(); ++it) {
+      if (affiliations[static_cast<size_t>(*it)] == affiliations[static_cast<size_t>(r)] &&
+          !licences_differentes(e, t->entite(*it)))
+        return *it;
+    }
+    return -1;
+  };
+  for (int r = 1; r < t->nb_lignes(); ++r) {
+    Alo* e = t->entite(r);
+    int d = exact(r, e);
     if (d > 0) {
       ++nombre;
       lignes.push_back(prefixe + "#### " + majuscules(texte("doublon")) + " ####");
     } else if (approximatifs) {
-      d = approche(t, e, r + 1, -1, cles.nom.empty() ? nullptr : &cles);
+      d = cles.nom.empty() ? -1 : approche_ligne(cles, r, r + 1, -1);
       if (d <= 0) continue;
       ++nombre;
       lignes.push_back(prefixe + texte("doublon_possible"));

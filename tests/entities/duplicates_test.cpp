@@ -155,6 +155,55 @@ TEST_F(Doublons, TheReportListsEachPairOnceFromItsUpperRow) {
   EXPECT_EQ(lignes[6], texte_affichage(t.entite(3)));
 }
 
+// The report over prepared keys, grouped by affiliation, finds exactly the pairs of the
+// row-by-row scan, on generated names with realistic near-duplicates (accents, hyphens,
+// swapped names, one-letter typos) spread over a few clubs.
+TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
+  TFicheEntites& clubs = table("club");
+  for (int c = 0; c < 6; ++c) clubs.inserer_ligne(entite("club", "[nom \"C" + std::to_string(c) + "\"]"));
+  TFicheEntites& t = table("tireur");
+  const char* noms[] = {"DUPONT", "DUPOND", "MARTIN", "MARTINE", "LEFEVRE", "LEF\xC8VRE", "JEAN-PIERRE",
+                        "JEANPIERRE", "DURAND", "DURANT", "BERNARD", "BERNARDI", "PETIT", "PETITE"};
+  const char* prenoms[] = {"Jean", "Jeanne", "Luc", "Marie", "Anne-Sophie", "Anne Sophie", "Paul"};
+  unsigned graine = 12345;
+  auto hasard = [&graine](unsigned n) {
+    graine = graine * 1103515245u + 12345u;
+    return (graine >> 16) % n;
+  };
+  for (int i = 0; i < 400; ++i) {
+    std::string nom = noms[hasard(14)], prenom = prenoms[hasard(7)];
+    if (hasard(5) == 0) std::swap(nom, prenom);
+    if (hasard(4) == 0) nom[hasard(static_cast<unsigned>(nom.size()))] = 'X';
+    Alo* e = entite("tireur", "[nom \"" + nom + "\"] [prenom \"" + prenom + "\"]");
+    if (hasard(7) != 0) put_prop(e, clubs.entite(1 + static_cast<int>(hasard(6))), StrToSym("club1"));
+    t.inserer_ligne(e);
+  }
+  std::vector<std::string> lignes;
+  int n = 0;
+  lister_doublons(&t, true, lignes, n);
+  // The same report from the scan of every row below each row.
+  std::vector<std::string> attendues;
+  int m = 0;
+  for (int r = 1; r < t.nb_lignes(); ++r) {
+    Alo* e = t.entite(r);
+    int d = dejaNomPrenomMemeAffil(&t, e, r + 1, -1);
+    if (d > 0) {
+      attendues.push_back("TIREURS, #### DOUBLON ####");
+    } else {
+      d = DejaPresqueMemeAffil(&t, e, r + 1, -1);
+      if (d <= 0) continue;
+      attendues.push_back("TIREURS, doublon possible");
+    }
+    ++m;
+    attendues.push_back(texte_affichage(e));
+    attendues.push_back(texte_affichage(t.entite(d)));
+    attendues.push_back("");
+  }
+  EXPECT_GT(m, 50);
+  EXPECT_EQ(n, m);
+  EXPECT_EQ(lignes, attendues);
+}
+
 TEST_F(Doublons, MissingAndRepeatedIdentifiersAndBibsAreCountedAndTheFirstTwentyListed) {
   TFicheEntites& t = table("tireur");
   for (int i = 0; i < 25; ++i) t.inserer_ligne(entite("tireur", "[nom \"N" + std::to_string(i) + "\"]"));
