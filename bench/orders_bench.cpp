@@ -1,14 +1,20 @@
 // Sorting entities along an order of the dictionary. Target: 20,000 fencers sorted by the
-// structure order (nation, league, club, name, first name) in under 100 ms.
+// structure order (nation, league, club, name, first name) within twice a plain stable sort
+// of precomputed keys (BM_TriStableDeCles), and the list text sort within twice a stable
+// sort of the same texts (BM_TriStableDeTextes).
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "base/code_page.h"
 #include "entities/orders.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +72,63 @@ struct Entites {
   }
 };
 
+
+
+// Seconds per iteration of each reference, for the ratio the sorts report.
+double reference_cles = 0, reference_textes = 0;
+
+double secondes_par_iteration(const benchmark::State& state, std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() /
+         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// The reference: a plain stable sort of the same fencers on precomputed keys (the lower-case
+// texts of nation, league, club, name and first name), the keys computed outside the timing.
+void BM_TriStableDeCles(benchmark::State& state) {
+  init_atomes();
+  Entites e(static_cast<int>(state.range(0)));
+  using Cle = std::array<std::string, 5>;
+  auto nom_de = [](Alo* o) { return o ? minuscules(AloToTexte(get_prop(o, sym_nom()))) : std::string(); };
+  std::vector<std::pair<Cle, Alo*>> cles;
+  for (Alo* t : e.tireurs)
+    cles.emplace_back(Cle{nom_de(get_prop(t, StrToSym("nation1"))), nom_de(get_prop(t, StrToSym("ligue1"))),
+                          nom_de(get_prop(t, StrToSym("club1"))), nom_de(t),
+                          minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
+                      t);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copie = cles;
+    state.ResumeTiming();
+    const auto debut = std::chrono::steady_clock::now();
+    std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    benchmark::DoNotOptimize(copie.data());
+    reference_cles = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TriStableDeCles)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The list text sort (trier_inf on 20,000 texts) beside a stable sort of the same texts.
+
+
+void BM_TriStableDeTextes(benchmark::State& state) {
+  uint32_t graine = 77;
+  std::vector<std::string> textes;
+  for (int i = 0; i < state.range(0); ++i) textes.push_back(minuscules(nom_hasard(graine, 4 + suivant(graine) % 8)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copie = textes;
+    state.ResumeTiming();
+    const auto debut = std::chrono::steady_clock::now();
+    std::stable_sort(copie.begin(), copie.end());
+    benchmark::DoNotOptimize(copie.data());
+    reference_textes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TriStableDeTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The program's sorts, after their references so that they report the ratio.
 void BM_TrierOrdreStructure(benchmark::State& state) {
   init_atomes();
   init_primitives();
@@ -74,20 +137,61 @@ void BM_TrierOrdreStructure(benchmark::State& state) {
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   Alo* ordre = ordre_de_classe(StrToSym("tireur"), StrToSym("ordre_structure"));
   Entites e(static_cast<int>(state.range(0)));
+  double pause = 0;
+  const auto debut = std::chrono::steady_clock::now();
   for (auto _ : state) {
     state.PauseTiming();
+    const auto p0 = std::chrono::steady_clock::now();
     Alo* l = nullptr;
     for (auto it = e.tireurs.rbegin(); it != e.tireurs.rend(); ++it) l = cons(*it, l);
+    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
     state.ResumeTiming();
     l = trier_selon_ordre(ordre, l);
     benchmark::DoNotOptimize(l);
     state.PauseTiming();
+    const auto p1 = std::chrono::steady_clock::now();
     liberer_cellules(l);
+    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p1).count();
     state.ResumeTiming();
   }
+  const double s = secondes_par_iteration(state, debut) - pause / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  if (reference_cles > 0) state.counters["ratio"] = s / reference_cles;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TrierOrdreStructure)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_TrierTextes(benchmark::State& state) {
+  init_atomes();
+  uint32_t graine = 77;
+  std::vector<Alo*> textes;
+  for (int i = 0; i < state.range(0); ++i) {
+    Alo* t = new Chaine(nom_hasard(graine, 4 + suivant(graine) % 8));
+    incr_compte(t);
+    textes.push_back(t);
+  }
+  double pause = 0;
+  const auto debut = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto p0 = std::chrono::steady_clock::now();
+    Alo* l = nullptr;
+    for (auto it = textes.rbegin(); it != textes.rend(); ++it) l = cons(*it, l);
+    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
+    state.ResumeTiming();
+    l = trier_inf(l);
+    benchmark::DoNotOptimize(l);
+    state.PauseTiming();
+    const auto p1 = std::chrono::steady_clock::now();
+    liberer_cellules(l);
+    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p1).count();
+    state.ResumeTiming();
+  }
+  const double s = secondes_par_iteration(state, debut) - pause / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  if (reference_textes > 0) state.counters["ratio"] = s / reference_textes;
+  for (Alo*& t : textes) dereferencer(t);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TrierTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

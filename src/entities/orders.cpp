@@ -5,9 +5,11 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "base/text_helpers.h"
+#include "base/texts.h"
 #include "services/pool_services.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -224,8 +226,105 @@ Alo* ordre_de_classe(Alo* classe, Alo* nom_ordre) {
   return d ? d->ordre(nom_ordre) : nullptr;
 }
 
+namespace {
+
+// comparer_selon_ordre over the entities' values read once: the value of each field of the
+// order for every entity, in the order's field order.
+class OrdrePrecalcule {
+ public:
+  OrdrePrecalcule(Alo* ordre, const std::vector<Alo*>& entites) : entites_(entites) {
+    const Cles& k = cles();
+    for (Liste* c = cellule(ordre); c; ) {
+      Champ ch;
+      ch.champ = c->element;
+      Liste* c_sens = cellule(c->suivant);
+      ch.decroissant = c_sens && c_sens->element == k.decroissant;
+      Alo* g = consp(ch.champ) ? car(ch.champ) : ch.champ;
+      ch.genre = g == k.date ? 1 : g == k.serie ? 2 : (g == k.licence || g == k.licence_fie) ? 3 : 0;
+      champs_.push_back(ch);
+      c = c_sens ? cellule(c_sens->suivant) : nullptr;
+    }
+    valeurs_.resize(entites.size() * champs_.size());
+    for (size_t e = 0; e < entites.size(); ++e)
+      for (size_t f = 0; f < champs_.size(); ++f)
+        valeurs_[e * champs_.size() + f] = entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
+  }
+
+  bool operator()(uint32_t ia, uint32_t ib) const {
+    Alo* a = entites_[ia];
+    Alo* b = entites_[ib];
+    if (!a) return false;
+    if (!b) return true;
+    const size_t n = champs_.size();
+    for (size_t f = 0; f < n; ++f) {
+      const size_t pa = ia * n + f, pb = ib * n + f;
+      Alo* va = valeurs_[pa];
+      Alo* vb = valeurs_[pb];
+      if (va == vb) continue;
+      const TextePlie* ta = plie(va);
+      const TextePlie* tb = ta ? plie(vb) : nullptr;
+      const bool textes = ta && tb;
+      if (textes ? egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
+      auto inferieur = [&] { return textes ? inferieur_plie(*ta, *tb, latin_) : inf(va, vb); };
+      const Champ& ch = champs_[f];
+      bool r;
+      switch (ch.genre) {
+        case 1:  // dates: an entity without one goes last whatever the direction
+          if (!va) return false;
+          if (!vb) return true;
+          r = inferieur();
+          break;
+        case 2:
+          r = !va ? false : !vb ? true : inferieur();
+          break;
+        case 3:
+          if (!va)
+            r = false;
+          else if (!vb)
+            r = true;
+          else
+            r = avant_octets(minuscules(AloToTexte(va)), minuscules(AloToTexte(vb)));
+          break;
+        default:
+          r = inferieur();
+      }
+      return ch.decroissant ? !r : r;
+    }
+    if (est_entier(a) && est_entier(b)) return static_cast<Entier*>(a)->valeur < static_cast<Entier*>(b)->valeur;
+    return true;
+  }
+
+ private:
+  struct Champ {
+    Alo* champ = nullptr;
+    bool decroissant = false;
+    int genre = 0;  // 0 plain, 1 date, 2 serie, 3 licence
+  };
+  const std::vector<Alo*>& entites_;
+  std::vector<Champ> champs_;
+  std::vector<Alo*> valeurs_;
+  // The folded forms of a text value, made at its first comparison and kept for the sort
+  // (affiliations' names recur: one text for every member); nullptr for other values.
+  const TextePlie* plie(Alo* v) const {
+    if (!v || v->genre() != Genre::chaine) return nullptr;
+    auto it = plies_.find(v);
+    if (it == plies_.end()) it = plies_.emplace(v, plier_texte(static_cast<Chaine*>(v)->texte)).first;
+    return &it->second;
+  }
+
+  mutable std::unordered_map<Alo*, TextePlie> plies_;
+  const bool latin_ = alphabet_latin();
+};
+
+}  // namespace
+
 Alo* trier_selon_ordre(Alo* ordre, Alo* entites) {
-  return trier(comparer_selon_ordre, ordre, entites);
+  Liste* tete = verif_liste("trier_selon_ordre", entites);
+  if (!tete) return nullptr;
+  std::vector<Alo*> elements;
+  for (Liste* c = tete; c; c = c->suivant) elements.push_back(c->element);
+  const OrdrePrecalcule comparer(ordre, elements);
+  return trier_par_positions(tete, comparer);
 }
 
 Alo* ordre_des_colonnes(Alo* classe, Alo* champs) {

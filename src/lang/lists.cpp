@@ -1,5 +1,7 @@
 #include "lang/lists.h"
 
+#include "base/texts.h"
+
 #include "lang/objects.h"
 #include "platform/random_source.h"
 
@@ -806,74 +808,6 @@ Alo* filtrer(Predicat predicat, Alo* parametre, Alo* l) {
 
 namespace {
 
-// The comparison of a sort. A failure is kept and every later comparison answers false, so
-// that the sort always finishes with every cell linked; trier then passes the failure on.
-struct ComparaisonSure {
-  Comparaison comparaison;
-  Alo* parametre;
-  std::exception_ptr echec;
-  bool operator()(Alo* a, Alo* b) {
-    if (echec) return false;
-    try {
-      return comparaison(parametre, a, b);
-    } catch (...) {
-      echec = std::current_exception();
-      return false;
-    }
-  }
-};
-
-// Merges run a (first half) and run b (second half). On a tie between the heads b's goes
-// first; inside a run ties keep the current run going.
-Liste* fusionner(Liste* a, Liste* b, ComparaisonSure& cmp) {
-  Liste* resultat;
-  Liste* autre;
-  if (cmp(a->element, b->element)) {
-    resultat = a;
-    autre = b;
-  } else {
-    resultat = b;
-    autre = a;
-  }
-  Liste* courant = resultat;
-  while (courant->suivant) {
-    if (cmp(autre->element, courant->suivant->element)) {
-      Liste* reste = courant->suivant;
-      courant->suivant = autre;
-      autre = reste;
-    }
-    courant = courant->suivant;
-  }
-  courant->suivant = autre;
-  return resultat;
-}
-
-// Sorts a nil-terminated chain of n cells; result its new first cell.
-Liste* trier_chaine(Liste* tete, size_t n, ComparaisonSure& cmp) {
-  if (n < 2) return tete;
-  size_t m = n / 2;
-  Liste* fin = tete;
-  for (size_t i = 1; i < m; ++i) fin = fin->suivant;
-  Liste* seconde = fin->suivant;
-  fin->suivant = nullptr;
-  Liste* a = trier_chaine(tete, m, cmp);
-  Liste* b = trier_chaine(seconde, n - m, cmp);
-  return fusionner(a, b, cmp);
-}
-
-// After a failed sort: the chain turned so that the old first cell, which the caller's
-// variable still holds, is the first cell again.
-Liste* remettre_en_tete(Liste* tete, Liste* ancienne) {
-  if (tete == ancienne) return tete;
-  Liste* prec = tete;
-  while (prec->suivant != ancienne) prec = prec->suivant;
-  Liste* dern = derniere_cellule(ancienne);
-  dern->suivant = tete;
-  prec->suivant = nullptr;
-  return ancienne;
-}
-
-bool comparer_inf(Alo*, Alo* a, Alo* b) { return inf(a, b); }
 bool comparer_couples(Alo*, Alo* a, Alo* b) {
   Alo* ca = car(a);
   Alo* cb = car(b);
@@ -891,17 +825,51 @@ bool comparer_nieme(Alo* n, Alo* a, Alo* b) {
 Alo* trier(Comparaison comparaison, Alo* parametre, Alo* l) {
   Liste* tete = verif_liste("trier", l);
   if (!tete) return nullptr;
-  size_t n = static_cast<size_t>(longueur(tete));
-  incr_compte(tete);  // the old first cell ends up held by a cell
-  ComparaisonSure cmp{comparaison, parametre, nullptr};
-  Liste* r = trier_chaine(tete, n, cmp);
-  if (cmp.echec) r = remettre_en_tete(r, tete);
-  decr_compte(r);  // the new first cell is held by the caller
-  if (cmp.echec) std::rethrow_exception(cmp.echec);
-  return r;
+  // The elements in an array, so that the merge reads them without walking the cells.
+  std::vector<Alo*> elements;
+  for (Liste* c = tete; c; c = c->suivant) elements.push_back(c->element);
+  return trier_par_positions(tete, [&](uint32_t a, uint32_t b) {
+    return comparaison(parametre, elements[a], elements[b]);
+  });
 }
 
-Alo* trier_inf(Alo* l) { return trier(comparer_inf, nullptr, l); }
+Alo* relier_dans_ordre(Alo* l, const std::vector<uint32_t>& ordre) {
+  Liste* tete = verif_liste("relier_dans_ordre", l);
+  if (!tete) return nullptr;
+  std::vector<Liste*> cellules;
+  for (Liste* c = tete; c; c = c->suivant) cellules.push_back(c);
+  if (ordre.size() != cellules.size()) erreur_alo("relier_dans_ordre, l'ordre n'a pas la longueur de la liste", l);
+  // Every cell stays held once: by the cell before it, or by the caller for the first one.
+  Liste* nouvelle = cellules[ordre[0]];
+  if (nouvelle != tete) {
+    incr_compte(tete);
+    decr_compte(nouvelle);
+  }
+  for (size_t i = 0; i + 1 < ordre.size(); ++i) cellules[ordre[i]]->suivant = cellules[ordre[i + 1]];
+  cellules[ordre.back()]->suivant = nullptr;
+  return nouvelle;
+}
+
+Alo* trier_inf(Alo* l) {
+  Liste* tete = verif_liste("trier", l);
+  if (!tete) return nullptr;
+  // Texts are folded once rather than at each comparison.
+  std::vector<Alo*> elements;
+  std::vector<TextePlie> plies;
+  for (Liste* c = tete; c; c = c->suivant) {
+    elements.push_back(c->element);
+    const bool texte = c->element && c->element->genre() == Genre::chaine;
+    plies.push_back(texte ? plier_texte(static_cast<Chaine*>(c->element)->texte) : TextePlie{});
+  }
+  const bool latin = alphabet_latin();
+  return trier_par_positions(tete, [&](uint32_t a, uint32_t b) {
+    const TextePlie& ta = plies[a];
+    const TextePlie& tb = plies[b];
+    if (ta.texte && tb.texte) return inferieur_plie(ta, tb, latin);
+    return inf(elements[a], elements[b]);
+  });
+}
+
 Alo* trier_couples(Alo* l) { return trier(comparer_couples, nullptr, l); }
 Alo* trier_par_car(Alo* l) { return trier(comparer_car, nullptr, l); }
 Alo* trier_par_nieme(Alo* l, int n) { return trier(comparer_nieme, IntToEnt(n), l); }

@@ -14,7 +14,10 @@
 
 #include "lang/values.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,21 @@ Alo* filtrer(Predicat predicat, Alo* parametre, Alo* l);
 // every cell, puts the old first cell back in front and passes the error on.
 
 Alo* trier(Comparaison comparaison, Alo* parametre, Alo* l);
+
+// The order in which the merge sort of trier puts n elements, as their indices, under a
+// comparison of indices: exactly trier's order (equal elements included), on an array. A
+// caller that compares precomputed keys of the elements gets trier's result without
+// computing the keys at each comparison.
+template <class Inferieur>
+std::vector<uint32_t> ordre_tri_fusion(size_t n, Inferieur&& inferieur);
+// Relinks the cells of the list in that order of their positions (ordre_tri_fusion of its
+// length); result the new first cell, held by the caller in place of the old one.
+Alo* relier_dans_ordre(Alo* l, const std::vector<uint32_t>& ordre);
+// trier over a comparison of the elements' positions in the list; a comparison that raises
+// is handled as by trier (every cell relinked, the old first cell back in front, the error
+// passed on).
+template <class Inferieur>
+Alo* trier_par_positions(Alo* l, Inferieur&& inferieur);
 Alo* trier_inf(Alo* l);
 // inf of the first elements; when they are loosely equal, inf of the second elements.
 Alo* trier_couples(Alo* l);
@@ -257,5 +275,97 @@ void liberer_cellules_rec(Alo*& l);
 
 std::string ListeToStr(Alo* l);
 std::string ListeToStrSansParentheses(Alo* l);
+
+
+// ---------------------------------------------------------------------------------------
+// The merge sort's order, on arrays
+
+namespace detail_tri {
+
+// Merges the sorted runs a and b (a the first half) as the cells' merge does: on a tie between
+// the heads b's goes first; then the current run goes on while the other run's head is not
+// below its next element.
+template <class Inferieur>
+void fusionner_indices(const uint32_t* a, size_t na, const uint32_t* b, size_t nb, uint32_t* sortie,
+                       Inferieur& inf) {
+  const uint32_t* cour = a;
+  size_t ncour = na;
+  const uint32_t* autre = b;
+  size_t nautre = nb;
+  if (!inf(a[0], b[0])) {
+    std::swap(cour, autre);
+    std::swap(ncour, nautre);
+  }
+  size_t k = 0, ic = 1, io = 0;
+  sortie[k++] = cour[0];
+  while (ic < ncour) {
+    if (inf(autre[io], cour[ic])) {
+      // The other run's head comes next; the rest of the current run becomes the other run.
+      sortie[k++] = autre[io];
+      const uint32_t* reste = cour + ic;
+      const size_t nreste = ncour - ic;
+      cour = autre + io;
+      ncour = nautre - io;
+      ic = 1;
+      autre = reste;
+      nautre = nreste;
+      io = 0;
+    } else {
+      sortie[k++] = cour[ic++];
+    }
+  }
+  for (; io < nautre; ++io) sortie[k++] = autre[io];
+}
+
+// Sorts t[0, n) into t, or into tampon with vers_tampon; the other array is the scratch
+// space (the halves are sorted into it and merged back, so nothing is copied).
+template <class Inferieur>
+void trier_indices(uint32_t* t, uint32_t* tampon, size_t n, bool vers_tampon, Inferieur& inf) {
+  if (n < 2) {
+    if (n == 1 && vers_tampon) tampon[0] = t[0];
+    return;
+  }
+  const size_t m = n / 2;
+  trier_indices(t, tampon, m, !vers_tampon, inf);
+  trier_indices(t + m, tampon + m, n - m, !vers_tampon, inf);
+  const uint32_t* source = vers_tampon ? t : tampon;
+  fusionner_indices(source, m, source + m, n - m, vers_tampon ? tampon : t, inf);
+}
+
+}  // namespace detail_tri
+
+template <class Inferieur>
+std::vector<uint32_t> ordre_tri_fusion(size_t n, Inferieur&& inferieur) {
+  std::vector<uint32_t> ordre(n), tampon(n);
+  for (size_t i = 0; i < n; ++i) ordre[i] = static_cast<uint32_t>(i);
+  if (n > 1) detail_tri::trier_indices(ordre.data(), tampon.data(), n, false, inferieur);
+  return ordre;
+}
+
+template <class Inferieur>
+Alo* trier_par_positions(Alo* l, Inferieur&& inferieur) {
+  if (!l) return nullptr;
+  const size_t n = static_cast<size_t>(longueur(l));
+  std::exception_ptr echec;
+  auto sure = [&](uint32_t a, uint32_t b) {
+    if (echec) return false;
+    try {
+      return static_cast<bool>(inferieur(a, b));
+    } catch (...) {
+      echec = std::current_exception();
+      return false;
+    }
+  };
+  const std::vector<uint32_t> ordre = ordre_tri_fusion(n, sure);
+  if (!echec) return relier_dans_ordre(l, ordre);
+  // After a failure the old first cell, which the caller's variable still holds, stays first:
+  // the sorted chain is turned round it.
+  std::vector<uint32_t> tourne;
+  size_t debut = 0;
+  while (debut < n && ordre[debut] != 0) ++debut;
+  for (size_t i = 0; i < n; ++i) tourne.push_back(ordre[(debut + i) % n]);
+  relier_dans_ordre(l, tourne);
+  std::rethrow_exception(echec);
+}
 
 }  // namespace valdore

@@ -485,6 +485,44 @@ bool Chaine::inferieur(const Alo* autre) const {
   return inf_naturel_plie(texte, b, false);
 }
 
+TextePlie plier_texte(const std::string& texte) {
+  TextePlie p;
+  p.texte = &texte;
+  p.casse.resize(texte.size());
+  p.accents.resize(texte.size());
+  bool chiffres = false;
+  for (size_t i = 0; i < texte.size(); ++i) {
+    p.casse[i] = static_cast<char>(plier(texte[i], false));
+    p.accents[i] = static_cast<char>(plier(texte[i], true));
+    chiffres = chiffres || chiffre(static_cast<unsigned char>(texte[i])) ||
+               chiffre(static_cast<unsigned char>(p.casse[i])) || chiffre(static_cast<unsigned char>(p.accents[i]));
+  }
+  p.simple = !chiffres;
+  auto tete = [](const std::string& t) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    return v;
+  };
+  p.tete_casse = tete(p.casse);
+  p.tete_accents = tete(p.accents);
+  return p;
+}
+
+bool egal_souple_plie(const TextePlie& a, const TextePlie& b) {
+  return a.tete_casse == b.tete_casse && a.casse == b.casse;
+}
+
+bool inferieur_plie(const TextePlie& a, const TextePlie& b, bool latin) {
+  if (a.simple && b.simple) {
+    if (latin && a.tete_accents != b.tete_accents) return a.tete_accents < b.tete_accents;
+    if (!latin && a.tete_casse != b.tete_casse) return a.tete_casse < b.tete_casse;
+  }
+  const int sans_accents = latin ? a.accents.compare(b.accents) : 0;
+  // Without digits the natural order is the byte order of the folded texts.
+  if (a.simple && b.simple) return sans_accents != 0 ? sans_accents < 0 : a.casse < b.casse;
+  return inf_naturel_plie(*a.texte, *b.texte, sans_accents != 0);
+}
+
 Entier::Entier(int32_t v) : valeur(v) { compter_cree(Genre::entier); }
 std::string Entier::en_texte(const std::string& options) const {
   return prefixe_compte(options, compte) + std::to_string(valeur);

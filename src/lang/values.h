@@ -91,6 +91,23 @@ class Chaine final : public Alo {
   bool inferieur(const Alo* autre) const override;
 };
 
+// A text folded once for many comparisons (sorts): comparing two folded texts gives exactly
+// what Chaine's loose equality and order give on the texts themselves, without folding each
+// character at each comparison.
+struct TextePlie {
+  const std::string* texte = nullptr;  // the text itself
+  std::string casse;                   // lower-cased
+  std::string accents;                 // lower-cased, accents removed
+  bool simple = false;                 // no digit before or after folding: plain byte order
+  // The first 8 bytes of each folded form as one number (zeros past the end): when they
+  // differ, they order the folded forms as their bytes do.
+  uint64_t tete_casse = 0, tete_accents = 0;
+};
+TextePlie plier_texte(const std::string& texte);
+// Chaine::egal_souple and Chaine::inferieur of the two texts.
+bool egal_souple_plie(const TextePlie& a, const TextePlie& b);
+bool inferieur_plie(const TextePlie& a, const TextePlie& b, bool latin);
+
 // Always interned: make integers with IntToEnt, never with the constructor.
 class Entier final : public Alo {
  public:

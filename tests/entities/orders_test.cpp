@@ -158,6 +158,46 @@ TEST_F(Ordres, StructureOrderFollowsPaths) {
   EXPECT_EQ(ordre_de_classe(s("tireur"), s("ordre_inconnu")), nullptr);
 }
 
+// Sorting with the values read once per entity gives exactly the order of the merge sort
+// under the comparator, equal entities included (ties are frequent here: few names).
+TEST_F(Ordres, PrecomputedValuesGiveTheComparatorsOrder) {
+  std::vector<Alo*> nations, entites;
+  for (const char* n : {"FRA", "ITA", "fra", "GER"}) nations.push_back(entite(std::string("{[classe nation] [nom \"") + n + "\"]}"));
+  const char* noms[] = {"Dupont", "DUPONT", "Durand", "d\xE9sir\xE9", "Desire", "A10", "A9", "", "Zo\xE9"};
+  uint32_t graine = 3;
+  auto hasard = [&graine](uint32_t m) {
+    graine = graine * 1664525u + 1013904223u;
+    return (graine >> 8) % m;
+  };
+  for (int i = 0; i < 300; ++i) {
+    Objet* t = entite(std::string("{[classe tireur] [nom \"") + noms[hasard(9)] + "\"] [prenom \"" + noms[hasard(9)] +
+                      "\"] [serie " + std::to_string(hasard(5)) + "]}");
+    if (hasard(4)) put_prop(t, nations[hasard(4)], s("nation1"));
+    if (hasard(3) == 0) put_prop(t, lire("\"~12/3/2001\""), s("date_nais"));
+    entites.push_back(t);
+  }
+  entites.push_back(nullptr);
+  for (const char* texte : {"((nation1 nom) croissant nom croissant prenom croissant)",
+                            "(serie decroissant nom croissant)", "(date_nais decroissant nom croissant)",
+                            "(licence croissant)", "()"}) {
+    Alo* ordre = lire(texte);
+    Alo* l1 = nullptr;
+    Alo* l2 = nullptr;
+    for (auto it = entites.rbegin(); it != entites.rend(); ++it) {
+      l1 = cons(*it, l1);
+      l2 = cons(*it, l2);
+    }
+    l1 = trier_selon_ordre(ordre, l1);
+    l2 = trier(comparer_selon_ordre, ordre, l2);
+    std::vector<Alo*> v1, v2;
+    for (Alo* c = l1; consp(c); c = cdr(c)) v1.push_back(car(c));
+    for (Alo* c = l2; consp(c); c = cdr(c)) v2.push_back(car(c));
+    EXPECT_EQ(v1, v2) << texte;
+    liberer_cellules(l1);
+    liberer_cellules(l2);
+  }
+}
+
 TEST_F(Ordres, PairsAreOrderedByTheirFirstElement) {
   Objet* a = entite("{[nom \"a\"]}");
   Objet* b = entite("{[nom \"b\"]}");

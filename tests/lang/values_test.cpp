@@ -1,6 +1,7 @@
 // Atoms, interning, printing, comparisons, conversions, holder counts and freeing.
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "support/raised_message.h"
@@ -517,6 +518,41 @@ TEST(BilanObjets, WritesCreatedFreedAndRest) {
   EXPECT_TRUE(finit_par(lignes[2], "   decimaux, 1-1=0")) << lignes[2];
   EXPECT_TRUE(finit_par(lignes[4], "     listes, 3-3=0")) << lignes[4];
   fixer_chaines_uniques(uniques);
+}
+
+
+// Texts folded once compare exactly as the texts themselves, loosely and in order, over
+// bytes of every kind (accents, digits, superscripts, case), Latin alphabet on and off.
+TEST_F(Valeurs, FoldedTextsCompareAsTheTexts) {
+  const std::string alphabet = std::string("aAbzZ09 -\xE9\xC9\xE8" "e\xB2\xB3\xB9\xFF\xDF\xE7\xC7") + '\x01';
+  uint32_t graine = 11;
+  auto hasard = [&graine](uint32_t m) {
+    graine = graine * 1664525u + 1013904223u;
+    return (graine >> 8) % m;
+  };
+  std::vector<std::string> textes;
+  for (int i = 0; i < 300; ++i) {
+    std::string t;
+    // Half the texts begin with the same 8 bytes, so that comparisons go past them.
+    if (hasard(2) == 0) t = hasard(2) ? "DUPONT-A" : "dupont-a";
+    const uint32_t n = hasard(7);
+    for (uint32_t k = 0; k < n; ++k) t += alphabet[hasard(static_cast<uint32_t>(alphabet.size()))];
+    textes.push_back(t);
+  }
+  for (int c = 0; c < 256; ++c) textes.push_back(std::string(1, static_cast<char>(c)));
+  const bool avant = alphabet_latin();
+  for (bool latin : {true, false}) {
+    fixer_alphabet_latin(latin);
+    std::vector<TextePlie> plies;
+    for (const std::string& t : textes) plies.push_back(plier_texte(t));
+    for (size_t i = 0; i < textes.size(); i += 3)
+      for (size_t j = 0; j < textes.size(); ++j) {
+        Chaine a(textes[i]), b(textes[j]);
+        ASSERT_EQ(egal_souple_plie(plies[i], plies[j]), a.egal_souple(&b)) << textes[i] << " / " << textes[j];
+        ASSERT_EQ(inferieur_plie(plies[i], plies[j], latin), a.inferieur(&b)) << textes[i] << " / " << textes[j];
+      }
+  }
+  fixer_alphabet_latin(avant);
 }
 
 }  // namespace
