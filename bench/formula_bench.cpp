@@ -2,7 +2,7 @@
 // formula of 128 entrants that ranks every one of them: series A takes the initial ranking,
 // and the losers of the tables play on in further series, the largest groups first, until
 // the 26 series letters are used (83 tables, every place from 1 to 128 given once over the
-// groups). The walk downstream of a table must not grow with the number of paths, which
+// groups); and the same for 512 entrants (135 tables). The walk downstream of a table must not grow with the number of paths, which
 // such a formula multiplies. Also the description check of a destination edit (groups and
 // places recomputed).
 #include <benchmark/benchmark.h>
@@ -33,11 +33,19 @@ struct Silence : InteractionConsole {
   void message(SorteMessage, const std::string&) override {}
 };
 
-struct Formule128 {
+// The formula of n entrants laid out once, with its tables; taken down at the end.
+struct FormuleComplete {
   std::vector<std::unique_ptr<TFicheEntites>> tables;
   Silence silence;
 
-  Formule128() {
+  ~FormuleComplete() {
+    tables.clear();
+    setqq(StrToSym("ma_formule"), nullptr);
+    setqq(StrToSym("ma_competition"), nullptr);
+    installer_interaction(nullptr);
+  }
+
+  explicit FormuleComplete(int n) {
     init_atomes();
     init_primitives();
     init_symboles();
@@ -61,7 +69,7 @@ struct Formule128 {
     };
     std::priority_queue<Groupe> attente;
     int ordre = 0;
-    attente.push({128, ordre++, "classement_initial 1-128"});
+    attente.push({n, ordre++, "classement_initial 1-" + std::to_string(n)});
     for (char lettre = 'a'; lettre <= 'z' && !attente.empty(); ++lettre) {
       Groupe g = attente.top();
       attente.pop();
@@ -90,33 +98,29 @@ struct Formule128 {
       if (rang != attendu) std::abort();
       attendu += nombre;
     }
-    if (attendu != 129) std::abort();
+    if (attendu != n + 1) std::abort();
   }
 };
 
-Formule128& formule() {
-  static Formule128 f;
-  return f;
-}
-
-void BM_VerifierFormule128(benchmark::State& state) {
-  Formule128& f = formule();
+void BM_VerifierFormule(benchmark::State& state) {
+  FormuleComplete f(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    // An edit of a series' display name: the whole check runs again.
+    // An edit of a series: the whole check runs again.
     benchmark::DoNotOptimize(verifier_formule(nullptr, false));
   }
   state.counters["tables"] = f.tables[2]->nb_lignes() - 1;
 }
-BENCHMARK(BM_VerifierFormule128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifierFormule)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
-void BM_ControleDescription128(benchmark::State& state) {
-  Formule128& f = formule();
+void BM_ControleDescription(benchmark::State& state) {
+  FormuleComplete f(static_cast<int>(state.range(0)));
   Alo* d = f.tables[2]->entite(1);
   put_prop(d, sym_vrai(), StrToSym("modifie"));
   GardeControle garde(false, true);
   for (auto _ : state) verifier_description_tableau(StrToSym("description_tableau"), d);
+  state.counters["tables"] = f.tables[2]->nb_lignes() - 1;
 }
-BENCHMARK(BM_ControleDescription128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControleDescription)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

@@ -400,6 +400,18 @@ TEST_F(ControleFormule, TheSeriesCallbacksRunOnlyInAStrongModification) {
   liberer(b);
 }
 
+// The entity tables call the checks bound to the formula classes when a row is added.
+TEST_F(ControleFormule, RowsAddedThroughTheirTablesAreChecked) {
+  GardeControle garde(true, false);
+  Alo* t = entite("tour_de_poules", "[numero 1] [entites_depart 23] [entites_par_poule 6]");
+  ASSERT_EQ(ajouterEntite(fiche_table(S("tour_de_poules")), t, true), t);
+  EXPECT_EQ(entier(t, "nombre_poules"), 4);
+  Alo* a = entite("suite_tableaux", "[nom a] [origine1 \"classement_initial 1-16\"] [qualifies 0]");
+  ASSERT_EQ(ajouterEntite(fiche_table(S("suite_tableaux")), a, true), a);
+  EXPECT_EQ(noms_descriptions(), "a2 a4 a8 a16");
+  EXPECT_EQ(nb_suites_tableaux(), 1);
+}
+
 TEST_F(ControleFormule, TheDescriptionCheckReportsUnknownDestinationsAndRecomputesThePlaces) {
   serie("a", {"classement_initial 1-8"});
   serie("b", {"battus_tableau a4"});
