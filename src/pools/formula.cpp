@@ -39,12 +39,20 @@ void pour_chaque_ligne(Alo* classe, F f) {
     }
 }
 
+// The letter of a series row: its nomSy, or before any check its nom in lower case.
+Alo* lettre_suite(Alo* s) {
+  if (Alo* l = get_prop(s, k().nomSy)) return l;
+  Alo* nom = get_prop(s, sym_nom());
+  return nom ? StrToSym(minuscules(AloToTexte(nom))) : nullptr;
+}
+
 // The series letter of a value: a series row (its nomSy), a description (its suite), a
 // table name (its first character) or a letter.
 Alo* lettre_de(Alo* v) {
   if (!v) return nullptr;
   if (est_objet(v)) {
-    if (Alo* s = get_prop(v, k().nomSy)) return s;
+    if (get_prop(v, sym_classe()) == k().suite_tableaux || get_prop(v, k().nomSy))
+      return lettre_suite(v);
     if (Alo* s = get_prop(v, k().suite)) return s;
     return suite_du_nom_tableau(get_prop(v, sym_nom()));
   }
@@ -106,6 +114,14 @@ void etat_formule(Alo*& phase, Alo*& etape, int& tour) {
   etape = get_prop(f, k().etatTour);
   tour = get_prop_entier(f, k().nutour);
   if (!etape && (phase == k().poules || phase == k().tableaux)) tracer("### etatTour=nil");
+}
+
+void etat_formule(Symbole*& phase, Symbole*& etape, int& tour) {
+  Alo* p = nullptr;
+  Alo* e = nullptr;
+  etat_formule(p, e, tour);
+  phase = est_symbole(p) ? static_cast<Symbole*>(p) : nullptr;
+  etape = est_symbole(e) ? static_cast<Symbole*>(e) : nullptr;
 }
 
 Alo* etat_courant() { return get_prop(formule_courante(), k().etat); }
@@ -193,7 +209,7 @@ Alo* suite_tableaux_de(Alo* lettre) {
   if (!lettre) return nullptr;
   Alo* trouvee = nullptr;
   pour_chaque_ligne(k().suite_tableaux, [&](Alo* s) {
-    if (egal_souple_alo(get_prop(s, k().nomSy), lettre)) {
+    if (egal_souple_alo(lettre_suite(s), lettre)) {
       trouvee = s;
       return false;
     }
@@ -206,7 +222,7 @@ int ligne_suite_tableaux(Alo* lettre) {
   int ligne = 0, trouvee = -1;
   pour_chaque_ligne(k().suite_tableaux, [&](Alo* s) {
     ++ligne;
-    if (lettre && egal_souple_alo(get_prop(s, k().nomSy), lettre)) {
+    if (lettre && egal_souple_alo(lettre_suite(s), lettre)) {
       trouvee = ligne;
       return false;
     }
@@ -386,8 +402,14 @@ void decomposer_nom_tableau(Alo* nom, Alo*& suite, int& taille) {
   taille = t.size() > 1 ? entier_de_texte(t, 2) : 0;
 }
 
-Alo* suite_du_nom_tableau(Alo* nom) {
-  Alo* suite = nullptr;
+void decomposer_nom_tableau(Alo* nom, Symbole*& suite, int& taille) {
+  Alo* s = nullptr;
+  decomposer_nom_tableau(nom, s, taille);
+  suite = static_cast<Symbole*>(s);
+}
+
+Symbole* suite_du_nom_tableau(Alo* nom) {
+  Symbole* suite = nullptr;
   int taille = 0;
   decomposer_nom_tableau(nom, suite, taille);
   return suite;

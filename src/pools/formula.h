@@ -44,6 +44,7 @@ Alo* nouvelle_formule();
 // en_cours, may be absent (logged "### etatTour=nil" while the phase is poules or tableaux);
 // nutour: 0 when absent.
 void etat_formule(Alo*& phase, Alo*& etape, int& tour);
+void etat_formule(Symbole*& phase, Symbole*& etape, int& tour);
 // The stored etat (absent stays nil).
 Alo* etat_courant();
 bool en_phase_poules();
@@ -76,7 +77,8 @@ bool formule_vide();
 // Series and tables
 
 int nb_suites_tableaux();
-// The first series whose nomSy is loosely equal to the symbol; nil when none.
+// The first series whose nomSy (its nom in lower case before any check) is loosely equal to
+// the symbol; nil when none.
 Alo* suite_tableaux_de(Alo* lettre);
 // Its grid row; -1 when absent.
 int ligne_suite_tableaux(Alo* lettre);
@@ -135,7 +137,8 @@ Symbole* nom_tableau(Alo* suite, int taille);
 // The series symbol (first character) and the size (the integer from the second character,
 // 0 when there is none); no series and 0 for an empty value.
 void decomposer_nom_tableau(Alo* nom, Alo*& suite, int& taille);
-Alo* suite_du_nom_tableau(Alo* nom);
+void decomposer_nom_tableau(Alo* nom, Symbole*& suite, int& taille);
+Symbole* suite_du_nom_tableau(Alo* nom);
 
 // ---------------------------------------------------------------------------------------
 // Texts of the formula

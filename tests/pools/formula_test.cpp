@@ -173,6 +173,14 @@ TEST_F(ModeleFormule, SeriesAndTablesOfALaidOutFormula) {
   (void)a;
 }
 
+// A formula read from its files before any check has no nomSy yet: its letter is its nom.
+TEST_F(ModeleFormule, SeriesAreFoundByTheirLetterBeforeAnyCheck) {
+  Alo* a = ligne("suite_tableaux", "[nom A] [LesTableaux (a8 a4 a2)]");
+  EXPECT_EQ(suite_tableaux_de(S("a")), a);
+  EXPECT_EQ(tableau_suivant(S("a8")), S("a4"));
+  EXPECT_EQ(ligne_suite_tableaux(S("a")), 1);
+}
+
 TEST_F(ModeleFormule, ActiveTablesComeFromTheTablesEngine) {
   serie("a", {"classement_initial 1-48"});
   ASSERT_TRUE(verifier_formule(nullptr, false));
