@@ -68,6 +68,17 @@ TEST_F(ModeleFormule, ThePhaseIsReadWithItsDefaultsAndChangedOnlyWhenItDiffers) 
   EXPECT_TRUE(vu);
 }
 
+TEST_F(ModeleFormule, ANewFormulaStartsAtTheBeginningWithTheDictionaryDefaults) {
+  Alo* f = formule();
+  EXPECT_EQ(get_prop(f, S("etat")), S("debut"));
+  EXPECT_EQ(get_prop_entier(f, S("nombre_entites")), 100);
+  EXPECT_EQ(get_prop(f, S("entree_progressive")), S("non"));
+  // a refresh of the formula marks the competition modified
+  const int avant = get_prop_entier(competition_, S("NoDerModif"));
+  rafraichir_formule();
+  EXPECT_GT(get_prop_entier(competition_, S("NoDerModif")), avant);
+}
+
 TEST_F(ModeleFormule, RoundsAreReachedByNumber) {
   EXPECT_TRUE(formule_vide());
   EXPECT_EQ(nb_entites_fin_poules(), 100);  // the formula's entrants without rounds
