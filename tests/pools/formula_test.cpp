@@ -251,7 +251,8 @@ TEST_F(ModeleFormule, TextsOfTheFormula) {
                                    texte_pluriel("nation") + ", " + message("limite_a", IntToEnt(3)));
 
   EXPECT_EQ(texte_il_y_a(20, 20, 0), message_nombre("il_y_a", S("tireur"), 20, nullptr));
-  EXPECT_NE(texte_il_y_a(20, 24, 4).find(message("au_depart", IntToEnt(24))), std::string::npos);
+  EXPECT_EQ(texte_il_y_a(20, 24, 4), "il y a 20 tireurs (24 au d\xE9part, il y a 4 exempt\xE9s)");
+  EXPECT_EQ(texte_il_y_a(1, 1, 0), "il y a 1 tireur");
 
   put_prop(competition_, StrToChaine(" FIE "), S("championnat"));
   EXPECT_EQ(championnat(), "fie");
