@@ -363,6 +363,18 @@ void stamper_date_OED() {
   dereferencer(tampon);
 }
 
+namespace {
+bool changement_etat_signale = false;
+}  // namespace
+
+void signaler_changement_etat() { changement_etat_signale = true; }
+
+bool prendre_changement_etat() {
+  const bool r = changement_etat_signale;
+  changement_etat_signale = false;
+  return r;
+}
+
 // ---------------------------------------------------------------------------------------
 // Titles
 

@@ -112,6 +112,12 @@ int32_t incrementer_NoDerModif();
 // on the competition and on ma_formule.
 void stamper_date_OED();
 
+// The phase, step or round changed: the competition state file that auxiliary stations read
+// is to be rewritten within about two seconds instead of thirty. Raises the flag; the job
+// that writes the state file takes it (prendre_changement_etat: true once per signal).
+void signaler_changement_etat();
+bool prendre_changement_etat();
+
 // ---------------------------------------------------------------------------------------
 // Titles
 

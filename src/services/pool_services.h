@@ -35,7 +35,8 @@ class ServicesPoules {
   virtual bool compe_internationale() { return false; }
   // The formula's etat symbol (debut, poules, ...), nil when there is no formula.
   virtual Alo* etat_courant() { return nullptr; }
-  // Phase (nil for debut), sub-state and round number of the formula.
+  // Phase (debut when none is stored; nil from this null implementation), sub-state and
+  // round number of the formula.
   virtual void etat_formule(Alo*& phase, Alo*& sous_etat, int& tour) {
     phase = nullptr;
     sous_etat = nullptr;

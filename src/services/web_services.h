@@ -13,6 +13,8 @@ class ServicesWeb {
   // Stamps the text "yyyy-mm-dd_hh:nn:ss " and posts it as an error report in the
   // background; returns at once and reports nothing to the caller.
   virtual void poster_erreur(const std::string& texte) {}
+  // Republishes the formula page when it is among the published pages.
+  virtual void republier_formule_si_publiee() {}
 };
 
 // The services in use (the null implementation by default).
