@@ -479,7 +479,11 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   int tour = 0;
   etat_formule(phase, sous, tour);
   fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
-  return placer_tableau(serie, entites, tableau);
+  const bool place = placer_tableau(serie, entites, tableau);
+  // The placed table and those its byes fed have new states.
+  for (Alo* n : tableaux_actifs())
+    if (Alo* x = tableau_en_cache(n)) calcul_etat_tableau(x, true);
+  return place;
 }
 
 }  // namespace
