@@ -120,13 +120,16 @@ void bornes_classement_initial(std::vector<int>& coupes, int& plus_large_fin) {
 
 Alo* classement_initial_tableaux(bool& ok) {
   ok = false;
-  Alo* source = nb_tours_poules() > 0 ? classement_stocke("clas_fin_poules") : classement_stocke("clas_origine");
   // New rows (status, rank, entity): the exempted of the pools are qualified here.
   Alo* lignes = nullptr;
-  for (Alo* c = source; c; c = cdr(c)) {
-    Alo* r = car(c);
-    Alo* statut = car(r) == TSYM(x) ? TSYM(q) : car(r);
-    lignes = add(lignes, liste3(statut, nieme(r, 1), nieme(r, 2)));
+  if (nb_tours_poules() > 0) {
+    for (Alo* c = classement_stocke("clas_fin_poules"); c; c = cdr(c)) {
+      Alo* r = car(c);
+      Alo* statut = car(r) == TSYM(x) ? TSYM(q) : car(r);
+      lignes = add(lignes, liste3(statut, nieme(r, 1), nieme(r, 2)));
+    }
+  } else {
+    lignes = classement_origine();
   }
   if (!lignes) {
     attention("0 " + libelle_classe_competiteurs());
@@ -301,6 +304,7 @@ void ajouter_groupe(std::vector<Alo*>& entrants, Alo* lignes, int& groupe, bool 
 bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
     return false;
+  if (sous_etat == TSYM(constitution)) crochets_tableaux().reinitialiser_pistes();
   Alo* description = description_tableau_de(nom);
   Alo* serie = suite_de_tableau(nom);
   if (!description || !serie) return false;
@@ -506,6 +510,19 @@ bool constituer_tableau(Alo* nom, Alo* sous_etat) {
   }
   return false;
 }
+
+bool constitution2Click() {
+  Symbole *phase = nullptr, *sous = nullptr;
+  int tour = 0;
+  etat_formule(phase, sous, tour);
+  if (phase == TSYM(termine)) {
+    crochets_tableaux().document_global();
+    return false;
+  }
+  return constituer(false);
+}
+
+bool constitutionhasardmanuel1Click() { return constituer(true); }
 
 bool constituer(bool exaequos_a_la_main) {
   if (estAuxiliaireOuDiapo()) return false;

@@ -19,6 +19,10 @@ namespace valdore {
 // The common entry of the tables window (ties drawn at random, or ordered by hand); true
 // when a table was placed.
 bool constituer(bool exaequos_a_la_main = false);
+// The menu items of the tables window: with ties drawn (once the competition is finished,
+// the composite document window instead), and with ties ordered by hand.
+bool constitution2Click();
+bool constitutionhasardmanuel1Click();
 // True while a constitution runs (the main timer holds back its network jobs).
 bool constitution_en_cours();
 

@@ -274,6 +274,8 @@ Alo* classement_stocke(const std::string& nom) {
   return it == store_interne().end() ? nullptr : it->second;
 }
 
+Alo* classement_origine() { return port().classement_origine ? port().classement_origine() : nullptr; }
+
 void enregistrer_classement(const std::string& nom, int tour, Alo* lignes) {
   if (port().enregistrer) {
     port().enregistrer(nom, tour, lignes);

@@ -103,6 +103,9 @@ struct PortClassements {
   std::function<Alo*(const std::string&)> lire;
   // Stores a new ranking under the file name (the store takes the rows).
   std::function<void(const std::string&, int, Alo*)> enregistrer;
+  // The ranking by origin of the competitors (a formula without pools): new rows (status,
+  // rank, entity) or nil when it was cancelled.
+  std::function<Alo*()> classement_origine;
   // Separates the ties across the cut: rows of rank up to the cut get the good status;
   // ok false when the user cancelled; the rows are sorted by status, rank, name.
   std::function<int(bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,
@@ -113,6 +116,8 @@ struct PortClassements {
 // Installs the port; empty members fall back on the built-in ones.
 void installer_port_classements(PortClassements port);
 Alo* classement_stocke(const std::string& nom);
+// The ranking by origin (nil until the pools layer gives one).
+Alo* classement_origine();
 void enregistrer_classement(const std::string& nom, int tour, Alo* lignes);
 int traiter_barrage(bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,
                     const std::string& cle_mauvais, const std::string& cle_bon,

@@ -45,6 +45,14 @@ class CrochetsTableaux {
   virtual void actualiser_etat_tableaux() {}
   // An immediate backup of the competition (trace tag).
   virtual void sauvegarde_immediate(const std::string& trace) {}
+  // The pistes are reset before the first table is constituted.
+  virtual void reinitialiser_pistes() {}
+  // A station that follows the main computer attaches the matches of a table it read to its
+  // piste windows.
+  virtual void matches_de_piste(Alo* tableau) {}
+  // The composite document window is opened (constitution asked once the competition is
+  // finished).
+  virtual void document_global() {}
 };
 
 // The hooks in use (the do-nothing ones unless installed).

@@ -504,4 +504,58 @@ void activer_a_partir_de(Alo* nom) {
   charger_suites_tableaux(0);
 }
 
+// ---- document support ----
+
+void preparer_liste_tableaux_a_imprimer(Alo* modele) {
+  Alo* blocs = get_prop(modele, TSYM(liste_tab_a_imp));
+  const int c = std::max(1, consp(blocs) ? longueur(blocs) : 1);
+  static const char* const paires[4][2] = {{"lesNomstableaux", "lesTableaux"},
+                                           {"nomsTableauxGauche", "tableauxGauche"},
+                                           {"nomsTableauxDessous", "tableauxDessous"},
+                                           {"nomsTableauxDessousGauche", "tableauxDessousGauche"}};
+  for (int k = 1; k <= c; ++k)
+    for (const auto& p : paires)
+      charger_liste_tableaux_document(modele, StrToSym(p[0] + std::to_string(k)),
+                                      StrToSym(p[1] + std::to_string(k)), false,
+                                      get_prop(modele, TSYM(arbitre)) != nullptr);
+}
+
+void charger_liste_tableaux_document(Alo* modele, Alo* cle_noms, Alo* cle_objets, bool drapeau,
+                                     bool arbitres) {
+  std::vector<Alo*> noms;
+  Alo* v = get_prop(modele, cle_noms);
+  if (consp(v)) {
+    for (Alo* c = v; c; c = cdr(c)) noms.push_back(car(c));
+  } else if (v) {
+    Alo* mots = StrToListeMots(AloToTexte(v));
+    for (Alo* c = mots; c; c = cdr(c)) noms.push_back(AloToSym(car(c)));
+    liberer(mots);
+  }
+  Alo* objets = nullptr;
+  Alo* dernier_tableau = nullptr;
+  for (Alo* n : noms) {
+    Alo* t = get_tableau_via_cache(n, 5, "relit_tableaux");
+    if (!t) continue;
+    objets = add(objets, t);
+    dernier_tableau = t;
+  }
+  if (dernier_tableau) {
+    Alo* resume = creer_objet();
+    Alo* paires = nullptr;
+    std::vector<Alo*> elements;
+    for (Alo* c = matches_tableau(dernier_tableau); c; c = cdr(c))
+      elements.push_back(arbitres ? car(c) : vainqueur_match(liste_match(car(c))));
+    for (size_t i = 0; i < elements.size(); i += 2) {
+      Alo* m = creer_objet();
+      Alo* second = i + 1 < elements.size() ? elements[i + 1] : static_cast<Alo*>(TSYM(non_match));
+      put_prop(m, liste2(elements[i], second), TSYM(match));
+      put_prop(m, IntToEnt(static_cast<int>(i / 2) + 1), TSYM(numero));
+      paires = add(paires, m);
+    }
+    put_prop(resume, paires, TSYM(les_matches));
+    objets = add(objets, resume);
+  }
+  put_prop(modele, objets, cle_objets);
+}
+
 }  // namespace valdore

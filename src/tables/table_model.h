@@ -122,4 +122,18 @@ Alo* destination_battus_du_precedent(Alo* a, Alo* b);
 // The tables before it in its series become inactive, it and the following ones active.
 void activer_a_partir_de(Alo* nom);
 
+// ---- document support ----
+
+// For each block k of the model's liste_tab_a_imp (at least one), the keys lesTableauxk,
+// tableauxGauchek, tableauxDessousk, tableauxDessousGauchek get the tables named under
+// lesNomstableauxk, nomsTableauxGauchek, nomsTableauxDessousk, nomsTableauxDessousGauchek.
+void preparer_liste_tableaux_a_imprimer(Alo* modele);
+// The tables named under the key (a list of names or a text of names), each fetched again
+// when older than 5 seconds, followed by one summary object whose les_matches pair the last
+// table's matches two by two (with the model's arbitre) or its winners two by two (the
+// next round; an odd last winner with the symbol non_match); written under the key of
+// objects.
+void charger_liste_tableaux_document(Alo* modele, Alo* cle_noms, Alo* cle_objets, bool drapeau,
+                                     bool arbitres);
+
 }  // namespace valdore

@@ -327,6 +327,7 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
   }
   if (estPosteSeul()) crochets_tableaux().creer_matchs_gen_tableau(nouveau, -1);
   mettre_tableau_en_cache(nouveau);
+  if (sur_fichier) crochets_tableaux().matches_de_piste(nouveau);
   if (sur_fichier) {
     propager_depuis(tableau_en_cache(tableau_actif_precedent(nom)));
     propager_depuis(tableau_en_cache(tableau_source_battus(nom)));
