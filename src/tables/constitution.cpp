@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "lang/list_helpers.h"
 #include "lang/lists.h"
@@ -301,10 +302,31 @@ void ajouter_groupe(std::vector<Alo*>& entrants, Alo* lignes, int& groupe, bool 
   if (par_groupes) ++groupe;
 }
 
+// Team events: the sexes of the present fencers against the competition's sex; false when
+// the user goes to change the competition's parameters.
+bool sexes_coherents() {
+  const auto [gars, filles] = nb_presents_par_sexe();
+  const bool mixte = get_prop(competition_courante(), sym_sexe()) == TSYM(mixte);
+  std::string t;
+  if (gars > 0 && filles > 0 && !mixte)
+    t = texte("compe_non_mixte") + "\r" + texte("cela_signifie") + " " + texte("signifie3_3");
+  else if ((gars > 0) != (filles > 0) && mixte)
+    t = texte("compe_mixte") + "\r" + texte("cela_signifie") + " " + texte("signifie2_2_2fois");
+  if (t.empty()) return true;
+  t = message_args("n_gars", {IntToEnt(gars)}) + " " + message_args("n_filles", {IntToEnt(filles)}) + "\r" + t +
+      "\r" + texte("changer_sexe");
+  if (!question(t, true)) return true;
+  crochets_tableaux().parametres_competition();
+  return false;
+}
+
 bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
     return false;
-  if (sous_etat == TSYM(constitution)) crochets_tableaux().reinitialiser_pistes();
+  if (sous_etat == TSYM(constitution)) {
+    crochets_tableaux().reinitialiser_pistes();
+    if (est_par_equipes() && !sexes_coherents()) return false;
+  }
   Alo* description = description_tableau_de(nom);
   Alo* serie = suite_de_tableau(nom);
   if (!description || !serie) return false;

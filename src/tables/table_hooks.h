@@ -53,6 +53,8 @@ class CrochetsTableaux {
   // The composite document window is opened (constitution asked once the competition is
   // finished).
   virtual void document_global() {}
+  // The competition parameters window is opened (to change the competition's sex).
+  virtual void parametres_competition() {}
 };
 
 // The hooks in use (the do-nothing ones unless installed).

@@ -166,3 +166,38 @@ TEST_F(ModeleTableaux, TablesToDoAndSeriesQueries) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+class DocumentsTableaux : public essai::TableauxEssai {};
+
+TEST_F(DocumentsTableaux, TablesOfADocumentWithTheNextRound) {
+  std::vector<Alo*> t = tireurs(4);
+  serie("a", 4, 2, "((classement_initial 1 4))");
+  initialisation_donnees_tableaux("essai");
+  Alo* a4 = get_tableau(StrToSym("a4"));
+  for (int n = 1; n <= 2; ++n) {
+    Alo* l = liste_match(match_no(a4, n));
+    poser(l, M_TIREUR1, t[static_cast<size_t>(2 * n - 2)]);
+    poser(l, M_TIREUR2, t[static_cast<size_t>(2 * n - 1)]);
+  }
+  resultat(a4, 1, 0);
+  Alo* modele = garder(StrToAlo("{[lesNomstableaux1 (a4)] [nomsTableauxGauche1 \"a4 a2\"]}"));
+  preparer_liste_tableaux_a_imprimer(modele);
+  Alo* tables = get_prop(modele, StrToSym("lesTableaux1"));
+  ASSERT_EQ(longueur(tables), 2);
+  EXPECT_EQ(car(tables), a4);
+  // The next round: the winners of matches 1 and 2 paired (the second still unknown).
+  Alo* paire = liste_match(car(get_prop(cadr(tables), StrToSym("les_matches"))));
+  EXPECT_EQ(car(paire), t[0]);
+  EXPECT_EQ(cadr(paire), nullptr);
+  // Names given as a text; the last table A2 has one winner, paired with non_match.
+  Alo* gauche = get_prop(modele, StrToSym("tableauxGauche1"));
+  ASSERT_EQ(longueur(gauche), 3);
+  EXPECT_EQ(cadr(liste_match(car(get_prop(nieme(gauche, 2), StrToSym("les_matches"))))), StrToSym("non_match"));
+  EXPECT_EQ(get_prop(modele, StrToSym("tableauxDessous1")), nullptr);
+}
+
+}  // namespace
+}  // namespace valdore

@@ -4,6 +4,7 @@
 #include "tables/table_store.h"
 
 #include "platform/clock.h"
+#include "support/value_balance.h"
 #include "tables/propagation.h"
 #include "tables/table_fixture.h"
 
@@ -158,6 +159,30 @@ TEST_F(FichiersTableaux, AStationOnTheMainFilesReadsAgainWhenItsCopyIsOld) {
   EXPECT_NE(get_tableau(StrToSym("a2")), fini);
   // Nothing is written on such a station.
   EXPECT_TRUE(sauver_tableaux_modifies());
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// Tables made, fenced, saved, read again and let go leave no value alive.
+TEST_F(FichiersTableaux, TheCacheLetsGoOfEverythingItHeld) {
+  // The competition's own marks and the round of the formula exist before.
+  marquer_modifiee();
+  put_prop(formule_, IntToEnt(0), StrToSym("nutour"));
+  BilanValeurs bilan;
+  a4_joue();
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  vider_cache_tableaux();
+  ASSERT_TRUE(relire_tous_tableaux());
+  propager_tous_tableaux(false, false);
+  vider_cache_tableaux();
+  put_prop(competition_, nullptr, StrToSym("tableauxActifs"));
+  put_prop(competition_, nullptr, StrToSym("LesTableaux"));
+  for (Alo* d : descriptions_) put_prop(d, nullptr, StrToSym("inactif"));
+  EXPECT_EQ(bilan.ecarts(), "");
 }
 
 }  // namespace
