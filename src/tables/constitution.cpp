@@ -26,6 +26,7 @@
 #include "ui/help_window.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 namespace valdore {
@@ -73,7 +74,9 @@ void trier_groupe_rang_nom(std::vector<Alo*>& lignes) {
   std::stable_sort(lignes.begin(), lignes.end(), [](Alo* a, Alo* b) {
     const int ga = nieme_entier(a, 0), gb = nieme_entier(b, 0);
     if (ga != gb) return ga < gb;
-    const int ra = nieme_entier(a, 1), rb = nieme_entier(b, 1);
+    // A row without a rank (a loser by forfeit) comes after the ranked ones.
+    const int ra = nieme(a, 1) ? nieme_entier(a, 1) : INT_MAX;
+    const int rb = nieme(b, 1) ? nieme_entier(b, 1) : INT_MAX;
     if (ra != rb) return ra < rb;
     return nom_entite(nieme(a, 2)) < nom_entite(nieme(b, 2));
   });

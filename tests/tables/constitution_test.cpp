@@ -146,6 +146,30 @@ TEST_F(Constitution, WinnersTiedAtTheCutAllQualify) {
   EXPECT_EQ(nieme(car(cu), 2), t[13]);
   EXPECT_EQ(get_prop_entier(q, StrToSym("qualifies")), 13);
   for (Alo* l : {el, cu, qu, ex}) liberer(l);
+
+  // A series taking the losers of Q32 takes the winners beyond the cut first.
+  serie("r", 32, 2, "((battus_tableau q32))");
+  put_prop(formule_, StrToSym("tableaux"), StrToSym("etat"));
+  put_prop(formule_, StrToSym("en_cours"), StrToSym("etatTour"));
+  vider_cache_tableaux();
+  initialisation_donnees_tableaux("essai");
+  q32 = get_tableau(StrToSym("q32"));
+  for (int k = 1; k <= 16; ++k) {
+    Alo* l = liste_match(match_no(q32, k));
+    poser(l, 0, t[static_cast<size_t>(k - 1)]);
+    poser(l, 1, t[static_cast<size_t>(32 - k)]);
+    resultat(q32, k, 0);
+  }
+  // The loser of match 16 lost by forfeit: he comes last, without a rank of his own.
+  Alo* l16 = liste_match(match_no(q32, 16));
+  poser(l16, M_RESULTAT2, StrToSym("forfait"));
+  ASSERT_TRUE(constituer_tableau(StrToSym("r32"), StrToSym("en_cours")));
+  Alo* entrants = classement_stocke("clastab_init_r");
+  ASSERT_EQ(longueur(entrants), 19);
+  EXPECT_EQ(nieme(car(entrants), 2), t[13]);
+  EXPECT_EQ(nieme_entier(car(entrants), 1), 1);
+  EXPECT_EQ(nieme(nieme(entrants, 3), 2), t[17]);
+  EXPECT_EQ(nieme(dernier(entrants), 2), t[16]);
 }
 
 TEST_F(Constitution, BoundsOfThePairSwaps) {
