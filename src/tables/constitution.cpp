@@ -567,6 +567,13 @@ bool constituer(bool exaequos_a_la_main) {
   init_si_besoin("constituer");
   const std::vector<Alo*> a_faire = tableaux_a_faire();
   if (a_faire.empty()) return false;
+  Alo* serie = suite_de_tableau(a_faire.front());
+  bool par_club_ou_ligue = false;
+  for (Symbole* k : {TSYM(critere_decal_1), TSYM(critere_decal_2), TSYM(critere_decal_3)}) {
+    Alo* c = get_prop(serie, k);
+    if (egal_texte(c, TSYM(club)) || egal_texte(c, TSYM(ligue))) par_club_ou_ligue = true;
+  }
+  if (par_club_ou_ligue && crochets_tableaux().doublons_trouves()) return false;
   en_cours = true;
   bool r = false;
   try {

@@ -47,12 +47,18 @@ class CrochetsTableaux {
   virtual void sauvegarde_immediate(const std::string& trace) {}
   // The pistes are reset before the first table is constituted.
   virtual void reinitialiser_pistes() {}
+  // A match whose result this station entered and sent, still waiting for the main
+  // computer's acknowledgement.
+  virtual bool match_en_attente_accuse(Alo* match) { return false; }
   // A station that follows the main computer attaches the matches of a table it read to its
   // piste windows.
   virtual void matches_de_piste(Alo* tableau) {}
   // The composite document window is opened (constitution asked once the competition is
   // finished).
   virtual void document_global() {}
+  // True duplicate competitors or duplicate affiliations were found (and reported): the user
+  // merges them before a series that separates by club or league is constituted.
+  virtual bool doublons_trouves() { return false; }
   // The competition parameters window is opened (to change the competition's sex).
   virtual void parametres_competition() {}
 };

@@ -325,8 +325,23 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
     if (!nouveau) return nullptr;
     cree = true;
   }
+  std::vector<int> a_propager;
+  if (en_cache && sur_fichier) {
+    // Results this station entered and still waits to see acknowledged stay as entered.
+    Alo* ancien = matches_tableau(en_cache);
+    int n = 0;
+    for (Alo* c = matches_tableau(nouveau); c && ancien; c = cdr(c), ancien = cdr(ancien)) {
+      ++n;
+      Alo* m = car(ancien);
+      if (crochets_tableaux().match_en_attente_accuse(m) && vainqueur_match(liste_match(m))) {
+        rplaca(c, m);
+        a_propager.push_back(n);
+      }
+    }
+  }
   if (estPosteSeul()) crochets_tableaux().creer_matchs_gen_tableau(nouveau, -1);
   mettre_tableau_en_cache(nouveau);
+  for (int n : a_propager) propage_resultat(nouveau, n, false);
   if (sur_fichier) crochets_tableaux().matches_de_piste(nouveau);
   if (sur_fichier) {
     propager_depuis(tableau_en_cache(tableau_actif_precedent(nom)));

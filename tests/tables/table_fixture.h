@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,9 +91,14 @@ class InteractionScriptee : public Interaction {
 class CrochetsEssai : public CrochetsTableaux {
  public:
   std::string dossier;
+  std::string copie;  // the copy folder, in use when not empty
+  bool copie_active() override { return !copie.empty(); }
+  std::string dossier_copie() override { return copie; }
   std::vector<std::pair<std::string, int>> signalements;
   int changements = 0;
+  std::function<bool(Alo*)> en_attente;  // matches waiting for an acknowledgement
   std::string dossier_competition() override { return dossier; }
+  bool match_en_attente_accuse(Alo* m) override { return en_attente && en_attente(m); }
   void tableau_change(Alo*) override { ++changements; }
   void signaler_modification(Alo* nom, int n) override { signalements.emplace_back(AloToTexte(nom), n); }
 };
@@ -100,8 +106,14 @@ class CrochetsEssai : public CrochetsTableaux {
 // The save counters as the pools layer keeps them: 0 after a success, one more after a failure.
 class ServicesPoulesEssai : public ServicesPoules {
  public:
+  // Run once while a file is being saved (to start a second save meanwhile).
+  std::function<void()> pendant_sauvegarde;
   void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien, const std::string&, int copie,
                                   const std::string&, int ancien_copie) override {
+    if (auto f = std::move(pendant_sauvegarde)) {
+      pendant_sauvegarde = nullptr;
+      f();
+    }
     if (copie == 0) {
       put_prop(objet, IntToEnt(succes ? 0 : ancien + 1), StrToSym("numSave"));
       put_prop(objet, IntToEnt(ancien_copie), StrToSym("numSaveCopie"));

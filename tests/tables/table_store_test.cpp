@@ -72,6 +72,33 @@ TEST_F(FichiersTableaux, SavedTablesReopenWithTheSameState) {
   EXPECT_TRUE(sauver_tableaux_modifies());
 }
 
+TEST_F(FichiersTableaux, TheCopyFolderGetsItsOwnCopyAndASecondSaveWaits) {
+  essai::DossierTemporaire copie;
+  crochets_.copie = copie.chemin();
+  a4_joue();
+  bool pendant = true;
+  poules_.pendant_sauvegarde = [&] { pendant = sauver_tableaux_modifies(); };
+  vider_lignes_console();
+  EXPECT_TRUE(sauver_tableaux_modifies());
+  EXPECT_FALSE(pendant);
+  EXPECT_EQ(essai::lire(copie / "tableauA4.txt"), essai::lire(fichier("A4")));
+  Alo* a4 = get_tableau(StrToSym("a4"));
+  EXPECT_EQ(get_prop_entier(a4, StrToSym("numSave")), 0);
+  EXPECT_EQ(get_prop_entier(a4, StrToSym("numSaveCopie")), 0);
+}
+
+TEST_F(FichiersTableaux, AThirdPlaceTableMarksItsSourceToo) {
+  serie("c", 2, 2, "((battus_tableau a4))", "progression_naturelle");
+  put_prop(description("a4"), StrToSym("c2"), StrToSym("destination_battus"));
+  initialisation_donnees_tableaux("essai");
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  Alo* a4 = get_tableau(StrToSym("a4"));
+  ASSERT_EQ(get_prop_entier(a4, StrToSym("numSave")), 0);
+  tableau_modifie(StrToSym("c2"));
+  EXPECT_EQ(get_prop_entier(a4, StrToSym("numSave")), 1);
+  EXPECT_EQ(get_prop_entier(get_tableau(StrToSym("a2")), StrToSym("numSave")), 0);
+}
+
 TEST_F(FichiersTableaux, AMissingTableIsMadeEmptyOnTheMainComputer) {
   fixer_mode_developpement(true);
   vider_lignes_console();
@@ -152,8 +179,15 @@ TEST_F(FichiersTableaux, AStationOnTheMainFilesReadsAgainWhenItsCopyIsOld) {
   EXPECT_EQ(get_prop(fini, StrToSym("etat")), StrToSym("termine"));
   horloge_.avancer(5000);
   EXPECT_EQ(get_tableau(StrToSym("a4")), en_cours);
+  // This station entered the result of match 2, not yet acknowledged: it survives the read.
+  Alo* m2 = match_no(en_cours, 2);
+  resultat(en_cours, 2, 1);
+  crochets_.en_attente = [m2](Alo* m) { return m == m2; };
   horloge_.avancer(7000);
-  EXPECT_NE(get_tableau(StrToSym("a4")), en_cours);
+  Alo* relu = get_tableau(StrToSym("a4"));
+  EXPECT_NE(relu, en_cours);
+  EXPECT_EQ(match_no(relu, 2), m2);
+  EXPECT_EQ(nieme(liste_match(match_no(get_tableau(StrToSym("a2")), 1)), 1), entites_[1]);
   EXPECT_EQ(get_tableau(StrToSym("a2")), fini);
   horloge_.avancer(49000);
   EXPECT_NE(get_tableau(StrToSym("a2")), fini);
