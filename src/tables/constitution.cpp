@@ -127,10 +127,19 @@ Alo* classement_initial_tableaux(bool& ok) {
   // New rows (status, rank, entity): the exempted of the pools are qualified here.
   Alo* lignes = nullptr;
   if (nb_tours_poules() > 0) {
+    // With a progressive entry, those who enter the tables directly come first and the
+    // ranks of the pools follow theirs.
+    int decalage = 0;
+    if (get_prop(ma_formule(), TSYM(entree_progressive)) == TSYM(oui)) {
+      lignes = classement_origine();
+      if (!lignes) return nullptr;
+      decalage = longueur(lignes);
+    }
     for (Alo* c = classement_stocke("clas_fin_poules"); c; c = cdr(c)) {
       Alo* r = car(c);
       Alo* statut = car(r) == TSYM(x) ? TSYM(q) : car(r);
-      lignes = add(lignes, liste3(statut, nieme(r, 1), nieme(r, 2)));
+      Alo* rang = nieme(r, 1) ? IntToEnt(nieme_entier(r, 1) + decalage) : nullptr;
+      lignes = add(lignes, liste3(statut, rang, nieme(r, 2)));
     }
   } else {
     lignes = classement_origine();
@@ -169,7 +178,7 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
                          Alo*& qualifies, Alo*& exemptes, bool strict) {
   elimines = coupes = qualifies = exemptes = nullptr;
   afficher_texte_aide("");
-  Alo* initial = classement_stocke("clastab_initial");
+  Alo* initial = clastab_initial();
   Alo* t = get_tableau(nom);
   std::vector<Alo*> q, e;
   std::string rapport;
@@ -334,7 +343,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   Alo* serie = suite_de_tableau(nom);
   if (!description || !serie) return false;
   const bool par_groupes = get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
-  Alo* initial = classement_stocke("clastab_initial");
+  Alo* initial = clastab_initial();
   if (!initial) {
     const std::string l = "ERROR, " + majuscules(texte("il_manque")) + " : " + texte("clas_init_du_tab");
     erreur_console(l);

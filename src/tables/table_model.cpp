@@ -239,6 +239,8 @@ void ecrire_actifs_competition() {
 
 }  // namespace
 
+Alo* clastab_initial() { return classement_stocke("clastab_initial"); }
+
 std::vector<Alo*> tableaux_actifs() {
   if (ouvertDuReseau()) {
     std::vector<Alo*> r;
@@ -308,7 +310,7 @@ bool initialisation_donnees_tableaux(const std::string& appelant) {
   if (avant_tableaux()) {
     charger_suites_tableaux(nb_entites_fin_poules());
   } else {
-    charger_suites_tableaux(longueur(classement_stocke("clastab_initial")));
+    charger_suites_tableaux(longueur(clastab_initial()));
   }
   donnees().tous.clear();
   std::vector<Alo*> actifs;

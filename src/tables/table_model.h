@@ -93,6 +93,9 @@ Symbole* EtatSuiteTableau(Alo* serie);
 
 // ---- the tables data ----
 
+// The stored initial ranking of the tables ("clastab_initial"), borrowed.
+Alo* clastab_initial();
+
 // The active table names, in description order.
 std::vector<Alo*> tableaux_actifs();
 // Every table name of the formula.

@@ -202,3 +202,56 @@ TEST_F(Constitution, TypedBoundsOfThePairSwapsStayWithinTheEntrants) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+class HasardPar2 : public essai::TableauxEssai {
+ protected:
+  // The championship and the category of the competition.
+  class Poules : public essai::ServicesPoulesEssai {
+   public:
+    std::string championnat_, categorie;
+    bool championnat_fie() override { return championnat_ == "fie"; }
+    bool championnat_efc() override { return championnat_ == "efc"; }
+    std::string texte_prop_competition() override { return categorie; }
+  } poules_;
+};
+
+TEST_F(HasardPar2, TheDefaultAnswerFollowsTheChampionship) {
+  installer_services_poules(&poules_);
+  struct Cas {
+    const char *championnat, *categorie;
+    bool defaut;
+  };
+  for (const Cas& c : {Cas{"efc", "senior", true}, Cas{"efc", "cadet", false}, Cas{"fie", "", true}, Cas{"", "senior", false}}) {
+    poules_.championnat_ = c.championnat;
+    poules_.categorie = c.categorie;
+    EXPECT_EQ(demander_hasard_par_2(), c.defaut) << c.championnat << " " << c.categorie;
+  }
+  EXPECT_NE(port_.montres.front().find("EFC"), std::string::npos);
+}
+
+TEST_F(HasardPar2, DirectEntrantsComeBeforeThePools) {
+  std::vector<Alo*> t = tireurs(6);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  classement_poules({t[2], t[3], t[4], t[5]});
+  put_prop(formule_, StrToSym("oui"), StrToSym("entree_progressive"));
+  installer_port_classements(PortClassements{nullptr, nullptr,
+                                             [&t]() -> Alo* {
+                                               return liste2(liste3(StrToSym("q"), IntToEnt(1), t[0]),
+                                                             liste3(StrToSym("q"), IntToEnt(2), t[1]));
+                                             },
+                                             nullptr});
+  bool ok = false;
+  Alo* initial = classement_initial_tableaux(ok);
+  installer_port_classements(PortClassements{});
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(longueur(initial), 6);
+  EXPECT_EQ(nieme(nieme(initial, 1), 2), t[1]);
+  EXPECT_EQ(nieme(nieme(initial, 2), 2), t[2]);
+  EXPECT_EQ(nieme_entier(nieme(initial, 2), 1), 3);
+}
+
+}  // namespace
+}  // namespace valdore
