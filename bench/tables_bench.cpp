@@ -111,6 +111,11 @@ struct Banc {
   ~Banc() {
     vider_cache_tableaux();
     vider_classements_internes();
+    for (std::vector<Alo*>* v : {&suites, &descriptions, &tours})
+      for (Alo*& o : *v) dereferencer(o);
+    setqq(StrToSym("ma_formule"), nullptr);
+    setqq(StrToSym("ma_competition"), nullptr);
+    tireurs.reset();
     installer_source_formule(SourceFormuleTableaux{});
     installer_services_poules(nullptr);
     installer_crochets_tableaux(nullptr);

@@ -32,13 +32,6 @@ std::string message1(const std::string& cle, Alo* arg) {
   return r;
 }
 
-std::string message2(const std::string& cle, Alo* arg1, Alo* arg2) {
-  Alo* a = liste2(arg1, arg2);
-  std::string r = message(cle, a);
-  liberer(a);
-  return r;
-}
-
 }  // namespace
 
 std::vector<Alo*> criteres_decalage(Alo* serie) {
