@@ -201,3 +201,35 @@ TEST_F(DocumentsTableaux, TablesOfADocumentWithTheNextRound) {
 
 }  // namespace
 }  // namespace valdore
+
+#include "services/table_services.h"
+#include "tables/table_services.h"
+
+namespace valdore {
+namespace {
+
+class ServicesMoteur : public essai::TableauxEssai {};
+
+TEST_F(ServicesMoteur, TheRestOfTheProgramReachesTheTablesThroughItsPort) {
+  tireurs(2);
+  serie("a", 4, 2, "((classement_initial 1 4))");
+  serie("b", 2, 2, "((battus_tableau a4))", "progression_naturelle");
+  installer_services_tableaux_moteur();
+  bool cree = false;
+  services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
+  EXPECT_TRUE(cree);
+  EXPECT_EQ(longueur(services_tableaux().tableaux_actifs()), 3);
+  Alo* a4 = services_tableaux().get_tableau(StrToSym("a4"));
+  ASSERT_NE(a4, nullptr);
+  EXPECT_EQ(get_prop_entier(a4, StrToSym("taille")), 4);
+  EXPECT_EQ(longueur(services_tableaux().suite_depuis_tableau(StrToSym("a2"))), 1);
+  Alo* naturelles = services_tableaux().suites_progression_naturelle();
+  EXPECT_EQ(longueur(naturelles), 1);
+  liberer_cellules(naturelles);
+  EXPECT_TRUE(services_tableaux().sauver_tableaux_modifies());
+  EXPECT_FALSE(essai::lire(dossier_ / "tableauA4.txt").empty());
+  installer_services_tableaux(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
