@@ -1,6 +1,7 @@
 // The set-up shared by the tables engine tests: the language texts, the dictionary of an
 // individual competition, an open competition with its formula object, a fencer table with
-// clubs, a formula whose series and descriptions are built here as values, a competition
+// clubs, a formula whose rounds, series and descriptions are rows of the formula's entity
+// tables (built here as a formula file would load them), a competition
 // folder, hooks that record what the engine asked, and an interaction port that answers
 // from a script (by default with the default answer) and records what it showed.
 #pragma once
@@ -147,8 +148,6 @@ class TableauxEssai : public ::testing::Test {
     crochets_.dossier = dossier_.chemin();
     installer_crochets_tableaux(&crochets_);
     installer_services_poules(&poules_);
-    installer_source_formule(SourceFormuleTableaux{
-        [this] { return tours_; }, [this] { return suites_; }, [this] { return descriptions_; }});
     SourceHasard::commune().semer(7);
   }
 
@@ -172,6 +171,18 @@ class TableauxEssai : public ::testing::Test {
   TFicheEntites& table(const char* classe) {
     tables_.push_back(std::make_unique<TFicheEntites>(StrToSym(classe)));
     return *tables_.back();
+  }
+
+  // The formula's entity table of the class (made on first use).
+  TFicheEntites& table_formule(const char* classe) {
+    if (TFicheEntites* t = fiche_table(StrToSym(classe))) return *t;
+    return table(classe);
+  }
+  // A row of a formula table, as a formula file loads it.
+  Alo* ligne_formule(const char* classe, Alo* ligne) {
+    put_prop(ligne, StrToSym(classe), sym_classe());
+    table_formule(classe).ajouter_ligne_chargee(ligne);
+    return ligne;
   }
 
   // A fencer table of n fencers named T001 ... with keys 1..n; clubs of `clubs` names, the
@@ -224,9 +235,9 @@ class TableauxEssai : public ::testing::Test {
       put_prop(d, StrToSym(lettre), StrToSym("suite"));
       put_prop(d, IntToEnt(t), StrToSym("taille"));
       if (t > petit) put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
-      descriptions_.push_back(d);
+      descriptions_.push_back(ligne_formule("description_tableau", d));
     }
-    suites_.push_back(s);
+    suites_.push_back(ligne_formule("suite_tableaux", s));
     return s;
   }
 
@@ -239,7 +250,7 @@ class TableauxEssai : public ::testing::Test {
     for (size_t i = entites.size(); i-- > 0;)
       l = cons(liste3(StrToSym("q"), IntToEnt(rangs.empty() ? static_cast<int>(i) + 1 : rangs[i]), entites[i]), l);
     enregistrer_classement("clas_fin_poules", 100, l);
-    if (tours_.empty()) tours_.push_back(garder(creer_objet()));
+    if (tours_.empty()) tours_.push_back(ligne_formule("tour_de_poules", garder(creer_objet())));
   }
 
   // Stores a result in match n of the table: the winner (0 or 1) with 15 touches to 10.
