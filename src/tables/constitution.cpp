@@ -332,6 +332,41 @@ bool sexes_coherents() {
   return false;
 }
 
+// Team events: teams whose line-up does not fit the event are reported; the constitution
+// goes on.
+void controler_compositions(const std::vector<Alo*>& lignes) {
+  const bool mixte = est_equipes_mixtes();
+  const bool armes_mixtes = est_equipes_armes_mixtes();
+  int fautives = 0;
+  CrochetsTableaux::Composition derniere;
+  for (Alo* l : lignes) {
+    CrochetsTableaux::Composition c;
+    if (!crochets_tableaux().controle_equipe(nieme(l, 2), c)) continue;
+    derniere = c;
+    bool faute = false;
+    if (mixte) {
+      faute = (c.gars != 2 && c.gars != 3) || (c.filles != 2 && c.filles != 3);
+    } else if (armes_mixtes) {
+      faute = c.gars != 2 || c.filles != 2;
+      for (int k : c.categories) faute = faute || k != 1;
+    } else {
+      faute = c.presents != 3 && c.presents != 4;
+    }
+    if (faute) ++fautives;
+  }
+  if (fautives == 0) return;
+  std::string raison;
+  if (mixte)
+    raison = texte("devrait_gars_filles");
+  else if (!armes_mixtes)
+    raison = texte("equipe_devrait");
+  else if (derniere.gars == 2 && derniere.filles == 2)
+    raison = texte("devrait_categories_fauteuil");
+  else
+    raison = texte("devrait_2_gars_2_filles");
+  attention(texte("erreur") + ": " + std::to_string(fautives) + " " + libelle_classe_competiteurs() + "\r" + raison);
+}
+
 bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
     return false;
@@ -440,6 +475,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
       verifier_formule_et_activer(tableaux_actifs());
   }
   const int d = static_cast<int>(qualifies.size());
+  if (est_par_equipes()) controler_compositions(qualifies);
   // Size of the table.
   const int f2 = std::max(2, puissance2_superieure(d));
   Symbole* lettre_sy = suite_du_nom_tableau(nom);

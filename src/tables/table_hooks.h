@@ -59,6 +59,13 @@ class CrochetsTableaux {
   // True duplicate competitors or duplicate affiliations were found (and reported): the user
   // merges them before a series that separates by club or league is constituted.
   virtual bool doublons_trouves() { return false; }
+  // The line-up of a team: its present members, boys, girls and members of each of the four
+  // wheelchair categories; false when the line-ups are not known.
+  struct Composition {
+    int presents = 0, gars = 0, filles = 0;
+    int categories[4] = {0, 0, 0, 0};
+  };
+  virtual bool controle_equipe(Alo* equipe, Composition& composition) { return false; }
   // The competition parameters window is opened (to change the competition's sex).
   virtual void parametres_competition() {}
 };

@@ -255,3 +255,36 @@ TEST_F(HasardPar2, DirectEntrantsComeBeforeThePools) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+class CompositionsEquipes : public essai::TableauxEssai {
+ protected:
+  class Crochets : public essai::CrochetsEssai {
+   public:
+    Alo* incomplete = nullptr;
+    bool controle_equipe(Alo* equipe, Composition& c) override {
+      c.presents = equipe == incomplete ? 2 : 3;
+      return true;
+    }
+  } crochets_equipes_;
+};
+
+TEST_F(CompositionsEquipes, ATeamWithTooFewMembersIsReportedAndTheTableMadeAllTheSame) {
+  std::vector<Alo*> t = tireurs(4);
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  crochets_equipes_.dossier = dossier_.chemin();
+  crochets_equipes_.incomplete = t[2];
+  installer_crochets_tableaux(&crochets_equipes_);
+  serie("a", 4, 2, "((classement_initial 1 4))");
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  bool vu = false;
+  for (const std::string& m : port_.montres) vu = vu || m.find(": 1 ") != std::string::npos;
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(get_prop(get_tableau(StrToSym("a4")), StrToSym("etat")), StrToSym("en_cours"));
+}
+
+}  // namespace
+}  // namespace valdore
