@@ -1,0 +1,54 @@
+#include "tables/table_services.h"
+
+#include "competition/current_competition.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "services/table_services.h"
+#include "tables/formula_access.h"
+#include "tables/table_hooks.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+
+namespace valdore {
+
+namespace {
+
+class ServicesTableauxMoteur : public ServicesTableaux {
+ public:
+  bool avant_tableaux() override { return valdore::avant_tableaux(); }
+  void initialisation_donnees_tableaux(const std::string& raison, bool& cree) override {
+    cree = valdore::initialisation_donnees_tableaux(raison);
+  }
+  void vider_cache_tableaux() override { valdore::vider_cache_tableaux(); }
+  Alo* get_tableau(Alo* nom) override { return valdore::get_tableau(nom); }
+  Alo* tableaux_actifs() override {
+    valdore::tableaux_actifs();
+    return get_prop(competition_courante(), TSYM(tableauxActifs));
+  }
+  Alo* suite_depuis_tableau(Alo* nom) override {
+    for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c))
+      if (memes_noms(car(c), nom)) return c;
+    return nullptr;
+  }
+  Alo* suites_progression_naturelle() override {
+    Alo* r = nullptr;
+    for (Alo* s : suites_tableaux())
+      if (suite_naturelle_serie(s)) r = add(r, s);
+    return r;
+  }
+  void creer_matchs_gen_tableau(Alo*, Alo* tableau, int n) override {
+    crochets_tableaux().creer_matchs_gen_tableau(tableau, n);
+  }
+  bool relire_tous_tableaux() override { return valdore::relire_tous_tableaux(); }
+  bool sauver_tableaux_modifies() override { return valdore::sauver_tableaux_modifies(); }
+  bool tableau_en_cache_par_nom(const std::string& dossier) override { return sauver_tous_tableaux_dans(dossier); }
+};
+
+}  // namespace
+
+void installer_services_tableaux_moteur() {
+  static ServicesTableauxMoteur moteur;
+  installer_services_tableaux(&moteur);
+}
+
+}  // namespace valdore
