@@ -175,16 +175,21 @@ std::optional<std::string> lire_fichier(const std::string& chemin) {
 namespace {
 // The countdown of fixer_defaillance_ecriture (0: off).
 std::atomic<int> defaillance_ecriture{0};
+std::atomic<bool> defaillance_suivantes{false};
 // True when this safe write is the one told to fail.
 bool ecriture_defaillante() {
   int n = defaillance_ecriture.load();
+  if (n == 1 && defaillance_suivantes) return true;
   while (n > 0 && !defaillance_ecriture.compare_exchange_weak(n, n - 1)) {
   }
   return n == 1;
 }
 }  // namespace
 
-void fixer_defaillance_ecriture(int n) { defaillance_ecriture = n > 0 ? n : 0; }
+void fixer_defaillance_ecriture(int n, bool et_suivantes) {
+  defaillance_ecriture = n > 0 ? n : 0;
+  defaillance_suivantes = et_suivantes;
+}
 
 // Writes every byte; false with errno set on failure.
 static bool ecrire_tout(int fd, std::string_view octets) {
