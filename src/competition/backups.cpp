@@ -1,6 +1,12 @@
 #include "competition/backups.h"
 
+#include <chrono>
 #include <cstdio>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/console.h"
@@ -145,6 +151,58 @@ std::string dossier_sauvegarde_date(const std::string& sorte, const std::string&
 // ---------------------------------------------------------------------------------------
 // Copying the files
 
+namespace {
+
+// Copies the chosen files through the safe write, by a few workers at once (the disk's
+// flushes then overlap); the error of the first failure, after which no further file is
+// started. Only operating-system calls: it runs on worker threads.
+std::string copier_les_fichiers(const std::string& source, const std::string& cible) {
+  std::vector<std::string> noms;
+  try {
+    for (const std::string& nom : lister_fichiers(source)) {
+      const std::string m = minuscules(nom);
+      if (finit_par(m, ".vdw") || finit_par(m, ".log") || (finit_par(m, ".txt") && !commence(m, "etat.")))
+        noms.push_back(nom);
+    }
+  } catch (const std::exception& x) {
+    return std::string("E14 copy/backup, ") + x.what();
+  }
+  std::atomic<size_t> suivant{0};
+  std::mutex verrou;
+  std::string erreur;
+  auto travail = [&] {
+    for (size_t i = suivant++; i < noms.size(); i = suivant++) {
+      {
+        std::lock_guard<std::mutex> g(verrou);
+        if (!erreur.empty()) return;
+      }
+      std::string raison;
+      std::optional<std::string> octets = lire_fichier(joindre_chemin(source, noms[i]));
+      if (!octets)
+        raison = "E14 copy/backup, cannot read " + joindre_chemin(source, noms[i]);
+      else if (!ecrire_fichier_sur(joindre_chemin(cible, noms[i]), *octets, &raison))
+        raison = "E14 copy/backup, " + raison;
+      if (!raison.empty()) {
+        std::lock_guard<std::mutex> g(verrou);
+        if (erreur.empty()) erreur = raison;
+        return;
+      }
+    }
+  };
+  const size_t nb = std::min<size_t>(8, std::max<size_t>(1, noms.size()));
+  std::vector<std::thread> ouvriers;
+  try {
+    for (size_t i = 1; i < nb; ++i) ouvriers.emplace_back(travail);
+  } catch (const std::exception&) {
+    // Fewer workers: the ones started and this thread do the work.
+  }
+  travail();
+  for (std::thread& t : ouvriers) t.join();
+  return erreur;
+}
+
+}  // namespace
+
 bool copier_fichiers_competition(const std::string& source, const std::string& cible, std::string& erreur) {
   EtatSauvegardes& e = etat_sauvegardes();
   if (e.copie_ou_sauvegarde) {
@@ -153,37 +211,25 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
   }
   e.copie_ou_sauvegarde = true;
   e.debut_copie_ms = maintenant_ms();
-  bool ok = true;
-  try {
-    int64_t tranche = maintenant_ms();
-    for (const std::string& nom : lister_fichiers(source)) {
-      const std::string m = minuscules(nom);
-      const bool voulu = finit_par(m, ".vdw") || finit_par(m, ".log") ||
-                         (finit_par(m, ".txt") && !commence(m, "etat."));
-      if (!voulu) continue;
-      std::optional<std::string> octets = lire_fichier(joindre_chemin(source, nom));
-      std::string raison;
-      if (!octets) {
-        erreur = "E14 copy/backup, cannot read " + joindre_chemin(source, nom);
-        ok = false;
-        break;
-      }
-      if (!ecrire_fichier_sur(joindre_chemin(cible, nom), *octets, &raison)) {
-        erreur = "E14 copy/backup, " + raison;
-        ok = false;
-        break;
-      }
-      if (maintenant_ms() - tranche >= TRANCHE_COPIE_MS) {
-        if (pompe()) pompe()();
-        tranche = maintenant_ms();
+  std::string resultat;
+  if (!pompe()) {
+    resultat = copier_les_fichiers(source, cible);
+  } else {
+    // The files are copied by a worker while the window keeps living: the pump runs every
+    // slice until the copy is done (the guard keeps the timed saves away meanwhile).
+    std::future<std::string> copie =
+        std::async(std::launch::async, [source, cible] { return copier_les_fichiers(source, cible); });
+    while (copie.wait_for(std::chrono::milliseconds(TRANCHE_COPIE_MS / 2)) != std::future_status::ready) {
+      try {
+        pompe()();
+      } catch (...) {
       }
     }
-  } catch (const std::exception& x) {
-    erreur = std::string("E14 copy/backup, ") + x.what();
-    ok = false;
+    resultat = copie.get();
   }
   e.copie_ou_sauvegarde = false;
-  return ok;
+  if (!resultat.empty()) erreur = resultat;
+  return resultat.empty();
 }
 
 // ---------------------------------------------------------------------------------------

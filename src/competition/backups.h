@@ -11,9 +11,9 @@
 // main computer still feeds. When the mark names another folder, copying is switched off
 // and the user is told.
 //
-// Copying the files of a large folder lets the user's window live: the copy runs in slices
-// and calls the installed pump (the main window's event processing) between them, so that
-// no slice holds the window more than about 50 ms.
+// Copying the files of a large folder lets the user's window live: a worker copies while
+// the main thread calls the installed pump (the main window's event processing) every 25 ms
+// until the copy is done; the copy-or-backup guard keeps the timed saves away meanwhile.
 //
 // Kinds of operation: "sauvegarde" (backup), "sauvegardeAuto" (automatic backup), "copie"
 // (start a permanent copy in a new folder), "reprisecopie" (resume copying into the known
@@ -43,7 +43,7 @@ EtatSauvegardes& etat_sauvegardes();
 
 // The event processing called between slices of a long copy (nothing by default).
 void installer_pompe_evenements(std::function<void()> pompe);
-// The longest slice (ms) a copy may run before it lets the window live.
+// Twice the time between two calls of the pump while a copy runs (ms).
 inline constexpr int64_t TRANCHE_COPIE_MS = 50;
 
 // Writing the whole competition from memory into a folder (installed by the layer that owns
