@@ -211,23 +211,31 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
   }
   e.copie_ou_sauvegarde = true;
   e.debut_copie_ms = maintenant_ms();
+  // The guard comes down on every way out.
+  struct Garde {
+    bool& g;
+    ~Garde() { g = false; }
+  } garde{e.copie_ou_sauvegarde};
   std::string resultat;
-  if (!pompe()) {
-    resultat = copier_les_fichiers(source, cible);
-  } else {
-    // The files are copied by a worker while the window keeps living: the pump runs every
-    // slice until the copy is done (the guard keeps the timed saves away meanwhile).
-    std::future<std::string> copie =
-        std::async(std::launch::async, [source, cible] { return copier_les_fichiers(source, cible); });
-    while (copie.wait_for(std::chrono::milliseconds(TRANCHE_COPIE_MS / 2)) != std::future_status::ready) {
-      try {
-        pompe()();
-      } catch (...) {
+  try {
+    if (!pompe()) {
+      resultat = copier_les_fichiers(source, cible);
+    } else {
+      // The files are copied by workers while the window keeps living: the pump runs every
+      // half slice until the copy is done (the guard keeps the timed saves away meanwhile).
+      std::future<std::string> copie =
+          std::async(std::launch::async, [source, cible] { return copier_les_fichiers(source, cible); });
+      while (copie.wait_for(std::chrono::milliseconds(TRANCHE_COPIE_MS / 2)) != std::future_status::ready) {
+        try {
+          pompe()();
+        } catch (...) {
+        }
       }
+      resultat = copie.get();
     }
-    resultat = copie.get();
+  } catch (const std::exception& x) {
+    resultat = std::string("E14 copy/backup, ") + x.what();
   }
-  e.copie_ou_sauvegarde = false;
   if (!resultat.empty()) erreur = resultat;
   return resultat.empty();
 }

@@ -367,7 +367,10 @@ TEST_F(DossierEssai, CopyingTakesTheCompetitionFilesButNeverTheLock) {
     essai::poser(source + "/" + n, n);
   essai::poser(source + "/sous/club.txt", "x");
   std::string erreur;
+  // With the main window's pump installed, the files are copied by workers meanwhile.
+  installer_pompe_evenements([] {});
   ASSERT_TRUE(copier_fichiers_competition(source, cible, erreur)) << erreur;
+  installer_pompe_evenements(nullptr);
   EXPECT_EQ(lister_fichiers(cible),
             (std::vector<std::string>{"Valdore.log", "competition.vdw", "etat_competition.txt", "tireur.txt"}));
   // Another copy under way is refused.
