@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -16,6 +17,7 @@
 #include "competition/options.h"
 #include "competition/recent_competitions.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
@@ -230,6 +232,10 @@ void charger_contexte_categories() {
   Alo* c = competition_courante();
   put_prop(c, IntToEnt(0), k("numSave"));
   put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  // The competition's own gender type (mixed allowed) on its gender field.
+  Alo* champ_sexe = description_champ(classe_competition(), sym_sexe());
+  if (est_objet(champ_sexe) && get_prop(champ_sexe, voc().type) == sym_sexe())
+    put_prop(champ_sexe, k("sexe_compe"), voc().type);
   calculer_mode_FIE();
   if (Alo* ctx = get_prop(c, k("contexte"))) setqq(k("contexte"), ctx);
   appliquer_contexte();
@@ -317,6 +323,15 @@ bool ouvrir_competition(const std::string& chemin) {
   fixer_mode_accumulation(false);
 
   Alo* c = competition_courante();
+  if (!mode_commondata()) {
+    // New fencers take the competition's gender (none in a mixed one).
+    Alo* sexe = get_prop(c, sym_sexe());
+    Alo* champ_sexe = description_champ(voc().tireur, sym_sexe());
+    if (est_objet(champ_sexe)) put_prop(champ_sexe, sexe == k("mixte") ? nullptr : sexe, voc().defaut);
+    if (TFicheEntites* t = fiche_table(voc().tireur)) t->combien();
+  }
+  if (est_objet(val_symbole(voc().criteres_arbitres)))
+    setqq(k("mes_criteres_arbitres"), nouvel_objet(voc().criteres_arbitres));
   etat_menus_ouverture();
   bool phase_lue = false;
   if (!reseau) {
@@ -334,6 +349,14 @@ bool ouvrir_competition(const std::string& chemin) {
           (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
           get_prop_texte(c, k("titre_reduit")));
   if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
+  // The competition's character set, when it names one.
+  const std::string codage = get_prop_texte(c, k("encoding"));
+  if (!codage.empty()) {
+    int numero = -1;
+    std::string libelle;
+    chercher_codage(codage, numero, libelle);
+    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
+  }
 
   if (!mode_commondata() && !estAuxiliaireOuDiapo()) {
     bool mauvais = !services_poules().charger_poules();
@@ -634,11 +657,15 @@ int enregistrer_tout_et_liberer(bool sauver) {
     }
     liberer_tables();
   }
-  if (statut == 4 && !quitter_en_cours) {
+  if (statut == 4) {
+    // The next start opens the emergency backup, as the warning told the user, whether the
+    // program was quitting or not.
     fixer_option_texte("SVG_sur_probleme", dossiers_competition().competition);
     enregistrer_options();
-    dossiers_competition().competition.clear();
-    fenetre->terminer_programme();
+    if (!quitter_en_cours) {
+      dossiers_competition().competition.clear();
+      fenetre->terminer_programme();
+    }
   }
   return statut;
 }

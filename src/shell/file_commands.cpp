@@ -117,7 +117,11 @@ void installer_commandes_fichier(TFicheAppli& f) {
   };
   item("SepSvg").fixer_legende("-");
   c.faire_svg = &item("FaireSVG1");
-  c.faire_svg->sur_clic = [] { sauvegarder_maintenant("sauvegarde"); };
+  // What is still in memory is saved first: the backup copies the folder's files.
+  c.faire_svg->sur_clic = [] {
+    sauver_ce_qui_a_change();
+    sauvegarder_maintenant("sauvegarde");
+  };
   c.rep_svg = &item("CreerRepSVG");
   c.rep_svg->sur_clic = [] { creer_repertoire_svg(""); };
   c.rep_svg2 = &item("CreerRepSVG2");
