@@ -400,6 +400,8 @@ bool ouvrir_competition(const std::string& chemin) {
 }
 
 void creer_les_tables() {
+  // The emergency backup and the saving into a new folder write from these tables.
+  installer_ecriture_en_memoire(ecrire_competition_dans);
   liberer_tables();
   if (!mode_commondata()) {
     definir_type_affiliation(voc().tireur);

@@ -315,6 +315,8 @@ TEST_F(DossierCompetition, ClosingWhenSavingAndTheEmergencyBackupFailKeepsEveryt
   fixer_defaillance_ecriture(1, true);
   EXPECT_FALSE(fermer_compe(true, false, false));
   EXPECT_TRUE(competition_ouverte());
+  // The closing flag is down again: the timed saves go on trying.
+  EXPECT_FALSE(fermeture_en_cours());
   ASSERT_NE(fiche_table(voc().tireur), nullptr);
   EXPECT_EQ(get_prop_texte(tireur("DUPONT"), StrToSym("prenom")), "Important");
   EXPECT_TRUE(verrou_competition_tenu());
@@ -323,6 +325,33 @@ TEST_F(DossierCompetition, ClosingWhenSavingAndTheEmergencyBackupFailKeepsEveryt
   fixer_defaillance_ecriture(0);
   ASSERT_TRUE(fermer_compe(true, false, false));
   EXPECT_NE(lire(dossier_ + "/tireur.txt").find("\"Important\""), std::string::npos);
+}
+
+// The main window's share, recorded.
+class FenetreEnregistree : public FenetreStockage {
+ public:
+  void terminer_programme() override { ++terminaisons; }
+  int terminaisons = 0;
+};
+
+TEST_F(DossierCompetition, WhenSavingFailsAtClosingAnEmergencyBackupIsMadeFromMemory) {
+  FenetreEnregistree fenetre;
+  installer_fenetre_stockage(&fenetre);
+  ASSERT_TRUE(ouvrir());
+  changer_prenom("DUPONT", "Urgence");
+  // The fencers' file cannot be replaced any more: the save fails, twice.
+  fs::remove(dossier_ + "/tireur.txt");
+  fs::create_directory(dossier_ + "/tireur.txt");
+  EXPECT_TRUE(fermer_compe(true, false, false));
+  installer_fenetre_stockage(nullptr);
+  EXPECT_EQ(fenetre.terminaisons, 1);
+  const std::string secours = option_texte("SVG_sur_probleme");
+  ASSERT_FALSE(secours.empty());
+  EXPECT_EQ(secours.rfind(dossier_ + "-BAK/Essai-", 0), 0u);
+  EXPECT_NE(lire(secours + "/tireur.txt").find("\"Urgence\""), std::string::npos);
+  EXPECT_EQ(lire_marque(secours, FICHIER_BACKUP).value_or(""), dossier_);
+  EXPECT_TRUE(verrou_competition_libre(dossier_));
+  fixer_option("SVG_sur_probleme", nullptr);
 }
 
 TEST_F(DossierCompetition, QuittingRefusesWhenTheCloseFailsAndWhenAskingRaises) {
