@@ -119,6 +119,8 @@ const std::vector<std::unique_ptr<TFicheEntites>>& fenetres_tables() { return ta
 // Opening
 
 bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats, bool client_web) {
+  // One competition at a time: the open one keeps its lock and its tables.
+  if (competition_ouverte() || occupe_) return false;
   fixer_ouvert_client_udp(client_udp);
   fixer_ouvert_internet(client_web);
   DossiersCompetition& d = dossiers_competition();
@@ -132,7 +134,6 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
     information(texte_maj("compe_non_accessible"));
     return false;
   }
-  if (occupe_) return false;
   bool ouverte = false;
   {
     Drapeau occupe_pendant(occupe_);
