@@ -1,13 +1,12 @@
 #include "entities/competition_storage.h"
 
-#include <thread>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
+#include "base/number_helpers.h"
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -92,7 +91,7 @@ bool table_de_formule(Symbole* c) {
 // Runs one piece of the save; on failure waits 100 ms and tries once more.
 bool avec_reprise(const std::function<bool()>& piece) {
   if (piece()) return true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  attendre_ms(100);
   return piece();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/file_commands.h"
 
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -145,6 +146,14 @@ void installer_commandes_fichier(TFicheAppli& f) {
   // The file menu sets its items' states when it opens.
   fichier.sur_clic = [] { etats_commandes(); };
   f.sur_fermeture_demandee = [&f] { return fermeture_demandee(f); };
+  // The window closed: the program ends; the old run logs go.
+  if (!f.sur_fermeture)
+    f.sur_fermeture = [] {
+      try {
+        purger_logs();
+      } catch (...) {
+      }
+    };
   installer_maj_menus_recents(reconstruire_recents);
   legendes_commandes_fichier(f);
   reconstruire_recents();

@@ -408,6 +408,55 @@ TEST_F(DossierEssai, TheCopyIsWrittenOnlyWhileItsMarkNamesThisFolder) {
   EXPECT_FALSE(d.copie_active);
 }
 
+TEST_F(DossierEssai, BackupFoldersAreCheckedAfterOpeningAndBackupsGoIntoBoth) {
+  const std::string compe = racine_ / "Compe";
+  fs::create_directory(compe);
+  essai::poser(compe + "/tireur.txt", "{[cle 1]} \r\n");
+  dossiers_competition().competition = compe;
+  put_prop(competition_, StrToChaine(racine_ / "disparu"), s("RepertoireSVG2"));
+  verifier_repertoires_sauvegarde();
+  // The first folder made beside the competition, with an information; the second, missing,
+  // forgotten with a warning.
+  EXPECT_EQ(get_prop_texte(competition_, s("RepertoireSVG")), compe + "-BAK");
+  EXPECT_TRUE(dossier_existe(compe + "-BAK"));
+  ASSERT_GE(dialogues_affiches().size(), 2u);
+  EXPECT_NE(essai::message_dialogue(0).find(compe + "-BAK"), std::string::npos);
+  EXPECT_NE(essai::message_dialogue(1).find(texte("non_accessible")), std::string::npos);
+  EXPECT_EQ(get_prop(competition_, s("RepertoireSVG2")), nullptr);
+
+  // A second folder: every backup goes into both, each with its mark.
+  fs::create_directory(racine_ / "Second");
+  put_prop(competition_, StrToChaine(racine_ / "Second"), s("RepertoireSVG2"));
+  ASSERT_TRUE(sauvegarder("sauvegarde", true));
+  for (const std::string& racine : {compe + "-BAK", racine_ / "Second"}) {
+    const std::vector<std::string> d = lister_dossiers(racine);
+    ASSERT_EQ(d.size(), 1u) << racine;
+    EXPECT_TRUE(fichier_existe(racine + "/" + d[0] + "/tireur.txt"));
+    EXPECT_EQ(lire_marque(racine + "/" + d[0], FICHIER_BACKUP).value_or(""), compe);
+  }
+  EXPECT_FALSE(etat_sauvegardes().modifiee_depuis_sauvegarde);
+
+  // Stopping the second folder asks, and marks the competition changed.
+  put_prop(competition_, IntToEnt(0), s("numSave"));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  supprimer_repertoire_svg("2");
+  EXPECT_EQ(get_prop(competition_, s("RepertoireSVG2")), nullptr);
+  EXPECT_EQ(get_prop_entier(competition_, s("numSave")), 1);
+  supprimer_repertoire_svg("2");
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("no_backup") + " (2)"), std::string::npos);
+}
+
+TEST_F(DossierEssai, ABackupIntoAFolderThatCannotBeMadeIsReported) {
+  essai::poser(racine_ / "fichier", "x");
+  put_prop(competition_, StrToChaine(racine_ / "fichier/sous"), s("RepertoireSVG"));
+  vider_lignes_console();
+  EXPECT_FALSE(sauvegarder("sauvegarde", true));
+  bool e11 = false;
+  for (const std::string& l : lignes_console())
+    if (l.find("E11 ") != std::string::npos) e11 = true;
+  EXPECT_TRUE(e11);
+}
+
 TEST_F(DossierEssai, TheAutomaticBackupWaitsFiveSecondsAfterTheLastSave) {
   etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
   EXPECT_TRUE(sauvegarder("sauvegardeAuto", true));
