@@ -696,6 +696,9 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
         fixer_ouvert_internet(false);
       }
     } else {
+      // Quitting: the program ends; the table windows go now rather than with the
+      // program's last statics.
+      liberer_tables();
       fin_fermer();
     }
   } catch (const std::exception& e) {
