@@ -4,6 +4,9 @@
 // the guards, the permanent copy, and the closing that never loses unsaved changes.
 #include "entities/competition_storage.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "base/console.h"
@@ -154,6 +157,32 @@ TEST_F(DossierCompetition, ASecondMainStationIsRefusedWhileTheFirstHoldsTheFolde
   // Once it lets go, the folder opens.
   autre.liberer();
   EXPECT_TRUE(ouvrir());
+}
+
+TEST_F(DossierCompetition, ASecondProgramCannotOpenTheFolderWhileTheFirstHoldsIt) {
+  // The second program: a process started before the first opens the folder, which tries
+  // the whole opening when told to and answers whether it opened.
+  int aller[2], retour[2];
+  ASSERT_EQ(::pipe(aller), 0);
+  ASSERT_EQ(::pipe(retour), 0);
+  const pid_t second = ::fork();
+  if (second == 0) {
+    char c = 0;
+    if (::read(aller[0], &c, 1) != 1) ::_exit(2);
+    const char r = ouvrir() ? 'o' : (verrou_competition_libre(dossier_) ? 'l' : 'r');
+    (void)!::write(retour[1], &r, 1);
+    ::_exit(0);
+  }
+  ASSERT_TRUE(ouvrir());
+  (void)!::write(aller[1], "x", 1);
+  char r = 0;
+  EXPECT_EQ(::read(retour[0], &r, 1), 1);
+  ::waitpid(second, nullptr, 0);
+  for (int fd : {aller[0], aller[1], retour[0], retour[1]}) ::close(fd);
+  // Refused, and the lock was still held by this program.
+  EXPECT_EQ(r, 'r');
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_TRUE(verrou_competition_tenu());
 }
 
 TEST_F(DossierCompetition, AnErrorInTheLockStepMeansNoLockAndNoOpening) {
