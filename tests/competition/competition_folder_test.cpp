@@ -26,6 +26,7 @@
 #include "platform/file_lock.h"
 #include "platform/os.h"
 #include "services/network_services.h"
+#include "services/pool_services.h"
 #include "support/language_setup.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
@@ -123,6 +124,51 @@ TEST_F(DossierEssai, OnlyTheCompetitionAndTheFormulaAreReadBack) {
   ASSERT_TRUE(lire_fichier_competition(w.chemin));
   EXPECT_EQ(get_prop(voc().tireur, s("piege")), nullptr);
   EXPECT_EQ(get_prop(val_symbole(s("ma_formule")), s("etat")), s("debut"));
+}
+
+// A formula in a given state.
+class FormuleEnEtat : public ServicesPoules {
+ public:
+  explicit FormuleEnEtat(const char* etat, bool vide = false) : etat_(s(etat)), vide_(vide) {}
+  Alo* etat_courant() override { return etat_; }
+  void etat_formule(Alo*& phase, Alo*& sous_etat, int& tour) override {
+    phase = etat_;
+    sous_etat = nullptr;
+    tour = 2;
+  }
+  bool formule_vide() override { return vide_; }
+
+ private:
+  Alo* etat_;
+  bool vide_;
+};
+
+TEST_F(DossierEssai, TheStateTextsFollowTheFormula) {
+  struct Cas {
+    const char* etat;
+    bool vide;
+    std::string attendu, anglais;
+  };
+  const Cas cas[] = {
+      {"termine", false, texte_maj("compe_finie"), texte_maj("compe_finie")},
+      {"poules", false, texte_maj("poules"), "Poules, round 2"},
+      {"tableaux", false, texte_maj("tableaux"), "Tableaux"},
+      {"debut", false, texte_maj("saisie") + " - " + texte_maj("presence"), "start time"},
+      {"debut", true, texte_maj("saisie") + " - " + texte_maj("presence") + " - " + texte_maj("choix_formule"),
+       "start time"},
+  };
+  for (const Cas& c : cas) {
+    FormuleEnEtat f(c.etat, c.vide);
+    installer_services_poules(&f);
+    EXPECT_EQ(texte_etat_competition(false), c.attendu) << c.etat;
+    EXPECT_EQ(etat_competition_en(), c.anglais) << c.etat;
+    if (std::string(c.etat) != "termine")
+      EXPECT_EQ(texte_etat_competition(true), texte_maj("on_en_est") + " : " + c.attendu);
+    else
+      EXPECT_EQ(texte_etat_competition(true), c.attendu);
+    EXPECT_EQ(champ_entete(entete_competition(), "etat"), c.attendu);
+    installer_services_poules(nullptr);
+  }
 }
 
 TEST_F(DossierEssai, WritingWithoutAFolderOrOnAnAuxiliaryStation) {
