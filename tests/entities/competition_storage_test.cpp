@@ -193,6 +193,23 @@ TEST_F(DossierCompetition, AnErrorInTheLockStepMeansNoLockAndNoOpening) {
   EXPECT_TRUE(repertoire_competition().empty());
 }
 
+TEST_F(DossierCompetition, AMainFileThatDoesNotReadOrPassTheCheckLeavesNothingOpen) {
+  const std::string cas[] = {
+      // A form broken off.
+      "(def ma_competition\r\n titre_reduit \"Essai\r\n",
+      // A multi-competition base.
+      std::string(MAIN_FILE).replace(std::string(MAIN_FILE).find(")  "), 3, " multi vrai\r\n)  "),
+  };
+  for (const std::string& contenu : cas) {
+    poser(principal(), contenu);
+    EXPECT_FALSE(ouvrir()) << contenu;
+    EXPECT_FALSE(competition_ouverte());
+    EXPECT_TRUE(verrou_competition_libre(dossier_));
+    EXPECT_TRUE(repertoire_competition().empty());
+    EXPECT_EQ(fiche_table(voc().tireur), nullptr);
+  }
+}
+
 TEST_F(DossierCompetition, AnAuxiliaryStationOpensWithoutTakingTheLock) {
   fixer_mode_auxiliaire(true);
   dialogues_.ajouter_reponse(repondre(resultats::oui));  // dangerous by file
