@@ -438,6 +438,22 @@ TEST_F(DossierCompetition, WebDeletionsNotYetSentSurviveClosingAndOpening) {
   EXPECT_EQ(EntToInt(cadr(cles)), 6);
 }
 
+TEST_F(DossierCompetition, TheWholeCompetitionIsWrittenFromMemoryIntoANewFolder) {
+  ASSERT_TRUE(ouvrir());
+  changer_prenom("DUPONT", "EnMemoire");  // not saved: only in memory
+  std::string cible = racine_ / "Nouvelle";
+  fs::create_directory(cible);
+  ASSERT_TRUE(enregistrer_copie_sauvegarde("enregistrer", "", false, cible));
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("titre_reduit")), "Nouvelle");
+  EXPECT_NE(lire(cible + "/tireur.txt").find("\"EnMemoire\""), std::string::npos);
+  EXPECT_TRUE(fichier_existe(cible + "/club.txt"));
+  EXPECT_NE(lire(cible + "/competition.vdw").find("titre_reduit \"Nouvelle\""), std::string::npos);
+  EXPECT_TRUE(dossier_existe(cible + "/atirer"));
+  EXPECT_TRUE(dossier_existe(cible + "/Resultats"));
+  EXPECT_FALSE(fichier_existe(cible + "/BACKUP.txt"));
+  EXPECT_FALSE(fichier_existe(cible + "/copie.txt"));
+}
+
 TEST_F(DossierCompetition, BackingUpCopiesTheFilesButNeverTheLock) {
   ASSERT_TRUE(ouvrir());
   poser(dossier_ + "/etat_competition.txt", "x");
