@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <atomic>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -171,6 +172,25 @@ std::optional<std::string> lire_fichier(const std::string& chemin) {
   return s.str();
 }
 
+namespace {
+// The countdown of fixer_defaillance_ecriture (0: off).
+std::atomic<int> defaillance_ecriture{0};
+std::atomic<bool> defaillance_suivantes{false};
+// True when this safe write is the one told to fail.
+bool ecriture_defaillante() {
+  int n = defaillance_ecriture.load();
+  if (n == 1 && defaillance_suivantes) return true;
+  while (n > 0 && !defaillance_ecriture.compare_exchange_weak(n, n - 1)) {
+  }
+  return n == 1;
+}
+}  // namespace
+
+void fixer_defaillance_ecriture(int n, bool et_suivantes) {
+  defaillance_ecriture = n > 0 ? n : 0;
+  defaillance_suivantes = et_suivantes;
+}
+
 // Writes every byte; false with errno set on failure.
 static bool ecrire_tout(int fd, std::string_view octets) {
   size_t fait = 0;
@@ -226,6 +246,7 @@ static void synchroniser_dossier(const std::string& cible) {
 // paths). 0, or the error number (the temporary file is then removed).
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
   int code = 0;
+  if (ecriture_defaillante()) code = ENOSPC;
   if (::fsync(fd) != 0) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
   if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
@@ -245,6 +266,12 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
   const int fd = creer_temporaire_voisin(cible, temporaire);
   if (fd < 0) {
     code = errno;
+  } else if (ecriture_defaillante()) {
+    // Half the bytes reach the temporary file, then the disk is full.
+    ecrire_tout(fd, octets.substr(0, octets.size() / 2));
+    code = ENOSPC;
+    ::close(fd);
+    ::unlink(temporaire.c_str());
   } else if (!ecrire_tout(fd, octets)) {
     code = errno;
     ::close(fd);

@@ -48,6 +48,12 @@ std::optional<std::string> lire_fichier(const std::string& chemin);
 bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
                         std::string* erreur = nullptr);
 
+// For tests of the writers above this layer: the n-th safe write from now (1: the next one;
+// ecrire_fichier_sur or valider_temporaire) fails as a full disk would, after part of its
+// bytes reached the temporary file; each later one succeeds again, unless et_suivantes (a
+// disk that stays full). 0 turns it off.
+void fixer_defaillance_ecriture(int n, bool et_suivantes = false);
+
 // The two steps of a safe write, for writers that stream into the temporary file (system
 // paths): creates the temporary file beside the target with the target's permissions (-1
 // with errno set on failure); then flushes, closes and renames it over the target (0, or

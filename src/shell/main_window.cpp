@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "ui/help_window.h"
 #include "base/texts.h"
+#include "shell/file_commands.h"
 
 namespace valdore {
 
@@ -43,10 +44,11 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   Documentation1 = &Aide1->ajouter("Documentation1", "");
   Documentation1->sur_clic = [] { valdore::Documentation1Click(); };
   fixer_menu_principal(&MainMenu1);
+  installer_commandes_fichier(*this);
   init_captions();
 }
 
-TFicheAppli::~TFicheAppli() = default;
+TFicheAppli::~TFicheAppli() { retirer_commandes_fichier(*this); }
 
 void TFicheAppli::init_captions() {
   // Product title by station role (auxiliary, multi-competition and remote-controlled modes
@@ -78,6 +80,7 @@ void TFicheAppli::init_captions() {
   std::string lettres_fichier = LETTRES_EXCLUES;
   Quitter1->fixer_legende(
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
+  legendes_commandes_fichier(*this);
 
   // The HTML menu is not offered on a display station.
   HTML1->fixer_visible(!mode_diapo_);

@@ -1,0 +1,742 @@
+#include "entities/competition_storage.h"
+
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/journal.h"
+#include "base/number_helpers.h"
+#include "base/texts.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
+#include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
+#include "competition/folder_lock.h"
+#include "competition/options.h"
+#include "competition/recent_competitions.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "platform/os.h"
+#include "services/document_services.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "services/web_services.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* k(const char* nom) { return StrToSym(nom); }
+
+FenetreStockage defaut_fenetre;
+FenetreStockage* fenetre = &defaut_fenetre;
+
+std::vector<std::unique_ptr<TFicheEntites>>& tables_possedees() {
+  static std::vector<std::unique_ptr<TFicheEntites>> t;
+  return t;
+}
+
+bool occupe_ = false;
+bool garde_principal = false;  // a main-file save is under way
+bool garde_tables = false;     // a table save is under way
+bool quitter_en_cours = false;
+
+// A flag set for the duration of a scope and put back as it was on every way out.
+class Drapeau {
+ public:
+  explicit Drapeau(bool& d, bool valeur = true) : d_(d), ancien_(d) { d_ = valeur; }
+  ~Drapeau() { d_ = ancien_; }
+  Drapeau(const Drapeau&) = delete;
+  Drapeau& operator=(const Drapeau&) = delete;
+
+ private:
+  bool& d_;
+  bool ancien_;
+};
+
+// The closing flag of the station for the duration of a scope.
+class Fermeture {
+ public:
+  Fermeture() : ancien_(fermeture_en_cours() && competition_ouverte()) { fixer_fermeture_en_cours(true); }
+  ~Fermeture() { fixer_fermeture_en_cours(ancien_); }
+  Fermeture(const Fermeture&) = delete;
+  Fermeture& operator=(const Fermeture&) = delete;
+
+ private:
+  bool ancien_;
+};
+
+// The class symbols of the competition's tables, in order.
+std::vector<Symbole*> classes_tables() {
+  std::vector<Symbole*> r;
+  for (Alo* l = get_prop(classe_competition(), voc().tables); consp(l); l = cdr(l))
+    if (est_symbole(car(l))) r.push_back(static_cast<Symbole*>(car(l)));
+  return r;
+}
+
+// The formula tables, whose windows belong to the formula window.
+bool table_de_formule(Symbole* c) {
+  return c == voc().tour_de_poules || c == voc().suite_tableaux || c == voc().description_tableau ||
+         c == voc().multi_affichage;
+}
+
+// Runs one piece of the save; on failure waits 100 ms and tries once more.
+bool avec_reprise(const std::function<bool()>& piece) {
+  if (piece()) return true;
+  attendre_ms(100);
+  return piece();
+}
+
+void liberer_tables() {
+  for (auto& t : tables_possedees()) {
+    try {
+      t->fermer();
+    } catch (...) {
+      console("### Problem during tables release");
+    }
+  }
+  tables_possedees().clear();
+}
+
+}  // namespace
+
+void installer_fenetre_stockage(FenetreStockage* f) { fenetre = f ? f : &defaut_fenetre; }
+FenetreStockage& fenetre_stockage() { return *fenetre; }
+
+bool occupe() { return occupe_; }
+const std::vector<std::unique_ptr<TFicheEntites>>& fenetres_tables() { return tables_possedees(); }
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats, bool client_web) {
+  // One competition at a time: the open one keeps its lock and its tables.
+  if (competition_ouverte() || occupe_) return false;
+  fixer_ouvert_client_udp(client_udp);
+  fixer_ouvert_internet(client_web);
+  DossiersCompetition& d = dossiers_competition();
+  d.auxiliaire.clear();
+  const bool reseau = ouvertDuReseau();
+  if (!reseau && chemin.find_first_of("/\\") == std::string::npos) {
+    console("ERROR, chemin incorrect: " + chemin);
+    return false;
+  }
+  if (!reseau && trouver_fichier(chemin).empty()) {
+    information(texte_maj("compe_non_accessible"));
+    return false;
+  }
+  bool ouverte = false;
+  {
+    Drapeau occupe_pendant(occupe_);
+    fenetre->curseur_attente(true);
+    try {
+      if (reseau) {
+        if (mode_auxiliaire()) d.auxiliaire = "a_calculer";
+      } else {
+        d.competition = repertoire_de(trouver_fichier(chemin));
+        d.auxiliaire = d.competition + "-AUX";
+      }
+      ouvrir_competition(reseau ? chemin : trouver_fichier(chemin));
+      ouverte = competition_ouverte();
+      if (ouverte) {
+        if (!garder_formats)
+          for (Symbole* c : classes_tables()) setqq(k(("formats_" + c->nom).c_str()), nullptr);
+        if (!reseau && estPosteSeul()) {
+          ajouter_compe_recente(trouver_fichier(chemin), false);
+          verifier_repertoires_sauvegarde();
+        }
+      }
+    } catch (const std::exception& e) {
+      erreur_console(std::string("ERROR TOP LEVEL IN ouvrirCeci ") + e.what());
+    }
+    fenetre->curseur_attente(false);
+  }
+  aller_au_bon_onglet();
+  return ouverte;
+}
+
+namespace {
+
+// The lock and permission step. False when the opening must stop (the folder then cleared).
+bool etape_verrou(const std::string& f) {
+  DossiersCompetition& d = dossiers_competition();
+  if (estAuxiliaireOuDiapo()) {
+    // A station that is not the main one never holds the lock: it only asks whether it is
+    // free.
+    bool libre = false;
+    try {
+      libre = verrou_competition_libre(f);
+    } catch (...) {
+      libre = false;
+    }
+    const bool copie = marque_presente(f, FICHIER_COPIE);
+    if (!copie && ouverture_par_fichier_interdite(f)) {
+      attention(texte_maj("interditparfichier1") + "\r" + texte_maj("interditparfichier2") + "\r" +
+                texte_maj("client_serveur_vert"));
+      d.competition.clear();
+      return false;
+    }
+    if (!question_rouge(texte_maj("dangereuxparfichier1") + "\r" + texte_maj("dangereuxparfichier2") + "\r" +
+                            texte_maj("client_serveur_vert") + "\r" + texte("voulez_continuer"),
+                        false)) {
+      d.competition.clear();
+      return false;
+    }
+    if (mode_auxiliaire() && !copie && libre &&
+        !question_rouge(texte("pasdeja_ouverte") + "\r" + texte("voulezvous_aux"), false)) {
+      d.competition.clear();
+      return false;
+    }
+    return true;
+  }
+  // Main station: an error while taking the lock counts as the lock not obtained.
+  bool obtenu = false;
+  try {
+    obtenu = prendre_verrou_competition(f);
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR lock ") + e.what());
+    obtenu = false;
+  }
+  if (!obtenu) {
+    attention(texte("deja_ouverte") + "\r" + texte("pasOuvrir2efois"));
+    d.competition.clear();
+    return false;
+  }
+  return true;
+}
+
+// The copy check: a main station opening a copy folder asks first; yes removes the mark.
+bool etape_copie(const std::string& f) {
+  if (estAuxiliaireOuDiapo() || !marque_presente(f, FICHIER_COPIE)) return true;
+  int indice = 2;
+  bool confirme = false;
+  choix(texte("est_copie1") + "\r" + texte("PerteStatutCopie"),
+        texte("OuvrirCetteCompe") + "\r" + texte("nePasOuvrir"), indice, confirme);
+  if (!confirme || indice != 1) {
+    dossiers_competition().competition.clear();
+    return false;
+  }
+  supprimer_marque(f, FICHIER_COPIE);
+  return true;
+}
+
+void charger_contexte_categories() {
+  Alo* c = competition_courante();
+  put_prop(c, IntToEnt(0), k("numSave"));
+  put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  // The competition's own gender type (mixed allowed) on its gender field.
+  Alo* champ_sexe = description_champ(classe_competition(), sym_sexe());
+  if (est_objet(champ_sexe) && get_prop(champ_sexe, voc().type) == sym_sexe())
+    put_prop(champ_sexe, k("sexe_compe"), voc().type);
+  calculer_mode_FIE();
+  if (Alo* ctx = get_prop(c, k("contexte"))) setqq(k("contexte"), ctx);
+  appliquer_contexte();
+  if (Alo* cat = get_prop(c, k("info_categorie"))) {
+    setqq(k("info_categorie"), cat);
+    reconstruire_enumere_categorie();
+  }
+}
+
+// The copy folder from the competition (step 12 of the opening).
+void etape_dossier_copie() {
+  DossiersCompetition& d = dossiers_competition();
+  Alo* c = competition_courante();
+  const std::string chemin = get_prop_texte(c, k("chemincopie"));
+  if (estAuxiliaireOuDiapo() || chemin.empty()) {
+    d.copie.clear();
+    d.copie_active = false;
+    return;
+  }
+  d.copie = chemin_absolu_competitions(chemin);
+  d.copie_active = get_prop(c, k("copieActive")) == sym_vrai();
+  if (dossier_existe(d.copie)) etat_sauvegardes().echecs_copie = 0;
+  // An old copy or a backup opened here must not write over the live copy.
+  verifier_marque_copie();
+}
+
+// Loads every table; the report counters accumulate.
+void charger_tables(bool reseau) {
+  std::vector<TFicheEntites*> chargees;
+  for (Symbole* c : reseau ? std::vector<Symbole*>{voc().piste} : classes_tables()) {
+    TFicheEntites* t = fiche_table(c);
+    if (!t) continue;
+    charger(t, repertoire_competition());
+    fin_sauvegarde_differee(t, "");
+    effacer_sauvegarde_differee(t);
+    chargees.push_back(t);
+  }
+  for (TFicheEntites* t : chargees) remplacer_cles(t);
+  for (TFicheEntites* t : chargees) t->afficher_tout();
+}
+
+std::string majuscules_texte(const std::string& t) { return majuscules(t); }
+
+}  // namespace
+
+bool ouvrir_competition(const std::string& chemin) {
+  DossiersCompetition& d = dossiers_competition();
+  const std::string f = d.competition;
+  const bool reseau = ouvertDuReseau();
+  services_reseau().raz_date_OED();
+  try {
+    if (!etape_copie(f)) return false;
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR copy check ") + e.what());
+  }
+  if (!reseau && !etape_verrou(f)) return false;
+
+  if (!reseau) {
+    if (!lire_fichier_competition(chemin) || !est_objet(competition_courante())) {
+      fin_fermer();
+      return false;
+    }
+    put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
+  }
+  if (!verifier_schema()) {
+    fin_fermer();
+    return false;
+  }
+  remettre_cles_supprimees();
+  if (!estAuxiliaireOuDiapo()) normaliser_id_reseau(true);
+
+  raz_rapport_chargement();
+  fixer_mode_accumulation(true);
+  if (estAuxiliaireOuDiapo())
+    journal_info(std::string(mode_auxiliaire() ? "auxiliaire" : "diapo") +
+                 (reseau ? "_client_serveur" : "_lecture_fichiers"));
+  if (!reseau) charger_contexte_categories();
+  etape_dossier_copie();
+  creer_les_tables();
+  if (!mode_commondata()) {
+    services_poules().formule_vider_libelles();
+    if (!reseau) services_poules().formule_charger_grilles();
+  }
+  charger_tables(reseau);
+  fixer_mode_accumulation(false);
+
+  Alo* c = competition_courante();
+  if (!mode_commondata()) {
+    // New fencers take the competition's gender (none in a mixed one).
+    Alo* sexe = get_prop(c, sym_sexe());
+    Alo* champ_sexe = description_champ(voc().tireur, sym_sexe());
+    if (est_objet(champ_sexe)) put_prop(champ_sexe, sexe == k("mixte") ? nullptr : sexe, voc().defaut);
+    if (TFicheEntites* t = fiche_table(voc().tireur)) t->combien();
+  }
+  if (est_objet(val_symbole(voc().criteres_arbitres)))
+    setqq(k("mes_criteres_arbitres"), nouvel_objet(voc().criteres_arbitres));
+  etat_menus_ouverture();
+  bool phase_lue = false;
+  if (!reseau) {
+    if (get_prop_texte(c, k("id_reseau")).empty()) information(texte_maj("pas_id_reseau"));
+    if (!mode_commondata()) {
+      if (estPosteSeul()) supprimer_marque(f, FICHIER_BACKUP);
+      if (!get_prop(c, k("date"))) information(texte_maj("pas_date"));
+      phase_lue = true;
+    }
+  }
+  etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
+  put_prop(c, StrToChaine(services_reseau().premiere_ip_locale()), k("Ip_session_principale"));
+
+  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
+          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
+          get_prop_texte(c, k("titre_reduit")));
+  if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
+  // The competition's character set, when it names one.
+  const std::string codage = get_prop_texte(c, k("encoding"));
+  if (!codage.empty()) {
+    int numero = -1;
+    std::string libelle;
+    chercher_codage(codage, numero, libelle);
+    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
+  }
+
+  if (!mode_commondata() && !estAuxiliaireOuDiapo()) {
+    bool mauvais = !services_poules().charger_poules();
+    if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
+    put_prop(c, IntToEnt(0), k("numSave"));
+    put_prop(c, IntToEnt(0), k("numSaveCopie"));
+    for (auto& t : tables_possedees()) {
+      fin_sauvegarde_differee(t.get(), "");
+      effacer_sauvegarde_differee(t.get());
+    }
+    etat_sauvegardes().modifiee_depuis_sauvegarde = false;
+    const RapportChargement& r = rapport_chargement();
+    if (r.entites_perdues > 0) {
+      Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
+      tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
+      liberer_cellules(args);
+    }
+    if (r.objets_pour_cles > 0)
+      tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
+             majuscules_texte(r.classes_objets));
+    if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
+    if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
+      tracer("### >>> " + texte("use_backup"));
+      if (!question_rouge("### >>> " + texte("use_backup") + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
+        const bool ferme = fermer_compe(false, false, false);
+        console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+        return false;
+      }
+    } else if (r.tables_formule_echouees > 0) {
+      tracer(texte("err_load_formula"));
+      attention(texte("err_load_formula"));
+    }
+    marquer_modifiee_si_pas_termine();
+  }
+  if (phase_lue) {
+    bool cree = false;
+    services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
+    services_reseau().init_classes_udp(ouvert_internet());
+  }
+  return true;
+}
+
+void creer_les_tables() {
+  // The emergency backup and the saving into a new folder write from these tables.
+  installer_ecriture_en_memoire(ecrire_competition_dans);
+  liberer_tables();
+  if (!mode_commondata()) {
+    definir_type_affiliation(voc().tireur);
+    services_poules().creer_grilles_formule();
+  }
+  std::vector<Symbole*> classes = classes_tables();
+  if (!mode_commondata() && std::find(classes.begin(), classes.end(), voc().piste) == classes.end())
+    classes.push_back(voc().piste);
+  for (Symbole* c : classes) {
+    if (table_de_formule(c) || !est_objet(val_symbole(c))) continue;
+    tables_possedees().push_back(std::make_unique<TFicheEntites>(c));
+  }
+}
+
+OngletPhase onglet_de_phase() {
+  if (!competition_ouverte()) return OngletPhase::accueil;
+  if (mode_commondata()) return OngletPhase::arbitres;
+  Alo* etat = services_poules().etat_courant();
+  const std::string nom = est_symbole(etat) ? static_cast<Symbole*>(etat)->nom : std::string("debut");
+  if (nom == "debut") return OngletPhase::tireurs;
+  if (nom == "poules" && !services_poules().formule_vide()) return OngletPhase::poules;
+  if (nom == "tableaux" || (nom == "termine" && services_poules().nb_suites_tableaux() > 0))
+    return OngletPhase::tableaux;
+  return OngletPhase::accueil;
+}
+
+void aller_au_bon_onglet() { fenetre->aller_a_l_onglet(onglet_de_phase()); }
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+void ecrire_fichier_principal(const std::string& dossier, bool copie) {
+  if (estAuxiliaireOuDiapo()) return;
+  Alo* c = competition_courante();
+  const int32_t num = get_prop_entier(c, k("numSave"));
+  const int32_t num_copie = get_prop_entier(c, k("numSaveCopie"));
+  put_prop(c, IntToEnt(0), k("numSave"));
+  put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  EcritureCompetition e;
+  try {
+    e = ecrire_fichier_competition(dossier);
+  } catch (const std::exception& x) {
+    e.ok = false;
+    e.erreur = x.what();
+  }
+  // The counter of the folder written goes back to 0 on success and grows by one on failure;
+  // the other keeps its value.
+  Symbole* ecrit = copie ? k("numSaveCopie") : k("numSave");
+  Symbole* autre = copie ? k("numSave") : k("numSaveCopie");
+  const int32_t ancien = copie ? num_copie : num;
+  put_prop(c, IntToEnt(copie ? num : num_copie), autre);
+  put_prop(c, IntToEnt(e.ok ? 0 : ancien + 1), ecrit);
+  const std::string nom = dossier + nom_fichier_principal();
+  if (e.ok) {
+    if (ancien > 1) services_poules().signaler_sauvegarde_faite(ancien, nom);
+  } else {
+    erreur_console("ERROR saving " + nom + ": " + e.erreur);
+    services_poules().signaler_echec_sauvegarde(ancien + 1, nom, copie ? 1 : 0, e.erreur);
+  }
+}
+
+bool sauver_fichier_principal() {
+  if (mode_diapo()) return true;
+  if (garde_principal) {
+    console("Collision in competition saving, will be done later");
+    return false;
+  }
+  Drapeau garde(garde_principal);
+  Alo* c = competition_courante();
+  if (!est_objet(c)) return true;
+  DossiersCompetition& d = dossiers_competition();
+  if (get_prop_entier(c, k("numSave")) > 0) {
+    if (d.copie.empty())
+      del_prop(c, k("chemincopie"), true);
+    else
+      put_prop(c, StrToChaine(d.copie), k("chemincopie"));
+    if (d.copie_active)
+      put_prop(c, sym_vrai(), k("copieActive"));
+    else
+      del_prop(c, k("copieActive"), true);
+    del_prop(c, k("CopieDe"), true);
+    ecrire_fichier_principal(d.competition, false);
+  }
+  const int32_t n = get_prop_entier(c, k("numSave"));
+  if (copie_active() && get_prop_entier(c, k("numSaveCopie")) > 0) {
+    // The copy's main file names its source and no copy of its own; the competition object
+    // gets its own keys back whatever happens.
+    Alo* chemin_copie = get_prop(c, k("chemincopie"));
+    if (chemin_copie) incr_compte(chemin_copie);
+    try {
+      del_prop(c, k("chemincopie"), true);
+      put_prop(c, StrToChaine(d.competition), k("CopieDe"));
+      ecrire_fichier_principal(d.copie, true);
+    } catch (...) {
+    }
+    del_prop(c, k("CopieDe"), true);
+    if (chemin_copie) {
+      put_prop(c, chemin_copie, k("chemincopie"));
+      decr_compte(chemin_copie);
+    }
+  }
+  del_prop(c, k("CopieDe"), true);
+  return n <= 0;
+}
+
+bool enregistrer_ces_tables(const std::vector<Symbole*>& classes) {
+  if (mode_diapo()) return true;
+  if (garde_tables) {
+    console("Collision in table saving, will be done later");
+    return false;
+  }
+  bool ok = true;
+  bool ecrit = false;
+  {
+    Drapeau garde(garde_tables);
+    try {
+      const bool copie = copie_active();
+      for (Symbole* c : classes) {
+        if (table_de_formule(c)) continue;  // the formula window writes its own grids
+        TFicheEntites* t = fiche_table(c);
+        if (!t) {
+          dvpt("ficheEntites=nil pour " + c->nom);
+          continue;
+        }
+        if (mode_auxiliaire() && c != voc().piste) continue;
+        if (t->nb_sauvegardes_differees > 0) {
+          const std::string fichier = nom_fichier_table(t, repertoire_competition());
+          if (enregistrerTable(t, repertoire_competition())) {
+            fin_sauvegarde_differee(t, fichier);
+            ecrit = true;
+          } else {
+            noter_sauvegarde_differee(t, fichier, "write failed");
+            ok = false;
+          }
+          put_prop(c, sym_vrai(), k("faire_maj_brivo"));
+        }
+        if (copie && t->nb_copies_differees > 0) {
+          if (enregistrerTable(t, dossiers_competition().copie))
+            effacer_sauvegarde_differee(t);
+          else
+            ++t->nb_copies_differees;
+        }
+      }
+    } catch (const std::exception& e) {
+      erreur_console(std::string("ERROR table saving ") + e.what());
+      ok = false;
+    }
+  }
+  if (!mode_auxiliaire() && ecrit) {
+    marquer_modifiee();
+    etat_sauvegardes().modifiee_depuis_sauvegarde = true;
+  }
+  return ok;
+}
+
+bool enregistrer_tables() { return enregistrer_ces_tables(classes_tables()); }
+
+void set_ces_tables_enregistrees(const std::vector<Symbole*>& classes) {
+  for (Symbole* c : classes)
+    if (TFicheEntites* t = fiche_table(c)) {
+      fin_sauvegarde_differee(t, "");
+      effacer_sauvegarde_differee(t);
+    }
+}
+
+std::string enregistrer_tout() {
+  std::string rapport;
+  try {
+    const std::pair<std::function<bool()>, const char*> pieces[] = {
+        {[] { return sauver_fichier_principal(); }, "THE MAIN FILE IS NOT SAVED"},
+        {[] { return services_poules().formule_enregistrer_tables(); }, "FORMULA IS NOT SAVED"},
+        {[] { return services_poules().sauver_poules(); }, "POULES ARE NOT SAVED"},
+        {[] { return services_poules().sauver_classements(); }, "RNAKINGS ARE NOT SAVED"},
+        {[] { return services_tableaux().sauver_tableaux_modifies(); }, "TABLEAUX ARE NOT SAVED"},
+        {[] { return enregistrer_tables(); }, "TABLES ARE NOT SAVED"},
+    };
+    for (const auto& [piece, ligne] : pieces)
+      if (!avec_reprise(piece)) rapport += std::string("\r") + ligne;
+    // Written tables mark the competition (its NoDerModif): the main file follows them.
+    if (rapport.empty() && get_prop_entier(competition_courante(), k("numSave")) > 0 &&
+        !avec_reprise([] { return sauver_fichier_principal(); }))
+      rapport += "\rTHE MAIN FILE IS NOT SAVED";
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR DURING SAVE ALL ") + e.what());
+    rapport += "\rERROR DURING SAVE ALL";
+  }
+  return rapport;
+}
+
+bool sauver_ce_qui_a_change() {
+  if (!competition_ouverte() || estAuxiliaireOuDiapo() || etat_sauvegardes().copie_ou_sauvegarde) return false;
+  bool ok = enregistrer_tables();
+  if (!sauver_fichier_principal()) ok = false;
+  etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
+  return ok;
+}
+
+bool ecrire_competition_dans(const std::string& dossier, std::string& piece) {
+  piece = "competition";
+  if (!ecrire_fichier_competition(dossier).ok) return false;
+  for (Symbole* c : classes_tables()) {
+    if (table_de_formule(c)) continue;
+    TFicheEntites* t = fiche_table(c);
+    if (!t) continue;
+    piece = c->nom;
+    if (!enregistrerTable(t, dossier)) return false;
+  }
+  piece = "poules";
+  if (!services_poules().verifier_sauvegarde_poules(dossier)) return false;
+  piece = "tableaux";
+  if (!services_tableaux().tableau_en_cache_par_nom(dossier)) return false;
+  piece = "classements";
+  if (!services_poules().sauvegarde_classements(dossier)) return false;
+  piece.clear();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+
+int enregistrer_tout_et_liberer(bool sauver) {
+  Fermeture fermeture;
+  int statut = 10;
+  if (sauver && !estAuxiliaireOuDiapo()) {
+    const std::string rapport = enregistrer_tout();
+    if (!rapport.empty()) {
+      statut = 0;
+      services_web().poster_erreur("ERROR E01 enregistrerToutEtLiberer save_status=" + std::to_string(statut) +
+                                   " quitter et relancer_valdore_svg");
+      attention(texte_maj("echec_enregistrement") + "\r" + texte_maj("valdore_sauve") + "\r" +
+                texte_maj("relancer_valdore_svg") + rapport);
+      std::string secours;
+      if (enregistrer_copie_sauvegarde("sauvegarde", "", false, secours)) {
+        statut = 4;
+        dossiers_competition().competition = secours;
+      } else {
+        // Neither the save nor the emergency backup: nothing is released, so that no change
+        // is lost; the user is told and the program does not quit.
+        statut = 3;
+        erreur_console("ERROR: the competition is not saved and stays open");
+        attention(texte_maj("echec_enregistrement") + "\r" + texte_maj("compe_reste_ouverte"));
+        return statut;
+      }
+    }
+  }
+  fixer_competition_ouverte(false);
+  masquer_tables();
+  if (!quitter_en_cours) {
+    try {
+      services_tableaux().vider_cache_tableaux();
+      for (const char* s : {"formats_tireur", "formats_equipe", "formats_arbitre", "info_clas_gene", "info_clas_poule"})
+        setqq(k(s), nullptr);
+    } catch (...) {
+      console("### Problem during data release");
+    }
+    liberer_tables();
+  }
+  if (statut == 4) {
+    // The next start opens the emergency backup, as the warning told the user, whether the
+    // program was quitting or not.
+    fixer_option_texte("SVG_sur_probleme", dossiers_competition().competition);
+    enregistrer_options();
+    if (!quitter_en_cours) {
+      dossiers_competition().competition.clear();
+      fenetre->terminer_programme();
+    }
+  }
+  return statut;
+}
+
+bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
+  Fermeture fermeture;
+  Drapeau quitte(quitter_en_cours, quitter);
+  services_reseau().sauver_matchs_sans_ak();
+  const int statut = enregistrer_tout_et_liberer(sauver);
+  if (statut < 4) return false;
+  try {
+    if (!quitter) {
+      services_poules().formule_fermer_grilles();
+      liberer_tables();
+      Alo* c = competition_courante();
+      (void)c;
+      setqq(mode_commondata() ? k("mes_CommonData") : k("ma_competition"), nullptr);
+      for (const char* s : {"contexte", "ma_formule", "mes_criteres_arbitres"}) setqq(k(s), nullptr);
+      fermer_fenetres_secondaires();
+      services_documents().liberer_modeles();
+      etat_menus_fermeture(false, false);
+      fin_fermer();
+      if (!garder_mode) {
+        fixer_mode_auxiliaire(false);
+        fixer_ouvert_client_udp(false);
+        fixer_ouvert_internet(false);
+      }
+    } else {
+      // Quitting: the program ends; the table windows go now rather than with the
+      // program's last statics.
+      liberer_tables();
+      fin_fermer();
+    }
+  } catch (const std::exception& e) {
+    console(std::string("CLOSE COMPETITION ERROR ") + e.what());
+  }
+  return true;
+}
+
+void fin_fermer() {
+  if (!estAuxiliaireOuDiapo()) liberer_verrou_competition();
+  DossiersCompetition& d = dossiers_competition();
+  d.competition.clear();
+  d.copie.clear();
+  d.copie_active = false;
+}
+
+void fermer_commande() {
+  if (!option_texte("SVG_sur_probleme").empty()) {
+    fenetre->terminer_programme();
+    return;
+  }
+  const bool ferme = fermer_compe(true, false, false);
+  console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+}
+
+bool peut_quitter(const std::string& nom_programme) {
+  if (!competition_ouverte()) return true;
+  Drapeau quitte(quitter_en_cours, true);
+  try {
+    const std::string nom = nom_programme.substr(0, nom_programme.find('('));
+    if (!question(texte_maj("justequitter") + " " + nom, false)) return false;
+    return fermer_compe(true, false, true);
+  } catch (const std::exception& e) {
+    // An error while asking must not end the program with the competition unsaved.
+    erreur_console(std::string("ERROR while quitting: ") + e.what());
+    journal_erreur(std::string("ERROR while quitting: ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace valdore
