@@ -8,9 +8,9 @@
 #pragma once
 
 #include "base/errors.h"
+#include "platform/clock.h"
 #include "platform/os.h"
 
-#include <QDate>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -160,6 +160,6 @@ void purger_logs();
 // ".log" and holds "valdore" followed by eight digits, or by two characters and eight
 // digits, a date "yyyymmdd" lower (as text) than the day 30 days before aujourdhui, is
 // deleted. Failures to delete are ignored.
-void purger_logs(const std::string& dossier, const QDate& aujourdhui);
+void purger_logs(const std::string& dossier, const DateHeure& aujourdhui);
 
 }  // namespace valdore

@@ -1,9 +1,8 @@
 #include "base/run_log.h"
 
 #include "platform/clock.h"
+#include "platform/os.h"
 
-#include <QString>
-#include <QSysInfo>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +97,7 @@ bool ouvrir_sans_verrou(EtatLog& e, int role) {
   for (int n = 1; fs::exists(chemin, ec); ++n) chemin = dossier / (nom + "_" + std::to_string(n) + ".log");
   std::FILE* f = std::fopen(chemin.string().c_str(), "wb");
   if (!f) return false;
-  std::string ordinateur = c.nom_ordinateur.empty() ? QSysInfo::machineHostName().toStdString()
+  std::string ordinateur = c.nom_ordinateur.empty() ? nom_ordinateur()
                                                     : c.nom_ordinateur;
   std::string entete = "Session Valdore - " + c.nom_version_programme + " - " + ordinateur + "\r\n";
   bool ok = std::fwrite(entete.data(), 1, entete.size(), f) == entete.size();

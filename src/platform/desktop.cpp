@@ -39,6 +39,33 @@ bool ServicesBureau::ouvrir_document(const std::string& chemin_ou_adresse) {
   return ouvrir(chemin_ou_adresse, genre_document(chemin_ou_adresse));
 }
 
+std::vector<std::string> arguments_de_commande(const std::string& ligne) {
+  auto blanc = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0; };
+  std::vector<std::string> r;
+  std::string courant;
+  int guillemets = 0;  // double quotes met in a row
+  bool entre_guillemets = false;
+  for (const char c : ligne) {
+    if (c == '"') {
+      if (++guillemets == 3) {
+        guillemets = 0;
+        courant += c;
+      }
+      continue;
+    }
+    if (guillemets == 1) entre_guillemets = !entre_guillemets;
+    guillemets = 0;
+    if (!entre_guillemets && blanc(static_cast<unsigned char>(c))) {
+      if (!courant.empty()) r.push_back(std::move(courant));
+      courant.clear();
+    } else {
+      courant += c;
+    }
+  }
+  if (!courant.empty()) r.push_back(std::move(courant));
+  return r;
+}
+
 ServicesBureau& bureau() { return *courant(); }
 
 void installer_bureau(ServicesBureau* b) { courant() = b ? b : &par_defaut(); }

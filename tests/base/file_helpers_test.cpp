@@ -361,7 +361,7 @@ TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
 
 TEST_F(FileHelpers, PurgeOfOldRunLogs) {
   // Today is 15 March 2024: the limit is 20240214.
-  const QDate aujourdhui(2024, 3, 15);
+  const DateHeure aujourdhui{2024, 3, 15};
   struct Cas {
     std::string nom;
     bool supprime;
