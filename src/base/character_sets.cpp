@@ -193,6 +193,8 @@ void installer_application_charset(ApplicationCharset application) {
   application_charset() = std::move(application);
 }
 
+ApplicationCharset application_charset_installee() { return application_charset(); }
+
 void appliquer_charset_fiche(Controle& composant) {
   if (application_charset()) application_charset()(composant, charset_courant());
 }

@@ -126,6 +126,8 @@ void couleur_dans(std::deque<std::string>& file, const std::string& texte, bool&
 
 void installer_panneau_console(PanneauConsole* p) { panneau = p; }
 
+PanneauConsole* panneau_console_installe() { return panneau; }
+
 void console(const std::string& ligne) {
   if (ligne.empty()) return;
   try {
@@ -416,6 +418,12 @@ void vider_lignes_console() {
   e.historique.clear();
   e.attente.clear();
   e.attente_piste.clear();
+}
+
+std::function<void(const std::string&)> sortie_aide_installee() {
+  EtatConsole& e = etat();
+  std::lock_guard<std::mutex> g(e.verrou);
+  return e.sortie_aide;
 }
 
 }  // namespace valdore

@@ -21,6 +21,8 @@ std::function<void(const std::string&)>& envoi_rapport() {
 
 void installer_rapport_erreur(std::function<void(const std::string&)> envoi) { envoi_rapport() = std::move(envoi); }
 
+std::function<void(const std::string&)> rapport_erreur_installe() { return envoi_rapport(); }
+
 void rapporter_erreur(const std::string& texte) {
   if (!envoi_rapport()) return;
   try {

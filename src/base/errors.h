@@ -28,6 +28,8 @@ class erreur_gene : public std::exception {
 // Reports of errors met on wrong values, sent on by the web layer to the maker's service in
 // the background; nothing is sent until a sender is installed. A failing sender is ignored.
 void installer_rapport_erreur(std::function<void(const std::string&)> envoi);
+// The sender installed (empty when none).
+std::function<void(const std::string&)> rapport_erreur_installe();
 void rapporter_erreur(const std::string& texte);
 
 // The first n characters followed by "..." when the text is longer than n.

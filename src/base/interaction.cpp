@@ -64,6 +64,8 @@ void InteractionConsole::saisir_mot_de_passe(const std::string&, std::string&, b
 
 void installer_interaction(Interaction* port) { port_installe() = port; }
 
+Interaction* interaction_installee() { return port_installe(); }
+
 Interaction& interaction() {
   static InteractionConsole console_port;
   Interaction* p = port_installe();

@@ -70,6 +70,8 @@ class InteractionConsole : public Interaction {
 
 // Installs the port (not owned; it must outlive its use); nullptr puts the console port back.
 void installer_interaction(Interaction* port);
+// The port installed; nullptr while the console port answers.
+Interaction* interaction_installee();
 // The port in use (the console port when none is installed).
 Interaction& interaction();
 

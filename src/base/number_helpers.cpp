@@ -221,4 +221,7 @@ void fixer_curseur_attente(std::function<void(bool)> montrer_sablier) {
   curseur_attente = std::move(montrer_sablier);
 }
 
+
+std::function<void(bool)> curseur_attente_installe() { return curseur_attente; }
+
 }  // namespace valdore

@@ -80,5 +80,7 @@ void attendre_ms(int n);
 // The cursor hook of attendre_ms: called with true before a long wait and false after. The
 // window layer installs it; none by default.
 void fixer_curseur_attente(std::function<void(bool)> montrer_sablier);
+// The one installed (empty when none).
+std::function<void(bool)> curseur_attente_installe();
 
 }  // namespace valdore

@@ -114,6 +114,8 @@ void fixer_translitteration(std::function<std::string(const std::string&)> trans
   translitteration_courante = std::move(translitterer);
 }
 
+std::function<std::string(const std::string&)> translitteration_installee() { return translitteration_courante; }
+
 // ---- re-casing and accents ----
 
 std::string majuscules_mots(const std::string& texte) {

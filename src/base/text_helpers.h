@@ -45,6 +45,8 @@ std::string cadrer_translit(const std::string& texte, int largeur);
 // Latin rule) while the open competition has the property CyrillictoLatin, cleared (an
 // empty function) otherwise. None at start.
 void fixer_translitteration(std::function<std::string(const std::string&)> translitterer);
+// The one installed (empty when none).
+std::function<std::string(const std::string&)> translitteration_installee();
 
 // ---- re-casing and accents ----
 

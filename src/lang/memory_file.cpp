@@ -88,6 +88,8 @@ Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
 
+RolesPosteFichiers roles_poste_fichiers_installes() { return roles(); }
+
 // ---------------------------------------------------------------- TMemoryFile
 
 TMemoryFile::TMemoryFile(std::string nom, char m) : nom_fichier(std::move(nom)) {
@@ -314,6 +316,10 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 
 void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source) {
   source_integree() = std::move(source);
+}
+
+std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee() {
+  return source_integree();
 }
 
 void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte) {

@@ -13,6 +13,8 @@ GestionnaireErreurs& gestionnaire() {
 
 void installer_gestionnaire_erreurs(GestionnaireErreurs g) { gestionnaire() = std::move(g); }
 
+GestionnaireErreurs gestionnaire_erreurs_installe() { return gestionnaire(); }
+
 void erreur_non_traitee(const std::string& source, const std::string& message) {
   if (gestionnaire()) {
     try {

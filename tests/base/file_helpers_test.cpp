@@ -6,6 +6,7 @@
 #include "base/run_log.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,7 @@ TEST_F(FileHelpers, CreatesOneFolderLevel) {
 }
 
 TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
+  essai::GardeServices garde;
   BureauEnregistreur bureau_test;
   installer_bureau(&bureau_test);
 
@@ -356,7 +358,6 @@ TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
   EXPECT_TRUE(lancer(programme, std::string(300, 'p'), dossier_));
   EXPECT_EQ(bureau_test.processus()[1].arguments, (std::vector<std::string>{std::string(255, 'p')}));
   EXPECT_FALSE(lancer("", "", ""));
-  installer_bureau(nullptr);
 }
 
 TEST_F(FileHelpers, PurgeOfOldRunLogs) {
