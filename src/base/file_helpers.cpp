@@ -310,6 +310,20 @@ bool creer_repertoire_si_absent(const std::string& dossier) {
   return dossier_existe(dossier);
 }
 
+bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
+  FichierTexte f;
+  try {
+    ouvrir_lecture(f, chemin);
+  } catch (const erreur_fichier&) {
+    return false;  // reported by ouvrir_lecture
+  }
+  std::string ligne;
+  while (f.lire_ligne(ligne)) lignes.push_back(ligne);
+  const bool lu = f.erreur() == 0;
+  fermer_fichier(f, nom_de_fichier(chemin));
+  return lu;
+}
+
 // ---- launching ----
 
 bool lancer(const std::string& fichier, const std::string& parametres,

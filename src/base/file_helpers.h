@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace valdore {
 
@@ -104,6 +105,12 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
 // "etat.txt", the console error "ERROR <number> while closing file <name>" is written.
 // Never raises; true when all went well.
 bool fermer_fichier(FichierTexte& f, const std::string& nom);
+
+// The lines of a text file appended to the list: opened by ouvrir_lecture (so a name of
+// another case is found too, and a failure to open is reported as it reports it), read up
+// to CR LF, LF or CR. False when it cannot be opened or when a read fails; the lines read
+// before a read failure are kept.
+bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes);
 
 // The safe write of a whole file is the platform's ecrire_fichier_sur (platform/os.h).
 

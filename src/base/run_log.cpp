@@ -1,5 +1,6 @@
 #include "base/run_log.h"
 
+#include "base/errors.h"
 #include "platform/clock.h"
 #include "platform/os.h"
 
@@ -154,6 +155,7 @@ void console_log(const std::string& texte) {
     try {
       ouverte = c.competition_ouverte && c.competition_ouverte();
     } catch (...) {
+      noter_exception_stderr("console_log: asking whether a competition is open");
     }
     if (!ouverte) return;
     int role = role_auxiliaire();
@@ -173,6 +175,7 @@ void console_log(const std::string& texte) {
     DateHeure d = horloge().maintenant();
     ecrire_ligne(e, deux(d.heure) + ":" + deux(d.minute) + ":" + deux(d.seconde) + " " + texte);
   } catch (...) {
+    noter_exception_stderr("console_log: writing a run-log line");
   }
 }
 
@@ -228,6 +231,7 @@ void ajouter_log_compe(const std::string& nom, long long entier, const std::stri
     std::fwrite(ligne.data(), 1, ligne.size(), f);
     std::fclose(f);
   } catch (...) {
+    noter_exception_stderr("ajouter_log_compe: writing a competition log line");
   }
 }
 

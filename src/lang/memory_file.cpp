@@ -1,5 +1,6 @@
 #include "lang/memory_file.h"
 
+#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -128,6 +129,7 @@ bool TMemoryFile::Charger(bool rapport) {
     if (charger_schema_integre(*this)) return true;
   } catch (...) {
     // The built-in texts are not available: read the disk as usual.
+    noter_exception_avalee("TMemoryFile::Charger: the built-in schema text (the disk is read instead)");
   }
   // The name may differ in case from the file's (folders copied from other systems).
   std::string chemin;
@@ -144,6 +146,7 @@ bool TMemoryFile::Charger(bool rapport) {
         tracer("ERROR: " + message("fic_existe_pas", nom.valeur()));
         ligne_description(nom_fichier);
       } catch (...) {
+        noter_exception_avalee("TMemoryFile::Charger: reporting a missing file");
       }
     }
     return false;
@@ -180,6 +183,7 @@ bool TMemoryFile::Charger(bool rapport) {
         tracer("ERROR: \"" + message("fic_pas_charge", nom.valeur()));
         ligne_description(nom_fichier);
       } catch (...) {
+        noter_exception_avalee("TMemoryFile::Charger: reporting a file not loaded");
       }
     }
     return false;
@@ -341,6 +345,7 @@ void liberer_fichiers_memoire(Alo*& liste) {
     try {
       liberer_fichier_memoire(car(l));
     } catch (...) {
+      noter_exception_avalee("liberer_fichiers_memoire: freeing a memory file");
     }
   }
   liberer(liste);

@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include "platform/code_page.h"
+
 #include <cctype>
 
 namespace valdore {
@@ -26,8 +28,7 @@ GenreDocument genre_document(const std::string& s) {
   if (i == 0 || i >= s.size() || s[i] != ':' || !std::isalpha(static_cast<unsigned char>(s[0])))
     return GenreDocument::fichier;
   if (i == 1) return GenreDocument::fichier;  // a drive letter
-  std::string schema = s.substr(0, i);
-  for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string schema = minuscules(s.substr(0, i));
   if (schema == "http" || schema == "https" || schema == "ftp" || schema == "mailto")
     return GenreDocument::adresse_web;
   if (schema == "file") return GenreDocument::fichier;

@@ -209,6 +209,22 @@ TEST_F(FileHelpers, DirectWriteCreatesTheFileAtOnce) {
   EXPECT_EQ(lire(f), "held\r\n");
 }
 
+TEST_F(FileHelpers, LinesOfATextFile) {
+  poser(chemin("Lignes.TXT"), "un\r\ndeux\ntrois\rquatre");
+  std::vector<std::string> lignes{"avant"};
+  // Appended; every line end; a name of another case is found.
+  EXPECT_TRUE(lire_lignes(chemin("lignes.txt"), lignes));
+  EXPECT_EQ(lignes, (std::vector<std::string>{"avant", "un", "deux", "trois", "quatre"}));
+  // A missing file: false, reported as an open failure, nothing added.
+  vider_lignes_console();
+  EXPECT_FALSE(lire_lignes(chemin("absent.txt"), lignes));
+  EXPECT_EQ(lignes.size(), 5u);
+  EXPECT_TRUE(console_contient("while opening(read) file " + chemin("absent.txt")));
+  // A folder cannot be read as lines.
+  creer_dossier(chemin("dossier.txt"));
+  EXPECT_FALSE(lire_lignes(chemin("dossier.txt"), lignes));
+}
+
 TEST_F(FileHelpers, OpenFailuresAreReportedThenRaised) {
   struct Cas {
     std::string nom;
