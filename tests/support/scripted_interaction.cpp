@@ -13,12 +13,18 @@ using G = ReponseScriptee::Genre;
 
 const char* nom_genre(G g) {
   switch (g) {
-    case G::oui: return "yes";
-    case G::non: return "no";
-    case G::ok: return "ok";
-    case G::annuler: return "cancel";
-    case G::choix: return "a choice";
-    case G::champs: return "typed fields";
+    case G::oui:
+      return "yes";
+    case G::non:
+      return "no";
+    case G::ok:
+      return "ok";
+    case G::annuler:
+      return "cancel";
+    case G::choix:
+      return "a choice";
+    case G::champs:
+      return "typed fields";
   }
   return "?";
 }
@@ -69,14 +75,15 @@ void InteractionScriptee::effacer() {
   reponses_.clear();
 }
 
-bool InteractionScriptee::prendre(std::initializer_list<G> admis, const char* question, ReponseScriptee& r) {
+bool InteractionScriptee::prendre(std::initializer_list<G> admis, const char* question,
+                                  ReponseScriptee& r) {
   if (reponses_.empty()) return false;
   r = reponses_.front();
   reponses_.pop_front();
   for (G g : admis)
     if (g == r.genre) return true;
-  throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) + "\" does not fit " +
-                         question + " \"" + posees_.back().texte + "\"");
+  throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) +
+                         "\" does not fit " + question + " \"" + posees_.back().texte + "\"");
 }
 
 void InteractionScriptee::message(SorteMessage genre, const std::string& texte) {
@@ -106,13 +113,15 @@ bool InteractionScriptee::question(SorteQuestion genre, const std::string& texte
   q.defaut = defaut;
   posees_.push_back(q);
   ReponseScriptee r;
-  const bool oui = prendre({G::oui, G::non, G::annuler}, "a yes/no question", r) && r.genre == G::oui;
+  const bool oui =
+      prendre({G::oui, G::non, G::annuler}, "a yes/no question", r) && r.genre == G::oui;
   posees_.back().confirme = oui;
   return oui;
 }
 
-void InteractionScriptee::choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
-                                    bool& confirme, std::string& lettre, int& indice) {
+void InteractionScriptee::choix_gen(const std::string& texte, const std::string& choix,
+                                    bool avec_annuler, bool& confirme, std::string& lettre,
+                                    int& indice) {
   QuestionPosee q;
   q.genre = QuestionPosee::Genre::choix;
   q.texte = texte;
@@ -122,7 +131,8 @@ void InteractionScriptee::choix_gen(const std::string& texte, const std::string&
   int preselection = indice;
   if (!lettre.empty() && lettre != " ")
     for (size_t i = 0; i < q.choix.size(); ++i)
-      if ((q.choix[i].empty() ? ' ' : q.choix[i][0]) == lettre[0]) preselection = static_cast<int>(i) + 1;
+      if ((q.choix[i].empty() ? ' ' : q.choix[i][0]) == lettre[0])
+        preselection = static_cast<int>(i) + 1;
   const int n = static_cast<int>(q.choix.size());
   q.preselection = preselection >= 1 && preselection <= n ? preselection : 0;
   posees_.push_back(q);
@@ -142,7 +152,8 @@ void InteractionScriptee::choix_gen(const std::string& texte, const std::string&
   posees_.back().confirme = confirme;
 }
 
-void InteractionScriptee::lire_entier(const std::string& texte, int& valeur, bool& confirme, bool avec_annuler) {
+void InteractionScriptee::lire_entier(const std::string& texte, int& valeur, bool& confirme,
+                                      bool avec_annuler) {
   QuestionPosee q;
   q.genre = QuestionPosee::Genre::entier;
   q.texte = texte;
@@ -150,7 +161,8 @@ void InteractionScriptee::lire_entier(const std::string& texte, int& valeur, boo
   q.champs = {valeur < 0 ? std::string() : std::to_string(valeur)};
   posees_.push_back(q);
   ReponseScriptee r;
-  confirme = prendre({G::ok, G::annuler, G::champs}, "an integer input", r) && r.genre != G::annuler;
+  confirme =
+      prendre({G::ok, G::annuler, G::champs}, "an integer input", r) && r.genre != G::annuler;
   if (confirme && r.genre == G::champs && !r.textes.empty()) entier_de(r.textes[0], valeur);
   posees_.back().confirme = confirme;
 }
@@ -158,8 +170,8 @@ void InteractionScriptee::lire_entier(const std::string& texte, int& valeur, boo
 void InteractionScriptee::lire_champs(const std::string& genre1, const std::string& genre2,
                                       const std::string& genre3, const std::string& texte,
                                       const std::string& libelle2, const std::string& libelle3,
-                                      std::string& texte1, std::string& texte2, std::string& texte3, int,
-                                      bool& confirme) {
+                                      std::string& texte1, std::string& texte2, std::string& texte3,
+                                      int, bool& confirme) {
   QuestionPosee q;
   q.genre = QuestionPosee::Genre::champs;
   q.texte = texte;
@@ -178,14 +190,15 @@ void InteractionScriptee::lire_champs(const std::string& genre1, const std::stri
   for (const std::string* c : champs) q.champs.push_back(*c);
   posees_.push_back(q);
   ReponseScriptee r;
-  confirme = prendre({G::ok, G::annuler, G::champs}, "an input of fields", r) && r.genre != G::annuler;
+  confirme =
+      prendre({G::ok, G::annuler, G::champs}, "an input of fields", r) && r.genre != G::annuler;
   if (confirme && r.genre == G::champs)
     for (size_t i = 0; i < champs.size() && i < r.textes.size(); ++i) *champs[i] = r.textes[i];
   posees_.back().confirme = confirme;
 }
 
-void InteractionScriptee::lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1,
-                                            int& entier2, bool& confirme) {
+void InteractionScriptee::lire_deux_entiers(const std::string& texte, const std::string& libelle2,
+                                            int& entier1, int& entier2, bool& confirme) {
   QuestionPosee q;
   q.genre = QuestionPosee::Genre::deux_entiers;
   q.texte = texte + "\r" + libelle2;
@@ -194,14 +207,16 @@ void InteractionScriptee::lire_deux_entiers(const std::string& texte, const std:
               entier2 < 0 ? std::string() : std::to_string(entier2)};
   posees_.push_back(q);
   ReponseScriptee r;
-  confirme = prendre({G::ok, G::annuler, G::champs}, "an input of two integers", r) && r.genre != G::annuler;
+  confirme = prendre({G::ok, G::annuler, G::champs}, "an input of two integers", r) &&
+             r.genre != G::annuler;
   posees_.back().confirme = confirme;
   if (!confirme || r.genre != G::champs) return;
   int v1 = entier1, v2 = entier2;
   const std::string t1 = r.textes.size() > 0 ? r.textes[0] : q.champs[0];
   const std::string t2 = r.textes.size() > 1 ? r.textes[1] : q.champs[1];
   // As the window does: a text that is no integer raises, and neither value changes.
-  if (!entier_de(t1, v1) || !entier_de(t2, v2)) throw erreur_gene("not an integer: " + t1 + " / " + t2);
+  if (!entier_de(t1, v1) || !entier_de(t2, v2))
+    throw erreur_gene("not an integer: " + t1 + " / " + t2);
   entier1 = v1;
   entier2 = v2;
 }

@@ -32,18 +32,29 @@ struct ReponseScriptee {
   static ReponseScriptee annuler() { return {Genre::annuler, 0, {}}; }
   static ReponseScriptee choisir(int numero) { return {Genre::choix, numero, {}}; }
   // Types the texts into the fields (an integer input takes the first), then confirms.
-  static ReponseScriptee champs(std::vector<std::string> textes) { return {Genre::champs, 0, std::move(textes)}; }
+  static ReponseScriptee champs(std::vector<std::string> textes) {
+    return {Genre::champs, 0, std::move(textes)};
+  }
 };
 
 // What one question put to the port showed, and what it answered.
 struct QuestionPosee {
-  enum class Genre { message, avertissement, question, choix, entier, champs, deux_entiers, mot_de_passe };
+  enum class Genre {
+    message,
+    avertissement,
+    question,
+    choix,
+    entier,
+    champs,
+    deux_entiers,
+    mot_de_passe
+  };
   Genre genre = Genre::message;
   SorteMessage sorte_message = SorteMessage::information;
   SorteQuestion sorte_question = SorteQuestion::normale;
-  std::string texte;                // the message as asked (lines separated by CR)
-  std::vector<std::string> choix;   // a choice: its items
-  int preselection = 0;             // a choice: the 1-based item shown selected (0: none)
+  std::string texte;               // the message as asked (lines separated by CR)
+  std::vector<std::string> choix;  // a choice: its items
+  int preselection = 0;            // a choice: the 1-based item shown selected (0: none)
   bool avec_annuler = true;
   std::vector<std::string> genres;  // typed fields: their kinds
   std::vector<std::string> champs;  // typed fields (and integers): the texts shown in them
@@ -67,21 +78,24 @@ class InteractionScriptee : public Interaction {
   void message(SorteMessage genre, const std::string& texte) override;
   bool avertissement(const std::string& texte) override;
   bool question(SorteQuestion genre, const std::string& texte, bool defaut) override;
-  void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler, bool& confirme,
-                 std::string& lettre, int& indice) override;
-  void lire_entier(const std::string& texte, int& valeur, bool& confirme, bool avec_annuler) override;
+  void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
+                 bool& confirme, std::string& lettre, int& indice) override;
+  void lire_entier(const std::string& texte, int& valeur, bool& confirme,
+                   bool avec_annuler) override;
   void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                   const std::string& texte, const std::string& libelle2, const std::string& libelle3,
-                   std::string& texte1, std::string& texte2, std::string& texte3, int largeur,
-                   bool& confirme) override;
-  void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1, int& entier2,
-                         bool& confirme) override;
-  void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme) override;
+                   const std::string& texte, const std::string& libelle2,
+                   const std::string& libelle3, std::string& texte1, std::string& texte2,
+                   std::string& texte3, int largeur, bool& confirme) override;
+  void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1,
+                         int& entier2, bool& confirme) override;
+  void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
+                           bool& confirme) override;
 
  private:
   // The next answer, checked against the kinds the question takes; nothing when the queue is
   // empty.
-  bool prendre(std::initializer_list<ReponseScriptee::Genre> admis, const char* question, ReponseScriptee& r);
+  bool prendre(std::initializer_list<ReponseScriptee::Genre> admis, const char* question,
+               ReponseScriptee& r);
   std::deque<ReponseScriptee> reponses_;
   std::vector<QuestionPosee> posees_;
 };

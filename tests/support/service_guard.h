@@ -3,8 +3,8 @@
 // installed (the interaction port, the dialogs service, the clock, the desktop, the text
 // measurer, the error handler and the hooks of the base and language layers) and clears the
 // console's pending lines and the scripted port's record and queue; its destruction puts
-// every service back as it was and clears the console and the records again. A test then installs only what it needs and lists no
-// resets by hand.
+// every service back as it was and clears the console and the records again. A test then installs
+// only what it needs and lists no resets by hand.
 //
 // The test helpers of the layers above (the window's records, the subsystems' services)
 // register their own snapshots with enregistrer_instantane, so that every executable's guard
