@@ -51,7 +51,6 @@ class Interpreteur : public TestValeurs {
       if (val_symbole(StrToSym(n))) setqq(StrToSym(n), nullptr);
     }
     liberer_textes(table_principale());
-    installer_dialogues(nullptr);
     std::error_code ec;
     fs::remove_all(dossier_, ec);
     TestValeurs::TearDown();
@@ -88,6 +87,7 @@ class Interpreteur : public TestValeurs {
                                                "contexte", "options", "info_categorie"};
   std::vector<std::string> deja_lies_;  // bound before the test: left alone
   fs::path dossier_;
+  essai::GardeServices garde_;
   DialoguesEnregistres dialogues_;
   essai::InteractionScriptee& port_ = essai::port_scripte();
 };
