@@ -432,6 +432,8 @@ std::string cle_phonetique(const std::string& nom) {
   return cle;
 }
 
+std::function<bool()> test_iso_8859_1_installe() { return test_iso_8859_1; }
+
 void fixer_test_iso_8859_1(std::function<bool()> est_iso_8859_1) {
   test_iso_8859_1 = std::move(est_iso_8859_1);
 }

@@ -742,6 +742,10 @@ void fixer_sauvegarde_avant_arret(std::function<void()> sauvegarde) {
 
 void fixer_fin_programme(std::function<void(int)> fin) { fin_programme() = std::move(fin); }
 
+std::function<void()> sauvegarde_avant_arret_installee() { return sauvegarde_avant_arret(); }
+std::function<void(int)> fin_programme_installee() { return fin_programme(); }
+std::function<void()> vidage_console_installe() { return vidage_console(); }
+
 void arreter_programme(int code) {
   try {
     if (sauvegarde_avant_arret()) sauvegarde_avant_arret()();

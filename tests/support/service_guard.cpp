@@ -48,6 +48,7 @@ std::vector<GardeServices::Instantane> instantanes_des_couches_basses() {
       service(rapport_erreur_installe, installer_rapport_erreur),
       service(application_charset_installee, installer_application_charset),
       service(translitteration_installee, fixer_translitteration),
+      service(test_iso_8859_1_installe, fixer_test_iso_8859_1),
       service(curseur_attente_installe, fixer_curseur_attente),
       service(source_integree_installee, installer_source_integree),
       service(roles_poste_fichiers_installes, installer_roles_poste_fichiers),

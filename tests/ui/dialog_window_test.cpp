@@ -359,9 +359,6 @@ class ArretDialogues : public FenetreDialogue {
   }
   void TearDown() override {
     for (auto& f : ouverts_) KillDialog(f);
-    installer_bureau(nullptr);
-    fixer_fin_programme(nullptr);
-    fixer_sauvegarde_avant_arret(nullptr);
     fixer_dossier_derniere_competition("");
     std::filesystem::remove_all(dossier_);
     FenetreDialogue::TearDown();
