@@ -1,4 +1,6 @@
 #include "base/interaction.h"
+
+#include "base/errors.h"
 #include "base/character_sets.h"
 
 #include "base/code_page.h"
@@ -193,6 +195,8 @@ void installer_application_charset(ApplicationCharset application) {
   application_charset() = std::move(application);
 }
 
+ApplicationCharset application_charset_installee() { return application_charset(); }
+
 void appliquer_charset_fiche(Controle& composant) {
   if (application_charset()) application_charset()(composant, charset_courant());
 }
@@ -222,6 +226,7 @@ void appliquer_charset_partout() {
       if (s.action) s.action(charset);
     } catch (...) {
       // One window that fails does not keep the others from following.
+      noter_exception_avalee("appliquer_charset_partout: a window's character set action");
     }
   }
 }
@@ -518,8 +523,6 @@ std::string de_base16(std::string_view texte) {
 }
 
 namespace {
-
-void montrer_attention(const std::string& message) { attention(message); }
 
 bool lire_octets(const std::string& chemin, std::string& contenu) {
   std::ifstream f(chemin, std::ios::binary);

@@ -86,6 +86,8 @@ void installer_test_codage();
 // window layer installs it; until then the call does nothing.
 using ApplicationCharset = std::function<void(Controle& composant, int charset)>;
 void installer_application_charset(ApplicationCharset application);
+// The one installed (for tests that put it back as it was).
+ApplicationCharset application_charset_installee();
 // Applies the current character set to the component and all the components it owns.
 void appliquer_charset_fiche(Controle& composant);
 

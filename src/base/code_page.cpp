@@ -60,8 +60,6 @@ char sans_accent_car(char c) {
   return static_cast<char>(sans_accents.plain[static_cast<unsigned char>(c)]);
 }
 
-std::string minuscules(std::string_view texte) { return appliquer(texte, casse_page.minuscule); }
-std::string majuscules(std::string_view texte) { return appliquer(texte, casse_page.majuscule); }
 std::string sans_accents_brut(std::string_view texte) {
   return appliquer(texte, sans_accents.plain);
 }

@@ -1,11 +1,14 @@
 // Letter rules of the program's 8-bit Western code page (Windows-1252, a superset of
-// Latin-1): lower and upper case (the platform's case table, platform/code_page.h), and the
-// plain letter of each accented letter.
+// Latin-1): lower and upper case (the platform's case table and its minuscules and
+// majuscules of whole texts, platform/code_page.h), and the plain letter of each accented
+// letter.
 //
 // These are the raw rules, always applied. The text helpers wrap them with the language
 // setting (texts of languages not written in the Latin alphabet are left unchanged there);
 // the value core uses them directly for symbol names, loose text equality and text order.
 #pragma once
+
+#include "platform/code_page.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +19,6 @@ namespace valdore {
 char minuscule_car(char c);
 // The inverse: a-z, à..þ (not ÷), š, œ, ž and ÿ to their capitals; ß and µ stay.
 char majuscule_car(char c);
-std::string minuscules(std::string_view texte);
-std::string majuscules(std::string_view texte);
 
 // The plain letter of an accented letter, one for one: Š S, Œ O, š s, œ o, Ÿ Y, À..Æ A,
 // Ç C, È..Ë E, Ì..Ï I, Ð D, Ñ N, Ò..Ö O, Ù..Ü U, Ý Y, à..æ a, ç c, è..ë e, ì..ï i, ñ n,

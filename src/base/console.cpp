@@ -1,5 +1,6 @@
 #include "base/console.h"
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/journal.h"
 #include "base/run_log.h"
@@ -126,12 +127,15 @@ void couleur_dans(std::deque<std::string>& file, const std::string& texte, bool&
 
 void installer_panneau_console(PanneauConsole* p) { panneau = p; }
 
+PanneauConsole* panneau_console_installe() { return panneau; }
+
 void console(const std::string& ligne) {
   if (ligne.empty()) return;
   try {
     console_ecrire("", ligne);
     niveau_message(ligne);
   } catch (...) {
+    noter_exception_stderr("console: queuing a console line");
   }
 }
 
@@ -152,6 +156,7 @@ void console_ecrire(const std::string& options, const std::string& texte) {
       } while (debut < ligne.size());
     }
   } catch (...) {
+    noter_exception_stderr("console_ecrire: queuing console lines");
   }
 }
 
@@ -162,6 +167,7 @@ void console_lignes(const std::vector<std::string>& lignes) {
     std::lock_guard<std::mutex> g(e.verrou);
     for (const std::string& l : lignes) mettre_en_file(e.attente, h + " " + l, true);
   } catch (...) {
+    noter_exception_stderr("console_lignes: queuing console lines");
   }
 }
 
@@ -175,6 +181,7 @@ void niveau_message(const std::string& texte) {
       niveau_console(NIVEAU_AQUA);
     }
   } catch (...) {
+    noter_exception_stderr("niveau_message: the console colour of a line");
   }
 }
 
@@ -210,6 +217,7 @@ void appliquer_couleur_console() {
     le_panneau().colorer(niveau);
     if (niveau >= NIVEAU_FUCHSIA) le_panneau().hauteur_minimale(150);
   } catch (...) {
+    noter_exception_stderr("appliquer_couleur_console: colouring the console panel");
   }
 }
 
@@ -225,6 +233,7 @@ void effacer_console() {
     le_panneau().colorer(NIVEAU_BLANC);
     le_panneau().vider();
   } catch (...) {
+    noter_exception_stderr("effacer_console: emptying the console panel");
   }
 }
 
@@ -233,6 +242,7 @@ void cacher_console() {
   try {
     le_panneau().cacher();
   } catch (...) {
+    noter_exception_stderr("cacher_console: hiding the console panel");
   }
 }
 
@@ -240,6 +250,7 @@ void montrer_console() {
   try {
     le_panneau().montrer();
   } catch (...) {
+    noter_exception_stderr("montrer_console: showing the console panel");
   }
 }
 
@@ -252,6 +263,7 @@ void console_couleur(int couleur, const std::string& texte) {
     // Red at once: the next colour applied is red, whatever was pending.
     if (rouge) e.en_attente = NIVEAU_ROUGE;
   } catch (...) {
+    noter_exception_stderr("console_couleur: queuing a coloured console line");
   }
 }
 
@@ -263,6 +275,7 @@ void console_piste(int couleur, const std::string& texte) {
     couleur_dans(e.attente_piste, texte, rouge, couleur);
     if (rouge) e.piste_rouge = true;
   } catch (...) {
+    noter_exception_stderr("console_piste: queuing a piste console line");
   }
 }
 
@@ -322,6 +335,7 @@ void tracer(const std::string& ligne) {
     console_log(couper(ligne, 400));
     console(couper(ligne, 200));
   } catch (...) {
+    noter_exception_stderr("tracer: a trace line");
   }
 }
 
@@ -330,6 +344,7 @@ void tracer_dvpt(const std::string& ligne) {
     console_log(ligne);
     dvpt(ligne);
   } catch (...) {
+    noter_exception_stderr("tracer_dvpt: a developer trace line");
   }
 }
 
@@ -345,6 +360,7 @@ void dvpt(const std::string& ligne) {
     tracer("DVPT: " + ligne);
     if (sortie) sortie(ligne);
   } catch (...) {
+    noter_exception_stderr("dvpt: a developer trace line");
   }
 }
 
@@ -365,6 +381,7 @@ void erreur_console(const std::string& ligne) {
     console(couper(ligne, 200));
     journal_erreur(ligne);
   } catch (...) {
+    noter_exception_stderr("erreur_console: an error line");
   }
 }
 
@@ -416,6 +433,12 @@ void vider_lignes_console() {
   e.historique.clear();
   e.attente.clear();
   e.attente_piste.clear();
+}
+
+std::function<void(const std::string&)> sortie_aide_installee() {
+  EtatConsole& e = etat();
+  std::lock_guard<std::mutex> g(e.verrou);
+  return e.sortie_aide;
 }
 
 }  // namespace valdore

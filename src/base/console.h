@@ -45,6 +45,8 @@ class PanneauConsole {
   virtual void montrer() {}
 };
 void installer_panneau_console(PanneauConsole* panneau);
+// The panel installed (nullptr when none).
+PanneauConsole* panneau_console_installe();
 
 // A line (or lines, cut at CR) on the console with its time; raises the level by its words.
 void console(const std::string& ligne);
@@ -111,6 +113,7 @@ void fixer_mode_developpement(bool oui);
 // switch turns the copy on.
 void fixer_copie_traces_aide(bool oui);
 void installer_sortie_aide(std::function<void(const std::string&)> sortie);
+std::function<void(const std::string&)> sortie_aide_installee();
 // The trace list: names between "|" (set by the trace menu).
 std::string liste_traces();
 void fixer_liste_traces(const std::string& liste);

@@ -1,9 +1,11 @@
 #include "base/errors.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
+#include "base/run_log.h"
 #include "base/texts.h"
 
-#include <cctype>
+#include <cstdio>
 
 namespace valdore {
 
@@ -21,6 +23,8 @@ std::function<void(const std::string&)>& envoi_rapport() {
 
 void installer_rapport_erreur(std::function<void(const std::string&)> envoi) { envoi_rapport() = std::move(envoi); }
 
+std::function<void(const std::string&)> rapport_erreur_installe() { return envoi_rapport(); }
+
 void rapporter_erreur(const std::string& texte) {
   if (!envoi_rapport()) return;
   try {
@@ -35,12 +39,42 @@ void erreur(const std::string& message) {
   if (m == "annuler") {
     m = texte("annuler");
   } else {
-    std::string debut = m.substr(0, 5);
-    for (char& c : debut) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string debut = minuscules(m.substr(0, 5));
     if (debut.rfind("warn", 0) != 0 && debut.rfind("error", 0) != 0) m = "ERROR: " + m;
   }
   tracer(m);
   throw erreur_gene(m);
+}
+
+std::string exception_en_cours() {
+  try {
+    throw;
+  } catch (const erreur_gene& e) {
+    return "erreur_gene: " + e.message();
+  } catch (const std::exception& e) {
+    return std::string("std::exception: ") + e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+void noter_exception_stderr(const std::string& ou) noexcept {
+  try {
+    const std::string ligne = "swallowed in " + ou + ": " + exception_en_cours() + "\n";
+    std::fputs(ligne.c_str(), stderr);
+  } catch (...) {
+    std::fputs("swallowed: an exception, and another while naming it\n", stderr);
+  }
+}
+
+void noter_exception_avalee(const std::string& ou) noexcept {
+  try {
+    const std::string ligne = "swallowed in " + ou + ": " + exception_en_cours();
+    console_log(ligne);
+    dvpt(ligne);
+  } catch (...) {
+    noter_exception_stderr(ou + " (while logging)");
+  }
 }
 
 void lever_erreur(const std::string& message, bool log) {

@@ -28,7 +28,23 @@ class erreur_gene : public std::exception {
 // Reports of errors met on wrong values, sent on by the web layer to the maker's service in
 // the background; nothing is sent until a sender is installed. A failing sender is ignored.
 void installer_rapport_erreur(std::function<void(const std::string&)> envoi);
+// The sender installed (empty when none).
+std::function<void(const std::string&)> rapport_erreur_installe();
 void rapporter_erreur(const std::string& texte);
+
+// ---- failures that go no further ----
+// A catch (...) never stays empty: it names what it swallows and logs it with these.
+
+// The exception being handled, named: "erreur_gene: <message>", "std::exception: <what>", or
+// "unknown exception". Only inside a catch block.
+std::string exception_en_cours();
+// Logs "swallowed in <ou>: <exception_en_cours()>" in the run log and, in development mode,
+// on the developer console; never raises (when even that fails, the line goes to the
+// standard error stream). Only inside a catch block.
+void noter_exception_avalee(const std::string& ou) noexcept;
+// The same straight on the standard error stream, for the console and the run log
+// themselves, whose own failures cannot be written through them.
+void noter_exception_stderr(const std::string& ou) noexcept;
 
 // The first n characters followed by "..." when the text is longer than n.
 std::string tronquer_points(const std::string& texte, size_t n);

@@ -7,8 +7,6 @@
 #include "platform/code_page.h"
 #include "platform/desktop.h"
 
-#include <QProcess>
-#include <QString>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,15 +77,6 @@ bool est_executable(const std::string& chemin) {
   struct stat s;
   const std::string p = systeme(chemin);
   return ::stat(p.c_str(), &s) == 0 && S_ISREG(s.st_mode) && ::access(p.c_str(), X_OK) == 0;
-}
-
-// The parameters of a program split into arguments as a command line is: blanks separate
-// them, double quotes keep blanks inside one; no shell ever sees them.
-std::vector<std::string> arguments_de(const std::string& parametres) {
-  std::vector<std::string> r;
-  for (const QString& a : QProcess::splitCommand(QString::fromStdString(vers_utf8(parametres))))
-    r.push_back(depuis_utf8(a.toStdString()));
-  return r;
 }
 
 }  // namespace
@@ -321,6 +310,20 @@ bool creer_repertoire_si_absent(const std::string& dossier) {
   return dossier_existe(dossier);
 }
 
+bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
+  FichierTexte f;
+  try {
+    ouvrir_lecture(f, chemin);
+  } catch (const erreur_fichier&) {
+    return false;  // reported by ouvrir_lecture
+  }
+  std::string ligne;
+  while (f.lire_ligne(ligne)) lignes.push_back(ligne);
+  const bool lu = f.erreur() == 0;
+  fermer_fichier(f, nom_de_fichier(chemin));
+  return lu;
+}
+
 // ---- launching ----
 
 bool lancer(const std::string& fichier, const std::string& parametres,
@@ -334,14 +337,19 @@ bool lancer(const std::string& fichier, const std::string& parametres,
   if (!d.empty() && est_relatif(f) && fichier_existe(joindre_chemin(d, f)))
     chemin = joindre_chemin(d, f);
   chemin = chemin_existant(chemin);
-  if (est_executable(chemin)) return bureau().lancer_processus(chemin, arguments_de(p), d);
+  if (est_executable(chemin)) return bureau().lancer_processus(chemin, arguments_de_commande(p), d);
   return bureau().ouvrir_document(chemin);
 }
 
 // ---- old run logs ----
 
-void purger_logs(const std::string& dossier, const QDate& aujourdhui) {
-  const std::string limite = aujourdhui.addDays(-30).toString("yyyyMMdd").toStdString();
+void purger_logs(const std::string& dossier, const DateHeure& aujourdhui) {
+  int64_t annee = 0;
+  int mois = 0, jour = 0;
+  date_de_jours(jours_depuis_1970(aujourdhui.annee, aujourdhui.mois, aujourdhui.jour) - 30, annee, mois,
+                jour);
+  char limite[32];
+  std::snprintf(limite, sizeof limite, "%04lld%02d%02d", static_cast<long long>(annee), mois, jour);
   for (const std::string& fichier : lister_fichiers(dossier, "*.log")) {
     const std::string nom = minuscules(fichier);
     const size_t p = nom.find("valdore");
@@ -354,8 +362,7 @@ void purger_logs(const std::string& dossier, const QDate& aujourdhui) {
 }
 
 void purger_logs() {
-  const DateHeure maintenant = horloge().maintenant();
-  purger_logs(dossier_logs(), QDate(maintenant.annee, maintenant.mois, maintenant.jour));
+  purger_logs(dossier_logs(), horloge().maintenant());
 }
 
 }  // namespace valdore

@@ -8,12 +8,13 @@
 #pragma once
 
 #include "base/errors.h"
+#include "platform/clock.h"
 #include "platform/os.h"
 
-#include <QDate>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace valdore {
 
@@ -105,6 +106,12 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
 // Never raises; true when all went well.
 bool fermer_fichier(FichierTexte& f, const std::string& nom);
 
+// The lines of a text file appended to the list: opened by ouvrir_lecture (so a name of
+// another case is found too, and a failure to open is reported as it reports it), read up
+// to CR LF, LF or CR. False when it cannot be opened or when a read fails; the lines read
+// before a read failure are kept.
+bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes);
+
 // The safe write of a whole file is the platform's ecrire_fichier_sur (platform/os.h).
 
 // ---- names and paths ----
@@ -160,6 +167,6 @@ void purger_logs();
 // ".log" and holds "valdore" followed by eight digits, or by two characters and eight
 // digits, a date "yyyymmdd" lower (as text) than the day 30 days before aujourdhui, is
 // deleted. Failures to delete are ignored.
-void purger_logs(const std::string& dossier, const QDate& aujourdhui);
+void purger_logs(const std::string& dossier, const DateHeure& aujourdhui);
 
 }  // namespace valdore

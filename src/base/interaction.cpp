@@ -1,6 +1,7 @@
 #include "base/interaction.h"
 
 #include "base/console.h"
+#include "base/errors.h"
 
 namespace valdore {
 
@@ -64,6 +65,8 @@ void InteractionConsole::saisir_mot_de_passe(const std::string&, std::string&, b
 
 void installer_interaction(Interaction* port) { port_installe() = port; }
 
+Interaction* interaction_installee() { return port_installe(); }
+
 Interaction& interaction() {
   static InteractionConsole console_port;
   Interaction* p = port_installe();
@@ -73,6 +76,13 @@ Interaction& interaction() {
 void information(const std::string& m) { interaction().message(SorteMessage::information, m); }
 void information_jaune(const std::string& m) { interaction().message(SorteMessage::information_jaune, m); }
 void attention(const std::string& m) { interaction().message(SorteMessage::attention, m); }
+void montrer_attention(const std::string& m) {
+  try {
+    attention(m);
+  } catch (...) {
+    noter_exception_avalee("montrer_attention, showing \"" + tronquer_points(m, 80) + "\"");
+  }
+}
 bool avertissement(const std::string& m) { return interaction().avertissement(m); }
 bool question(const std::string& m, bool d) { return interaction().question(SorteQuestion::normale, m, d); }
 bool question_rouge(const std::string& m, bool d) { return interaction().question(SorteQuestion::rouge, m, d); }

@@ -70,6 +70,8 @@ class InteractionConsole : public Interaction {
 
 // Installs the port (not owned; it must outlive its use); nullptr puts the console port back.
 void installer_interaction(Interaction* port);
+// The port installed; nullptr while the console port answers.
+Interaction* interaction_installee();
 // The port in use (the console port when none is installed).
 Interaction& interaction();
 
@@ -78,6 +80,10 @@ Interaction& interaction();
 void information(const std::string& message);
 void information_jaune(const std::string& message);
 void attention(const std::string& message);
+// attention() for code that is already reporting a failure: a failure to show the message
+// is logged (noter_exception_avalee of base/errors.h) and goes no further, so that the report
+// never replaces the failure it reports.
+void montrer_attention(const std::string& message);
 bool avertissement(const std::string& message);
 // The button of the default answer has the focus (Enter).
 bool question(const std::string& message, bool defaut);

@@ -1,5 +1,6 @@
 #include "base/journal.h"
 
+#include "base/errors.h"
 #include "base/run_log.h"
 #include "platform/clock.h"
 
@@ -32,6 +33,7 @@ void journal(bool erreur, const std::string& texte) {
     entrees.push_back(std::move(entree));
     while (entrees.size() > ENTREES_JOURNAL_MAX) entrees.pop_front();
   } catch (...) {
+    noter_exception_avalee("journal: a journal entry");
   }
 }
 

@@ -37,22 +37,6 @@ int32_t saturation(int64_t d) {
   return 0;
 }
 
-int64_t ecart_ms(const QDateTime& a, const QDateTime& b, int32_t& sature) {
-  sature = 0;
-  if (!a.isValid() && !b.isValid()) return 0;
-  if (!b.isValid()) {
-    sature = INT32_MAX;
-    return 0;
-  }
-  if (!a.isValid()) {
-    sature = -INT32_MAX;
-    return 0;
-  }
-  const int64_t d = b.msecsTo(a);
-  sature = saturation(d);
-  return d;
-}
-
 int64_t ecart_ms(const DateHeure& a, const DateHeure& b, int32_t& sature) {
   const int64_t d = a.en_millisecondes() - b.en_millisecondes();
   sature = saturation(d);
@@ -68,8 +52,7 @@ int32_t arrondi_division(int64_t ms, int64_t unite) {
   return static_cast<int32_t>(q);
 }
 
-template <class T>
-int32_t ecart_en(const T& a, const T& b, int64_t unite) {
+int32_t ecart_en(const DateHeure& a, const DateHeure& b, int64_t unite) {
   int32_t sature;
   const int64_t d = ecart_ms(a, b, sature);
   if (sature) return sature;
@@ -216,11 +199,6 @@ int annee_sur_quatre_chiffres(int annee) {
 
 // ---- date-times ----
 
-int32_t ecart_secondes(const QDateTime& a, const QDateTime& b) { return ecart_en(a, b, 1000); }
-int32_t ecart_dixiemes(const QDateTime& a, const QDateTime& b) { return ecart_en(a, b, 100); }
-int32_t ecart_millisecondes(const QDateTime& a, const QDateTime& b) {
-  return ecart_en(a, b, 1);
-}
 int32_t ecart_secondes(const DateHeure& a, const DateHeure& b) { return ecart_en(a, b, 1000); }
 int32_t ecart_dixiemes(const DateHeure& a, const DateHeure& b) { return ecart_en(a, b, 100); }
 int32_t ecart_millisecondes(const DateHeure& a, const DateHeure& b) {
@@ -242,5 +220,8 @@ void attendre_ms(int n) {
 void fixer_curseur_attente(std::function<void(bool)> montrer_sablier) {
   curseur_attente = std::move(montrer_sablier);
 }
+
+
+std::function<void(bool)> curseur_attente_installe() { return curseur_attente; }
 
 }  // namespace valdore

@@ -5,7 +5,6 @@
 
 #include "platform/clock.h"
 
-#include <QDateTime>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,13 +66,9 @@ int annee_sur_quatre_chiffres(int annee, int annee_courante);
 
 // ---- date-times ----
 
-// a - b in seconds, tenths or milliseconds, rounded to the nearest; 2147483647 when a is
-// more than 1000 days after b, -2147483647 when b is more than 1000 days after a. A null
-// date-time counts as the far past (the date-time 0).
-int32_t ecart_secondes(const QDateTime& a, const QDateTime& b);
-int32_t ecart_dixiemes(const QDateTime& a, const QDateTime& b);
-int32_t ecart_millisecondes(const QDateTime& a, const QDateTime& b);
-// The same on the clock's date-times (horloge().maintenant()).
+// a - b in seconds, tenths or milliseconds, rounded to the nearest, on the clock's
+// date-times (horloge().maintenant()); 2147483647 when a is more than 1000 days after b,
+// -2147483647 when b is more than 1000 days after a.
 int32_t ecart_secondes(const DateHeure& a, const DateHeure& b);
 int32_t ecart_dixiemes(const DateHeure& a, const DateHeure& b);
 int32_t ecart_millisecondes(const DateHeure& a, const DateHeure& b);
@@ -85,5 +80,7 @@ void attendre_ms(int n);
 // The cursor hook of attendre_ms: called with true before a long wait and false after. The
 // window layer installs it; none by default.
 void fixer_curseur_attente(std::function<void(bool)> montrer_sablier);
+// The one installed (empty when none).
+std::function<void(bool)> curseur_attente_installe();
 
 }  // namespace valdore

@@ -1,9 +1,9 @@
 #include "base/run_log.h"
 
+#include "base/errors.h"
 #include "platform/clock.h"
+#include "platform/os.h"
 
-#include <QString>
-#include <QSysInfo>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +98,7 @@ bool ouvrir_sans_verrou(EtatLog& e, int role) {
   for (int n = 1; fs::exists(chemin, ec); ++n) chemin = dossier / (nom + "_" + std::to_string(n) + ".log");
   std::FILE* f = std::fopen(chemin.string().c_str(), "wb");
   if (!f) return false;
-  std::string ordinateur = c.nom_ordinateur.empty() ? QSysInfo::machineHostName().toStdString()
+  std::string ordinateur = c.nom_ordinateur.empty() ? nom_ordinateur()
                                                     : c.nom_ordinateur;
   std::string entete = "Session Valdore - " + c.nom_version_programme + " - " + ordinateur + "\r\n";
   bool ok = std::fwrite(entete.data(), 1, entete.size(), f) == entete.size();
@@ -155,6 +155,7 @@ void console_log(const std::string& texte) {
     try {
       ouverte = c.competition_ouverte && c.competition_ouverte();
     } catch (...) {
+      noter_exception_stderr("console_log: asking whether a competition is open");
     }
     if (!ouverte) return;
     int role = role_auxiliaire();
@@ -174,6 +175,7 @@ void console_log(const std::string& texte) {
     DateHeure d = horloge().maintenant();
     ecrire_ligne(e, deux(d.heure) + ":" + deux(d.minute) + ":" + deux(d.seconde) + " " + texte);
   } catch (...) {
+    noter_exception_stderr("console_log: writing a run-log line");
   }
 }
 
@@ -229,6 +231,7 @@ void ajouter_log_compe(const std::string& nom, long long entier, const std::stri
     std::fwrite(ligne.data(), 1, ligne.size(), f);
     std::fclose(f);
   } catch (...) {
+    noter_exception_stderr("ajouter_log_compe: writing a competition log line");
   }
 }
 

@@ -114,6 +114,8 @@ void fixer_translitteration(std::function<std::string(const std::string&)> trans
   translitteration_courante = std::move(translitterer);
 }
 
+std::function<std::string(const std::string&)> translitteration_installee() { return translitteration_courante; }
+
 // ---- re-casing and accents ----
 
 std::string majuscules_mots(const std::string& texte) {
@@ -429,6 +431,8 @@ std::string cle_phonetique(const std::string& nom) {
   }
   return cle;
 }
+
+std::function<bool()> test_iso_8859_1_installe() { return test_iso_8859_1; }
 
 void fixer_test_iso_8859_1(std::function<bool()> est_iso_8859_1) {
   test_iso_8859_1 = std::move(est_iso_8859_1);

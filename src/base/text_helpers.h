@@ -45,6 +45,8 @@ std::string cadrer_translit(const std::string& texte, int largeur);
 // Latin rule) while the open competition has the property CyrillictoLatin, cleared (an
 // empty function) otherwise. None at start.
 void fixer_translitteration(std::function<std::string(const std::string&)> translitterer);
+// The one installed (empty when none).
+std::function<std::string(const std::string&)> translitteration_installee();
 
 // ---- re-casing and accents ----
 
@@ -146,5 +148,7 @@ std::string cle_phonetique(const std::string& nom);
 // The encoding test of cle_phonetique, installed by the character-set layer (whether the
 // current encoding is exactly "iso-8859-1"); without one, the encoding counts as iso-8859-1.
 void fixer_test_iso_8859_1(std::function<bool()> est_iso_8859_1);
+// The test installed (empty when none).
+std::function<bool()> test_iso_8859_1_installe();
 
 }  // namespace valdore

@@ -454,24 +454,6 @@ namespace {
 
 const char* const ENTETE_TEXTES = "#textes_valdore=";
 
-// Reads the lines of a text file through the file helpers (which report an open failure).
-// False when it cannot be opened; a read error ends the reading with what was read.
-bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
-  FichierTexte f;
-  try {
-    ouvrir_lecture(f, chemin);
-  } catch (...) {
-    return false;
-  }
-  try {
-    std::string ligne;
-    while (f.lire_ligne(ligne)) lignes.push_back(ligne);
-  } catch (...) {
-  }
-  fermer_fichier(f, nom_de_fichier(chemin));
-  return true;
-}
-
 bool valeur_oui(const std::string& v) {
   std::string m = minuscules(trim_espaces(v));
   return m != "no" && m != "non";

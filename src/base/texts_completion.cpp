@@ -1,4 +1,6 @@
 #include "base/interaction.h"
+
+#include "base/errors.h"
 #include "base/texts_completion.h"
 
 #include "base/code_page.h"
@@ -35,21 +37,6 @@ std::string cle_entree(const std::string& ligne) {
 }
 
 bool est_entete(const std::string& ligne) { return ligne.rfind(ENTETE, 0) == 0; }
-
-bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
-  FichierTexte f;
-  try {
-    ouvrir_lecture(f, chemin);
-    std::string l;
-    while (f.lire_ligne(l)) lignes.push_back(l);
-  } catch (...) {
-    fermer_fichier(f, nom_de_fichier(chemin));
-    return false;
-  }
-  bool ok = f.erreur() == 0;
-  fermer_fichier(f, nom_de_fichier(chemin));
-  return ok;
-}
 
 // The line marked as not yet translated: "&" right after the "=" (once: a text already
 // marked in the source stays marked once).
@@ -214,6 +201,7 @@ bool completer_textes(const std::string& dossier, const std::string& source,
         std::string l;
         if (f.lire_ligne(l)) premiere.push_back(l);
       } catch (...) {
+        noter_exception_avalee("completer_textes: the first line of a candidate file (not a target)");
       }
       fermer_fichier(f, nom);
       if (premiere.empty() || !est_entete(premiere[0])) continue;

@@ -1,4 +1,6 @@
 #include "base/interaction.h"
+
+#include "base/errors.h"
 #include "competition/action_history.h"
 
 #include "base/file_helpers.h"
@@ -202,6 +204,7 @@ void debuter_historique_dans(const std::string& dossier) {
     s.entetes_en_attente = true;
     ecrire_en_attente(chemin, s);
   } catch (...) {
+    noter_exception_avalee("debuter_historique_dans: writing the history header");
   }
 }
 
@@ -215,6 +218,7 @@ void historique_action_dans(const std::string& dossier, const std::string& texte
     s.en_attente.insert(s.en_attente.end(), lignes.begin(), lignes.end());
     ecrire_en_attente(chemin, s);
   } catch (...) {
+    noter_exception_avalee("historique_action_dans: writing an action to the history");
   }
 }
 

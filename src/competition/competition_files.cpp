@@ -1,5 +1,6 @@
 #include "competition/competition_files.h"
 
+#include "base/errors.h"
 #include <algorithm>
 #include <cctype>
 
@@ -104,6 +105,7 @@ void sauver_et_diffuser(bool poule, Alo* objet, const std::string& dossier, int 
     services_poules().fixer_compteurs_sauvegarde(objet, succes, num_save, "", copie,
                                                  nom_fichier, num_copie);
   } catch (...) {
+    noter_exception_avalee("sauver_et_diffuser: the save counters of the pool service");
   }
   if (modif_web) {
     put_prop(objet, modif_web, cle_web);
@@ -141,6 +143,7 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
     }
     if (commence(nom, "clastab_initial")) return capitaliser(texte("clas_init_des_tab"));
   } catch (...) {
+    noter_exception_avalee("decrire_fichier_competition: the description of a file name");
   }
   return "";
 }

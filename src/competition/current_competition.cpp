@@ -116,14 +116,6 @@ bool texte_egal_casse(const std::string& a, const std::string& b) {
   return minuscules(a) == minuscules(b);
 }
 
-// The program's attention dialog; a failure to show it is not the caller's concern.
-void montrer_attention(const std::string& texte) {
-  try {
-    attention(texte);
-  } catch (...) {
-  }
-}
-
 // The message "fic_non_trouve" of a file name (a text value that lives only for the call).
 std::string message_fichier_non_trouve(const std::string& nom) {
   Chaine argument(nom);

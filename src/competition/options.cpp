@@ -1,5 +1,6 @@
 #include "competition/options.h"
 
+#include "base/errors.h"
 #include "base/interaction.h"
 #include "base/console.h"
 #include "dictionary/data_dictionary.h"
@@ -66,10 +67,12 @@ void signaler_endommage(const std::string& chemin, const std::string& copie) {
   try {
     console(texte);
   } catch (...) {
+    noter_exception_avalee("signaler_endommage: the console line of damaged options");
   }
   try {
     attention(texte);
   } catch (...) {
+    noter_exception_avalee("signaler_endommage: the warning of damaged options");
   }
 }
 
@@ -222,6 +225,7 @@ ResultatLectureOptions charger_options() {
     normaliser_options();
     signaler_endommage(existant, r.copie_endommagee);
   } catch (...) {
+    noter_exception_avalee("charger_options: putting damaged options aside");
   }
   return r;
 }

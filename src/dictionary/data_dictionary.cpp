@@ -1,6 +1,5 @@
 #include "dictionary/data_dictionary.h"
 
-#include <cctype>
 
 #include "base/code_page.h"
 #include "base/console.h"
@@ -242,14 +241,8 @@ void init_symboles() {
   voc();
   // The two schema files are served from the built-in texts while descri_from_app is on.
   installer_source_integree([](const std::string& nom, std::vector<std::string>& lignes) {
-    auto finit_par = [&nom](const std::string& fin) {
-      if (nom.size() < fin.size()) return false;
-      for (size_t i = 0; i < fin.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(nom[nom.size() - fin.size() + i])) !=
-            std::tolower(static_cast<unsigned char>(fin[i])))
-          return false;
-      return true;
-    };
+    const std::string nom_minuscule = minuscules(nom);
+    auto finit_par = [&nom_minuscule](const std::string& fin) { return nom_minuscule.ends_with(fin); };
     const char* propre = finit_par("schemaindiv.ptt") ? texte_classes_individuelles()
                          : finit_par("schemaeq.ptt")  ? texte_classes_equipes()
                                                       : nullptr;

@@ -287,7 +287,9 @@ std::shared_ptr<const DictionnaireDonnees> charger_dictionnaire_competition(
 // ---------------------------------------------------------------------------------------
 // Built-in texts
 
-// The three built-in definition texts, as compiled into the program (UTF-8 source text).
+// The three built-in definition texts (UTF-8), the resource files resources/schemas/
+// individual_classes.ptt, team_classes.ptt and common_classes.ptt compiled into the program
+// by the build (cmake/embed_resources.cmake), so that no installed file is needed.
 const char* texte_classes_individuelles();
 const char* texte_classes_equipes();
 const char* texte_classes_communes();

@@ -1,5 +1,6 @@
 #include "entities/entity_table.h"
 
+#include "base/errors.h"
 #include <algorithm>
 
 #include "base/character_sets.h"
@@ -215,6 +216,7 @@ TFicheEntites::~TFicheEntites() {
     try {
       vider();
     } catch (...) {
+      noter_exception_avalee("~TFicheEntites: emptying the table");
     }
     dereferencer_protege(liste_reserve);
     dereferencer_protege(liste_contexte);
@@ -407,6 +409,7 @@ void TFicheEntites::vider() {
   try {
     for (int r = 1; r < StringGrid1.nb_lignes(); ++r) lachees.push_back(entite(r));
   } catch (...) {
+    noter_exception_avalee("TFicheEntites::vider: collecting the rows' entities");
   }
   ++interne_;
   StringGrid1.fixer_nb_lignes(1);
@@ -417,6 +420,7 @@ void TFicheEntites::vider() {
     try {
       relacher(e);
     } catch (...) {
+      noter_exception_avalee("TFicheEntites::vider: releasing an entity");
     }
   }
 }

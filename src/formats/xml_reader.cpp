@@ -457,8 +457,6 @@ std::string chercher_alternatif(const TMemoryFile& f) {
   return trouve;
 }
 
-void montrer_attention(const std::string& message) { attention(message); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------

@@ -4,8 +4,6 @@
 #include "base/text_helpers.h"
 #include "platform/clock.h"
 
-#include <QDate>
-#include <QTime>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -44,35 +42,6 @@ std::string cadrer_a_droite(std::string t, size_t largeur) {
 }
 
 bool avec_r(const std::string& options) { return options.find('R') != std::string::npos; }
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t jours_depuis_civil(int64_t a, int64_t m, int64_t j) {
-  a -= m <= 2;
-  const int64_t ere = (a >= 0 ? a : a - 399) / 400;
-  const int64_t ae = a - ere * 400;
-  const int64_t jda = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
-  const int64_t jde = ae * 365 + ae / 4 - ae / 100 + jda;
-  return ere * 146097 + jde - 719468;
-}
-
-void civil_depuis_jours(int64_t z, int64_t& a, int64_t& m, int64_t& j) {
-  z += 719468;
-  const int64_t ere = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t jde = z - ere * 146097;
-  const int64_t ae = (jde - jde / 1460 + jde / 36524 - jde / 146096) / 365;
-  const int64_t jda = jde - (365 * ae + ae / 4 - ae / 100);
-  const int64_t mp = (5 * jda + 2) / 153;
-  j = jda - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  a = ae + ere * 400 + (m <= 2);
-}
-
-// Now, from the program's one clock.
-QDateTime maintenant() {
-  const DateHeure d = horloge().maintenant();
-  return QDateTime(QDate(d.annee, d.mois, d.jour),
-                   QTime(d.heure, d.minute, d.seconde, d.milliseconde));
-}
 
 void trace_temps(const std::string& message, const std::string& texte) {
   dvpt(message + " \"" + texte + "\"");
@@ -227,12 +196,17 @@ void verif_date_ou_nil(const std::string& contexte, const Alo* v) {
 
 Date* StrToDate(const std::string& texte) {
   const std::string t = trim_espaces(texte);
-  // Up to three signed integers: each starts after the character that ends the digits of
-  // the one before.
+  // Up to three signed integers, each followed by blanks and one separator (any character
+  // that is not a digit), the blanks after it skipped too; a blank alone also separates.
   int64_t n[3] = {0, 0, 0};
+  size_t chiffres[3] = {0, 0, 0};
+  int parties = 0;
   size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
+  auto sauter_blancs = [&] {
     while (pos < t.size() && t[pos] == ' ') ++pos;
+  };
+  for (int i = 0; i < 3; ++i) {
+    sauter_blancs();
     bool negatif = false;
     if (pos < t.size() && t[pos] == '-') {
       negatif = true;
@@ -240,29 +214,38 @@ Date* StrToDate(const std::string& texte) {
     }
     const size_t debut = pos;
     n[i] = lire_chiffres(t, pos);
+    if (pos == debut) break;
     if (negatif) n[i] = -n[i];
-    if (pos == debut || pos >= t.size() || chiffre(t[pos])) break;
-    ++pos;
+    chiffres[i] = pos - debut;
+    parties = i + 1;
+    sauter_blancs();
+    if (pos >= t.size()) break;
+    if (!chiffre(t[pos])) ++pos;
   }
-  int64_t jour = n[0], mois = n[1], annee = n[2];
-  if (n[0] > 1000000) {
+  // The parts by how many were typed: a year alone, month and year, or day, month and year;
+  // a single run of more than five digits is a packed date.
+  int64_t jour = 0, mois = 0, annee = 0;
+  if (parties == 1 && n[0] > 1000000) {
     jour = n[0] / 1000000;
     mois = (n[0] / 10000) % 100;
     annee = n[0] % 10000;
-  } else if (n[0] > 10000) {
+  } else if (parties == 1 && n[0] > 10000) {
     jour = n[0] / 10000;
     mois = (n[0] / 100) % 100;
     annee = n[0] % 100;
-  }
-  if (mois == 0 && annee == 0) {
-    annee = jour;
-    jour = 0;
-  } else if (annee == 0) {
-    annee = mois;
-    mois = jour;
-    jour = 0;
+  } else if (parties == 1) {
+    annee = n[0];
+  } else if (parties == 2) {
+    mois = n[0];
+    annee = n[1];
+  } else if (parties == 3) {
+    jour = n[0];
+    mois = n[1];
+    annee = n[2];
   }
   if (!tient_16_bits(jour) || !tient_16_bits(mois) || !tient_16_bits(annee)) return nullptr;
+  // A year typed "00" alone is the year 2000, as the pivot gives it; "0" stays the empty date.
+  if (parties == 1 && annee == 0 && chiffres[0] == 2) return new Date(0, 0, 2000);
   return nouvelle_date_saisie(static_cast<int16_t>(jour), static_cast<int16_t>(mois),
                               static_cast<int16_t>(annee));
 }
@@ -283,19 +266,18 @@ Date* IsoToDate(const std::string& texte) {
                               static_cast<int16_t>(n[0]));
 }
 
-QDateTime DateToDateTime(const Alo* v) {
+DateHeure DateToDateTime(const Alo* v) {
   if (est_date(v)) {
     const auto* d = static_cast<const Date*>(v);
-    const QDate q(d->annee, d->mois, d->jour);
-    if (d->annee > 0 && q.isValid()) return QDateTime(q, QTime(0, 0));
+    if (d->annee > 0 && jour_du_calendrier(d->annee, d->mois, d->jour))
+      return DateHeure{d->annee, d->mois, d->jour, 0, 0, 0, 0};
   }
-  return maintenant();
+  return horloge().maintenant();
 }
 
-Date* DateTimeToDate(const QDateTime& dt) {
-  const QDate q = dt.date();
-  return StrToDate(std::to_string(q.day()) + "/" + std::to_string(q.month()) + "/" +
-                   std::to_string(q.year()));
+Date* DateTimeToDate(const DateHeure& dt) {
+  return StrToDate(std::to_string(dt.jour) + "/" + std::to_string(dt.mois) + "/" +
+                   std::to_string(dt.annee));
 }
 
 Date* ajouter_jours(const Alo* v, int n) {
@@ -303,8 +285,9 @@ Date* ajouter_jours(const Alo* v, int n) {
   const auto* d = static_cast<const Date*>(v);
   if (d->jour <= 0 || d->mois <= 0 || d->mois > 12 || d->annee <= 0)
     return new Date(d->jour, d->mois, d->annee);
-  int64_t a, m, j;
-  civil_depuis_jours(jours_depuis_civil(d->annee, d->mois, 1) + (d->jour - 1) + n, a, m, j);
+  int64_t a = 0;
+  int m = 0, j = 0;
+  date_de_jours(jours_depuis_1970(d->annee, d->mois, 1) + (d->jour - 1) + n, a, m, j);
   if (!tient_16_bits(a) || a <= 0) return new Date(d->jour, d->mois, d->annee);
   return new Date(static_cast<int16_t>(j), static_cast<int16_t>(m), static_cast<int16_t>(a));
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "lang/values.h"
+#include "platform/clock.h"
 
-#include <QDateTime>
 #include <cstdint>
 #include <string>
 
@@ -67,7 +67,8 @@ class Tchrono final : public Alo {
 Date* nouvelle_date(int16_t jour, int16_t mois, int16_t annee);
 // The same for a date typed by a user or read from an imported file: a year from 1 to 99
 // takes its century from the sliding pivot of the text helpers; year 0 and other years are
-// handled as by nouvelle_date.
+// handled as by nouvelle_date (so a year 0 beside a day or a month is 2000, as the pivot
+// would give it).
 Date* nouvelle_date_saisie(int16_t jour, int16_t mois, int16_t annee);
 
 // True when the value is not a date or is the empty date (all three parts 0).
@@ -78,18 +79,21 @@ void verif_date(const std::string& contexte, const Alo* v);
 void verif_date_ou_nil(const std::string& contexte, const Alo* v);
 
 // A date read from a typed or imported text: day/month/year, month/year, a year alone, or
-// packed digits ddmmyyyy or ddmmyy. nil when the text holds a part that does not fit in a
-// date (beyond 16 bits).
+// packed digits ddmmyyyy or ddmmyy. Any non-digit separates the parts and blanks around a
+// separator are ignored ("12 / 05 / 2020"); the parts are taken by how many were typed, so
+// that a part 0 is kept in its place ("15/06/00" is 15 June 2000). nil when the text holds a
+// part that does not fit in a date (beyond 16 bits).
 Date* StrToDate(const std::string& texte);
 // A date from year, month and day in that order, with any non-digit separators
 // ("2021-05-12"); nil when the text holds no digit or a part that does not fit.
 Date* IsoToDate(const std::string& texte);
 
-// The platform date-time of the date at midnight; the current date and time when the date
-// is not a real calendar day (a missing part, 30/2, or not a date at all).
-QDateTime DateToDateTime(const Alo* date);
+// The clock's date-time (platform/clock.h) of the date at midnight; the clock's current date
+// and time when the date is not a real calendar day (a missing part, 30/2, or not a date at
+// all).
+DateHeure DateToDateTime(const Alo* date);
 // The date of the calendar day of a date-time.
-Date* DateTimeToDate(const QDateTime& dt);
+Date* DateTimeToDate(const DateHeure& dt);
 // The date n calendar days later (n may be negative); nil when the value is not a date.
 // A day beyond the end of its month counts on into the next months (31/2 + 0 is 2/3 or
 // 3/3); a date without day, month or year is returned as a copy, unchanged.

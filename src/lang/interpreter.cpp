@@ -1,4 +1,6 @@
 #include "base/interaction.h"
+
+#include "base/errors.h"
 #include "lang/interpreter.h"
 
 #include "base/code_page.h"
@@ -58,8 +60,6 @@ Alo* primitive_def(Alo* args) {
   }
   return entite;
 }
-
-void montrer_attention(const std::string& texte) { attention(texte); }
 
 void montrer_information(const std::string& texte) { information(texte); }
 
@@ -243,10 +243,7 @@ bool charger_definitions(const std::string& fichier, const FiltreDefinitions& fi
   // A file that cannot be loaded is reported by the memory file; a form that fails is
   // reported here.
   if (!ok && charge) {
-    try {
-      montrer_attention(message_pas_charge(fichier));
-    } catch (...) {
-    }
+    montrer_attention(message_pas_charge(fichier));
   }
   return ok;
 }
@@ -289,6 +286,7 @@ Alo* charger_fichier_alo(const std::string& fichier, bool rapporter) {
       tracer("\"" + fichier + "\" " + message("charge_essai", IntToEnt(essais)));
     }
   } catch (...) {
+    noter_exception_avalee("charger_fichier_alo: reporting a value file");
   }
   return v;
 }

@@ -1,5 +1,6 @@
 #include "lang/memory_file.h"
 
+#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -88,6 +89,8 @@ Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
 
+RolesPosteFichiers roles_poste_fichiers_installes() { return roles(); }
+
 // ---------------------------------------------------------------- TMemoryFile
 
 TMemoryFile::TMemoryFile(std::string nom, char m) : nom_fichier(std::move(nom)) {
@@ -126,6 +129,7 @@ bool TMemoryFile::Charger(bool rapport) {
     if (charger_schema_integre(*this)) return true;
   } catch (...) {
     // The built-in texts are not available: read the disk as usual.
+    noter_exception_avalee("TMemoryFile::Charger: the built-in schema text (the disk is read instead)");
   }
   // The name may differ in case from the file's (folders copied from other systems).
   std::string chemin;
@@ -142,6 +146,7 @@ bool TMemoryFile::Charger(bool rapport) {
         tracer("ERROR: " + message("fic_existe_pas", nom.valeur()));
         ligne_description(nom_fichier);
       } catch (...) {
+        noter_exception_avalee("TMemoryFile::Charger: reporting a missing file");
       }
     }
     return false;
@@ -178,6 +183,7 @@ bool TMemoryFile::Charger(bool rapport) {
         tracer("ERROR: \"" + message("fic_pas_charge", nom.valeur()));
         ligne_description(nom_fichier);
       } catch (...) {
+        noter_exception_avalee("TMemoryFile::Charger: reporting a file not loaded");
       }
     }
     return false;
@@ -315,6 +321,10 @@ void installer_source_integree(std::function<bool(const std::string&, std::vecto
   source_integree() = std::move(source);
 }
 
+std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee() {
+  return source_integree();
+}
+
 void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte) {
   ajouter_lignes_texte(lignes, texte.c_str());
 }
@@ -334,6 +344,7 @@ void liberer_fichiers_memoire(Alo*& liste) {
     try {
       liberer_fichier_memoire(car(l));
     } catch (...) {
+      noter_exception_avalee("liberer_fichiers_memoire: freeing a memory file");
     }
   }
   liberer(liste);

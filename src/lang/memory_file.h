@@ -88,6 +88,8 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 // descri_from_app is on: the source appends the file's lines and answers true for a name it
 // serves. The data dictionary installs it for its two schema files.
 void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source);
+// The source installed (empty when none).
+std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee();
 // Appends the lines of a UTF-8 text in the code page (cut at LF, a CR before it dropped).
 void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte);
 // Removes the MemoryFile property of the object and frees that memory file.
@@ -102,5 +104,7 @@ struct RolesPosteFichiers {
   std::function<bool()> mode_diapo;           // display-station mode
 };
 void installer_roles_poste_fichiers(RolesPosteFichiers roles);
+// The roles installed (empty when none).
+RolesPosteFichiers roles_poste_fichiers_installes();
 
 }  // namespace valdore

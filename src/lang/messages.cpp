@@ -1,5 +1,6 @@
 #include "lang/messages.h"
 
+#include "base/errors.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "base/texts.h"
@@ -137,6 +138,7 @@ std::string substituer(const std::string& texte, const std::vector<Argument>& ar
     }
   } catch (...) {
     // The message keeps what was done so far.
+    noter_exception_avalee("substituer: an argument of a message (the message keeps what was done)");
   }
   return t;
 }
@@ -283,6 +285,7 @@ std::string message(const std::string& cle, Alo* arguments) {
   try {
     args = arguments_de(arguments);
   } catch (...) {
+    noter_exception_avalee("message: the arguments of a message");
   }
   return composer(texte_brut(cle), args);
 }
@@ -294,6 +297,7 @@ std::string message_alo(bool brut, Alo* valeur_cle, Alo* arguments) {
   try {
     args = arguments_de(arguments);
   } catch (...) {
+    noter_exception_avalee("message_alo: the arguments of a message");
   }
   return composer(t, args);
 }
@@ -303,6 +307,7 @@ std::string message_cle_alo(Alo* valeur_cle, Alo* arguments) {
   try {
     args = arguments_de(arguments);
   } catch (...) {
+    noter_exception_avalee("message_cle_alo: the arguments of a message");
   }
   return composer(texte_pourcent(AloToTexte(valeur_cle)), args);
 }

@@ -259,6 +259,8 @@ std::string get_prop_minuscule(Alo* objet, Alo* cle) {
 
 void installer_calcul_code_ligue(CalculCodeLigue calcul) { calcul_code_ligue = calcul; }
 
+CalculCodeLigue calcul_code_ligue_installe() { return calcul_code_ligue; }
+
 Alo* Gget_prop_l(Alo* objet, Alo* cles) {
   std::vector<Symbole*> chemin;
   if (consp(cles)) {

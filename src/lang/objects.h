@@ -105,6 +105,8 @@ Alo* Gget_prop_l(Alo* objet, Alo* cles);
 // The entities layer installs it; until then (and with nullptr) they are nil.
 using CalculCodeLigue = Alo* (*)(Alo* entite, Symbole* cle);
 void installer_calcul_code_ligue(CalculCodeLigue calcul);
+// The calculation installed (nullptr when none).
+CalculCodeLigue calcul_code_ligue_installe();
 // A new list of the keys in property order.
 Alo* TousLesNomProp(Alo* objet);
 // A new empty object, count 0.

@@ -162,6 +162,8 @@ void installer_description_fichiers(std::function<std::string(const std::string&
   descripteur_fichiers() = std::move(descripteur);
 }
 
+std::function<std::string(const std::string&)> description_fichiers_installee() { return descripteur_fichiers(); }
+
 std::string description_fichier(const std::string& nom_fichier) {
   try {
     return descripteur_fichiers() ? descripteur_fichiers()(nom_fichier) : std::string();

@@ -68,6 +68,8 @@ void objet_texte_crochet(Alo* valeur_cle, const std::string& options, Alo* objet
 std::string description_fichier(const std::string& nom_fichier);
 // What description_fichier answers with (the competition layer installs its file names).
 void installer_description_fichiers(std::function<std::string(const std::string&)> descripteur);
+// The describer installed (empty when none).
+std::function<std::string(const std::string&)> description_fichiers_installee();
 // The sum of the byte values of the text modulo 2048 (0 .. 2047).
 int somme_octets_2048(const std::string& texte);
 

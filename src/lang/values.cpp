@@ -684,6 +684,7 @@ void liberer_protege(Alo*& v) {
   try {
     liberer(v);
   } catch (...) {
+    noter_exception_avalee("liberer_protege: freeing a value");
   }
   v = nullptr;
 }

@@ -9,29 +9,6 @@ namespace valdore {
 
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t jours_depuis_civil(int64_t a, unsigned m, unsigned j) {
-  a -= m <= 2;
-  const int64_t ere = (a >= 0 ? a : a - 399) / 400;
-  const unsigned ae = static_cast<unsigned>(a - ere * 400);
-  const unsigned ja = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
-  const unsigned je = ae * 365 + ae / 4 - ae / 100 + ja;
-  return ere * 146097 + static_cast<int64_t>(je) - 719468;
-}
-
-void civil_depuis_jours(int64_t z, int& a, int& m, int& j) {
-  z += 719468;
-  const int64_t ere = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned je = static_cast<unsigned>(z - ere * 146097);
-  const unsigned ae = (je - je / 1460 + je / 36524 - je / 146096) / 365;
-  const int64_t an = static_cast<int64_t>(ae) + ere * 400;
-  const unsigned ja = je - (365 * ae + ae / 4 - ae / 100);
-  const unsigned mp = (5 * ja + 2) / 153;
-  j = static_cast<int>(ja - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  a = static_cast<int>(an + (m <= 2));
-}
-
 int64_t division_plancher(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 HorlogeSysteme& systeme() {
@@ -51,8 +28,40 @@ uint64_t prochain_ordre() {
 
 }  // namespace
 
+int64_t jours_depuis_1970(int64_t a, int m, int j) {
+  a -= m <= 2;
+  const int64_t ere = (a >= 0 ? a : a - 399) / 400;
+  const int64_t ae = a - ere * 400;
+  const int64_t jda = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
+  const int64_t jde = ae * 365 + ae / 4 - ae / 100 + jda;
+  return ere * 146097 + jde - 719468;
+}
+
+void date_de_jours(int64_t z, int64_t& a, int& m, int& j) {
+  z += 719468;
+  const int64_t ere = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t jde = z - ere * 146097;
+  const int64_t ae = (jde - jde / 1460 + jde / 36524 - jde / 146096) / 365;
+  const int64_t jda = jde - (365 * ae + ae / 4 - ae / 100);
+  const int64_t mp = (5 * jda + 2) / 153;
+  j = static_cast<int>(jda - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  a = ae + ere * 400 + (m <= 2);
+}
+
+int jours_du_mois(int64_t annee, int mois) {
+  static constexpr int jours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mois < 1 || mois > 12) return 0;
+  const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+  return mois == 2 && bissextile ? 29 : jours[mois - 1];
+}
+
+bool jour_du_calendrier(int64_t annee, int mois, int jour) {
+  return annee != 0 && jour >= 1 && jour <= jours_du_mois(annee, mois);
+}
+
 int64_t DateHeure::en_millisecondes() const {
-  const int64_t jours = jours_depuis_civil(annee, static_cast<unsigned>(mois), static_cast<unsigned>(jour));
+  const int64_t jours = jours_depuis_1970(annee, mois, jour);
   return ((jours * 24 + heure) * 60 + minute) * 60000LL + seconde * 1000LL + milliseconde;
 }
 
@@ -60,7 +69,9 @@ DateHeure DateHeure::depuis_millisecondes(int64_t ms) {
   DateHeure d;
   const int64_t jours = division_plancher(ms, 86400000LL);
   int64_t reste = ms - jours * 86400000LL;
-  civil_depuis_jours(jours, d.annee, d.mois, d.jour);
+  int64_t annee = 0;
+  date_de_jours(jours, annee, d.mois, d.jour);
+  d.annee = static_cast<int>(annee);
   d.heure = static_cast<int>(reste / 3600000);
   reste %= 3600000;
   d.minute = static_cast<int>(reste / 60000);
@@ -71,7 +82,7 @@ DateHeure DateHeure::depuis_millisecondes(int64_t ms) {
 }
 
 int DateHeure::jour_semaine() const {
-  const int64_t jours = jours_depuis_civil(annee, static_cast<unsigned>(mois), static_cast<unsigned>(jour));
+  const int64_t jours = jours_depuis_1970(annee, mois, jour);
   // 1970-01-01 was a Thursday (4).
   return static_cast<int>(((jours % 7) + 7 + 4) % 7);
 }

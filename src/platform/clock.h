@@ -26,6 +26,21 @@ struct DateHeure {
   std::string texte() const;
 };
 
+// ---- the calendar ----
+// The one calendar of the program (proleptic Gregorian, no time zone): the clock counts with
+// it, and so do the dates of the object language.
+
+// Days from 1 January 1970 of a date (month 1..12); a day beyond the end of its month
+// counts on into the next months (31 February is 2 or 3 March).
+int64_t jours_depuis_1970(int64_t annee, int mois, int jour);
+// The date of a count of days from 1 January 1970.
+void date_de_jours(int64_t jours, int64_t& annee, int& mois, int& jour);
+// The number of days of the month of the year; 0 when the month is not 1..12.
+int jours_du_mois(int64_t annee, int mois);
+// Whether the day is a day of the calendar: a year other than 0, a month 1..12 and a day
+// within that month.
+bool jour_du_calendrier(int64_t annee, int mois, int jour);
+
 class Minuterie;
 
 class Horloge {

@@ -123,6 +123,18 @@ constexpr CassePage faire_casse_page() {
 // Constant-initialised: ready before any other unit's start-up code runs.
 constinit const CassePage casse_page = faire_casse_page();
 
+std::string minuscules(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r) c = static_cast<char>(minuscule_page(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string majuscules(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r) c = static_cast<char>(majuscule_page(static_cast<unsigned char>(c)));
+  return r;
+}
+
 bool egal_sans_casse(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -44,6 +44,11 @@ extern const CassePage casse_page;
 inline unsigned char minuscule_page(unsigned char c) { return casse_page.minuscule[c]; }
 inline unsigned char majuscule_page(unsigned char c) { return casse_page.majuscule[c]; }
 
+// The text with every byte lowered or raised by the case table: the program's one lower
+// casing (and upper casing), for every layer.
+std::string minuscules(std::string_view texte);
+std::string majuscules(std::string_view texte);
+
 // Equal ignoring case under minuscule_page.
 bool egal_sans_casse(const std::string& a, const std::string& b);
 

@@ -1,17 +1,12 @@
 #include "platform/colours_fonts.h"
 
-#include <cctype>
+#include "platform/code_page.h"
+
 #include <cmath>
 
 namespace valdore {
 
 namespace {
-
-std::string minuscules(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 bool famille_fixe(const std::string& famille) {
   std::string f = minuscules(famille);

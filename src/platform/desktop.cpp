@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include "platform/code_page.h"
+
 #include <cctype>
 
 namespace valdore {
@@ -26,8 +28,7 @@ GenreDocument genre_document(const std::string& s) {
   if (i == 0 || i >= s.size() || s[i] != ':' || !std::isalpha(static_cast<unsigned char>(s[0])))
     return GenreDocument::fichier;
   if (i == 1) return GenreDocument::fichier;  // a drive letter
-  std::string schema = s.substr(0, i);
-  for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string schema = minuscules(s.substr(0, i));
   if (schema == "http" || schema == "https" || schema == "ftp" || schema == "mailto")
     return GenreDocument::adresse_web;
   if (schema == "file") return GenreDocument::fichier;
@@ -37,6 +38,33 @@ GenreDocument genre_document(const std::string& s) {
 bool ServicesBureau::ouvrir_document(const std::string& chemin_ou_adresse) {
   if (chemin_ou_adresse.empty()) return false;
   return ouvrir(chemin_ou_adresse, genre_document(chemin_ou_adresse));
+}
+
+std::vector<std::string> arguments_de_commande(const std::string& ligne) {
+  auto blanc = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0; };
+  std::vector<std::string> r;
+  std::string courant;
+  int guillemets = 0;  // double quotes met in a row
+  bool entre_guillemets = false;
+  for (const char c : ligne) {
+    if (c == '"') {
+      if (++guillemets == 3) {
+        guillemets = 0;
+        courant += c;
+      }
+      continue;
+    }
+    if (guillemets == 1) entre_guillemets = !entre_guillemets;
+    guillemets = 0;
+    if (!entre_guillemets && blanc(static_cast<unsigned char>(c))) {
+      if (!courant.empty()) r.push_back(std::move(courant));
+      courant.clear();
+    } else {
+      courant += c;
+    }
+  }
+  if (!courant.empty()) r.push_back(std::move(courant));
+  return r;
 }
 
 ServicesBureau& bureau() { return *courant(); }

@@ -18,6 +18,12 @@ enum class GenreDocument : uint8_t {
 // Sorts out what ouvrir_document is given ("C:\..." is a path, not a scheme).
 GenreDocument genre_document(const std::string& chemin_ou_adresse);
 
+// The arguments of a command line, split as Qt's QProcess::splitCommand does: blanks (space,
+// tab, line ends, and the code page's no-break space 0xA0) separate them, double quotes keep
+// blanks inside one, and three double quotes in a row stand for one double quote. Nothing
+// is run and no shell ever sees them.
+std::vector<std::string> arguments_de_commande(const std::string& ligne);
+
 class ServicesBureau {
  public:
   virtual ~ServicesBureau() = default;

@@ -13,6 +13,7 @@ namespace valdore {
 using GestionnaireErreurs = std::function<void(const std::string& source, const std::string& message)>;
 
 void installer_gestionnaire_erreurs(GestionnaireErreurs g);  // empty: back to the default
+GestionnaireErreurs gestionnaire_erreurs_installe();                // empty: the default
 void erreur_non_traitee(const std::string& source, const std::string& message);
 
 // Runs f; an exception that escapes it goes to erreur_non_traitee with that source.

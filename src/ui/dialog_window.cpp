@@ -1,5 +1,6 @@
 #include "ui/dialog_window.h"
 
+#include "base/errors.h"
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -72,6 +73,7 @@ void vider_console_attente() {
   try {
     if (vidage_console()) vidage_console()();
   } catch (...) {
+    noter_exception_avalee("vider_console_attente: flushing the queued console lines");
   }
 }
 
@@ -204,6 +206,7 @@ void information_couleur(const std::string& message, Couleur couleur, const std:
     ajouter_texte_dialogue(*f, message, 0);
     montrer_dialogue(*f, "ok");
   } catch (...) {
+    noter_exception_avalee("information_couleur: showing an information");
   }
   KillDialog(f);
 }
@@ -739,10 +742,15 @@ void fixer_sauvegarde_avant_arret(std::function<void()> sauvegarde) {
 
 void fixer_fin_programme(std::function<void(int)> fin) { fin_programme() = std::move(fin); }
 
+std::function<void()> sauvegarde_avant_arret_installee() { return sauvegarde_avant_arret(); }
+std::function<void(int)> fin_programme_installee() { return fin_programme(); }
+std::function<void()> vidage_console_installe() { return vidage_console(); }
+
 void arreter_programme(int code) {
   try {
     if (sauvegarde_avant_arret()) sauvegarde_avant_arret()();
   } catch (...) {
+    noter_exception_avalee("arreter_programme: the save before the end");
   }
   if (fin_programme()) {
     fin_programme()(code);
@@ -776,6 +784,7 @@ void arret_trop_de_dialogues() {
                              tirets + "\r\n\r\n";
     if (ecrire_fichier_sur(chemin, note)) lancer(chemin, "", dossier);
   } catch (...) {
+    noter_exception_avalee("arret_trop_de_dialogues: the crash note");
   }
   arreter_programme(3);
   r.arret_en_cours = false;

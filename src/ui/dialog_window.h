@@ -147,8 +147,10 @@ std::string description_dialogue(int rang);
 
 // Run before the program ends on a runaway (a main station saves the open competition).
 void fixer_sauvegarde_avant_arret(std::function<void()> sauvegarde);
+std::function<void()> sauvegarde_avant_arret_installee();
 // What ends the program (at once, without unwinding); tests install their own.
 void fixer_fin_programme(std::function<void(int code)> fin);
+std::function<void(int code)> fin_programme_installee();
 // Ends the program: the save hook (its failure ignored), then the end.
 void arreter_programme(int code);
 // The crash note of a runaway: written to "bugValdore.txt" in the auxiliary folder of the
@@ -163,6 +165,7 @@ std::string chemin_note_arret();
 // What flushes the queued console lines before an information or a question (the main
 // timer installs it).
 void fixer_vidage_console(std::function<void()> vidage);
+std::function<void()> vidage_console_installe();
 
 // ---- tests ----
 

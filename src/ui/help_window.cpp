@@ -29,26 +29,9 @@ std::string& dossier_aides_fixe() {
 // A line as lines of help files are compared: lower case, runs of blanks reduced, trimmed.
 std::string forme_comparee(const std::string& ligne) { return trim_espaces(minuscules(reduire_espaces(ligne))); }
 
-// The lines of a file read whole (CR LF, LF or CR end a line); nothing when it cannot be read.
-bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
-  const std::string trouve = trouver_fichier(chemin);
-  if (trouve.empty()) return false;
-  const std::optional<std::string> contenu = lire_fichier(trouve);
-  if (!contenu) return false;
-  std::string courante;
-  const std::string& t = *contenu;
-  for (size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c == '\r' || c == '\n') {
-      lignes.push_back(courante);
-      courante.clear();
-      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      courante += c;
-    }
-  }
-  if (!courante.empty()) lignes.push_back(courante);
-  return true;
+// The lines of a help file; a missing one is no error (the help files are optional).
+bool lire_aide(const std::string& chemin, std::vector<std::string>& lignes) {
+  return !trouver_fichier(chemin).empty() && lire_lignes(chemin, lignes);
 }
 
 std::string option_texte(const char* nom) {
@@ -169,7 +152,7 @@ bool afficher_aide_fichier(const std::string& fichier, const std::string& cle) {
   f.MemoAide.vider();
   std::vector<std::string> lignes;
   try {
-    if (!lire_lignes(fichier, lignes) || lignes.empty()) return false;
+    if (!lire_aide(fichier, lignes) || lignes.empty()) return false;
     if (!commence(lignes.front(), ENTETE_AIDES)) {
       information("ERREUR - ERROR");
       return false;
@@ -251,7 +234,7 @@ Alo* nouvelle_demande_document(bool placement, const std::string& sous_titre, Al
 
 void Documentation1Click() {
   std::vector<std::string> lignes;
-  if (!lire_lignes(fichier_aides(), lignes) || lignes.empty()) return;
+  if (!lire_aide(fichier_aides(), lignes) || lignes.empty()) return;
   const std::string& entete = lignes.front();
   if (!commence(entete, ENTETE_AIDES)) {
     information("ERREUR - ERROR");

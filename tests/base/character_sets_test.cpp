@@ -7,7 +7,8 @@
 #include "platform/dialogs.h"
 
 #include <QTemporaryDir>
-#include "support/shown_dialogs.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -252,16 +253,12 @@ TEST_F(JeuxCaracteres, Base16) {
 
 class CommandesBase16 : public JeuxCaracteres {
  protected:
+  essai::GardeServices garde_;
   QTemporaryDir dossier;
   DialoguesEnregistres dialogues_test;
   void SetUp() override {
     JeuxCaracteres::SetUp();
     installer_dialogues(&dialogues_test);
-    effacer_dialogues_affiches();
-  }
-  void TearDown() override {
-    installer_dialogues(nullptr);
-    JeuxCaracteres::TearDown();
   }
   std::string chemin(const std::string& nom) { return dossier.path().toStdString() + "/" + nom; }
   static std::string lire(const std::string& c) {
@@ -285,13 +282,14 @@ TEST_F(CommandesBase16, CodeThenDecodeAFile) {
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("data.txt.b16")));
   decoder_fichier_base16();
   EXPECT_EQ(lire(chemin("data.txt.b16_decode")), octets);
-  EXPECT_EQ(dialogues_test.montres().size(), 2u);  // no message shown
+  EXPECT_EQ(dialogues_test.montres().size(), 2u);
+  EXPECT_TRUE(essai::port_scripte().posees().empty());  // no message shown
 }
 
 TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("missing.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur lire");
+  EXPECT_EQ(essai::port_scripte().dernier_texte(), "Erreur lire");
   EXPECT_FALSE(std::filesystem::exists(chemin("missing.txt.b16")));
 
   // The target name is taken by a folder: the write fails and nothing is left half-done.
@@ -299,15 +297,17 @@ TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   std::filesystem::create_directory(chemin("a.txt.b16"));
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("a.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(essai::message_dernier_dialogue(),
+  EXPECT_EQ(essai::port_scripte().dernier_texte(),
             "Erreur \xE9"
             "crire");
   EXPECT_TRUE(std::filesystem::is_directory(chemin("a.txt.b16")));
 
   // Cancelled: nothing at all.
   const size_t avant = dialogues_test.montres().size();
+  const size_t messages = essai::port_scripte().posees().size();
   decoder_fichier_base16();
   EXPECT_EQ(dialogues_test.montres().size(), avant + 1);
+  EXPECT_EQ(essai::port_scripte().posees().size(), messages);
 }
 
 // ---- windows and canvases ----

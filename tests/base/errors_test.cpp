@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace valdore {
 namespace {
@@ -66,6 +67,32 @@ TEST(Errors, LeverErreurLogsOnlyWhenAsked) {
 
   EXPECT_EQ(message_de(avec_log, "loud failure"), "ERROR: loud failure");
   EXPECT_TRUE(trace_contient("ERROR: loud failure"));
+}
+
+// A swallowed failure is named by its kind and message, and logged without raising.
+TEST(Errors, SwallowedFailuresAreNamedAndLogged) {
+  auto nom_de = [](auto lever) {
+    try {
+      lever();
+    } catch (...) {
+      return exception_en_cours();
+    }
+    return std::string("nothing raised");
+  };
+  EXPECT_EQ(nom_de([] { throw erreur_gene("ERROR: bad value"); }), "erreur_gene: ERROR: bad value");
+  EXPECT_EQ(nom_de([] { throw std::runtime_error("disk"); }), "std::exception: disk");
+  EXPECT_EQ(nom_de([] { throw 3; }), "unknown exception");
+
+  const bool dvpt_avant = mode_developpement();
+  fixer_mode_developpement(true);
+  vider_lignes_console();
+  try {
+    throw std::runtime_error("panel gone");
+  } catch (...) {
+    noter_exception_avalee("showing the panel");
+  }
+  fixer_mode_developpement(dvpt_avant);
+  EXPECT_TRUE(trace_contient("swallowed in showing the panel: std::exception: panel gone"));
 }
 
 TEST(Errors, TronquerPoints) {

@@ -6,6 +6,7 @@
 #include "base/run_log.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,22 @@ TEST_F(FileHelpers, DirectWriteCreatesTheFileAtOnce) {
   EXPECT_EQ(lire(f), "held\r\n");
 }
 
+TEST_F(FileHelpers, LinesOfATextFile) {
+  poser(chemin("Lignes.TXT"), "un\r\ndeux\ntrois\rquatre");
+  std::vector<std::string> lignes{"avant"};
+  // Appended; every line end; a name of another case is found.
+  EXPECT_TRUE(lire_lignes(chemin("lignes.txt"), lignes));
+  EXPECT_EQ(lignes, (std::vector<std::string>{"avant", "un", "deux", "trois", "quatre"}));
+  // A missing file: false, reported as an open failure, nothing added.
+  vider_lignes_console();
+  EXPECT_FALSE(lire_lignes(chemin("absent.txt"), lignes));
+  EXPECT_EQ(lignes.size(), 5u);
+  EXPECT_TRUE(console_contient("while opening(read) file " + chemin("absent.txt")));
+  // A folder cannot be read as lines.
+  creer_dossier(chemin("dossier.txt"));
+  EXPECT_FALSE(lire_lignes(chemin("dossier.txt"), lignes));
+}
+
 TEST_F(FileHelpers, OpenFailuresAreReportedThenRaised) {
   struct Cas {
     std::string nom;
@@ -332,6 +349,7 @@ TEST_F(FileHelpers, CreatesOneFolderLevel) {
 }
 
 TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
+  essai::GardeServices garde;
   BureauEnregistreur bureau_test;
   installer_bureau(&bureau_test);
 
@@ -356,12 +374,11 @@ TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
   EXPECT_TRUE(lancer(programme, std::string(300, 'p'), dossier_));
   EXPECT_EQ(bureau_test.processus()[1].arguments, (std::vector<std::string>{std::string(255, 'p')}));
   EXPECT_FALSE(lancer("", "", ""));
-  installer_bureau(nullptr);
 }
 
 TEST_F(FileHelpers, PurgeOfOldRunLogs) {
   // Today is 15 March 2024: the limit is 20240214.
-  const QDate aujourdhui(2024, 3, 15);
+  const DateHeure aujourdhui{2024, 3, 15};
   struct Cas {
     std::string nom;
     bool supprime;

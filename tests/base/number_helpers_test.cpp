@@ -123,25 +123,27 @@ TEST(NumberHelpers, TwoDigitYearsSlideWithTheCurrentYear) {
 }
 
 TEST(NumberHelpers, DifferencesOfDateTimes) {
-  const QDateTime b(QDate(2023, 3, 1), QTime(10, 0, 0));
-  const QDateTime a = b.addMSecs(1500);
+  const DateHeure b{2023, 3, 1, 10, 0, 0, 0};
+  auto plus_ms = [](const DateHeure& d, int64_t ms) {
+    return DateHeure::depuis_millisecondes(d.en_millisecondes() + ms);
+  };
+  auto plus_jours = [&](const DateHeure& d, int64_t jours) { return plus_ms(d, jours * 86400000LL); };
+  const DateHeure a = plus_ms(b, 1500);
   EXPECT_EQ(ecart_secondes(a, b), 2);  // rounded to the nearest
   EXPECT_EQ(ecart_secondes(b, a), -2);
-  EXPECT_EQ(ecart_secondes(b.addMSecs(1499), b), 1);
+  EXPECT_EQ(ecart_secondes(plus_ms(b, 1499), b), 1);
   EXPECT_EQ(ecart_dixiemes(a, b), 15);
-  EXPECT_EQ(ecart_dixiemes(b.addMSecs(1549), b), 15);
+  EXPECT_EQ(ecart_dixiemes(plus_ms(b, 1549), b), 15);
   EXPECT_EQ(ecart_millisecondes(a, b), 1500);
   EXPECT_EQ(ecart_secondes(b, b), 0);
 
-  // Beyond 1000 days the largest integers; a null date-time is the far past.
-  EXPECT_EQ(ecart_secondes(b.addDays(2001), b), INT32_MAX);
-  EXPECT_EQ(ecart_secondes(b, b.addDays(2001)), -INT32_MAX);
-  EXPECT_EQ(ecart_dixiemes(b.addDays(1001), b), INT32_MAX);
-  EXPECT_EQ(ecart_secondes(b.addDays(999), b), 999 * 86400);
-  EXPECT_EQ(ecart_secondes(b, QDateTime()), INT32_MAX);
-  EXPECT_EQ(ecart_secondes(QDateTime(), b), -INT32_MAX);
+  // Beyond 1000 days the largest integers.
+  EXPECT_EQ(ecart_secondes(plus_jours(b, 2001), b), INT32_MAX);
+  EXPECT_EQ(ecart_secondes(b, plus_jours(b, 2001)), -INT32_MAX);
+  EXPECT_EQ(ecart_dixiemes(plus_jours(b, 1001), b), INT32_MAX);
+  EXPECT_EQ(ecart_secondes(plus_jours(b, 999), b), 999 * 86400);
   // Thirty days in milliseconds do not fit in 32 bits: the result stays at the limit.
-  EXPECT_EQ(ecart_millisecondes(b.addDays(30), b), INT32_MAX);
+  EXPECT_EQ(ecart_millisecondes(plus_jours(b, 30), b), INT32_MAX);
 
   // The clock's date-times.
   const DateHeure d1{2023, 3, 1, 10, 0, 0, 0};

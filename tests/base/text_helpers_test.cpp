@@ -3,6 +3,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/code_page.h"
+#include "support/service_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,10 @@ class TextHelpers : public ::testing::Test {
   void TearDown() override {
     fixer_alphabet_latin(latin_);
     fixer_majuscules_automatiques(capitales_);
-    fixer_translitteration(nullptr);
-    fixer_test_iso_8859_1(nullptr);
   }
 
  private:
+  essai::GardeServices garde_;  // the transliteration and the ISO 8859-1 test among the services
   bool latin_ = true, capitales_ = true;
 };
 

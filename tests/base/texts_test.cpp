@@ -4,7 +4,8 @@
 #include "base/texts_completion.h"
 #include "platform/dialogs.h"
 
-#include "support/shown_dialogs.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,18 +44,11 @@ class DossierTemp {
   fs::path chemin_;
 };
 
-// Every test starts from empty tables and the start-up settings, with recorded dialogs.
+// Every test starts from empty tables and the start-up settings, with the scripted port.
 class Textes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    remettre();
-    installer_dialogues(&dialogues_);
-    effacer_dialogues_affiches();
-  }
-  void TearDown() override {
-    installer_dialogues(nullptr);
-    remettre();
-  }
+  void SetUp() override { remettre(); }
+  void TearDown() override { remettre(); }
   static void remettre() {
     liberer_textes(table_principale());
     liberer_textes(table_documents());
@@ -69,8 +63,9 @@ class Textes : public ::testing::Test {
                                                                   : table_principale(),
                                   p, false, sorte);
   }
+  essai::GardeServices garde_;
+  essai::InteractionScriptee& port_ = essai::port_scripte();
   DossierTemp dossier_;
-  DialoguesEnregistres dialogues_;
 };
 
 TEST_F(Textes, EntryLinesGiveKeysAndTexts) {
@@ -133,17 +128,17 @@ TEST_F(Textes, FailedLoadsKeepThePresentTable) {
   // A wrong header: false; interactively the warning "ERREUR - ERROR".
   std::string p = dossier_.ecrire("mauvais.txt", "#autre_chose=x\r\n#garde=perdu\r\n");
   EXPECT_FALSE(charger_fichier_textes(table_principale(), p, true, SorteTextes::principale));
-  ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(essai::message_dernier_dialogue(), "ERREUR - ERROR");
+  ASSERT_EQ(port_.posees().size(), 1u);
+  EXPECT_EQ(port_.dernier_texte(), "ERREUR - ERROR");
   // A missing file: false, the bilingual warning with the path.
   std::string absent = dossier_.chemin() + "/absent.txt";
   EXPECT_FALSE(charger_fichier_textes(table_principale(), absent, true, SorteTextes::principale));
-  ASSERT_EQ(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(essai::message_dernier_dialogue(),
+  ASSERT_EQ(port_.posees().size(), 2u);
+  EXPECT_EQ(port_.dernier_texte(),
             "Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + absent);
   // Silently when not interactive.
   EXPECT_FALSE(charger_fichier_textes(table_principale(), absent, false, SorteTextes::principale));
-  EXPECT_EQ(dialogues_.montres().size(), 2u);
+  EXPECT_EQ(port_.posees().size(), 2u);
   EXPECT_EQ(texte("garde"), "present");
 }
 
@@ -294,12 +289,12 @@ TEST_F(Textes, ChoosingALanguageListsTextFilesAndLoadsTheChoice) {
   dossier_.ecrire("textes_eng.txt", "#textes_valdore=English/ENG\r\n#oui=yes\r\n");
   dossier_.ecrire("aides_fra.txt", "#aides_valdore=Fran\xE7" "ais/fra;Aide\r\n");
   dossier_.ecrire("notes.txt", "pas un fichier de textes\r\n");
-  dialogues_.ajouter_reponse(repondre_choix(1));
+  port_.ajouter_reponse(essai::ReponseScriptee::choisir(1));
   std::string code, fichier;
   ASSERT_TRUE(choisir_langue(dossier_.chemin(), false, SorteTextes::principale, code, fichier));
-  ASSERT_FALSE(dialogues_affiches().empty());
-  EXPECT_EQ(dialogues_affiches().back().titre, "LANGUE PRINCIPALE - MAIN LANGUAGE");
-  const std::vector<std::string> elements = essai::choix_dernier_dialogue();
+  ASSERT_FALSE(port_.posees().empty());
+  EXPECT_EQ(port_.derniere().texte.rfind("&Langue principale - Main language\r", 0), 0u);  // the title
+  const std::vector<std::string> elements = port_.derniere().choix;
   ASSERT_EQ(elements.size(), 2u);
   EXPECT_EQ(elements[0], "English / eng      textes_eng.txt");
   EXPECT_EQ(elements[1], "Fran\xE7" "ais / fra      textes_fra.txt");
@@ -307,12 +302,12 @@ TEST_F(Textes, ChoosingALanguageListsTextFilesAndLoadsTheChoice) {
   EXPECT_EQ(fichier, "textes_eng.txt");
   EXPECT_EQ(texte("oui"), "yes");
   // Help files are listed by their own header and only returned.
-  dialogues_.ajouter_reponse(repondre_choix(1));
+  port_.ajouter_reponse(essai::ReponseScriptee::choisir(1));
   ASSERT_TRUE(choisir_langue(dossier_.chemin(), true, SorteTextes::principale, code, fichier));
   EXPECT_EQ(fichier, "aides_fra.txt");
   EXPECT_EQ(texte("oui"), "yes");
   // Cancelled: nothing chosen.
-  dialogues_.ajouter_reponse(ReponseDialogue::annuler());
+  port_.ajouter_reponse(essai::ReponseScriptee::annuler());
   EXPECT_FALSE(choisir_langue(dossier_.chemin(), false, SorteTextes::documents, code, fichier));
 }
 
@@ -340,8 +335,8 @@ TEST_F(CompletionTextes, MissingTextsAreAddedMarkedAndTranslationsKept) {
                   "#oui=si\r\n"
                   "#fichier=&File\r\n"  // a text holding "&": asked about
                   "#obsolete=vecchio\r\n");
-  dialogues_.ajouter_reponse(repondre(resultats::oui));
-  dialogues_.ajouter_reponse(repondre_choix(2));  // "yes, removing the &"
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
+  port_.ajouter_reponse(essai::ReponseScriptee::choisir(2));  // "yes, removing the &"
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "ita", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ita.txt"),
             "#textes_valdore=Italiano/ita\r\n"
@@ -360,10 +355,10 @@ TEST_F(CompletionTextes, MissingTextsAreAddedMarkedAndTranslationsKept) {
       "2 textes \xE0 traduire",
   };
   EXPECT_EQ(rapport_, attendu);
-  ASSERT_GE(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(essai::message_dialogue(0),
-            "On compl\xE8te " + dossier_.chemin() + "/textes_ita.txt avec textes_fra.txt?");
-  EXPECT_EQ(essai::message_dialogue(1),
+  ASSERT_GE(port_.posees().size(), 2u);
+  EXPECT_EQ(port_.texte(0),
+            "On compl\xE8te " + dossier_.chemin() + "/textes_ita.txt avec textes_fra.txt");
+  EXPECT_EQ(port_.texte(1),
             "Cas \"et commercial\" affich\xE9 ici \xA4\rRemplacer\r#fichier=\xA4"
             "Fichier\rpar\r#fichier=\xA4"
             "File");
@@ -379,21 +374,21 @@ TEST_F(CompletionTextes, LastingAnswersAndCancelling) {
       "#textes_valdore=Deutsch/ger\r\n#oui=&ja\r\n#non=&nein\r\n#fichier=Datei\r\n";
   dossier_.ecrire("textes_ger.txt", cible);
   // "never replace" is remembered for the rest of the file: one question only.
-  dialogues_.ajouter_reponse(repondre(resultats::oui));
-  dialogues_.ajouter_reponse(repondre_choix(5));
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
+  port_.ajouter_reponse(essai::ReponseScriptee::choisir(5));
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
-  EXPECT_EQ(dialogues_.montres().size(), 2u);
+  EXPECT_EQ(port_.posees().size(), 2u);
   EXPECT_NE(dossier_.lire("textes_ger.txt").find("#oui=&oui\r\n#non=&non\r\n#fichier=Datei\r\n"),
             std::string::npos);
   // Cancelling leaves the file as it was.
   dossier_.ecrire("textes_ger.txt", cible);
-  dialogues_.ajouter_reponse(repondre(resultats::oui));
-  dialogues_.ajouter_reponse(repondre_choix(6));
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
+  port_.ajouter_reponse(essai::ReponseScriptee::choisir(6));
   EXPECT_FALSE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ger.txt"), cible);
   EXPECT_EQ(rapport_.back(), "annul\xE9");
   // Answering no to the first question changes nothing.
-  dialogues_.ajouter_reponse(repondre(resultats::non));
+  port_.ajouter_reponse(essai::ReponseScriptee::non());
   EXPECT_FALSE(completer_textes(dossier_.chemin(), "fra", "ger", rapport_));
   EXPECT_EQ(dossier_.lire("textes_ger.txt"), cible);
 }
@@ -405,9 +400,9 @@ TEST_F(CompletionTextes, AllTargetsAreTheOtherLanguageTextFiles) {
   dossier_.ecrire("aides_esp.txt", aide);
   dossier_.ecrire("lisezmoi.txt", "#textes_valdore=x/y\r\n");
   // One question per target: only textes_esp.txt is completed.
-  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "fra", "*", rapport_));
-  EXPECT_EQ(dialogues_.montres().size(), 1u);
+  EXPECT_EQ(port_.posees().size(), 1u);
   EXPECT_NE(dossier_.lire("textes_esp.txt").find("#non=&non"), std::string::npos);
   EXPECT_EQ(dossier_.lire("aides_esp.txt"), aide);
   EXPECT_EQ(dossier_.lire("textes_eng.txt"), "#textes_valdore=English/eng\r\n#oui=yes\r\n");
@@ -418,7 +413,7 @@ TEST_F(CompletionTextes, AllTargetsAreTheOtherLanguageTextFiles) {
 TEST_F(CompletionTextes, TextsAlreadyUntranslatedInTheSourceAreMarkedOnce) {
   dossier_.ecrire("textes_eng.txt", "#textes_valdore=English/eng\r\n#oui=yes\r\n#non=&non\r\n");
   dossier_.ecrire("textes_por.txt", "#textes_valdore=Portugu\xEAs/por\r\n#oui=sim\r\n");
-  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
   ASSERT_TRUE(completer_textes(dossier_.chemin(), "eng", "por", rapport_));
   EXPECT_EQ(dossier_.lire("textes_por.txt"),
             "#textes_valdore=Portugu\xEAs/por\r\n#oui=sim\r\n#non=&non\r\n");

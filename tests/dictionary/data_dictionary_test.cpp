@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace valdore {
@@ -167,6 +168,22 @@ TEST_F(Dictionnaire, BuiltInClassesHaveTheirFieldsOrdersAndColumns) {
               t.champs + (c.champ(sym_cle()) ? 0 : 1) + (c.champ(sym_classe()) ? 0 : 1));
     EXPECT_EQ(get_prop(c.objet(), v.type), c.symbole());
     EXPECT_EQ(get_prop(c.objet(), v.typetype), v.entite);
+  }
+}
+
+// The built-in texts are the resource files, byte for byte, as the build compiled them in.
+TEST_F(Dictionnaire, BuiltInTextsAreTheSchemaResourceFiles) {
+  const std::pair<const char*, const char*> cas[] = {
+      {"individual_classes.ptt", texte_classes_individuelles()},
+      {"team_classes.ptt", texte_classes_equipes()},
+      {"common_classes.ptt", texte_classes_communes()},
+  };
+  for (const auto& [nom, texte] : cas) {
+    std::ifstream in(std::string(VALDORE_RESOURCES_DIR) + "/schemas/" + nom, std::ios::binary);
+    ASSERT_TRUE(in) << nom;
+    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(octets.empty()) << nom;
+    EXPECT_EQ(std::string(texte), octets) << nom;
   }
 }
 

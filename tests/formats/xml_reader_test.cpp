@@ -18,7 +18,8 @@
 #include "platform/dialogs.h"
 
 #include <QTemporaryDir>
-#include "support/shown_dialogs.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,32 +68,27 @@ void remplir(TMemoryFile& f, const std::string& texte) {
 
 class LecteurXml : public TestValeurs {
  protected:
-  DialoguesEnregistres dialogues_test;
+  essai::GardeServices garde_;
+  essai::InteractionScriptee& port_ = essai::port_scripte();
+  DialoguesEnregistres dialogues_test;  // the file dialogs
   Alo* voulus = nullptr;
 
   void SetUp() override {
     TestValeurs::SetUp();
     installer_dialogues(&dialogues_test);
-    effacer_dialogues_affiches();
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     vider_encodages_xml();
     voulus = cons(sym("tireur"), cons(sym("arbitre"), cons(sym("equipe"), nullptr)));
   }
   void TearDown() override {
     liberer(voulus);
-    installer_dialogues(nullptr);
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     vider_encodages_xml();
     TestValeurs::TearDown();
   }
 
-  // The answers of the two dialogs of the encoding choice: the information, then the choice.
-  void choisir_a_la_conversion(int index) {
-    dialogues_test.ajouter_reponse(repondre(resultats::ok));
-    dialogues_test.ajouter_reponse(essai::relever_preselection(preselection_vue, repondre_choix(index + 1)));
-  }
-  // The item the encoding choice showed preselected (0-based).
-  int preselection_vue = -2;
+  // The answer of the encoding choice (0-based item), which comes after an information.
+  void choisir_a_la_conversion(int index) { port_.ajouter_reponse(essai::ReponseScriptee::choisir(index + 1)); }
 
   Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr,
                     Symbole** doctype = nullptr) {
@@ -133,16 +129,16 @@ TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
   EXPECT_EQ(encodage_xml(), "utf-8");
 
   // The encoding was asked for: information, then the list of the known code pages.
-  ASSERT_EQ(dialogues_test.montres().size(), 2u);
-  ASSERT_EQ(dialogues_affiches().size(), 2u);
-  EXPECT_EQ(dialogues_affiches()[1].titre, "ENCODING");
-  const std::vector<std::string> choix = essai::choix_dialogue(1);
+  ASSERT_EQ(port_.posees().size(), 2u);
+  EXPECT_EQ(port_.posees()[0].genre, essai::QuestionPosee::Genre::message);
+  EXPECT_EQ(port_.texte(1), "&ENCODING");  // the title alone
+  const std::vector<std::string> choix = port_.posees()[1].choix;
   ASSERT_EQ(choix.size(), 13u);
   EXPECT_EQ(choix[0],
             "Occidental encoding : English, Fran\xE7"
             "ais...  (iso-8859-1)");
   EXPECT_EQ(choix[5], "Central Europe encoding (windows-1250)");
-  EXPECT_EQ(preselection_vue, 0);
+  EXPECT_EQ(port_.posees()[1].preselection, 1);  // the first item
 
   // Only the fencers and referees right under the root's lists; those of the phases are
   // walked over.
@@ -178,7 +174,7 @@ TEST_F(LecteurXml, Extended2019CompetitionInUtf8WithMark) {
 
 TEST_F(LecteurXml, Federation2019TeamBaseInLatin1WithCrLf) {
   Alo* r = lire_fichier(DONNEES + "base_2019_fie_equipes_latin1.xml");
-  EXPECT_TRUE(dialogues_test.montres().empty());  // nothing to convert
+  EXPECT_TRUE(port_.posees().empty());  // nothing to convert
   EXPECT_EQ(encodage_xml(), "iso-8859-1");
   const auto tireurs = elements(r, "tireur");
   const auto equipes = elements(r, "equipe");
@@ -235,10 +231,10 @@ TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
 
 TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   // Accepted: the file goes into windows-1251.
-  dialogues_test.ajouter_reponse(repondre(resultats::oui));
+  port_.ajouter_reponse(essai::ReponseScriptee::oui());
   Alo* r = lire_fichier(DONNEES + "base_cyrillique_utf8.xml");
-  ASSERT_EQ(dialogues_test.montres().size(), 1u);
-  EXPECT_NE(essai::message_dialogue(0).find(" Cyrillic encoding (windows-1251)"),
+  ASSERT_EQ(port_.posees().size(), 1u);
+  EXPECT_NE(port_.texte(0).find(" Cyrillic encoding (windows-1251)"),
             std::string::npos);
   EXPECT_EQ(encodage_xml(), "windows-1251");
   EXPECT_EQ(encodage_alternatif_xml(), "windows-1251");
@@ -251,11 +247,9 @@ TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
 
   // Refused: the list of code pages comes; cancelling it stops the reading with "annuler"
   // and keeps nothing.
-  dialogues_test.effacer();
-  effacer_dialogues_affiches();
-  dialogues_test.ajouter_reponse(repondre(resultats::non));
-  dialogues_test.ajouter_reponse(repondre(resultats::ok));
-  dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
+  port_.effacer();
+  port_.ajouter_reponse(essai::ReponseScriptee::non());
+  port_.ajouter_reponse(essai::ReponseScriptee::annuler());
   TMemoryFile f(DONNEES + "base_cyrillique_utf8.xml");
   ASSERT_TRUE(f.Charger(false));
   const std::vector<std::string> avant = f.lignes;
@@ -263,7 +257,7 @@ TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   lire_entete_xml(f, erreur, false);
   EXPECT_EQ(erreur, "annuler");
   EXPECT_EQ(f.lignes, avant);  // not converted
-  EXPECT_EQ(dialogues_test.montres().size(), 3u);
+  EXPECT_EQ(port_.posees().size(), 3u);
 }
 
 // ---- the real files of federations and other programs ----
@@ -297,8 +291,7 @@ TEST_F(LecteurXml, RealInterchangeFiles) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
-    dialogues_test.effacer();
-    effacer_dialogues_affiches();
+    port_.effacer();
     if (c.utf8) choisir_a_la_conversion(0);
     Alo* r = lire_fichier(REELS + c.fichier);
 
@@ -317,7 +310,7 @@ TEST_F(LecteurXml, RealInterchangeFiles) {
     const auto liste = elements(r, c.genre);
     ASSERT_GT(liste.size(), c.index);
     EXPECT_EQ(attr(liste[c.index], c.cle), c.attendu);
-    EXPECT_EQ(dialogues_test.reponses_en_attente(), 0u);
+    EXPECT_EQ(port_.reponses_en_attente(), 0u);
     liberer(r);
   }
 }
@@ -692,25 +685,20 @@ TEST_F(LecteurXml, ConvertUtf8FileCommand) {
   // A file without extension, and a file that cannot be read.
   std::ofstream(base + "sans_point", std::ios::binary) << "x";
   dialogues_test.effacer();
-  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "sans_point"));
   choisir_a_la_conversion(0);
   convertir_fichier_utf8();
-  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur chemin");
+  EXPECT_EQ(port_.dernier_texte(), "Erreur chemin");
 
   dialogues_test.effacer();
-
-  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "absent.txt"));
   convertir_fichier_utf8();
-  EXPECT_EQ(essai::message_dernier_dialogue(), "Erreur lecture");
+  EXPECT_EQ(port_.dernier_texte(), "Erreur lecture");
 
   // Cancelling the choice writes nothing.
   dialogues_test.effacer();
-  effacer_dialogues_affiches();
   dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
-  dialogues_test.ajouter_reponse(repondre(resultats::ok));
-  dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
+  port_.ajouter_reponse(essai::ReponseScriptee::annuler());
   convertir_fichier_utf8();
   EXPECT_FALSE(std::filesystem::exists(base + "liste_iso-8859-1.csv"));
 }

@@ -79,6 +79,23 @@ TEST_F(Dates, StrToDateForms) {
       {"12.05.21", 12, 5, a21},
       {"12/5/99", 12, 5, 1999},
       {"", 0, 0, 0},
+      // A part 0 stays in its place: "00" is the year 2000, not a missing part that would
+      // shift the day into the month.
+      {"15/06/00", 15, 6, 2000},
+      {"01/01/00", 1, 1, 2000},
+      {"010100", 1, 1, 2000},  // ddmmyy packed with the year 00
+      {"06/00", 0, 6, 2000},
+      {"00", 0, 0, 2000},
+      {"0", 0, 0, 0},  // a lone 0 is still the empty date
+      {"0/5/2021", 0, 5, 2021},
+      {"12/0/2021", 12, 0, 2021},
+      // Blanks around the separators are ignored.
+      {"12 / 05 / 2020", 12, 5, 2020},
+      {" 12 /5/ 2021", 12, 5, 2021},
+      {"12 - 5 - 21", 12, 5, a21},
+      {"12 5 2021", 12, 5, 2021},  // blanks alone separate too
+      {"05 / 2020", 0, 5, 2020},
+      {"12/05/", 0, 12, annee_sur_quatre_chiffres(5)},  // a trailing separator: month and year
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte);
@@ -373,19 +390,26 @@ TEST_F(Dates, AddingDays) {
 }
 
 TEST_F(Dates, PlatformDateTimes) {
+  HorlogeManuelle h(DateHeure{2022, 11, 8, 10, 30, 0, 0});
+  installer_horloge(&h);
   Alo* d = new Date(12, 5, 2021);
-  const QDateTime dt = DateToDateTime(d);
-  EXPECT_EQ(dt.date(), QDate(2021, 5, 12));
-  EXPECT_EQ(dt.time(), QTime(0, 0));
+  const DateHeure dt = DateToDateTime(d);
+  EXPECT_EQ(dt, (DateHeure{2021, 5, 12, 0, 0, 0, 0}));
   Date* retour = DateTimeToDate(dt);
   attendre_date(retour, 12, 5, 2021);
-  // Not a real calendar day: now.
+  // Not a real calendar day: now, from the clock.
   Alo* faux_jour = new Date(30, 2, 2021);
   Alo* sans_jour = new Date(0, 2, 2021);
-  EXPECT_EQ(DateToDateTime(faux_jour).date(), QDate::currentDate());
-  EXPECT_EQ(DateToDateTime(sans_jour).date(), QDate::currentDate());
-  EXPECT_EQ(DateToDateTime(nullptr).date(), QDate::currentDate());
-  for (Alo* v : {d, static_cast<Alo*>(retour), faux_jour, sans_jour}) libere(v);
+  Alo* bissextile = new Date(29, 2, 2024);
+  EXPECT_EQ(DateToDateTime(faux_jour), h.maintenant());
+  EXPECT_EQ(DateToDateTime(sans_jour), h.maintenant());
+  EXPECT_EQ(DateToDateTime(nullptr), h.maintenant());
+  EXPECT_EQ(DateToDateTime(bissextile), (DateHeure{2024, 2, 29, 0, 0, 0, 0}));
+  Alo* pas_bissextile = new Date(29, 2, 2023);
+  EXPECT_EQ(DateToDateTime(pas_bissextile), h.maintenant());
+  installer_horloge(nullptr);
+  for (Alo* v : {d, static_cast<Alo*>(retour), faux_jour, sans_jour, bissextile, pas_bissextile})
+    libere(v);
 }
 
 TEST_F(Dates, VerifDate) {

@@ -10,7 +10,8 @@
 #include "lang/value_reader.h"
 #include "platform/dialogs.h"
 
-#include "support/shown_dialogs.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +37,7 @@ class Interpreteur : public TestValeurs {
     dossier_ = fs::temp_directory_path() / ("valdore_interp_" + std::to_string(rd()));
     fs::create_directories(dossier_);
     installer_dialogues(&dialogues_);
-    effacer_dialogues_affiches();
+    port_.effacer();
     liberer_textes(table_principale());
     ajouter_texte(table_principale(), "fic_pas_charge", "Le fichier ^1 n'a pas pu \xEAtre charg\xE9");
     ajouter_texte(table_principale(), "fic_non_trouve", "Fichier ^1 non trouv\xE9");
@@ -50,7 +51,6 @@ class Interpreteur : public TestValeurs {
       if (val_symbole(StrToSym(n))) setqq(StrToSym(n), nullptr);
     }
     liberer_textes(table_principale());
-    installer_dialogues(nullptr);
     std::error_code ec;
     fs::remove_all(dossier_, ec);
     TestValeurs::TearDown();
@@ -87,7 +87,9 @@ class Interpreteur : public TestValeurs {
                                                "contexte", "options", "info_categorie"};
   std::vector<std::string> deja_lies_;  // bound before the test: left alone
   fs::path dossier_;
+  essai::GardeServices garde_;
   DialoguesEnregistres dialogues_;
+  essai::InteractionScriptee& port_ = essai::port_scripte();
 };
 
 TEST_F(Interpreteur, AtomsSymbolsAndNil) {
@@ -229,8 +231,8 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
   EXPECT_EQ(get_prop(StrToSym("a_interp"), StrToSym("k")), IntToEnt(1));
   EXPECT_EQ(get_prop(StrToSym("b_interp"), StrToSym("k")), IntToEnt(2));
   EXPECT_EQ(val_symbole(StrToSym("d_interp")), nullptr);
-  ASSERT_EQ(dialogues_.montres().size(), 1u);
-  EXPECT_EQ(essai::message_dernier_dialogue(), "Le fichier " + p + " n'a pas pu \xEAtre charg\xE9");
+  ASSERT_EQ(port_.posees().size(), 1u);
+  EXPECT_EQ(port_.dernier_texte(), "Le fichier " + p + " n'a pas pu \xEAtre charg\xE9");
   // An evaluation error too.
   std::string q = fichier("eval.txt", "(def a_interp k 5)\n(inconnue_interp)\n(def b_interp k 6)\n");
   EXPECT_FALSE(charger_definitions(q, FiltreDefinitions::toutes()));
@@ -238,28 +240,26 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
   EXPECT_EQ(get_prop(StrToSym("b_interp"), StrToSym("k")), IntToEnt(2));
   // A missing file: false, reported by the file layer, no dialog here.
   EXPECT_FALSE(charger_definitions((dossier_ / "absent.txt").string(), FiltreDefinitions::toutes()));
-  EXPECT_EQ(dialogues_.montres().size(), 2u);
+  EXPECT_EQ(port_.posees().size(), 2u);
 }
 
 TEST_F(Interpreteur, AMissingFileIsAskedFor) {
   std::string ailleurs = fichier("contexte_gene.txt", "(def a_interp k 9)\n");
   std::string attendu = (dossier_ / "ici" / "contexte_gene.txt").string();
-  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(ailleurs));
   EXPECT_TRUE(charger_definitions_cherche(attendu));
   EXPECT_EQ(get_prop(StrToSym("a_interp"), StrToSym("k")), IntToEnt(9));
-  ASSERT_EQ(dialogues_.montres().size(), 2u);
-  EXPECT_EQ(essai::message_dialogue(0), "O\xF9 est le fichier contexte_gene.txt ?");
-  EXPECT_EQ(dialogues_.montres()[1].demande_fichier.nom_initial, "contexte_gene.txt");
+  ASSERT_EQ(port_.posees().size(), 1u);
+  ASSERT_EQ(dialogues_.montres().size(), 1u);
+  EXPECT_EQ(port_.texte(0), "O\xF9 est le fichier contexte_gene.txt ?");
+  EXPECT_EQ(dialogues_.montres()[0].demande_fichier.nom_initial, "contexte_gene.txt");
   // Another name is refused.
   std::string autre = fichier("autre.txt", "(def b_interp k 1)\n");
-  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(autre));
   EXPECT_FALSE(charger_definitions_cherche(attendu));
-  EXPECT_EQ(essai::message_dernier_dialogue(), "Fichier contexte_gene.txt non trouv\xE9");
+  EXPECT_EQ(port_.dernier_texte(), "Fichier contexte_gene.txt non trouv\xE9");
   EXPECT_EQ(val_symbole(StrToSym("b_interp")), nullptr);
   // Nothing chosen.
-  dialogues_.ajouter_reponse(repondre(resultats::ok));
   dialogues_.ajouter_reponse(ReponseDialogue::annuler());
   EXPECT_FALSE(charger_definitions_cherche(attendu));
 }

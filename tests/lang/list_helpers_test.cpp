@@ -7,7 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/random_source.h"
 
-#include "support/shown_dialogs.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,30 +111,28 @@ TEST_F(ListHelpers, DrawWithAMessageIsLogged) {
 }
 
 TEST_F(ListHelpers, OrderChosenByTheUser) {
-  DialoguesEnregistres dialogues_test;
-  installer_dialogues(&dialogues_test);
-    effacer_dialogues_affiches();
+  essai::GardeServices garde;
+  essai::InteractionScriptee& port = essai::port_scripte();
   Alo* a = StrToSym("ana");
   Alo* b = StrToSym("bob");
   Alo* c = StrToSym("cyd");
   std::vector<Alo*> l{nullptr, a, b, c};
-  dialogues_test.ajouter_reponse(repondre_choix(3));  // cyd first
-  dialogues_test.ajouter_reponse(repondre_choix(1));  // then ana
+  port.ajouter_reponse(essai::ReponseScriptee::choisir(3));  // cyd first
+  port.ajouter_reponse(essai::ReponseScriptee::choisir(1));  // then ana
   tirage_au_sort(l, 1, 3, "rank 4", true);
   EXPECT_EQ(l, (std::vector<Alo*>{nullptr, c, a, b}));
 
   // One question per position while more than one item is left, each listing those left.
-  ASSERT_EQ(dialogues_test.montres().size(), 2u);
-  EXPECT_EQ(essai::choix_dialogue(0), (std::vector<std::string>{"ana", "bob", "cyd"}));
-  EXPECT_EQ(essai::choix_dialogue(1), (std::vector<std::string>{"ana", "bob"}));
-  EXPECT_EQ(essai::message_dialogue(0),
+  ASSERT_EQ(port.posees().size(), 2u);
+  EXPECT_EQ(port.posees()[0].choix, (std::vector<std::string>{"ana", "bob", "cyd"}));
+  EXPECT_EQ(port.posees()[1].choix, (std::vector<std::string>{"ana", "bob"}));
+  EXPECT_EQ(port.texte(0),
             texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
 
   // A cancelled choice draws the rest at random: every item is still there once.
-  dialogues_test.effacer();
-  effacer_dialogues_affiches();
-  dialogues_test.ajouter_reponse(repondre_choix(2));
-  dialogues_test.ajouter_reponse(ReponseDialogue::annuler());
+  port.effacer();
+  port.ajouter_reponse(essai::ReponseScriptee::choisir(2));
+  port.ajouter_reponse(essai::ReponseScriptee::annuler());
   std::vector<Alo*> m{a, b, c, nullptr};
   tirage_au_sort(m, 0, 3, "", true);
   EXPECT_EQ(m[0], b);
@@ -142,7 +141,6 @@ TEST_F(ListHelpers, OrderChosenByTheUser) {
   std::vector<Alo*> attendu{a, b, c, nullptr};
   std::sort(attendu.begin(), attendu.end());
   EXPECT_EQ(trie, attendu);
-  installer_dialogues(nullptr);
 }
 
 }  // namespace

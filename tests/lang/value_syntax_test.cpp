@@ -8,6 +8,7 @@
 #include "lang/objects.h"
 #include "base/scrambler.h"
 #include "base/texts.h"
+#include "support/service_guard.h"
 #include "support/value_balance.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
@@ -540,12 +541,12 @@ TEST_F(Syntaxe, SelectedPropertiesOfAnObject) {
 // Read errors name a file by the description the competition layer installs; none is
 // installed here, and a failing describer gives an empty description.
 TEST_F(Syntaxe, DescriptionOfDataFileNamesComesFromTheInstalledDescriber) {
+  essai::GardeServices garde;
   EXPECT_EQ(description_fichier("/c/pouleT1P3.txt"), "");
   installer_description_fichiers([](const std::string& n) { return "about " + n; });
   EXPECT_EQ(description_fichier("x.txt"), "about x.txt");
   installer_description_fichiers([](const std::string&) -> std::string { throw erreur_gene("bad"); });
   EXPECT_EQ(description_fichier("x.txt"), "");
-  installer_description_fichiers(nullptr);
 }
 
 class SyntaxeFichiers : public Syntaxe {

@@ -134,3 +134,31 @@ TEST(DateHeure, MillisecondsRoundTripAndWeekdays) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST(Calendrier, DaysMonthsAndLeapYears) {
+  EXPECT_EQ(jours_depuis_1970(1970, 1, 1), 0);
+  EXPECT_EQ(jours_depuis_1970(2000, 3, 1), 11017);
+  EXPECT_EQ(jours_depuis_1970(2021, 2, 31), jours_depuis_1970(2021, 3, 3));  // counts on
+  for (int64_t j : {-800000LL, -1LL, 0LL, 59LL, 11016LL, 19000LL, 2000000LL}) {
+    int64_t a = 0;
+    int m = 0, d = 0;
+    date_de_jours(j, a, m, d);
+    EXPECT_EQ(jours_depuis_1970(a, m, d), j) << j;
+  }
+  struct Cas {
+    int64_t a;
+    int m, j;
+    bool existe;
+  } cas[] = {{2024, 2, 29, true}, {2023, 2, 29, false}, {1900, 2, 29, false}, {2000, 2, 29, true},
+             {2021, 4, 31, false}, {2021, 12, 31, true}, {2021, 13, 1, false}, {2021, 0, 1, false},
+             {2021, 5, 0, false},  {0, 1, 1, false},     {-44, 3, 15, true}};
+  for (const Cas& c : cas) EXPECT_EQ(jour_du_calendrier(c.a, c.m, c.j), c.existe) << c.a << "-" << c.m << "-" << c.j;
+  EXPECT_EQ(jours_du_mois(2024, 2), 29);
+  EXPECT_EQ(jours_du_mois(2024, 13), 0);
+}
+
+}  // namespace
+}  // namespace valdore

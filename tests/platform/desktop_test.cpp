@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include "platform/desktop.h"
@@ -28,6 +29,22 @@ TEST(Bureau, DocumentsAreSortedOutBeforeOpening) {
       {"liste 1:2.pdf", GenreDocument::fichier},  // a blank before the colon: not a scheme
   };
   for (const auto& c : cas) EXPECT_EQ(genre_document(c.s), c.g) << c.s;
+}
+
+// The command line is split as Qt splits it, so that launching behaves as it did when the
+// file helpers called Qt themselves.
+TEST(Bureau, CommandLinesSplitAsQtSplitsThem) {
+  const char* lignes[] = {
+      "", "   ", "a", "a b  c", "\ta\r\nb\v", "\"a b\" c", "a\"b c\"d e", "\"\"\"", "x \"\"\"y\"\"\" z",
+      "\"\"", "a\"\"b", "\"unterminated quote", "\"\"\"\"", "q\"\"\"\"\" r", "a\xA0" "b", "--nom=\"Cl\xE9ment D\"",
+      "\"\" \"\"x", "\"a\"\"b\"",
+  };
+  for (const char* l : lignes) {
+    std::vector<std::string> attendu;
+    for (const QString& a : QProcess::splitCommand(QString::fromLatin1(l)))
+      attendu.push_back(a.toLatin1().toStdString());
+    EXPECT_EQ(arguments_de_commande(l), attendu) << l;
+  }
 }
 
 TEST(Bureau, RecordingServiceKeepsRequestsAndRefusesUnknownSchemes) {

@@ -22,6 +22,7 @@
 #include "ui/typed_edit_fields.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "support/service_guard.h"
 #include "support/screenshots.h"
 
 namespace valdore {
@@ -29,6 +30,7 @@ namespace {
 
 class CapturesDialogues : public ::testing::Test {
  protected:
+  essai::GardeServices garde_;
   void SetUp() override {
     init_atomes();
     ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
@@ -36,7 +38,6 @@ class CapturesDialogues : public ::testing::Test {
     installer_dialogues(&qt_);
   }
   void TearDown() override {
-    installer_dialogues(nullptr);
     while (QWidget* w = QApplication::activeModalWidget()) w->close();
   }
 

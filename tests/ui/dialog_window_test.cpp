@@ -15,6 +15,7 @@
 #include "lang/lists.h"
 #include "base/texts.h"
 #include "ui/typed_edit_fields.h"
+#include "support/service_guard.h"
 #include "support/value_balance.h"
 #include "services/document_services.h"
 #include "platform/desktop.h"
@@ -25,17 +26,13 @@ namespace {
 
 class FenetreDialogue : public TestValeurs {
  protected:
+  essai::GardeServices garde_;
   void SetUp() override {
     TestValeurs::SetUp();
     ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
                                        SorteTextes::principale));
     installer_dialogues(&dlg_);
-    effacer_dialogues_affiches();
     vider_journal();
-  }
-  void TearDown() override {
-    installer_dialogues(nullptr);
-    TestValeurs::TearDown();
   }
 
   const DialogueAffiche& dernier() {
@@ -362,9 +359,6 @@ class ArretDialogues : public FenetreDialogue {
   }
   void TearDown() override {
     for (auto& f : ouverts_) KillDialog(f);
-    installer_bureau(nullptr);
-    fixer_fin_programme(nullptr);
-    fixer_sauvegarde_avant_arret(nullptr);
     fixer_dossier_derniere_competition("");
     std::filesystem::remove_all(dossier_);
     FenetreDialogue::TearDown();

@@ -18,6 +18,7 @@
 #include "base/texts.h"
 #include "services/document_services.h"
 #include "platform/os.h"
+#include "support/service_guard.h"
 
 namespace valdore {
 namespace {
@@ -62,15 +63,12 @@ class FenetreAide : public ::testing::Test {
     put_prop(voc().options, StrToChaine("textes_fra.txt"), StrToSym("textes_valdore"));
     fiche_aide().MemoAide.vider();
     fiche_aide().cacher();
-    effacer_dialogues_affiches();
   }
   void TearDown() override {
     put_prop(voc().options, nullptr, StrToSym("textes_valdore"));
     put_prop(voc().options, nullptr, StrToSym("aide_valdore_arriere"));
     if (!options_avant_) setqq(voc().options, nullptr);
     fixer_dossier_aides("");
-    installer_services_documents(nullptr);
-    installer_dialogues(nullptr);
     fs::remove_all(dossier_);
   }
   void ecrire(const std::string& nom, const std::string& contenu) {
@@ -79,6 +77,7 @@ class FenetreAide : public ::testing::Test {
   }
   const std::vector<std::string>& memo() { return fiche_aide().MemoAide.lignes(); }
 
+  essai::GardeServices garde_;
   DialoguesEnregistres dlg_;
   DocumentsEnregistres docs_;
   fs::path dossier_;

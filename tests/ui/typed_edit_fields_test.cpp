@@ -11,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "base/texts.h"
+#include "support/service_guard.h"
 #include "support/value_balance.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
@@ -61,7 +62,6 @@ class ChampsTypes : public TestValeurs {
     fiche_.barre_etat = &etat_;
   }
   void TearDown() override {
-    installer_dialogues(nullptr);
     fixer_alphabet_latin(true);
     TestValeurs::TearDown();
   }
@@ -78,6 +78,7 @@ class ChampsTypes : public TestValeurs {
     return r;
   }
 
+  essai::GardeServices garde_;
   DialoguesEnregistres dlg_;
   TformSais fiche_{"fiche"};
   Etiquette etat_{"etat"};

@@ -1,2 +1,0 @@
-// The dialog window answers the questions of this executable's tests.
-#include "support/window_port.h"
