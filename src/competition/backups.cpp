@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -229,6 +230,7 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
         try {
           pompe()();
         } catch (...) {
+          noter_exception_avalee("sauvegarde du dossier: pompe d'evenements pendant la copie");
         }
       }
       resultat = copie.get();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -228,6 +229,7 @@ void fermer_fenetres_secondaires() {
     if (action_fermeture()) action_fermeture()();
     cacher_console();
   } catch (...) {
+    noter_exception_avalee("fermer_fenetres_secondaires");
   }
   fermeture_secondaires = false;
 }

@@ -1,5 +1,6 @@
 #include "entities/competition_storage.h"
 
+#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -496,6 +497,7 @@ bool sauver_fichier_principal() {
       put_prop(c, StrToChaine(d.competition), k("CopieDe"));
       ecrire_fichier_principal(d.copie, true);
     } catch (...) {
+      noter_exception_avalee("fichier principal de la copie");
     }
     del_prop(c, k("CopieDe"), true);
     if (chemin_copie) {

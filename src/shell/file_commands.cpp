@@ -1,5 +1,6 @@
 #include "shell/file_commands.h"
 
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/texts.h"
@@ -152,6 +153,7 @@ void installer_commandes_fichier(TFicheAppli& f) {
       try {
         purger_logs();
       } catch (...) {
+        noter_exception_avalee("purge des logs a la fermeture");
       }
     };
   installer_maj_menus_recents(reconstruire_recents);

@@ -1,5 +1,6 @@
 #include "tables/constitution.h"
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -624,6 +625,7 @@ bool constituer(bool exaequos_a_la_main) {
   try {
     r = constituer_tableau(a_faire.front(), sous);
   } catch (...) {
+    noter_exception_avalee("constitution du tableau");
   }
   en_cours = false;
   crochets_tableaux().actualiser_etat_tableaux();

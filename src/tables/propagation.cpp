@@ -213,6 +213,7 @@ int propager_tableau_complet(Alo* tableau, bool ecraser, bool forcer) {
     try {
       r += propager_tableau(s, t, ecraser, 1, forcer);
     } catch (...) {
+      noter_exception_avalee("propagation du tableau");
     }
   }
   return r;
