@@ -576,7 +576,6 @@ TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche) {
   traduire_commandes(k);
   lier_commandes(k);
   initialiser_menu_ordre(*t);
-  t->StringGrid1.fixer_selection_ligne(true);
 
   // Binding: the presence default and its check marks.
   if (Alo* d = description_champ(classe, sym("presence"))) prsentpardfaut(*t, get_prop(d, v.defaut));
