@@ -143,6 +143,10 @@ TFicheSaisie::TFicheSaisie() : FormulaireSaisie("FicheSaisie") {
   BtnDansFichier.sur_clic = [this] { chercherdansfichier1Click(); };
   BtnSaisir.sur_clic = [this] { SaisiraffiliationClick(); };
   BtnVoirPass.sur_clic = [this] { BtnVoirPassClick(); };
+  // The close button closes only when the record is stored (or dropped).
+  btnfermer.sur_clic = [this] {
+    if (!FormCloseQuery()) fixer_resultat_modal(resultats::aucun);
+  };
   sur_fermeture_demandee = [this] { return FormCloseQuery(); };
   sur_fermeture = [this] { FormClose(); };
   sur_activation = [this] { FormActivate(); };
