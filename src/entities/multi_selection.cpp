@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "entities/entity_table.h"
@@ -112,7 +113,7 @@ std::vector<Alo*> n_moins_actifs(const std::vector<Alo*>& entites, const std::ve
 // The window
 
 TSelectionEntites::TSelectionEntites() : Fiche("TSelectionEntites") {
-  fixer_taille(760, 480);
+  fixer_taille(760, 510);
   PanelBtn.fixer_alignement(Alignement::bas);
   PanelBtn.fixer_hauteur(52);
   PanelGauche.fixer_alignement(Alignement::gauche);
@@ -279,9 +280,9 @@ TSelectionEntites& fiche_selection() {
   return *f;
 }
 
-Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_arbitres, int mode,
-                          bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
-                          Alo* candidats) {
+Alo* preparer_selection(const std::string& titre, Alo* classe, Alo* contexte_arbitres, int mode,
+                        bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
+                        Alo* candidats) {
   TSelectionEntites& f = fiche_selection();
   if (!f.EditNombre) {
     f.EditNombre = creer_edit_entier(&f);
@@ -322,7 +323,7 @@ Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_a
   Alo* args = liste1(new Chaine(pluriel));
   f.LabelSelMultiple.fixer_legende(texte("select_multiple"));
   f.LabelDnD.fixer_legende(texte("drag_and_drop"));
-  f.BtnOK.fixer_legende(majuscules_mots(texte("ok")));
+  f.BtnOK.fixer_legende(majuscules(texte("ok")));
   f.BtnAnnuler.fixer_legende(texte_maj("annuler"));
   f.BtnAnnuler2.fixer_legende(texte_maj("annuler"));
   f.BtnAppliquer.fixer_legende(texte_maj("appliquer"));
@@ -344,6 +345,15 @@ Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_a
   f.ComboOrdre.fixer_indice(0);
   f.ordre_courant = "ordre_alpha";
   f.EditNombreChange();
+  return liste;
+}
+
+Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_arbitres, int mode,
+                          bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
+                          Alo* candidats) {
+  TSelectionEntites& f = fiche_selection();
+  Alo* liste = preparer_selection(titre, classe, contexte_arbitres, mode, presents_seuls, champ_tete,
+                                  de_reserve, deja_choisis, candidats);
   const int r = f.montrer_modal();
   Alo* resultat = nullptr;
   if (r == resultats::ok)

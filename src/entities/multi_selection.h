@@ -88,6 +88,11 @@ class TSelectionEntites : public Fiche {
 
 TSelectionEntites& fiche_selection();
 
+// Fills the dialog for an opening (what selectionner_entites does before showing it); the
+// candidate list made for it, which the caller frees (cells only).
+Alo* preparer_selection(const std::string& titre, Alo* classe, Alo* contexte_arbitres, int mode,
+                        bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
+                        Alo* candidats);
 // The entities of the right list in order, or nil when cancelled (a new list).
 Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_arbitres,
                           int mode, bool presents_seuls, Alo* champ_tete, bool de_reserve,

@@ -206,7 +206,7 @@ TchercheEnt& fiche_recherche() {
   return *f;
 }
 
-Alo* chercher_entite(const std::string& cle_titre_donnee, Alo* classe, Alo* candidats) {
+void preparer_recherche(const std::string& cle_titre_donnee, Alo* classe, Alo* candidats) {
   TchercheEnt& f = fiche_recherche();
   f.remplissage = false;
   f.mode_presence = minuscules(cle_titre_donnee) == "presence";
@@ -244,6 +244,11 @@ Alo* chercher_entite(const std::string& cle_titre_donnee, Alo* classe, Alo* cand
   f.remplissage = true;
   f.remplir_recherche();
   f.Edit1.prendre_focus();
+}
+
+Alo* chercher_entite(const std::string& cle_titre, Alo* classe, Alo* candidats) {
+  TchercheEnt& f = fiche_recherche();
+  preparer_recherche(cle_titre, classe, candidats);
   const int r = f.montrer_modal();
   Alo* choisie = r == resultats::ok ? f.selection() : nullptr;
   f.resultats.clear();

@@ -90,6 +90,9 @@ class TchercheEnt : public Fiche {
 
 // The one search dialog of the run.
 TchercheEnt& fiche_recherche();
+// Prepares the dialog for an opening over the candidates (what chercher_entite does before
+// showing it).
+void preparer_recherche(const std::string& cle_titre, Alo* classe, Alo* candidats);
 // Opens the dialog over the candidates: the chosen entity, or nil. Presence mode when the
 // title key is "presence".
 Alo* chercher_entite(const std::string& cle_titre, Alo* classe, Alo* candidats);

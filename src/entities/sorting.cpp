@@ -1,5 +1,7 @@
 #include "entities/sorting.h"
 
+#include <unordered_map>
+
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -63,24 +65,29 @@ int trier_table(TFicheEntites& t) {
     }
   if (!t.ordre || !a_trier(t)) return 0;
   Alo* courante = t.entite(t.StringGrid1.ligne());
-  Alo* l = liste_entites(t.classe_table);
+  Alo* l = nullptr;
+  for (int r = t.nb_lignes() - 1; r >= 1; --r) l = cons(t.entite(r), l);
   l = trier(comparateur_de(t), t.ordre, l);
-  int r = 1, reecrites = 0;
-  int nouvelle = 0;
-  t.StringGrid1.debut_maj();
+  // The rows move with their cells (texts and objects), so that a row whose entity changed
+  // shows the new entity's texts without formatting them again; a row whose entity is the
+  // same is not touched.
+  std::unordered_map<Alo*, int> ancienne;
+  for (int r = 1; r < t.nb_lignes(); ++r) ancienne.emplace(t.entite(r), r - 1);
+  std::vector<int> permutation;
+  permutation.reserve(ancienne.size());
+  int reecrites = 0, nouvelle = 0, r = 1;
   for (Alo* c = l; consp(c); c = cdr(c), ++r) {
-    Alo* e = car(c);
-    if (t.entite(r) != e) {
-      // The sorted list holds every entity meanwhile, so the one leaving the row is not freed.
-      t.remplacer_entite_ligne(r, e);
-      ++reecrites;
-    }
-    if (e == courante) nouvelle = r;
+    const int de = ancienne.at(car(c));
+    permutation.push_back(de);
+    if (de != r - 1) ++reecrites;
+    if (car(c) == courante) nouvelle = r;
   }
-  t.fin_maj();
   liberer_cellules(l);
+  if (reecrites > 0) {
+    t.StringGrid1.ordonner_lignes(1, permutation);
+    t.invalider_index();
+  }
   if (nouvelle > 0) t.StringGrid1.selectionner(std::max(0, t.StringGrid1.colonne()), nouvelle);
-  t.invalider_index();
   return reecrites;
 }
 
