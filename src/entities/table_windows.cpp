@@ -15,9 +15,12 @@
 #include "entities/row_operations.h"
 #include "entities/sorting.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+#include "services/document_services.h"
+#include "services/pool_services.h"
 
 namespace valdore {
 
@@ -504,6 +507,43 @@ void completer_nations() {
   nations_completees = true;
 }
 
+// ---------------------------------------------------------------------------------------
+// The printed list of a table
+
+void preparer_document_table(TFicheEntites& t, Alo* modele) {
+  if (!modele) modele = sym("info_liste");
+  Alo* k = get_prop(modele, sym("classeDeBase"));
+  const bool diapo = mode_diapo();
+  const bool rang = get_prop(modele, sym("ordre_select")) == sym("ordre_serie");
+  const std::string champs = std::string(rang ? "champs_doc_rang" : "champs_doc") + (diapo ? "_diapo" : "");
+  services_poules().copier_formats_document(champs, "selections_doc", "ordres_doc", modele);
+  std::string sous_titre;
+  if (mode_FIE()) {
+    Alo* args = liste1(new Chaine(libelle_classe(t.classe_table, "+")));
+    sous_titre = majuscule_initiale(message("liste_des", args));
+    liberer(args);
+  }
+  Alo* id = get_prop(modele, classe_competition());
+  put_prop(modele, entites_de_competition(k, AloToTexte(id)), sym("les_entites_a_imp"));
+  put_prop(modele, k, sym("classeDeBase"));
+  put_prop(modele, StrToChaine(champs), sym("champs"));
+  put_prop(modele, StrToChaine(sous_titre), sym("le_sous_titre"));
+  put_prop(modele, sym("ordres_doc"), sym("ordre"));
+  put_prop(modele, sym("selections_doc"), sym("selection"));
+  put_prop(modele, IntToEnt(0), sym("NoVersion"));
+  put_prop(modele, nullptr, sym("DateVersion"));
+  put_prop(modele, nullptr, sym("legende"));
+  put_prop(modele, StrToChaine(""), sym("fe_fie"));
+  services_documents().document_new(modele);
+}
+
+void DocumentADefinirClick(TFicheEntites& t) {
+  Symbole* modele = sym(("info_list_" + (t.classe_table ? t.classe_table->nom : std::string())).c_str());
+  put_prop(modele, sym("list"), sym("type"));
+  put_prop(modele, t.classe_table, sym("classeDeBase"));
+  if (services_documents().lire_info_liste(modele)) preparer_document_table(t, modele);
+}
+
 void panneaux_arbitres(TFicheEntites& t) {
   CommandesTable* c = commandes_de(t);
   if (!c) return;
@@ -556,6 +596,7 @@ void lier_commandes(CommandesTable& c) {
   c.element("tousabsents1")->sur_clic = [&t] { TousAbsents1Click(t); };
   c.element("prsentpardfaut1")->sur_clic = [&t] { prsentpardfaut1Click(t); };
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
+  c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
 }
 
 }  // namespace

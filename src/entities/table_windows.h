@@ -151,6 +151,9 @@ Alo* description_contexte_de(Symbole* classe);
 void completer_nations();
 void raz_completer_nations();
 void panneaux_arbitres(TFicheEntites& t);
+// The printed list of a table: the list-model dialog, then the document of the model.
+void DocumentADefinirClick(TFicheEntites& t);
+void preparer_document_table(TFicheEntites& t, Alo* modele);
 
 void afficher_table(Symbole* classe);
 void afficher_table_modale(Symbole* classe);

@@ -81,10 +81,12 @@ TEST(MenuOrdre, TheItemsOfEachClass) {
   const auto ffe = elements_menu_ordre("club", true, false, "etat");
   EXPECT_NE(noms(ffe).find("ordre_CID ordre_region"), std::string::npos);
   EXPECT_EQ(noms(ffe).find("ordre_club"), std::string::npos);
-  for (const ElementOrdre& e : ffe)
+  for (const ElementOrdre& e : ffe) {
     if (e.cle == "ordre_ligue") EXPECT_EQ(e.legende, "ordre_departements");
-  for (const ElementOrdre& e : elements_menu_ordre("arbitre", false, false, "etat"))
+  }
+  for (const ElementOrdre& e : elements_menu_ordre("arbitre", false, false, "etat")) {
     if (e.cle == "ordre_ligue") EXPECT_EQ(e.legende, "ordre_etat");
+  }
 }
 
 }  // namespace
