@@ -46,6 +46,31 @@ std::string libelle_champ(Alo* classe, Symbole* champ, Alo* description) {
 
 std::string nom_tt(Alo* e) { return trim_espaces(AloToTexte(e)); }
 
+// The class of the entity field being edited, or nil when the current control is none.
+Alo* classe_affiliation_courante(Controle* courant) {
+  auto* ed = dynamic_cast<Tedit1*>(courant);
+  if (!ed || !est_champ_entite(ed->info_champ())) return nullptr;
+  return classe_cible(ed->info_champ());
+}
+
+// An entity of another list (context, reserve) imported into its class's table through that
+// table's entry form (made when the table has none yet); the entity itself without a table.
+Alo* importer_dans_table(Alo* classe, Alo* e, int drapeau) {
+  TFicheEntites* t = fiche_table(classe);
+  if (!t || !e) return e;
+  if (!dynamic_cast<TFicheSaisie*>(t->fiche_saisie.get()))
+    t->fiche_saisie = creer_fiche_saisie(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
+  return static_cast<TFicheSaisie*>(t->fiche_saisie.get())->importons(e, drapeau);
+}
+
+
+// Whether the entity stands in a row of its class's table.
+bool est_dans_table(Alo* e) {
+  TFicheEntites* t = fiche_table(get_prop(e, sym_classe()));
+  return t && indice_entite(*t, e) > 0;
+}
+
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -552,10 +577,7 @@ bool TFicheSaisie::ok_der_edit(bool demander) {
       m = "le d\xE9""but de la licence : " + licence + "\rne correspond \xE0 aucun club";
     } else if (texte_club.empty() && e_club) {
       controle_courant = e_club;
-      if (TFicheEntites* t = fiche_table(voc().club))
-        if (t->fiche_saisie)
-          if (auto* fs = dynamic_cast<TFicheSaisie*>(t->fiche_saisie.get()))
-            prendre_entite(voc().club, fs->importons(par_code, 1));
+      prendre_entite(voc().club, importer_dans_table(voc().club, par_code, 1));
     }
   }
   if (m.empty() && par_nom && par_code && par_nom != par_code)
@@ -703,10 +725,10 @@ void TFicheSaisie::raz_affil_fille(Controle* controle) {
   }
 }
 
+
 void TFicheSaisie::chercherdanscomptition1Click() {
-  auto* ed = dynamic_cast<Tedit1*>(controle_courant);
-  if (!ed || !est_champ_entite(ed->info_champ())) return;
-  Alo* c = classe_cible(ed->info_champ());
+  Alo* c = classe_affiliation_courante(controle_courant);
+  if (!c) return;
   Alo* candidats = liste_entites(c);
   Alo* e = chercher_entite("chercher_compe", c, candidats);
   liberer_cellules(candidats);
@@ -715,22 +737,17 @@ void TFicheSaisie::chercherdanscomptition1Click() {
 }
 
 void TFicheSaisie::chercherdansfichier1Click() {
-  auto* ed = dynamic_cast<Tedit1*>(controle_courant);
-  if (!ed || !est_champ_entite(ed->info_champ())) return;
-  Alo* c = classe_cible(ed->info_champ());
+  Alo* c = classe_affiliation_courante(controle_courant);
   TFicheEntites* t = fiche_table(c);
-  if (!t) return;
+  if (!c || !t) return;
   Alo* e = chercher_entite("chercher_fic", c, t->liste_contexte);
-  if (e && t->fiche_saisie)
-    if (auto* fs = dynamic_cast<TFicheSaisie*>(t->fiche_saisie.get())) e = fs->importons(e, 1);
-  prendre_entite(c, e);
+  prendre_entite(c, importer_dans_table(c, e, 1));
   licence_sil_faut();
 }
 
 void TFicheSaisie::SaisiraffiliationClick() {
-  auto* ed = dynamic_cast<Tedit1*>(controle_courant);
-  if (!ed || !est_champ_entite(ed->info_champ())) return;
-  Alo* c = classe_cible(ed->info_champ());
+  Alo* c = classe_affiliation_courante(controle_courant);
+  if (!c) return;
   Controle* garde = controle_courant;
   Alo* e = saisir_entite(c, nullptr, true, 1);
   controle_courant = garde;
@@ -747,11 +764,8 @@ Alo* TFicheSaisie::importons(Alo* s, int drapeau) {
     Alo* v = get_prop(s, car(l));
     if (!v) continue;
     Alo* d = description_champ(classe, car(l));
-    if (est_objet(v) && est_champ_entite(d)) {
-      TFicheEntites* t = fiche_table(classe_cible(d));
-      if (t && t->fiche_saisie)
-        if (auto* fs = dynamic_cast<TFicheSaisie*>(t->fiche_saisie.get())) v = fs->importons(v, drapeau);
-    }
+    if (est_objet(v) && est_champ_entite(d) && fiche_table(classe_cible(d)) && !est_dans_table(v))
+      v = importer_dans_table(classe_cible(d), v, drapeau);
     put_prop(e, v, car(l));
   }
   if (classe == voc().ligue && est_ffe())

@@ -4,6 +4,7 @@
 #include "entities/entry_form.h"
 
 #include "entities/entity_fixture.h"
+#include "entities/search_dialog.h"
 #include "entities/table_windows.h"
 #include "support/shown_dialogs.h"
 
@@ -139,6 +140,29 @@ TEST_F(FicheSaisieEssai, TheTableWindowOpensItsEntryForm) {
   }));
   modifier1Click(*w);
   EXPECT_EQ(AloToTexte(get_prop(e, StrToSym("prenom"))), "Changed");
+}
+
+TEST_F(FicheSaisieEssai, ChoosingAClubFillsTheLeagueAndTheNation) {
+  auto f = fiche();
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  f->initSaisie(dupont, false, 0);
+  Tedit1* club = f->edit_de(StrToSym("club1"));
+  club->prendre_focus();
+  f->controle_courant = club;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& d) {
+    auto& r = dynamic_cast<TchercheEnt&>(d);
+    r.Edit1.taper_texte("milano");
+    r.ButtonOK.cliquer();
+  }));
+  f->chercherdanscomptition1Click();
+  EXPECT_EQ(club->saisie(), "MILANO SCHERMA");
+  EXPECT_EQ(f->edit_de(StrToSym("ligue1"))->saisie(), "LOMBARDIA");
+  EXPECT_EQ(f->edit_de(StrToSym("nation1"))->saisie(), "ITA");
+  // Choosing a league clears the club below it.
+  f->controle_courant = f->edit_de(StrToSym("ligue1"));
+  f->raz_affil_fille(f->controle_courant);
+  EXPECT_TRUE(club->saisie().empty());
+  EXPECT_EQ(club->valeur, nullptr);
 }
 
 TEST(StatutsCompetiteurs, TheConversionsOfTheStatusTable) {
