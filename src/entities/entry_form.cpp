@@ -515,7 +515,8 @@ bool TFicheSaisie::memorise() {
       if (classe == v.tour_de_poules) {
         int indice = avant == sym("cid") ? 2 : avant == sym("region") ? 3 : 1;
         bool ok = false;
-        choix("&Choix de la \"ligue\"", "D\xE9partement\rCID\rR\xE9gion", indice, ok);
+        choix(texte("choix_ligue_critere"), texte("departement") + "\r" + texte("cid") + "\r" + texte("region"),
+              indice, ok);
         apres = indice == 2 ? sym("cid") : indice == 3 ? sym("region") : sym("departement");
       }
       if (apres != avant) {
@@ -569,23 +570,23 @@ bool TFicheSaisie::ok_der_edit(bool demander) {
   if (sur_club) {
     Tedit1* e_nation = edit_de(sym("nation1"));
     if (!texte_club.empty() && !par_nom && e_nation && majuscules(trim_espaces(e_nation->saisie())) == "FRA")
-      m = "club inconnu";
+      m = texte("club_inconnu");
     else if (par_nom && e_licence && trim_espaces(e_licence->saisie()).empty())
       e_licence->fixer_saisie(nom_tt(get_prop(par_nom, sym("code"))));
   } else if (ed == e_licence && !licence.empty()) {
     if (!par_code) {
-      m = "le d\xE9""but de la licence : " + licence + "\rne correspond \xE0 aucun club";
+      m = texte("debut_licence") + " " + licence + "\r" + texte("licence_sans_club");
     } else if (texte_club.empty() && e_club) {
       controle_courant = e_club;
       prendre_entite(voc().club, importer_dans_table(voc().club, par_code, 1));
     }
   }
   if (m.empty() && par_nom && par_code && par_nom != par_code)
-    m = "Incoh\xE9rence entre club et licence :\r" + texte_club + " a pour code " +
-        nom_tt(get_prop(par_nom, sym("code"))) + "\rla licence commence par " + licence +
-        "\rce qui correspond \xE0 " + AloToTexte(par_code);
+    m = texte("incoherence_club_licence") + "\r" + texte_club + " " + texte("a_pour_code") + " " +
+        nom_tt(get_prop(par_nom, sym("code"))) + "\r" + texte("licence_commence_par") + " " + licence +
+        "\r" + texte("ce_qui_correspond") + " " + AloToTexte(par_code);
   if (m.empty()) return true;
-  if (demander) return !question(m + "\rvoulez-vous modifier", true);
+  if (demander) return !question(m + "\r" + texte("voulez_vous_modifier"), true);
   information(m);
   return true;
 }

@@ -59,9 +59,8 @@ std::string message_equipe_invalide(Alo* equipe, const ComptesEquipe& c, SorteEq
     }
     case SorteEquipes::armes_mixtes:
       if (c.hommes == 2 && c.femmes == 2)
-        return texte("erreur_equipe") + " " + AloToTexte(equipe) +
-               " should have adequate wheelchair categories A and B";
-      return texte("erreur_equipe") + " " + AloToTexte(equipe) + " should have 2 boys and 2 girls";
+        return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " + texte("categories_fauteuil_ab");
+      return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " + texte("deux_gars_deux_filles");
   }
   return std::string();
 }

@@ -165,6 +165,38 @@ TEST_F(FicheSaisieEssai, ChoosingAClubFillsTheLeagueAndTheNation) {
   EXPECT_EQ(club->valeur, nullptr);
 }
 
+TEST_F(FicheSaisieEssai, ALicenceOfAKnownClubFillsAnEmptyClubFromTheContext) {
+  TFicheEntites& clubs = *fiche_table(StrToSym("club"));
+  Alo* contexte = liste1(entite("club", "[nom \"CERCLE X\"] [code \"12345678\"]"));
+  affecter_liste(clubs.liste_contexte, contexte);
+  for (const char* champ : {"club1", "licence"})
+    put_prop(description_champ(StrToSym("tireur"), StrToSym(champ)), StrToSym("controle_club_ffe"),
+             StrToSym("controle"));
+  auto f = fiche();
+  f->initSaisie(par_nom(*t_, "DUPONT"), true, 0);
+  f->FormActivate();
+  Tedit1* club = f->edit_de(StrToSym("club1"));
+  club->valeur = nullptr;
+  club->fixer_saisie("");
+  Tedit1* licence = f->edit_de(StrToSym("licence"));
+  licence->fixer_saisie("12345678901");
+  f->controle_courant = licence;
+  const int n = clubs.nb_lignes();
+  f->verif_der_edit();
+  EXPECT_EQ(club->saisie(), "CERCLE X");
+  ASSERT_EQ(clubs.nb_lignes(), n + 1);  // imported into the competition's clubs
+  EXPECT_EQ(club->valeur, clubs.entite(clubs.ligne_index_nom("CERCLE X")));
+  // A licence that matches no club: the message, the field kept.
+  licence->fixer_saisie("99999999");
+  f->controle_courant = licence;
+  effacer_dialogues_affiches();
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
+  f->verif_der_edit();
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("licence_sans_club")), std::string::npos);
+  for (const char* champ : {"club1", "licence"})
+    put_prop(description_champ(StrToSym("tireur"), StrToSym(champ)), nullptr, StrToSym("controle"));
+}
+
 TEST(StatutsCompetiteurs, TheConversionsOfTheStatusTable) {
   essai::preparer_langage_et_textes();
   const std::pair<const char*, const char*> table[] = {

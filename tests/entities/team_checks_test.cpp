@@ -110,11 +110,11 @@ TEST_F(ControleEquipes, MessagesOfInvalidMixedTeams) {
   put_prop(par_nom(*tireurs_, "H2"), StrToChaine("a"), StrToSym("handicat"));
   put_prop(par_nom(*tireurs_, "F1"), StrToChaine("A"), StrToSym("handicat"));
   controle_equipe(equipe_, false, true, c, 0);
-  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find("wheelchair categories"),
+  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find(texte("categories_fauteuil_ab")),
             std::string::npos);
   put_prop(par_nom(*tireurs_, "H3"), StrToSym("present"), StrToSym("presence"));
   controle_equipe(equipe_, false, true, c, 0);
-  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find("2 boys and 2 girls"),
+  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find(texte("deux_gars_deux_filles")),
             std::string::npos);
 }
 
