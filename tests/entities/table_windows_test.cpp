@@ -5,6 +5,7 @@
 
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
+#include "support/shown_dialogs.h"
 
 namespace valdore {
 namespace {
@@ -189,6 +190,19 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   EXPECT_EQ(t.nb_affichages_detaches, 1);
   DetacherRattacher(t);
   EXPECT_TRUE(contenu_dans_page(t));
+}
+
+TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
+  Alo* contexte = StrToAlo("{[fichiers ({[type tireur] [chemin \"licencies_absents.txt\"]})]}");
+  put_prop(competition_, contexte, StrToSym("contexte"));
+  fixer_dossiers_ressources("/nonexistent/r1", "/nonexistent/r2");
+  effacer_dialogues_affiches();
+  creer("tireur");
+  ASSERT_EQ(dialogues_affiches().size(), 1u);
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_fic") + " : licencies_absents.txt");
+  creer("club");  // no description for clubs: nothing said
+  EXPECT_EQ(dialogues_affiches().size(), 1u);
+  fixer_dossiers_ressources("", "");
 }
 
 TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
