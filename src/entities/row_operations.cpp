@@ -247,28 +247,33 @@ Alo* les_presents(TFicheEntites& t, int sorte) {
   return l;
 }
 
-std::pair<std::string, std::string> textes_barre_etat(TFicheEntites& t) {
+namespace {
+
+// The status bar's texts for a count of present entities already made.
+std::pair<std::string, std::string> textes_pour(TFicheEntites& t, int presents) {
   Alo* classe = t.classe_table;
-  const int lignes = t.nb_lignes() - 1;
-  std::string premier = message_nombre("il_y_a", classe, lignes, classe);
+  std::string premier = message_nombre("il_y_a", classe, t.nb_lignes() - 1, classe);
   std::string second;
   if (classe != voc().piste && classe_avec_barre_etat(classe) &&
-      memq(s_presence(), get_prop(classe, voc().champs_affiches))) {
-    const int n = nb_presents(t);
-    second = std::to_string(n) + " " + texte_accorde("present", marque_classe(classe, n));
-  }
+      memq(s_presence(), get_prop(classe, voc().champs_affiches)))
+    second = std::to_string(presents) + " " + texte_accorde("present", marque_classe(classe, presents));
   return {premier, second};
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> textes_barre_etat(TFicheEntites& t) {
+  return textes_pour(t, nb_presents(t));
 }
 
 void TFicheEntites::combien() {
   Alo* classe = classe_table;
-  auto [premier, second] = textes_barre_etat(*this);
-  nb_presents = 0;
-  for (int r = 1; r < nb_lignes(); ++r) nb_presents += est_present(entite(r)) ? 1 : 0;
+  const int presents = valdore::nb_presents(*this);
   if (!classe_avec_barre_etat(classe)) {
     if (classe) put_prop(classe, IntToEnt(nb_lignes() - 1), sym("nombre"));
     return;
   }
+  auto [premier, second] = textes_pour(*this, presents);
   PagesPrincipales& p = pages_principales();
   CommandesTable* c = commandes_de(*this);
   if (detachee || !p.etiquettes_etat) {
