@@ -602,9 +602,18 @@ void lier_commandes(CommandesTable& c) {
 }  // namespace
 
 TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche) {
-  const Vocabulaire& v = voc();
   completer_attributs_colonnes(classe);
   auto* t = new TFicheEntites(classe);
+  equiper_fiche_table(*t, haut, gauche);
+  return t;
+}
+
+void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
+  const Vocabulaire& v = voc();
+  Symbole* classe = fenetre.classe_table;
+  if (!classe || commandes_de(fenetre)) return;
+  completer_attributs_colonnes(classe);
+  TFicheEntites* t = &fenetre;
   auto c = std::make_unique<CommandesTable>(*t);
   CommandesTable& k = *c;
   t->extension = std::move(c);
@@ -643,7 +652,6 @@ TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche) {
   t->vider_reserve();
   if (!mode_diapo()) charger_fichier_des_du_contexte(*t);
   k.fixer_etat(std::string(), std::string());
-  return t;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ void completer_attributs_colonnes(Symbole* classe);
 // A new table window of the class at that place, with its controls, captions, columns,
 // entry form maker and context list.
 TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche);
+// The same for a window already made for its class (nothing when it has its controls).
+void equiper_fiche_table(TFicheEntites& t, int haut, int gauche);
 // The captions of the window's controls from the language texts.
 void traduire_commandes(CommandesTable& c);
 // The class's gender and the window caption.
