@@ -12,6 +12,7 @@
 
 #include "lang/values.h"
 #include "platform/form.h"
+#include "ui/typed_edit_fields.h"
 
 namespace valdore {
 
@@ -21,9 +22,9 @@ class TFicheEntites;
 
 // What a table needs of its entry form: filled with an entity (or a new record), shown
 // modally, then read for the entity it stored last.
-class FormulaireSaisie : public Fiche {
+class FormulaireSaisie : public TformSais {
  public:
-  using Fiche::Fiche;
+  using TformSais::TformSais;
   // sans_navigation: 0 lets the form decide (the class's sans_navigation, the station).
   virtual void initSaisie(Alo* entite, bool nouveau, int sans_navigation) = 0;
   virtual Alo* derniere_entite() const = 0;

@@ -1,6 +1,8 @@
 #include "entities/entity_services.h"
 
 #include "entities/entity_table.h"
+#include "entities/entry_form.h"
+#include "entities/sorting.h"
 #include "entities/field_values.h"
 
 namespace valdore {
@@ -8,6 +10,8 @@ namespace valdore {
 void installer_services_entites() {
   installer_chercher_entite_par_cle(&entite_par_cle);
   installer_codes_ligue();
+  installer_tri_tables();
+  installer_fiche_saisie();
 }
 
 }  // namespace valdore

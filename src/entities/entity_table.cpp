@@ -444,14 +444,7 @@ void TFicheEntites::fermer() {
   std::erase(tables_ouvertes(), this);
 }
 
-void TFicheEntites::combien() {
-  // The presence count and the status bar are kept by the row operations; here only the
-  // number of present entities is refreshed.
-  int n = 0;
-  for (int r = 1; r < StringGrid1.nb_lignes(); ++r)
-    if (est_present(entite(r))) ++n;
-  nb_presents = n;
-}
+// combien: the counts and the status bar, with the row operations (row_operations.cpp).
 
 // ---------------------------------------------------------------------------------------
 // Indexes

@@ -73,6 +73,12 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   int32_t nb_affichages_detaches = 0;
   int32_t prochaine_cle = 1;             // the key the next inserted entity gets
   int32_t nb_presents = 0;               // kept by the presence count
+  // The buttons, menus and status bar that the table window's maker adds (owned; destroyed
+  // before the grid and panel they sit in).
+  struct Extension {
+    virtual ~Extension() = default;
+  };
+  std::unique_ptr<Extension> extension;
 
   // ---- rows ----
 

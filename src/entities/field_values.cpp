@@ -420,7 +420,8 @@ std::string nom_sur_10(Alo* entite, bool cadrer) {
   Alo* cache = prop(entite, k.nomsur10);
   std::string t;
   if (cache) {
-    t = AloToTexte(cache);
+    // The cached text as stored, blanks included: the same text as the call that made it.
+    t = est_chaine(cache) ? texte_atome(cache) : AloToTexte(cache);
   } else {
     t = nom_tronque(entite, taille_noms_courts_option(), false);
     if (a_des_proprietes(entite)) put_prop(entite, StrToChaine(t), k.nomsur10);

@@ -474,6 +474,38 @@ bool copier_champ_si_different(Alo* classe, Alo* source, Alo* champ, Alo* cible)
   return true;
 }
 
+namespace {
+
+// The affiliations of a received entity arrive as keys: each becomes its entity as the
+// table load makes it (a placeholder when the key has none). An affiliation created on
+// the sending auxiliary (key 100000 or more) is known here by that station and its key
+// there (cle_aux).
+void resoudre_affiliations_recues(Alo* classe, Alo* r, const std::string& poste) {
+  for (Alo* l = get_prop(classe, voc().affiliations); consp(l); l = cdr(l)) {
+    Alo* champ = car(l);
+    Alo* v = get_prop(r, champ);
+    if (!est_entier(v)) continue;
+    Alo* cible = classe_cible(champ);
+    TFicheEntites* table_cible = fiche_table(cible);
+    Alo* trouvee = nullptr;
+    if (table_cible && EntToInt(v) >= PREMIERE_CLE_AUXILIAIRE)
+      for (int i = 1; i < table_cible->nb_lignes() && !trouvee; ++i) {
+        Alo* e = table_cible->entite(i);
+        if (egal_alo(get_prop(e, s().cle_aux), v) && get_prop_texte(e, s().poste_aux) == poste) trouvee = e;
+      }
+    if (!trouvee) {
+      Alo* travail = liste_entites(cible);
+      int objets = 0, crees = 0;
+      trouvee = objet_de_cle_dans(table_cible, cible, travail, v, objets, crees, true);
+      rapport_entites_perdues(crees, objets, cible);
+      liberer_cellules(travail);
+    }
+    if (trouvee) put_prop(r, trouvee, champ);
+  }
+}
+
+}  // namespace
+
 void mettre_a_jour_entite_recue(Alo* classe, const std::string& texte, const std::string& poste) {
   TFicheEntites* t = fiche_table(classe);
   if (!t) return;
@@ -482,6 +514,7 @@ void mettre_a_jour_entite_recue(Alo* classe, const std::string& texte, const std
     tracer("ERROR: received " + texte_atome(classe) + " that is not an object");
     return;
   }
+  resoudre_affiliations_recues(classe, r, poste);
   Alo* cle = get_prop(r, sym_cle());
   Alo* locale = nullptr;
   int ligne = -1;

@@ -315,6 +315,11 @@ TEST_F(ValeursChamps, ShortNameIsMadeOnceWithTheOptionsWidth) {
   EXPECT_EQ(nom_sur_10(t, false), "ABCDEFGHIJK.");  // cached
   Objet* court = entite("tireur", {{"nom", StrToChaine("XY")}});
   EXPECT_EQ(nom_sur_10(court, true), "XY        ");
+  // A short name with room left gives the same text at every call, blanks included.
+  Objet* jo = entite("tireur", {{"nom", StrToChaine("LI")}, {"prenom", StrToChaine("Jo")}});
+  const std::string premier = nom_sur_10(jo, false);
+  EXPECT_EQ(nom_sur_10(jo, false), premier);
+  EXPECT_EQ(nom_sur_10(jo, false), premier);
 }
 
 TEST_F(ValeursChamps, DisplayTextsFollowTheClassLists) {

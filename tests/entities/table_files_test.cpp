@@ -333,7 +333,8 @@ TEST_F(FichiersTables, AnEntityResentByAnAuxiliaryStationIsMergedNotInsertedTwic
   // A key of the main computer designates its own entity.
   mettre_a_jour_entite_recue(StrToSym("tireur"), objet_xml("{[cle 1] [classe tireur] [nom \"LOCAL\"] [prenom \"Ana\"]}"));
   ASSERT_EQ(t.nb_lignes(), 4);
-  EXPECT_EQ(AloToTexte(get_prop(t.entite(1), StrToSym("prenom"))), "Ana");
+  // (The table is sorted again after each entity received: find LOCAL by its name.)
+  EXPECT_EQ(AloToTexte(get_prop(par_nom(t, "LOCAL"), StrToSym("prenom"))), "Ana");
   // Garbage is refused without touching the table.
   mettre_a_jour_entite_recue(StrToSym("tireur"), "<Tireur objet=\"{[cle \" />");
   EXPECT_EQ(t.nb_lignes(), 4);

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/combo_box.h"
+#include "platform/list_box.h"
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/radio_group.h"
@@ -46,6 +47,8 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_bouton_commande(c, parent);
   else if (dynamic_cast<ListeDeroulante*>(&c))
     l = lier_liste_deroulante(c, parent);
+  else if (dynamic_cast<BoiteListe*>(&c))
+    l = lier_boite_liste(c, parent);
   if (l) l->appliquer_tout();
   return l;
 }

@@ -1,0 +1,237 @@
+// The entry form: built from the dictionary, filled from an entity, stored all or nothing
+// (a text that does not convert names its field and stores nothing), navigation among the
+// rows of its table, affiliations taken over by a new record, and the status dialogs.
+#include "entities/entry_form.h"
+
+#include "entities/entity_fixture.h"
+#include "entities/search_dialog.h"
+#include "entities/table_windows.h"
+#include "support/shown_dialogs.h"
+
+namespace valdore {
+namespace {
+
+class FicheSaisieEssai : public essai::TablesEssai {
+ protected:
+  void SetUp() override {
+    essai::TablesEssai::SetUp();
+    charger_competition(essai::dossier_competition_essai());
+    t_ = fiche_table(StrToSym("tireur"));
+  }
+  std::unique_ptr<TFicheSaisie> fiche() {
+    return creer_fiche_saisie(StrToSym("tireur"), t_->champs_affiches, t_, texte("fermer"), "Tireurs");
+  }
+  TFicheEntites* t_ = nullptr;
+};
+
+TEST_F(FicheSaisieEssai, OneLabelAndOneControlPerShownField) {
+  auto f = fiche();
+  ASSERT_FALSE(f->lignes.empty());
+  size_t montres = 0;
+  for (Alo* l = t_->champs_affiches; l; l = cdr(l))
+    if (!get_prop(description_champ(StrToSym("tireur"), car(l)), StrToSym("sans_saisie"))) ++montres;
+  EXPECT_EQ(f->lignes.size(), montres);
+  for (const auto& c : f->lignes) {
+    ASSERT_NE(c.controle, nullptr);
+    // The field's description carries its control while the form exists.
+    EXPECT_NE(get_prop(c.description, StrToSym("edit")), nullptr) << c.nom->nom;
+  }
+  auto* club = f->edit_de(StrToSym("club1"));
+  ASSERT_NE(club, nullptr);
+  EXPECT_TRUE(club->lecture_seule());
+  EXPECT_NE(f->premier_edit, nullptr);
+  EXPECT_GT(f->largeur(), f->ScrollBox1.largeur());
+  Alo* d = f->lignes.front().description;
+  f.reset();
+  EXPECT_EQ(get_prop(d, StrToSym("edit")), nullptr);
+}
+
+TEST_F(FicheSaisieEssai, StoringAnEditedFencer) {
+  auto f = fiche();
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  t_->StringGrid1.selectionner(0, t_->ligne_index_nom("DUPONT"));
+  f->initSaisie(dupont, false, 0);
+  Tedit1* prenom = f->edit_de(StrToSym("prenom"));
+  ASSERT_NE(prenom, nullptr);
+  EXPECT_EQ(prenom->saisie(), "Jean");
+  prenom->fixer_saisie("Jean-Louis");
+  EXPECT_TRUE(f->memorise());
+  EXPECT_EQ(AloToTexte(get_prop(dupont, StrToSym("prenom"))), "Jean-Louis");
+  EXPECT_EQ(f->derniere_entite(), dupont);
+}
+
+TEST_F(FicheSaisieEssai, ATextThatDoesNotConvertNamesItsFieldAndStoresNothing) {
+  auto f = fiche();
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  f->initSaisie(dupont, false, 0);
+  f->edit_de(StrToSym("prenom"))->fixer_saisie("Pierre");
+  Tedit1* serie = f->edit_de(StrToSym("serie"));
+  ASSERT_NE(serie, nullptr);
+  serie->modifier_par_utilisateur("-", 1);  // a lone minus sign: no integer
+  effacer_dialogues_affiches();
+  EXPECT_FALSE(f->memorise());
+  // Nothing stored, not even the field that converted.
+  EXPECT_EQ(AloToTexte(get_prop(dupont, StrToSym("prenom"))), "Jean");
+  EXPECT_EQ(EntToInt(get_prop(dupont, StrToSym("serie"))), 1);
+  // The message names the field; the form stays on it.
+  const std::string m = essai::message_dernier_dialogue();
+  const std::string libelle = f->champ_de(serie)->etiquette->legende();
+  EXPECT_NE(m.find(libelle), std::string::npos) << m;
+  EXPECT_EQ(f->controle_courant, serie);
+  // The closing is refused while the text stays wrong.
+  EXPECT_FALSE(f->FormCloseQuery());
+  serie->fixer_saisie("4");
+  EXPECT_TRUE(f->FormCloseQuery());
+  EXPECT_EQ(EntToInt(get_prop(dupont, StrToSym("serie"))), 4);
+  EXPECT_EQ(AloToTexte(get_prop(dupont, StrToSym("prenom"))), "Pierre");
+}
+
+TEST_F(FicheSaisieEssai, ANewRecordTakesTheShownAffiliationsAndABlankOneIsDropped) {
+  auto f = fiche();
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  const int n = t_->nb_lignes();
+  f->initSaisie(dupont, true, 0);
+  Tedit1* club = f->edit_de(StrToSym("club1"));
+  EXPECT_EQ(club->valeur, get_prop(dupont, StrToSym("club1")));
+  EXPECT_TRUE(f->edit_de(sym_nom())->saisie().empty());
+  // Left blank: dropped silently.
+  EXPECT_TRUE(f->memorise());
+  EXPECT_EQ(f->derniere_entite(), nullptr);
+  EXPECT_EQ(t_->nb_lignes(), n);
+  // Named: added with the club of the record shown before it.
+  f->initSaisie(dupont, true, 0);
+  f->edit_de(sym_nom())->fixer_saisie("NOUVEAU");
+  EXPECT_TRUE(f->memorise());
+  Alo* nouveau = f->derniere_entite();
+  ASSERT_NE(nouveau, nullptr);
+  EXPECT_EQ(t_->nb_lignes(), n + 1);
+  EXPECT_EQ(get_prop(nouveau, StrToSym("club1")), get_prop(dupont, StrToSym("club1")));
+}
+
+TEST_F(FicheSaisieEssai, NavigationAmongTheRows) {
+  auto f = fiche();
+  const int dernier = t_->nb_lignes() - 1;
+  t_->StringGrid1.selectionner(0, dernier);
+  f->initSaisie(t_->entite(dernier), false, 0);
+  effacer_dialogues_affiches();
+  f->Suivant1Click();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("sur_derniere"));
+  f->Premier1Click();
+  EXPECT_EQ(f->entite, t_->entite(1));
+  f->Premier1Click();  // on row 1: row 1 again
+  EXPECT_EQ(f->entite, t_->entite(1));
+  f->Suivant1Click();
+  EXPECT_EQ(f->entite, t_->entite(2));
+  f->Nouveau1Click();
+  EXPECT_EQ(f->entite, nullptr);
+  f->Prcdent1Click();  // from a new record: the row that was current
+  EXPECT_EQ(f->entite, t_->entite(2));
+}
+
+TEST_F(FicheSaisieEssai, TheTableWindowOpensItsEntryForm) {
+  installer_fiche_saisie();
+  TFicheEntites* w = t_;
+  w->StringGrid1.selectionner(0, 1);
+  Alo* e = w->entite(1);
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    auto& s = dynamic_cast<TFicheSaisie&>(f);
+    s.edit_de(StrToSym("prenom"))->fixer_saisie("Changed");
+    s.btnfermer.cliquer();
+  }));
+  modifier1Click(*w);
+  EXPECT_EQ(AloToTexte(get_prop(e, StrToSym("prenom"))), "Changed");
+}
+
+TEST_F(FicheSaisieEssai, ChoosingAClubFillsTheLeagueAndTheNation) {
+  auto f = fiche();
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  f->initSaisie(dupont, false, 0);
+  Tedit1* club = f->edit_de(StrToSym("club1"));
+  club->prendre_focus();
+  f->controle_courant = club;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& d) {
+    auto& r = dynamic_cast<TchercheEnt&>(d);
+    r.Edit1.taper_texte("milano");
+    r.ButtonOK.cliquer();
+  }));
+  f->chercherdanscomptition1Click();
+  EXPECT_EQ(club->saisie(), "MILANO SCHERMA");
+  EXPECT_EQ(f->edit_de(StrToSym("ligue1"))->saisie(), "LOMBARDIA");
+  EXPECT_EQ(f->edit_de(StrToSym("nation1"))->saisie(), "ITA");
+  // Choosing a league clears the club below it.
+  f->controle_courant = f->edit_de(StrToSym("ligue1"));
+  f->raz_affil_fille(f->controle_courant);
+  EXPECT_TRUE(club->saisie().empty());
+  EXPECT_EQ(club->valeur, nullptr);
+}
+
+TEST_F(FicheSaisieEssai, ALicenceOfAKnownClubFillsAnEmptyClubFromTheContext) {
+  TFicheEntites& clubs = *fiche_table(StrToSym("club"));
+  Alo* contexte = liste1(entite("club", "[nom \"CERCLE X\"] [code \"12345678\"]"));
+  affecter_liste(clubs.liste_contexte, contexte);
+  for (const char* champ : {"club1", "licence"})
+    put_prop(description_champ(StrToSym("tireur"), StrToSym(champ)), StrToSym("controle_club_ffe"),
+             StrToSym("controle"));
+  auto f = fiche();
+  f->initSaisie(par_nom(*t_, "DUPONT"), true, 0);
+  f->FormActivate();
+  Tedit1* club = f->edit_de(StrToSym("club1"));
+  club->valeur = nullptr;
+  club->fixer_saisie("");
+  Tedit1* licence = f->edit_de(StrToSym("licence"));
+  licence->fixer_saisie("12345678901");
+  f->controle_courant = licence;
+  const int n = clubs.nb_lignes();
+  f->verif_der_edit();
+  EXPECT_EQ(club->saisie(), "CERCLE X");
+  ASSERT_EQ(clubs.nb_lignes(), n + 1);  // imported into the competition's clubs
+  EXPECT_EQ(club->valeur, clubs.entite(clubs.ligne_index_nom("CERCLE X")));
+  // A licence that matches no club: the message, the field kept.
+  licence->fixer_saisie("99999999");
+  f->controle_courant = licence;
+  effacer_dialogues_affiches();
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
+  f->verif_der_edit();
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("licence_sans_club")), std::string::npos);
+  for (const char* champ : {"club1", "licence"})
+    put_prop(description_champ(StrToSym("tireur"), StrToSym(champ)), nullptr, StrToSym("controle"));
+}
+
+TEST(StatutsCompetiteurs, TheConversionsOfTheStatusTable) {
+  essai::preparer_langage_et_textes();
+  const std::pair<const char*, const char*> table[] = {
+      {"normal", "n"}, {"abandon", "a"}, {"exclusion", "z"}, {"forfait", "f"}};
+  for (const auto& [stocke, affiche] : table) {
+    EXPECT_EQ(statut_vers_affiche(StrToSym(stocke)), StrToSym(affiche));
+    EXPECT_EQ(statut_depuis_affiche(StrToSym(affiche)), StrToSym(stocke));
+  }
+  EXPECT_EQ(statut_non_normal(StrToSym("n")), nullptr);
+  EXPECT_EQ(statut_non_normal(StrToSym("z")), StrToSym("exclusion"));
+  EXPECT_EQ(statut_court(StrToSym("a")), StrToSym("DNF"));
+  EXPECT_EQ(statut_court(StrToSym("forfait")), StrToSym("DNS"));
+  EXPECT_EQ(statut_court(StrToSym("normal")), nullptr);
+  EXPECT_EQ(statut_vers_affiche(StrToSym("autre")), StrToSym("autre"));
+  EXPECT_EQ(choix_statuts(true, false, true).size(), 2u);
+  EXPECT_EQ(choix_statuts(true, true, true).size(), 5u);
+  EXPECT_TRUE(choix_statuts(false, false, false).empty());
+}
+
+TEST_F(FicheSaisieEssai, TheStatusDialogSetsTheStatus) {
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  // Choices normal and forfeit; the second line is the forfeit.
+  dialogues_.ajouter_reponse(repondre_choix(2));
+  EXPECT_EQ(dialogue_statut(true, StrToSym("n"), dupont, true, false, true), StrToSym("f"));
+  EXPECT_EQ(get_prop(dupont, StrToSym("status")), StrToSym("forfait"));
+  EXPECT_EQ(get_prop(dupont, StrToSym("medical")), StrToSym("non"));
+  EXPECT_EQ(essai::choix_dernier_dialogue().size(), 2u);
+  // The abandon dialog: technical.
+  dialogues_.ajouter_reponse(repondre_choix(2));
+  EXPECT_EQ(dialogue_abandon(dupont), StrToSym("a"));
+  EXPECT_EQ(get_prop(dupont, StrToSym("status")), StrToSym("abandon"));
+  EXPECT_EQ(get_prop(dupont, StrToSym("medical")), StrToSym("non"));
+  dialogues_.ajouter_reponse(repondre(resultats::annuler));
+  EXPECT_EQ(dialogue_statut(true, StrToSym("a"), dupont, true, true, true), nullptr);
+}
+
+}  // namespace
+}  // namespace valdore

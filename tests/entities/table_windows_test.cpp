@@ -1,0 +1,216 @@
+// The table windows: which commands a class and a station role show (a table of cases, no
+// screen), the columns and captions a new window gets, its status bar, and docking into a
+// page of the main window and back.
+#include "entities/table_windows.h"
+
+#include "entities/entity_fixture.h"
+#include "entities/row_operations.h"
+#include "support/shown_dialogs.h"
+
+namespace valdore {
+namespace {
+
+ClassePourCommandes classe_(const char* nom, bool presence = true) {
+  ClassePourCommandes c;
+  c.classe = nom;
+  c.affiche_presence = presence;
+  return c;
+}
+
+RoleStation role(bool diapo, bool aux, bool envoi) {
+  RoleStation r;
+  r.diapo = diapo;
+  r.auxiliaire = aux;
+  r.envoi_aux = envoi;
+  return r;
+}
+
+struct Cas {
+  const char* description;
+  ClassePourCommandes classe;
+  RoleStation role;
+  std::vector<std::pair<const char*, bool>> attendu;
+};
+
+TEST(VisibiliteCommandes, FollowsTheClassAndTheStationRole) {
+  ClassePourCommandes equipes = classe_("equipe");
+  equipes.par_equipes = true;
+  ClassePourCommandes sans_nav = classe_("tireur");
+  sans_nav.sans_navigation = true;
+  ClassePourCommandes sans_nav_avec_saisie = sans_nav;
+  sans_nav_avec_saisie.avec_saisie_suppression = true;
+  ClassePourCommandes traitement = classe_("tireur");
+  traitement.sans_traitement = true;
+  ClassePourCommandes base = classe_("tireur");
+  base.de_base = true;
+  base.par_equipes = true;
+  const std::vector<Cas> cas = {
+      {"main station, fencers", classe_("tireur"), role(false, false, false),
+       {{"BtnSaisir", true}, {"BtnModif", true}, {"BtnSuppr", true}, {"BtnReserve", true},
+        {"btnpresent", true}, {"TousPresents1", true}, {"BtnFichier", true}, {"BtnEquipe", false},
+        {"BtnPasswd", false}, {"supprimerlesabsents1", true}, {"LicenceFIELicence1", true}}},
+      {"auxiliary, fencers: entry yes, deletion no", classe_("tireur"), role(false, true, false),
+       {{"BtnSaisir", true}, {"BtnModif", true}, {"BtnSuppr", false}, {"BtnReserve", false},
+        {"btnpresent", true}, {"TousPresents1", false}, {"BtnFichier", false},
+        {"supprimerlesabsents1", false}, {"LicenceFIELicence1", false}, {"genererpass1", false}}},
+      {"auxiliary, clubs: no entry at all", classe_("club", false), role(false, true, false),
+       {{"BtnSaisir", false}, {"BtnModif", false}, {"BtnEdition", false}, {"BtnSuppr", false},
+        {"btnpresent", false}, {"RechercheDoublons", true}}},
+      {"sending to another station: no entry", classe_("tireur"), role(false, false, true),
+       {{"BtnSaisir", false}, {"BtnModif", false}, {"btnpresent", false}, {"BtnSuppr", true}}},
+      {"display station", classe_("arbitre"), role(true, false, false),
+       {{"BtnSaisir", false}, {"BtnAide", false}, {"BtnDocument", true}, {"BtnPasswd", false},
+        {"btnpresent", false}, {"BtnFichier", false}, {"BtnActualiser", false}}},
+      {"team event, teams", equipes, role(false, false, false),
+       {{"BtnEquipe", true}, {"BtnPasswd", true}, {"FicheEquipe1", true},
+        {"mettre1", true}, {"Attribution1", false}}},
+      {"web files", classe_("fichier_web", false), role(false, false, false),
+       {{"BtnEdition", false}, {"BtnOrdreAlpha", false}, {"BtnListeTableaux", true},
+        {"Enregmodle1", true}, {"BtnActualiser", false}}},
+      {"without navigation", sans_nav, role(false, false, false),
+       {{"BtnSaisir", false}, {"BtnOrdre", false}, {"BtnDocument", false}, {"chercher1", false},
+        {"BtnSuppr", true}}},
+      {"without navigation, entry and deletion allowed", sans_nav_avec_saisie, role(false, false, false),
+       {{"BtnSaisir", true}, {"PanelBtnEntites", true}}},
+      {"without processing", traitement, role(false, false, false),
+       {{"BtnFichier", false}, {"BtnEdition", false}, {"BtnOrdre", false}, {"BtnAide", false},
+        {"BtnSuppr", true}, {"BtnReserve", true}}},
+      {"base table of a team event", base, role(false, false, false),
+       {{"agglomrer1", false}, {"Rangauxnonclasss1", true}, {"BtnEquipe", true}}},
+      {"never shown", classe_("tireur"), role(false, false, false),
+       {{"Classementdesnationsdelarserve1", false}, {"CheckBoxDoNotSend", false}}},
+  };
+  for (const Cas& c : cas) {
+    const auto v = visibilite_commandes(c.classe, c.role);
+    for (const auto& [nom, visible] : c.attendu) {
+      ASSERT_TRUE(v.count(nom)) << c.description << ": " << nom;
+      EXPECT_EQ(v.at(nom), visible) << c.description << ": " << nom;
+    }
+  }
+}
+
+class FenetresTables : public essai::TablesEssai {
+ protected:
+  void TearDown() override {
+    for (TFicheEntites* t : creees_) delete t;
+    creees_.clear();
+    pages_principales() = PagesPrincipales{};
+    essai::TablesEssai::TearDown();
+  }
+  TFicheEntites& creer(const char* classe) {
+    creees_.push_back(creer_fiche_table(StrToSym(classe), 10, 20));
+    return *creees_.back();
+  }
+  std::vector<TFicheEntites*> creees_;
+};
+
+TEST_F(FenetresTables, ANewWindowHasItsColumnsCaptionsAndControls) {
+  // Widths completed from the number of characters: 20 gives 160 and 240, 2 gives 30 and 45,
+  // none gives 10, 80 and 120.
+  Alo* nom = description_champ(StrToSym("tireur"), StrToSym("nom"));
+  put_prop(nom, IntToEnt(20), StrToSym("taillecar"));
+  put_prop(nom, nullptr, StrToSym("taille"));
+  put_prop(nom, nullptr, StrToSym("taille_doc"));
+  Alo* sexe = description_champ(StrToSym("tireur"), StrToSym("sexe"));
+  put_prop(sexe, IntToEnt(2), StrToSym("taillecar"));
+  put_prop(sexe, nullptr, StrToSym("taille"));
+  put_prop(sexe, nullptr, StrToSym("taille_doc"));
+  Alo* prenom = description_champ(StrToSym("tireur"), StrToSym("prenom"));
+  put_prop(prenom, nullptr, StrToSym("taillecar"));
+  put_prop(prenom, nullptr, StrToSym("taille"));
+  put_prop(prenom, nullptr, StrToSym("taille_doc"));
+  TFicheEntites& t = creer("tireur");
+  EXPECT_EQ(EntToInt(get_prop(nom, StrToSym("taille"))), 160);
+  EXPECT_EQ(EntToInt(get_prop(nom, StrToSym("taille_doc"))), 240);
+  EXPECT_EQ(EntToInt(get_prop(sexe, StrToSym("taille"))), 30);
+  EXPECT_EQ(EntToInt(get_prop(sexe, StrToSym("taille_doc"))), 45);
+  EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taillecar"))), 10);
+  EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille"))), 80);
+  EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille_doc"))), 120);
+  int col_nom = -1;
+  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
+    if (t.champ_colonne(c) == StrToSym("nom")) col_nom = c;
+  ASSERT_GE(col_nom, 0);
+  EXPECT_EQ(t.StringGrid1.largeur_colonne(col_nom), 160);
+  CommandesTable* c = commandes_de(t);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->BtnSaisir.legende(), texte_maj("saisir"));
+  EXPECT_TRUE(c->BtnSaisir.visible());
+  EXPECT_FALSE(c->BtnEquipe.visible());
+  EXPECT_EQ(t.gauche(), 20);
+  EXPECT_EQ(t.haut(), 10);
+  // The buttons and the order menu reach their handlers.
+  ASSERT_NE(c->element("alpha"), nullptr);
+  ASSERT_NE(c->element("chercher1"), nullptr);
+  EXPECT_EQ(c->element("chercher1")->raccourci(), "Ctrl+F");
+}
+
+TEST_F(FenetresTables, TheStatusBarCountsRowsAndPresentOnes) {
+  TFicheEntites& t = creer("tireur");
+  ajouterEntite(&t, entite("tireur", "[nom \"A\"] [presence present]"), false);
+  ajouterEntite(&t, entite("tireur", "[nom \"B\"] [presence absent]"), false);
+  ajouterEntite(&t, entite("tireur", "[nom \"C\"] [presence present]"), false);
+  t.detachee = true;
+  t.combien();
+  CommandesTable& c = *commandes_de(t);
+  EXPECT_NE(c.StatusPanel0.legende().find('3'), std::string::npos) << c.StatusPanel0.legende();
+  EXPECT_EQ(c.StatusPanel1.legende().substr(0, 2), "2 ") << c.StatusPanel1.legende();
+  EXPECT_EQ(EntToInt(get_prop(StrToSym("tireur"), StrToSym("nombre"))), 3);
+  EXPECT_EQ(t.nb_presents, 2);
+  // Attached, the main window's labels get the texts.
+  std::string premier, second;
+  pages_principales().etiquettes_etat = [&](const std::string& a, const std::string& b) {
+    premier = a;
+    second = b;
+  };
+  t.detachee = false;
+  t.combien();
+  EXPECT_EQ(premier, c.StatusPanel0.legende());
+  EXPECT_EQ(second, c.StatusPanel1.legende());
+}
+
+TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
+  Panneau page("PanelPageTireurs");
+  page.fixer_taille(800, 600);
+  Symbole* onglet = nullptr;
+  pages_principales().page = [&](Symbole* c) { return c == StrToSym("tireur") ? &page : nullptr; };
+  pages_principales().montrer_onglet = [&](Symbole* c, bool) { onglet = c; };
+  TFicheEntites& t = creer("tireur");
+  afficher_table(StrToSym("tireur"));
+  EXPECT_TRUE(contenu_dans_page(t));
+  EXPECT_EQ(t.PanelToutEntites.parent(), &page);
+  EXPECT_EQ(onglet, StrToSym("tireur"));
+  CommandesTable& c = *commandes_de(t);
+  EXPECT_TRUE(c.BtnDetacher.visible());
+  EXPECT_FALSE(c.BtnRattacher.visible());
+  DetacherRattacher(t);
+  EXPECT_FALSE(contenu_dans_page(t));
+  EXPECT_TRUE(t.visible());
+  EXPECT_TRUE(c.BtnRattacher.visible());
+  EXPECT_EQ(t.nb_affichages_detaches, 1);
+  DetacherRattacher(t);
+  EXPECT_TRUE(contenu_dans_page(t));
+}
+
+TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
+  Alo* contexte = StrToAlo("{[fichiers ({[type tireur] [chemin \"licencies_absents.txt\"]})]}");
+  put_prop(competition_, contexte, StrToSym("contexte"));
+  fixer_dossiers_ressources("/nonexistent/r1", "/nonexistent/r2");
+  effacer_dialogues_affiches();
+  creer("tireur");
+  ASSERT_EQ(dialogues_affiches().size(), 1u);
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_fic") + " : licencies_absents.txt");
+  creer("club");  // no description for clubs: nothing said
+  EXPECT_EQ(dialogues_affiches().size(), 1u);
+  fixer_dossiers_ressources("", "");
+}
+
+TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
+  put_prop(competition_, sym_feminin(), sym_sexe());
+  TFicheEntites& t = creer("tireur");
+  EXPECT_EQ(get_prop(StrToSym("tireur"), StrToSym("genre")), sym_feminin());
+  EXPECT_FALSE(t.legende().empty());
+}
+
+}  // namespace
+}  // namespace valdore
