@@ -65,6 +65,10 @@ class ServicesReseau {
   virtual void envoyer_resultat_au_principal(const std::string& texte) {}
   // Write the finished bouts not yet acknowledged to the recovery file.
   virtual void sauver_matchs_sans_ak() {}
+  // Auxiliary side: the bouts of pool (round, number) that this station finished and that
+  // still wait for the main computer's acknowledgement, as a new list of (i j) sheet places
+  // (from 1) of the pool as this station holds it; nil when none.
+  virtual Alo* matchs_non_acquittes_poule(int tour, int numero) { return nullptr; }
   // Read the XML result files of the results folder and apply them.
   virtual void lire_fichier_resultat(const std::string& dossier) {}
   virtual void lire_fichiers_resultats(const std::string& dossier) {}
