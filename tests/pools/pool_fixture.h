@@ -16,6 +16,7 @@
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
+#include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
