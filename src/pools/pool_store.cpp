@@ -19,6 +19,7 @@
 #include "pools/bout_order.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_results.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
@@ -157,6 +158,7 @@ Alo* poule(int tour, int numero, Alo* entites, bool demander_pistes, char dedoub
                             demander_pistes, dedoublement, ordre_fourni, cas_speciaux);
   if (precedente)
     for (const char* cle : {"arbitre", "piste_no", "heure"}) copier_prop(precedente, s(cle), p);
+  if (longueur(entites) == 1) calcule_poule(p, tour_de_poules_formule(tour), false);
   return p;
 }
 
