@@ -16,10 +16,12 @@
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "pools/bout_order.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
@@ -35,6 +37,7 @@ class PoulesEssai : public ::testing::Test {
  protected:
   void SetUp() override {
     preparer_langage_et_textes();
+    installer_dialogues(&dialogues_);
     raz_etat_poste();
     installer_horloge(&horloge_);
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
@@ -71,6 +74,7 @@ class PoulesEssai : public ::testing::Test {
     installer_services_reseau(nullptr);
     installer_calcul_code_ligue(nullptr);
     installer_horloge(nullptr);
+    installer_dialogues(nullptr);
   }
 
   TFicheEntites& table(const char* classe) {
@@ -115,6 +119,7 @@ class PoulesEssai : public ::testing::Test {
 
   std::string chemin(const std::string& nom) const { return dossier_ / nom; }
 
+  DialoguesEnregistres dialogues_;
   HorlogeManuelle horloge_;
   DossierTemporaire dossier_;
   Alo* competition_ = nullptr;

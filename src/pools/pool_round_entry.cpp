@@ -1,0 +1,228 @@
+#include "pools/pool_round_entry.h"
+
+#include <algorithm>
+
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_table.h"
+#include "entities/orders.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "pools/pool_formula_view.h"
+#include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
+#include "ui/help_window.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* s(const char* nom) { return StrToSym(nom); }
+
+BarrageExemptes& barrage_installe() {
+  static BarrageExemptes b = exempter_par_rang;
+  return b;
+}
+
+Alo* nouvelle_entree(Alo* statut, int rang, Alo* entite) {
+  return cons(statut, cons(IntToEnt(rang), cons(entite, nullptr)));
+}
+
+bool statut_non_normal(Alo* entite) {
+  Alo* st = get_prop(entite, s("status"));
+  return st && st != s("normal");
+}
+
+std::string ligne_a_pour(Alo* entite) {
+  Alo* args = liste2(StrToChaine(AloToTexte(entite)), get_prop(entite, s("status")));
+  const std::string t = message("a_pour_status", args);
+  liberer(args);
+  return t;
+}
+
+std::string majuscule(std::string t) {
+  if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+}  // namespace
+
+void installer_barrage_exemptes(BarrageExemptes barrage) {
+  barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
+}
+
+bool exempter_par_rang(Alo*& lignes, int coupe) {
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    if (coupe > 0 && EntToInt(nieme(l, COL_RANG)) <= coupe) set_nieme(l, COL_STATUT, s("x"));
+  }
+  lignes = trier(comparer_triplets, nullptr, lignes);
+  return true;
+}
+
+void message_statut_a_pour(Alo* entite) {
+  information(ligne_a_pour(entite) + "\r" + texte("quand_meme_dans_tab") + "\r" +
+              texte("mettre_abandon_match"));
+  changer_statut(entite, s("normal"));
+}
+
+void message_statut_non_pris(int nombre, const std::string& t, bool remplacer) {
+  if (remplacer)
+    afficher_texte_aide(t);
+  else
+    ajouter_texte_aide(t);
+  attention(message(est_individuelle() ? "tir_pas_pris" : "eq_pas_pris", IntToEnt(nombre)) + "\r" +
+            majuscule(texte("changer_statut")));
+}
+
+Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalage, bool rapport) {
+  Alo* pris = nullptr;
+  int non_pris = 0;
+  std::string lignes_non_pris;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    Alo* st = nieme(l, COL_STATUT);
+    if (st == s("x")) st = s("q");
+    if (st != s("q")) continue;
+    Alo* e = nieme(l, COL_ENTITE);
+    if (statut_non_normal(e)) {
+      if (accepter_abandon && get_prop(e, s("status")) == s("abandon")) {
+        message_statut_a_pour(e);
+      } else {
+        ++non_pris;
+        lignes_non_pris += ligne_a_pour(e) + "\r";
+        continue;
+      }
+    }
+    pris = cons(nouvelle_entree(s("q"), colonne_entiere(l, COL_RANG) + decalage, e), pris);
+  }
+  pris = nreverse(pris);
+  if (non_pris > 0) {
+    if (rapport) message_statut_non_pris(non_pris, lignes_non_pris, true);
+    int d = 1, ancien = 0, nouveau = 0;
+    for (Alo* c = pris; consp(c); c = cdr(c), ++d) {
+      Alo* l = car(c);
+      const int rang = colonne_entiere(l, COL_RANG);
+      if (d == 1 || rang != ancien) nouveau = decalage + d;
+      ancien = rang;
+      set_nieme(l, COL_RANG, IntToEnt(nouveau));
+    }
+  }
+  return pris;
+}
+
+Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
+  ok = true;
+  Alo* critere = get_prop(formule_courante(), s("clasmt_origine"));
+  const bool points = critere == s("points");
+  Alo* classe = table_competiteurs();
+  Alo* presents = entites_presentes(classe);
+  presents = trier_selon_ordre(ordre_de_classe(classe, s(points ? "ordre_points" : "ordre_serie")), presents);
+  const int nb = longueur(presents);
+  const std::string disponibles = message("tireurs_disponibles", IntToEnt(nb));
+  auto valeur = [&](Alo* e) {
+    Alo* v = get_prop(e, s(points ? "points" : "serie"));
+    return v ? EntToInt(v) : (points ? 0 : 9999);
+  };
+  const bool progressive = !premier_tour;
+  int de = 0, a = 0;
+  if (progressive) {
+    if (!question(texte("entree_nouv_tir"), false)) {
+      liberer_cellules(presents);
+      return nullptr;
+    }
+    if (nb == 0) {
+      information(disponibles);
+      return nullptr;
+    }
+    de = valeur(car(presents));
+    a = valeur(dernier(presents));
+    bool confirme = false;
+    lire_deux_entiers(texte("entree_nouv_tir") + "\r\r" + disponibles + "\r\r" +
+                          texte(points ? "points" : "serie") + "\r" + texte("de"),
+                      texte("a"), de, a, confirme);
+    if (!confirme) {
+      ok = false;
+      liberer_cellules(presents);
+      return nullptr;
+    }
+    if (de > a) std::swap(de, a);
+  }
+  Alo* lignes = nullptr;
+  int pris = 0, rang = 0, non_pris = 0, precedente = 0;
+  std::string lignes_non_pris;
+  for (Alo* c = presents; consp(c); c = cdr(c)) {
+    Alo* e = car(c);
+    const int v = valeur(e);
+    if (progressive && (v < de || v > a)) continue;
+    if (statut_non_normal(e)) {
+      ++non_pris;
+      lignes_non_pris += ligne_a_pour(e) + "\r";
+      continue;
+    }
+    ++pris;
+    if (pris == 1 || v != precedente) rang = pris;
+    precedente = v;
+    lignes = cons(nouvelle_entree(s("q"), rang, e), lignes);
+  }
+  liberer_cellules(presents);
+  lignes = nreverse(lignes);
+  if (non_pris > 0) message_statut_non_pris(non_pris, lignes_non_pris, true);
+  if (progressive)
+    information(message(est_individuelle() ? "nouveau_tir" : "nouvelle_eq", IntToEnt(pris)));
+  return lignes;
+}
+
+Alo* entrants_du_tour(int tour, bool& ok) {
+  ok = true;
+  Alo* ligne_tour = tour_de_poules_formule(tour);
+  Alo* lignes = nullptr;
+  if (tour <= 1) {
+    lignes = calcul_clasmt_origine(true, ok);
+    if (!ok) return nullptr;
+  } else {
+    Alo* nouvelles = nullptr;
+    if (get_prop(formule_courante(), s("entree_progressive")) == s("oui")) {
+      nouvelles = calcul_clasmt_origine(false, ok);
+      if (!ok) return nullptr;
+    }
+    Alo* qualifies = appliquer_statuts_qualifies(
+        get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"), false, longueur(nouvelles), true);
+    lignes = nconc(nouvelles, qualifies);
+  }
+  const int n = longueur(lignes);
+  put_prop(ligne_tour, IntToEnt(n), s("entites_depart"));
+  int exemptes = get_prop_entier(ligne_tour, s("entites_exemptees"));
+  if (exemptes > 0) {
+    bool confirme = false;
+    lire_entier(message_nombre("il_y_a", table_competiteurs(), n, nullptr) + "\r\r" +
+                    texte_pluriel("exempte") + " :",
+                exemptes, confirme);
+    if (!confirme) {
+      ok = false;
+      liberer(lignes);
+      return nullptr;
+    }
+    // At least two must fence the round: more exempted would leave no pool to fence.
+    const int maximum = std::max(n - 2, 0);
+    if (exemptes > maximum) {
+      information(message("exemptes_limites", IntToEnt(maximum)));
+      exemptes = maximum;
+    }
+    if (exemptes < 0) exemptes = 0;
+  }
+  put_prop(ligne_tour, IntToEnt(exemptes), s("entites_exemptees"));
+  put_prop(ligne_tour, IntToEnt(n - exemptes), s("entites_dans_poules"));
+  if (exemptes > 0 && !barrage_installe()(lignes, exemptes)) {
+    ok = false;
+    liberer(lignes);
+    return nullptr;
+  }
+  return lignes;
+}
+
+}  // namespace valdore
