@@ -457,6 +457,55 @@ int numero_match_poule(Alo* p, int i, int j) {
   return r;
 }
 
+std::string code_resultat_bout(Alo* p, int i, int j, std::string& statut_i, std::string& statut_j) {
+  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* ci = cellule_poule(p, i, j);
+  Alo* cj = cellule_poule(p, j, i);
+  auto statut = [&](Alo* cellule, Alo* entite) -> std::string {
+    Alo* sy = car(cellule);
+    if (sy == s("a") && get_prop(entite, s("medical")) == s("oui")) return "m";
+    if (sy == s("a") || sy == s("z") || sy == s("f")) return texte_atome(sy);
+    return "";
+  };
+  statut_i = statut(ci, nieme(feuille, i));
+  statut_j = statut(cj, nieme(feuille, j));
+  auto victoire = [](Alo* cellule) { return car(cellule) == s("v") || car(cellule) == s("w"); };
+  if (!statut_i.empty() && !statut_j.empty()) return "3";
+  if (victoire(ci) || !statut_j.empty()) return "1";
+  if (victoire(cj) || !statut_i.empty()) return "2";
+  if (cadr(ci) || cadr(cj)) return "0";
+  return "i";
+}
+
+void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
+  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  const int tour = get_prop_entier(p, s("nutour"));
+  ServicesReseau& reseau = services_reseau();
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b) {
+      if (tous) {
+        if (!car(cellule_poule(p, a, b)) || !car(cellule_poule(p, b, a))) continue;
+      } else if (!((a + 1 == i && b + 1 == j) || (a + 1 == j && b + 1 == i))) {
+        continue;
+      }
+      std::string statut_a, statut_b;
+      const std::string code = code_resultat_bout(p, a, b, statut_a, statut_b);
+      const std::string element =
+          reseau.match_en_xml(p, numero_match_poule(p, a + 1, b + 1), a + 1, b + 1, cellule_poule(p, a, b),
+                              cellule_poule(p, b, a), statut_a, statut_b, code);
+      if (element.empty()) continue;
+      const std::string document =
+          reseau.entete_xml_rivirer("Matches") + element + reseau.fin_xml_rivirer("Matches");
+      reseau.envoyer_resultat_au_principal(document);
+      if (reseau.envoi_resultats_udp()) {
+        if (code == "i" || code == "0")
+          reseau.oter_non_acquitte_places(tour, numero_poule, a + 1, b + 1);
+        else
+          reseau.ajouter_non_acquitte(document);
+      }
+    }
+}
+
 int nb_poules_courant() {
   if (!en_phase_poules()) return 0;
   if (estAuxiliaireOuDiapo()) {

@@ -78,6 +78,16 @@ void oter_poules_des_tours(int n, bool garder_classement_entree);
 // The position (from 1) of the bout between places i and j in the pool's merged order; 0
 // when absent.
 int numero_match_poule(Alo* p, int i, int j);
+// Sends bout results of the pool to the main computer (auxiliary station): with tous every
+// bout whose two cells hold a symbol, otherwise the bout between places i and j (from 1,
+// either order). Each bout goes as one results document; with results sent by UDP, a bout
+// without result leaves the register of results waiting for acknowledgement and any other
+// enters it.
+void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j);
+// The result code of the bout between places i and j (from 0) and the status texts of both
+// sides ("m" medical abandon, "a", "z", "f", or empty): "3" both withdrawn, "1" i won or j
+// withdrew, "2" the reverse, "0" touches without result, "i" nothing.
+std::string code_resultat_bout(Alo* p, int i, int j, std::string& statut_i, std::string& statut_j);
 // The number of pools of the current round.
 int nb_poules_courant();
 // Over the pools of the round that are not complete: (without piste, without time, 0,

@@ -23,6 +23,25 @@ class ReseauEnAttente : public ServicesReseau {
   std::vector<std::pair<int, int>> bouts;
 };
 
+// What the network layer was asked to send.
+class ReseauEnvoi : public ServicesReseau {
+ public:
+  std::string match_en_xml(Alo*, int numero, int p1, int p2, Alo*, Alo*, const std::string& s1,
+                           const std::string& s2, const std::string& code) override {
+    return "<Match n=" + std::to_string(numero) + " " + std::to_string(p1) + "-" + std::to_string(p2) +
+           " s=" + s1 + "/" + s2 + " code=" + code + "/>";
+  }
+  std::string entete_xml_rivirer(const std::string& racine) override { return "<" + racine + ">"; }
+  std::string fin_xml_rivirer(const std::string& racine) override { return "</" + racine + ">"; }
+  void envoyer_resultat_au_principal(const std::string& texte) override { envoyes.push_back(texte); }
+  bool envoi_resultats_udp() override { return true; }
+  void oter_non_acquitte_places(int, int, int p1, int p2) override {
+    otes.push_back(std::to_string(p1) + "-" + std::to_string(p2));
+  }
+  void ajouter_non_acquitte(const std::string& d) override { en_attente.push_back(d); }
+  std::vector<std::string> envoyes, otes, en_attente;
+};
+
 class MagasinPoules : public PoulesEssai {
  protected:
   void SetUp() override {
@@ -236,6 +255,28 @@ TEST_F(MagasinPoules, UnacknowledgedBoutsFollowTheirFencersIntoTheRebuiltPool) {
   for (const std::string& l : lignes_console()) vu = vu || l.find("ERROR MAJ_poule_avec_matchs_termines, bout 1-2") != std::string::npos;
   EXPECT_TRUE(vu);
   fixer_mode_auxiliaire(false);
+}
+
+TEST_F(MagasinPoules, BoutResultsSentToTheMainComputer) {
+  ReseauEnvoi reseau;
+  installer_services_reseau(&reseau);
+  Alo* p = nouvelle_poule(1, {0, 1, 2, 3});
+  resultat(p, 0, 1, "v", 5);
+  resultat(p, 1, 0, "d", 2);
+  // A medical abandon of place 3 against place 4, whose cell is cancelled.
+  resultat(p, 2, 3, "a", 0);
+  resultat(p, 3, 2, "xx", 0);
+  put_prop(t_[2], StrToSym("oui"), StrToSym("medical"));
+  ecrire_matchs_xml(p, true, 1, 0, 0);
+  ASSERT_EQ(reseau.envoyes.size(), 2u);
+  EXPECT_EQ(reseau.envoyes[0], "<Matches><Match n=6 1-2 s=/ code=1/></Matches>");
+  EXPECT_EQ(reseau.envoyes[1], "<Matches><Match n=5 3-4 s=m/ code=2/></Matches>");
+  EXPECT_EQ(reseau.en_attente.size(), 2u);
+  // One bout without result: sent, and taken out of the register.
+  ecrire_matchs_xml(p, false, 1, 4, 1);
+  EXPECT_EQ(reseau.envoyes.back(), "<Matches><Match n=1 1-4 s=/ code=i/></Matches>");
+  EXPECT_EQ(reseau.otes, std::vector<std::string>{"1-4"});
+  liberer(p);
 }
 
 TEST_F(MagasinPoules, BoutNumbersAndCounts) {
