@@ -196,11 +196,11 @@ bool poule_illisible(Alo* p) { return get_prop(p, s("illisible")) != nullptr; }
 // ---------------------------------------------------------------------------------------
 // Reading
 
-Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu) {
+Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais) {
   lu = false;
   Alo* v = nullptr;
   TMemoryFile* mf = nullptr;
-  for (int essai = 1; essai <= 3 && !v; ++essai) {
+  for (int essai = 1; essai <= essais && !v; ++essai) {
     TMemoryFile::Liberer(mf);
     mf = TMemoryFile::CreateMode(chemin, '1');
     try {
@@ -208,8 +208,12 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu) {
     } catch (...) {
       v = nullptr;
     }
-    if (v && !est_objet(v)) liberer(v);
-    if (!v && essai < 3) attendre_ms(50);
+    if (v && !est_objet(v)) {
+      // Anything but an object is no pool (a symbol or number is never freed: drop it).
+      liberer(v);
+      v = nullptr;
+    }
+    if (!v && essai < essais) attendre_ms(50);
   }
   if (!v) {
     TMemoryFile::Liberer(mf);

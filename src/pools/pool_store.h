@@ -64,8 +64,9 @@ void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant)
 
 // Reads a pool file: the object (keys replaced by entities, counters 0, its file lines kept
 // for saving), or an empty object of that number marked illisible when it cannot be read;
-// lu tells which.
-Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu);
+// lu tells which. The file is tried that many times, 50 ms apart (a file may be caught while
+// another station replaces it).
+Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais = 3);
 // Loads all pools at opening; false when one was unreadable or missing.
 bool charger_poules();
 // Saves the pools whose counters say so; true when nothing is left to save.

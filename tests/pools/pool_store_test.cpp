@@ -166,6 +166,18 @@ TEST_F(MagasinPoules, UnreadablePoolIsNeverSavedAndIsReadAgain) {
   EXPECT_EQ(poule_en_cache(1, 1), relu);
 }
 
+// A file holding a bare word instead of an object is no pool; the word's symbol is left
+// alone (it used to be taken for the pool and given its properties).
+TEST_F(MagasinPoules, FileThatHoldsNoObjectIsUnreadable) {
+  poser(fichier(1), "entree_bizarre\r\n");
+  bool lu = true;
+  Alo* p = lire_poule(1, 1, fichier(1), lu, 1);
+  EXPECT_FALSE(lu);
+  EXPECT_TRUE(poule_illisible(p));
+  EXPECT_EQ(val_symbole(StrToSym("entree_bizarre")), nullptr);
+  liberer(p);
+}
+
 TEST_F(MagasinPoules, MainComputerNeverReadsAPoolOnDemand) {
   Alo* p = nouvelle_poule(1, {0, 1, 2});
   poser(fichier(1), octets_de(p));
