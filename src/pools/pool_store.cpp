@@ -249,9 +249,10 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
       return nullptr;
     }
     if (!poule_illisible(it->poule)) return it->poule;
-    // An unreadable pool is read again on every access until its file reads.
+    // An unreadable pool is read again on every access until its file reads (one try, so
+    // that an access never waits).
     bool lu = false;
-    Alo* p = lire_poule(tour, numero, chemin, lu);
+    Alo* p = lire_poule(tour, numero, chemin, lu, 1);
     if (!lu) {
       liberer(p);
       return it->poule;
@@ -267,9 +268,11 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
   bool lu = false;
   Alo* p = lire_poule(tour, numero, chemin, lu);
   if (!lu) {
-    // The copy held here stays until the file reads again.
+    // The copy held here stays until the file reads again, tried at the next due check.
     liberer(p);
-    return it == cache.end() ? nullptr : it->poule;
+    if (it == cache.end()) return nullptr;
+    it->lu = maintenant;
+    return it->poule;
   }
   Alo* ancienne = it == cache.end() ? nullptr : it->poule;
   if (ancienne && mode_auxiliaire()) {
