@@ -1,6 +1,7 @@
 #include "pools/pool_round_entry.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -8,6 +9,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/field_values.h"
 #include "entities/orders.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -15,6 +17,7 @@
 #include "pools/pool_formula_view.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "services/pool_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -44,12 +47,98 @@ std::string ligne_a_pour(Alo* entite) {
   return t;
 }
 
+// A message whose one argument is the entity's display text.
+std::string message_nom(const char* cle, Alo* entite) {
+  Alo* nom = StrToChaine(AloToTexte(entite));
+  const std::string r = message(cle, nom);
+  liberer(nom);
+  return r;
+}
+
 std::string majuscule(std::string t) {
   if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
   return t;
 }
 
+// The lines of one check over a class: entities without a value of the field, then
+// entities sharing one; the count of both.
+int verifier_champ(Alo* classe, Symbole* champ, const char* cle_sans, const char* cle_doublon,
+                   std::string& lignes) {
+  const std::string libelle = majuscule(libelle_classe(classe, ""));
+  Alo* par_nom = cons(sym_nom(), cons(s("croissant"), nullptr));
+  Alo* entites = trier_selon_ordre(par_nom, liste_entites(classe));
+  liberer(par_nom);
+  int n = 0;
+  for (Alo* c = entites; consp(c); c = cdr(c))
+    if (trim_espaces(get_prop_texte(car(c), champ)).empty()) {
+      lignes += "\r" + libelle + ": " + message_nom(cle_sans, car(c));
+      ++n;
+    }
+  Alo* ordre = cons(champ, cons(s("croissant"), nullptr));
+  entites = trier_selon_ordre(ordre, entites);
+  std::string precedent;
+  Alo* avant = nullptr;
+  for (Alo* c = entites; consp(c); c = cdr(c)) {
+    const std::string v = minuscule_trim(get_prop_texte(car(c), champ));
+    if (!v.empty() && v == precedent) {
+      lignes += "\r" + libelle + ", " + texte(cle_doublon) + " : " + AloToTexte(avant) + " / " +
+                AloToTexte(car(c));
+      ++n;
+    }
+    precedent = v;
+    avant = car(c);
+  }
+  liberer(ordre);
+  liberer_cellules(entites);
+  return n;
+}
+
 }  // namespace
+
+bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
+  std::string lignes;
+  int sans_id = 0, sans_licence = 0, mauvaises_nations = 0;
+  std::vector<Alo*> classes = {s("tireur")};
+  if (est_par_equipes()) classes.push_back(s("equipe"));
+  classes.push_back(s("arbitre"));
+  for (Alo* classe : classes) {
+    if (fie && xml_2019) {
+      Alo* l = liste_entites(classe);
+      for (Alo* c = l; consp(c); c = cdr(c))
+        if (!get_prop(car(c), s("id"))) put_prop(car(c), StrToChaine(AloToTexte(get_prop(car(c), sym_cle()))), s("id"));
+      liberer_cellules(l);
+      sans_id += verifier_champ(classe, s("id"), "SansID", "doublonID", lignes);
+    }
+    if (fie && classe != s("equipe"))
+      sans_licence += verifier_champ(classe, s("licence_fie"), "SansLicence", "doublonLicence", lignes);
+    const std::string libelle = majuscule(libelle_classe(classe, ""));
+    Alo* l = liste_entites(classe);
+    for (Alo* c = l; consp(c); c = cdr(c)) {
+      const std::string nation = get_prop_texte(car(c), s("nation1"));
+      if (nation.size() != 3) {
+        lignes += "\r" + libelle + ": " + message_nom("error_nation", car(c)) + " (" +
+                  nation + ")";
+        ++mauvaises_nations;
+      }
+    }
+    liberer_cellules(l);
+  }
+  if (sans_id + sans_licence + mauvaises_nations == 0) return true;
+  afficher_texte_aide(lignes);
+  std::string resume;
+  auto ajouter = [&](const char* a, const char* b) { resume += texte(a) + "\r" + texte(b) + "\r"; };
+  if (sans_id) ajouter("tireursSansID", "DansCompeFIE_ID");
+  if (sans_licence) ajouter("tireursSansLicence", "DansCompeFIE");
+  if (mauvaises_nations) ajouter("tireursBadNation", "DansCompeFIE_nat");
+  if (xml_2019 && strict && sans_id) {
+    attention(resume);
+    return false;
+  }
+  const std::string q = resume + "\r" + texte("voulez_continuer");
+  const bool oui = fie ? question_rouge(q, false) : question(q, false);
+  if (oui) fiche_aide().cacher();
+  return oui;
+}
 
 void installer_barrage_exemptes(BarrageExemptes barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
@@ -178,7 +267,8 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
 }
 
 Alo* entrants_du_tour(int tour, bool& ok) {
-  ok = true;
+  ok = verifier_tireurs_fie(services_poules().championnat_fie_ou_efc(), false, false);
+  if (!ok) return nullptr;
   Alo* ligne_tour = tour_de_poules_formule(tour);
   Alo* lignes = nullptr;
   if (tour <= 1) {

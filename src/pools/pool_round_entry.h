@@ -21,7 +21,7 @@ using BarrageExemptes = std::function<bool(Alo*& lignes, int coupe)>;
 void installer_barrage_exemptes(BarrageExemptes barrage);
 bool exempter_par_rang(Alo*& lignes, int coupe);
 
-// The entry rows of round N (a new list), with the round's entites_depart,
+// The entry rows of round N (a new list), the entity lists checked first, with the round's entites_depart,
 // entites_exemptees and entites_dans_poules set; ok false when the user cancelled.
 Alo* entrants_du_tour(int tour, bool& ok);
 // The rows of the entities entering from the entity table (first round, or the new
@@ -31,6 +31,12 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok);
 // other statuses dropped; withdrawn entities left out unless an abandon is accepted),
 // ranked after the offset and compacted when some were left out.
 Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalage, bool rapport);
+// Checks of the entity lists before a round is entered: with fie and xml_2019, entities
+// without identifier (given one from their key) or sharing one; with fie, the same with
+// licences (not for teams); always, nations that are not a 3-letter code. True when nothing
+// was found, or when the user goes on; with strict and missing identifiers in the XML 2019
+// exchange, false after a warning.
+bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict);
 // The information that the entity enters despite its status; its status becomes normal.
 void message_statut_a_pour(Alo* entite);
 // The entities left out: their lines in the help window, and a warning with their count.

@@ -21,11 +21,13 @@ class EntreeTour : public PoulesEssai {
     return t;
   }
   Alo* avec_serie(int cle, const char* nom, int serie) {
-    Alo* e = tireur(cle, nom);
+    if (!fra_) fra_ = nation(1, "FRA");
+    Alo* e = tireur(cle, nom, fra_);
     if (serie) put_prop(e, IntToEnt(serie), StrToSym("serie"));
     put_prop(e, StrToSym("present"), StrToSym("presence"));
     return e;
   }
+  Alo* fra_ = nullptr;
 };
 
 TEST_F(EntreeTour, FirstRoundRanksBySeriesAndLeavesOutWithdrawnFencers) {
@@ -91,6 +93,41 @@ TEST_F(EntreeTour, ExemptedAreLimitedSoThatTwoFenceTheRound) {
   dialogues_.ajouter_reponse(repondre(resultats::annuler));
   EXPECT_EQ(entrants_du_tour(1, ok), nullptr);
   EXPECT_FALSE(ok);
+}
+
+TEST_F(EntreeTour, EntityListChecks) {
+  Alo* fra = nation(1, "FRA");
+  Alo* sans = nation(2, "France");
+  Alo* a = tireur(1, "A", fra);
+  Alo* b = tireur(2, "B", sans);
+  tireur(3, "C", fra);
+  put_prop(a, StrToChaine("L1"), StrToSym("licence_fie"));
+  put_prop(b, StrToChaine("l1 "), StrToSym("licence_fie"));
+  // A national competition: only the nations are checked; the user stops here.
+  dialogues_.ajouter_reponse(repondre(resultats::non));
+  EXPECT_FALSE(verifier_tireurs_fie(false, false, false));
+  const std::string q = message_dernier_dialogue();
+  EXPECT_NE(q.find(texte("tireursBadNation")), std::string::npos);
+  EXPECT_EQ(q.find(texte("tireursSansLicence")), std::string::npos);
+  // The international federation's rules with the 2019 exchange: identifiers from the keys,
+  // the missing and the shared licences counted; strict refuses.
+  put_prop(b, fra, StrToSym("nation1"));
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  EXPECT_TRUE(verifier_tireurs_fie(true, true, false));
+  EXPECT_EQ(get_prop_texte(b, StrToSym("id")), "2");
+  EXPECT_NE(message_dernier_dialogue().find(texte("tireursSansLicence")), std::string::npos);
+  put_prop(b, nullptr, StrToSym("id"));
+  put_prop(b, StrToChaine(" "), StrToSym("id"));
+  EXPECT_FALSE(verifier_tireurs_fie(true, true, true));
+  // Nothing to report: no question.
+  for (int k = 1; k <= 3; ++k) {
+    Alo* e = entite_ligne(StrToSym("tireur"), k);
+    put_prop(e, StrToChaine("L" + std::to_string(k)), StrToSym("licence_fie"));
+    put_prop(e, StrToChaine("I" + std::to_string(k)), StrToSym("id"));
+    put_prop(e, fra, StrToSym("nation1"));
+  }
+  dialogues_.effacer();
+  EXPECT_TRUE(verifier_tireurs_fie(true, true, true));
 }
 
 }  // namespace
