@@ -100,6 +100,9 @@ TEST_F(MagasinPoules, NewPoolHasItsSheetOrderAndAnEmptyGrid) {
 TEST_F(MagasinPoules, PoolFileRoundTripsByteForByte) {
   Alo* p = nouvelle_poule(1, {0, 1, 2, 3, 4});
   put_prop(p, StrToChaine("Rouge"), StrToSym("piste_no"));
+  put_prop(p, StrToAlo("\"~14:30\""), StrToSym("heure"));
+  Alo* arbitre = entite("arbitre", 7, "[nom \"ARB\"]");
+  put_prop(p, arbitre, StrToSym("arbitre"));
   resultat(p, 0, 1, "v", 5);
   resultat(p, 1, 0, "d", 3);
   mettre_poule_cache(1, 1, p);
@@ -118,6 +121,10 @@ TEST_F(MagasinPoules, PoolFileRoundTripsByteForByte) {
   EXPECT_FALSE(poule_illisible(relu));
   EXPECT_EQ(car(get_prop(relu, StrToSym("les_tir_feuille"))), t_[0]);
   EXPECT_EQ(cellule(relu, 0, 1), "(v 5)");
+  EXPECT_EQ(get_prop(relu, StrToSym("arbitre")), arbitre);
+  Alo* heure = StrToAlo("\"~14:30\"");
+  EXPECT_EQ(AloToTexte(get_prop(relu, StrToSym("heure"))), AloToTexte(heure));
+  liberer(heure);
   // Saved unchanged: the lines read; rebuilt from the object: the same text.
   std::remove(fichier(1).c_str());
   put_prop(relu, IntToEnt(1), StrToSym("numSave"));
