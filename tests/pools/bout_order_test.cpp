@@ -14,6 +14,7 @@
 #include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/pool_formula_view.h"
+#include "support/shown_dialogs.h"
 
 namespace valdore::essai {
 namespace {
@@ -310,6 +311,17 @@ TEST_F(OrdreDesMatches, PoolsTakeTheTableOrderOrAGeneratedOne) {
   EXPECT_EQ(get_prop(p6, StrToSym("type_ordre")), StrToSym("ordre_engendre"));
   EXPECT_EQ(numero_match_poule(p6, 5, 2), 9);  // piste a's 8 bouts, then 2-5 opens piste b
   for (Alo* l : {cinq, deux, six}) liberer_cellules(l);
+}
+
+TEST_F(OrdreDesMatches, PistesOfAPoolSizeAskedUntilInRange) {
+  Alo* r = tour(1);
+  EXPECT_EQ(poules_sur_n_pistes(r, false, 3, 2, true), 1);  // no question for 3 or less
+  dialogues_.ajouter_reponse(repondre_champs({"9"}));
+  dialogues_.ajouter_reponse(repondre_champs({"2"}));
+  EXPECT_EQ(poules_sur_n_pistes(r, false, 6, 5, true), 2);
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  EXPECT_EQ(message_dernier_dialogue(), message("poules_sur_n_pistes", IntToEnt(6)) + " (1-3)");
+  EXPECT_EQ(AloToStr(get_prop(r, StrToSym("poules_n_pistes"))), "((6 2))");
 }
 
 TEST_F(OrdreDesMatches, WithoutTheFileEveryOrderIsGenerated) {
