@@ -230,9 +230,8 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   put_prop(v, IntToEnt(0), s("numSave"));
   put_prop(v, IntToEnt(0), s("numSaveCopie"));
   put_prop(v, IntToEnt(0), s("preparation"));
-  // The lines just read are what an unchanged pool writes back.
-  mf->Init();
-  mf->Charger(false);
+  // The lines just read (the reader leaves them as they are) are what an unchanged pool
+  // writes back.
   put_prop(v, mf, s("MemoryFile"));
   resoudre_cles_poule(v);
   return v;
