@@ -75,7 +75,7 @@ void placer(Alo* p, int tour, int numero, int64_t lu, int64_t lu_vrai) {
 // The keys of the pool read from its file replaced by entities.
 void resoudre_cles_poule(Alo* p) {
   Alo* competiteurs = table_competiteurs();
-  for (const char* cle : {"les_tir_cons", "les_tir_feuille"})
+  for (const char* cle : {"les_tir_cons", "les_tir_feuille", "statuts_de_grille"})
     if (consp(get_prop(p, s(cle)))) resoudre_cles_table(get_prop(p, s(cle)), competiteurs);
   if (consp(get_prop(p, s("scores")))) resoudre_cles_liste(get_prop(p, s("scores")), competiteurs);
   for (const char* cle : {"arbitre", "arbitreVideo"}) {

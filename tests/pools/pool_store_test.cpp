@@ -103,6 +103,7 @@ TEST_F(MagasinPoules, PoolFileRoundTripsByteForByte) {
   put_prop(p, StrToAlo("\"~14:30\""), StrToSym("heure"));
   Alo* arbitre = entite("arbitre", 7, "[nom \"ARB\"]");
   put_prop(p, arbitre, StrToSym("arbitre"));
+  put_prop(p, cons(t_[2], nullptr), StrToSym("statuts_de_grille"));
   resultat(p, 0, 1, "v", 5);
   resultat(p, 1, 0, "d", 3);
   mettre_poule_cache(1, 1, p);
@@ -122,6 +123,7 @@ TEST_F(MagasinPoules, PoolFileRoundTripsByteForByte) {
   EXPECT_EQ(car(get_prop(relu, StrToSym("les_tir_feuille"))), t_[0]);
   EXPECT_EQ(cellule(relu, 0, 1), "(v 5)");
   EXPECT_EQ(get_prop(relu, StrToSym("arbitre")), arbitre);
+  EXPECT_EQ(car(get_prop(relu, StrToSym("statuts_de_grille"))), t_[2]);
   Alo* heure = StrToAlo("\"~14:30\"");
   EXPECT_EQ(AloToTexte(get_prop(relu, StrToSym("heure"))), AloToTexte(heure));
   liberer(heure);
