@@ -414,7 +414,7 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
   const int n = longueur(feuille);
   const bool w = handisport();
   const std::string suffixe = std::string(w ? "w" : "") + std::to_string(n);
-  const bool dedoublable = get_prop(formule_courante(), s("poules_dedoublables")) == s("oui");
+  const bool dedoublable = get_prop(formule_des_poules(), s("poules_dedoublables")) == s("oui");
   Alo* ordre = nullptr;
   bool engendre = false, special = false;
   int n_pistes = 1;

@@ -25,17 +25,17 @@ DossiersPoules& dossiers_poules() {
 
 void raz_dossiers_poules() { dossiers_poules() = defauts(); }
 
-std::string repertoire_competition() {
+std::string dossier_competition_poules() {
   auto& f = dossiers_poules().competition;
   return f ? f() : std::string();
 }
-std::string repertoire_copie() {
+std::string dossier_copie_poules() {
   auto& f = dossiers_poules().copie;
   return f ? f() : std::string();
 }
-bool copie_active() {
+bool copie_poules_active() {
   auto& f = dossiers_poules().copie_active;
-  return f && f() && !repertoire_copie().empty();
+  return f && f() && !dossier_copie_poules().empty();
 }
 bool est_client_envoi_web() {
   auto& f = dossiers_poules().client_envoi_web;

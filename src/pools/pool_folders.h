@@ -20,9 +20,9 @@ DossiersPoules& dossiers_poules();
 // Back to the defaults.
 void raz_dossiers_poules();
 
-std::string repertoire_competition();
-std::string repertoire_copie();
-bool copie_active();
+std::string dossier_competition_poules();
+std::string dossier_copie_poules();
+bool copie_poules_active();
 bool est_client_envoi_web();
 
 // Now as a date-time in days (decimal, platform clock); the read times of the stores.

@@ -13,21 +13,21 @@ Symbole* s(const char* nom) { return StrToSym(nom); }
 
 }  // namespace
 
-Alo* formule_courante() { return val_symbole(s("ma_formule")); }
+Alo* formule_des_poules() { return val_symbole(s("ma_formule")); }
 
 Symbole* etat_phase() {
-  Alo* e = get_prop(formule_courante(), s("etat"));
+  Alo* e = get_prop(formule_des_poules(), s("etat"));
   return est_symbole(e) ? static_cast<Symbole*>(e) : s("debut");
 }
 
 Symbole* etape_phase() {
-  Alo* e = get_prop(formule_courante(), s("etatTour"));
+  Alo* e = get_prop(formule_des_poules(), s("etatTour"));
   return est_symbole(e) ? static_cast<Symbole*>(e) : nullptr;
 }
 
-int tour_phase() { return EntToInt(get_prop(formule_courante(), s("nutour"))); }
+int tour_phase() { return EntToInt(get_prop(formule_des_poules(), s("nutour"))); }
 
-bool en_phase_poules() { return etat_phase() == s("poules"); }
+bool phase_poules() { return etat_phase() == s("poules"); }
 
 bool etat_est(const char* etat, const char* etape) {
   if (etat_phase() != s(etat)) return false;

@@ -11,14 +11,14 @@
 namespace valdore {
 
 // The formula object (nil when none).
-Alo* formule_courante();
+Alo* formule_des_poules();
 // The stored etat (debut when absent), etatTour (nil when absent) and nutour (0 when
 // absent).
 Symbole* etat_phase();
 Symbole* etape_phase();
 int tour_phase();
 // True for etat poules.
-bool en_phase_poules();
+bool phase_poules();
 // Whether the state is (etat, etatTour); etatTour nil matches anything.
 bool etat_est(const char* etat, const char* etape = nullptr);
 // Number of rounds of pools; the tour_de_poules row of round n (nil outside 1..count) and

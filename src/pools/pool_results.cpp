@@ -202,7 +202,7 @@ bool maj_complete_poule(Alo* poule, Alo* tour, int numero) {
 }
 
 void recalculer_poules() {
-  if (!en_phase_poules() || etape_phase() == s("constitution")) return;
+  if (!phase_poules() || etape_phase() == s("constitution")) return;
   const int tour = tour_phase();
   Alo* ligne_tour = tour_de_poules_formule(tour);
   Alo* a_saisir = nullptr;

@@ -206,7 +206,7 @@ Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalag
 
 Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
   ok = true;
-  Alo* critere = get_prop(formule_courante(), s("clasmt_origine"));
+  Alo* critere = get_prop(formule_des_poules(), s("clasmt_origine"));
   const bool points = critere == s("points");
   Alo* classe = table_competiteurs();
   Alo* presents = entites_presentes(classe);
@@ -276,7 +276,7 @@ Alo* entrants_du_tour(int tour, bool& ok) {
     if (!ok) return nullptr;
   } else {
     Alo* nouvelles = nullptr;
-    if (get_prop(formule_courante(), s("entree_progressive")) == s("oui")) {
+    if (get_prop(formule_des_poules(), s("entree_progressive")) == s("oui")) {
       nouvelles = calcul_clasmt_origine(false, ok);
       if (!ok) return nullptr;
     }

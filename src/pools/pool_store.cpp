@@ -240,7 +240,7 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
 Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelant) {
   auto it = trouver(tour, numero);
   if (ouvertDuReseau()) return it == cache.end() ? nullptr : it->poule;
-  const std::string chemin = joindre_chemin(repertoire_competition(), nom_fichier_poule(tour, numero));
+  const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero));
   if (!estAuxiliaireOuDiapo()) {
     if (it == cache.end()) {
       erreur_console("get_poule, principal (" + appelant + "), poule absente du cache : pouleT" +
@@ -328,7 +328,7 @@ bool charger_poules() {
   for (int i = 1; i <= k; ++i) {
     const int n = nb_poules_tour_formule(i);
     for (int p = 1; p <= n; ++p) {
-      const std::string chemin = joindre_chemin(repertoire_competition(), nom_fichier_poule(i, p));
+      const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(i, p));
       bool lu = false;
       Alo* objet = lire_poule(i, p, chemin, lu);
       mettre_poule_cache(i, p, objet);
@@ -395,9 +395,9 @@ bool sauver_poules() {
         if (get_prop_entier(p, s("numSave")) > 0) tout = false;
         continue;
       }
-      if (get_prop_entier(p, s("numSave")) > 0) sauver_et_diffuser(true, p, repertoire_competition(), 0);
-      if (copie_active() && get_prop_entier(p, s("numSaveCopie")) > 0)
-        sauver_et_diffuser(true, p, repertoire_copie(), 1);
+      if (get_prop_entier(p, s("numSave")) > 0) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
+      if (copie_poules_active() && get_prop_entier(p, s("numSaveCopie")) > 0)
+        sauver_et_diffuser(true, p, dossier_copie_poules(), 1);
       if (get_prop_entier(p, s("numSave")) >= 1) tout = false;
     }
   } catch (...) {
@@ -513,11 +513,11 @@ void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
 }
 
 int nb_poules_courant() {
-  if (!en_phase_poules()) return 0;
+  if (!phase_poules()) return 0;
   if (estAuxiliaireOuDiapo()) {
     if (etape_phase() == s("constitution")) return 0;
     if (ouvertDuReseau()) {
-      const int n = get_prop_entier(formule_courante(), s("nombre_poules"));
+      const int n = get_prop_entier(formule_des_poules(), s("nombre_poules"));
       if (n != 0) return n;
     }
   }

@@ -97,7 +97,7 @@ Alo* tampon_lu(const std::string& lu) {
 // Reads the file into a new entry put in the store; false when it does not exist or does
 // not read (the store is then unchanged).
 bool charger_entree(const std::string& nom_fichier, int tour, bool creer) {
-  const std::string chemin = joindre_chemin(repertoire_competition(), nom_fichier);
+  const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier);
   if (!fichier_existe(chemin)) return false;
   std::string lu;
   bool lisible = false;
@@ -196,7 +196,7 @@ Alo* get_fic_clas(const std::string& nom_fichier) {
                       (maintenant - DecToReal(get_prop(e, s("readTime")))) * secondes >= 10 ||
                       (maintenant - DecToReal(get_prop(e, s("readTimeVrai")))) * secondes >= 60;
   if (relire) {
-    const std::string chemin = joindre_chemin(repertoire_competition(), nom_classement(nom_fichier)->nom + ".txt");
+    const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_classement(nom_fichier)->nom + ".txt");
     if (!fichier_existe(chemin)) return nullptr;
     const int tour = e ? get_prop_entier(e, s("nutour")) : 100;
     if (!charger_entree(nom_classement(nom_fichier)->nom + ".txt", tour, true) && e)
@@ -282,12 +282,12 @@ bool sauver_classements() {
       const int num = get_prop_entier(e, s("numSave"));
       const int num_copie = get_prop_entier(e, s("numSaveCopie"));
       if (num > 0) {
-        const bool ok = ecrire_classement(e, repertoire_competition());
+        const bool ok = ecrire_classement(e, dossier_competition_poules());
         fixer_compteurs_sauvegarde(e, ok, num, "", 0, nom, num_copie);
       }
-      if (copie_active() && get_prop_entier(e, s("numSaveCopie")) > 0) {
+      if (copie_poules_active() && get_prop_entier(e, s("numSaveCopie")) > 0) {
         const int n = get_prop_entier(e, s("numSave"));
-        const bool ok = ecrire_classement(e, repertoire_copie());
+        const bool ok = ecrire_classement(e, dossier_copie_poules());
         fixer_compteurs_sauvegarde(e, ok, n, "", 1, nom, get_prop_entier(e, s("numSaveCopie")));
       }
       if (get_prop_entier(e, s("numSave")) >= 1) tout = false;
