@@ -30,7 +30,10 @@ Alo* touches_de(Alo* cellule) { return cadr(cellule); }
 
 void poser(Alo* grille, int i, int j, Alo* cellule) {
   Alo* rangee = nieme(grille, i);
-  if (consp(rangee)) set_nieme(rangee, j, cellule);
+  if (consp(rangee))
+    set_nieme(rangee, j, cellule);
+  else
+    liberer(cellule);  // a grid with a missing row (a damaged file): the cell goes nowhere
 }
 
 }  // namespace

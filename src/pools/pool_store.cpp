@@ -103,7 +103,10 @@ Alo* cellule_grille(Alo* grille, int i, int j) { return nieme(nieme(grille, i), 
 
 void poser_cellule(Alo* grille, int i, int j, Alo* cellule) {
   Alo* rangee = nieme(grille, i);
-  if (consp(rangee)) set_nieme(rangee, j, cellule);
+  if (consp(rangee))
+    set_nieme(rangee, j, cellule);
+  else
+    liberer(cellule);  // a grid with a missing row (a damaged file): the cell goes nowhere
 }
 
 int32_t cle_de(Alo* e) { return get_prop_entier(e, sym_cle()); }

@@ -143,6 +143,15 @@ TEST_F(ResultatsPoule, OnlyWithdrawalsOfThisGridAreUndone) {
   EXPECT_EQ(get_prop(t_[1], StrToSym("status")), StrToSym("forfait"));
 }
 
+// A grid read from a damaged file may miss rows: the computation goes through and leaves
+// nothing behind.
+TEST_F(ResultatsPoule, GridWithAMissingRow) {
+  Alo* p = poule_de(3);
+  put_prop(p, StrToAlo("(((***) (v 5) (d 1)) ((d 2) (***) (a)))"), StrToSym("grille"));
+  EXPECT_FALSE(calcule_poule(p, tour_, false));
+  EXPECT_EQ(rangee(p, 2).substr(0, 3), "(a ");
+}
+
 TEST_F(ResultatsPoule, StartedPoolsAndThePoolsStillToEnter) {
   Alo* p = poule_de(3);
   put_prop(p, IntToEnt(10), StrToSym("plein"));
