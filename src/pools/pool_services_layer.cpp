@@ -1,0 +1,73 @@
+#include "pools/pool_services_layer.h"
+
+#include "pools/bout_order.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
+#include "services/pool_services.h"
+
+namespace valdore {
+
+namespace {
+
+class ServicesCouchePoules : public ServicesPoules {
+ public:
+  bool avant_selon_statut(Alo* a, Alo* b) override { return valdore::avant_selon_statut(a, b); }
+  bool est_hors_combat(Alo* statut) override { return valdore::est_hors_combat(statut); }
+  void fixer_prop_entites(Alo* classe, Alo* propriete, Alo* valeur) override {
+    valdore::fixer_prop_entites(classe, propriete, valeur);
+  }
+  void raz_c5() override { valdore::raz_c5(); }
+  void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
+
+  bool charger_poules() override { return valdore::charger_poules(); }
+  Alo* classement_fin_tour(int tour) override {
+    return valdore::get_fic_clas("claspou_fin_" + std::to_string(tour) + ".txt");
+  }
+  Alo* get_fic_clas(const std::string& nom_fichier) override {
+    return valdore::get_fic_clas(nom_fichier);
+  }
+  Alo* get_poule(int tour, int numero, const std::string& appelant) override {
+    return valdore::get_poule(tour, numero, appelant);
+  }
+  Alo* grille_poule(Alo* poule) override { return valdore::grille_poule(poule); }
+  Alo* ordre_pour_lettre(Alo* ordre, char lettre) override {
+    return valdore::ordre_pour_lettre(ordre, std::string(1, lettre));
+  }
+
+  void marquer_objets_a_sauver(Alo* objets, bool sauver, const std::string& libelle) override {
+    valdore::marquer_objets_a_sauver(objets, sauver, libelle);
+  }
+  void noms_fichiers_classement() override { valdore::noms_fichiers_classement(); }
+  bool sauvegarde_classements(const std::string& dossier) override {
+    return valdore::sauvegarde_classements(dossier);
+  }
+  bool sauver_classements() override { return valdore::sauver_classements(); }
+  bool sauver_poules() override { return valdore::sauver_poules(); }
+  bool verifier_sauvegarde_poules(const std::string& dossier) override {
+    return valdore::verifier_sauvegarde_poules(dossier);
+  }
+  void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien_num_save,
+                                  const std::string& texte, int copie,
+                                  const std::string& nom_fichier,
+                                  int ancien_num_save_copie) override {
+    valdore::fixer_compteurs_sauvegarde(objet, succes, ancien_num_save, texte, copie, nom_fichier,
+                                        ancien_num_save_copie);
+  }
+  void signaler_echec_sauvegarde(int compte, const std::string& nom_fichier, int copie,
+                                 const std::string& raison) override {
+    valdore::signaler_echec_sauvegarde(compte, nom_fichier, copie, raison);
+  }
+  void signaler_sauvegarde_faite(int compte, const std::string& nom_fichier) override {
+    valdore::signaler_sauvegarde_faite(compte, nom_fichier);
+  }
+};
+
+}  // namespace
+
+void installer_services_pools() {
+  static ServicesCouchePoules services;
+  installer_services_poules(&services);
+}
+
+}  // namespace valdore

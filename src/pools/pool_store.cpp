@@ -1,0 +1,546 @@
+#include "pools/pool_store.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/console.h"
+#include "base/number_helpers.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/competition_files.h"
+#include "competition/current_competition.h"
+#include "entities/table_files.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/clock.h"
+#include "platform/os.h"
+#include "pools/bout_order.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_formula_view.h"
+#include "pools/pool_results.h"
+#include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
+#include "services/network_services.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* s(const char* nom) { return StrToSym(nom); }
+
+// A cached pool (held by the cache) with its read times in milliseconds of the platform
+// clock: last check and last real read of its file.
+struct EntreePoule {
+  Alo* poule = nullptr;
+  int64_t lu = 0;
+  int64_t lu_vrai = 0;
+};
+std::vector<EntreePoule> cache;
+bool sauvegarde_en_cours = false;
+
+int64_t maintenant_ms() { return horloge().maintenant().en_millisecondes(); }
+
+std::string nom_fichier_poule(int tour, int numero) {
+  return "pouleT" + std::to_string(tour) + "P" + std::to_string(numero) + ".txt";
+}
+
+std::vector<EntreePoule>::iterator trouver(int tour, int numero) {
+  return std::find_if(cache.begin(), cache.end(), [&](const EntreePoule& e) {
+    return get_prop_entier(e.poule, s("nutour")) == tour &&
+           get_prop_entier(e.poule, s("numero")) == numero;
+  });
+}
+
+void lacher(Alo* p) {
+  if (!p) return;
+  liberer_fichier_memoire(p);
+  dereferencer(p);
+}
+
+// Puts the pool first in the cache in place of any pool of its round and number.
+void placer(Alo* p, int tour, int numero, int64_t lu, int64_t lu_vrai) {
+  incr_compte(p);
+  auto it = trouver(tour, numero);
+  if (it != cache.end()) {
+    Alo* ancienne = it->poule;
+    cache.erase(it);
+    if (ancienne != p) lacher(ancienne);
+    else decr_compte(p);
+  }
+  cache.insert(cache.begin(), EntreePoule{p, lu, lu_vrai});
+}
+
+// The keys of the pool read from its file replaced by entities.
+void resoudre_cles_poule(Alo* p) {
+  Alo* competiteurs = table_competiteurs();
+  for (const char* cle : {"les_tir_cons", "les_tir_feuille", "statuts_de_grille"})
+    if (consp(get_prop(p, s(cle)))) resoudre_cles_table(get_prop(p, s(cle)), competiteurs);
+  if (consp(get_prop(p, s("scores")))) resoudre_cles_liste(get_prop(p, s("scores")), competiteurs);
+  for (const char* cle : {"arbitre", "arbitreVideo"}) {
+    Alo* v = get_prop(p, s(cle));
+    if (consp(v)) {
+      resoudre_cles_table(v, s("arbitre"));
+    } else if (est_entier(v)) {
+      Alo* travail = nullptr;
+      int objets = 0, crees = 0;
+      Alo* e = objet_de_cle(s("arbitre"), travail, v, objets, crees, true);
+      liberer_cellules(travail);
+      rapport_entites_perdues(crees, objets, s("arbitre"));
+      put_prop(p, e, s(cle));
+    }
+  }
+  // Team pools: the fencers of the detailed relay results.
+  for (Alo* l = get_prop(p, s("grille_plus")); consp(l); l = cdr(l))
+    for (Alo* c = car(l); consp(c); c = cdr(c))
+      if (est_objet(car(c)) && consp(get_prop(car(c), s("tireur"))))
+        resoudre_cles_table(get_prop(car(c), s("tireur")), s("tireur"));
+}
+
+// The cell (i, j) of a grid given as a list of rows.
+Alo* cellule_grille(Alo* grille, int i, int j) { return nieme(nieme(grille, i), j); }
+
+void poser_cellule(Alo* grille, int i, int j, Alo* cellule) {
+  Alo* rangee = nieme(grille, i);
+  if (consp(rangee))
+    set_nieme(rangee, j, cellule);
+  else
+    liberer(cellule);  // a grid with a missing row (a damaged file): the cell goes nowhere
+}
+
+int32_t cle_de(Alo* e) { return get_prop_entier(e, sym_cle()); }
+
+// True when both sheets hold entities of the same keys in the same order.
+bool memes_cles_meme_ordre(Alo* a, Alo* b) {
+  if (longueur(a) != longueur(b)) return false;
+  for (; consp(a); a = cdr(a), b = cdr(b))
+    if (car(a) != car(b) && (cle_de(car(a)) == 0 || cle_de(car(a)) != cle_de(car(b)))) return false;
+  return true;
+}
+
+// The place (from 1) of the entity of that key in the sheet; 0 when absent.
+int place_par_cle(Alo* feuille, Alo* entite) {
+  int i = 1;
+  for (Alo* c = feuille; consp(c); c = cdr(c), ++i)
+    if (car(c) == entite || (cle_de(entite) != 0 && cle_de(car(c)) == cle_de(entite))) return i;
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The pool object
+
+Alo* grille_poule(Alo* p) {
+  Alo* g = get_prop(p, s("grille"));
+  if (g) return g;
+  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  Alo* grille = nullptr;
+  for (int i = n - 1; i >= 0; --i) {
+    Alo* rangee = nullptr;
+    for (int j = n - 1; j >= 0; --j)
+      rangee = cons(i == j ? cons(s("***"), nullptr) : liste2(nullptr, nullptr), rangee);
+    grille = cons(rangee, grille);
+  }
+  put_prop(p, grille, s("grille"));
+  return grille;
+}
+
+Alo* cellule_poule(Alo* p, int i, int j) { return cellule_grille(grille_poule(p), i, j); }
+
+Alo* poule(int tour, int numero, Alo* entites, bool demander_pistes, char dedoublement,
+           Alo* ordre_fourni, Alo* precedente, bool cas_speciaux) {
+  Objet* p = creer_objet();
+  put_prop(p, IntToEnt(tour), s("nutour"));
+  put_prop(p, IntToEnt(numero), s("numero"));
+  put_prop(p, copylist(entites), s("les_tir_cons"));
+  put_prop(p, IntToEnt(0), s("numSave"));
+  put_prop(p, IntToEnt(0), s("numSaveCopie"));
+  choisir_ordre_des_matches(tour_de_poules_formule(tour), numero, p, nb_ordres_poule(precedente),
+                            demander_pistes, dedoublement, ordre_fourni, cas_speciaux);
+  if (precedente)
+    for (const char* cle : {"arbitre", "piste_no", "heure"}) copier_prop(precedente, s(cle), p);
+  if (longueur(entites) == 1) calcule_poule(p, tour_de_poules_formule(tour), false);
+  return p;
+}
+
+// ---------------------------------------------------------------------------------------
+// The cache
+
+Alo* poule_en_cache(int tour, int numero) {
+  auto it = trouver(tour, numero);
+  return it == cache.end() ? nullptr : it->poule;
+}
+
+void mettre_poule_cache(int tour, int numero, Alo* p) {
+  const int64_t t = maintenant_ms();
+  placer(p, tour, numero, t, t);
+}
+
+void oter_poule_cache(int tour, int numero) {
+  auto it = trouver(tour, numero);
+  if (it == cache.end()) return;
+  Alo* p = it->poule;
+  cache.erase(it);
+  lacher(p);
+}
+
+void vider_poules() {
+  std::vector<EntreePoule> tous;
+  tous.swap(cache);
+  for (auto& e : tous) lacher(e.poule);
+}
+
+int nb_poules_en_cache() { return static_cast<int>(cache.size()); }
+
+bool poule_illisible(Alo* p) { return get_prop(p, s("illisible")) != nullptr; }
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais) {
+  lu = false;
+  Alo* v = nullptr;
+  TMemoryFile* mf = nullptr;
+  for (int essai = 1; essai <= essais && !v; ++essai) {
+    TMemoryFile::Liberer(mf);
+    mf = TMemoryFile::CreateMode(chemin, '1');
+    try {
+      if (mf->Charger(false)) v = lire(*mf);
+    } catch (...) {
+      v = nullptr;
+    }
+    if (v && !est_objet(v)) {
+      // Anything but an object is no pool (a symbol or number is never freed: drop it).
+      liberer(v);
+      v = nullptr;
+    }
+    if (!v && essai < essais) attendre_ms(50);
+  }
+  if (!v) {
+    TMemoryFile::Liberer(mf);
+    Objet* vide = creer_objet();
+    put_prop(vide, IntToEnt(numero), s("numero"));
+    put_prop(vide, IntToEnt(tour), s("nutour"));
+    put_prop(vide, IntToEnt(0), s("numSave"));
+    put_prop(vide, IntToEnt(0), s("numSaveCopie"));
+    put_prop(vide, sym_vrai(), s("illisible"));
+    return vide;
+  }
+  lu = true;
+  put_prop(v, IntToEnt(tour), s("nutour"));
+  put_prop(v, IntToEnt(0), s("numSave"));
+  put_prop(v, IntToEnt(0), s("numSaveCopie"));
+  put_prop(v, IntToEnt(0), s("preparation"));
+  // The lines just read (the reader leaves them as they are) are what an unchanged pool
+  // writes back.
+  put_prop(v, mf, s("MemoryFile"));
+  resoudre_cles_poule(v);
+  return v;
+}
+
+Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelant) {
+  auto it = trouver(tour, numero);
+  if (ouvertDuReseau()) return it == cache.end() ? nullptr : it->poule;
+  const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero));
+  if (!estAuxiliaireOuDiapo()) {
+    if (it == cache.end()) {
+      erreur_console("get_poule, principal (" + appelant + "), poule absente du cache : pouleT" +
+                     std::to_string(tour) + "P" + std::to_string(numero));
+      return nullptr;
+    }
+    if (!poule_illisible(it->poule)) return it->poule;
+    // An unreadable pool is read again on every access until its file reads (one try, so
+    // that an access never waits).
+    bool lu = false;
+    Alo* p = lire_poule(tour, numero, chemin, lu, 1);
+    if (!lu) {
+      liberer(p);
+      return it->poule;
+    }
+    mettre_poule_cache(tour, numero, p);
+    return p;
+  }
+  const int64_t maintenant = maintenant_ms();
+  if (it != cache.end() && !poule_illisible(it->poule) &&
+      maintenant - it->lu < (frais ? 3000 : 20000) && maintenant - it->lu_vrai < 60000)
+    return it->poule;
+  if (!fichier_existe(chemin)) return nullptr;
+  bool lu = false;
+  Alo* p = lire_poule(tour, numero, chemin, lu);
+  if (!lu) {
+    // The copy held here stays until the file reads again, tried at the next due check.
+    liberer(p);
+    if (it == cache.end()) return nullptr;
+    it->lu = maintenant;
+    return it->poule;
+  }
+  Alo* ancienne = it == cache.end() ? nullptr : it->poule;
+  if (ancienne && mode_auxiliaire()) {
+    Alo* bouts = services_reseau().matchs_non_acquittes_poule(tour, numero);
+    copier_matchs_non_acquittes(ancienne, p, bouts);
+    liberer(bouts);
+  }
+  placer(p, tour, numero, maintenant, maintenant);
+  return p;
+}
+
+Alo* get_poule(int tour, int numero, const std::string& appelant) {
+  if (ouvertDuReseau()) return poule_en_cache(tour, numero);
+  return chercher_poule(tour, numero, false, appelant + " get_poule");
+}
+
+void copier_matchs_non_acquittes(Alo* ancienne, Alo* nouvelle, Alo* bouts) {
+  if (!consp(bouts)) return;
+  Alo* feuille_a = get_prop(ancienne, s("les_tir_feuille"));
+  Alo* feuille_n = get_prop(nouvelle, s("les_tir_feuille"));
+  Alo* grille_a = grille_poule(ancienne);
+  Alo* grille_n = grille_poule(nouvelle);
+  const bool memes = memes_cles_meme_ordre(feuille_a, feuille_n);
+  for (Alo* c = bouts; consp(c); c = cdr(c)) {
+    const int i = EntToInt(caar(c)), j = EntToInt(cadr(car(c)));
+    int ni = i, nj = j;
+    if (!memes) {
+      Alo* ei = nieme(feuille_a, i - 1);
+      Alo* ej = nieme(feuille_a, j - 1);
+      ni = ei ? place_par_cle(feuille_n, ei) : 0;
+      nj = ej ? place_par_cle(feuille_n, ej) : 0;
+    }
+    if (i < 1 || j < 1 || ni < 1 || nj < 1 || i == j) {
+      erreur_console("ERROR MAJ_poule_avec_matchs_termines, bout " + std::to_string(i) + "-" +
+                     std::to_string(j) + " of pouleT" + get_prop_texte(ancienne, s("nutour")) +
+                     "P" + get_prop_texte(ancienne, s("numero")) +
+                     " dropped: its fencers are not in the pool read again");
+      continue;
+    }
+    poser_cellule(grille_n, ni - 1, nj - 1, copylist(cellule_grille(grille_a, i - 1, j - 1)));
+    poser_cellule(grille_n, nj - 1, ni - 1, copylist(cellule_grille(grille_a, j - 1, i - 1)));
+  }
+}
+
+bool charger_poules() {
+  Symbole* etat = etat_phase();
+  if (etat == s("debut") || nb_tours_poules_formule() == 0) return true;
+  int k = 0;
+  if (etat == s("poules"))
+    k = etape_phase() == s("constitution") ? tour_phase() - 1 : tour_phase();
+  else
+    k = nb_tours_poules_formule();
+  bool ok = true;
+  for (int i = 1; i <= k; ++i) {
+    const int n = nb_poules_tour_formule(i);
+    for (int p = 1; p <= n; ++p) {
+      const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(i, p));
+      bool lu = false;
+      Alo* objet = lire_poule(i, p, chemin, lu);
+      mettre_poule_cache(i, p, objet);
+      if (!lu) {
+        ok = false;
+        if (fichier_existe(chemin))
+          erreur_console("ERROR E03 " + texte("peux_pas_lire") + " " + chemin);
+        else
+          erreur_console("ERROR E04 " + texte("fic_existe_pas") + " " + chemin);
+      }
+    }
+  }
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Marking and saving
+
+bool& poules_modifiees() {
+  static bool b = false;
+  return b;
+}
+bool& poules_modifiees_web() {
+  static bool b = false;
+  return b;
+}
+
+void marquer_modifie(Alo* objet, const std::string& appelant) {
+  (void)appelant;
+  if (estAuxiliaireOuDiapo() || !est_objet(objet)) return;
+  put_prop(objet, services_reseau().new_date_OED(), s("date_OED"));
+  poules_modifiees() = true;
+  poules_modifiees_web() = true;
+  put_prop(objet, IntToEnt(1), s("preparation"));
+  for (const char* cle : {"numSave", "numSaveCopie"})
+    if (get_prop_entier(objet, s(cle)) == 0) put_prop(objet, IntToEnt(1), s(cle));
+}
+
+void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant) {
+  for (Alo* c = objets; consp(c); c = cdr(c)) {
+    if (raz) {
+      put_prop(car(c), IntToEnt(0), s("numSave"));
+      put_prop(car(c), IntToEnt(0), s("numSaveCopie"));
+    }
+    services_reseau().maj_compteur_OED(get_prop(car(c), s("date_OED")), appelant);
+  }
+}
+
+bool sauver_poules() {
+  if (estAuxiliaireOuDiapo()) return true;
+  if (sauvegarde_en_cours) {
+    console_log("Collision in poule saving, will be done later");
+    return false;
+  }
+  sauvegarde_en_cours = true;
+  bool tout = true;
+  try {
+    // A copy of the list: saving may replace pools of the cache.
+    std::vector<Alo*> poules;
+    for (auto& e : cache) poules.push_back(e.poule);
+    for (Alo* p : poules) {
+      if (poule_illisible(p)) {
+        // Its content is not the file's: writing it would destroy the real pool.
+        if (get_prop_entier(p, s("numSave")) > 0) tout = false;
+        continue;
+      }
+      if (get_prop_entier(p, s("numSave")) > 0) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
+      if (copie_poules_active() && get_prop_entier(p, s("numSaveCopie")) > 0)
+        sauver_et_diffuser(true, p, dossier_copie_poules(), 1);
+      if (get_prop_entier(p, s("numSave")) >= 1) tout = false;
+    }
+  } catch (...) {
+    tout = false;
+  }
+  sauvegarde_en_cours = false;
+  return tout;
+}
+
+bool verifier_sauvegarde_poules(const std::string& dossier) {
+  for (auto& e : cache) {
+    if (poule_illisible(e.poule)) continue;
+    std::string nom;
+    if (!sauver_poule_ou_tableau(true, e.poule, dossier, nom)) return false;
+  }
+  return true;
+}
+
+void oter_poules_des_tours(int n, bool garder_classement_entree) {
+  std::vector<EntreePoule> gardees;
+  std::vector<Alo*> otees;
+  for (auto& e : cache) {
+    if (get_prop_entier(e.poule, s("nutour")) >= n)
+      otees.push_back(e.poule);
+    else
+      gardees.push_back(e);
+  }
+  cache.swap(gardees);
+  for (Alo* p : otees) lacher(p);
+  std::vector<std::string> noms;
+  for (Alo* c = classements_en_memoire(); consp(c); c = cdr(c))
+    noms.push_back(AloToTexte(get_prop(car(c), sym_nom())));
+  auto numero_apres = [](const std::string& nom, const std::string& debut, int& k) {
+    if (nom.rfind(debut, 0) != 0) return false;
+    const std::string reste = nom.substr(debut.size());
+    if (reste.empty() || reste.find_first_not_of("0123456789") != std::string::npos) return false;
+    k = std::stoi(reste);
+    return true;
+  };
+  for (const std::string& nom : noms) {
+    int k = 0;
+    bool oter = nom == "clas_fin_poules" || nom == "claspou_prov" || nom == "clas_gene";
+    if (numero_apres(nom, "claspou_init_", k)) oter = k >= (garder_classement_entree ? n + 1 : n);
+    if (numero_apres(nom, "claspou_fin_", k)) oter = k >= n;
+    if (oter) oter_classement_cache(nom);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+
+int numero_match_poule(Alo* p, int i, int j) {
+  Alo* ordre = ordre_des_matches_de(p, "*");
+  int r = 0, numero = 1;
+  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c), ++numero) {
+    const int a = EntToInt(car(c)), b = EntToInt(cadr(c));
+    if ((a == i && b == j) || (a == j && b == i)) {
+      r = numero;
+      break;
+    }
+  }
+  liberer(ordre);
+  return r;
+}
+
+std::string code_resultat_bout(Alo* p, int i, int j, std::string& statut_i, std::string& statut_j) {
+  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* ci = cellule_poule(p, i, j);
+  Alo* cj = cellule_poule(p, j, i);
+  auto statut = [&](Alo* cellule, Alo* entite) -> std::string {
+    Alo* sy = car(cellule);
+    if (sy == s("a") && get_prop(entite, s("medical")) == s("oui")) return "m";
+    if (sy == s("a") || sy == s("z") || sy == s("f")) return texte_atome(sy);
+    return "";
+  };
+  statut_i = statut(ci, nieme(feuille, i));
+  statut_j = statut(cj, nieme(feuille, j));
+  auto victoire = [](Alo* cellule) { return car(cellule) == s("v") || car(cellule) == s("w"); };
+  if (!statut_i.empty() && !statut_j.empty()) return "3";
+  if (victoire(ci) || !statut_j.empty()) return "1";
+  if (victoire(cj) || !statut_i.empty()) return "2";
+  if (cadr(ci) || cadr(cj)) return "0";
+  return "i";
+}
+
+void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
+  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  const int tour = get_prop_entier(p, s("nutour"));
+  ServicesReseau& reseau = services_reseau();
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b) {
+      if (tous) {
+        if (!car(cellule_poule(p, a, b)) || !car(cellule_poule(p, b, a))) continue;
+      } else if (!((a + 1 == i && b + 1 == j) || (a + 1 == j && b + 1 == i))) {
+        continue;
+      }
+      std::string statut_a, statut_b;
+      const std::string code = code_resultat_bout(p, a, b, statut_a, statut_b);
+      const std::string element =
+          reseau.match_en_xml(p, numero_match_poule(p, a + 1, b + 1), a + 1, b + 1, cellule_poule(p, a, b),
+                              cellule_poule(p, b, a), statut_a, statut_b, code);
+      if (element.empty()) continue;
+      const std::string document =
+          reseau.entete_xml_rivirer("Matches") + element + reseau.fin_xml_rivirer("Matches");
+      reseau.envoyer_resultat_au_principal(document);
+      if (reseau.envoi_resultats_udp()) {
+        if (code == "i" || code == "0")
+          reseau.oter_non_acquitte_places(tour, numero_poule, a + 1, b + 1);
+        else
+          reseau.ajouter_non_acquitte(document);
+      }
+    }
+}
+
+int nb_poules_courant() {
+  if (!phase_poules()) return 0;
+  if (estAuxiliaireOuDiapo()) {
+    if (etape_phase() == s("constitution")) return 0;
+    if (ouvertDuReseau()) {
+      const int n = get_prop_entier(formule_des_poules(), s("nombre_poules"));
+      if (n != 0) return n;
+    }
+  }
+  return nb_poules_tour_formule(tour_phase());
+}
+
+Alo* nb_sans_piste_heure_arbi_resu(int tour) {
+  int sans_piste = 0, sans_heure = 0, sans_resultat = 0;
+  const int n = nb_poules_tour_formule(tour);
+  for (int i = 1; i <= n; ++i) {
+    Alo* p = poule_en_cache(tour, i);
+    if (!p) continue;
+    Alo* complete = get_prop(p, s("complete"));
+    if (!p || (complete && AloToBool(complete))) continue;
+    if (get_prop_texte(p, s("piste_no")).empty()) ++sans_piste;
+    if (!get_prop(p, s("heure"))) ++sans_heure;
+    if (get_prop_entier(p, s("plein")) == 0) ++sans_resultat;
+  }
+  return cons(IntToEnt(sans_piste),
+              cons(IntToEnt(sans_heure), cons(IntToEnt(0), cons(IntToEnt(sans_resultat), nullptr))));
+}
+
+}  // namespace valdore

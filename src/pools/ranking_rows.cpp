@@ -1,0 +1,207 @@
+#include "pools/ranking_rows.h"
+
+#include <cstring>
+
+#include "lang/lists.h"
+#include "lang/objects.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* s_rang_poule() {
+  static Symbole* s = StrToSym("rangPoule");
+  return s;
+}
+Symbole* s_niveaux() {
+  static Symbole* s = StrToSym("SrangPoulesNiveaux");
+  return s;
+}
+Symbole* s_x() {
+  static Symbole* s = StrToSym("x");
+  return s;
+}
+Symbole* s_z() {
+  static Symbole* s = StrToSym("z");
+  return s;
+}
+
+// The name of a status given as a symbol (empty for anything else).
+const std::string& nom_statut(const Alo* statut) {
+  static const std::string vide;
+  return est_symbole(statut) ? static_cast<const Symbole*>(statut)->nom : vide;
+}
+
+bool un_de(const Alo* statut, const char* lettre, const char* mot, const char* groupe) {
+  const std::string& n = nom_statut(statut);
+  return n == lettre || n == mot || n == groupe;
+}
+
+Alo* col(Alo* ligne, int n) { return nieme(ligne, n); }
+
+bool meme_statut(Alo* a, Alo* b) { return egal_souple_alo(a, b); }
+
+// Both rows sorted by name: row 1 first when its entity's nom is strictly smaller in byte
+// order.
+bool avant_par_nom(Alo* ligne1, Alo* ligne2) {
+  const std::string n1 = get_prop_texte(col(ligne1, COL_ENTITE), sym_nom());
+  const std::string n2 = get_prop_texte(col(ligne2, COL_ENTITE), sym_nom());
+  return std::strcmp(n1.c_str(), n2.c_str()) < 0;
+}
+
+// V1 * M2 compared with V2 * M1: 1 when row 1 has the better ratio, -1 when row 2, 0 when
+// equal. Exact: integers in 64 bits, never a division.
+int comparer_ratios(Alo* ligne1, Alo* ligne2, int colonne) {
+  const int64_t v1 = colonne_entiere(ligne1, COL_VICTOIRES);
+  const int64_t v2 = colonne_entiere(ligne2, COL_VICTOIRES);
+  const int64_t m1 = colonne_entiere(ligne1, colonne);
+  const int64_t m2 = colonne_entiere(ligne2, colonne);
+  const int64_t a = v1 * m2, b = v2 * m1;
+  return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+int64_t indice(Alo* ligne) {
+  return static_cast<int64_t>(colonne_entiere(ligne, COL_TD)) - colonne_entiere(ligne, COL_TR);
+}
+
+}  // namespace
+
+bool est_abandon(const Alo* statut) { return un_de(statut, "a", "abandon", "abandon1"); }
+bool est_forfait(const Alo* statut) { return un_de(statut, "f", "forfait", "forfait1"); }
+bool est_exclusion(const Alo* statut) { return un_de(statut, "z", "exclusion", "exclusion1"); }
+bool est_abandon_ou_forfait(const Alo* statut) {
+  return est_abandon(statut) || est_forfait(statut);
+}
+bool est_hors_combat(const Alo* statut) {
+  return est_abandon_ou_forfait(statut) || est_exclusion(statut);
+}
+
+Alo* statut_vers_affiche(Alo* statut) {
+  const std::string& n = nom_statut(statut);
+  if (n == "normal") return StrToSym("n");
+  if (n == "abandon") return StrToSym("a");
+  if (n == "exclusion") return StrToSym("z");
+  if (n == "forfait") return StrToSym("f");
+  return statut;
+}
+
+char lettre_ordre_statut(Alo* statut) {
+  Alo* v = statut_vers_affiche(statut);
+  if (nom_statut(v) == "xx") return ' ';
+  const std::string t = AloToTexte(v);
+  if (t.empty()) return 0;
+  const char c = t[0];
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int position_statut(Alo* statut) {
+  const char c = lettre_ordre_statut(statut);
+  if (c == 0) return 0;
+  const char* p = std::strchr(ORDRE_STATUTS, c);
+  return p ? static_cast<int>(p - ORDRE_STATUTS) + 1 : 0;
+}
+
+bool avant_selon_statut(Alo* statut1, Alo* statut2) {
+  return position_statut(statut1) < position_statut(statut2);
+}
+
+int32_t colonne_entiere(Alo* ligne, int colonne) { return EntToInt(nieme(ligne, colonne)); }
+
+Alo* nouvelle_ligne_classement(Alo* statut, Alo* rang, Alo* entite, int tires, int victoires,
+                               int touches_donnees, int touches_recues, Alo* rang_poule,
+                               int dus, int poule) {
+  Alo* l = cons(IntToEnt(poule), nullptr);
+  l = cons(IntToEnt(dus), l);
+  l = cons(rang_poule, l);
+  l = cons(IntToEnt(touches_recues), l);
+  l = cons(IntToEnt(touches_donnees), l);
+  l = cons(IntToEnt(victoires), l);
+  l = cons(IntToEnt(tires), l);
+  l = cons(entite, l);
+  l = cons(rang, l);
+  return cons(statut, l);
+}
+
+bool comparer_lignes_classement(Alo* option, Alo* ligne1, Alo* ligne2, int colonne) {
+  if (option == s_niveaux()) {
+    const int32_t n1 = colonne_entiere(ligne1, COL_POULE), n2 = colonne_entiere(ligne2, COL_POULE);
+    if (n1 != n2) return n1 < n2;
+  }
+  Alo* s1 = col(ligne1, COL_STATUT);
+  Alo* s2 = col(ligne2, COL_STATUT);
+  if (!s1 && !s2) return avant_par_nom(ligne1, ligne2);
+  if (!s1 || !s2) return s1 != nullptr;
+  const bool h1 = est_hors_combat(s1), h2 = est_hors_combat(s2);
+  if (h1 && h2) return avant_par_nom(ligne1, ligne2);
+  if (h1) return false;
+  if (h2) return true;
+  if (!meme_statut(s1, s2)) return avant_selon_statut(s1, s2);
+  if (s1 == s_x() && s2 == s_x())
+    return colonne_entiere(ligne1, COL_RANG) <= colonne_entiere(ligne2, COL_RANG);
+  if (option == s_rang_poule()) {
+    const int32_t r1 = colonne_entiere(ligne1, COL_RANG_POULE);
+    const int32_t r2 = colonne_entiere(ligne2, COL_RANG_POULE);
+    if (r1 != r2) return r1 < r2;
+  }
+  const int ratio = comparer_ratios(ligne1, ligne2, colonne);
+  if (ratio != 0) return ratio > 0;
+  const int64_t i1 = indice(ligne1), i2 = indice(ligne2);
+  if (i1 != i2) return i1 > i2;
+  return colonne_entiere(ligne1, COL_TD) >= colonne_entiere(ligne2, COL_TD);
+}
+
+bool comparer_lignes_sur_tires(Alo* option, Alo* ligne1, Alo* ligne2) {
+  return comparer_lignes_classement(option, ligne1, ligne2, COL_TIRES);
+}
+
+bool comparer_lignes_sur_dus(Alo* option, Alo* ligne1, Alo* ligne2) {
+  return comparer_lignes_classement(option, ligne1, ligne2, COL_DUS);
+}
+
+bool lignes_ex_aequo(Alo* option, Alo* ligne1, Alo* ligne2) {
+  if (option == s_niveaux() &&
+      colonne_entiere(ligne1, COL_POULE) != colonne_entiere(ligne2, COL_POULE))
+    return false;
+  Alo* s1 = col(ligne1, COL_STATUT);
+  Alo* s2 = col(ligne2, COL_STATUT);
+  if (est_hors_combat(s1)) return est_hors_combat(s2);
+  if (!meme_statut(s1, s2)) return false;
+  if (s1 == s_x() && s2 == s_x())
+    return colonne_entiere(ligne1, COL_RANG) == colonne_entiere(ligne2, COL_RANG);
+  if (option == s_rang_poule() &&
+      colonne_entiere(ligne1, COL_RANG_POULE) != colonne_entiere(ligne2, COL_RANG_POULE))
+    return false;
+  if (comparer_ratios(ligne1, ligne2, COL_TIRES) != 0) return false;
+  return indice(ligne1) == indice(ligne2) &&
+         colonne_entiere(ligne1, COL_TD) == colonne_entiere(ligne2, COL_TD);
+}
+
+Alo* trier_classement(Alo* option, Alo* lignes, int colonne) {
+  return trier(colonne == COL_DUS ? comparer_lignes_sur_dus : comparer_lignes_sur_tires, option,
+               lignes);
+}
+
+void numeroter_classement(Alo* option, Alo* lignes, bool avec_hors_combat) {
+  static Symbole* cle_tour_entier = StrToSym("no_premier_tour_entier");
+  int32_t rang = 1, k = 1;
+  Alo* precedente = nullptr;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* ligne = car(c);
+    Alo* statut = col(ligne, COL_STATUT);
+    bool numerote = !est_hors_combat(statut);
+    if (!numerote && avec_hors_combat && !est_exclusion(statut) &&
+        get_prop(col(ligne, COL_ENTITE), cle_tour_entier))
+      numerote = true;
+    if (!numerote) continue;
+    if (!precedente || !lignes_ex_aequo(option, ligne, precedente)) rang = k;
+    set_nieme(ligne, COL_RANG, IntToEnt(rang));
+    precedente = ligne;
+    ++k;
+  }
+}
+
+void numeroter_classement_complet(Alo* option, Alo* lignes) {
+  numeroter_classement(option, lignes, true);
+}
+
+}  // namespace valdore

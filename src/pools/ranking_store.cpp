@@ -1,0 +1,535 @@
+#include "pools/ranking_store.h"
+
+#include <cstdio>
+
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
+#include "lang/value_printer.h"
+#include "platform/os.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_formula_view.h"
+#include "pools/ranking_rows.h"
+#include "services/network_services.h"
+#include "services/web_services.h"
+#include "ui/help_window.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* s(const char* nom) { return StrToSym(nom); }
+
+// The store: a counted list of entries, newest first.
+Alo* magasin = nullptr;
+bool sauvegarde_en_cours = false;
+
+bool contient_texte(const std::string& t, const char* sous) {
+  return t.find(sous) != std::string::npos;
+}
+
+std::string majuscule(std::string t) {
+  if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+// Entities standing twice in a ranking are reported on the console.
+void signaler_doubles(const std::string& nom, Alo* lignes) {
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* e = nieme(car(c), COL_ENTITE);
+    if (!est_objet(e)) continue;
+    for (Alo* d = cdr(c); consp(d); d = cdr(d))
+      if (nieme(car(d), COL_ENTITE) == e) {
+        erreur_console("ERROR ranking " + nom + ", entity ranked twice : " + AloToTexte(e));
+        break;
+      }
+  }
+}
+
+void marquer_dans_compe(Alo* lignes) {
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* e = nieme(car(c), COL_ENTITE);
+    if (est_objet(e)) put_prop(e, sym_vrai(), s("dans_compe"));
+  }
+}
+
+Alo* nouvelle_entree(Symbole* nom, int tour, Alo* lignes, Alo* tampon, int compteur) {
+  Objet* e = creer_objet();
+  put_prop(e, nom, sym_nom());
+  put_prop(e, IntToEnt(tour), s("nutour"));
+  put_prop(e, lignes, s("classement"));
+  put_prop(e, tampon, s("date_OED"));
+  const double t = maintenant_jours();
+  put_prop(e, nouveau_decimal(t), s("readTime"));
+  put_prop(e, nouveau_decimal(t), s("readTimeVrai"));
+  put_prop(e, IntToEnt(compteur), s("numSave"));
+  put_prop(e, IntToEnt(compteur), s("numSaveCopie"));
+  return e;
+}
+
+// Puts the entry first in the store, replacing any entry of its name. The store follows
+// the list library's rule: its first cell is held by the variable, uncounted.
+void placer_entree(Alo* entree) {
+  Symbole* nom = static_cast<Symbole*>(get_prop(entree, sym_nom()));
+  if (Alo* ancienne = entree_classement(nom->nom)) magasin = del1q(magasin, ancienne);
+  magasin = cons(entree, magasin);
+}
+
+// The stamp of an entry made from a file: the one read when it is a non-zero number (and
+// always for a client relaying to the web), else a new one.
+Alo* tampon_lu(const std::string& lu) {
+  const bool nombre = !lu.empty() && lu.find_first_not_of("0123456789") == std::string::npos;
+  if (est_client_envoi_web() || (nombre && lu.find_first_not_of('0') != std::string::npos)) {
+    Alo* t = StrToChaine(lu);
+    services_reseau().maj_compteur_OED(t, "classement");
+    return t;
+  }
+  return services_reseau().new_date_OED();
+}
+
+// Reads the file into a new entry put in the store; false when it does not exist or does
+// not read (the store is then unchanged).
+bool charger_entree(const std::string& nom_fichier, int tour, bool creer) {
+  const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier);
+  if (!fichier_existe(chemin)) return false;
+  std::string lu;
+  bool lisible = false;
+  Alo* lignes = lire_fichier_classement(chemin, creer, lu, lisible);
+  if (!lisible) {
+    liberer(lignes);
+    return false;
+  }
+  placer_entree(nouvelle_entree(nom_classement(nom_fichier), tour, lignes, tampon_lu(lu), 0));
+  return true;
+}
+
+Alo* champ_de_texte(const std::string& brut) {
+  const std::string t = trim_espaces(brut);
+  if (t.empty()) return nullptr;
+  if (t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos)
+    return IntToEnt(static_cast<int32_t>(std::stol(t)));
+  return StrToSym(t);
+}
+
+std::string texte_ligne(Alo* ligne) {
+  std::string t;
+  int i = 0;
+  for (Alo* c = ligne; consp(c); c = cdr(c), ++i) {
+    Alo* v = car(c);
+    if (i == COL_ENTITE && est_objet(v))
+      t += AloToTexte(get_prop(v, sym_cle()));
+    else
+      t += AloToTexte(v);
+    t += ';';
+  }
+  return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The store
+
+Symbole* nom_classement(const std::string& nom_fichier) {
+  std::string n = nom_de_fichier(nom_fichier);
+  if (n.size() > 4 && n[n.size() - 4] == '.') n.resize(n.size() - 4);
+  return StrToSym(n);
+}
+
+void enregistrer_classement(const std::string& nom_fichier, int tour, Alo* lignes) {
+  Symbole* nom = nom_classement(nom_fichier);
+  signaler_doubles(nom->nom, lignes);
+  Alo* tampon = est_client_envoi_web() ? StrToChaine("0") : services_reseau().new_date_OED();
+  placer_entree(nouvelle_entree(nom, tour, lignes, tampon, 1));
+}
+
+Alo* entree_classement(const std::string& nom_fichier) {
+  Symbole* nom = nom_classement(nom_fichier);
+  for (Alo* c = magasin; consp(c); c = cdr(c))
+    if (get_prop(car(c), sym_nom()) == nom) return car(c);
+  return nullptr;
+}
+
+void oter_classement_cache(const std::string& nom_fichier) {
+  if (Alo* e = entree_classement(nom_fichier)) magasin = del1q(magasin, e);
+}
+
+bool classement_valide(const std::string& nom_fichier) {
+  Alo* e = entree_classement(nom_fichier);
+  if (!e) return false;
+  Alo* lignes = get_prop(e, s("classement"));
+  if (!listep(lignes)) return false;
+  for (Alo* c = lignes; consp(c); c = cdr(c))
+    if (!listep(car(c))) return false;
+  return true;
+}
+
+std::string texte_cache_classements() {
+  std::string t;
+  for (Alo* c = magasin; consp(c); c = cdr(c))
+    t += AloToTexte(get_prop(car(c), sym_nom())) + ":" +
+         std::to_string(longueur(get_prop(car(c), s("classement")))) + " ";
+  return t;
+}
+
+Alo* classements_en_memoire() { return magasin; }
+
+void vider_classements() { liberer(magasin); }
+
+Alo* get_fic_clas(const std::string& nom_fichier) {
+  Alo* e = entree_classement(nom_fichier);
+  if (ouvertDuReseau() || !estAuxiliaireOuDiapo()) {
+    Alo* lignes = e ? get_prop(e, s("classement")) : nullptr;
+    marquer_dans_compe(lignes);
+    return lignes;
+  }
+  const double maintenant = maintenant_jours();
+  const double secondes = 86400.0;
+  const bool relire = !e ||
+                      (maintenant - DecToReal(get_prop(e, s("readTime")))) * secondes >= 10 ||
+                      (maintenant - DecToReal(get_prop(e, s("readTimeVrai")))) * secondes >= 60;
+  if (relire) {
+    const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_classement(nom_fichier)->nom + ".txt");
+    if (!fichier_existe(chemin)) return nullptr;
+    const int tour = e ? get_prop_entier(e, s("nutour")) : 100;
+    if (!charger_entree(nom_classement(nom_fichier)->nom + ".txt", tour, true) && e)
+      put_prop(e, nouveau_decimal(maintenant), s("readTime"));
+    e = entree_classement(nom_fichier);
+  }
+  Alo* lignes = e ? get_prop(e, s("classement")) : nullptr;
+  marquer_dans_compe(lignes);
+  return lignes;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading at opening
+
+void noms_fichiers_classement() {
+  Symbole* etat = etat_phase();
+  if (etat == s("debut")) return;
+  const bool poules = etat == s("poules");
+  const bool constitution = etape_phase() == s("constitution");
+  const int nutour = tour_phase();
+  const int nb_tours = nb_tours_poules_formule();
+  int k;
+  if (poules) {
+    if (constitution && nutour <= 1) return;
+    k = constitution ? nutour - 1 : nutour;
+  } else {
+    if (nb_tours == 0 && etat == s("tableaux") && constitution) return;
+    k = nb_tours;
+  }
+  for (int i = 1; i <= k; ++i) {
+    charger_entree("claspou_init_" + std::to_string(i) + ".txt", i, true);
+    if (!(poules && i == nutour)) charger_entree("claspou_fin_" + std::to_string(i) + ".txt", i, true);
+  }
+  if (poules) {
+    if (constitution) charger_entree("claspou_init_" + std::to_string(k + 1) + ".txt", k + 1, true);
+    charger_entree("claspou_prov.txt", 100, false);
+  } else {
+    if (nb_tours > 0) charger_entree("clas_fin_poules.txt", 100, true);
+    const std::vector<std::string> suites = noms_suites_formule();
+    if (!suites.empty() && !(etat == s("tableaux") && constitution)) {
+      charger_entree("clastab_initial.txt", 100, true);
+      for (const std::string& n : suites) charger_entree("clastab_init_" + n + ".txt", 100, false);
+      charger_entree("clastab_prov.txt", 100, false);
+    }
+  }
+  charger_entree("clas_gene.txt", 100, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+std::vector<std::string> lignes_fichier_classement(Alo* lignes, Alo* tampon) {
+  std::vector<std::string> r;
+  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|");
+  for (Alo* c = lignes; consp(c); c = cdr(c)) r.push_back(texte_ligne(car(c)));
+  return r;
+}
+
+bool ecrire_classement(Alo* entree, const std::string& dossier) {
+  try {
+    const std::string chemin =
+        chemin_dans(dossier, AloToTexte(get_prop(entree, sym_nom())) + ".txt");
+    return ecrire_lignes(lignes_fichier_classement(get_prop(entree, s("classement")),
+                                                   get_prop(entree, s("date_OED"))),
+                         chemin);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool sauver_classements() {
+  if (estAuxiliaireOuDiapo()) return true;
+  if (sauvegarde_en_cours) {
+    console_log("Collision in ranking saving, will be done later");
+    return false;
+  }
+  sauvegarde_en_cours = true;
+  bool tout = true;
+  try {
+    for (Alo* c = magasin; consp(c); c = cdr(c)) {
+      Alo* e = car(c);
+      const std::string nom = AloToTexte(get_prop(e, sym_nom())) + ".txt";
+      const int num = get_prop_entier(e, s("numSave"));
+      const int num_copie = get_prop_entier(e, s("numSaveCopie"));
+      if (num > 0) {
+        const bool ok = ecrire_classement(e, dossier_competition_poules());
+        fixer_compteurs_sauvegarde(e, ok, num, "", 0, nom, num_copie);
+      }
+      if (copie_poules_active() && get_prop_entier(e, s("numSaveCopie")) > 0) {
+        const int n = get_prop_entier(e, s("numSave"));
+        const bool ok = ecrire_classement(e, dossier_copie_poules());
+        fixer_compteurs_sauvegarde(e, ok, n, "", 1, nom, get_prop_entier(e, s("numSaveCopie")));
+      }
+      if (get_prop_entier(e, s("numSave")) >= 1) tout = false;
+    }
+  } catch (...) {
+    tout = false;
+  }
+  sauvegarde_en_cours = false;
+  return tout;
+}
+
+bool sauvegarde_classements(const std::string& dossier) {
+  Symbole* etat = etat_phase();
+  if (etat == s("debut")) return true;
+  const bool constitution = etape_phase() == s("constitution");
+  if (etat == s("poules") && constitution) return true;
+  std::string manquants;
+  bool ok = true;
+  for (Alo* c = magasin; consp(c); c = cdr(c)) {
+    Alo* e = car(c);
+    const std::string nom = AloToTexte(get_prop(e, sym_nom()));
+    if (contient_texte(nom, "clastab") && (etat == s("poules") || constitution)) continue;
+    if (contient_texte(nom, "prov")) continue;
+    if (classement_valide(nom)) {
+      if (!ecrire_classement(e, dossier)) {
+        erreur_console("ERROR, backup, ranking not written :" + nom);
+        manquants += " " + nom;
+        ok = false;
+      }
+    } else if (!contient_texte(nom, "gene")) {
+      // One bad ranking must not cost the backup of the others: skip it and go on.
+      erreur_console("ERROR, backup, missing ranking :" + nom);
+      manquants += " " + nom;
+      ok = false;
+    }
+  }
+  if (!ok) erreur_console("ERROR, backup of the rankings incomplete :" + manquants);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading a ranking file
+
+Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
+                             bool& lisible) {
+  lisible = false;
+  tampon.clear();
+  TMemoryFile f(chemin);
+  if (!f.Charger(false)) return nullptr;
+  Alo* classe = table_competiteurs();
+  Alo* travail = nullptr;
+  int objets = 0, crees = 0;
+  bool manque = false;
+  Alo* lignes = nullptr;
+  Alo* fin = nullptr;
+  for (const std::string& brute : f.lignes) {
+    const std::string ligne = trim_espaces(brute);
+    if (ligne.empty()) continue;
+    if (ligne[0] == ';') {
+      const std::string v = valeur_de_cle(ligne, "date_oed");
+      if (!v.empty()) tampon = trim_espaces(v);
+      continue;
+    }
+    // Fields end at ";" or ","; the separator after the last field closes it.
+    std::vector<std::string> champs(1);
+    for (char ch : ligne) {
+      if (ch == ';' || ch == ',')
+        champs.emplace_back();
+      else
+        champs.back() += ch;
+    }
+    if (champs.size() > 1 && trim_espaces(champs.back()).empty()) champs.pop_back();
+    Alo* row = nullptr;
+    Alo* dernier_champ = nullptr;
+    for (size_t i = 0; i < champs.size(); ++i) {
+      Alo* v = champ_de_texte(champs[i]);
+      if (i == COL_ENTITE) {
+        Alo* e = v ? objet_de_cle(classe, travail, v, objets, crees, creer) : nullptr;
+        if (!e) manque = true;
+        v = e;
+      }
+      Alo* cellule = cons(v, nullptr);
+      if (!row)
+        row = cellule;
+      else
+        rplacd(dernier_champ, cellule);
+      dernier_champ = cellule;
+    }
+    Alo* cellule = cons(row, nullptr);
+    if (!lignes)
+      lignes = cellule;
+    else
+      rplacd(fin, cellule);
+    fin = cellule;
+  }
+  liberer_cellules(travail);
+  rapport_entites_perdues(crees, objets, classe);
+  if (manque && !creer) {
+    liberer(lignes);
+    return nullptr;
+  }
+  marquer_dans_compe(lignes);
+  lisible = true;
+  return lignes;
+}
+
+// ---------------------------------------------------------------------------------------
+// Save counters
+
+void signaler_sauvegarde_faite(int ancien, const std::string& nom_fichier) {
+  if (ancien > 1) console_log("Saving made : " + nom_fichier);
+}
+
+void signaler_echec_sauvegarde(int n, const std::string& nom_fichier, int copie,
+                               const std::string& detail) {
+  if (n % 10 == 2) {
+    std::string t = "Differed saving" + (detail.empty() ? std::string(" ") : ", " + detail);
+    if (copie) t += " - copy ";
+    if (n > 2) t = "### " + t + "(" + std::to_string(n - 2) + " times) ";
+    console_log(t + ": " + nom_fichier);
+  }
+  if (n >= 20 && n % 20 == 2) {
+    afficher_texte_aide_rouge(texte_maj("echec_enregistrement") + " " + detail + " (" +
+                              std::to_string(n - 2) + " times) \r" + nom_fichier + "\r" +
+                              texte_maj("faut_quitter_valdore") + "\r" +
+                              texte_maj("valdore_sauve") + "\r" +
+                              texte_maj("relancer_valdore_svg"));
+    if (n <= 40) services_web().poster_erreur("ERROR E2 saving failed : " + nom_fichier);
+  }
+}
+
+void fixer_compteurs_sauvegarde(Alo* objet, bool ecrit, int ancien_num_save,
+                                const std::string& detail, int copie,
+                                const std::string& nom_fichier, int ancien_num_save_copie) {
+  Symbole* cle_main = s("numSave");
+  Symbole* cle_copie = s("numSaveCopie");
+  if (copie) {
+    put_prop(objet, IntToEnt(ancien_num_save), cle_main);
+    put_prop(objet, IntToEnt(ecrit ? 0 : ancien_num_save_copie + 1), cle_copie);
+    return;
+  }
+  put_prop(objet, IntToEnt(ancien_num_save_copie), cle_copie);
+  if (ecrit) {
+    put_prop(objet, IntToEnt(0), cle_main);
+    signaler_sauvegarde_faite(ancien_num_save, nom_fichier);
+  } else {
+    put_prop(objet, IntToEnt(ancien_num_save + 1), cle_main);
+    signaler_echec_sauvegarde(ancien_num_save + 1, nom_fichier, 0, detail);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Copying rankings onto entities
+
+Alo* statut_de_lettre(Alo* lettre) {
+  const std::string n = texte_atome(lettre);
+  if (!est_symbole(lettre) || n.size() != 1) return nullptr;
+  switch (n[0]) {
+    case 'x': return s("exempte");
+    case 'q': return s("qualifie");
+    case 'a': return s("abandon");
+    case 'e': return s("elimine");
+    case 'z': return s("exclusion");
+    case 'f': return s("forfait");
+    default: return nullptr;
+  }
+}
+
+void copier_rang_medaille(Alo* ligne) {
+  Alo* e = nieme(ligne, COL_ENTITE);
+  if (!est_objet(e)) return;
+  put_prop(e, statut_de_lettre(nieme(ligne, COL_STATUT)), s("groupe"));
+  // The entity's own status stands for its effective status while the phases do not give
+  // one of their own.
+  put_prop(e, get_prop(e, s("status")), s("statut_clas"));
+  Alo* rang = nieme(ligne, COL_RANG);
+  put_prop(e, rang, s("rang"));
+  static const char* medailles[] = {"or", "argent", "bronze"};
+  const int r = EntToInt(rang);
+  if (est_entier(rang) && r >= 1 && r <= 3)
+    put_prop(e, StrToChaine(majuscule(texte(medailles[r - 1]))), s("medaille"));
+}
+
+void copier_ligne_classement(Alo* ligne) {
+  try {
+    Alo* e = nieme(ligne, COL_ENTITE);
+    if (!est_objet(e)) return;
+    Alo* statut = nieme(ligne, COL_STATUT);
+    put_prop(e, statut ? statut_de_lettre(statut) : nullptr, s("groupe"));
+    put_prop(e, nieme(ligne, COL_RANG), s("rang"));
+    for (const char* k : {"vic_match", "indice", "td", "rangPoule", "matches"})
+      put_prop(e, nullptr, s(k));
+    const std::string n = texte_atome(statut);
+    const int m = colonne_entiere(ligne, COL_TIRES);
+    const int d = colonne_entiere(ligne, COL_DUS);
+    if (n == "x" || n == "a" || n == "z" || n == "f") {
+      put_prop(e, statut_de_lettre(statut), s("vic_match"));
+      return;
+    }
+    if (m <= 0) {
+      put_prop(e, nullptr, s("groupe"));
+      return;
+    }
+    const int v = colonne_entiere(ligne, COL_VICTOIRES);
+    Alo* rang_poule = nieme(ligne, COL_RANG_POULE);
+    int diviseur = 0;
+    if (rang_poule || m == d || d == 0)
+      diviseur = m;
+    else if (d > 0)
+      diviseur = d;
+    if (diviseur > 0) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%.3f", static_cast<double>(v) / diviseur);
+      put_prop(e, StrToChaine(t), s("vic_match"));
+    }
+    const int td = colonne_entiere(ligne, COL_TD), tr = colonne_entiere(ligne, COL_TR);
+    put_prop(e, IntToEnt(td - tr), s("indice"));
+    put_prop(e, IntToEnt(td), s("td"));
+    put_prop(e, rang_poule, s("rangPoule"));
+    if (d != 0)
+      put_prop(e, StrToChaine(m == d ? "**" : std::to_string(m) + "/" + std::to_string(d)),
+               s("matches"));
+  } catch (...) {
+    console("erreur informe_tir_pou");
+  }
+}
+
+void fixer_prop_entites(Alo* classe, Alo* cle, Alo* valeur) {
+  Alo* l = liste_entites(classe);
+  for (Alo* c = l; consp(c); c = cdr(c)) put_prop(car(c), valeur, cle);
+  liberer_cellules(l);
+}
+
+void raz_rangs_entites() {
+  for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
+                        "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
+    fixer_prop_entites(table_competiteurs(), s(k), nullptr);
+}
+
+void raz_c5() {
+  fixer_prop_entites(table_competiteurs(), s("c5"), nullptr);
+  fixer_prop_entites(table_competiteurs(), s("barre"), nullptr);
+}
+
+}  // namespace valdore
