@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
+#include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -88,7 +89,7 @@ bool confirmer_colonnes_texte(Alo* classe, const std::string& ligne1) {
     std::string lib = i < cols.size() && cols[i] ? libelle_colonne(classe, cols[i]) : texte("ignore");
     q += lib + " : " + (i < champs.size() ? champs[i] : std::string()) + "\r";
   }
-  q += "\r" + message("est_fic_a_charger", liste1(classe)) + " :" + nom_classe;
+  q += "\r" + message("est_fic_a_charger", {classe}) + " :" + nom_classe;
   return question(q, true);
 }
 
