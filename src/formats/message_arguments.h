@@ -1,6 +1,6 @@
-// A message with its arguments given in place: message("key", {a, b}) builds the argument
-// list, composes the message and frees the list again (its texts and numbers with it), so
-// that a message shown once leaves nothing behind.
+// A message with its arguments given in place (the key and a braced list of values): it
+// builds the argument list, composes the message and frees the list again (its texts and
+// numbers with it), so that a message shown once leaves nothing behind.
 #pragma once
 
 #include <initializer_list>
