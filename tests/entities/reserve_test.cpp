@@ -3,6 +3,11 @@
 // reserve and the nations ranking of the reserve.
 #include "entities/reserve.h"
 
+#include <QApplication>
+
+#include "platform/qt/qt_form.h"
+#include "support/screenshots.h"
+
 #include "base/texts.h"
 #include "entities/duplicates.h"
 #include "entities/entity_fixture.h"
@@ -118,6 +123,21 @@ TEST_F(Reserve, NationsRankingOfTheReserve) {
   importer_fichier(StrToSym("tireur"), dir / "l.fff");
   Classementdesnationsdelarserve1Click(t("tireur"), dir / "sortie");
   EXPECT_EQ(essai::lire(dir / "sortie/ClasNatReserve.txt"), "FRA  12.00\r\nITA  10.50\r\nESP  1.00\r\n");
+}
+
+TEST_F(Reserve, TheReserveOnScreen) {
+  importer_fichier(StrToSym("tireur"), REELS + "ffe-ranking-CLS_EDM-crlf.FFF");
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    FenetreQt fenetre(f);
+    f.montrer();
+    QApplication::processEvents();
+    EXPECT_FALSE(essai::capturer(fenetre, "reserve_import_one").empty());
+    f.fixer_resultat_modal(resultats::annuler);
+  }));
+  importer1Click(t("tireur"));
+  EXPECT_EQ(nb_entites(StrToSym("tireur")), 0);
+  ASSERT_FALSE(dialogues_affiches().empty());
+  EXPECT_EQ(essai::choix_dernier_dialogue().size(), 22u);
 }
 
 }  // namespace
