@@ -89,6 +89,19 @@ std::string cle_import(Alo* o, Alo* classe) {
 
 ContexteImport::ContexteImport() = default;
 
+ContexteImport::~ContexteImport() {
+  for (auto& [classe, modele] : modeles_) dereferencer(modele);
+}
+
+Alo* ContexteImport::nouvelle_entite(Alo* classe) {
+  Alo*& m = modeles_[classe];
+  if (!m) {
+    m = nouvel_objet(classe);
+    incr_compte(m);
+  }
+  return copyobjet(m);
+}
+
 Alo* ContexteImport::trouver(Alo* classe, const std::string& cle) {
   auto it = index_.find(classe);
   if (it == index_.end()) {
@@ -182,7 +195,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
   if (!nation.empty()) {
     o_nation = ctx.trouver(x.nation, nation);
     if (!o_nation) {
-      o_nation = nouvel_objet(x.nation);
+      o_nation = ctx.nouvelle_entite(x.nation);
       put_prop(o_nation, StrToChaine(nation), x.nom);
       prepender_reserve(x.nation, o_nation);
       ctx.noter(x.nation, nation, o_nation);
@@ -196,7 +209,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
       if (ligue_ctx) {
         o_ligue = ligue_ctx;
       } else {
-        o_ligue = nouvel_objet(x.ligue);
+        o_ligue = ctx.nouvelle_entite(x.ligue);
         put_prop(o_ligue, StrToChaine(ligue), x.nom);
         put_prop(o_ligue, o_nation, x.nation1);
       }
@@ -209,7 +222,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
     const std::string cle = club + '\x1f' + ligue + '\x1f' + nation;
     o_club = ctx.trouver(x.club, cle);
     if (!o_club) {
-      o_club = nouvel_objet(x.club);
+      o_club = ctx.nouvelle_entite(x.club);
       put_prop(o_club, StrToChaine(club), x.nom);
       put_prop(o_club, o_ligue, x.ligue1);
       put_prop(o_club, o_nation, x.nation1);
@@ -234,7 +247,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
       if (o_equipe) ctx.noter(x.equipe, cle, o_equipe);
     }
     if (!o_equipe) {
-      o_equipe = nouvel_objet(x.equipe);
+      o_equipe = ctx.nouvelle_entite(x.equipe);
       put_prop(o_equipe, StrToChaine(t), x.nom);
       if (champ == x.id) put_prop(o_equipe, StrToChaine(t), x.id);
       put_prop(o_equipe, o_club, x.club1);
@@ -246,7 +259,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
     }
   }
 
-  Alo* e = nouvel_objet(classe);
+  Alo* e = ctx.nouvelle_entite(classe);
   put_prop(e, StrToChaine(nom), x.nom);
   if (!prenom.empty()) put_prop(e, StrToChaine(prenom), x.prenom);
   if (o_equipe) put_prop(e, o_equipe, x.equipe);

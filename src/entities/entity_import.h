@@ -30,6 +30,12 @@ enum class SorteImport { fff, colonnes, xml };
 class ContexteImport {
  public:
   ContexteImport();
+  ~ContexteImport();
+  ContexteImport(const ContexteImport&) = delete;
+  ContexteImport& operator=(const ContexteImport&) = delete;
+  // A new entity of the class with the defaults of its fields (nouvel_objet), copied from a
+  // model made once per class.
+  Alo* nouvelle_entite(Alo* classe);
   // The reserve object of the class whose key text is the key (nil when none), and the
   // recording of a new one.
   Alo* trouver(Alo* classe, const std::string& cle);
@@ -41,6 +47,7 @@ class ContexteImport {
  private:
   std::unordered_map<Alo*, std::unordered_map<std::string, Alo*>> index_;
   std::unordered_map<std::string, Alo*> clubs_code_, clubs_nom_;
+  std::unordered_map<Alo*, Alo*> modeles_;  // counted
   bool clubs_lus_ = false;
   void lire_clubs();
 };
