@@ -3,6 +3,7 @@
 // league and nation with accents, ranks and points; the small files show the encodings,
 // column files with quoted fields and what an import that breaks off leaves (nothing).
 #include "entities/entity_import.h"
+#include "entities/fff_writer.h"
 
 #include <set>
 
@@ -282,6 +283,68 @@ TEST_F(Import, AnImportThatBreaksOffKeepsNothing) {
   EXPECT_EQ(n_reserve("club"), 2);
   EXPECT_EQ(n_reserve("nation"), 2);
   EXPECT_EQ(reserve("tireur"), avant);
+}
+
+TEST_F(Import, AWrittenFffFileReadsBackIntoTheSameColumns) {
+  TFicheEntites& clubs = *fiche_table(StrToSym("club"));
+  Alo* club = entite("club", "[nom \"PARIS, NORD; EST\"]");
+  clubs.inserer_ligne(club);
+  TFicheEntites& t = *fiche_table(StrToSym("tireur"));
+  for (const char* champs : {"[nom \"DUPONT\"] [prenom \"Jean\"] [sexe masculin] [rang 3] [licence \"L1\"]",
+                             "[nom \"EXCLU\"] [prenom \"Max\"] [rang 1] [status exclusion]",
+                             "[nom \"MARTIN\"] [prenom \"Luc\"] [rang 2] [licence_fie \"F9\"]"}) {
+    Alo* e = entite("tireur", champs);
+    put_prop(e, club, StrToSym("club1"));
+    t.inserer_ligne(e);
+  }
+  Alo* liste = liste_entites(StrToSym("tireur"));
+  const std::string texte = ecrire_fff(liste, StrToSym("sauvegarde"), 0, 9999, 1, StrToSym("rang"));
+  liberer_cellules(liste);
+  EXPECT_EQ(texte.find("EXCLU"), std::string::npos);
+  EXPECT_NE(texte.find("DUPONT,Jean,,M,,"), std::string::npos) << texte;
+  essai::DossierTemporaire dir;
+  essai::poser(dir / "sortie.fff", texte);
+  importer_fichier(StrToSym("tireur"), dir / "sortie.fff");
+  ASSERT_EQ(n_reserve("tireur"), 2);
+  Alo* d = par_nom_reserve("tireur", "DUPONT");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(AloToTexte(get_prop(d, StrToSym("club1"))), "PARIS  NORD  EST");
+  EXPECT_EQ(EntToInt(get_prop(d, StrToSym("serie"))), 3);
+  EXPECT_EQ(DecToReal(get_prop(d, StrToSym("points"))), 0.0);
+  EXPECT_EQ(get_prop_texte(d, StrToSym("licence")), "L1");
+  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "MARTIN"), StrToSym("licence_fie")), "F9");
+  // A range of ranks: only the second.
+  liste = liste_entites(StrToSym("tireur"));
+  const std::string deux = ecrire_fff(liste, StrToSym("sauvegarde"), 10, 2, 2, StrToSym("rang"));
+  liberer_cellules(liste);
+  EXPECT_EQ(deux.find("DUPONT"), std::string::npos);
+  EXPECT_NE(deux.find(";12\r\n"), std::string::npos) << deux;
+}
+
+TEST_F(Import, ContextLeaguesAndClubsTiedByTheirCodes) {
+  essai::DossierTemporaire dir;
+  essai::poser(dir / "ligues.csv", "1;ILE DE FRANCE\r\n2;BRETAGNE\r\n");
+  essai::poser(dir / "clubs.csv", "01001023;PARIS UC\r\n01002099;RENNES\r\n01009000;NULLE PART\r\n");
+  Alo* champs = StrToAlo("(code nom)");
+  affecter_liste(fiche_table(StrToSym("ligue"))->liste_contexte,
+                 lire_fichier_contexte(dir / "ligues.csv", StrToSym("ligue"), champs));
+  affecter_liste(fiche_table(StrToSym("club"))->liste_contexte,
+                 lire_fichier_contexte(dir / "clubs.csv", StrToSym("club"), champs));
+  liberer(champs);
+  Alo* contexte = creer_objet();
+  put_prop(contexte, StrToChaine("FFE"), StrToSym("federation"));
+  put_prop(competition_, contexte, StrToSym("contexte"));
+  completer_ligues_nations();
+  Alo* ctx_clubs = fiche_table(StrToSym("club"))->liste_contexte;
+  Alo* paris = chercher_objet_par_champs(ctx_clubs, sym_nom(), "PARIS UC");
+  Alo* rennes = chercher_objet_par_champs(ctx_clubs, sym_nom(), "RENNES");
+  Alo* nulle = chercher_objet_par_champs(ctx_clubs, sym_nom(), "NULLE PART");
+  EXPECT_EQ(AloToTexte(get_prop(paris, StrToSym("ligue1"))), "ILE DE FRANCE");
+  EXPECT_EQ(AloToTexte(get_prop(rennes, StrToSym("ligue1"))), "BRETAGNE");
+  EXPECT_FALSE(get_prop(nulle, StrToSym("ligue1")));
+  EXPECT_EQ(AloToTexte(get_prop(paris, StrToSym("nation1"))), "FRA");
+  EXPECT_EQ(get_prop(get_prop(paris, StrToSym("ligue1")), StrToSym("nation1")), get_prop(paris, StrToSym("nation1")));
+  put_prop(competition_, nullptr, StrToSym("contexte"));
 }
 
 TEST_F(Import, ContextClubsCompleteFrenchLicences) {
