@@ -125,6 +125,26 @@ TEST_F(Reserve, NationsRankingOfTheReserve) {
   EXPECT_EQ(essai::lire(dir / "sortie/ClasNatReserve.txt"), "FRA  12.00\r\nITA  10.50\r\nESP  1.00\r\n");
 }
 
+TEST_F(Reserve, LoadingAFileIntoAReserveThatHoldsSome) {
+  importer_fichier(StrToSym("tireur"), REELS + "ffe-ranking-CLS_EDM-crlf.FFF");
+  ASSERT_EQ(longueur(t("tireur").liste_reserve), 22);
+  oui();  // empty the reserve first
+  dialogues_.ajouter_reponse(ReponseDialogue::fichier(REELS + "ffe-ranking-CLS_SHM-crlf.FFF"));
+  Charger1Click(t("tireur"));
+  EXPECT_EQ(longueur(t("tireur").liste_reserve), 37);
+  std::string filtre;
+  for (auto& m : dialogues_.montres())
+    if (m.genre == DialogueMontre::Genre::fichier) filtre = m.demande_fichier.filtre;
+  EXPECT_EQ(filtre, "XML|*.xml|FFF et Clas (*.fff, *.txt)|*.fff;*.txt|tous|*.*");
+  effectif1Click(t("tireur"));
+  EXPECT_NE(essai::message_dernier_dialogue().find("37"), std::string::npos);
+  // Kept: the new file's fencers come in front of the others.
+  non();
+  dialogues_.ajouter_reponse(ReponseDialogue::fichier(REELS + "ffe-ranking-CLS_EDM-crlf.FFF"));
+  Charger1Click(t("tireur"));
+  EXPECT_EQ(longueur(t("tireur").liste_reserve), 59);
+}
+
 TEST_F(Reserve, TheReserveOnScreen) {
   importer_fichier(StrToSym("tireur"), REELS + "ffe-ranking-CLS_EDM-crlf.FFF");
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
