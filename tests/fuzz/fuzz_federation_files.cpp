@@ -5,6 +5,7 @@
 // least one field.
 #include "base/errors.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_table.h"
 #include "formats/column_files.h"
@@ -38,6 +39,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   tables = new std::vector<std::unique_ptr<TFicheEntites>>();
   for (const char* c : {"nation", "ligue", "club", "tireur"})
     tables->push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+  // The first entity of a class marks the class modified (a property that stays): made
+  // here, before the inputs are counted.
+  for (const char* c : {"nation", "ligue", "club", "tireur"}) {
+    Alo* e = nouvel_objet(StrToSym(c));
+    liberer(e);
+  }
   return 0;
 }
 
