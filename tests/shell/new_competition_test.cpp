@@ -22,6 +22,7 @@
 #include "entities/table_files.h"
 #include "formats/xml_reader.h"
 #include "lang/objects.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/language_setup.h"
@@ -175,6 +176,36 @@ TEST_F(Creation, FromAnOfficialTeamFile) {
   const auto avant = contenu();
   rouvrir(dossier, true);
   EXPECT_EQ(contenu(), avant);
+}
+
+// The names and addresses of a file are outside input: the folder stays under the
+// competitions folder with a safe name, the identifier becomes a file name, and no address
+// of the file is opened.
+TEST_F(Creation, NamesAndAddressesOfTheFileAreOutsideInput) {
+  BureauEnregistreur bureau;
+  installer_bureau(&bureau);
+  essai::DossierTemporaire source;
+  essai::poser(source / "piege.xml",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE BaseCompetitionIndividuelle>\r\n"
+               "<BaseCompetitionIndividuelle ID=\"7\" Arme=\"F\" Sexe=\"H\" Categorie=\"S\" "
+               "TitreCourt=\"../../../tmp/x\" IdentifiantReseau=\"a/b\\c:d\" LiveURL=\"http://example.invalid/x\" "
+               "VideoURL=\"file:///etc/passwd\" URLorganisateur=\"javascript:alert(1)\">\r\n"
+               "<Tireurs><Tireur ID=\"1\" Nom=\"A\" Nation=\"FRA\"/></Tireurs>\r\n</BaseCompetitionIndividuelle>\r\n");
+  choisir(3);
+  repondre_(ReponseDialogue::fichier(source / "piege.xml"));
+  ok();
+  std::string dossier;
+  ASSERT_TRUE(creer_competition(dossier));
+  EXPECT_EQ(std::filesystem::path(dossier).parent_path().string(), dossier_.chemin());
+  EXPECT_EQ(std::filesystem::path(dossier).filename().string(), "tmpx");
+  Alo* c = competition_courante();
+  EXPECT_EQ(get_prop_texte(c, StrToSym("id_reseau")), "abcd");
+  EXPECT_EQ(get_prop_texte(c, StrToSym("LiveURL")), "http://example.invalid/x");
+  EXPECT_EQ(get_prop(c, StrToSym("arme")), StrToSym("fleuret"));
+  EXPECT_EQ(get_prop(c, sym_sexe()), sym_masculin());
+  EXPECT_TRUE(bureau.documents().empty());
+  EXPECT_TRUE(bureau.processus().empty());
+  installer_bureau(nullptr);
 }
 
 TEST_F(Creation, OtherDocumentTypesAreRefused) {
