@@ -347,6 +347,55 @@ TEST_F(Import, ContextLeaguesAndClubsTiedByTheirCodes) {
   put_prop(competition_, nullptr, StrToSym("contexte"));
 }
 
+TEST_F(Import, TeamsByIdentifierOrByNation) {
+  par_equipes();
+  std::vector<FicheImportee> fiches(4);
+  const char* equipes[] = {"#T1", "#T1", "#", "LES BLEUS"};
+  for (int i = 0; i < 4; ++i) {
+    fiches[i].nom = "N" + std::to_string(i);
+    fiches[i].nation = "fra";
+    fiches[i].equipe = equipes[i];
+    fiches[i].date_nais = "1/2/2003";
+  }
+  EXPECT_EQ(creer_entites_fiches(StrToSym("tireur"), fiches, SorteImport::colonnes, "x"), 4);
+  EXPECT_EQ(n_reserve("equipe"), 3);
+  Alo* t1 = get_prop(par_nom_reserve("tireur", "N0"), StrToSym("equipe"));
+  EXPECT_EQ(get_prop(par_nom_reserve("tireur", "N1"), StrToSym("equipe")), t1);
+  EXPECT_EQ(get_prop_texte(t1, StrToSym("id")), "T1");
+  EXPECT_EQ(AloToTexte(get_prop(par_nom_reserve("tireur", "N2"), StrToSym("equipe"))), "FRA");
+  EXPECT_EQ(AloToTexte(get_prop(par_nom_reserve("tireur", "N3"), StrToSym("equipe"))), "LES BLEUS");
+  // A team record gets no birth date.
+  FicheImportee eq;
+  eq.equipe = "ROUGES";
+  eq.date_nais = "1/1/2000";
+  int crees = 0;
+  ContexteImport ctx;
+  Alo* e = creer_entite_importee(StrToSym("equipe"), eq, crees, ctx);
+  ASSERT_TRUE(e);
+  EXPECT_FALSE(get_prop(e, StrToSym("date_nais")));
+}
+
+TEST_F(Import, RepeatedIdentifiersAndFilesWithoutExtension) {
+  essai::DossierTemporaire dir;
+  essai::poser(dir / "double.xml",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE X>\r\n<X><Tireurs>\r\n"
+               "<Tireur ID=\"5\" Nom=\"A\" Sexe=\"F\"/><Tireur ID=\"5\" Nom=\"B\"/><Tireur Nom=\"C\"/>"
+               "<Tireur Nom=\"D\"/>\r\n</Tireurs></X>\r\n");
+  importer_fichier(StrToSym("tireur"), dir / "double.xml");
+  EXPECT_EQ(n_reserve("tireur"), 3);
+  EXPECT_FALSE(par_nom_reserve("tireur", "B"));
+  EXPECT_EQ(get_prop(par_nom_reserve("tireur", "A"), sym_sexe()), sym_feminin());
+  for (auto& t : tables_) t->vider_reserve();
+  // No extension: read as text, here an FFF file.
+  essai::poser(dir / "sans_extension", "fff;WIN;liste;X\r\n;\r\nA,a;;;\r\n");
+  importer_fichier(StrToSym("tireur"), dir / "sans_extension");
+  EXPECT_EQ(n_reserve("tireur"), 1);
+  // A file that cannot be read is reported with its name.
+  importer_fichier(StrToSym("tireur"), dir / "absent.fff");
+  EXPECT_NE(essai::message_dernier_dialogue().find("absent.fff"), std::string::npos);
+  EXPECT_EQ(n_reserve("tireur"), 1);
+}
+
 TEST_F(Import, ContextClubsCompleteFrenchLicences) {
   essai::DossierTemporaire dir;
   essai::poser(dir / "clubs.csv", "01013002;AIX UCE OFFICIEL;\r\n");
