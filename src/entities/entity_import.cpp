@@ -65,10 +65,6 @@ Alo* contexte_de(Alo* classe) {
   return t ? t->liste_contexte : nullptr;
 }
 
-std::string federation() {
-  return minuscules(get_prop_texte(contexte_courant(), sym("federation")));
-}
-
 void mettre_texte(Alo* e, Symbole* champ, const std::string& t) {
   if (!t.empty()) put_prop(e, StrToChaine(t), champ);
 }
@@ -109,8 +105,6 @@ Alo* ContexteImport::trouver(Alo* classe, const std::string& cle) {
     // The reserve from its end, so that the first object of the list wins.
     std::vector<Alo*> v;
     for (Alo* l = reserve_de(classe); l; l = cdr(l)) v.push_back(car(l));
-    const bool par_id = false;
-    (void)par_id;
     for (auto r = v.rbegin(); r != v.rend(); ++r) m[cle_import(*r, classe)] = *r;
     it = index_.find(classe);
   }
@@ -172,9 +166,8 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
   if (classe_equipe && nom.empty()) nom = equipe;
   if (nom.empty()) return nullptr;
   const std::string prenom = majuscules_mots(f.prenom);
-  const std::string fed = federation();
-  const bool ffe = fed == "ffe" || fed == "f\xe9" "d. fran\xe7" "aise d'escrime";
-  const bool fis = fed == "fis" || fed == "federazione italiana scherma";
+  const bool ffe = est_ffe();
+  const bool fis = est_fis();
 
   const std::string code_club = f.licence.size() >= 8 ? f.licence.substr(0, 8) : std::string();
   Alo* club_ctx = nullptr;
@@ -405,10 +398,7 @@ void importer_fichier(Alo* classe, const std::string& chemin) {
   } catch (const erreur_gene& e) {
     attention(e.message());
   }
-  const std::string fed = federation();
-  const bool ffe = fed == "ffe" || fed == "f\xe9" "d. fran\xe7" "aise d'escrime";
-  const bool fis = fed == "fis" || fed == "federazione italiana scherma";
-  if (ffe || fis) completer_ligues_importees(ffe);
+  if (est_ffe() || est_fis()) completer_ligues_importees(est_ffe());
   completer_nations_importees();
 }
 
@@ -525,8 +515,6 @@ void lire_xml_competition(Alo* classe, const std::string& chemin) {
     } catch (const erreur_gene& e) {
       avant.annuler();
       liberer_cellules(elements);
-      Alo* info = info_document(d);
-      (void)info;
       liberer_document_xml(d);
       lever_erreur(message("import_arrete", {StrToChaine(chemin), StrToChaine(e.message())}),
                    false);
@@ -584,10 +572,7 @@ Alo* lire_fichier_contexte(const std::string& chemin, Alo* classe, Alo* info_cha
 void completer_ligues_nations() {
   const Syms& x = s();
   Alo* contexte = contexte_courant();
-  const bool ffe = [] {
-    const std::string f = federation();
-    return f == "ffe" || f == "f\xe9" "d. fran\xe7" "aise d'escrime";
-  }();
+  const bool ffe = est_ffe();
   const std::string code = ffe ? "FRA" : maj(get_prop_texte(contexte, sym("nationDesLigues")));
   TFicheEntites* tn = table_de(x.nation);
   Alo* nation = chercher_objet_par_champs(contexte_de(x.nation), x.nom, code);

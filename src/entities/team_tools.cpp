@@ -64,8 +64,6 @@ Alo* equipes_a_calculer(bool presents) {
   return presents ? entites_presentes(S("equipe")) : liste_entites(S("equipe"));
 }
 
-void maj_marques() {}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -253,8 +251,12 @@ bool calculer_series_points_equipes(Alo* quoi, bool presents) {
   } else {
     put_prop(c, sym_vrai(), S("calcul_points_avec_tireurs"));
   }
-  maj_marques();
   return true;
+}
+
+MarquesCalculEquipes marques_calcul_equipes() {
+  Alo* c = competition_courante();
+  return {get_prop(c, S("calcul_serie_avec_tireurs")) == sym_vrai(), get_prop(c, S("calcul_points_avec_tireurs")) == sym_vrai()};
 }
 
 void ouiCalculSerieClick() {
@@ -264,7 +266,6 @@ void ouiCalculSerieClick() {
   marquer_modifiee();
   proteger_serie_equipes(S("equipe"), false);
   calculer_series_points_equipes(S("serie"), false);
-  maj_marques();
 }
 
 void nonCalculSerieClick() {
@@ -283,20 +284,17 @@ void nonCalculSerieClick() {
     te->afficher_tout();
   }
   proteger_serie_equipes(S("equipe"), true);
-  maj_marques();
 }
 
 void ouiCalculPointsClick() {
   put_prop(competition_courante(), sym_vrai(), S("calcul_points_avec_tireurs"));
   marquer_modifiee();
   calculer_series_points_equipes(S("points"), false);
-  maj_marques();
 }
 
 void nonCalculPointsClick() {
   put_prop(competition_courante(), nullptr, S("calcul_points_avec_tireurs"));
   marquer_modifiee();
-  maj_marques();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -33,6 +33,13 @@ bool controler_series_tireurs(Alo* equipes, int32_t& plus_grand);
 // their fencers, once the user agrees; answering no switches the computation off.
 bool calculer_series_points_equipes(Alo* quoi, bool presents);
 
+// The check marks of the team menu's "calculer series" and "calculer points" items, from
+// the competition's two switches; the window applies them after each switch.
+struct MarquesCalculEquipes {
+  bool series = false, points = false;
+};
+MarquesCalculEquipes marques_calcul_equipes();
+
 void ouiCalculSerieClick();
 void nonCalculSerieClick();
 void ouiCalculPointsClick();

@@ -103,7 +103,9 @@ TEST_F(OutilsEquipes, SeriesAndPointsFromTheFencers) {
   ASSERT_TRUE(calculer_series_points_equipes(StrToSym("serie"), false));
   EXPECT_EQ(ListeToStr(get_prop(e, StrToSym("serie"))), "( 25 4 9 12)");
   EXPECT_TRUE(get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
+  EXPECT_TRUE(marques_calcul_equipes().series);
   nonCalculSerieClick();
+  EXPECT_FALSE(marques_calcul_equipes().series);
   EXPECT_EQ(EntToInt(get_prop(e, StrToSym("serie"))), 25);
   EXPECT_FALSE(get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
 
