@@ -134,7 +134,7 @@ void charger_contexte_par_championnat(const std::string& championnat) {
 
 // The folder under the competitions folder: the proposed name, made unique, confirmed or
 // changed by the user (the typed name is made safe as well); empty when cancelled.
-std::string nouveau_repertoire(const std::string& propose) {
+std::string dossier_nouvelle_competition(const std::string& propose) {
   const std::string base = services_creation().dossier_competitions ? services_creation().dossier_competitions()
                                                                      : dossier_par_defaut();
   std::string nom = propose;
@@ -176,7 +176,7 @@ std::string id_reseau_hasard() {
 
 const std::vector<std::unique_ptr<TFicheEntites>>& tables_creees() { return tables(); }
 
-void creer_les_tables() {
+void creer_tables_nouvelle_competition() {
   tables().clear();
   for (Alo* l = get_prop(classe_competition(), sym("tables")); l; l = cdr(l)) {
     Alo* classe = car(l);
@@ -285,7 +285,7 @@ bool creer_competition(std::string& dossier) {
   put_prop(c, BoolToAlo(officiel), sym("modeFIE"));
   calculer_mode_FIE();
 
-  dossier = nouveau_repertoire(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
+  dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
   if (dossier.empty()) return annuler();
   if (!ecrire_fichier_sur(dossier + "/etat.txt", dossier + "\r\n") ||
       !ecrire_fichier_sur(dossier + "/droit.txt", "canread=1\r\n"))
@@ -294,7 +294,7 @@ bool creer_competition(std::string& dossier) {
   Alo* formule = nouvel_objet(sym("formule"));
   put_prop(formule, sym("debut"), sym("etat"));
   setqq(sym("ma_formule"), formule);
-  creer_les_tables();
+  creer_tables_nouvelle_competition();
   fixer_competition_ouverte(true);
   if (avec_xml) {
     int doublons = 0;

@@ -45,7 +45,7 @@ std::string id_reseau_hasard();
 // The table windows of the competition that was created (owned here until it is closed).
 const std::vector<std::unique_ptr<TFicheEntites>>& tables_creees();
 // Creates one table window per class of the competition class's tables.
-void creer_les_tables();
+void creer_tables_nouvelle_competition();
 // Closes the created competition: its tables and the competition, formula and referee
 // criteria symbols.
 void fermer_competition_creee();

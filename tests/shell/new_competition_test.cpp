@@ -84,7 +84,7 @@ class Creation : public ::testing::Test {
     Alo* c = creer_objet();
     put_prop(c, StrToSym(equipes ? "par_equipes" : "individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), c);
-    creer_les_tables();
+    creer_tables_nouvelle_competition();
     for (auto& t : tables_creees()) charger(t.get(), dossier);
     for (auto& t : tables_creees()) remplacer_cles(t.get());
   }
