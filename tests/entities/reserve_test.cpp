@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "platform/menu.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 
@@ -143,6 +144,22 @@ TEST_F(Reserve, LoadingAFileIntoAReserveThatHoldsSome) {
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(REELS + "ffe-ranking-CLS_EDM-crlf.FFF"));
   Charger1Click(t("tireur"));
   EXPECT_EQ(longueur(t("tireur").liste_reserve), 59);
+}
+
+TEST_F(Reserve, TheReserveMenuRunsItsCommands) {
+  Menu menu("MenuReserve");
+  remplir_menu_reserve(t("tireur"), menu, [] { return std::string(); });
+  EXPECT_EQ(menu.elements().size(), 8u);
+  EXPECT_TRUE(menu.trouver("NoSerieReserve1")->visible());
+  importer_fichier(StrToSym("tireur"), REELS + "ffe-ranking-CLS_EDM-crlf.FFF");
+  menu.trouver("effectif1")->sur_clic();
+  EXPECT_NE(essai::message_dernier_dialogue().find("22"), std::string::npos);
+  oui();
+  menu.trouver("importertous1")->sur_clic();
+  EXPECT_EQ(nb_entites(StrToSym("tireur")), 22);
+  Menu clubs("MenuReserveClubs");
+  remplir_menu_reserve(t("club"), clubs, nullptr);
+  EXPECT_FALSE(clubs.trouver("NoSerieReserve1")->visible());
 }
 
 TEST_F(Reserve, TheReserveOnScreen) {

@@ -5,6 +5,8 @@
 
 #include "base/texts.h"
 #include "entities/entity_fixture.h"
+#include "entities/field_tools.h"
+#include "platform/menu.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {
@@ -120,6 +122,30 @@ TEST_F(OutilsEquipes, SeriesAndPointsFromTheFencers) {
   EXPECT_TRUE(calculer_series_points_equipes(StrToSym("serie"), false));
   EXPECT_FALSE(get_prop(competition_, StrToSym("calcul_serie_avec_tireurs")));
   EXPECT_EQ(EntToInt(get_prop(e, StrToSym("serie"))), 7);
+}
+
+TEST_F(OutilsEquipes, TheTeamAndEditMenus) {
+  Menu menu("MenuEquipe");
+  remplir_menu_equipes(t("equipe"), menu);
+  ElementMenu* oui = menu.trouver("calculerseries1")->trouver("ouiCalculSerie");
+  ElementMenu* non = menu.trouver("calculerseries1")->trouver("nonCalculSerie");
+  ASSERT_TRUE(oui && non);
+  EXPECT_TRUE(non->coche());
+  Alo* e = equipe("E");
+  tireur("[nom \"A\"] [serie 3]", nullptr, e);
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  oui->sur_clic();
+  EXPECT_TRUE(oui->coche());
+  EXPECT_FALSE(non->coche());
+  EXPECT_EQ(ListeToStr(get_prop(e, StrToSym("serie"))), "( 3 3)");
+
+  Menu edition("MenuEdition");
+  remplir_menu_outils_champs(t("tireur"), edition);
+  EXPECT_TRUE(edition.trouver("mettre1")->visible());
+  Menu edition_equipes("MenuEditionEquipes");
+  remplir_menu_outils_champs(t("equipe"), edition_equipes);
+  EXPECT_FALSE(edition_equipes.trouver("mettre1")->visible());
+  EXPECT_TRUE(edition_equipes.trouver("agglomrer1")->visible());
 }
 
 TEST_F(OutilsEquipes, WheelchairCategories) {
