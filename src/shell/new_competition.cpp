@@ -333,6 +333,9 @@ bool creer_competition(std::string& dossier) {
   if (services_creation().enregistrer_competition && !services_creation().enregistrer_competition(dossier))
     return annuler();
   for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"}) put_prop(c, sym_vrai(), sym(k));
+  if (TFicheEntites* t = fiche_table(sym("tireur"))) t->montrer();
+  if (equipes)
+    if (TFicheEntites* t = fiche_table(sym("equipe"))) t->montrer();
   std::string manque;
   if (!get_prop(c, sym("date"))) manque += texte_maj("pas_date") + "\r";
   if (get_prop_texte(c, sym("id_reseau")).empty()) manque += texte_maj("pas_id_reseau") + "\r";
