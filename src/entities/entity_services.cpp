@@ -1,5 +1,7 @@
 #include "entities/entity_services.h"
 
+#include "entities/entity_editing.h"
+#include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/entry_form.h"
 #include "entities/sorting.h"
@@ -12,6 +14,7 @@ void installer_services_entites() {
   installer_codes_ligue();
   installer_tri_tables();
   installer_fiche_saisie();
+  outils_tables().fusionner_doublons_affiliations = &fusionner_doublons_affiliations;
 }
 
 }  // namespace valdore

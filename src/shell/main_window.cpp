@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "base/code_page.h"
+#include "shell/new_competition.h"
 #include "ui/help_window.h"
 #include "base/texts.h"
 #include "shell/file_commands.h"
@@ -23,6 +24,9 @@ std::string capitale(std::string t) {
 TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mode_diapo) {
   fixer_limites(20, 20, 1200, 720);
   Fichier1 = &MainMenu1.ajouter("Fichier1", "");
+  Nouvellecomptition1 = &Fichier1->ajouter("Nouvellecomptition1", "");
+  Nouvellecomptition1->sur_clic = [] { NouvellecomptitionClick(); };
+  Nouvellecomptition1->fixer_visible(!mode_diapo);
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");
@@ -78,6 +82,7 @@ void TFicheAppli::init_captions() {
 
   // Quit: the text, then the product title up to its first "(".
   std::string lettres_fichier = LETTRES_EXCLUES;
+  Nouvellecomptition1->fixer_legende(texte_menu("nouvelle_competition", lettres_fichier));
   Quitter1->fixer_legende(
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
   legendes_commandes_fichier(*this);

@@ -44,6 +44,7 @@ class TFicheAppli : public Fiche {
   ElementMenu* Documentation1 = nullptr;
   ElementMenu* Aide1 = nullptr;           // help
   // Items.
+  ElementMenu* Nouvellecomptition1 = nullptr;  // new competition
   ElementMenu* Quitter1 = nullptr;
 
  private:

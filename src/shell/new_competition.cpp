@@ -1,0 +1,364 @@
+#include "shell/new_competition.h"
+
+#include <filesystem>
+
+#include "base/code_page.h"
+#include "base/console.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_import.h"
+#include "entities/entity_merge.h"
+#include "entities/entity_table.h"
+#include "entities/reserve.h"
+#include "entities/table_files.h"
+#include "formats/competition_xml_reader.h"
+#include "formats/xml_reader.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/os.h"
+#include "platform/random_source.h"
+
+namespace valdore {
+
+namespace {
+
+std::vector<std::unique_ptr<TFicheEntites>>& tables() {
+  static std::vector<std::unique_ptr<TFicheEntites>> t;
+  return t;
+}
+
+std::string dossier_par_defaut() { return chemin_absolu(repertoire_base() + "/competitions"); }
+
+// The short title asked alone, when no parameters form is installed.
+bool editer_titre(Alo* c, bool) {
+  std::string titre = get_prop_texte(c, sym("titre_reduit"));
+  std::string vide;
+  bool ok = false;
+  lire_champs("string", "", texte_maj("titre_reduit"), ok, titre, vide, "");
+  if (ok) put_prop(c, StrToChaine(trim_espaces(titre)), sym("titre_reduit"));
+  return ok;
+}
+
+// The attribute of the file's information object (empty when absent).
+std::string info(Alo* i, const char* cle) { return AloToTexte(get_prop(i, sym(cle))); }
+
+void copier_texte(Alo* c, const char* champ, const std::string& t) {
+  if (!t.empty()) put_prop(c, StrToChaine(t), sym(champ));
+}
+
+// A letter of the file turned into the enumerated value of the competition's field.
+void copier_lettre(Alo* c, const char* champ, const std::string& lettre) {
+  if (lettre.empty()) return;
+  Alo* type = get_prop(description_champ(sym("competition"), sym(champ)), sym("type"));
+  if (Alo* v = LettreToEnumere(lettre, type)) put_prop(c, v, sym(champ));
+}
+
+void copier_date(Alo* c, const char* champ, const std::string& t) {
+  if (!t.empty())
+    if (Date* d = StrToDate(t)) put_prop(c, d, sym(champ));
+}
+
+// The values an official XML file gives the new competition.
+void valeurs_du_fichier(Alo* c, Alo* i, bool equipes, const std::string& encodage) {
+  copier_texte(c, "Annee", info(i, "annee"));
+  copier_lettre(c, "arme", info(i, "arme"));
+  copier_lettre(c, "categorie", info(i, "categorie"));
+  copier_texte(c, "championnat", info(i, "championnat"));
+  copier_date(c, "date", info(i, "date"));
+  copier_date(c, "DateDebut", info(i, "datedebut").empty() ? info(i, "date") : info(i, "datedebut"));
+  if (!info(i, "datefin").empty())
+    copier_date(c, "dateFin", info(i, "datefin"));
+  else
+    put_prop(c, get_prop(c, sym("DateDebut")), sym("dateFin"));
+  copier_lettre(c, "domaine_compe", info(i, "domaine"));
+  copier_texte(c, "federation", info(i, "federation"));
+  copier_texte(c, "id", info(i, "id"));
+  copier_texte(c, "IDTournoi", info(i, "idtournoi"));
+  copier_texte(c, "CompeHTTPFichier", info(i, "id"));
+  copier_texte(c, "EventHTTPFichier", info(i, "idtournoi"));
+  put_prop(c, get_prop(sym("options"), sym("OrganismeHTTPFichier")), sym("OrganismeHTTPFichier"));
+  copier_texte(c, "Lieu", info(i, "lieu"));
+  // Addresses are kept as texts; nothing is opened from them.
+  copier_texte(c, "LiveURL", info(i, "liveurl"));
+  copier_texte(c, "organisateur", info(i, "organisateur"));
+  Symbole* sexe = sexe_de_texte(info(i, "sexe"));
+  // French files mark the men's events "H" (hommes).
+  if (!sexe && minuscules(info(i, "sexe")) == "h") sexe = sym_masculin();
+  if (sexe) put_prop(c, sexe, sym_sexe());
+  copier_texte(c, "titre_reduit", info(i, "titrecourt"));
+  copier_texte(c, "TitreCourtTournoi", info(i, "titrecourttournoi"));
+  copier_texte(c, "titre_ligne", info(i, "titrelong"));
+  copier_texte(c, "TitreLongTournoi", info(i, "titrelongtournoi"));
+  copier_texte(c, "titre1", info(i, "titre1").empty() ? info(i, "titrelong") : info(i, "titre1"));
+  copier_texte(c, "titre2", info(i, "titre2"));
+  copier_texte(c, "titre3", info(i, "titre3"));
+  copier_texte(c, "titre4", info(i, "titre4"));
+  copier_texte(c, "URLorganisateur", info(i, "urlorganisateur"));
+  copier_texte(c, "VideoURL", info(i, "videourl"));
+  copier_texte(c, "ZoneHoraire", info(i, "zonehoraire"));
+  copier_texte(c, "ville_org", info(i, "ville"));
+  copier_texte(c, "nation_org", info(i, "nation"));
+  copier_texte(c, "id_reseau", nom_fichier_valide(info(i, "identifiantreseau")));
+  const std::string h = minuscules(info(i, "handisport"));
+  put_prop(c, sym(h == "oui" || h == "yes" ? "oui" : "non"), sym("handisport"));
+  if (!encodage.empty()) {
+    copier_texte(c, "encoding", encodage);
+    copier_texte(c, "encoding_initial", encodage);
+  }
+  if (trim_espaces(get_prop_texte(c, sym("titre_reduit"))).empty())
+    copier_texte(c, "titre_reduit", majuscules(info(i, "arme")) + majuscules(info(i, "categorie")) + "-" +
+                                        (equipes ? "eq" : "in"));
+  for (const char* k : {"IndexAuto", "PubliPoulesHTTP", "PubliTableauxHTTP"}) put_prop(c, sym_vrai(), sym(k));
+}
+
+// The context and categories files of a championship, when they stand in the resource
+// folder.
+void charger_contexte_par_championnat(const std::string& championnat) {
+  const std::string c = minuscules(championnat);
+  const bool officiel = c == "fie" || c == "efc";
+  const std::string nom = officiel ? "contexte_gene.txt" : fichier_contexte_option();
+  const std::string chemin = chemin_absolu(repertoire_base()) + "/" + nom;
+  if (std::filesystem::exists(chemin)) charger_contexte(chemin, nom, false);
+}
+
+// The folder under the competitions folder: the proposed name, made unique, confirmed or
+// changed by the user (the typed name is made safe as well); empty when cancelled.
+std::string dossier_nouvelle_competition(const std::string& propose) {
+  const std::string base = services_creation().dossier_competitions ? services_creation().dossier_competitions()
+                                                                     : dossier_par_defaut();
+  std::string nom = propose;
+  std::string vide;
+  bool ok = false;
+  lire_champs("string", "", texte_maj("nom_dossier_compe"), ok, nom, vide, "");
+  if (!ok) return std::string();
+  nom = nom_dossier_competition(nom);
+  std::string dossier = base + "/" + nom;
+  for (int n = 2; std::filesystem::exists(dossier); ++n) dossier = base + "/" + nom + "_" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::create_directories(dossier, ec);
+  if (ec) {
+    attention(texte("pas_dossier") + " " + dossier);
+    return std::string();
+  }
+  return dossier;
+}
+
+}  // namespace
+
+ServicesCreation& services_creation() {
+  static ServicesCreation s;
+  return s;
+}
+
+std::string nom_dossier_competition(const std::string& titre) {
+  std::string r = garder_alphanum_et(titre, "-_.()");
+  r.erase(0, r.find_first_not_of('.') == std::string::npos ? r.size() : r.find_first_not_of('.'));
+  if (r.size() > 64) r.resize(64);
+  return r.empty() ? std::string("competition") : r;
+}
+
+std::string id_reseau_hasard() {
+  std::string r;
+  for (int i = 0; i < 8; ++i) r += static_cast<char>('a' + SourceHasard::commune().entier(26));
+  return r;
+}
+
+const std::vector<std::unique_ptr<TFicheEntites>>& tables_creees() { return tables(); }
+
+void creer_tables_nouvelle_competition() {
+  tables().clear();
+  for (Alo* l = get_prop(classe_competition(), sym("tables")); l; l = cdr(l)) {
+    Alo* classe = car(l);
+    if (!est_symbole(classe)) continue;
+    tables().push_back(std::make_unique<TFicheEntites>(static_cast<Symbole*>(classe)));
+    put_prop(competition_courante(), tables().back().get(), classe);
+  }
+}
+
+void fermer_competition_creee() {
+  for (auto& t : tables()) {
+    put_prop(competition_courante(), nullptr, t->classe_table);
+    t->fermer();
+  }
+  tables().clear();
+  for (const char* s : {"ma_competition", "ma_formule", "mes_criteres_arbitres"}) setqq(sym(s), nullptr);
+  fixer_competition_ouverte(false);
+}
+
+bool creer_competition(std::string& dossier) {
+  dossier.clear();
+  int indice = 1;
+  bool ok = false;
+  choix(texte_maj("nouv_compe"),
+        texte_accorde("individuelle", "competition") + "\r" + texte_accorde("par_equipes", "competition") + "\r" +
+            texte("a_partir_fic_xml") + "\r" + texte("a_partir_donnes_brivo"),
+        indice, ok);
+  if (!ok || indice < 1 || indice > 4) return false;
+  if (mode_multi() && (indice == 2 || indice == 4)) {
+    attention("Impossible dans ValdoreMulti");
+    return false;
+  }
+  if (indice == 4) {
+    // The web service's competition data come with the web layer.
+    attention(texte("donnees_web_indisponibles"));
+    return false;
+  }
+  bool equipes = indice == 2;
+  DocumentXml doc;
+  const bool avec_xml = indice == 3;
+  if (avec_xml) {
+    DemandeFichier d;
+    d.titre = texte_maj("fic_xml_pour_comp");
+    d.dossier_initial = repertoire_base();
+    d.filtre = "XML|*.xml";
+    auto f = dialogues().fichier(d);
+    if (!f) return false;
+    Alo* classes = liste3(sym("equipe"), sym("tireur"), sym("arbitre"));
+    try {
+      doc = lire_document_competition(*f, classes);
+    } catch (const erreur_gene& e) {
+      liberer(classes);
+      tracer(e.message());
+      return false;
+    }
+    liberer(classes);
+    if (doc.doctype == sym("BaseCompetitionParEquipes")) {
+      equipes = true;
+    } else if (doc.doctype == sym("BaseCompetitionIndividuelle")) {
+      equipes = false;
+    } else {
+      liberer_document_xml(doc);
+      erreur(texte_maj("doctype_incorrect") + "\r" + texte_maj("doctype_correct_sont") +
+             "\rBaseCompetitionIndividuelle\rBaseCompetitionParEquipes");
+    }
+  }
+  struct Liberation {
+    DocumentXml& d;
+    ~Liberation() { liberer_document_xml(d); }
+  } liberation{doc};
+
+  vider_encodages_xml();
+  const std::string schemas = services_creation().dossier_schemas ? services_creation().dossier_schemas() : "";
+  std::string erreur_schema;
+  if (!charger_dictionnaire_competition(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle,
+                                        schemas, &erreur_schema))
+    return false;
+  verifier_classe_competition();
+  Alo* c = nouvel_objet(sym("competition"));
+  setqq(sym("ma_competition"), c);
+  setqq(sym("mes_criteres_arbitres"), nouvel_objet(sym("criteres_arbitres")));
+  auto annuler = [&] {
+    information(texte("creation_annulee"));
+    fermer_competition_creee();
+    return false;
+  };
+  put_prop(c, IntToEnt(0), sym("NoDerModif"));
+  put_prop(c, sym(equipes ? "par_equipes" : "individuelle"), sym("type_compe"));
+  put_prop(c, StrToChaine(contexte_logs().ligne_version), sym("version"));
+  put_prop(c, IntToEnt(90), sym("version_fic"));
+  if (mode_multi()) put_prop(c, sym_vrai(), sym("multi"));
+  if (avec_xml) valeurs_du_fichier(c, info_document(doc), equipes, doc.encodage);
+  charger_contexte_par_championnat(get_prop_texte(c, sym("championnat")));
+  if (!get_prop(c, sym("date"))) {
+    const DateHeure m = horloge().maintenant();
+    put_prop(c, nouvelle_date(m.jour, m.mois, m.annee), sym("date"));
+  }
+  if (trim_espaces(get_prop_texte(c, sym("id_reseau"))).empty())
+    put_prop(c, StrToChaine(id_reseau_hasard()), sym("id_reseau"));
+  const std::string ch = minuscules(get_prop_texte(c, sym("championnat")));
+  const bool officiel = ch == "fie" || ch == "efc";
+  if (officiel && !get_prop_texte(c, sym("id")).empty()) put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
+
+  auto& editer = services_creation().editer_competition;
+  if (!(editer ? editer(c, true) : editer_titre(c, true))) return annuler();
+  put_prop(c, BoolToAlo(officiel), sym("modeFIE"));
+  calculer_mode_FIE();
+
+  dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
+  if (dossier.empty()) return annuler();
+  if (!ecrire_fichier_sur(dossier + "/etat.txt", dossier + "\r\n") ||
+      !ecrire_fichier_sur(dossier + "/droit.txt", "canread=1\r\n"))
+    return annuler();
+
+  Alo* formule = nouvel_objet(sym("formule"));
+  put_prop(formule, sym("debut"), sym("etat"));
+  setqq(sym("ma_formule"), formule);
+  creer_tables_nouvelle_competition();
+  fixer_competition_ouverte(true);
+  if (avec_xml) {
+    int doublons = 0;
+    const std::string id = get_prop_texte(c, sym("id"));
+    for (const char* k : {"equipe", "tireur", "arbitre"}) {
+      if (!fiche_table(sym(k))) continue;
+      Alo* elements = elements_document(doc, sym(k));
+      int crees = 0;
+      try {
+        creer_entites_importees(sym(k), elements, id, doublons, crees, true);
+      } catch (const erreur_gene& e) {
+        liberer_cellules(elements);
+        attention(e.message());
+        return annuler();
+      }
+      liberer_cellules(elements);
+    }
+    rapport_import_xml(info_document(doc));
+    for (const char* k : {"tireur", "arbitre"}) {
+      TFicheEntites* t = fiche_table(sym(k));
+      if (t && t->liste_reserve) {
+        Alo* l = copylist(t->liste_reserve);
+        incr_compte(l);
+        importertous(t, l, false);
+        dereferencer(l);
+        t->vider_reserve();
+      }
+    }
+    if (TFicheEntites* te = fiche_table(sym("equipe"))) te->vider_reserve();
+    for (const char* k : {"club", "ligue", "nation"})
+      if (TFicheEntites* t = fiche_table(sym(k))) t->vider_reserve();
+  }
+  for (const char* k : {"suite_tableaux", "tour_de_poules"}) put_prop(sym(k), IntToEnt(0), sym("nombre"));
+  for (auto& t : tables())
+    if (!enregistrerTable(t.get(), dossier)) return annuler();
+  if (services_creation().enregistrer_competition && !services_creation().enregistrer_competition(dossier))
+    return annuler();
+  for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"}) put_prop(c, sym_vrai(), sym(k));
+  if (TFicheEntites* t = fiche_table(sym("tireur"))) t->montrer();
+  if (equipes)
+    if (TFicheEntites* t = fiche_table(sym("equipe"))) t->montrer();
+  std::string manque;
+  if (!get_prop(c, sym("date"))) manque += texte_maj("pas_date") + "\r";
+  if (get_prop_texte(c, sym("id_reseau")).empty()) manque += texte_maj("pas_id_reseau") + "\r";
+  if (!manque.empty()) information(manque);
+  return true;
+}
+
+void NouvellecomptitionClick() {
+  static bool occupe = false;
+  if (occupe) return;
+  occupe = true;
+  try {
+    vider_encodages_xml();
+    std::string dossier;
+    if (creer_competition(dossier)) {
+      fusionner_doublons_affiliations();
+      console("========= new competition : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
+      console(dossier);
+    }
+  } catch (const erreur_gene& e) {
+    console("ERROR new competition | " + e.message());
+  }
+  occupe = false;
+}
+
+}  // namespace valdore
