@@ -1,5 +1,7 @@
 #include "pools/ranking_rows.h"
 
+#include "entities/entry_form.h"
+
 #include <cstring>
 
 #include "lang/lists.h"
@@ -74,15 +76,6 @@ bool est_abandon_ou_forfait(const Alo* statut) {
 }
 bool est_hors_combat(const Alo* statut) {
   return est_abandon_ou_forfait(statut) || est_exclusion(statut);
-}
-
-Alo* statut_vers_affiche(Alo* statut) {
-  const std::string& n = nom_statut(statut);
-  if (n == "normal") return StrToSym("n");
-  if (n == "abandon") return StrToSym("a");
-  if (n == "exclusion") return StrToSym("z");
-  if (n == "forfait") return StrToSym("f");
-  return statut;
 }
 
 char lettre_ordre_statut(Alo* statut) {

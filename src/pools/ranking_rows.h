@@ -42,9 +42,7 @@ bool est_exclusion(const Alo* statut);          // z, exclusion, exclusion1
 bool est_abandon_ou_forfait(const Alo* statut);
 bool est_hors_combat(const Alo* statut);        // abandon, forfeit or exclusion
 
-// The displayed status letter: n, a, z, f for normal, abandon, exclusion, forfait; any other
-// value unchanged.
-Alo* statut_vers_affiche(Alo* statut);
+// statut_vers_affiche (the entry form's status letters) is in entities/entry_form.h.
 // The order letter of a status: the upper-case first character of its displayed letter, a
 // blank for the symbol xx, 0 for nil or an empty text.
 char lettre_ordre_statut(Alo* statut);
