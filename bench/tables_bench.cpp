@@ -21,12 +21,15 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "pools/formula.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_services.h"
 #include "tables/table_store.h"
 
 namespace valdore {
@@ -67,6 +70,8 @@ struct Banc {
   CrochetsBanc crochets;
   ServicesPoulesBanc poules;
   std::unique_ptr<TFicheEntites> tireurs;
+  // The formula's entity tables, as a formula file loads them.
+  std::unique_ptr<TFicheEntites> table_tours, table_suites, table_descriptions;
   std::vector<Alo*> entites, suites, descriptions, tours;
 
   explicit Banc(int n) {
@@ -85,6 +90,7 @@ struct Banc {
     installer_interaction(&port);
     installer_crochets_tableaux(&crochets);
     installer_services_poules(&poules);
+    installer_services_tableaux_moteur();
     Alo* compe = creer_objet();
     put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), compe);
@@ -101,12 +107,19 @@ struct Banc {
       tireurs->inserer_ligne(e);
       entites.push_back(e);
     }
+    table_tours = std::make_unique<TFicheEntites>(StrToSym("tour_de_poules"));
+    table_suites = std::make_unique<TFicheEntites>(StrToSym("suite_tableaux"));
+    table_descriptions = std::make_unique<TFicheEntites>(StrToSym("description_tableau"));
     Alo* tour = creer_objet();
     put_prop(tour, IntToEnt(n), StrToSym("entites_fin"));
-    incr_compte(tour);
-    tours.push_back(tour);
-    installer_source_formule(SourceFormuleTableaux{
-        [this] { return tours; }, [this] { return suites; }, [this] { return descriptions; }});
+    tours.push_back(ligne_formule(*table_tours, tour));
+  }
+  // A row of a formula table, kept alive by the bench.
+  static Alo* ligne_formule(TFicheEntites& table, Alo* ligne) {
+    incr_compte(ligne);
+    put_prop(ligne, table.classe_table, sym_classe());
+    table.ajouter_ligne_chargee(ligne);
+    return ligne;
   }
   ~Banc() {
     vider_cache_tableaux();
@@ -116,7 +129,10 @@ struct Banc {
     setqq(StrToSym("ma_formule"), nullptr);
     setqq(StrToSym("ma_competition"), nullptr);
     tireurs.reset();
-    installer_source_formule(SourceFormuleTableaux{});
+    table_tours.reset();
+    table_suites.reset();
+    table_descriptions.reset();
+    installer_services_tableaux(nullptr);
     installer_services_poules(nullptr);
     installer_crochets_tableaux(nullptr);
     installer_interaction(nullptr);
@@ -127,19 +143,18 @@ struct Banc {
   Alo* serie(const std::string& lettre, int grand, int petit, const std::string& origines, const std::string& critere) {
     Alo* s = StrToAlo("{[nom " + lettre + "] [nomSy " + lettre + "] [critere_constitution " + critere + "] [origines " +
                       origines + "]}");
-    incr_compte(s);
     Alo* noms = nullptr;
     for (int t = petit; t <= grand; t *= 2) noms = cons(nom_tableau(StrToSym(lettre), t), noms);
     put_prop(s, noms, StrToSym("LesTableaux"));
     for (int t = grand; t >= petit; t /= 2) {
       Alo* d = creer_objet();
-      incr_compte(d);
       put_prop(d, nom_tableau(StrToSym(lettre), t), sym_nom());
+      put_prop(d, StrToSym(lettre), StrToSym("suite"));
       put_prop(d, IntToEnt(t), StrToSym("taille"));
       if (t > petit) put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
-      descriptions.push_back(d);
+      descriptions.push_back(ligne_formule(*table_descriptions, d));
     }
-    suites.push_back(s);
+    suites.push_back(ligne_formule(*table_suites, s));
     return s;
   }
   void perdants_vers(const std::string& source, const std::string& dest) {
@@ -149,11 +164,11 @@ struct Banc {
   void classement(int m) {
     Alo* l = nullptr;
     for (int i = m; i-- > 0;) l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), entites[static_cast<size_t>(i)]), l);
-    enregistrer_classement("clas_fin_poules", 100, l);
+    stocker_classement("clas_fin_poules", 100, l);
   }
   void remettre_au_debut() {
     vider_cache_tableaux();
-    Alo* f = ma_formule();
+    Alo* f = formule_courante();
     put_prop(f, StrToSym("debut"), StrToSym("etat"));
     put_prop(f, nullptr, StrToSym("etatTour"));
     for (Alo* d : descriptions) put_prop(d, nullptr, StrToSym("inactif"));

@@ -9,9 +9,11 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
+#include "pools/formula_services.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "services/web_services.h"
+#include "tables/table_services.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {
@@ -42,6 +44,9 @@ void installer_services_programme() {
   installer_rapport_erreur([](const std::string& texte) { services_web().poster_erreur(texte); });
   // Read errors name the competition's files by their description.
   installer_fichiers_competition();
+  // The formula and the tables engine answer the layers below through their services.
+  installer_services_formule();
+  installer_services_tableaux_moteur();
 }
 
 ResultatLectureOptions demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {

@@ -18,6 +18,7 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
+#include "pools/formula.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/placement.h"
@@ -131,7 +132,7 @@ Alo* classement_initial_tableaux(bool& ok) {
     // With a progressive entry, those who enter the tables directly come first and the
     // ranks of the pools follow theirs.
     int decalage = 0;
-    if (get_prop(ma_formule(), TSYM(entree_progressive)) == TSYM(oui)) {
+    if (get_prop(formule_courante(), TSYM(entree_progressive)) == TSYM(oui)) {
       lignes = classement_origine();
       if (!lignes) return nullptr;
       decalage = longueur(lignes);
@@ -171,7 +172,7 @@ Alo* classement_initial_tableaux(bool& ok) {
     return nullptr;
   }
   ok = true;
-  enregistrer_classement("clastab_initial", 100, lignes);
+  stocker_classement("clastab_initial", 100, lignes);
   return lignes;
 }
 
@@ -221,7 +222,7 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
       put_prop(compe, sym_vrai(), TSYM(Svainqueur));
       marquer_modifiee();
     }
-    Alo* serie = suite_de_tableau(nom);
+    Alo* serie = suite_du_tableau(nom);
     for (Alo* c = get_prop(get_tableau(premier_tableau_actif(serie)), TSYM(exempte)); c; c = cdr(c))
       x_lignes.push_back(ligne4(TSYM(x), nieme(car(c), 1), nieme(car(c), 2), nieme(car(c), 1)));
     const int taille = get_prop_entier(t, TSYM(taille));
@@ -376,7 +377,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     if (est_par_equipes() && !sexes_coherents()) return false;
   }
   Alo* description = description_tableau_de(nom);
-  Alo* serie = suite_de_tableau(nom);
+  Alo* serie = suite_du_tableau(nom);
   if (!description || !serie) return false;
   const bool par_groupes = get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
   Alo* initial = clastab_initial();
@@ -460,7 +461,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     }
   }
   const std::string lettre = AloToTexte(suite_du_nom_tableau(nom));
-  enregistrer_classement("clastab_init_" + lettre, 100, lignes);
+  stocker_classement("clastab_init_" + lettre, 100, lignes);
   std::vector<Alo*> tous = vecteur_de(lignes);
   std::vector<Alo*> exemptes, qualifies;
   size_t i = 0;
@@ -613,7 +614,7 @@ bool constituer(bool exaequos_a_la_main) {
   init_si_besoin("constituer");
   const std::vector<Alo*> a_faire = tableaux_a_faire();
   if (a_faire.empty()) return false;
-  Alo* serie = suite_de_tableau(a_faire.front());
+  Alo* serie = suite_du_tableau(a_faire.front());
   bool par_club_ou_ligue = false;
   for (Symbole* k : {TSYM(critere_decal_1), TSYM(critere_decal_2), TSYM(critere_decal_3)}) {
     Alo* c = get_prop(serie, k);

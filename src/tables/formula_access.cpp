@@ -6,8 +6,8 @@
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
-#include "lang/messages.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "services/pool_services.h"
 
 #include <algorithm>
@@ -16,11 +16,6 @@
 namespace valdore {
 
 namespace {
-
-SourceFormuleTableaux& source() {
-  static SourceFormuleTableaux s;
-  return s;
-}
 
 std::vector<Alo*> lignes_table(const char* classe) {
   std::vector<Alo*> r;
@@ -32,22 +27,10 @@ std::vector<Alo*> lignes_table(const char* classe) {
 
 }  // namespace
 
-void installer_source_formule(SourceFormuleTableaux s) { source() = std::move(s); }
-
-Alo* ma_formule() { return val_symbole(TSYM(ma_formule)); }
-
-int nb_tours_poules() {
-  if (source().tours) return static_cast<int>(source().tours().size());
-  return static_cast<int>(lignes_table("tour_de_poules").size());
-}
-
-std::vector<Alo*> suites_tableaux() {
-  return source().suites ? source().suites() : lignes_table("suite_tableaux");
-}
+std::vector<Alo*> suites_tableaux() { return lignes_table("suite_tableaux"); }
 
 std::vector<Alo*> descriptions_tableaux() {
-  std::vector<Alo*> d = source().descriptions ? source().descriptions()
-                                              : lignes_table("description_tableau");
+  std::vector<Alo*> d = lignes_table("description_tableau");
   std::stable_sort(d.begin(), d.end(), [](Alo* a, Alo* b) {
     const std::string sa = texte_atome(suite_du_nom_tableau(get_prop(a, sym_nom())));
     const std::string sb = texte_atome(suite_du_nom_tableau(get_prop(b, sym_nom())));
@@ -55,47 +38,6 @@ std::vector<Alo*> descriptions_tableaux() {
     return get_prop_entier(a, TSYM(taille)) > get_prop_entier(b, TSYM(taille));
   });
   return d;
-}
-
-int nb_suites_tableaux() { return static_cast<int>(suites_tableaux().size()); }
-
-Alo* suite_tableaux_de(Alo* serie) {
-  if (!serie) return nullptr;
-  const std::string voulu = minuscules(AloToTexte(serie));
-  for (Alo* s : suites_tableaux()) {
-    Alo* n = get_prop(s, TSYM(nomSy));
-    if (!n) n = get_prop(s, sym_nom());
-    if (minuscules(AloToTexte(n)) == voulu) return s;
-  }
-  return nullptr;
-}
-
-Alo* description_tableau_de(Alo* nom) {
-  if (!nom) return nullptr;
-  const std::string voulu = minuscules(AloToTexte(nom));
-  for (Alo* d : source().descriptions ? source().descriptions() : lignes_table("description_tableau"))
-    if (minuscules(AloToTexte(get_prop(d, sym_nom()))) == voulu) return d;
-  return nullptr;
-}
-
-Symbole* nom_tableau(Alo* serie, int taille) {
-  return StrToSym(AloToTexte(serie) + std::to_string(taille));
-}
-
-void decomposer_nom_tableau(Alo* nom, Symbole*& serie, int& taille) {
-  serie = nullptr;
-  taille = 0;
-  const std::string t = AloToTexte(nom);
-  if (t.empty()) return;
-  serie = StrToSym(t.substr(0, 1));
-  taille = StrToEnt(t.substr(1))->valeur;
-}
-
-Symbole* suite_du_nom_tableau(Alo* nom) {
-  Symbole* s = nullptr;
-  int t = 0;
-  decomposer_nom_tableau(nom, s, t);
-  return s;
 }
 
 std::string nom_majuscule(Alo* nom) { return majuscules(AloToTexte(nom)); }
@@ -107,105 +49,6 @@ bool memes_noms(Alo* a, Alo* b) {
 }
 
 Alo* tableaux_suite(Alo* serie) { return get_prop(serie, TSYM(LesTableaux)); }
-
-Alo* suite_de_tableau(Alo* nom) { return suite_tableaux_de(suite_du_nom_tableau(nom)); }
-
-Alo* tableau_suivant(Alo* nom) {
-  for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c))
-    if (memes_noms(car(c), nom)) return car(cdr(c));
-  return nullptr;
-}
-
-Alo* dernier_tableau_de_suite(Alo* nom) {
-  return dernier(tableaux_suite(suite_de_tableau(nom)));
-}
-
-bool est_dernier_tableau(Alo* nom) { return memes_noms(dernier_tableau_de_suite(nom), nom); }
-
-bool suite_naturelle_serie(Alo* serie) {
-  return get_prop(serie, TSYM(critere_constitution)) == TSYM(progression_naturelle);
-}
-
-bool suite_naturelle(Alo* nom) { return suite_naturelle_serie(suite_de_tableau(nom)); }
-
-Alo* premier_tableau_des_battus(Alo* nom) {
-  Alo* dest = get_prop(description_tableau_de(nom), TSYM(destination_battus));
-  if (!dest) return nullptr;
-  Alo* serie = suite_de_tableau(dest);
-  if (!suite_naturelle_serie(serie)) return nullptr;
-  return car(tableaux_suite(serie));
-}
-
-void exemptes_et_qualifies_tableau(Alo* nom, int& exemptes, int& vainqueurs) {
-  Alo* d = description_tableau_de(nom);
-  int taille = get_prop_entier(d, TSYM(taille));
-  if (taille == 0) {
-    Symbole* s = nullptr;
-    decomposer_nom_tableau(nom, s, taille);
-  }
-  if (!est_dernier_tableau(nom)) {
-    exemptes = 0;
-    vainqueurs = taille / 2;
-    return;
-  }
-  Alo* serie = suite_de_tableau(nom);
-  exemptes = get_prop_entier(serie, TSYM(entites_exemptees));
-  vainqueurs = std::max(get_prop_entier(serie, TSYM(qualifies)), 1);
-}
-
-std::string nom_phase_tableau(Alo* nom_ou_description) {
-  Alo* d = est_objet(nom_ou_description) ? nom_ou_description
-                                         : description_tableau_de(nom_ou_description);
-  const std::string etendu = get_prop_texte(d, TSYM(nom_etendu));
-  if (!etendu.empty()) return majuscule_initiale(etendu);
-  return nom_majuscule(d ? get_prop(d, sym_nom()) : nom_ou_description);
-}
-
-bool avec_tableaux_par_niveau() { return get_prop(ma_formule(), TSYM(tableaux_par_niveau)) != nullptr; }
-
-int nb_tableaux_par_niveau() { return get_prop_entier(ma_formule(), TSYM(tableaux_par_niveau)); }
-
-int nb_entites_fin_poules() {
-  std::vector<Alo*> tours = source().tours ? source().tours() : lignes_table("tour_de_poules");
-  if (tours.empty()) return get_prop_entier(ma_formule(), TSYM(nombre_entites));
-  return get_prop_entier(tours.back(), TSYM(entites_fin));
-}
-
-int puissance2_superieure(int n) {
-  int p = 1;
-  while (p < n) p *= 2;
-  return p;
-}
-
-void etat_formule(Symbole*& etat, Symbole*& etat_tour, int& tour) {
-  Alo* f = ma_formule();
-  Alo* e = get_prop(f, TSYM(etat));
-  etat = est_symbole(e) ? static_cast<Symbole*>(e) : TSYM(debut);
-  Alo* t = get_prop(f, TSYM(etatTour));
-  etat_tour = est_symbole(t) ? static_cast<Symbole*>(t) : nullptr;
-  tour = get_prop_entier(f, TSYM(nutour));
-}
-
-bool fixer_etat_formule(Alo* etat, Alo* etat_tour, int tour) {
-  if (estAuxiliaireOuDiapo()) return true;
-  Alo* f = ma_formule();
-  if (!f) return false;
-  bool ecrit = false;
-  if (get_prop(f, TSYM(etat)) != etat) {
-    put_prop(f, etat, TSYM(etat));
-    ecrit = true;
-  }
-  if (get_prop(f, TSYM(etatTour)) != etat_tour) {
-    put_prop(f, etat_tour, TSYM(etatTour));
-    ecrit = true;
-  }
-  if (get_prop_entier(f, TSYM(nutour)) != tour || !get_prop(f, TSYM(nutour))) {
-    put_prop(f, IntToEnt(tour), TSYM(nutour));
-    ecrit = true;
-  }
-  if (ecrit) marquer_modifiee();
-  return ecrit;
-}
 
 bool avant_tableaux() {
   if (nb_suites_tableaux() == 0) return true;
@@ -225,17 +68,6 @@ void verifier_formule_et_activer(const std::vector<Alo*>& actifs) {
 }
 
 std::string libelle_classe_competiteurs() { return texte(AloToTexte(table_competiteurs())); }
-
-std::string texte_il_y_a(int dans, int entrants, int exemptes) {
-  std::string t = message_nombre("il_y_a", table_competiteurs(), dans, nullptr);
-  if (exemptes > 0) {
-    Alo* a = liste1(IntToEnt(entrants));
-    t += " (" + message("au_depart", a) + ", " +
-         message_nombre("il_y_a", table_competiteurs(), exemptes, nullptr) + " " + texte("exempte") + ")";
-    liberer(a);
-  }
-  return t;
-}
 
 // ---- rankings ----
 
@@ -276,7 +108,7 @@ Alo* classement_stocke(const std::string& nom) {
 
 Alo* classement_origine() { return port().classement_origine ? port().classement_origine() : nullptr; }
 
-void enregistrer_classement(const std::string& nom, int tour, Alo* lignes) {
+void stocker_classement(const std::string& nom, int tour, Alo* lignes) {
   if (port().enregistrer) {
     port().enregistrer(nom, tour, lignes);
     return;

@@ -11,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
@@ -125,8 +126,8 @@ bool repartir_trous_niveaux(std::vector<Alo*>& entrants) {
     return false;
   }
   const int l = (n + b - 1) / b;
-  put_prop(ma_formule(), IntToEnt(l), TSYM(nb_tab_niveaux));
-  put_prop(ma_formule(), IntToEnt(p / b), TSYM(rapport_tab_niveaux));
+  put_prop(formule_courante(), IntToEnt(l), TSYM(nb_tab_niveaux));
+  put_prop(formule_courante(), IntToEnt(p / b), TSYM(rapport_tab_niveaux));
   marquer_modifiee();
   const int g = l * b - n;
   if (g == 0) return true;

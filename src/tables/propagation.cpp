@@ -6,6 +6,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "tables/formula_access.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
@@ -26,8 +27,8 @@ Alo* nom_destination(SorteTransfert sorte, Alo* nom) {
   if (sorte == SorteTransfert::vainqueurs &&
       memes_noms(suite_du_nom_tableau(dest), suite_du_nom_tableau(nom)))
     return dest;
-  Alo* serie = suite_de_tableau(dest);
-  if (suite_naturelle_serie(serie) && memes_noms(car(tableaux_suite(serie)), dest)) return dest;
+  Alo* serie = suite_du_tableau(dest);
+  if (suite_naturelle(serie) && memes_noms(car(tableaux_suite(serie)), dest)) return dest;
   return nullptr;
 }
 

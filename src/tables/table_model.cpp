@@ -5,6 +5,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
@@ -377,7 +378,7 @@ Symbole* EtatSuiteTableau(Alo* serie) {
 std::vector<Alo*> suite_depuis_tableau(Alo* nom) {
   std::vector<Alo*> r;
   bool vu = false;
-  for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c)) {
+  for (Alo* c = tableaux_suite(suite_du_tableau(nom)); c; c = cdr(c)) {
     if (memes_noms(car(c), nom)) vu = true;
     if (vu) r.push_back(car(c));
   }
@@ -396,30 +397,14 @@ std::vector<Alo*> suite_a_partir_de(Alo* nom, Alo* arret) {
 
 std::vector<Alo*> tableaux_de_la_suite(Alo* nom) {
   std::vector<Alo*> r;
-  for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c)) r.push_back(car(c));
+  for (Alo* c = tableaux_suite(suite_du_tableau(nom)); c; c = cdr(c)) r.push_back(car(c));
   return r;
-}
-
-Alo* premier_tableau_actif(Alo* serie) {
-  for (Alo* c = tableaux_suite(serie); c; c = cdr(c))
-    if (est_tableau_actif(car(c))) return car(c);
-  return nullptr;
-}
-
-Alo* tableau_actif_precedent(Alo* nom) {
-  if (!est_tableau_actif(nom)) return nullptr;
-  Alo* precedent = nullptr;
-  for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c)) {
-    if (memes_noms(car(c), nom)) return precedent;
-    if (est_tableau_actif(car(c))) precedent = car(c);
-  }
-  return nullptr;
 }
 
 std::vector<Alo*> premiers_tableaux_des_suites() {
   std::vector<Alo*> r;
   for (Alo* s : suites_tableaux()) {
-    Alo* t = suite_naturelle_serie(s) ? car(tableaux_suite(s)) : premier_tableau_actif(s);
+    Alo* t = suite_naturelle(s) ? car(tableaux_suite(s)) : premier_tableau_actif(s);
     if (t) r.push_back(t);
   }
   return r;
@@ -449,7 +434,7 @@ bool origines_finies(Alo* serie) {
 std::vector<Alo*> tableaux_a_faire() {
   std::vector<Alo*> r;
   for (Alo* s : suites_tableaux()) {
-    if (suite_naturelle_serie(s) || !tableaux_suite(s)) continue;
+    if (suite_naturelle(s) || !tableaux_suite(s)) continue;
     Alo* t = premier_tableau_actif(s);
     if (!t) continue;
     if (get_prop(get_tableau(t), TSYM(etat)) != TSYM(vide)) continue;
@@ -461,7 +446,7 @@ std::vector<Alo*> tableaux_a_faire() {
 std::vector<Alo*> tableaux_refaisables() {
   std::vector<Alo*> candidats;
   for (Alo* s : suites_tableaux()) {
-    if (suite_naturelle_serie(s)) continue;
+    if (suite_naturelle(s)) continue;
     Alo* t = premier_tableau_actif(s);
     if (t && get_prop(get_tableau(t), TSYM(etat)) != TSYM(vide)) candidats.push_back(t);
   }

@@ -111,12 +111,13 @@ void vider_cache_tableaux();
 void creer_tableaux_vides();
 
 // ---- series queries ----
+// The first active table of a series and the active table before a table are the formula
+// layer's (pools/formula.h): it reads the active tables through the tables services, so the
+// engine answers there only once installed (installer_services_tableaux_moteur).
 
 std::vector<Alo*> suite_depuis_tableau(Alo* nom);
 std::vector<Alo*> suite_a_partir_de(Alo* nom, Alo* arret);
 std::vector<Alo*> tableaux_de_la_suite(Alo* nom);
-Alo* premier_tableau_actif(Alo* serie);
-Alo* tableau_actif_precedent(Alo* nom);
 std::vector<Alo*> premiers_tableaux_des_suites();
 std::vector<Alo*> tableaux_a_faire();
 std::vector<Alo*> tableaux_refaisables();

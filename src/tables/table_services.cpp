@@ -3,6 +3,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
 #include "tables/table_hooks.h"
@@ -26,14 +27,14 @@ class ServicesTableauxMoteur : public ServicesTableaux {
     return get_prop(competition_courante(), TSYM(tableauxActifs));
   }
   Alo* suite_depuis_tableau(Alo* nom) override {
-    for (Alo* c = tableaux_suite(suite_de_tableau(nom)); c; c = cdr(c))
+    for (Alo* c = tableaux_suite(suite_du_tableau(nom)); c; c = cdr(c))
       if (memes_noms(car(c), nom)) return c;
     return nullptr;
   }
   Alo* suites_progression_naturelle() override {
     Alo* r = nullptr;
     for (Alo* s : suites_tableaux())
-      if (suite_naturelle_serie(s)) r = add(r, s);
+      if (suite_naturelle(s)) r = add(r, s);
     return r;
   }
   void creer_matchs_gen_tableau(Alo*, Alo* tableau, int n) override {

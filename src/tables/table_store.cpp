@@ -13,6 +13,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
+#include "pools/formula.h"
 #include "services/network_services.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"

@@ -7,6 +7,9 @@
 #include "base/texts.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
+#include "pools/formula_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
 #include "competition/current_competition.h"
 #include "shell/main_window.h"
 #include "competition/options.h"
@@ -90,6 +93,17 @@ TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {
   installer_fenetre_application(nullptr);
   raz_etat_poste();
   contexte_logs() = ancien;
+}
+
+TEST(Demarrage, PutsTheFormulaAndTheTablesEngineBehindTheirPorts) {
+  installer_services_poules(nullptr);
+  installer_services_tableaux(nullptr);
+  ServicesTableaux* nul = &services_tableaux();
+  installer_services_programme();
+  EXPECT_NE(dynamic_cast<ServicesFormule*>(&services_poules()), nullptr);
+  EXPECT_NE(&services_tableaux(), nul);
+  installer_services_poules(nullptr);
+  installer_services_tableaux(nullptr);
 }
 
 }  // namespace

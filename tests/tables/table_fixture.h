@@ -2,7 +2,8 @@
 // individual competition, an open competition with its formula object, a fencer table with
 // clubs, a formula whose rounds, series and descriptions are rows of the formula's entity
 // tables (built here as a formula file would load them), a competition
-// folder, hooks that record what the engine asked, and an interaction port that answers
+// folder, hooks that record what the engine asked, the engine installed as the tables
+// services (the formula layer reads the active tables there), and an interaction port that answers
 // from a script (by default with the default answer) and records what it showed.
 #pragma once
 
@@ -27,13 +28,16 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/random_source.h"
+#include "pools/formula.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "support/language_setup.h"
 #include "support/temp_folder.h"
 #include "tables/formula_access.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_services.h"
 #include "tables/table_store.h"
 
 namespace valdore::essai {
@@ -148,13 +152,14 @@ class TableauxEssai : public ::testing::Test {
     crochets_.dossier = dossier_.chemin();
     installer_crochets_tableaux(&crochets_);
     installer_services_poules(&poules_);
+    installer_services_tableaux_moteur();
     SourceHasard::commune().semer(7);
   }
 
   void TearDown() override {
     vider_cache_tableaux();
     vider_classements_internes();
-    installer_source_formule(SourceFormuleTableaux{});
+    installer_services_tableaux(nullptr);
     installer_services_poules(nullptr);
     installer_crochets_tableaux(nullptr);
     installer_interaction(nullptr);
@@ -249,7 +254,7 @@ class TableauxEssai : public ::testing::Test {
     Alo* l = nullptr;
     for (size_t i = entites.size(); i-- > 0;)
       l = cons(liste3(StrToSym("q"), IntToEnt(rangs.empty() ? static_cast<int>(i) + 1 : rangs[i]), entites[i]), l);
-    enregistrer_classement("clas_fin_poules", 100, l);
+    stocker_classement("clas_fin_poules", 100, l);
     if (tours_.empty()) tours_.push_back(ligne_formule("tour_de_poules", garder(creer_objet())));
   }
 
