@@ -1,5 +1,7 @@
 #include "entities/row_operations.h"
 
+#include "base/errors.h"
+
 #include <algorithm>
 
 #include "base/code_page.h"
@@ -104,6 +106,7 @@ void supprimer_lignes(TFicheEntites& t, int premiere, int derniere, bool rapport
       ++n;
     }
   } catch (...) {
+    noter_exception_avalee("suppression des lignes");
   }
   if (n > 0) {
     const int dernier = t.nb_lignes() - 1;

@@ -27,6 +27,7 @@ class FormuleEssai : public TablesEssai {
  protected:
   void SetUp() override {
     TablesEssai::SetUp();
+    port_avant_ = &interaction();
     installer_interaction(&interaction_);
     installer_services_poules(&services_);
     for (const char* c : {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage"})
@@ -43,11 +44,12 @@ class FormuleEssai : public TablesEssai {
     fixer_controle_descriptions(false);
     setqq(StrToSym("ma_formule"), nullptr);
     installer_services_poules(nullptr);
-    installer_interaction(nullptr);
+    installer_interaction(port_avant_);  // the executable's own port, as it was
     TablesEssai::TearDown();
   }
 
   static Symbole* S(const char* n) { return StrToSym(n); }
+  Interaction* port_avant_ = nullptr;
   static Alo* formule() { return formule_courante(); }
 
   // A row added to a formula table.
