@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -124,8 +125,11 @@ bool FichierTexte::lire_ligne(std::string& ligne) {
     if (std::ferror(flux_) && erreur_ == 0) erreur_ = errno ? errno : EIO;
     return false;
   }
+  // A line longer than the bound is cut there: the rest comes as the next line, so that a
+  // file without line ends cannot fill the memory.
   while (c != EOF && c != '\n' && c != '\r') {
     ligne += static_cast<char>(c);
+    if (ligne.size() >= LONGUEUR_LIGNE_MAX) return true;
     c = getc_unlocked(flux_);
   }
   if (c == '\r') {
@@ -173,9 +177,14 @@ void ouvrir_lecture(FichierTexte& f, const std::string& chemin) {
   f.chemin_ = chemin_existant(chemin);
   f.ecriture_ = false;
   f.erreur_ = 0;
-  f.flux_ = std::fopen(systeme(f.chemin_).c_str(), "rb");
+  // Regular files only: a pipe or a device in place of a file would block the reading or
+  // never end.
+  std::error_code ec;
+  const bool regulier = !std::filesystem::exists(systeme(f.chemin_), ec) ||
+                        std::filesystem::is_regular_file(systeme(f.chemin_), ec);
+  if (regulier) f.flux_ = std::fopen(systeme(f.chemin_).c_str(), "rb");
   if (f.flux_) return;
-  const int code = errno;
+  const int code = regulier ? errno : EINVAL;
   const std::string cause = texte_erreur(code) + " while opening(read) file " + chemin;
   const bool attendu = contient_texte(chemin, ".opt") || contient_texte(chemin, "droit.txt") ||
                        contient_texte(chemin, "etat.txt") ||

@@ -49,8 +49,11 @@ enum class ModeEcriture {
   directe,
 };
 
-// A text file opened by ouvrir_lecture or ouvrir_ecriture_fichier. Lines are read up to CR
-// LF, LF or CR; written lines end with CR LF. Destroying a file still open for a safe write
+// The longest line lire_ligne gives; a longer one is cut into several.
+constexpr size_t LONGUEUR_LIGNE_MAX = 1 << 20;
+
+// A text file opened by ouvrir_lecture (regular files only) or ouvrir_ecriture_fichier.
+// Lines are read up to CR LF, LF or CR; written lines end with CR LF. Destroying a file still open for a safe write
 // abandons that write: the old file is kept.
 class FichierTexte {
  public:

@@ -163,6 +163,9 @@ bool copier_fichier(const std::string& source, const std::string& cible, bool ec
 }
 
 std::optional<std::string> lire_fichier(const std::string& chemin) {
+  // Regular files only: a pipe or a device in place of a file would block or never end.
+  std::error_code ec;
+  if (!fs::is_regular_file(chemin_systeme(chemin), ec)) return std::nullopt;
   std::ifstream f(chemin_systeme(chemin), std::ios::binary);
   if (!f) return std::nullopt;
   std::ostringstream s;

@@ -22,6 +22,10 @@ DossiersAppli dossiers_dans(const essai::DossierTemporaire& d) {
   r.application = d.chemin();
   r.ressources1 = d / "Ressources1";
   r.logs = d / "Logs";
+  r.competitions = d / "Competitions";
+  r.drapeaux = d / "Ressources1/Drapeaux";
+  r.bannieres = d / "Ressources1/Bannieres";
+  r.cache_photos = d / "Ressources1/cacheDiapoPhotos";
   return r;
 }
 
@@ -29,8 +33,8 @@ TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
   essai::DossierTemporaire d;
   const DossiersAppli dossiers = dossiers_dans(d);
   fixer_option_texte("textes_valdore", "");  // whatever an earlier start of this run read
-  const ResultatLectureOptions r = demarrer_programme(false, dossiers);
-  EXPECT_EQ(r.etat, LectureOptions::absent);
+  const ResultatDemarrage r = demarrer_programme(false, dossiers);
+  EXPECT_EQ(r.options.etat, LectureOptions::absent);
   EXPECT_TRUE(dossier_existe(dossiers.ressources1));
   EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_fra.txt");
   EXPECT_EQ(texte("fichier"), "Fichier");
@@ -56,12 +60,13 @@ TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   creer_dossier(dossiers.ressources1);
   essai::poser(dossiers.ressources1 + "/options.opt",
                "(def options\r\n textes_valdore \"C:\\\\Valdore\\\\Ressources2\\\\Textes\\\\textes_eng.txt\"\r\n)\r\n");
-  const ResultatLectureOptions r = demarrer_programme(false, dossiers);
-  EXPECT_EQ(r.etat, LectureOptions::lu);
+  const ResultatDemarrage r = demarrer_programme(false, dossiers);
+  EXPECT_EQ(r.options.etat, LectureOptions::lu);
   EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_eng.txt");
   EXPECT_EQ(texte("fichier"), "File");
   // Back to French for the other tests of this program.
   supprimer_fichier(dossiers.ressources1 + "/options.opt");
+  supprimer_fichier(dossiers.ressources1 + "/langues.opt");
   fixer_option_texte("textes_valdore", "textes_fra.txt");
   demarrer_programme(false, dossiers);
   EXPECT_EQ(texte("fichier"), "Fichier");
