@@ -24,6 +24,7 @@
 #include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
+#include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "ui/dialog_window.h"
 
@@ -259,6 +260,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
                                   static_cast<uint64_t>(horloge().maintenant().en_millisecondes()));
     installer_erreur_niveau_haut([&fiche] { return fiche.ligne_etat(true); });
+    installer_rechargements_auxiliaire([&fiche] { return fiche.dossier_courant; });
     fiche.maj_onglets();
     fiche.minuterie().demarrer();
   } catch (const std::exception& e) {

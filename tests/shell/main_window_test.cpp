@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 
 #include "base/console.h"
 #include "base/run_log.h"
@@ -22,6 +23,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "services/network_services.h"
+#include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/screenshots.h"
@@ -400,6 +402,41 @@ TEST_F(Accueil, ConsoleCommandsTracesAndTheTopLevelHandler) {
     EXPECT_TRUE(vu);
   }
   installer_horloge(nullptr);
+}
+
+TEST_F(Accueil, AnAuxiliaryKeepsItsRowsWhenTheTableFileIsHalfWritten) {
+  dictionnaire_integre(SorteCompetition::individuelle)->installer();
+  Alo* compe = creer_objet();
+  put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
+  setqq(StrToSym("ma_competition"), compe);
+  const std::string dossier = d / "compe";
+  std::filesystem::copy(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/competition", dossier);
+  {
+    std::vector<std::unique_ptr<TFicheEntites>> tables;
+    for (const char* c : {"nation", "ligue", "club", "tireur"}) {
+      tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+      charger(tables.back().get(), dossier);
+    }
+    for (auto& t : tables) remplacer_cles(t.get());
+    TFicheEntites& tireurs = *tables.back();
+    const int lignes = tireurs.nb_lignes();
+    const std::string complet = essai::lire(dossier + "/tireur.txt");
+    // Cut in the middle of a record, as a reader may meet it on a shared disk.
+    essai::poser(dossier + "/tireur.txt", complet.substr(0, complet.size() / 2));
+    EXPECT_FALSE(recharger_table_classe("tireur", dossier));
+    EXPECT_EQ(tireurs.nb_lignes(), lignes);
+    EXPECT_EQ(get_prop_texte(tireurs.entite(1), StrToSym("nom")), "DUPONT");
+    // Written whole without its first record: the rows follow the file.
+    essai::poser(dossier + "/tireur.txt", complet.substr(complet.find('\n') + 1));
+    EXPECT_TRUE(recharger_table_classe("tireur", dossier));
+    EXPECT_EQ(tireurs.nb_lignes(), lignes - 1);
+    for (auto& t : tables) t->fermer();
+  }
+  // A main file cut before the end of its last form is not evaluated.
+  essai::poser(dossier + "/competition.vdw", ";|compe=x|\r\n(def ma_competition\r\n [titre_reduit \"NOUVEAU\"]\r\n");
+  EXPECT_FALSE(recharger_fichier_competition(dossier + "/competition.vdw"));
+  EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_competition")), StrToSym("titre_reduit")), nullptr);
+  setqq(StrToSym("ma_competition"), nullptr);
 }
 
 }  // namespace
