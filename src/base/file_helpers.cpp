@@ -208,7 +208,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     f.flux_ = std::fopen(cible.c_str(), "wb");
     if (!f.flux_) code = errno;
   } else {
-    const int fd = creer_temporaire_voisin(cible, f.temporaire_);
+    const int fd = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
     if (fd < 0) {
       code = errno;
     } else {
@@ -245,7 +245,7 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
       if (fd < 0 && code == 0) code = errno;
       if (fd >= 0) {
         if (code == 0) {
-          code = valider_temporaire(fd, f.temporaire_, systeme(f.chemin_));
+          code = valider_temporaire(fd, f.temporaire_, cible_reelle(systeme(f.chemin_)));
           if (code == 0) f.temporaire_.clear();
         } else {
           ::close(fd);
@@ -255,9 +255,13 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
       code = errno;
     }
   }
+  const std::string chemin = f.chemin_;
   f.abandonner();  // removes the temporary file of a safe write that failed
+  // The system's reason in words, with the file's own name (the caller's name may be that
+  // of a routine).
   if (code > 0 && nom != "etat.txt")
-    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom);
+    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom + ": " + texte_erreur(code) +
+                   (chemin.empty() || chemin == nom ? std::string() : " - " + chemin));
   return code == 0;
 }
 

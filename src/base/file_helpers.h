@@ -104,7 +104,8 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
                              ModeEcriture mode = ModeEcriture::sure);
 // Closes the file; a safe write is flushed to disk and renamed over the target. When that
 // fails (or a write failed before), the old file is kept and, unless the name is exactly
-// "etat.txt", the console error "ERROR <number> while closing file <name>" is written.
+// "etat.txt", the console error "ERROR <number> while closing file <name>: <the system's
+// reason in words> - <path>" is written.
 // Never raises; true when all went well.
 bool fermer_fichier(FichierTexte& f, const std::string& nom);
 

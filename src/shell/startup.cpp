@@ -107,6 +107,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     installer_test_codage();
 
     creer_dossier(dossiers.ressources1);
+    // What an interrupted write of the options left behind.
+    supprimer_temporaires_abandonnes(dossiers.ressources1);
     r.trouve = dossier_existe(dossiers.ressources2) && dossier_existe(dossiers.ressources1);
     creer_dossier(dossiers.logs);
     fixer_dossier_logs(dossiers.logs);
