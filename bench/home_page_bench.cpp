@@ -55,8 +55,11 @@ void BM_RedessinAccueil700(benchmark::State& etat) {
     page.choisir_source(SourceCompe::compe_du_repertoire);
     page.ImageAccueil0.fixer_taille(860, 700);
     QImage image(860, 700, QImage::Format_ARGB32);
+    const bool relire = etat.range(0) != 0;
+    page.afficher_accueil();
     for (auto _ : etat) {
-      page.afficher_accueil();
+      if (relire) page.afficher_accueil();
+      else page.rafraichir_accueil();
       QPainter p(&image);
       CanevasQt c(p, 860, 700);
       page.peindre(c);
@@ -69,7 +72,8 @@ void BM_RedessinAccueil700(benchmark::State& etat) {
   etat.counters["memory_MB"] = apres - avant;
   fs::remove_all(d);
 }
-BENCHMARK(BM_RedessinAccueil700)->Unit(benchmark::kMillisecond);
+// Arg 1: the folder read again (a click on the home tab); 0: laid out again (a sort).
+BENCHMARK(BM_RedessinAccueil700)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

@@ -122,12 +122,20 @@ std::vector<EntreeCompetition> competitions_du_dossier(const std::string& dossie
   std::vector<EntreeCompetition> r;
   for (const std::string& sous : lister_dossiers(dossier)) {
     const std::string rep = joindre_chemin(dossier, sous);
-    const std::string fichier = trouver_fichier(joindre_chemin(rep, "competition.vdw"));
-    if (fichier.empty() || !trouver_fichier(joindre_chemin(rep, "ERROR.txt")).empty()) continue;
+    // One listing of the folder answers the three names (case ignored).
+    std::string principal;
+    bool erreur = false, sauvegarde = false;
+    for (const std::string& nom : lister_fichiers(rep)) {
+      const std::string n = minuscules(nom);
+      if (n == "competition.vdw" && (principal.empty() || nom == "competition.vdw")) principal = nom;
+      else if (n == "error.txt") erreur = true;
+      else if (n == "backup.txt") sauvegarde = true;
+    }
+    if (principal.empty() || erreur) continue;
     EntreeCompetition e;
-    e.chemin = fichier;
-    lire_entete_competition(fichier, e);
-    e.sauvegarde = !trouver_fichier(joindre_chemin(rep, "BACKUP.txt")).empty();
+    e.chemin = joindre_chemin(rep, principal);
+    lire_entete_competition(e.chemin, e);
+    e.sauvegarde = sauvegarde;
     r.push_back(std::move(e));
   }
   return r;
@@ -292,22 +300,29 @@ double PageAccueil::ecrire(const std::string& t, double x, double y, const Polic
   do {
     std::string ligne = reste;
     reste.clear();
-    if (couper) {
-      while (ligne.size() > 1 && x + m.largeur(p, ligne) > droite) {
-        // Cut at the last blank within the line, looking back at most 11 characters.
-        size_t coupe = ligne.size() - 1;
-        const size_t blanc = ligne.rfind(' ', coupe);
-        if (blanc != std::string::npos && blanc > 0 && coupe - blanc <= 11) coupe = blanc;
-        reste = ligne.substr(coupe) + reste;
-        ligne.resize(coupe);
+    double l = m.largeur(p, ligne);
+    if (couper && ligne.size() > 1 && x + l > droite) {
+      // The longest start that fits (searched by halves), then cut at the last blank
+      // within it, looking back at most 11 characters.
+      size_t bas = 1, haut = ligne.size() - 1;
+      while (bas < haut) {
+        const size_t milieu = (bas + haut + 1) / 2;
+        if (x + m.largeur(p, ligne.substr(0, milieu)) <= droite) bas = milieu;
+        else haut = milieu - 1;
       }
+      size_t coupe = bas;
+      const size_t blanc = ligne.rfind(' ', coupe);
+      if (blanc != std::string::npos && blanc > 0 && coupe - blanc <= 11) coupe = blanc;
+      reste = ligne.substr(coupe);
+      ligne.resize(coupe);
       while (!reste.empty() && reste.front() == ' ') reste.erase(0, 1);
+      l = m.largeur(p, ligne);
     }
     ElementPage el;
     el.genre = ElementPage::Genre::texte;
     el.texte = ligne;
     el.police = p;
-    el.rect = {x, yy, x + m.largeur(p, ligne), yy + h};
+    el.rect = {x, yy, x + l, yy + h};
     elements_.push_back(std::move(el));
     yy += h;
   } while (!reste.empty());
@@ -515,7 +530,7 @@ void PageAccueil::afficher_accueil(const std::string& dossier) {
   if (!svg.empty()) {
     fixer_option("svg_sur_probleme", nullptr);
     enregistrer_options();
-    if (question("&VALDORE\rOuvrir la sauvegarde qui a \xE9t\xE9 effectu\xE9e \xE0 la suite du probl\xE8me de la derni\xE8re session",
+    if (question("&VALDORE\rOuvrir la sauvegarde qui a \xE9t\xE9 effectu\xE9" "e \xE0 la suite du probl\xE8me de la derni\xE8re session",
                  true) &&
         ouvrir_fichier)
       ouvrir_fichier(joindre_chemin(svg, "competition.vdw"));

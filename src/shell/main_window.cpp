@@ -279,6 +279,7 @@ void TFicheAppli::init_captions() {
     couleur_bandeau_ = couleurs::bleu;
   }
   PanelEtat.fixer_couleur(couleur_bandeau_);
+  page_.nom_produit = titre_produit_.substr(0, titre_produit_.find('('));
 
   // Top-level menus: unique accelerators among them.
   std::string lettres = LETTRES_EXCLUES;

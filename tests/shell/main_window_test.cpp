@@ -29,24 +29,10 @@
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+#include "user_folders.h"
 
 namespace valdore {
 namespace {
-
-DossiersAppli dossiers_dans(const essai::DossierTemporaire& d) {
-  DossiersAppli r;
-  r.executable = d.chemin();
-  r.base = VALDORE_RESOURCES_DIR;
-  r.ressources2 = joindre_chemin(VALDORE_RESOURCES_DIR, "Ressources2");
-  r.application = d.chemin();
-  r.ressources1 = d / "Ressources1";
-  r.competitions = d / "Competitions";
-  r.cache_photos = d / "Ressources1/cacheDiapoPhotos";
-  r.bannieres = d / "Ressources1/Bannieres";
-  r.drapeaux = d / "Ressources1/Drapeaux";
-  r.logs = d / "Logs";
-  return r;
-}
 
 // A competition folder with its header line.
 std::string poser_competition(const std::string& dossier, const std::string& nom, const std::string& date,
@@ -66,7 +52,7 @@ class Accueil : public ::testing::Test {
     installer_dialogues(&dialogues);
     fixer_option("CheminDerCompe", nullptr);
     fixer_option_texte("textes_valdore", "");
-    dossiers = dossiers_dans(d);
+    dossiers = essai::dossiers_dans(d);
     demarrage = demarrer_programme(false, dossiers);
     installer_services_entites();
   }
@@ -119,7 +105,9 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   for (const ElementPage& e : f.page_accueil().elements()) bienvenue |= e.texte == "Bienvenue dans Valdore";
   EXPECT_TRUE(bienvenue);
   for (const auto& e : f.MainMenu1.elements())
-    if (e->visible()) EXPECT_NE(e->legende_sans_accelerateur().front(), '?') << e->legende();
+    if (e->visible()) {
+      EXPECT_NE(e->legende_sans_accelerateur().front(), '?') << e->legende();
+    }
   const std::string png = essai::capturer(fen, "valdore_home_page");
   EXPECT_FALSE(png.empty());
   // A click on the open picture asks for the open dialog through its hook.

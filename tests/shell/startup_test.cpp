@@ -11,27 +11,18 @@
 #include "shell/main_window.h"
 #include "competition/options.h"
 #include "shell/startup.h"
+#include "platform/dialogs.h"
 #include "support/screenshots.h"
+#include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+#include "user_folders.h"
 
 namespace valdore {
 namespace {
 
-DossiersAppli dossiers_dans(const essai::DossierTemporaire& d) {
-  DossiersAppli r = dossiers_par_defaut();
-  r.application = d.chemin();
-  r.ressources1 = d / "Ressources1";
-  r.logs = d / "Logs";
-  r.competitions = d / "Competitions";
-  r.drapeaux = d / "Ressources1/Drapeaux";
-  r.bannieres = d / "Ressources1/Bannieres";
-  r.cache_photos = d / "Ressources1/cacheDiapoPhotos";
-  return r;
-}
-
 TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
   essai::DossierTemporaire d;
-  const DossiersAppli dossiers = dossiers_dans(d);
+  const DossiersAppli dossiers = essai::dossiers_dans(d);
   fixer_option_texte("textes_valdore", "");  // whatever an earlier start of this run read
   const ResultatDemarrage r = demarrer_programme(false, dossiers);
   EXPECT_EQ(r.options.etat, LectureOptions::absent);
@@ -42,7 +33,9 @@ TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
   // The main window built after start-up shows real captions, and is on screen.
   TFicheAppli f(false);
   for (const auto& e : f.MainMenu1.elements())
-    if (e->visible()) EXPECT_NE(e->legende_sans_accelerateur().front(), '?') << e->legende();
+    if (e->visible()) {
+      EXPECT_NE(e->legende_sans_accelerateur().front(), '?') << e->legende();
+    }
   FenetreQt fenetre(f);
   f.montrer();
   EXPECT_FALSE(essai::capturer(fenetre, "valdore_after_startup").empty());
@@ -56,7 +49,7 @@ TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
 
 TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   essai::DossierTemporaire d;
-  const DossiersAppli dossiers = dossiers_dans(d);
+  const DossiersAppli dossiers = essai::dossiers_dans(d);
   creer_dossier(dossiers.ressources1);
   essai::poser(dossiers.ressources1 + "/options.opt",
                "(def options\r\n textes_valdore \"C:\\\\Valdore\\\\Ressources2\\\\Textes\\\\textes_eng.txt\"\r\n)\r\n");
@@ -76,7 +69,7 @@ TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {
   essai::DossierTemporaire d;
   const ContexteLogs ancien = contexte_logs();
   contexte_logs() = ContexteLogs{};
-  demarrer_programme(false, dossiers_dans(d));
+  demarrer_programme(false, essai::dossiers_dans(d));
   const ContexteLogs& c = contexte_logs();
   ASSERT_TRUE(c.competition_ouverte && c.dossier_competition && c.role_auxiliaire);
 
@@ -95,6 +88,36 @@ TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {
   installer_fenetre_application(nullptr);
   raz_etat_poste();
   contexte_logs() = ancien;
+}
+
+// A damaged options file at start-up: the texts are there before the message, the file is
+// kept aside before anything is asked, and the message names its new name.
+TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
+  essai::DossierTemporaire d;
+  const DossiersAppli dossiers = essai::dossiers_dans(d);
+  creer_dossier(dossiers.ressources1);
+  // langues.opt written by an installation elsewhere names the English texts.
+  essai::poser(dossiers.ressources1 + "/langues.opt", "D:\\Autre\\Ressources2\\Textes\\textes_eng.txt\r\n\r\n");
+  essai::poser(dossiers.ressources1 + "/options.opt", "(def options\r\n vitesse_timer 3\r\n (\r\n");
+  DialoguesEnregistres dialogues;
+  installer_dialogues(&dialogues);
+  effacer_dialogues_affiches();
+  const ResultatDemarrage r = demarrer_programme(false, dossiers);
+  installer_dialogues(nullptr);
+  EXPECT_EQ(nom_de(r.fichier_textes), "textes_eng.txt");
+  ASSERT_EQ(r.options.etat, LectureOptions::endommage);
+  EXPECT_FALSE(r.options.copie_endommagee.empty());
+  EXPECT_TRUE(fichier_existe(r.options.copie_endommagee));
+  ASSERT_FALSE(dialogues_affiches().empty());
+  for (size_t i = 0; i < dialogues_affiches().size(); ++i)
+    EXPECT_EQ(essai::message_dialogue(i).find("?"), std::string::npos) << essai::message_dialogue(i);
+  EXPECT_NE(essai::message_dernier_dialogue().find(r.options.copie_endommagee), std::string::npos);
+  // Back to French and to written options for the other tests of this program.
+  fixer_ecriture_options_suspendue(false);
+  supprimer_fichier(dossiers.ressources1 + "/langues.opt");
+  fixer_option_texte("textes_valdore", "textes_fra.txt");
+  demarrer_programme(false, dossiers);
+  EXPECT_EQ(texte("fichier"), "Fichier");
 }
 
 }  // namespace

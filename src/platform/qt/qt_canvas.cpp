@@ -100,13 +100,24 @@ double CanevasQt::hauteur_texte(const std::string&) const {
   return QFontMetricsF(police_qt(), p_.device()).height();
 }
 
-double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {
-  return QFontMetricsF(vers_qfont(p), &image_mesure()).horizontalAdvance(vers_qstring(texte));
+// The metrics of the last font asked (windows measure many texts in one font in a row).
+// Kept for the whole run, never destroyed after the application's font database.
+const QFontMetricsF& metriques(const Police& p) {
+  thread_local Police derniere;
+  thread_local QFontMetricsF* m = nullptr;
+  if (!m || !(p == derniere)) {
+    delete m;
+    m = new QFontMetricsF(vers_qfont(p), &image_mesure());
+    derniere = p;
+  }
+  return *m;
 }
 
-double MesureurTexteQt::hauteur(const Police& p) const {
-  return QFontMetricsF(vers_qfont(p), &image_mesure()).height();
+double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {
+  return metriques(p).horizontalAdvance(vers_qstring(texte));
 }
+
+double MesureurTexteQt::hauteur(const Police& p) const { return metriques(p).height(); }
 
 bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin) {
   if (largeur <= 0 || hauteur <= 0) return false;
