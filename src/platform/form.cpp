@@ -58,6 +58,12 @@ void Fiche::fixer_resultat_modal(int r) {
   if (r != resultats::aucun) signaler(Aspect::resultat_modal);
 }
 
+void Fiche::amener_devant() {
+  if (!visible()) return;
+  ++premier_plan_;
+  signaler(Aspect::premier_plan);
+}
+
 void Fiche::activer_par_utilisateur() {
   if (sur_activation) sur_activation();
 }

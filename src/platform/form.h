@@ -45,6 +45,9 @@ class Fiche : public Conteneur {
   void fixer_centree(bool c) { centree_ = c; }
 
   void montrer() { fixer_visible(true); }
+  // Brings the shown window in front of the others (a dialog hidden behind another window).
+  void amener_devant();
+  int demandes_premier_plan() const { return premier_plan_; }
   void cacher() { fixer_visible(false); }
   // Asks the close handler (sur_fermeture_demandee); when it agrees the form is hidden, the
   // binding closes its window and sur_fermeture runs. False when the closing was refused.
@@ -77,6 +80,7 @@ class Fiche : public Conteneur {
   Bordure bordure_ = Bordure::redimensionnable;
   bool centree_ = false;
   int resultat_modal_ = 0;
+  int premier_plan_ = 0;
 };
 
 }  // namespace valdore

@@ -1,6 +1,11 @@
 #include "shell/auxiliary_reload.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
+
+#include "base/interaction.h"
+#include "lang/messages.h"
 
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
@@ -51,6 +56,49 @@ bool recharger_table_classe(const std::string& classe, const std::string& dossie
   }
   for (Alo* e : avant) dereferencer(e);
   return n >= 0;
+}
+
+int numeroter_resultats(const std::string& dossier_competition) {
+  const std::string dossier = joindre_chemin(dossier_competition, "resultats");
+  if (!creer_dossier(dossier)) {
+    Chaine argument(dossier);
+    attention(message("rep_pas_cree", &argument));
+    return -1;
+  }
+  int plus_grand = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*.xml")) {
+    if (nom.size() < 3 || nom.compare(nom.size() - 3, 3, "xml") != 0) continue;
+    int n = 0;
+    size_t i = 0;
+    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i]))) n = n * 10 + (nom[i++] - '0');
+    plus_grand = std::max(plus_grand, n);
+  }
+  return plus_grand;
+}
+
+std::string repertoire_web(std::string& dossier_auxiliaire, const std::string& ressources1,
+                           const std::string& id_reseau) {
+  if (dossier_auxiliaire.empty()) return "";
+  auto creer = [](const std::string& d) {
+    if (creer_dossier(d)) return true;
+    Chaine argument(d);
+    attention(message("rep_pas_cree", &argument));
+    return false;
+  };
+  if (dossier_auxiliaire == "a_calculer") {
+    if (id_reseau.empty() || id_reseau.size() > 40 ||
+        id_reseau.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+            std::string::npos)
+      return "";
+    const std::string temp = joindre_chemin(ressources1, "temp");
+    if (!creer(temp)) return "";
+    const std::string compe = joindre_chemin(temp, "compe-" + id_reseau);
+    if (!creer(compe)) return "";
+    dossier_auxiliaire = compe;
+  }
+  const std::string web = joindre_chemin(dossier_auxiliaire, "Web");
+  if (!creer(web)) return "";
+  return dossier_existe(web) ? web : "";
 }
 
 void installer_rechargements_auxiliaire(std::function<std::string()> dossier_competition) {

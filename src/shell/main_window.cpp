@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
+#include "base/run_log.h"
 #include "base/texts.h"
+#include "base/texts_completion.h"
+#include "formats/xml_reader.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
@@ -20,6 +24,10 @@
 #include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "platform/settings.h"
+#include "shell/startup.h"
+#include "shell/web_open.h"
+#include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -61,6 +69,14 @@ bool est_classe_entite(const std::string& d) {
 
 TFicheAppli* fiche_appli() { return appli_courante(); }
 
+int periode_affichage(int n) {
+  if (n <= 5) return 1;
+  if (n <= 10) return 2;
+  if (n <= 15) return 3;
+  if (n <= 20) return 4;
+  return 5;
+}
+
 TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mode_diapo) {
   appli_courante() = this;
   fixer_limites(20, 20, 1200, 720);
@@ -100,6 +116,28 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
 
   minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };
   minuterie_.arret_en_cours = [this] { return arret_en_cours; };
+  // An auxiliary station cannot follow the pools of a team competition: it closes it.
+  minuterie_.avant_taches = [this] {
+    if (!competition_ouverte() || !mode_auxiliaire() || !est_par_equipes()) return true;
+    Alo *etat = nullptr, *sous = nullptr;
+    int tour = 0;
+    services_poules().etat_formule(etat, sous, tour);
+    if (etat != StrToSym("poules")) return true;
+    if (fermer_competition) fermer_competition();
+    information(texte("pas_aux_poules_equipes"));
+    return false;
+  };
+  page_.ouvrir_fichier = [this](const std::string& chemin) {
+    if (ouvrir_ceci) ouvrir_ceci(chemin, false, false);
+  };
+  page_.ouvrir_dialogue = [this] {
+    if (ouvrir_dialogue) ouvrir_dialogue();
+  };
+  page_.ouvrir_auxiliaire = [this](const std::string& chemin) { ouvrir_en_auxiliaire(chemin); };
+  page_.ouvrir_client_udp = [this](const EntreeCompetition& e) {
+    fixer_annonce_principal(e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
+    ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);
+  };
   installer_taches();
   installer_fenetre_application(this);
   init_captions();
@@ -198,6 +236,19 @@ void TFicheAppli::creer_menus() {
   Writeconsolinafile1->sur_clic = [this] {
     consoles_.ecrire_console_fichier(joindre_chemin(dossier_executable_, "log"), ligne_version());
   };
+  auto completer = [](const char* source, const char* cible) {
+    std::vector<std::string> rapport;
+    completer_textes(dossier_textes_ressources(), source, cible, rapport);
+    for (const std::string& l : rapport) console(l);
+  };
+  Dvpt1->ajouter("Compltertextesengtxtavectextesfratxt1", "Compl\xE9ter textes_eng.txt avec textes_fra.txt").sur_clic =
+      [completer] { completer("fra", "eng"); };
+  Dvpt1->ajouter("Compltertextestxtavectextesengtxt1", "Compl\xE9ter textes_*.txt avec textes_eng.txt").sur_clic =
+      [completer] { completer("eng", "*"); };
+  Dvpt1->ajouter("FichierToBase16", "Fichier \xE0 coder en Base16").sur_clic = [] { coder_fichier_base16(); };
+  Dvpt1->ajouter("FichierFromBase16", "Fichier Base16 \xE0 d\xE9" "coder").sur_clic = [] { decoder_fichier_base16(); };
+  Dvpt1->ajouter("ConversionfichierUTF1", "Conversion fichier UTF-8 vers...").sur_clic = [] { convertir_fichier_utf8(); };
+  Dvpt1->ajouter("HTTP_erreur", "Faire erreur HTTP").sur_clic = [] {};
   Afficherletextedecettecle1 = &Dvpt1->ajouter("Afficherletextedecettecle1", "Afficher le texte de cette cle");
   Afficherletextedecettecle1->sur_clic = [] {
     std::string cle;
@@ -438,6 +489,59 @@ void TFicheAppli::raz_compteurs_ouverture() {
   minutes_ = 0;
 }
 
+// ---- opening as an auxiliary or client station ----
+
+void TFicheAppli::ouvrir_en_auxiliaire(const std::string& chemin) {
+  fixer_mode_auxiliaire(true);
+  try {
+    if (chemin.empty()) {
+      if (ouvrir_dialogue) ouvrir_dialogue();
+    } else if (ouvrir_ceci) {
+      ouvrir_ceci(chemin, false, false);
+    }
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR ouvrir_en_auxiliaire | ") + e.what());
+  }
+  if (competition_ouverte()) {
+    init_captions();
+    preparer_fenetres();
+  } else {
+    fixer_mode_auxiliaire(false);
+  }
+}
+
+void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id) {
+  if (!mode_diapo_) fixer_mode_auxiliaire(true);
+  principal = Principal{nom, adresse, id, port};
+  try {
+    if (ouvrir_ceci) ouvrir_ceci("", true, false);
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR ouvrir_client_udp | ") + e.what());
+  }
+  if (!competition_ouverte()) {
+    fixer_mode_auxiliaire(false);
+    fixer_mode_envoi_aux(false);
+    return;
+  }
+  if (mode_diapo_) return;
+  init_captions();
+  preparer_fenetres();
+  services_reseau().envoyer_udp(adresse, port, "|voicimonipcommeauxiliaire|" + services_reseau().premiere_ip_locale() +
+                                                   ":" + std::to_string(port_udp));
+}
+
+void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
+  std::string r = requete, genre, codage;
+  if (!demander_compe_web(r, genre, codage, mode_diapo_, Reglages::utilisateur())) {
+    id_web.clear();
+    return;
+  }
+  id_web = r;
+  fixer_annonce_principal(r, StrToSym(genre));
+  if (ouvrir_ceci) ouvrir_ceci("", false, true);
+  if (!competition_ouverte()) id_web.clear();
+}
+
 // ---- tab strip ----
 
 void TFicheAppli::marquer_onglet(Onglet& o, bool actif) {
@@ -622,6 +726,7 @@ void TFicheAppli::evenements_secondes_minutes() {
     if (premiere) return;
     SourceHasard::commune().semer(static_cast<uint64_t>(now.en_millisecondes()));
     ++minutes_;
+    if (competition_ouverte()) console_log(ligne_etat(false));
     services_reseau().relire_ips_locales();
     maj_badeau();
     if (competition_ouverte()) services_reseau().diffuser_askipconfig();
@@ -659,6 +764,9 @@ void TFicheAppli::installer_taches() {
   auto ouverte = [] { return competition_ouverte(); };
   ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
           [=] { return principal() && ouverte(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
+  ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
+    if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
+  });
   ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,
           [] { services_reseau().maj_compteurs_udp(); });
   ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && ouverte(); },
@@ -680,10 +788,17 @@ void TFicheAppli::installer_taches() {
     minuterie_.noter_etape("maj_couleur_console");
     appliquer_couleur_console();
   });
-  ajouter("update display poules", Periode::ms400, 9, 90, ouverte, [] {
-    services_poules().poules_maj_affiche_poules();
-    services_tableaux().maj_affiche_tableaux();
-  });
+  ajouter("update display poules", Periode::ms400, 9, 90,
+          [this, ouverte] {
+            return ouverte() &&
+                   ecart_secondes(horloge().maintenant(), dernier_affichage_) > periode_affichage(elements_affiches);
+          },
+          [this] {
+            services_poules().poules_maj_affiche_poules();
+            minuterie_.noter_etape("update display tableaux");
+            services_tableaux().maj_affiche_tableaux();
+            dernier_affichage_ = horloge().maintenant();
+          });
   ajouter("sauvegarde_immediate no >=2", Periode::s1, 0, 100,
           [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
           [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");

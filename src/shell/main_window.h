@@ -90,14 +90,41 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   PanneauConsoles& consoles() { return consoles_; }
   void effacer_statut() { consoles_.effacer_statut(); }
 
+  // The number of items the document layer shows on the pool board and bracket display
+  // (their refresh period follows it).
+  int elements_affiches = 0;
+
   // The once-per-second and once-per-minute events (a 2-s job of the main timer).
   void evenements_secondes_minutes();
   uint32_t minutes() const { return minutes_; }
   // The one-line status of the open competition.
   std::string ligne_etat(bool complet) const;
 
+  // ---- opening (the competition-folder code fills the hooks) ----
+
+  // ouvrirCeci: opens the competition file (empty: the main computer's or the web service's
+  // data when one of the flags is set); true when a competition is open afterwards.
+  std::function<bool(const std::string& chemin, bool client_udp, bool internet)> ouvrir_ceci;
+  // OuvrirCompe (the open dialog), fermerCompe (closing the open competition).
+  std::function<void()> ouvrir_dialogue;
+  std::function<void()> fermer_competition;
+  // Opens as an auxiliary station from the file (empty: through the open dialog).
+  void ouvrir_en_auxiliaire(const std::string& chemin);
+  // Opens as a client of the main computer over the network.
+  void ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id);
+  // Opens from the web service: "?" asks, "?a" asks as model author, else an identifier.
+  void ouvrir_compe_internet(const std::string& requete);
+  // The main computer followed by a client station.
+  struct Principal {
+    std::string nom, adresse, id;
+    int port = 0;
+  } principal;
+  std::string id_web;  // the web competition identifier of a web client
+
   // The folder of the open competition (set by the opening code).
   std::string dossier_courant;
+  // The first resource folder (set at start-up).
+  std::string dossier_ressources1;
   // An opening or a creation in progress (the timer and the tab clicks do nothing).
   bool ouverture_en_cours = false;
   // The program is quitting or closing the competition.
@@ -171,10 +198,14 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   PageAccueil page_;
   PanneauConsoles consoles_;
   int derniere_seconde_ = -1, derniere_minute_ = -1;
+  DateHeure dernier_affichage_;
   uint32_t minutes_ = 0;
 };
 
 // The main window in use (nullptr before it is made).
 TFicheAppli* fiche_appli();
+// The refresh period of the pool board and bracket display, in seconds, for n displayed
+// items: 1 up to 5, 2 up to 10, 3 up to 15, 4 up to 20, else 5.
+int periode_affichage(int n);
 
 }  // namespace valdore

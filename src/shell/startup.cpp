@@ -249,12 +249,15 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     fiche.page_accueil().dossier_competitions = d.competitions;
     etat_menus_fermeture(true, false);
     fiche.dossier_courant.clear();
+    fiche.dossier_ressources1 = d.ressources1;
     const std::string dev = joindre_chemin(d.ressources2, "mode_dev.txt");
     if (fichier_existe(dev)) {
       fixer_mode_developpement(true);
       console("Development mode because of the file " + dev);
       fiche.Dvpt1->fixer_visible(true);
+      dvpt("default_encoding_symbole:=" + codage_courant());
     }
+    if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
     fiche.port_udp = services_reseau().ouvrir_port_udp();
     installer_commandes(fiche);
     fiche.init_captions();
@@ -262,9 +265,11 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
                                   static_cast<uint64_t>(horloge().maintenant().en_millisecondes()));
     installer_erreur_niveau_haut([&fiche] { return fiche.ligne_etat(true); });
+    contexte_logs().ligne_etat = [&fiche] { return fiche.ligne_etat(false); };
     installer_rechargements_auxiliaire([&fiche] { return fiche.dossier_courant; });
     fiche.maj_onglets();
     fiche.minuterie().demarrer();
+    services_reseau().init_textes_reception();
   } catch (const std::exception& e) {
     console(std::string("ERROR during initialization : ") + e.what());
   } catch (...) {

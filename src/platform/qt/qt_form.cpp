@@ -357,6 +357,10 @@ class LiaisonFiche : public Observateur {
           fermeture_en_cours_ = false;
         }
         break;
+      case Aspect::premier_plan:
+        hote_.widget->raise();
+        hote_.widget->activateWindow();
+        break;
       case Aspect::resultat_modal:
         if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
           hote_.terminer_modal(fiche_->resultat_modal());
