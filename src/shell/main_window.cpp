@@ -98,6 +98,15 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
     PanelEtat.ajouter(*p);
     x += 36;
   }
+  PanelReseau.fixer_alignement(Alignement::droite);
+  PanelReseau.fixer_largeur(110);
+  for (Etiquette* l : {&LabelReseau1, &LabelReseau2}) {
+    l->fixer_taille_auto(false);
+    PanelReseau.ajouter(*l);
+  }
+  LabelReseau1.fixer_limites(4, 4, 104, 18);
+  LabelReseau2.fixer_limites(4, 22, 104, 18);
+  PanelEtat.ajouter(PanelReseau);
   PanelOnglets.fixer_alignement(Alignement::haut);
   PanelOnglets.fixer_hauteur(HAUTEUR_ONGLETS);
   PanelOnglets.fixer_couleur(couleurs::face_bouton);
@@ -390,6 +399,20 @@ void TFicheAppli::init_captions() {
   PanelOngletsResize();
 }
 
+void TFicheAppli::afficher_panneau_reseau() {
+  const bool principal = !mode_auxiliaire() && !mode_diapo_;
+  PanelReseau.fixer_visible(principal || ouvertDuReseau());
+  if (principal && !ouvertDuReseau()) {
+    LabelReseau1.fixer_legende("  SERVER");
+    LabelReseau2.fixer_legende("AS SERVER");
+  } else {
+    LabelReseau1.fixer_legende("  CLIENT");
+    LabelReseau2.fixer_legende(ouvert_client_udp() ? "    UDP" : "INTERNET");
+  }
+  PanelReseau.fixer_couleur(PanelEtat.couleur());
+  for (Etiquette* l : {&LabelReseau1, &LabelReseau2}) l->fixer_police(Label1Bandeau.police());
+}
+
 void TFicheAppli::maj_badeau() {
   const bool envoi = mode_envoi_aux();
   Couleur c = envoi ? couleurs::noir : couleurs::blanc;
@@ -434,9 +457,15 @@ void TFicheAppli::maj_badeau() {
   } else {
     Label1Bandeau.fixer_position(15, 4);
     Label2Bandeau.fixer_position(15, 22);
+  }
+  // The labels stop before the network panel.
+  for (Etiquette* l : {&Label1Bandeau, &Label2Bandeau})
+    l->fixer_largeur(std::max(100, PanelEtat.largeur() - l->gauche() - PanelReseau.largeur() - 10));
+  if (!(competition_ouverte() && compe)) {
     Label1Bandeau.fixer_legende(ligne_version());
     Label2Bandeau.fixer_legende(ordi);
   }
+  afficher_panneau_reseau();
   maj_titre();
 }
 
@@ -487,6 +516,13 @@ void TFicheAppli::cocher_type_statut(bool abandon) {
 void TFicheAppli::raz_compteurs_ouverture() {
   minuterie_.raz_compteur_ticks();
   minutes_ = 0;
+  raz_ecriture_etat();
+  // What an interrupted save of this folder left behind (the main station owns the folder;
+  // a write in progress elsewhere keeps its younger file).
+  if (estPosteSeul() && !dossier_courant.empty()) {
+    const int n = supprimer_temporaires_abandonnes(dossier_courant);
+    if (n > 0) dvpt("temporary files of an interrupted save removed: " + std::to_string(n));
+  }
 }
 
 // ---- opening as an auxiliary or client station ----

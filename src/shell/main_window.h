@@ -177,6 +177,10 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   Panneau PanelEtat{"PanelEtat"};
   Etiquette Label1Bandeau{"Label1Bandeau"}, Label2Bandeau{"Label2Bandeau"};
   Panneau ImageArme{"ImageArme"}, ImageSexe{"ImageSexe"}, ImageGenre{"ImageGenre"};
+  // The network panel at the right of the banner (afficher_panneau_reseau).
+  Panneau PanelReseau{"PanelReseau"};
+  Etiquette LabelReseau1{"LabelReseau1"}, LabelReseau2{"LabelReseau2"};
+  void afficher_panneau_reseau();
   Panneau PanelOnglets{"PanelOnglets"};
   Panneau PanelPages{"PanelPages"};
 

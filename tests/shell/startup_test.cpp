@@ -120,5 +120,55 @@ TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
   EXPECT_EQ(texte("fichier"), "Fichier");
 }
 
+TEST(Demarrage, FindsTheFoldersOfAnInstallationFromTheProgramsFolder) {
+  essai::DossierTemporaire d;
+  creer_dossier(d / "Valdore/Ressources1");
+  creer_dossier(d / "Valdore/App/Ressources2");
+  creer_dossier(d / "Valdore/App/bin");
+  DossiersAppli a;
+  // The program in a subfolder of the folder that holds Ressources2.
+  ASSERT_TRUE(trouver_dossiers(d / "Valdore/App/bin", a));
+  EXPECT_EQ(a.base, d / "Valdore/App");
+  EXPECT_EQ(a.application, d / "Valdore");
+  EXPECT_EQ(a.ressources1, d / "Valdore/Ressources1");
+  EXPECT_EQ(a.competitions, d / "Valdore/Competitions");
+  EXPECT_EQ(a.drapeaux, d / "Valdore/Ressources1/Drapeaux");
+  // Ressources1 two levels above the base folder.
+  creer_dossier(d / "B/x/y/Ressources2");
+  creer_dossier(d / "B/Ressources1");
+  ASSERT_TRUE(trouver_dossiers(d / "B/x/y", a));
+  EXPECT_EQ(a.application, d / "B");
+  EXPECT_EQ(trouver_dossiers(d / "B/x/y", a, true), true);
+  EXPECT_EQ(a.competitions, d / "B/CommonData");
+  // Without the resource folders nothing is found.
+  EXPECT_FALSE(trouver_dossiers(d / "ailleurs", a));
+}
+
+TEST(Demarrage, AWindowStoredOffScreenComesBackAndMissingResourcesEndTheRun) {
+  essai::DossierTemporaire d;
+  const DossiersAppli dossiers = essai::dossiers_dans(d);
+  DialoguesEnregistres dialogues;
+  installer_dialogues(&dialogues);
+  ResultatDemarrage r = demarrer_programme(false, dossiers);
+  {
+    TFicheAppli f(false);
+    f.fixer_limites(5000, 4000, 800, 600);
+    init_appli(f, dossiers, r);
+    EXPECT_EQ(f.gauche(), 0);
+    EXPECT_EQ(f.haut(), 0);
+    f.minuterie().arreter();
+  }
+  r.trouve = false;
+  {
+    TFicheAppli f(false);
+    f.montrer();
+    init_appli(f, dossiers, r);
+    EXPECT_TRUE(f.arret_en_cours);
+    EXPECT_FALSE(f.visible());
+    EXPECT_NE(essai::message_dernier_dialogue().find("The application is not correctly installed"), std::string::npos);
+  }
+  installer_dialogues(nullptr);
+}
+
 }  // namespace
 }  // namespace valdore
