@@ -17,7 +17,11 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "base/character_sets.h"
+#include "lang/value_reader.h"
+#include "platform/settings.h"
 #include "services/network_services.h"
+#include "shell/web_open.h"
 
 namespace valdore {
 
@@ -165,6 +169,8 @@ PageAccueil::PageAccueil() {
   reduit_ = get_prop(sym_options(), StrToSym("bienvenue_reduit_4")) == StrToSym("vrai");
 }
 
+PageAccueil::~PageAccueil() { dereferencer(reponse_web_); }
+
 void PageAccueil::choisir_source(SourceCompe s) {
   source_ = s;
   cle_tri_ = "numero";
@@ -187,6 +193,10 @@ void PageAccueil::fixer_defilement(int y) {
 void PageAccueil::construire_liste() {
   entrees_.clear();
   if (mode_commondata()) return;
+  if (source_ == SourceCompe::internet && dossier_.empty()) {
+    charger_web();
+    return;
+  }
   if (!dossier_.empty()) {
     entrees_ = competitions_du_dossier(dossier_);
   } else if (source_ == SourceCompe::compe_recentes || (source_ == SourceCompe::aucune && !mode_diapo())) {
@@ -288,6 +298,188 @@ std::string PageAccueil::titre_dossier(const EntreeCompetition& e) const {
              t.substr(0, 2) + "  " + d;
   }
   return d;
+}
+
+// ---- the web source ----
+
+namespace {
+
+std::string deux_chiffres(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n);
+  return b;
+}
+
+std::vector<Alo*> elements_liste(Alo* l) {
+  std::vector<Alo*> r;
+  for (Alo* p = listep(l) ? l : nullptr; consp(p); p = cdr(p)) r.push_back(car(p));
+  return r;
+}
+
+// A text property of a web answer's object, cut to a sane length (outside input).
+std::string champ_web(Alo* o, const char* cle, size_t max = 120) {
+  if (!est_objet(o)) return "";
+  std::string t = trim_espaces(AloToStr(get_prop(o, StrToSym(cle))));
+  if (get_prop(o, StrToSym(cle)) == nullptr) t.clear();
+  if (t.size() > max) t.resize(max);
+  for (char& c : t)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return t;
+}
+
+// The integer after the first non-digit character of a web identifier ("C123" gives 123).
+long numero_compe(const std::string& id) {
+  size_t i = 0;
+  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i]))) ++i;
+  ++i;
+  long n = 0;
+  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i])) && n < 100000000) n = n * 10 + (id[i++] - '0');
+  return n;
+}
+
+}  // namespace
+
+void PageAccueil::charger_web() {
+  dereferencer(reponse_web_);
+  if (jour_web_.empty()) {
+    const DateHeure d = horloge().maintenant();
+    jour_web_ = std::to_string(d.annee) + "-" + deux_chiffres(d.mois) + "-" + deux_chiffres(d.jour);
+  }
+  TransportWeb& t = transport_web();
+  const std::string adresse = adresse_service_web(reglages ? *reglages : Reglages::utilisateur());
+  if (!t.get_direct || adresse.empty()) return;
+  const std::string url = adresse + "/prog/brivo_get_event_and_compeV2.php?Date=" + encoder_valeur_url(jour_web_) +
+                          "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());
+  std::string reponse = t.get_direct(url);
+  std::string debut = reponse.rfind("\xEF\xBB\xBF", 0) == 0 ? reponse.substr(3) : reponse;
+  debut = minuscules(debut.substr(0, 32));
+  const size_t accolade = reponse.find('{');
+  if (reponse.empty() || debut.rfind("#echec_communication#", 0) == 0 || debut.rfind("false", 0) == 0 ||
+      debut.rfind("!error", 0) == 0 || accolade == std::string::npos) {
+    attention(texte("erreur"));
+    return;
+  }
+  Alo* o = StrToAloSur(reponse.substr(accolade));
+  if (!est_objet(o)) {
+    liberer(o);
+    attention(texte("erreur"));
+    return;
+  }
+  incr_compte(o);
+  reponse_web_ = o;
+}
+
+void PageAccueil::mettre_en_page_web(double& y) {
+  if (!reponse_web_) return;
+  const MesureurTexte& m = mesureur_texte();
+  Police normal, gras;
+  gras.gras = true;
+  const double lh = m.hauteur(normal);
+  static constexpr Couleur ROTATION[] = {couleurs::bleu, couleurs::vert, couleurs::marron, couleurs::rouge};
+  // The day row: up to seven days around the chosen one.
+  std::vector<std::string> avant, apres;
+  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_avant")))) avant.push_back(AloToStr(j));
+  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_apres")))) apres.push_back(AloToStr(j));
+  const size_t nb_avant = std::min<size_t>(avant.size(), 6);
+  const size_t nb_apres = std::min<size_t>(apres.size(), 6 - nb_avant);
+  std::vector<std::string> jours(avant.end() - static_cast<long>(nb_avant), avant.end());
+  jours.push_back(jour_web_);
+  jours.insert(jours.end(), apres.begin(), apres.begin() + static_cast<long>(nb_apres));
+  const bool mois_devant = [] {
+    const std::string t = minuscules(texte("month_before_day"));
+    return !t.empty() && (t[0] == 'o' || t[0] == 'y' || t[0] == '1');
+  }();
+  auto libelle_jour = [&](const std::string& j, bool avec_annee) {
+    int a = 0, mo = 0, jo = 0;
+    if (std::sscanf(j.c_str(), "%d-%d-%d", &a, &mo, &jo) != 3 || mo < 1 || mo > 12) return j;
+    const std::string mois = texte("mois" + std::to_string(mo));
+    std::string t = mois_devant ? mois + " " + std::to_string(jo) : std::to_string(jo) + " " + mois;
+    if (avec_annee) t += (mois_devant ? ", " : " ") + std::to_string(a);
+    return t;
+  };
+  double x = MARGE;
+  int autres = 0;
+  Couleur couleur_choisi = ROTATION[0];
+  for (const std::string& j : jours) {
+    const bool choisi = j == jour_web_;
+    const Couleur c = choisi ? ROTATION[0] : ROTATION[++autres % 4];
+    if (choisi) couleur_choisi = c;
+    image(choisi ? "X" : " ", c, "jour_web", -1, j, y, x);
+    Police p = choisi ? gras : normal;
+    p.couleur = c;
+    const std::string t = libelle_jour(j, false);
+    ecrire(t, x + TAILLE_IMAGE + 4, y + 6, p, LARGEUR, false);
+    x += TAILLE_IMAGE + 14 + m.largeur(p, t);
+  }
+  y += TAILLE_IMAGE + 8;
+  std::vector<Alo*> evenements = elements_liste(get_prop(reponse_web_, StrToSym("event")));
+  const std::vector<Alo*> compes = elements_liste(get_prop(reponse_web_, StrToSym("compe")));
+  std::stable_sort(evenements.begin(), evenements.end(), [](Alo* a, Alo* b) {
+    const std::string pa = champ_web(a, "pays"), pb = champ_web(b, "pays");
+    return pa != pb ? pa < pb : champ_web(a, "ville") < champ_web(b, "ville");
+  });
+  int couvrent = 0;
+  for (Alo* c : compes) {
+    const std::string d = champ_web(c, "date"), f = champ_web(c, "dateFin");
+    if (d == jour_web_ || (!f.empty() && d <= jour_web_ && jour_web_ <= f)) ++couvrent;
+  }
+  Police titre = gras;
+  titre.couleur = couleur_choisi;
+  const std::string tete = libelle_jour(jour_web_, true) + " : " + std::to_string(evenements.size()) + " " +
+                           texte_selon_nombre("tournoi_gen", static_cast<long long>(evenements.size())) + ", " +
+                           std::to_string(couvrent) + " " + texte_selon_nombre("competition", couvrent);
+  ecrire(tete, std::max<double>(MARGE, (LARGEUR - m.largeur(titre, tete)) / 2), y, titre, LARGEUR - MARGE, false);
+  y += 2 * lh;
+  for (Alo* ev : evenements) {
+    const std::string groupe = champ_web(ev, "idgroupe", 40);
+    std::vector<Alo*> siennes;
+    for (Alo* c : compes)
+      if (champ_web(c, "event", 40) == groupe) siennes.push_back(c);
+    std::string pays = champ_web(ev, "pays"), ville = champ_web(ev, "ville");
+    for (Alo* c : siennes)
+      if (!champ_web(c, "pays").empty() && (pays.empty() || ville.empty())) {
+        pays = champ_web(c, "pays");
+        if (!champ_web(c, "ville").empty()) ville = champ_web(c, "ville");
+        if (!ville.empty()) break;
+      }
+    std::string t = groupe;
+    if (!pays.empty()) t += " - " + majuscules(pays);
+    if (!ville.empty()) t += " - " + ville;
+    t += " - " + champ_web(ev, "titre", 200) + " (" + std::to_string(siennes.size()) + ")";
+    const size_t debut = elements_.size();
+    const double haut = y;
+    const bool ouvert = !groupe.empty() && groupe == groupe_ouvert_;
+    image(ouvert ? "-" : "+", couleurs::violet, ouvert ? "cacher_compes_tournoi" : "voir_compes_ce_tournoi", -1, groupe,
+          y + 2, MARGE);
+    y = ecrire(t, RETRAIT, y + 6, gras, COLONNE_DROITE - 8, true);
+    y = std::max(y + 4, haut + TAILLE_IMAGE + 6);
+    bande(couleurs::fuchsia, haut, y - haut);
+    std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
+    y += 0.3 * lh;
+    if (!ouvert) continue;
+    std::stable_sort(siennes.begin(), siennes.end(), [](Alo* a, Alo* b) {
+      return numero_compe(champ_web(a, "IdBrivo", 40)) < numero_compe(champ_web(b, "IdBrivo", 40));
+    });
+    for (Alo* c : siennes) {
+      const std::string id = champ_web(c, "IdBrivo", 40);
+      const std::string d = champ_web(c, "date"), f = champ_web(c, "dateFin");
+      const bool ce_jour = d == jour_web_ || (!f.empty() && d <= jour_web_ && jour_web_ <= f);
+      const size_t debut_c = elements_.size();
+      const double haut_c = y;
+      const std::string lieu = ville.empty() ? std::string() : ville + " - ";
+      y = ecrire(majuscules(id) + " - " + lieu + champ_web(c, "titre", 200) + " - " + d, RETRAIT + 2 * TAILLE_IMAGE,
+                 y + 6, normal, COLONNE_DROITE - 8, true);
+      y = std::max(y + 4, haut_c + TAILLE_IMAGE + 6);
+      bande(ce_jour ? couleurs::aqua : couleurs::jaune, haut_c, y - haut_c);
+      std::rotate(elements_.begin() + static_cast<long>(debut_c), elements_.end() - 1, elements_.end());
+      const double yi = haut_c + 2;
+      image(lettres_arme(champ_web(c, "arme")), couleurs::marine, "ouvrir_internet", -1, id, yi, MARGE);
+      image(champ_web(c, "type_compe") == "par_equipes" ? "EQ" : "I", couleurs::sarcelle, "ouvrir_internet", -1, id, yi,
+            MARGE + TAILLE_IMAGE + 2);
+      image(">", ce_jour ? couleurs::bleu : couleurs::olive, "ouvrir_internet", -1, id, yi, COLONNE_DROITE);
+      y += 0.3 * lh;
+    }
+  }
 }
 
 // ---- layout ----
@@ -467,6 +659,11 @@ void PageAccueil::mettre_en_page() {
     }
   }
   y += 2 * lh;
+  if (source_ == SourceCompe::internet && dossier_.empty()) {
+    mettre_en_page_web(y);
+    hauteur_ = static_cast<int>(y + MARGE);
+    return;
+  }
 
   for (size_t i = 0; i < entrees_.size(); ++i) {
     const EntreeCompetition& e = entrees_[i];
@@ -630,6 +827,17 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
     afficher_accueil();
   } else if (z.tag == "ordre") {
     choisir_tri(z.donnee);
+  } else if (z.tag == "jour_web") {
+    jour_web_ = z.donnee;
+    afficher_accueil();
+  } else if (z.tag == "voir_compes_ce_tournoi") {
+    groupe_ouvert_ = z.donnee;
+    rafraichir_accueil();
+  } else if (z.tag == "cacher_compes_tournoi") {
+    groupe_ouvert_.clear();
+    rafraichir_accueil();
+  } else if (z.tag == "ouvrir_internet") {
+    if (ouvrir_internet) ouvrir_internet(z.donnee);
   }
 }
 

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "lang/values.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/scroll_bar.h"
 #include "platform/simple_controls.h"
 
 namespace valdore {
+
+class Reglages;
 
 // One listed competition.
 struct EntreeCompetition {
@@ -72,6 +75,9 @@ struct ElementPage {
 class PageAccueil {
  public:
   PageAccueil();
+  ~PageAccueil();
+  PageAccueil(const PageAccueil&) = delete;
+  PageAccueil& operator=(const PageAccueil&) = delete;
 
   // The drawn page and its scroll bar (the main window puts them on its home page panel).
   BoiteDessin ImageAccueil0{"ImageAccueil0"};
@@ -104,11 +110,15 @@ class PageAccueil {
   std::function<void(const std::string& chemin)> ouvrir_auxiliaire;
   std::function<void(const EntreeCompetition& e)> ouvrir_client_udp;
   std::function<void(const std::string& chemin)> retirer_recent;
+  // Opening a competition published on the web service, by its web identifier.
+  std::function<void(const std::string& id_web)> ouvrir_internet;
   // The product name shown in the welcome; the competitions folder; the program's main file
   // name ("competition.vdw").
   std::string nom_produit = "Valdore";
   std::string dossier_competitions;
   std::string nom_fichier_principal = "competition.vdw";
+  // The settings that name the web service (nullptr: the user's).
+  Reglages* reglages = nullptr;
 
   // ---- state ----
 
@@ -130,6 +140,12 @@ class PageAccueil {
   // Number of elements the last painting drew.
   size_t elements_peints() const { return peints_; }
 
+  // The web source: the chosen day ("yyyy-mm-dd", today at first use), the expanded event.
+  const std::string& jour_web() const { return jour_web_; }
+  void choisir_jour_web(const std::string& jour) { jour_web_ = jour; }
+  // The day's answer of the web service (nil when none or refused).
+  Alo* reponse_web() const { return reponse_web_; }
+
   // The preference lists of the sorts (rotated by a second click on the same key).
   std::vector<std::string> pref_armes{"fleuret", "epee", "sabre"};
   std::vector<std::string> pref_sexes{"masculin", "feminin"};
@@ -143,6 +159,8 @@ class PageAccueil {
   void menu_entree(const EntreeCompetition& e);
   void ajuster_defilement();
   std::string titre_dossier(const EntreeCompetition& e) const;
+  void charger_web();
+  void mettre_en_page_web(double& y);
 
   // Layout helpers.
   double ecrire(const std::string& t, double x, double y, const Police& p, double droite, bool couper);
@@ -151,6 +169,8 @@ class PageAccueil {
              double haut, double gauche);
 
   std::string dossier_;
+  std::string jour_web_, groupe_ouvert_;
+  Alo* reponse_web_ = nullptr;  // held
   SourceCompe source_ = SourceCompe::aucune;
   std::string cle_tri_ = "numero", cle_tri_precedente_;
   bool reduit_ = false;

@@ -143,6 +143,7 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
     if (ouvrir_dialogue) ouvrir_dialogue();
   };
   page_.ouvrir_auxiliaire = [this](const std::string& chemin) { ouvrir_en_auxiliaire(chemin); };
+  page_.ouvrir_internet = [this](const std::string& id) { ouvrir_compe_internet(id); };
   page_.ouvrir_client_udp = [this](const EntreeCompetition& e) {
     fixer_annonce_principal(e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
     ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <filesystem>
 
 #include "base/console.h"
@@ -26,6 +27,9 @@
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/web_open.h"
+#include "platform/settings.h"
+#include "platform/clock.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
@@ -110,12 +114,23 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
     }
   const std::string png = essai::capturer(fen, "valdore_home_page");
   EXPECT_FALSE(png.empty());
-  // A click on the open picture asks for the open dialog through its hook.
+  // A click on the open picture, on screen, asks for the open dialog through its hook.
   int dialogues = 0;
-  f.page_accueil().ouvrir_dialogue = [&] { ++dialogues; };
+  f.ouvrir_dialogue = [&] { ++dialogues; };
   const auto [x, y] = centre(f.page_accueil(), "ouvrir");
-  f.page_accueil().ImageBoutonMouseDown(x, y);
+  QWidget* image = fen.widget_de(f.page_accueil().ImageAccueil0);
+  ASSERT_NE(image, nullptr);
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &clic);
   EXPECT_EQ(dialogues, 1);
+  // A click on a tab of the strip reaches the tab.
+  QWidget* onglet = fen.widget_de(f.onglet("accueil")->panneau);
+  ASSERT_NE(onglet, nullptr);
+  QMouseEvent clic_onglet(QEvent::MouseButtonPress, QPointF(5, 5), onglet->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(onglet, &clic_onglet);
+  EXPECT_EQ(f.donnee_courante(), "accueil");
   // Quitting closes the window.
   f.Quitter1->cliquer();
   EXPECT_FALSE(f.visible());
@@ -425,6 +440,69 @@ TEST_F(Accueil, AnAuxiliaryKeepsItsRowsWhenTheTableFileIsHalfWritten) {
   EXPECT_FALSE(recharger_fichier_competition(dossier + "/competition.vdw"));
   EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_competition")), StrToSym("titre_reduit")), nullptr);
   setqq(StrToSym("ma_competition"), nullptr);
+}
+
+TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) {
+  Reglages reglages(d / "reglages.txt");
+  reglages.ecrire("Web/adresse_service", "https://service.example");
+  std::vector<std::string> demandes;
+  std::string reponse =
+      "{[date \"2022-11-08\"] [dates_avant (\"2022-11-01\" \"2022-11-02\" \"2022-11-03\" \"2022-11-04\" \"2022-11-05\")]"
+      " [dates_apres (\"2022-11-09\" \"2022-11-10\" \"2022-11-11\" \"2022-11-12\" \"2022-11-13\")]"
+      " [event ({[idgroupe \"G2\"] [pays \"ita\"] [titre \"Coppa\"]} {[idgroupe \"G1\"] [pays \"fra\"] [titre \"Circuit\"]})]"
+      " [compe ({[IdBrivo \"C12\"] [event \"G1\"] [pays \"fra\"] [ville \"Paris\"] [titre \"Epee H\"] [date \"2022-11-08\"] [arme \"epee\"]}"
+      " {[IdBrivo \"C3\"] [event \"G1\"] [titre \"Fleuret D\"] [date \"2022-11-09\"]})]}";
+  transport_web().get_direct = [&](const std::string& url) {
+    demandes.push_back(url);
+    return reponse;
+  };
+  HorlogeManuelle h;
+  installer_horloge(&h);
+  {
+    TFicheAppli f(false);
+    init_appli(f, dossiers, demarrage);
+    PageAccueil& p = f.page_accueil();
+    p.reglages = &reglages;
+    p.choisir_source(SourceCompe::internet);
+    p.afficher_accueil();
+    ASSERT_EQ(demandes.size(), 1u);
+    EXPECT_EQ(demandes[0],
+              "https://service.example/prog/brivo_get_event_and_compeV2.php?Date=2022-11-08&Test=0&win=1&encoding=iso-8859-1");
+    // Five days before, the day and one day after: seven in all.
+    std::vector<std::string> jours;
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "jour_web") jours.push_back(z.donnee);
+    EXPECT_EQ(jours, (std::vector<std::string>{"2022-11-01", "2022-11-02", "2022-11-03", "2022-11-04", "2022-11-05",
+                                               "2022-11-08", "2022-11-09"}));
+    bool tete = false;
+    for (const ElementPage& e : p.elements()) tete |= e.texte == "8 novembre 2022 : 2 tournois, 1 comp\xE9tition";
+    EXPECT_TRUE(tete);
+    // The events sorted by country; expanding one shows its competitions by number.
+    const ZoneClic* voir = nullptr;
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "voir_compes_ce_tournoi" && z.donnee == "G1") voir = &z;
+    ASSERT_NE(voir, nullptr);
+    p.ImageBoutonMouseDown(static_cast<int>(voir->rect.gauche) + 2, static_cast<int>(voir->rect.haut) + 2 - p.defilement());
+    std::vector<std::string> ids;
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "ouvrir_internet" && (ids.empty() || ids.back() != z.donnee)) ids.push_back(z.donnee);
+    EXPECT_EQ(ids, (std::vector<std::string>{"C3", "C12"}));
+    std::string ouvert;
+    p.ouvrir_internet = [&](const std::string& id) { ouvert = id; };
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "ouvrir_internet" && z.donnee == "C12") {
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        break;
+      }
+    EXPECT_EQ(ouvert, "C12");
+    // A refused answer: the attention, and an empty section.
+    reponse = "false|no";
+    p.afficher_accueil();
+    EXPECT_EQ(p.reponse_web(), nullptr);
+    EXPECT_EQ(essai::message_dernier_dialogue(), texte("erreur"));
+  }
+  installer_horloge(nullptr);
+  transport_web() = TransportWeb{};
 }
 
 }  // namespace
