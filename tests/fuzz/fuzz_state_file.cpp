@@ -38,6 +38,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Alo* formule = creer_objet();
   rendre_permanent(formule);
   setqq(StrToSym("ma_formule"), formule);
+  // The properties a reading sets, present from the start as in a running program.
+  put_prop(compe, IntToEnt(0), StrToSym("NoDerModif"));
+  put_prop(formule, IntToEnt(0), StrToSym("NoDerModif"));
+  put_prop(formule, StrToSym("debut"), StrToSym("etat"));
+  put_prop(formule, StrToSym("debut"), StrToSym("etatTour"));
+  put_prop(formule, IntToEnt(0), StrToSym("nutour"));
+  // The classes' descriptions, which hold their change numbers, exist in a running program.
+  for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation"}) fixer_no_der_modif(c, 0);
   fixer_competition_ouverte(true);
   fixer_mode_auxiliaire(true);
   SuiviAuxiliaire& s = suivi_auxiliaire();
