@@ -735,11 +735,10 @@ void PageAccueil::afficher_accueil(const std::string& dossier) {
 }
 
 void PageAccueil::rafraichir_accueil() {
-  const int position = defilement();
   trier();
   mettre_en_page();
   ajuster_defilement();
-  ScrollBoxPageAccueil.fixer_position(position);
+  ScrollBoxPageAccueil.fixer_position(std::min(position_sauvee_, ScrollBoxPageAccueil.maximum() - 100));
   ImageAccueil0.redessiner();
 }
 

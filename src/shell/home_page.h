@@ -135,6 +135,9 @@ class PageAccueil {
   // The position of the page shown at the top of the picture.
   int defilement() const { return ScrollBoxPageAccueil.position(); }
   void fixer_defilement(int y);
+  // Remembers the scroll position (the main timer, while the home tab shows); a redraw of
+  // the same lists comes back to min(remembered, range - 100).
+  void noter_position() { position_sauvee_ = defilement(); }
   // The first hit record that contains the page point, or nullptr.
   const ZoneClic* zone_en(double x, double y) const;
   // Number of elements the last painting drew.
@@ -178,6 +181,7 @@ class PageAccueil {
   std::vector<ZoneClic> zones_;
   std::vector<ElementPage> elements_;
   int hauteur_ = 0;
+  int position_sauvee_ = 0;
   size_t peints_ = 0;
   enum class Decouverte : uint8_t { aucune, attente, inactive } decouverte_ = Decouverte::aucune;
   bool verification_faite_ = false;

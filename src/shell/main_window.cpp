@@ -172,6 +172,7 @@ void TFicheAppli::creer_menus() {
   Fichier1->ajouter_separateur("N2");
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
+  OuvrirAux1->sur_clic = [this] { ouvrir_en_auxiliaire(""); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");
   Communication1 = &MainMenu1.ajouter("Communication1", "");
   Comptition1 = &MainMenu1.ajouter("Comptition1", "");
@@ -824,6 +825,8 @@ void TFicheAppli::installer_taches() {
     consoles_.vider_console_attente();
     minuterie_.noter_etape("maj_couleur_console");
     appliquer_couleur_console();
+    minuterie_.noter_etape("MAJ positionVertAccueil");
+    if (donnee_courante_ == "accueil") page_.noter_position();
   });
   ajouter("update display poules", Periode::ms400, 9, 90,
           [this, ouverte] {
