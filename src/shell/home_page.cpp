@@ -392,7 +392,8 @@ void PageAccueil::mettre_en_page_web(double& y) {
   auto libelle_jour = [&](const std::string& j, bool avec_annee) {
     int a = 0, mo = 0, jo = 0;
     if (std::sscanf(j.c_str(), "%d-%d-%d", &a, &mo, &jo) != 3 || mo < 1 || mo > 12) return j;
-    const std::string mois = texte("mois" + std::to_string(mo));
+    const std::string cle_mois = "mois" + std::to_string(mo);  // mois1 .. mois12
+    const std::string mois = texte(cle_mois);
     std::string t = mois_devant ? mois + " " + std::to_string(jo) : std::to_string(jo) + " " + mois;
     if (avec_annee) t += (mois_devant ? ", " : " ") + std::to_string(a);
     return t;
