@@ -264,9 +264,10 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
                                   static_cast<uint64_t>(horloge().maintenant().en_millisecondes()));
-    installer_erreur_niveau_haut([&fiche] { return fiche.ligne_etat(true); });
-    contexte_logs().ligne_etat = [&fiche] { return fiche.ligne_etat(false); };
-    installer_rechargements_auxiliaire([&fiche] { return fiche.dossier_courant; });
+    // Through the main window in use, which may be gone when an error comes at the end.
+    installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
+    contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };
+    installer_rechargements_auxiliaire([] { return fiche_appli() ? fiche_appli()->dossier_courant : std::string(); });
     fiche.maj_onglets();
     fiche.minuterie().demarrer();
     services_reseau().init_textes_reception();
