@@ -684,7 +684,10 @@ void PageAccueil::mettre_en_page() {
     if (!e.id_reseau.empty()) tete += " - " + texte("identifiant") + ": " + e.id_reseau;
     y = ecrire(tete, RETRAIT + 2 * TAILLE_IMAGE, y + 4, gras, COLONNE_DROITE - 8, true);
     std::string ligne2 = e.date;
-    if (!e.titre.empty()) ligne2 += (ligne2.empty() ? "" : " - ") + e.titre.substr(0, 50);
+    // The header's title is the short title, " /" and the title line (often empty).
+    std::string titre = e.titre;
+    while (!titre.empty() && (titre.back() == ' ' || titre.back() == '/')) titre.pop_back();
+    if (!titre.empty()) ligne2 += (ligne2.empty() ? "" : " - ") + titre.substr(0, 50);
     if (!e.etat.empty()) ligne2 += " > " + e.etat;
     y = ecrire(ligne2, RETRAIT + 2 * TAILLE_IMAGE, y, normal, COLONNE_DROITE - 8, true);
     y = std::max(y + 4, haut + TAILLE_IMAGE + 8);

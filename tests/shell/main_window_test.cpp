@@ -184,6 +184,11 @@ TEST_F(Accueil, ListsRecentAndFolderCompetitionsSortsThemAndOpensTheClickedOne) 
     }
   ASSERT_EQ(p.source(), SourceCompe::compe_du_repertoire);
   ASSERT_EQ(p.entrees().size(), 3u);
+  {
+    FenetreQt fen(f);
+    f.montrer();
+    EXPECT_FALSE(essai::capturer(fen, "valdore_home_folder_list").empty());
+  }
   // By date, newest first; then the weapon order turns at each click on the same key.
   p.choisir_tri("date");
   EXPECT_EQ(p.entrees()[0].chemin, b);
