@@ -149,6 +149,14 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
     ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);
   };
   installer_taches();
+  // The timed saves of the formula, pools, rankings and tables go to their subsystems; the
+  // competition file and the entity tables are the competition folder's (its code fills
+  // them).
+  EnregistreursMinuterie& e = minuterie_.enregistreurs;
+  e.formule = [] { return services_poules().formule_enregistrer_tables(); };
+  e.poules = [] { return services_poules().sauver_poules(); };
+  e.classements = [] { return services_poules().sauver_classements(); };
+  e.tableaux = [] { return services_tableaux().sauver_tableaux_modifies(); };
   installer_fenetre_application(this);
   init_captions();
   // The menus of a program with no competition open.
