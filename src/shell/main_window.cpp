@@ -807,6 +807,7 @@ void TFicheAppli::installer_taches() {
     m.enregistrer(std::move(t));
   };
   auto principal = [] { return !mode_auxiliaire(); };
+  auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };
   auto ouverte = [] { return competition_ouverte(); };
   ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
           [=] { return principal() && ouverte(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
@@ -856,6 +857,15 @@ void TFicheAppli::installer_taches() {
                    page_.dossier_liste().empty();
           },
           [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
+  ajouter("recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
+          [this, principal_sur_poste] { return principal_sur_poste() && competition_ouverte() && lecture_resultats_active && !dossier_courant.empty(); },
+          [this] {
+            // Results deposited as files by the auxiliary stations, in the folder and in the
+            // permanent copy's folder.
+            services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_courant, "resultats"));
+            if (!dossier_copie.empty()) services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_copie, "resultats"));
+          },
+          "ERROR Timer: ");
   ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
           [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");

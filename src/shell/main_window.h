@@ -121,8 +121,12 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   } principal;
   std::string id_web;  // the web competition identifier of a web client
 
-  // The folder of the open competition (set by the opening code).
+  // The folder of the open competition (set by the opening code), and the folder of its
+  // permanent copy when copying is on.
   std::string dossier_courant;
+  std::string dossier_copie;
+  // Results polling: on at the end of opening or creating, off at closing.
+  bool lecture_resultats_active = false;
   // The first resource folder (set at start-up).
   std::string dossier_ressources1;
   // An opening or a creation in progress (the timer and the tab clicks do nothing).

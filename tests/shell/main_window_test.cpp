@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "base/console.h"
@@ -281,6 +282,19 @@ TEST_F(Accueil, HundredsOfCompetitionsDrawOnlyWhatIsVisibleWithTheSameClickTarge
   p.afficher_accueil();
   ASSERT_EQ(p.entrees().size(), 300u);
   EXPECT_GT(p.hauteur_page(), 300 * 40);
+  // On screen, the scroll bar moves the page.
+  {
+    FenetreQt fen(f);
+    f.montrer();
+    fen.synchroniser();
+    auto* barre = dynamic_cast<QScrollBar*>(fen.widget_de(p.ScrollBoxPageAccueil));
+    ASSERT_NE(barre, nullptr);
+    EXPECT_EQ(barre->maximum(), p.ScrollBoxPageAccueil.maximum());
+    barre->setValue(1000);
+    EXPECT_EQ(p.defilement(), 1000);
+    p.fixer_defilement(0);
+    EXPECT_EQ(barre->value(), 0);
+  }
   p.ImageAccueil0.fixer_taille(860, 600);
   CanevasEnregistreur c(860, 600);
   p.peindre(c);
