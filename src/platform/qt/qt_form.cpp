@@ -358,8 +358,8 @@ class LiaisonFiche : public Observateur {
         }
         break;
       case Aspect::premier_plan:
+        // In front of the program's other windows; the keyboard focus is left where it is.
         hote_.widget->raise();
-        hote_.widget->activateWindow();
         break;
       case Aspect::resultat_modal:
         if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
