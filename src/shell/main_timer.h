@@ -16,6 +16,12 @@
 //   with the job's label and cleared, so that the other jobs resume while the dialog stays
 //   open; the stuck job itself stays guarded.
 //
+// Ranks: the shell registers its own rows (TFicheAppli::installer_taches) with ranks 10 to 180
+// in the order of the rows of a tick: every tick 10, the 200-ms phases 15 to 40, the 400-ms
+// phases 50 to 90, the 1-s rows 100 to 150, the 2-s rows 160 to 180. A later subsystem gives
+// its row the rank that puts it at its place among them (the web rows of the 200-ms phase 5,
+// for instance, between 30 and 40).
+//
 // Time is read through the platform clock, so that a test drives the ticks with the manual
 // clock.
 #pragma once
