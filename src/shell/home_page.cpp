@@ -430,7 +430,16 @@ void PageAccueil::mettre_en_page_web(double& y) {
                            texte_selon_nombre("tournoi_gen", static_cast<long long>(evenements.size())) + ", " +
                            std::to_string(couvrent) + " " + texte_selon_nombre("competition", couvrent);
   ecrire(tete, std::max<double>(MARGE, (LARGEUR - m.largeur(titre, tete)) / 2), y, titre, LARGEUR - MARGE, false);
-  y += 2 * lh;
+  y += 1.5 * lh;
+  // The ways to open from the web, and the encoding the service is asked for.
+  image("...", couleurs::gris, "menuOpenWeb", -1, "", y, MARGE);
+  const std::string codage = libelle_codage() + " - " + codage_courant();
+  ecrire(codage, RETRAIT, y + 6, normal, LARGEUR, false);
+  haut_encodage_ = y;
+  fin_encodage_ = RETRAIT + m.largeur(normal, codage) + 4;
+  image("v", couleurs::sarcelle, "encoding", -1, "", y, fin_encodage_);
+  fin_encodage_ += TAILLE_IMAGE;
+  y += TAILLE_IMAGE + lh;
   for (Alo* ev : evenements) {
     const std::string groupe = champ_web(ev, "idgroupe", 40);
     std::vector<Alo*> siennes;
@@ -841,6 +850,12 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
     rafraichir_accueil();
   } else if (z.tag == "ouvrir_internet") {
     if (ouvrir_internet) ouvrir_internet(z.donnee);
+  } else if (z.tag == "menuOpenWeb" || z.tag == "encoding") {
+    preparer_popups();
+    const auto [gauche, haut] = origine_fenetres ? origine_fenetres() : std::pair<int, int>(0, 0);
+    const int y = haut + static_cast<int>(haut_encodage_) + 20 - defilement();
+    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer(gauche + 50, y);
+    else MenuEncodage.montrer(gauche + static_cast<int>(fin_encodage_) - 150, y);
   }
 }
 
@@ -881,6 +896,38 @@ void PageAccueil::menu_entree(const EntreeCompetition& e0) {
   else if (a == "enleverDeListe") {
     if (retirer_recent) retirer_recent(e.chemin);
     afficher_accueil();
+  }
+}
+
+void PageAccueil::preparer_popups() {
+  MenuOpenWeb.vider();
+  MenuOpenWeb.ajouter("compe_aujourdhui", texte_maj("compe_aujourdhui")).sur_clic = [this] {
+    jour_web_.clear();  // today
+    afficher_accueil();
+  };
+  MenuOpenWeb.ajouter("saisie_identifiant", texte_maj("saisie_identifiant")).sur_clic = [this] {
+    if (ouvrir_internet) ouvrir_internet("?");
+  };
+  MenuOpenWeb.ajouter("saisie_date", texte_maj("saisie_date")).sur_clic = [this] {
+    std::string jour = jour_web_, vide;
+    bool ok = false;
+    lire_champs("string", "", texte_maj("saisie_date") + " (yyyy-mm-dd)", ok, jour, vide, "");
+    int a = 0, mo = 0, j = 0;
+    char fin = 0;
+    if (!ok || std::sscanf(jour.c_str(), "%4d-%2d-%2d%c", &a, &mo, &j, &fin) != 3 || a < 1900 || mo < 1 || mo > 12 ||
+        j < 1 || j > 31)
+      return;
+    jour_web_ = std::to_string(a) + "-" + deux_chiffres(mo) + "-" + deux_chiffres(j);
+    afficher_accueil();
+  };
+  MenuEncodage.vider();
+  for (const Codage& c : codages_connus()) {
+    ElementMenu& e = MenuEncodage.ajouter("codage" + std::to_string(c.numero), c.libelle + " - " + c.nom);
+    e.fixer_coche(c.nom == nom_codage());
+    e.sur_clic = [this, c] {
+      fixer_codage_choisi(c.numero, c.nom, c.libelle);
+      afficher_accueil();
+    };
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "lang/values.h"
 #include "platform/canvas.h"
+#include "platform/menu.h"
 #include "platform/clock.h"
 #include "platform/scroll_bar.h"
 #include "platform/simple_controls.h"
@@ -110,8 +111,16 @@ class PageAccueil {
   std::function<void(const std::string& chemin)> ouvrir_auxiliaire;
   std::function<void(const EntreeCompetition& e)> ouvrir_client_udp;
   std::function<void(const std::string& chemin)> retirer_recent;
-  // Opening a competition published on the web service, by its web identifier.
+  // Opening a competition published on the web service, by its web identifier ("?": the
+  // identifier is asked).
   std::function<void(const std::string& id_web)> ouvrir_internet;
+  // Where child windows open on the screen (the popups of the web section open there).
+  std::function<std::pair<int, int>()> origine_fenetres;
+
+  // The popups of the web section: the ways to open from the web (today's competitions, an
+  // identifier, a date) and the encodings. The main window registers them on its form.
+  Menu MenuOpenWeb{"MenuOpenWeb"};
+  Menu MenuEncodage{"MenuEncodage"};
   // The product name shown in the welcome; the competitions folder; the program's main file
   // name ("competition.vdw").
   std::string nom_produit = "Valdore";
@@ -163,6 +172,7 @@ class PageAccueil {
   void ajuster_defilement();
   std::string titre_dossier(const EntreeCompetition& e) const;
   void charger_web();
+  void preparer_popups();
   void mettre_en_page_web(double& y);
 
   // Layout helpers.
@@ -182,6 +192,7 @@ class PageAccueil {
   std::vector<ElementPage> elements_;
   int hauteur_ = 0;
   int position_sauvee_ = 0;
+  double haut_encodage_ = 0, fin_encodage_ = 0;  // the encoding row's place
   size_t peints_ = 0;
   enum class Decouverte : uint8_t { aucune, attente, inactive } decouverte_ = Decouverte::aucune;
   bool verification_faite_ = false;

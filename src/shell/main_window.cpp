@@ -144,6 +144,9 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   };
   page_.ouvrir_auxiliaire = [this](const std::string& chemin) { ouvrir_en_auxiliaire(chemin); };
   page_.ouvrir_internet = [this](const std::string& id) { ouvrir_compe_internet(id); };
+  page_.origine_fenetres = [this] { return std::pair<int, int>(gauche_fenetres(), haut_fenetres()); };
+  ajouter_menu_popup(page_.MenuOpenWeb);
+  ajouter_menu_popup(page_.MenuEncodage);
   page_.ouvrir_client_udp = [this](const EntreeCompetition& e) {
     fixer_annonce_principal(e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
     ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);

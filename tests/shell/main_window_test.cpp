@@ -514,6 +514,25 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
         break;
       }
     EXPECT_EQ(ouvert, "C12");
+    // The ways to open from the web and the encodings come as popups.
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "menuOpenWeb") {
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        break;
+      }
+    EXPECT_EQ(p.MenuOpenWeb.popups_demandes(), 1);
+    ASSERT_EQ(p.MenuOpenWeb.nombre(), 3u);
+    p.choisir_jour_web("2022-11-09");
+    p.MenuOpenWeb.element(0).cliquer();  // today's competitions
+    EXPECT_EQ(p.jour_web(), "2022-11-08");
+    EXPECT_EQ(demandes.size(), 2u);  // the day fetched again
+    for (const ZoneClic& z : p.zones())
+      if (z.tag == "encoding") {
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        break;
+      }
+    EXPECT_EQ(p.MenuEncodage.popups_demandes(), 1);
+    EXPECT_GT(p.MenuEncodage.nombre(), 1u);
     // A refused answer: the attention, and an empty section.
     reponse = "false|no";
     p.afficher_accueil();
