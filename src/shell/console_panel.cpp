@@ -66,7 +66,7 @@ PanneauConsoles::PanneauConsoles() {
 
   BtnEffaceConsole.sur_clic = [] { effacer_console(); };
   BtnFermerConsole.sur_clic = [] { cacher_console(); };
-  SpeedBtnBlanc.sur_clic = [this] { colorer(NIVEAU_BLANC); };
+  SpeedBtnBlanc.sur_clic = [] { blanchir_console(); };
   BtnStopConsole.sur_clic = [this] { BtnStopConsoleClick(); };
   Button1M.sur_clic = [] {};
   ButtonMAJ.sur_clic = [] {};

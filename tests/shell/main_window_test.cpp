@@ -405,6 +405,15 @@ TEST_F(Accueil, ConsoleCommandsTracesAndTheTopLevelHandler) {
     EXPECT_EQ(c.BtnStopConsole.legende(), "Stop 30s");
     ASSERT_GE(c.ConsoleGen.nombre_lignes(), 1u);
     EXPECT_TRUE(c.PanelConsoles.visible());
+    // The white button: level 0 and white, the lines kept.
+    erreur_console("ERROR essai");
+    appliquer_couleur_console();
+    EXPECT_GE(niveau_console_courant(), NIVEAU_FUCHSIA);
+    const size_t lignes = c.ConsoleGen.nombre_lignes();
+    c.SpeedBtnBlanc.cliquer();
+    EXPECT_EQ(niveau_console_courant(), NIVEAU_BLANC);
+    EXPECT_EQ(c.ConsoleGen.couleur(), couleurs::blanc);
+    EXPECT_EQ(c.ConsoleGen.nombre_lignes(), lignes);
     // The splitter refuses 20 pixels and keeps the console below two thirds of the window.
     EXPECT_FALSE(c.SplitterPpalCanResize(20, 600).has_value());
     EXPECT_EQ(c.SplitterPpalCanResize(500, 600).value(), 400);
