@@ -621,6 +621,8 @@ void TFicheAppli::maj_onglets() {
   marquer_onglet(*onglet("tableaux"), !commun && suites > 0);
   marquer_onglet(*onglet("piste"), !mode_envoi_aux());
   marquer_onglet(*onglet("assistant"), !commun);
+  // Forget the current tab: every page hidden until the home page shows.
+  for (const auto& o : onglets_) o->page.fixer_visible(false);
   courant_ = nullptr;
   donnee_courante_.clear();
   Onglet* accueil = onglet("accueil");

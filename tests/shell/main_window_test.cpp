@@ -371,11 +371,15 @@ TEST_F(Accueil, TabsFollowTheOpenCompetitionAndTheFencersTabShowsItsTable) {
   f.PanelOngletsResize();
   EXPECT_EQ(f.onglet("tireur")->panneau.police().taille, 10);
 
+  // Closing the competition while its fencers show: only the home page stays.
+  f.onglet("tireur")->panneau.cliquer();
   tireurs->fermer();
   for (auto& t : autres) t->fermer();
   tireurs.reset();
   autres.clear();
   etat_menus_fermeture(false, false);
+  EXPECT_EQ(f.donnee_courante(), "accueil");
+  for (const auto& o : f.onglets()) EXPECT_EQ(o->page.visible(), o->donnee == "accueil") << o->donnee;
   setqq(StrToSym("ma_competition"), nullptr);
 }
 
