@@ -106,8 +106,16 @@ SuiviAuxiliaire& suivi_auxiliaire() {
   return s;
 }
 
-int32_t no_der_modif(const std::string& nom_classe) { return no_de(StrToSym(nom_classe)); }
-void fixer_no_der_modif(const std::string& nom_classe, int32_t n) { fixer_no(StrToSym(nom_classe), n); }
+// A class's change number lives on its description, the object the class symbol holds; a
+// class without description (no dictionary installed) has none, and none is made for it.
+int32_t no_der_modif(const std::string& nom_classe) {
+  Alo* d = val_symbole(StrToSym(nom_classe));
+  return est_objet(d) ? no_de(d) : 0;
+}
+void fixer_no_der_modif(const std::string& nom_classe, int32_t n) {
+  Alo* d = val_symbole(StrToSym(nom_classe));
+  if (est_objet(d)) fixer_no(d, n);
+}
 
 std::vector<std::string> lignes_etat_competition() {
   Alo *etat = nullptr, *sous_etat = nullptr;

@@ -91,8 +91,8 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier);
 // Reloads the competition and the formula when their change numbers are below (L1, L2).
 void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture);
 
-// The change number (NoDerModif) of an object or of a class symbol's description, and its
-// setting.
+// The change number (NoDerModif) of a class's description (the object its symbol holds),
+// and its setting; 0, and nothing set, for a class without description.
 int32_t no_der_modif(const std::string& nom_classe);
 void fixer_no_der_modif(const std::string& nom_classe, int32_t n);
 

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   initialiser_fuzz(argc, argv);
   init_primitives();
   init_symboles();
+  dictionnaire_integre(SorteCompetition::par_equipes)->installer();
   Alo* compe = creer_objet();
   put_prop(compe, StrToSym("par_equipes"), StrToSym("type_compe"));
   rendre_permanent(compe);

@@ -11,6 +11,9 @@
 #include "platform/os.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "competition/station_state.h"
+#include "dictionary/data_dictionary.h"
+#include "platform/clock.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "support/language_setup.h"
@@ -137,6 +140,48 @@ TEST_F(Auxiliaires, ResultsNumberingWebFolderAndDisplayPeriod) {
 
   const std::pair<int, int> periodes[] = {{0, 1}, {5, 1}, {6, 2}, {10, 2}, {15, 3}, {20, 4}, {21, 5}};
   for (const auto& [n, p] : periodes) EXPECT_EQ(periode_affichage(n), p) << n;
+}
+
+// The timer's rows of the state file: a main station writes it in its 400-ms phase, an
+// auxiliary that opened the folder reads it in its 2-s phase.
+TEST_F(Auxiliaires, TheTimerWritesTheStateFileOnTheMainStationAndReadsItOnTheAuxiliary) {
+  essai::DossierTemporaire d;
+  HorlogeManuelle h;
+  installer_horloge(&h);
+  {
+    dictionnaire_integre(SorteCompetition::individuelle)->installer();
+    Alo* compe = creer_objet();
+    put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
+    setqq(StrToSym("ma_competition"), compe);
+    TFicheAppli f(false);
+    f.dossier_courant = d.chemin();
+    raz_ecriture_etat();
+    fixer_competition_ouverte(true);
+    f.minuterie().demarrer();
+    h.avancer(1000);
+    EXPECT_TRUE(fichier_existe(d / "etat_competition.txt"));
+
+    // The same folder followed by an auxiliary.
+    supprimer_fichier(d / "etat_competition.txt");
+    essai::poser(d / "etat_competition.txt", "(tableaux en_cours 0)\r\n(0 0)\r\n(3 0 0 0 0 0)\r\n");
+    std::vector<std::string> rechargees;
+    suivi_auxiliaire().recharger_table = [&](const std::string& c) {
+      rechargees.push_back(c);
+      return true;
+    };
+    fixer_mode_auxiliaire(true);
+    fixer_no_der_modif("tireur", 0);
+    h.avancer(2100);
+    EXPECT_EQ(rechargees, (std::vector<std::string>{"tireur"}));
+    // An auxiliary never writes the file.
+    supprimer_fichier(d / "etat_competition.txt");
+    h.avancer(40000);
+    EXPECT_FALSE(fichier_existe(d / "etat_competition.txt"));
+    f.minuterie().arreter();
+    suivi_auxiliaire() = SuiviAuxiliaire{};
+    setqq(StrToSym("ma_competition"), nullptr);
+  }
+  installer_horloge(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/clock.h"
@@ -42,6 +43,7 @@ class PoulesEnCours : public ServicesPoules {
 struct Competition {
   explicit Competition(int32_t compe, int32_t formule, bool equipes = false) {
     essai::preparer_langage_et_textes();
+    dictionnaire_integre(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle)->installer();
     raz_etat_poste();
     objet = creer_objet();
     put_prop(objet, StrToSym(equipes ? "par_equipes" : "individuelle"), StrToSym("type_compe"));
