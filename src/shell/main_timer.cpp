@@ -288,7 +288,9 @@ void MinuteriePrincipale::sauvegarde_immediate(const std::string& appelant) {
 }
 
 bool MinuteriePrincipale::sauvegarde_auto_due() const {
-  return !sauvegarde_en_cours_ && !mode_commondata() && periode_svg > 0 && competition_ouverte() &&
+  // Auxiliary and display stations write nothing of the competition's (their backup-due
+  // flag is never set by their own changes either).
+  return !sauvegarde_en_cours_ && !mode_commondata() && estPosteSeul() && periode_svg > 0 && competition_ouverte() &&
          sauvegarde_due && ecart_secondes(maintenant(), derniere_svg_) > periode_svg * 60;
 }
 
