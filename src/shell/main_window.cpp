@@ -407,6 +407,14 @@ void TFicheAppli::init_captions() {
   OuvrirAux1->fixer_visible(!mode_diapo_ && !mode_commondata());
   Nouveau1->fixer_visible(!aux_ou_diapo);
   Sauvegarde1->fixer_visible(!aux_ou_diapo);
+  // A multi-competition base has no formula, phases, documents or publishing of its own.
+  if (mode_multi()) {
+    for (ElementMenu* e : {Comptition1, Documents1, Aide1, MenuEquipes, MenuFormule, MenuPoules, MenuTableaux, MenuPistes}) {
+      e->fixer_visible(false);
+      e->fixer_actif(false);
+    }
+    for (ElementMenu* e : {HTML1, MenuORIS, MenuWeb}) e->fixer_actif(false);
+  }
   consoles_.init_captions();
   maj_badeau();
   PanelOngletsResize();
