@@ -74,6 +74,13 @@ void Fiche::redimensionner_par_utilisateur(int largeur, int hauteur) {
 
 void Fiche::deplacer_par_utilisateur(int gauche, int haut) { fixer_position(gauche, haut); }
 
+void Fiche::minimiser_par_utilisateur(bool minimisee) {
+  if (minimisee == minimisee_) return;
+  minimisee_ = minimisee;
+  if (minimisee && sur_minimisation) sur_minimisation();
+  if (!minimisee && sur_restauration) sur_restauration();
+}
+
 void Fiche::apres_redimension() {
   Conteneur::apres_redimension();
   if (sur_redimension) sur_redimension();

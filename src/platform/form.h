@@ -63,11 +63,16 @@ class Fiche : public Conteneur {
   std::function<void()> sur_fermeture;
   std::function<void()> sur_activation;
   std::function<void()> sur_redimension;
+  // The user minimised or restored the window.
+  std::function<void()> sur_minimisation;
+  std::function<void()> sur_restauration;
+  bool minimisee() const { return minimisee_; }
 
   // What the binding calls when the user acts on the window.
   void activer_par_utilisateur();
   void redimensionner_par_utilisateur(int largeur, int hauteur);
   void deplacer_par_utilisateur(int gauche, int haut);
+  void minimiser_par_utilisateur(bool minimisee);
 
  protected:
   void apres_redimension() override;
@@ -81,6 +86,7 @@ class Fiche : public Conteneur {
   bool centree_ = false;
   int resultat_modal_ = 0;
   int premier_plan_ = 0;
+  bool minimisee_ = false;
 };
 
 }  // namespace valdore

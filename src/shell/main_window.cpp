@@ -122,6 +122,9 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   accueil->page.ajouter(page_.ScrollBoxPageAccueil);
   accueil->page.ajouter(page_.ImageAccueil0);
   sur_redimension = [this] { PanelOngletsResize(); };
+  // TraiteMinimize, TraiteRestore: the program remembers whether it is minimised.
+  sur_minimisation = [this] { minimise_ = true; };
+  sur_restauration = [this] { minimise_ = false; };
 
   minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };
   minuterie_.arret_en_cours = [this] { return arret_en_cours; };

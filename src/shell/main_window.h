@@ -89,6 +89,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   PageAccueil& page_accueil() { return page_; }
   PanneauConsoles& consoles() { return consoles_; }
   void effacer_statut() { consoles_.effacer_statut(); }
+  // The program is minimised (TraiteMinimize / TraiteRestore).
+  bool minimise() const { return minimise_; }
 
   // The number of items the document layer shows on the pool board and bracket display
   // (their refresh period follows it).
@@ -206,6 +208,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   PageAccueil page_;
   PanneauConsoles consoles_;
   int derniere_seconde_ = -1, derniere_minute_ = -1;
+  bool minimise_ = false;
   DateHeure dernier_affichage_;
   uint32_t minutes_ = 0;
 };

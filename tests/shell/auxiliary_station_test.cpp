@@ -124,6 +124,15 @@ TEST_F(Auxiliaires, AnAuxiliaryClosesATeamCompetitionInItsPools) {
   setqq(StrToSym("ma_competition"), nullptr);
 }
 
+TEST_F(Auxiliaires, TheProgramRemembersWhetherItIsMinimised) {
+  TFicheAppli f(false);
+  EXPECT_FALSE(f.minimise());
+  f.minimiser_par_utilisateur(true);
+  EXPECT_TRUE(f.minimise());
+  f.minimiser_par_utilisateur(false);
+  EXPECT_FALSE(f.minimise());
+}
+
 TEST_F(Auxiliaires, ResultsNumberingWebFolderAndDisplayPeriod) {
   essai::DossierTemporaire d;
   EXPECT_EQ(numeroter_resultats(d.chemin()), 0);

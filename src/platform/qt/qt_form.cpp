@@ -278,6 +278,10 @@ class LiaisonFiche : public Observateur {
     if (Fiche* f = fiche_) proteger(f->nom(), [f] { f->activer_par_utilisateur(); });
   }
 
+  void etat_change(bool minimisee) {
+    if (Fiche* f = fiche_) proteger(f->nom(), [f, minimisee] { f->minimiser_par_utilisateur(minimisee); });
+  }
+
   // Puts the window at the centre of its screen when the form asks for it.
   void placer_au_centre() {
     if (!fiche_ || !fiche_->centree()) return;
@@ -806,6 +810,7 @@ void FenetreQt::closeEvent(QCloseEvent* e) {
 void FenetreQt::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (liaison_ && e->type() == QEvent::ActivationChange && isActiveWindow()) liaison_->active();
+  if (liaison_ && e->type() == QEvent::WindowStateChange) liaison_->etat_change(isMinimized());
 }
 
 // Window events may arrive while the link to the form is still being built (its widgets are
