@@ -32,6 +32,20 @@ bool vrai_si(const std::function<bool()>& f) { return f && f(); }
 
 }  // namespace
 
+TacheMinuterie tache_minuterie(const std::string& etiquette, Periode periode, int phase, int rang,
+                               std::function<bool()> condition, std::function<void()> action,
+                               const std::string& prefixe_erreur) {
+  TacheMinuterie t;
+  t.cle = t.etiquette = etiquette;
+  t.periode = periode;
+  t.phase = phase;
+  t.rang = rang;
+  t.condition = std::move(condition);
+  t.action = std::move(action);
+  t.prefixe_erreur = prefixe_erreur;
+  return t;
+}
+
 struct MinuteriePrincipale::Entree {
   TacheMinuterie tache;
   uint64_t ordre = 0;

@@ -54,6 +54,11 @@ struct TacheMinuterie {
   bool erreur_avec_etiquette = true;
 };
 
+// A job whose key is its label.
+TacheMinuterie tache_minuterie(const std::string& etiquette, Periode periode, int phase, int rang,
+                               std::function<bool()> condition, std::function<void()> action,
+                               const std::string& prefixe_erreur = "ERROR Ex: ");
+
 // What a timed save asks of the owners of the competition's files. Each step returns true
 // when its files were saved (an exception counts as a failure and is logged). Empty steps
 // succeed: nothing of theirs is open. The saving code of the competition folder fills them.

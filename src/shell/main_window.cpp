@@ -812,15 +812,7 @@ void TFicheAppli::installer_taches() {
   MinuteriePrincipale& m = minuterie_;
   auto ajouter = [&m](const char* etiquette, Periode p, int phase, int rang, std::function<bool()> condition,
                       std::function<void()> action, const char* prefixe = "ERROR Ex: ") {
-    TacheMinuterie t;
-    t.cle = t.etiquette = etiquette;
-    t.periode = p;
-    t.phase = phase;
-    t.rang = rang;
-    t.condition = std::move(condition);
-    t.action = std::move(action);
-    t.prefixe_erreur = prefixe;
-    m.enregistrer(std::move(t));
+    m.enregistrer(tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
   };
   auto principal = [] { return !mode_auxiliaire(); };
   auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };

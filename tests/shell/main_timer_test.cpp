@@ -34,14 +34,8 @@ class Minuterie_ : public ::testing::Test {
     raz_etat_poste();
     installer_horloge(nullptr);
   }
-  TacheMinuterie tache(const std::string& cle, Periode p, int phase, std::function<void()> f, int rang = 0) {
-    TacheMinuterie t;
-    t.cle = t.etiquette = cle;
-    t.periode = p;
-    t.phase = phase;
-    t.rang = rang;
-    t.action = std::move(f);
-    return t;
+  static TacheMinuterie tache(const std::string& cle, Periode p, int phase, std::function<void()> f, int rang = 0) {
+    return tache_minuterie(cle, p, phase, rang, nullptr, std::move(f));
   }
   HorlogeManuelle h;
   size_t debut_console = 0;

@@ -20,6 +20,16 @@
 namespace valdore {
 namespace {
 
+// Back to French texts and written options for the other tests of this program.
+void revenir_au_francais(const DossiersAppli& dossiers) {
+  fixer_ecriture_options_suspendue(false);
+  supprimer_fichier(dossiers.ressources1 + "/options.opt");
+  supprimer_fichier(dossiers.ressources1 + "/langues.opt");
+  fixer_option_texte("textes_valdore", "textes_fra.txt");
+  demarrer_programme(false, dossiers);
+  EXPECT_EQ(texte("fichier"), "Fichier");
+}
+
 TEST(Demarrage, LoadsTheFrenchTextsWhenTheOptionsNameNone) {
   essai::DossierTemporaire d;
   const DossiersAppli dossiers = essai::dossiers_dans(d);
@@ -57,12 +67,7 @@ TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   EXPECT_EQ(r.options.etat, LectureOptions::lu);
   EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_eng.txt");
   EXPECT_EQ(texte("fichier"), "File");
-  // Back to French for the other tests of this program.
-  supprimer_fichier(dossiers.ressources1 + "/options.opt");
-  supprimer_fichier(dossiers.ressources1 + "/langues.opt");
-  fixer_option_texte("textes_valdore", "textes_fra.txt");
-  demarrer_programme(false, dossiers);
-  EXPECT_EQ(texte("fichier"), "Fichier");
+  revenir_au_francais(dossiers);
 }
 
 TEST(Demarrage, TellsTheLogsWhetherACompetitionIsOpenAndWhere) {
@@ -112,12 +117,7 @@ TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
   for (size_t i = 0; i < dialogues_affiches().size(); ++i)
     EXPECT_EQ(essai::message_dialogue(i).find("?"), std::string::npos) << essai::message_dialogue(i);
   EXPECT_NE(essai::message_dernier_dialogue().find(r.options.copie_endommagee), std::string::npos);
-  // Back to French and to written options for the other tests of this program.
-  fixer_ecriture_options_suspendue(false);
-  supprimer_fichier(dossiers.ressources1 + "/langues.opt");
-  fixer_option_texte("textes_valdore", "textes_fra.txt");
-  demarrer_programme(false, dossiers);
-  EXPECT_EQ(texte("fichier"), "Fichier");
+  revenir_au_francais(dossiers);
 }
 
 TEST(Demarrage, FindsTheFoldersOfAnInstallationFromTheProgramsFolder) {
