@@ -691,7 +691,17 @@ void PageAccueil::mettre_en_page() {
       c = e.sauvegarde ? couleurs::jaune : couleurs::aqua;
     }
     if (!e.id_reseau.empty()) tete += " - " + texte("identifiant") + ": " + e.id_reseau;
-    y = ecrire(tete, RETRAIT + 2 * TAILLE_IMAGE, y + 4, gras, COLONNE_DROITE - 8, true);
+    // The part before a double blank (the stamp of a backup) in bold, the rest plain.
+    const size_t double_blanc = tete.find("  ");
+    const double x_tete = RETRAIT + 2 * TAILLE_IMAGE;
+    if (double_blanc == std::string::npos) {
+      y = ecrire(tete, x_tete, y + 4, gras, COLONNE_DROITE - 8, true);
+    } else {
+      const std::string avant = tete.substr(0, double_blanc);
+      ecrire(avant, x_tete, y + 4, gras, COLONNE_DROITE - 8, false);
+      y = ecrire(tete.substr(double_blanc + 2), x_tete + m.largeur(gras, avant + "  "), y + 4, normal, COLONNE_DROITE - 8,
+                 true);
+    }
     std::string ligne2 = e.date;
     // The header's title is the short title, " /" and the title line (often empty).
     std::string titre = e.titre;

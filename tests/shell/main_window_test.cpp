@@ -219,9 +219,12 @@ TEST_F(Accueil, ABackupFolderShowsItsStampAndAnEmptyFolderGoesBackToTheLists) {
   PageAccueil& p = f.page_accueil();
   p.afficher_accueil(bak);
   ASSERT_EQ(p.entrees().size(), 1u);
-  bool trouve = false;
-  for (const ElementPage& e : p.elements()) trouve |= e.texte.rfind("BAK 14:30:05 12/03  ", 0) == 0;
-  EXPECT_TRUE(trouve);
+  // "BAK 14:30:05 12/03" in bold, then the folder.
+  const ElementPage* bak_gras = nullptr;
+  for (const ElementPage& e : p.elements())
+    if (e.texte == "BAK 14:30:05 12/03") bak_gras = &e;
+  ASSERT_NE(bak_gras, nullptr);
+  EXPECT_TRUE(bak_gras->police.gras);
   // A folder without competitions: back to the normal lists, with the information.
   p.afficher_accueil(dossiers.competitions + "/vide");
   EXPECT_TRUE(p.dossier_liste().empty());
