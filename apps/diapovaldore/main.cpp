@@ -10,11 +10,15 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   valdore::installer_services_qt();
-  valdore::demarrer_programme(/*mode_diapo=*/true, valdore::dossiers_par_defaut());
+  const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
+  const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/true, dossiers);
   valdore::installer_services_entites();
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
+  valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
   valdore::FenetreQt fenetre(fiche);
+  valdore::init_appli(fiche, dossiers, demarrage);
+  if (fiche.arret_en_cours) return 1;
   fiche.montrer();
   return app.exec();
 }

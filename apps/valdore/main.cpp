@@ -11,13 +11,17 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   valdore::installer_services_qt();
-  valdore::demarrer_programme(/*mode_diapo=*/false, valdore::dossiers_par_defaut());
+  const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
+  const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
   valdore::installer_services_entites();
   // A long backup keeps the window painted; the user's input waits until it is done.
   valdore::installer_pompe_evenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   valdore::TFicheAppli fiche(/*mode_diapo=*/false);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
+  valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
   valdore::FenetreQt fenetre(fiche);
+  valdore::init_appli(fiche, dossiers, demarrage);
+  if (fiche.arret_en_cours) return 1;
   fiche.montrer();
   return app.exec();
 }

@@ -203,6 +203,19 @@ int niveau_console_en_attente() {
   return e.en_attente;
 }
 
+void blanchir_console() {
+  {
+    EtatConsole& e = etat();
+    std::lock_guard<std::mutex> g(e.verrou);
+    e.courant = NIVEAU_BLANC;
+    e.en_attente = AUCUN_NIVEAU;
+  }
+  try {
+    le_panneau().colorer(NIVEAU_BLANC);
+  } catch (...) {
+  }
+}
+
 void appliquer_couleur_console() {
   int niveau;
   {

@@ -69,6 +69,8 @@ void appliquer_couleur_console();
 // Level 0, white, console emptied; cacher_console also hides the panel; montrer_console
 // shows it.
 void effacer_console();
+// Level 0 and white, the lines kept (the console's "white" button).
+void blanchir_console();
 void cacher_console();
 void montrer_console();
 

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -113,8 +114,11 @@ bool FichierTexte::lire_ligne(std::string& ligne) {
     if (std::ferror(flux_) && erreur_ == 0) erreur_ = errno ? errno : EIO;
     return false;
   }
+  // A line longer than the bound is cut there: the rest comes as the next line, so that a
+  // file without line ends cannot fill the memory.
   while (c != EOF && c != '\n' && c != '\r') {
     ligne += static_cast<char>(c);
+    if (ligne.size() >= LONGUEUR_LIGNE_MAX) return true;
     c = getc_unlocked(flux_);
   }
   if (c == '\r') {
@@ -162,9 +166,14 @@ void ouvrir_lecture(FichierTexte& f, const std::string& chemin) {
   f.chemin_ = chemin_existant(chemin);
   f.ecriture_ = false;
   f.erreur_ = 0;
-  f.flux_ = std::fopen(systeme(f.chemin_).c_str(), "rb");
+  // Regular files only: a pipe or a device in place of a file would block the reading or
+  // never end.
+  std::error_code ec;
+  const bool regulier = !std::filesystem::exists(systeme(f.chemin_), ec) ||
+                        std::filesystem::is_regular_file(systeme(f.chemin_), ec);
+  if (regulier) f.flux_ = std::fopen(systeme(f.chemin_).c_str(), "rb");
   if (f.flux_) return;
-  const int code = errno;
+  const int code = regulier ? errno : EINVAL;
   const std::string cause = texte_erreur(code) + " while opening(read) file " + chemin;
   const bool attendu = contient_texte(chemin, ".opt") || contient_texte(chemin, "droit.txt") ||
                        contient_texte(chemin, "etat.txt") ||
@@ -188,7 +197,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     f.flux_ = std::fopen(cible.c_str(), "wb");
     if (!f.flux_) code = errno;
   } else {
-    const int fd = creer_temporaire_voisin(cible, f.temporaire_);
+    const int fd = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
     if (fd < 0) {
       code = errno;
     } else {
@@ -225,7 +234,7 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
       if (fd < 0 && code == 0) code = errno;
       if (fd >= 0) {
         if (code == 0) {
-          code = valider_temporaire(fd, f.temporaire_, systeme(f.chemin_));
+          code = valider_temporaire(fd, f.temporaire_, cible_reelle(systeme(f.chemin_)));
           if (code == 0) f.temporaire_.clear();
         } else {
           ::close(fd);
@@ -235,9 +244,13 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
       code = errno;
     }
   }
+  const std::string chemin = f.chemin_;
   f.abandonner();  // removes the temporary file of a safe write that failed
+  // The system's reason in words, with the file's own name (the caller's name may be that
+  // of a routine).
   if (code > 0 && nom != "etat.txt")
-    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom);
+    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom + ": " + texte_erreur(code) +
+                   (chemin.empty() || chemin == nom ? std::string() : " - " + chemin));
   return code == 0;
 }
 

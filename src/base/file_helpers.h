@@ -50,8 +50,11 @@ enum class ModeEcriture {
   directe,
 };
 
-// A text file opened by ouvrir_lecture or ouvrir_ecriture_fichier. Lines are read up to CR
-// LF, LF or CR; written lines end with CR LF. Destroying a file still open for a safe write
+// The longest line lire_ligne gives; a longer one is cut into several.
+constexpr size_t LONGUEUR_LIGNE_MAX = 1 << 20;
+
+// A text file opened by ouvrir_lecture (regular files only) or ouvrir_ecriture_fichier.
+// Lines are read up to CR LF, LF or CR; written lines end with CR LF. Destroying a file still open for a safe write
 // abandons that write: the old file is kept.
 class FichierTexte {
  public:
@@ -102,7 +105,8 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
                              ModeEcriture mode = ModeEcriture::sure);
 // Closes the file; a safe write is flushed to disk and renamed over the target. When that
 // fails (or a write failed before), the old file is kept and, unless the name is exactly
-// "etat.txt", the console error "ERROR <number> while closing file <name>" is written.
+// "etat.txt", the console error "ERROR <number> while closing file <name>: <the system's
+// reason in words> - <path>" is written.
 // Never raises; true when all went well.
 bool fermer_fichier(FichierTexte& f, const std::string& nom);
 

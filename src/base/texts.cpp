@@ -547,6 +547,8 @@ const char* const ENTETE_AIDES = "#aides_valdore=";
 
 // The first line of a file, or empty.
 std::string premiere_ligne(const std::string& chemin) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(chemin, ec)) return std::string();
   FILE* f = std::fopen(chemin.c_str(), "rb");
   if (!f) return std::string();
   std::string l;

@@ -4,6 +4,7 @@
 #include "base/interaction.h"
 #include "base/console.h"
 #include "dictionary/data_dictionary.h"
+#include "base/code_page.h"
 #include "base/file_helpers.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace valdore {
 
@@ -74,6 +76,21 @@ void signaler_endommage(const std::string& chemin, const std::string& copie) {
   } catch (...) {
     noter_exception_avalee("signaler_endommage: the warning of damaged options");
   }
+}
+
+// Whether the file holds an options form: "(def options" (case ignored) among its first
+// 64 KiB, or a scrambled file (first line beginning with "!"), whose forms the reader
+// decoded.
+bool a_forme_options(const std::string& chemin) {
+  std::ifstream f(chemin_systeme(chemin), std::ios::binary);
+  std::string debut(65536, '\0');
+  f.read(debut.data(), static_cast<std::streamsize>(debut.size()));
+  debut.resize(static_cast<size_t>(f.gcount()));
+  if (!debut.empty() && debut[0] == '!') return true;
+  std::string compact;
+  for (char c : minuscules(debut))
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+  return compact.find("(defoptions") != std::string::npos;
 }
 
 // The options object as it is, copied (count held), to be put back if a reading fails.
@@ -206,6 +223,9 @@ ResultatLectureOptions charger_options() {
     } catch (...) {
       ok = false;
     }
+    // A file without any options form (another kind of file, another encoding) is damaged
+    // too: otherwise the next write would replace it with the defaults.
+    if (ok && !a_forme_options(existant)) ok = false;
     if (ok) {
       if (avant) {
         decr_compte(avant);

@@ -232,7 +232,8 @@ void HorlogeManuelle::avancer(int64_t ms) {
     suivante->echeance_ += suivante->intervalle_;
     suivante->declencher();
   }
-  ms_ = cible;
+  // A handler that moved time on itself (a dialog's loop in a test) leaves it where it went.
+  ms_ = std::max(ms_, cible);
 }
 
 }  // namespace valdore

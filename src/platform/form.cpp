@@ -58,6 +58,12 @@ void Fiche::fixer_resultat_modal(int r) {
   if (r != resultats::aucun) signaler(Aspect::resultat_modal);
 }
 
+void Fiche::amener_devant() {
+  if (!visible()) return;
+  ++premier_plan_;
+  signaler(Aspect::premier_plan);
+}
+
 void Fiche::activer_par_utilisateur() {
   if (sur_activation) sur_activation();
 }
@@ -67,6 +73,13 @@ void Fiche::redimensionner_par_utilisateur(int largeur, int hauteur) {
 }
 
 void Fiche::deplacer_par_utilisateur(int gauche, int haut) { fixer_position(gauche, haut); }
+
+void Fiche::minimiser_par_utilisateur(bool minimisee) {
+  if (minimisee == minimisee_) return;
+  minimisee_ = minimisee;
+  if (minimisee && sur_minimisation) sur_minimisation();
+  if (!minimisee && sur_restauration) sur_restauration();
+}
 
 void Fiche::apres_redimension() {
   Conteneur::apres_redimension();

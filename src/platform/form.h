@@ -45,6 +45,9 @@ class Fiche : public Conteneur {
   void fixer_centree(bool c) { centree_ = c; }
 
   void montrer() { fixer_visible(true); }
+  // Brings the shown window in front of the others (a dialog hidden behind another window).
+  void amener_devant();
+  int demandes_premier_plan() const { return premier_plan_; }
   void cacher() { fixer_visible(false); }
   // Asks the close handler (sur_fermeture_demandee); when it agrees the form is hidden, the
   // binding closes its window and sur_fermeture runs. False when the closing was refused.
@@ -60,11 +63,16 @@ class Fiche : public Conteneur {
   std::function<void()> sur_fermeture;
   std::function<void()> sur_activation;
   std::function<void()> sur_redimension;
+  // The user minimised or restored the window.
+  std::function<void()> sur_minimisation;
+  std::function<void()> sur_restauration;
+  bool minimisee() const { return minimisee_; }
 
   // What the binding calls when the user acts on the window.
   void activer_par_utilisateur();
   void redimensionner_par_utilisateur(int largeur, int hauteur);
   void deplacer_par_utilisateur(int gauche, int haut);
+  void minimiser_par_utilisateur(bool minimisee);
 
  protected:
   void apres_redimension() override;
@@ -77,6 +85,8 @@ class Fiche : public Conteneur {
   Bordure bordure_ = Bordure::redimensionnable;
   bool centree_ = false;
   int resultat_modal_ = 0;
+  int premier_plan_ = 0;
+  bool minimisee_ = false;
 };
 
 }  // namespace valdore

@@ -26,6 +26,7 @@ enum class Aspect : uint8_t {
   redessin,       // a drawing area asks to be painted again
   resultat_modal, // a modal form received its result and closes
   fermeture,      // a form was closed
+  premier_plan,   // a form asks to be brought to the front
   destruction,    // the source is being destroyed: drop every pointer to it
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -164,6 +165,9 @@ bool copier_fichier(const std::string& source, const std::string& cible, bool ec
 }
 
 std::optional<std::string> lire_fichier(const std::string& chemin) {
+  // Regular files only: a pipe or a device in place of a file would block or never end.
+  std::error_code ec;
+  if (!fs::is_regular_file(chemin_systeme(chemin), ec)) return std::nullopt;
   std::ifstream f(chemin_systeme(chemin), std::ios::binary);
   if (!f) return std::nullopt;
   std::ostringstream s;
@@ -208,6 +212,13 @@ static bool ecrire_tout(int fd, std::string_view octets) {
 // Creates the temporary file of a safe write beside the target (system path), with the
 // permissions of the file it replaces, or the usual ones of a new file. -1 with errno set
 // on failure.
+std::string cible_reelle(const std::string& cible) {
+  std::error_code ec;
+  if (!fs::is_symlink(cible, ec)) return cible;
+  const fs::path vraie = fs::weakly_canonical(cible, ec);
+  return ec ? cible : vraie.string();
+}
+
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
   const size_t p = cible.rfind('/');
   const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
@@ -260,7 +271,8 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
 
 bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
                         std::string* erreur) {
-  const std::string cible = chemin_systeme(trouver_fichier(chemin).empty() ? chemin : trouver_fichier(chemin)).string();
+  std::string cible = chemin_systeme(trouver_fichier(chemin).empty() ? chemin : trouver_fichier(chemin)).string();
+  cible = cible_reelle(cible);
   std::string temporaire;
   int code = 0;
   const int fd = creer_temporaire_voisin(cible, temporaire);
@@ -281,6 +293,24 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
   }
   if (code != 0 && erreur) *erreur = "cannot write file " + chemin + ": " + std::strerror(code);
   return code == 0;
+}
+
+int supprimer_temporaires_abandonnes(const std::string& dossier, int age_minimal_s) {
+  int n = 0;
+  std::error_code ec;
+  const auto maintenant = fs::file_time_type::clock::now();
+  for (const auto& e : fs::directory_iterator(chemin_systeme(dossier), ec)) {
+    const std::string nom = e.path().filename().string();
+    // Our own temporary names: "." + target name + ".tmp-" + six characters.
+    const size_t p = nom.rfind(".tmp-");
+    if (nom.size() < 8 || nom[0] != '.' || p == std::string::npos || nom.size() - p != 11) continue;
+    std::error_code ec2;
+    if (!e.is_regular_file(ec2)) continue;
+    const auto quand = e.last_write_time(ec2);
+    if (ec2 || maintenant - quand < std::chrono::seconds(age_minimal_s)) continue;
+    if (fs::remove(e.path(), ec2)) ++n;
+  }
+  return n;
 }
 
 std::string dossier_de(const std::string& chemin) {

@@ -58,8 +58,16 @@ void fixer_defaillance_ecriture(int n, bool et_suivantes = false);
 // paths): creates the temporary file beside the target with the target's permissions (-1
 // with errno set on failure); then flushes, closes and renames it over the target (0, or
 // the error number after removing the temporary file).
+// The file a safe write replaces (system path): the target of a symbolic link, so that the
+// link keeps pointing at the new content; the path itself otherwise.
+std::string cible_reelle(const std::string& cible);
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire);
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible);
+
+// Removes the temporary files that an interrupted safe write left in the folder (our own
+// names only, older than the given age so that a write in progress keeps its file); the
+// number removed. Run when a folder is opened.
+int supprimer_temporaires_abandonnes(const std::string& dossier, int age_minimal_s = 60);
 
 // Folder and name parts of a path ("a/b/c.txt" gives "a/b" and "c.txt"; either separator).
 std::string dossier_de(const std::string& chemin);

@@ -63,10 +63,11 @@ bool Reglages::recharger() {
   size_t i = 0;
   const std::string& t = *contenu;
   while (i < t.size()) {
-    size_t fin = t.find('\n', i);
+    // Lines end with LF, CR LF or CR alone (a file edited on another system).
+    size_t fin = t.find_first_of("\r\n", i);
     std::string ligne = t.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
     i = fin == std::string::npos ? t.size() : fin + 1;
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (fin != std::string::npos && t[fin] == '\r' && i < t.size() && t[i] == '\n') ++i;
     if (ligne.empty() || ligne[0] == '#') continue;
     size_t egal = ligne.find('=');
     if (egal == std::string::npos || egal == 0) continue;

@@ -12,6 +12,11 @@ void Panneau::fixer_legende(const std::string& t) {
   signaler(Aspect::texte);
 }
 
+void Panneau::cliquer() {
+  if (!actif() || !est_montre()) return;
+  if (sur_clic) sur_clic();
+}
+
 Etiquette::Etiquette(std::string nom) : Controle(std::move(nom)) { mesurer(); }
 
 void Etiquette::fixer_legende(const std::string& t) {

@@ -17,6 +17,10 @@ class Panneau : public Conteneur {
   const std::string& legende() const { return legende_; }
   void fixer_legende(const std::string& t);
 
+  // A click on the panel (tab strips made of panels): nothing when disabled or not shown.
+  std::function<void()> sur_clic;
+  void cliquer();
+
  private:
   std::string legende_;
 };
@@ -79,6 +83,16 @@ class BoiteDessin : public Controle {
   std::function<void()> sur_double_clic;
   void double_cliquer() {
     if (actif() && sur_double_clic) sur_double_clic();
+  }
+  // A mouse button pressed at a point of the area (pixels from its top left corner), and the
+  // mouse wheel turned (positive away from the user, in notches).
+  std::function<void(int x, int y)> sur_souris_bas;
+  void souris_bas(int x, int y) {
+    if (actif() && sur_souris_bas) sur_souris_bas(x, y);
+  }
+  std::function<void(int crans)> sur_molette;
+  void molette(int crans) {
+    if (actif() && sur_molette) sur_molette(crans);
   }
 };
 

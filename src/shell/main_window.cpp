@@ -1,10 +1,36 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "base/character_sets.h"
 #include "base/code_page.h"
-#include "shell/new_competition.h"
-#include "ui/help_window.h"
+#include "base/console.h"
+#include "base/interaction.h"
+#include "base/number_helpers.h"
+#include "base/run_log.h"
 #include "base/texts.h"
+#include "base/texts_completion.h"
+#include "competition/options.h"
+#include "competition/station_state.h"
+#include "entities/entity_table.h"
+#include "formats/xml_reader.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "platform/os.h"
+#include "platform/random_source.h"
+#include "platform/settings.h"
+#include "services/document_services.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
 #include "shell/file_commands.h"
+#include "shell/new_competition.h"
+#include "shell/startup.h"
+#include "shell/web_open.h"
+#include "ui/dialog_window.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -13,16 +39,149 @@ namespace {
 // The set of letters that no accelerator takes, at the start of each group of captions.
 const char* const LETTRES_EXCLUES = " -_'\".,;:!*";
 
+constexpr int HAUTEUR_BANDEAU = 44;
+constexpr int HAUTEUR_ONGLETS = 26;
+constexpr int LARGEUR_ONGLET = 100;
+
+TFicheAppli*& appli_courante() {
+  static TFicheAppli* f = nullptr;
+  return f;
+}
+
 // First letter in capitals, as texte_maj does for a key.
 std::string capitale(std::string t) {
   if (!t.empty() && alphabet_latin() && majuscules_automatiques()) t[0] = majuscule_car(t[0]);
   return t;
 }
 
+std::string symbole_texte(Alo* a) { return a ? AloToStr(a) : std::string(); }
+
+void appliquer(ElementMenu* e, const EtatElement& etat) {
+  if (!e) return;
+  if (etat.visible) e->fixer_visible(*etat.visible);
+  if (etat.actif) e->fixer_actif(*etat.actif);
+}
+
+bool est_classe_entite(const std::string& d) {
+  return d == "tireur" || d == "equipe" || d == "arbitre" || d == "assistant" || d == "club" || d == "ligue" ||
+         d == "nation" || d == "piste";
+}
+
 }  // namespace
 
+TFicheAppli* fiche_appli() { return appli_courante(); }
+
+int periode_affichage(int n) {
+  if (n <= 5) return 1;
+  if (n <= 10) return 2;
+  if (n <= 15) return 3;
+  if (n <= 20) return 4;
+  return 5;
+}
+
 TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mode_diapo) {
+  appli_courante() = this;
   fixer_limites(20, 20, 1200, 720);
+  dossier_executable_ = dossier_executable();
+  creer_menus();
+  // The competition folder's commands (open, close, backups, copies) take their place in
+  // the File menu, before "Quitter".
+  installer_commandes_fichier(*this);
+
+  PanelEtat.fixer_alignement(Alignement::haut);
+  PanelEtat.fixer_hauteur(HAUTEUR_BANDEAU);
+  for (Etiquette* l : {&Label1Bandeau, &Label2Bandeau}) {
+    l->fixer_taille_auto(false);
+    PanelEtat.ajouter(*l);
+  }
+  Label1Bandeau.fixer_limites(15, 4, 1160, 18);
+  Label2Bandeau.fixer_limites(15, 22, 1160, 18);
+  int x = 4;
+  for (Panneau* p : {&ImageArme, &ImageSexe, &ImageGenre}) {
+    p->fixer_limites(x, 6, 32, 32);
+    p->fixer_visible(false);
+    PanelEtat.ajouter(*p);
+    x += 36;
+  }
+  PanelReseau.fixer_alignement(Alignement::droite);
+  PanelReseau.fixer_largeur(110);
+  for (Etiquette* l : {&LabelReseau1, &LabelReseau2}) {
+    l->fixer_taille_auto(false);
+    PanelReseau.ajouter(*l);
+  }
+  LabelReseau1.fixer_limites(4, 4, 104, 18);
+  LabelReseau2.fixer_limites(4, 22, 104, 18);
+  PanelEtat.ajouter(PanelReseau);
+  PanelOnglets.fixer_alignement(Alignement::haut);
+  PanelOnglets.fixer_hauteur(HAUTEUR_ONGLETS);
+  PanelOnglets.fixer_couleur(couleurs::face_bouton);
+  PanelPages.fixer_alignement(Alignement::client);
+  ajouter(PanelEtat);
+  ajouter(PanelOnglets);
+  ajouter(consoles_.StatusPanel);
+  ajouter(consoles_.PanelConsoles);
+  ajouter(PanelPages);
+  creer_onglets();
+  // The home page fills its page: the picture and its scroll bar.
+  Onglet* accueil = onglet("accueil");
+  accueil->page.ajouter(page_.ScrollBoxPageAccueil);
+  accueil->page.ajouter(page_.ImageAccueil0);
+  sur_redimension = [this] { PanelOngletsResize(); };
+  // TraiteMinimize, TraiteRestore: the program remembers whether it is minimised.
+  sur_minimisation = [this] { minimise_ = true; };
+  sur_restauration = [this] { minimise_ = false; };
+
+  minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };
+  minuterie_.arret_en_cours = [this] { return arret_en_cours; };
+  // An auxiliary station cannot follow the pools of a team competition: it closes it.
+  minuterie_.avant_taches = [this] {
+    if (!competition_ouverte() || !mode_auxiliaire() || !est_par_equipes()) return true;
+    Alo *etat = nullptr, *sous = nullptr;
+    int tour = 0;
+    services_poules().etat_formule(etat, sous, tour);
+    if (etat != StrToSym("poules")) return true;
+    if (fermer_competition) fermer_competition();
+    information(texte("pas_aux_poules_equipes"));
+    return false;
+  };
+  page_.ouvrir_fichier = [this](const std::string& chemin) {
+    if (ouvrir_ceci) ouvrir_ceci(chemin, false, false);
+  };
+  page_.ouvrir_dialogue = [this] {
+    if (ouvrir_dialogue) ouvrir_dialogue();
+  };
+  page_.ouvrir_auxiliaire = [this](const std::string& chemin) { ouvrir_en_auxiliaire(chemin); };
+  page_.ouvrir_internet = [this](const std::string& id) { ouvrir_compe_internet(id); };
+  page_.origine_fenetres = [this] { return std::pair<int, int>(gauche_fenetres(), haut_fenetres()); };
+  ajouter_menu_popup(page_.MenuOpenWeb);
+  ajouter_menu_popup(page_.MenuEncodage);
+  page_.ouvrir_client_udp = [this](const EntreeCompetition& e) {
+    fixer_annonce_principal(e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
+    ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);
+  };
+  installer_taches();
+  // The timed saves of the formula, pools, rankings and tables go to their subsystems; the
+  // competition file and the entity tables are the competition folder's (its code fills
+  // them).
+  EnregistreursMinuterie& e = minuterie_.enregistreurs;
+  e.formule = [] { return services_poules().formule_enregistrer_tables(); };
+  e.poules = [] { return services_poules().sauver_poules(); };
+  e.classements = [] { return services_poules().sauver_classements(); };
+  e.tableaux = [] { return services_tableaux().sauver_tableaux_modifies(); };
+  installer_fenetre_application(this);
+  init_captions();
+  // The menus of a program with no competition open.
+  etat_menus_fermeture(true, true);
+}
+
+TFicheAppli::~TFicheAppli() {
+  retirer_commandes_fichier(*this);
+  minuterie_.arreter();
+  installer_fenetre_application(nullptr);
+  if (appli_courante() == this) appli_courante() = nullptr;
+}
+
+void TFicheAppli::creer_menus() {
   Fichier1 = &MainMenu1.ajouter("Fichier1", "");
   Nouvellecomptition1 = &Fichier1->ajouter("Nouvellecomptition1", "");
   Nouvellecomptition1->sur_clic = [] { NouvellecomptitionClick(); };
@@ -32,12 +191,39 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   Mode1 = &MainMenu1.ajouter("Mode1", "");
   Communication1 = &MainMenu1.ajouter("Communication1", "");
   Comptition1 = &MainMenu1.ajouter("Comptition1", "");
+  MenuStatutAbandon = &Comptition1->ajouter("MenuStatutAbandon", "");
+  MenuStatutDNF = &Comptition1->ajouter("MenuStatutDNF", "");
+  MenuStatutAbandon->sur_clic = [] { choisir_type_statut(StrToSym("abandon")); };
+  MenuStatutDNF->sur_clic = [] { choisir_type_statut(StrToSym("DNF")); };
   Tables1 = &MainMenu1.ajouter("Tables1", "");
   Documents1 = &MainMenu1.ajouter("Documents1", "");
   HTML1 = &MainMenu1.ajouter("HTML1", "");
   MenuWeb = &MainMenu1.ajouter("MenuWeb", "");
   MenuORIS = &MainMenu1.ajouter("MenuORIS", "");
   fenetres1 = &MainMenu1.ajouter("fenetres1", "");
+  struct Item { ElementMenu** e; const char* nom; const char* donnee; };
+  const Item items[] = {{&MenuTireurs, "MenuTireurs", "tireur"},       {&MenuEquipes, "MenuEquipes", "equipe"},
+                        {&MenuArbitres, "MenuArbitres", "arbitre"},    {&MenuAssistants, "MenuAssistants", "assistant"},
+                        {&MenuClubs, "MenuClubs", "club"},             {&MenuLigues, "MenuLigues", "ligue"},
+                        {&MenuNations, "MenuNations", "nation"},       {&MenuPistes, "MenuPistes", "piste"},
+                        {&MenuFormule, "MenuFormule", "formule"},      {&MenuPoules, "MenuPoules", "poules"},
+                        {&MenuTableaux, "MenuTableaux", "tableaux"}};
+  for (const Item& i : items) {
+    *i.e = &fenetres1->ajouter(i.nom, "");
+    const std::string d = i.donnee;
+    (*i.e)->sur_clic = [this, d] {
+      // A detached table window comes to the front; otherwise the tab's click.
+      if (est_classe_entite(d))
+        if (TFicheEntites* t = fiche_table(StrToSym(d)); t && t->detachee) {
+          t->montrer();
+          return;
+        }
+      if (Onglet* o = onglet(d)) {
+        if (!onglet_montre(*o)) marquer_onglet(*o, true);
+        clic_onglet(*o);
+      }
+    };
+  }
   Aide1 = &MainMenu1.ajouter("Aide1", "");
   general1 = &Aide1->ajouter("general1", "");
   general1->sur_clic = [this] { aide(mode_diapo_ ? "##aide_diapovaldore_gene" : "##aide_valdore_gene"); };
@@ -47,26 +233,137 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   tables1->sur_clic = [] { aide("##aide_tables"); };
   Documentation1 = &Aide1->ajouter("Documentation1", "");
   Documentation1->sur_clic = [] { valdore::Documentation1Click(); };
+
+  // The developer menu, shown in development mode.
+  Dvpt1 = &MainMenu1.ajouter("Dvpt1", "Dvpt");
+  Dvpt1->fixer_visible(false);
+  MenuTrace = &Dvpt1->ajouter("MenuTrace", "Trace");
+  TraceOpenCompe = &MenuTrace->ajouter("TraceOpenCompe", "Open competitions messages");
+  TraceOpenCompe->sur_clic = [this] { TraceOpenCompe->fixer_coche(basculer_trace("opencompe")); };
+  Datareceived1 = &MenuTrace->ajouter("Datareceived1", "Data received messages");
+  Datareceived1->sur_clic = [this] { Datareceived1->fixer_coche(basculer_trace("datareceived")); };
+  Showdebugmessages1 = &Dvpt1->ajouter("Showdebugmessages1", "Show debug messages");
+  Showdebugmessages1->sur_clic = [this] {
+    fixer_mode_developpement(!mode_developpement());
+    Showdebugmessages1->fixer_coche(mode_developpement());
+  };
+  Debug1 = &Dvpt1->ajouter("Debug1", "Debug");
+  Numbersofobjects1 = &Debug1->ajouter("Numbersofobjects1", "Numbers of objects");
+  Numbersofobjects1->sur_clic = [] { bilan_objets(); };
+  Uniquestrings1 = &Debug1->ajouter("Uniquestrings1", "Unique strings");
+  Uniquestrings1->sur_clic = [this] {
+    fixer_chaines_uniques(!Uniquestrings1->coche());
+    Uniquestrings1->fixer_coche(!Uniquestrings1->coche());
+  };
+  Debug1->sur_clic = [this] { Uniquestrings1->fixer_coche(chaines_uniques()); };
+  Consolinwritemode1 = &Dvpt1->ajouter("Consolinwritemode1", "Console in write mode");
+  Consolinwritemode1->sur_clic = [this] { consoles_.ConsoleGen.fixer_lecture_seule(false); };
+  Writeconsolinafile1 = &Dvpt1->ajouter("Writeconsolinafile1", "Write console in a file");
+  Writeconsolinafile1->sur_clic = [this] {
+    consoles_.ecrire_console_fichier(joindre_chemin(dossier_executable_, "log"), ligne_version());
+  };
+  auto completer = [](const char* source, const char* cible) {
+    std::vector<std::string> rapport;
+    completer_textes(dossier_textes_ressources(), source, cible, rapport);
+    for (const std::string& l : rapport) console(l);
+  };
+  Dvpt1->ajouter("Compltertextesengtxtavectextesfratxt1", "Compl\xE9ter textes_eng.txt avec textes_fra.txt").sur_clic =
+      [completer] { completer("fra", "eng"); };
+  Dvpt1->ajouter("Compltertextestxtavectextesengtxt1", "Compl\xE9ter textes_*.txt avec textes_eng.txt").sur_clic =
+      [completer] { completer("eng", "*"); };
+  Dvpt1->ajouter("FichierToBase16", "Fichier \xE0 coder en Base16").sur_clic = [] { coder_fichier_base16(); };
+  Dvpt1->ajouter("FichierFromBase16", "Fichier Base16 \xE0 d\xE9" "coder").sur_clic = [] { decoder_fichier_base16(); };
+  Dvpt1->ajouter("ConversionfichierUTF1", "Conversion fichier UTF-8 vers...").sur_clic = [] { convertir_fichier_utf8(); };
+  Dvpt1->ajouter("HTTP_erreur", "Faire erreur HTTP").sur_clic = [] {};
+  Afficherletextedecettecle1 = &Dvpt1->ajouter("Afficherletextedecettecle1", "Afficher le texte de cette cle");
+  Afficherletextedecettecle1->sur_clic = [] {
+    std::string cle;
+    bool ok = false;
+    std::string vide;
+    lire_champs("string", "", "cle du texte", ok, cle, vide, "");
+    if (ok && !cle.empty()) information("texte de la cle " + cle + " :\r" + texte_brut(cle));
+  };
   fixer_menu_principal(&MainMenu1);
-  installer_commandes_fichier(*this);
-  init_captions();
 }
 
-TFicheAppli::~TFicheAppli() { retirer_commandes_fichier(*this); }
+Onglet* TFicheAppli::ajouter_onglet(const std::string& suffixe, const std::string& donnee) {
+  auto o = std::make_unique<Onglet>("PanOnglet" + suffixe, "PanelPage" + suffixe, donnee);
+  Onglet* p = o.get();
+  p->panneau.fixer_alignement(Alignement::gauche);
+  p->panneau.fixer_largeur(1);
+  p->panneau.sur_clic = [this, p] { clic_onglet(*p); };
+  p->page.fixer_alignement(Alignement::client);
+  p->page.fixer_visible(false);
+  p->page.fixer_couleur(couleurs::blanc);
+  PanelOnglets.ajouter(p->panneau);
+  PanelPages.ajouter(p->page);
+  onglets_.push_back(std::move(o));
+  return p;
+}
+
+void TFicheAppli::creer_onglets() {
+  const std::pair<const char*, const char*> tabs[] = {
+      {"Accueil", "accueil"}, {"Tireurs", "tireur"}, {"Equipes", "equipe"},   {"Arbitres", "arbitre"},
+      {"Assistants", "assistant"}, {"Clubs", "club"}, {"Ligues", "ligue"},   {"Nations", "nation"},
+      {"Formule", "formule"}, {"Poules", "poules"}, {"Tableaux", "tableaux"}, {"Pistes", "piste"}};
+  for (const auto& [s, d] : tabs) ajouter_onglet(s, d);
+}
+
+Onglet* TFicheAppli::onglet(const std::string& donnee) const {
+  for (const auto& o : onglets_)
+    if (o->donnee == donnee) return o.get();
+  return nullptr;
+}
+
+Panneau* TFicheAppli::page_de_classe(const std::string& classe) const {
+  Onglet* o = onglet(classe);
+  return o ? &o->page : nullptr;
+}
+
+std::string TFicheAppli::ligne_version() const { return titre_produit_ + " 10.25.2C - 08/11/2022"; }
+
+std::string TFicheAppli::legende_onglet(const std::string& d) const {
+  if (d == "accueil") return texte_maj("accueil");
+  if (d == "formule") return texte_maj("formule");
+  if (d == "poules") return capitale(texte_pluriel("poule"));
+  if (d == "tableaux") return capitale(texte_pluriel("tableau"));
+  return capitale(texte_pluriel(d));
+}
 
 void TFicheAppli::init_captions() {
-  // Product title by station role (auxiliary, multi-competition and remote-controlled modes
-  // come with the station roles).
-  titre_produit_ = mode_diapo_ ? "DiapoValdore" : "Valdore";
-  // No competition open: the caption is the product title.
-  fixer_legende(titre_produit_);
+  // Product title and banner colour by station role.
+  if (mode_auxiliaire()) {
+    std::string t = "Valdore(AUX ";
+    couleur_bandeau_ = couleurs::sarcelle;
+    if (ouvert_internet()) {
+      t += "INTERNET ";
+      couleur_bandeau_ = couleurs::olive;
+    }
+    if (mode_envoi_aux()) {
+      t += "SENDER ";
+      couleur_bandeau_ = couleurs::jaune;
+    }
+    t.back() = ')';
+    titre_produit_ = t;
+  } else if (mode_multi()) {
+    titre_produit_ = mode_diapo_ ? "DiapoValdoreMULTI" : "ValdoreMULTI";
+    couleur_bandeau_ = mode_diapo_ ? couleur_rvb(128, 128, 64) : couleur_rvb(231, 140, 5);
+  } else if (mode_diapo_) {
+    titre_produit_ = ouvert_internet() ? "DiapoValdore(INTERNET)" : "DiapoValdore";
+    couleur_bandeau_ = ouvert_internet() ? couleur_rvb(255, 128, 0) : couleurs::rouge;
+  } else {
+    titre_produit_ = "Valdore";
+    couleur_bandeau_ = couleurs::bleu;
+  }
+  PanelEtat.fixer_couleur(couleur_bandeau_);
+  page_.nom_produit = titre_produit_.substr(0, titre_produit_.find('('));
 
   // Top-level menus: unique accelerators among them.
   std::string lettres = LETTRES_EXCLUES;
   Fichier1->fixer_legende(texte_menu("fichier", lettres));
   Mode1->fixer_legende(texte_menu("mode_vld", lettres));
   Communication1->fixer_legende(texte_menu("reseau", lettres));
-  Comptition1->fixer_legende(texte_menu("competition", lettres));
+  Comptition1->fixer_legende(mode_commondata() ? texte_menu("parametres", lettres) : texte_menu("competition", lettres));
   Tables1->fixer_legende(ajouter_raccourci(capitale(texte_pluriel("table")), lettres));
   Documents1->fixer_legende(mode_diapo_ ? texte_menu("affichage", lettres) : texte_menu("document", lettres));
   HTML1->fixer_legende(texte_menu("HTML", lettres));
@@ -74,11 +371,6 @@ void TFicheAppli::init_captions() {
   MenuORIS->fixer_legende(ajouter_raccourci("ORIS", lettres));
   fenetres1->fixer_legende(ajouter_raccourci(majuscules(texte_pluriel("fenetre")), lettres));
   Aide1->fixer_legende(texte_menu("aide", lettres));
-  std::string lettres_aide = LETTRES_EXCLUES;
-  general1->fixer_legende(texte_menu("aide_generale", lettres_aide));
-  contexte1->fixer_legende(texte_menu("aide_contextes", lettres_aide));
-  tables1->fixer_legende(texte_menu("aide_tableaux", lettres_aide));
-  Documentation1->fixer_legende(texte_menu("documentation", lettres_aide));
 
   // Quit: the text, then the product title up to its first "(".
   std::string lettres_fichier = LETTRES_EXCLUES;
@@ -87,20 +379,534 @@ void TFicheAppli::init_captions() {
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
   legendes_commandes_fichier(*this);
 
-  // The HTML menu is not offered on a display station.
-  HTML1->fixer_visible(!mode_diapo_);
-  // State with no competition open: the competition, documents, HTML and ORIS menus are
-  // disabled and the web menu is hidden.
-  Comptition1->fixer_actif(false);
-  Documents1->fixer_actif(false);
-  HTML1->fixer_actif(false);
-  MenuORIS->fixer_actif(false);
-  MenuWeb->fixer_visible(false);
+  std::string lc = LETTRES_EXCLUES;
+  MenuStatutAbandon->fixer_legende(ajouter_raccourci(
+      texte("status") + ": " + texte("forfait") + " " + texte("abandon") + " " + texte("exclusion"), lc));
+  MenuStatutDNF->fixer_legende(
+      ajouter_raccourci(texte("status") + ": " + texte("dns") + " " + texte("dnf") + " " + texte("exc"), lc));
+
+  std::string lw = LETTRES_EXCLUES;
+  for (auto [e, d] : {std::pair{MenuTireurs, "tireur"}, {MenuEquipes, "equipe"}, {MenuArbitres, "arbitre"},
+                      {MenuAssistants, "assistant"}, {MenuClubs, "club"}, {MenuLigues, "ligue"},
+                      {MenuNations, "nation"}, {MenuPistes, "piste"}, {MenuFormule, "formule"},
+                      {MenuPoules, "poules"}, {MenuTableaux, "tableaux"}})
+    e->fixer_legende(ajouter_raccourci(legende_onglet(d), lw));
+  for (const auto& o : onglets_) o->panneau.fixer_legende(legende_onglet(o->donnee));
+
+  std::string la = LETTRES_EXCLUES;
+  general1->fixer_legende(texte_menu("aide_generale", la));
+  contexte1->fixer_legende(texte_menu("aide_contextes", la));
+  tables1->fixer_legende(texte_menu("aide_tableaux", la));
+  Documentation1->fixer_legende(texte_menu("documentation", la));
+
+  // Visibility by station.
+  const bool aux_ou_diapo = mode_auxiliaire() || mode_diapo_;
+  HTML1->fixer_visible(!mode_diapo_ && !mode_commondata());
+  Mode1->fixer_visible(!mode_commondata());
+  Tables1->fixer_visible(!mode_commondata());
+  Aide1->fixer_visible(!mode_commondata());
+  Nouvellecomptition1->fixer_visible(!aux_ou_diapo);
+  // A multi-competition base has no formula, phases, documents or publishing of its own.
+  if (mode_multi()) {
+    for (ElementMenu* e : {Comptition1, Documents1, Aide1, MenuEquipes, MenuFormule, MenuPoules, MenuTableaux, MenuPistes}) {
+      e->fixer_visible(false);
+      e->fixer_actif(false);
+    }
+    for (ElementMenu* e : {HTML1, MenuORIS, MenuWeb}) e->fixer_actif(false);
+  }
+  consoles_.init_captions();
+  maj_badeau();
+  PanelOngletsResize();
+}
+
+void TFicheAppli::afficher_panneau_reseau() {
+  const bool principal = !mode_auxiliaire() && !mode_diapo_;
+  PanelReseau.fixer_visible(principal || ouvertDuReseau());
+  if (principal && !ouvertDuReseau()) {
+    LabelReseau1.fixer_legende("  SERVER");
+    LabelReseau2.fixer_legende("AS SERVER");
+  } else {
+    LabelReseau1.fixer_legende("  CLIENT");
+    LabelReseau2.fixer_legende(ouvert_client_udp() ? "    UDP" : "INTERNET");
+  }
+  PanelReseau.fixer_couleur(PanelEtat.couleur());
+  for (Etiquette* l : {&LabelReseau1, &LabelReseau2}) l->fixer_police(Label1Bandeau.police());
+}
+
+void TFicheAppli::maj_badeau() {
+  const bool envoi = mode_envoi_aux();
+  Couleur c = envoi ? couleurs::noir : couleurs::blanc;
+  if (mode_commondata()) c = couleurs::blanc;
+  for (Etiquette* l : {&Label1Bandeau, &Label2Bandeau}) {
+    Police p = l->police();
+    p.couleur = c;
+    p.gras = l == &Label1Bandeau;
+    l->fixer_police(p);
+  }
+  for (Panneau* p : {&ImageArme, &ImageSexe, &ImageGenre}) p->fixer_visible(false);
+
+  const int port = port_udp;
+  std::string ips = services_reseau().ips_locales();
+  if (ips.empty()) ips = texte_adresses_locales();
+  std::string ordi = texte("ordinateur") + ": " + nom_ordinateur() + " - IP: " + ips;
+  ordi += port > 0 ? " Port: " + std::to_string(port) : " " + texte("pas_de_port");
+
+  Alo* compe = competition_courante();
+  if (competition_ouverte() && compe) {
+    int gauche = 10;
+    if (!mode_commondata()) {
+      const std::string arme = symbole_texte(get_prop(compe, StrToSym("arme")));
+      const std::string sexe = symbole_texte(get_prop(compe, StrToSym("sexe")));
+      ImageArme.fixer_legende(arme.empty() ? "?" : std::string(1, majuscule_car(arme[0])));
+      ImageSexe.fixer_legende(sexe.empty() ? "?" : std::string(1, majuscule_car(sexe[0])));
+      ImageGenre.fixer_legende(est_par_equipes() ? "EQ" : "I");
+      for (Panneau* p : {&ImageArme, &ImageSexe, &ImageGenre}) {
+        p->fixer_couleur(couleurs::blanc);
+        p->fixer_visible(true);
+      }
+      gauche = 120;
+    }
+    std::string l1;
+    if (ouvertDuReseau()) l1 = "(" + nom_ordinateur() + ") ";
+    l1 += get_prop_texte(compe, StrToSym("titre_reduit")) + " - " + titre_ligne_competition(compe, 100) + " - " +
+          texte("identifiant") + ": " + get_prop_texte(compe, StrToSym("id_reseau"));
+    Label1Bandeau.fixer_legende(l1);
+    Label2Bandeau.fixer_legende(ligne_version() + " - " + ordi);
+    Label1Bandeau.fixer_position(gauche, 4);
+    Label2Bandeau.fixer_position(gauche, 22);
+  } else {
+    Label1Bandeau.fixer_position(15, 4);
+    Label2Bandeau.fixer_position(15, 22);
+  }
+  // The labels stop before the network panel.
+  for (Etiquette* l : {&Label1Bandeau, &Label2Bandeau})
+    l->fixer_largeur(std::max(100, PanelEtat.largeur() - l->gauche() - PanelReseau.largeur() - 10));
+  if (!(competition_ouverte() && compe)) {
+    Label1Bandeau.fixer_legende(ligne_version());
+    Label2Bandeau.fixer_legende(ordi);
+  }
+  afficher_panneau_reseau();
+  maj_titre();
+}
+
+bool TFicheAppli::installer_commande(const std::string& nom_element, std::function<void()> action) {
+  ElementMenu* e = MainMenu1.trouver(nom_element);
+  if (!e) return false;
+  e->sur_clic = std::move(action);
+  return true;
 }
 
 void TFicheAppli::Quitter1Click() {
-  // With no competition open, closing is always allowed.
-  fermer();
+  // The closing handler (installed by the competition-folder code) may refuse.
+  arret_en_cours = true;
+  if (!fermer()) arret_en_cours = false;
+}
+
+// ---- FenetreApplication ----
+
+void TFicheAppli::fixer_titres(const std::string& legende, const std::string& titre_application) {
+  fixer_legende(legende);
+}
+
+void TFicheAppli::appliquer_etat_menus(const EtatMenus& e) {
+  appliquer(Nouvellecomptition1, e.nouveau);
+  // The folder commands' own items, by name.
+  appliquer(MainMenu1.trouver("Ouvrir2"), e.ouvrir);
+  appliquer(MainMenu1.trouver("OuvrirAuxiliaire"), e.ouvrir_auxiliaire);
+  appliquer(MainMenu1.trouver("FaireSVG1"), e.sauvegarde);
+  appliquer(MainMenu1.trouver("Fermer1"), e.fermer);
+  for (ElementMenu* m : {MenuTireurs, MenuArbitres, MenuAssistants, MenuClubs, MenuLigues, MenuNations})
+    appliquer(m, e.fenetres_entites);
+  for (ElementMenu* m : {MenuFormule, MenuPoules, MenuTableaux}) appliquer(m, e.fenetres_phases);
+  appliquer(MenuEquipes, e.fenetre_equipes);
+  appliquer(MenuPistes, e.fenetre_pistes);
+  appliquer(Documents1, e.documents);
+  appliquer(HTML1, e.html);
+  appliquer(MenuORIS, e.oris);
+  appliquer(Comptition1, e.menu_competition);
+  appliquer(MenuStatutAbandon, e.statuts_abandon_dnf);
+  appliquer(MenuStatutDNF, e.statuts_abandon_dnf);
+  appliquer(MenuWeb, e.menu_web);
+}
+
+void TFicheAppli::cocher_type_statut(bool abandon) {
+  MenuStatutAbandon->fixer_coche(abandon);
+  MenuStatutDNF->fixer_coche(!abandon);
+}
+
+void TFicheAppli::raz_compteurs_ouverture() {
+  minuterie_.raz_compteur_ticks();
+  minutes_ = 0;
+  raz_ecriture_etat();
+  // What an interrupted save of this folder left behind (the main station owns the folder;
+  // a write in progress elsewhere keeps its younger file).
+  if (estPosteSeul() && !dossier_courant.empty()) {
+    const int n = supprimer_temporaires_abandonnes(dossier_courant);
+    if (n > 0) dvpt("temporary files of an interrupted save removed: " + std::to_string(n));
+  }
+}
+
+// ---- opening as an auxiliary or client station ----
+
+void TFicheAppli::ouvrir_en_auxiliaire(const std::string& chemin) {
+  fixer_mode_auxiliaire(true);
+  try {
+    if (chemin.empty()) {
+      if (ouvrir_dialogue) ouvrir_dialogue();
+    } else if (ouvrir_ceci) {
+      ouvrir_ceci(chemin, false, false);
+    }
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR ouvrir_en_auxiliaire | ") + e.what());
+  }
+  if (competition_ouverte()) {
+    init_captions();
+    preparer_fenetres();
+  } else {
+    fixer_mode_auxiliaire(false);
+  }
+}
+
+void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id) {
+  if (!mode_diapo_) fixer_mode_auxiliaire(true);
+  principal = Principal{nom, adresse, id, port};
+  try {
+    if (ouvrir_ceci) ouvrir_ceci("", true, false);
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR ouvrir_client_udp | ") + e.what());
+  }
+  if (!competition_ouverte()) {
+    fixer_mode_auxiliaire(false);
+    fixer_mode_envoi_aux(false);
+    return;
+  }
+  if (mode_diapo_) return;
+  init_captions();
+  preparer_fenetres();
+  services_reseau().envoyer_udp(adresse, port, "|voicimonipcommeauxiliaire|" + services_reseau().premiere_ip_locale() +
+                                                   ":" + std::to_string(port_udp));
+}
+
+void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
+  std::string r = requete, genre, codage;
+  if (!demander_compe_web(r, genre, codage, mode_diapo_, Reglages::utilisateur())) {
+    id_web.clear();
+    return;
+  }
+  id_web = r;
+  fixer_annonce_principal(r, StrToSym(genre));
+  if (ouvrir_ceci) ouvrir_ceci("", false, true);
+  if (!competition_ouverte()) id_web.clear();
+}
+
+// ---- tab strip ----
+
+void TFicheAppli::marquer_onglet(Onglet& o, bool actif) {
+  Police p = o.panneau.police();
+  if (competition_ouverte() && actif) {
+    o.panneau.fixer_largeur(LARGEUR_ONGLET);
+    o.panneau.fixer_couleur(couleurs::bleu_ciel);
+    p.couleur = couleurs::noir;
+  } else {
+    o.panneau.fixer_largeur(1);
+    o.panneau.fixer_couleur(couleurs::face_bouton);
+    p.couleur = couleurs::face_bouton;
+  }
+  o.panneau.fixer_police(p);
+}
+
+void TFicheAppli::maj_onglets() {
+  const bool commun = mode_commondata();
+  const bool ouverte = competition_ouverte();
+  const int tours = ouverte ? services_poules().nb_tours_poules() : 0;
+  const int suites = ouverte ? services_poules().nb_suites_tableaux() : 0;
+  marquer_onglet(*onglet("tireur"), !commun);
+  marquer_onglet(*onglet("equipe"), !commun && !est_individuelle());
+  marquer_onglet(*onglet("arbitre"), true);
+  for (const char* d : {"club", "ligue", "nation"}) marquer_onglet(*onglet(d), false);
+  marquer_onglet(*onglet("formule"), !commun);
+  marquer_onglet(*onglet("poules"), !commun && tours > 0);
+  marquer_onglet(*onglet("tableaux"), !commun && suites > 0);
+  marquer_onglet(*onglet("piste"), !mode_envoi_aux());
+  marquer_onglet(*onglet("assistant"), !commun);
+  // Forget the current tab: every page hidden until the home page shows.
+  for (const auto& o : onglets_) o->page.fixer_visible(false);
+  courant_ = nullptr;
+  donnee_courante_.clear();
+  Onglet* accueil = onglet("accueil");
+  accueil->panneau.fixer_largeur(1);
+  selectionner_onglet(*accueil, true);
+  PanelOngletsResize();
+  page_.afficher_accueil();
+}
+
+void TFicheAppli::selectionner_onglet(Onglet& o, bool montrer) {
+  if (!montrer) {
+    if (!onglet_montre(o)) return;
+    o.panneau.fixer_largeur(1);
+    o.panneau.fixer_couleur(couleurs::face_bouton);
+    if (courant_ == &o) {
+      courant_ = nullptr;
+      donnee_courante_.clear();
+    }
+    selectionner_onglet(*onglet("accueil"), true);
+    PanelOngletsResize();
+    return;
+  }
+  const bool etait_cache = !onglet_montre(o);
+  if (etait_cache) o.panneau.fixer_largeur(LARGEUR_ONGLET);
+  Police p = o.panneau.police();
+  p.couleur = couleurs::noir;
+  o.panneau.fixer_police(p);
+  if (!etait_cache && courant_ == &o) return;
+  if (courant_) {
+    courant_->panneau.fixer_couleur(couleurs::bleu_ciel);
+    courant_->page.fixer_visible(false);
+  }
+  o.panneau.fixer_couleur(couleurs::blanc);
+  courant_ = &o;
+  o.page.fixer_visible(true);
+  PanelPages.disposer();
+  if (etait_cache) PanelOngletsResize();
+  donnee_courante_ = o.donnee;
+}
+
+void TFicheAppli::aller_a_la_table(const std::string& classe, bool montrer) {
+  if (classe == "poules" && services_poules().nb_tours_poules() < 1) return;
+  Onglet* o = onglet(classe);
+  if (!o) {
+    console("Error SelectPanOnglet, classe non trait\xE9" "e : " + classe);
+    return;
+  }
+  selectionner_onglet(*o, montrer);
+}
+
+void TFicheAppli::clic_onglet(Onglet& o) {
+  if (ouverture_en_cours || o.panneau.largeur() <= 3) return;
+  const std::string& d = o.donnee;
+  if (d == "accueil") {
+    selectionner_onglet(o, true);
+    if (!mode_commondata()) services_reseau().demander_competitions();
+    page_.afficher_accueil();
+    effacer_statut();
+  } else if (est_classe_entite(d)) {
+    // The class's table window docks its contents into the page.
+    if (TFicheEntites* t = fiche_table(StrToSym(d)); t && !t->detachee) {
+      t->PanelToutEntites.fixer_alignement(Alignement::client);
+      o.page.ajouter(t->PanelToutEntites);
+      o.page.disposer();
+    }
+    if (d == "piste" && ouvert_client_udp()) services_reseau().fixer_classes_udp(StrToSym("piste"));
+    selectionner_onglet(o, true);
+  } else if (d == "formule") {
+    selectionner_onglet(o, true);
+    effacer_statut();
+    const bool vide = services_poules().formule_vide();
+    const bool accepte = services_poules().formule_nombre_tours_poules();
+    if (estPosteSeul() && vide) {
+      if (accepte) services_poules().rafraichir_formule();
+      else selectionner_onglet(*onglet("accueil"), true);
+    }
+  } else if (d == "poules") {
+    if (services_poules().formule_vide()) information(texte("on_en_est") + " : " + texte("choix_formule"));
+    else if (services_poules().nb_tours_poules() < 1) information(texte("pas_de_poule"));
+    else if (est_equipes_armes_mixtes()) attention("Formula \"Mixed weapons teams\" is not available in poules");
+    else {
+      selectionner_onglet(o, true);
+      services_poules().poules_lancer_poules(false);
+      services_poules().poules_actualiser();
+      effacer_statut();
+    }
+  } else if (d == "tableaux") {
+    if (services_poules().formule_vide()) information(texte("on_en_est") + " : " + texte("choix_formule"));
+    else if (services_poules().nb_suites_tableaux() > 0) {
+      selectionner_onglet(o, true);
+      services_tableaux().tableaux_lancer_tableaux(false);
+      services_tableaux().tableaux_redessiner();
+      effacer_statut();
+    } else {
+      information(texte("pas_de_tableau"));
+    }
+  }
+}
+
+void TFicheAppli::PanelOngletsResize() {
+  std::vector<Onglet*> montres;
+  int caches = 0;
+  for (const auto& o : onglets_) {
+    if (onglet_montre(*o)) montres.push_back(o.get());
+    else ++caches;
+  }
+  if (montres.empty()) return;
+  const int n = static_cast<int>(montres.size());
+  const int c = PanelOnglets.largeur() - caches;
+  Police p = montres.front()->panneau.police();
+  p.taille = 10;
+  const MesureurTexte& m = mesureur_texte();
+  auto largeur_totale = [&](const Police& pp) {
+    double w = 0;
+    for (Onglet* o : montres) w += m.largeur(pp, o->panneau.legende());
+    return static_cast<int>(w);
+  };
+  const int w = largeur_totale(p);
+  const int taille = (std::min(100, (c - 4 * n) * 100 / std::max(10, w)) * 10) / 100;
+  p.taille = std::max(1, taille);
+  const int w2 = largeur_totale(p);
+  const int g = std::min(50, (c - w2) / n);
+  for (Onglet* o : montres) {
+    Police po = o->panneau.police();
+    po.taille = p.taille;
+    o->panneau.fixer_police(po);
+    o->panneau.fixer_largeur(std::max(2, g + static_cast<int>(m.largeur(po, o->panneau.legende()))));
+  }
+  PanelOnglets.disposer();
+}
+
+int TFicheAppli::haut_fenetres() const { return HAUTEUR_BANDEAU + haut() + HAUTEUR_ONGLETS + 60; }
+int TFicheAppli::gauche_fenetres() const { return gauche() + 10; }
+
+// ---- periodic events ----
+
+void TFicheAppli::evenements_secondes_minutes() {
+  const DateHeure now = horloge().maintenant();
+  const int s = now.heure * 3600 + now.minute * 60 + now.seconde;
+  if (s != derniere_seconde_) {
+    derniere_seconde_ = s;
+    const std::string& d = donnee_courante_;
+    if (d == "accueil" || d == "poules" || d == "tableaux" || d == "piste") {
+      char b[64];
+      std::snprintf(b, sizeof b, " %.1f MB", memoire_utilisee_mo());
+      consoles_.StatusLabel1.fixer_legende(texte_maj("memoire") + b);
+    }
+  }
+  if (s / 60 != derniere_minute_) {
+    const bool premiere = derniere_minute_ < 0;
+    derniere_minute_ = s / 60;
+    if (premiere) return;
+    SourceHasard::commune().semer(static_cast<uint64_t>(now.en_millisecondes()));
+    ++minutes_;
+    if (competition_ouverte()) console_log(ligne_etat(false));
+    services_reseau().relire_ips_locales();
+    maj_badeau();
+    if (competition_ouverte()) services_reseau().diffuser_askipconfig();
+  }
+}
+
+std::string TFicheAppli::ligne_etat(bool complet) const {
+  SourcesLigneEtat s;
+  s.minutes = [this] { return minutes_; };
+  s.etape_minuterie = [this] { return minuterie_.etape(); };
+  s.presents = [](bool equipes) {
+    TFicheEntites* t = fiche_table(StrToSym(equipes ? "equipe" : "tireur"));
+    return t ? t->nb_presents : 0;
+  };
+  return ligne_etat_minute(complet, s);
+}
+
+// ---- the shell's jobs of the main timer ----
+
+void TFicheAppli::installer_taches() {
+  MinuteriePrincipale& m = minuterie_;
+  auto ajouter = [&m](const char* etiquette, Periode p, int phase, int rang, std::function<bool()> condition,
+                      std::function<void()> action, const char* prefixe = "ERROR Ex: ") {
+    m.enregistrer(tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
+  };
+  auto principal = [] { return !mode_auxiliaire(); };
+  auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };
+  auto ouverte = [] { return competition_ouverte(); };
+  ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
+          [=] { return principal() && ouverte(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
+  ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
+    if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
+  });
+  ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,
+          [] { services_reseau().maj_compteurs_udp(); });
+  ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && ouverte(); },
+          [] { services_reseau().servir_demandes_udp(); });
+  ajouter("sauvegarde_immediate no 1", Periode::ms200, 7, 40,
+          [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() == 1; },
+          [this] { minuterie_.sauvegarde_immediate("timer"); });
+  ajouter("sending to Valdore main", Periode::ms400, 1, 50, [=] { return ouverte() && mode_auxiliaire(); },
+          [] { services_reseau().envoyer_au_principal(); });
+  ajouter("MAJ_fic_etat_pour_aux", Periode::ms400, 3, 60,
+          [=] {
+            return ouverte() && get_prop(competition_courante(), StrToSym("client_serveur_oblige")) != StrToSym("vrai");
+          },
+          [this] { ecrire_etat_competition(dossier_courant); });
+  ajouter("client_demande_maj", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && ouverte(); },
+          [] { services_reseau().client_demande_maj(); });
+  ajouter("mise a jour des memos", Periode::ms400, 7, 80, nullptr, [this] {
+    consoles_.vider_console_attente();
+    minuterie_.noter_etape("maj_couleur_console");
+    appliquer_couleur_console();
+    minuterie_.noter_etape("MAJ positionVertAccueil");
+    if (donnee_courante_ == "accueil") page_.noter_position();
+  });
+  ajouter("update display poules", Periode::ms400, 9, 90,
+          [this, ouverte] {
+            return ouverte() &&
+                   ecart_secondes(horloge().maintenant(), dernier_affichage_) > periode_affichage(elements_affiches);
+          },
+          [this] {
+            services_poules().poules_maj_affiche_poules();
+            minuterie_.noter_etape("update display tableaux");
+            services_tableaux().maj_affiche_tableaux();
+            dernier_affichage_ = horloge().maintenant();
+          });
+  ajouter("sauvegarde_immediate no >=2", Periode::s1, 0, 100,
+          [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
+          [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");
+  ajouter("check opened competitions", Periode::s1, 0, 110,
+          [this] {
+            return donnee_courante_ == "accueil" && !competition_ouverte() && !ouverture_en_cours &&
+                   page_.dossier_liste().empty();
+          },
+          [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
+  ajouter("recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
+          [this, principal_sur_poste] { return principal_sur_poste() && competition_ouverte() && lecture_resultats_active && !dossier_courant.empty(); },
+          [this] {
+            // Results deposited as files by the auxiliary stations, in the folder and in the
+            // permanent copy's folder.
+            services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_courant, "resultats"));
+            if (!dossier_copie.empty()) services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_copie, "resultats"));
+          },
+          "ERROR Timer: ");
+  ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
+          [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
+          [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
+  ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
+    Alo *etat = nullptr, *sous = nullptr;
+    int tour = 0;
+    services_poules().etat_formule(etat, sous, tour);
+    const std::string e = etat ? AloToStr(etat) : std::string();
+    minuterie_.noter_etape("display memo poules");
+    if (e == "poules" || donnee_courante_ == "poules") services_poules().poules_calcule_etat_poules();
+    minuterie_.noter_etape("display memo tableaux");
+    if (e == "tableaux" || donnee_courante_ == "tableaux") services_tableaux().tableaux_actualiser_etat();
+  }, "ERROR Timer: ");
+  {
+    TacheMinuterie t;
+    t.cle = t.etiquette = "faireSauvegarde";
+    t.periode = Periode::s1;
+    t.rang = 150;
+    t.condition = [this] { return minuterie_.sauvegarde_auto_due(); };
+    t.action = [this] { minuterie_.sauvegarde_auto(); };
+    t.prefixe_erreur = "ERROR : E15 backup timer | ";
+    t.erreur_avec_etiquette = false;
+    m.enregistrer(std::move(t));
+  }
+  ajouter("Enregistrer_compe_tables_formu", Periode::s2, 0, 160,
+          [this] { return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
+          [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
+  ajouter("EtudePassageSecondesEtMinutes", Periode::s2, 0, 170, nullptr, [this] { evenements_secondes_minutes(); },
+          "ERROR Timer: ");
+  ajouter("reading fic_etat_pour_aux", Periode::s2, 0, 180, nullptr, [this] {
+    if (competition_ouverte() && estAuxiliaireOuDiapoSurFichier()) lire_etat_pour_aux(dossier_courant);
+    if (mode_diapo() && competition_ouverte()) {
+      minuterie_.noter_etape("executing script");
+      services_documents().executer_script();
+    }
+  }, "ERROR Timer: ");
 }
 
 }  // namespace valdore

@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 
+#include <map>
+#include <unistd.h>
+
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
-#include "dictionary/data_dictionary.h"
-#include "lang/interpreter.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "lang/values.h"
@@ -12,25 +15,74 @@
 #include "pools/formula_services.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/interpreter.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "platform/os.h"
+#include "platform/random_source.h"
+#include "platform/screen.h"
+#include "services/document_services.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
+#include "shell/auxiliary_reload.h"
+#include "shell/main_window.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {
 
+namespace {
+
+bool inscriptible(const std::string& dossier) {
+  return dossier_existe(dossier) && ::access(chemin_systeme(dossier).c_str(), W_OK) == 0;
+}
+
+void completer(DossiersAppli& d, bool commondata) {
+  d.ressources2 = joindre_chemin(d.base, "Ressources2");
+  d.ressources1 = joindre_chemin(d.application, "Ressources1");
+  d.competitions = joindre_chemin(d.application, commondata ? "CommonData" : "Competitions");
+  d.cache_photos = joindre_chemin(d.ressources1, "cacheDiapoPhotos");
+  d.bannieres = joindre_chemin(d.ressources1, "Bannieres");
+  d.drapeaux = joindre_chemin(d.ressources1, "Drapeaux");
+  if (d.logs.empty()) d.logs = joindre_chemin(d.application, "Logs");
+}
+
+std::map<std::string, FabriqueFenetre>& fabriques() {
+  static std::map<std::string, FabriqueFenetre> f;
+  return f;
+}
+
+}  // namespace
+
+bool trouver_dossiers(const std::string& exe, DossiersAppli& d, bool commondata) {
+  d.executable = exe;
+  d.base = dossier_existe(joindre_chemin(exe, "Ressources2")) ? exe : dossier_de(exe);
+  const std::string parent = dossier_de(d.base);
+  d.application = dossier_existe(joindre_chemin(parent, "Ressources1")) ? parent : dossier_de(parent);
+  completer(d, commondata);
+  return dossier_existe(d.ressources2) && dossier_existe(d.ressources1);
+}
+
 DossiersAppli dossiers_par_defaut() {
   DossiersAppli d;
-  d.ressources2 = joindre_chemin(VALDORE_RESOURCES_DIR, "Ressources2");
+  if (trouver_dossiers(dossier_executable(), d) && inscriptible(d.ressources1)) return d;
+  // Not an installation laid out beside the program (a build tree, a read-only system
+  // folder): the shipped resources of the build and the user's own folder.
+  if (!dossier_existe(d.ressources2)) d.base = VALDORE_RESOURCES_DIR;
   d.application = dossier_configuration();
-  d.ressources1 = joindre_chemin(d.application, "Ressources1");
-  d.logs = joindre_chemin(d.application, "Logs");
+  d.logs.clear();
+  completer(d, false);
   return d;
 }
 
 std::string fichier_textes_demarrage(const DossiersAppli& dossiers) {
   const std::string textes = joindre_chemin(dossiers.ressources2, "Textes");
-  const std::string nomme = fichier_textes_local(option_texte("textes_valdore"), textes);
-  if (!nomme.empty()) {
+  for (const std::string& stocke : {lire_langues_opt(), option_texte("textes_valdore")}) {
+    const std::string nomme = fichier_textes_local(stocke, textes);
+    if (nomme.empty()) continue;
     const std::string trouve = trouver_fichier(nomme);
     if (!trouve.empty()) return trouve;
   }
@@ -49,27 +101,188 @@ void installer_services_programme() {
   installer_services_tableaux_moteur();
 }
 
-ResultatLectureOptions demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
-  installer_services_programme();
-  init_atomes();
-  init_primitives();
-  init_symboles();
-  // Also tells the memory file and the logs which station this is and whether a
-  // competition is open.
-  fixer_modes_application(mode_diapo, false, false);
-  installer_test_codage();
+ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
+  ResultatDemarrage r;
+  try {
+    installer_services_programme();
+    init_atomes();
+    init_primitives();
+    init_symboles();
+    // Also tells the memory file and the logs which station this is and whether a
+    // competition is open.
+    fixer_modes_application(mode_diapo, false, false);
+    installer_test_codage();
 
-  creer_dossier(dossiers.ressources1);
-  creer_dossier(dossiers.logs);
-  fixer_dossier_logs(dossiers.logs);
-  fixer_dossier_options(dossiers.ressources1);
-  ResultatLectureOptions options = charger_options();
+    creer_dossier(dossiers.ressources1);
+    // What an interrupted write of the options left behind.
+    supprimer_temporaires_abandonnes(dossiers.ressources1);
+    r.trouve = dossier_existe(dossiers.ressources2) && dossier_existe(dossiers.ressources1);
+    creer_dossier(dossiers.logs);
+    fixer_dossier_logs(dossiers.logs);
+    fixer_repertoire_base(dossiers.base);
+    fixer_dossier_options(dossiers.ressources1);
 
-  const std::string textes = fichier_textes_demarrage(dossiers);
-  if (!charger_fichier_textes(table_principale(), textes, false, SorteTextes::principale))
-    erreur_console("ERROR: cannot read the texts file " + textes);
-  definir_classe_texte();
-  return options;
+    // The texts before anything can be shown; then the options, which may name another file.
+    std::string textes = fichier_textes_demarrage(dossiers);
+    bool charges = charger_fichier_textes(table_principale(), textes, false, SorteTextes::principale);
+    if (!charges) {
+      const std::string francais = joindre_chemin(joindre_chemin(dossiers.ressources2, "Textes"), "textes_fra.txt");
+      if (francais != textes) charges = charger_fichier_textes(table_principale(), francais, false, SorteTextes::principale);
+      if (charges) textes = francais;
+    }
+    r.options = charger_options();
+    if (lire_langues_opt().empty() && !option_texte("textes_valdore").empty()) {
+      const std::string nomme = fichier_textes_demarrage(dossiers);
+      if (nomme != textes && charger_fichier_textes(table_principale(), nomme, false, SorteTextes::principale)) {
+        textes = nomme;
+        charges = true;
+      }
+    }
+    if (!charges) {
+      erreur_console("ERROR: cannot read the texts file " + textes);
+      std::string code, fichier;
+      if (choisir_langue(joindre_chemin(dossiers.ressources2, "Textes"), false, SorteTextes::principale, code, fichier)) {
+        fixer_option_texte("Langue", code);
+        fixer_option_texte("textes_valdore", fichier);
+        textes = joindre_chemin(joindre_chemin(dossiers.ressources2, "Textes"), fichier);
+        charges = true;
+      }
+    }
+    r.fichier_textes = charges ? textes : std::string();
+    definir_classe_texte();
+    enregistrer_options();
+    ecrire_langues_opt();
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR during initialization : ") + e.what());
+  } catch (...) {
+    erreur_console("ERROR during initialization : unknown error");
+  }
+  return r;
+}
+
+// ---- the windows of the run ----
+
+const std::vector<std::string>& noms_fenetres_demarrage() {
+  static const std::vector<std::string> noms = {
+      "TchercheEnt", "TFicheAide", "Tprogress", "Tfiche_imp", "TAgglo", "TFichereglages", "TFicheChargt",
+      "TFicheChargt_old", "TFichePoules", "TFicheBarrage", "TFsaisieMatch", "TFichModPoule", "TFicheTableaux",
+      "TFsaisiePou", "Tficheformule", "TRencontre", "TSaisRencontre", "TFIcheSais2", "TFichePistesHeures",
+      "TAffectationArbi", "TAffectArbiChoixTableaux", "TFicheReception", "TFicheUDP", "TFicheConfig",
+      "TFicheVersionDocu", "TFicheReglageDoc", "TFicheParaPiste", "TFicheInfoWeb", "TFicheExtraire",
+      "TFicheModeEnvoi", "TFicheORIS", "TSelectionEntites", "TChoixTableauFiche", "TLireFeuillePoulesFiche",
+      "TFicheChoixFeuillesMatchs", "TFicheInfoListe", "TFTP_fiche", "TFicheClasNat", "TFicheInfoComp", "TForm1",
+      "TFicheChat", "TFicheLireMemo", "THTTP_fiche", "TFicheQuiCommence", "TFicheMAJ", "TFicheUDPdata",
+      "TFicheChoixCompeUDP", "TFicheDiapoPhotos", "TFicheEditEntete", "TLirePouClasFiche", "TFicheDocGlobal",
+      "TFicheToolBar", "TFicheParamApp"};
+  return noms;
+}
+
+void installer_fabrique_fenetre(const std::string& nom, FabriqueFenetre f) { fabriques()[nom] = std::move(f); }
+
+Fiche* FenetresProgramme::fenetre(const std::string& nom) const {
+  for (const auto& f : fenetres)
+    if (f && f->nom() == nom) return f.get();
+  return nullptr;
+}
+
+FenetresProgramme creer_fenetres_programme() {
+  FenetresProgramme r;
+  for (const std::string& nom : noms_fenetres_demarrage()) {
+    // The help window is the ui layer's own, kept by it.
+    if (nom == "TFicheAide") continue;
+    auto it = fabriques().find(nom);
+    std::unique_ptr<Fiche> f = it != fabriques().end() && it->second ? it->second(nom) : nullptr;
+    if (!f) {
+      f = std::make_unique<Fiche>(nom);
+      f->fixer_visible(false);
+    }
+    r.fenetres.push_back(std::move(f));
+  }
+  return r;
+}
+
+// ---- initAppli ----
+
+void preparer_fenetres() {
+  services_poules().saisie_poules_init_lettres();
+  services_documents().init_fenetre_documents();
+  // The placeholder of a missing entity in documents and grids.
+  Symbole* nobody = StrToSym("nobody");
+  Alo* o = val_symbole(nobody);
+  if (!est_objet(o)) {
+    o = creer_objet();
+    rendre_permanent(o);
+    setqq(nobody, o);
+  }
+  put_prop(o, IntToEnt(-1), StrToSym("cle"));
+  put_prop(o, StrToChaine("---"), StrToSym("nom"));
+  put_prop(o, StrToChaine("00000000000"), StrToSym("licence_fie"));
+  put_prop(o, StrToChaine("---------"), StrToSym("NomPrenom"));
+  put_prop(o, StrToChaine("---"), StrToSym("nation1"));
+}
+
+void installer_commandes(TFicheAppli& fiche) {
+  // The competition folder's commands (opening, creating, saving, closing) install
+  // themselves here when they are built.
+  (void)fiche;
+}
+
+void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
+  try {
+    fiche.consoles().cacher();
+    // Placement on the first monitor.
+    const TailleEcran e = taille_ecran();
+    if (fiche.gauche() >= 0 && fiche.gauche() < e.largeur && fiche.haut() >= 0 && fiche.haut() < e.hauteur)
+      fiche.fixer_limites(20, 20, std::min(1200, e.largeur - 60), std::min(720, e.hauteur - 60));
+    if (!demarrage.trouve) {
+      attention("L'application est mal install\xE9" "e ou dans un mauvais r\xE9pertoire\r\rThe application is not correctly "
+                "installed or in an unsuitable directory");
+      fiche.arret_en_cours = true;
+      fiche.fermer();
+      return;
+    }
+    fiche.dossier_executable_ = d.executable;
+    for (const std::string* dossier : {&d.competitions, &d.drapeaux}) {
+      if (!creer_dossier(*dossier)) {
+        Chaine argument(*dossier);
+        attention(message("rep_pas_cree", &argument));
+      }
+    }
+    creer_dossier(d.bannieres);
+    creer_dossier(d.cache_photos);
+    fiche.fixer_position(0, 0);
+    fiche.minuterie().regler_vitesse_timer(vitesse_timer_option());
+    fiche.minuterie().periode_svg = periode_svg_option();
+    fiche.page_accueil().dossier_competitions = d.competitions;
+    etat_menus_fermeture(true, false);
+    fiche.dossier_courant.clear();
+    fiche.dossier_ressources1 = d.ressources1;
+    const std::string dev = joindre_chemin(d.ressources2, "mode_dev.txt");
+    if (fichier_existe(dev)) {
+      fixer_mode_developpement(true);
+      console("Development mode because of the file " + dev);
+      fiche.Dvpt1->fixer_visible(true);
+      dvpt("default_encoding_symbole:=" + codage_courant());
+    }
+    if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
+    fiche.port_udp = services_reseau().ouvrir_port_udp();
+    installer_commandes(fiche);
+    fiche.init_captions();
+    preparer_fenetres();
+    SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
+                                  static_cast<uint64_t>(horloge().maintenant().en_millisecondes()));
+    // Through the main window in use, which may be gone when an error comes at the end.
+    installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
+    contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };
+    installer_rechargements_auxiliaire([] { return fiche_appli() ? fiche_appli()->dossier_courant : std::string(); });
+    fiche.maj_onglets();
+    fiche.minuterie().demarrer();
+    services_reseau().init_textes_reception();
+  } catch (const std::exception& e) {
+    console(std::string("ERROR during initialization : ") + e.what());
+  } catch (...) {
+    console("ERROR during initialization : unknown error");
+  }
 }
 
 }  // namespace valdore

@@ -152,13 +152,16 @@ TEST_F(Options, OnlyTheOptionsFormOfTheFileIsEvaluated) {
 // before the reading, and nothing is written over it for the rest of the run.
 TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
   horloge();  // the system clock gives the stamp of the kept copy's name
-  const char* endommages[] = {
+  const std::string endommages[] = {
       // cut in the middle of a list: the form does not read
       "(def options\r\n vitesse_timer 3\r\n CheminDerCompe (\"C:\\\\compe\\\\a.vdw\"\r\n",
       // reads, but a key that is not a symbol does not evaluate
       "(def options\r\n vitesse_timer 3\r\n 12 \"douze\"\r\n)  \r\n",
+      // no options form at all: a file of letters, a UTF-16 file
+      "des lettres et encore des lettres\r\n",
+      std::string("\xFF\xFE(\0d\0e\0f\0 \0o\0p\0t\0i\0o\0n\0s\0\r\0\n\0)\0", 32),
   };
-  for (const char* contenu : endommages) {
+  for (const std::string& contenu : endommages) {
     setqq(sym_options(), nullptr);
     fixer_ecriture_options_suspendue(false);
     for (const std::string& n : lister_fichiers(dossier_.chemin())) supprimer_fichier(dossier_ / n);

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_canvas.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -99,13 +100,24 @@ double CanevasQt::hauteur_texte(const std::string&) const {
   return QFontMetricsF(police_qt(), p_.device()).height();
 }
 
-double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {
-  return QFontMetricsF(vers_qfont(p), &image_mesure()).horizontalAdvance(vers_qstring(texte));
+// The metrics of the last font asked (windows measure many texts in one font in a row).
+// Kept for the whole run, never destroyed after the application's font database.
+const QFontMetricsF& metriques(const Police& p) {
+  thread_local Police derniere;
+  thread_local QFontMetricsF* m = nullptr;
+  if (!m || !(p == derniere)) {
+    delete m;
+    m = new QFontMetricsF(vers_qfont(p), &image_mesure());
+    derniere = p;
+  }
+  return *m;
 }
 
-double MesureurTexteQt::hauteur(const Police& p) const {
-  return QFontMetricsF(vers_qfont(p), &image_mesure()).height();
+double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {
+  return metriques(p).horizontalAdvance(vers_qstring(texte));
 }
+
+double MesureurTexteQt::hauteur(const Police& p) const { return metriques(p).height(); }
 
 bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin) {
   if (largeur <= 0 || hauteur <= 0) return false;
@@ -118,17 +130,21 @@ bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::
     CanevasQt c(p, largeur, hauteur);
     if (dessin) dessin(c);
   }
-  return image.save(QString::fromStdString(chemin_systeme(chemin).string()), "PNG");
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  if (!image.save(&tampon, "PNG")) return false;
+  return ecrire_fichier_sur(chemin, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
 }
 
-DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm) {
-  const QString nom = QString::fromStdString(chemin_systeme(chemin).string());
-  {
-    // QPdfWriter reports no error of its own: check first that the file can be made.
-    QFile essai(nom);
-    if (!essai.open(QIODevice::WriteOnly)) return;
-  }
-  writer_ = std::make_unique<QPdfWriter>(nom);
+DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm) : chemin_(chemin) {
+  // QPdfWriter reports no error of its own: check first that the folder takes a new file
+  // (the file itself is written whole at the end).
+  const std::string dossier = dossier_de(chemin).empty() ? "." : dossier_de(chemin);
+  if (!dossier_existe(dossier)) return;
+  tampon_ = std::make_unique<QBuffer>();
+  tampon_->open(QIODevice::WriteOnly);
+  writer_ = std::make_unique<QPdfWriter>(tampon_.get());
   writer_->setResolution(static_cast<int>(PIXELS_PAR_POUCE));
   writer_->setPageSize(QPageSize(QSizeF(largeur_cm * 10, hauteur_cm * 10), QPageSize::Millimeter));
   writer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -158,6 +174,11 @@ bool DocumentPdf::terminer() {
   bool ok = peintre_->end();
   peintre_.reset();
   writer_.reset();
+  if (ok) {
+    const QByteArray& octets = tampon_->data();
+    ok = ecrire_fichier_sur(chemin_, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
+  }
+  tampon_.reset();
   return ok;
 }
 

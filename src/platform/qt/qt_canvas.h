@@ -13,6 +13,7 @@
 
 class QPainter;
 class QPdfWriter;
+class QBuffer;
 
 namespace valdore {
 
@@ -51,11 +52,13 @@ class MesureurTexteQt : public MesureurTexte {
   double hauteur(const Police& p) const override;
 };
 
-// Draws a picture of that size (white at first) and writes it as a PNG file; false when the
-// file cannot be written.
+// Draws a picture of that size (white at first) and writes it as a PNG file through the safe
+// write (the old file stays whole until the new one is complete); false when the file cannot
+// be written.
 bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin);
 
-// A PDF document of pages of one size, drawn page by page on its canvas.
+// A PDF document of pages of one size, drawn page by page on its canvas. The document is
+// made in memory and written at the end through the safe write.
 class DocumentPdf {
  public:
   DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm);
@@ -68,6 +71,8 @@ class DocumentPdf {
   bool terminer();
 
  private:
+  std::string chemin_;
+  std::unique_ptr<QBuffer> tampon_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> peintre_;
   std::unique_ptr<CanevasQt> canevas_;

@@ -8,6 +8,7 @@
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/radio_group.h"
+#include "platform/scroll_bar.h"
 #include "platform/screen.h"
 
 namespace valdore {
@@ -49,6 +50,8 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_liste_deroulante(c, parent);
   else if (dynamic_cast<BoiteListe*>(&c))
     l = lier_boite_liste(c, parent);
+  else if (dynamic_cast<BarreDefilement*>(&c))
+    l = lier_barre_defilement(c, parent);
   if (l) l->appliquer_tout();
   return l;
 }

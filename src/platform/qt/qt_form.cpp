@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -41,8 +43,13 @@ class FondQt : public QWidget {
   QString legende;
   QColor couleur_legende;
   std::function<void(int, int)> sur_redimension;
+  std::function<void()> sur_clic;
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (sur_clic && e->button() == Qt::LeftButton) sur_clic();
+    else QWidget::mousePressEvent(e);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (fond.isValid()) p.fillRect(rect(), fond);
@@ -73,6 +80,15 @@ class DessinQt : public QWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {
     if (BoiteDessin* b = boite) proteger(b->nom(), [b] { b->double_cliquer(); });
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    if (BoiteDessin* b = boite) proteger(b->nom(), [b, p] { b->souris_bas(p.x(), p.y()); });
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    const int crans = e->angleDelta().y() / 120;
+    if (crans == 0) return;
+    if (BoiteDessin* b = boite) proteger(b->nom(), [b, crans] { b->molette(crans); });
   }
 };
 
@@ -262,6 +278,10 @@ class LiaisonFiche : public Observateur {
     if (Fiche* f = fiche_) proteger(f->nom(), [f] { f->activer_par_utilisateur(); });
   }
 
+  void etat_change(bool minimisee) {
+    if (Fiche* f = fiche_) proteger(f->nom(), [f, minimisee] { f->minimiser_par_utilisateur(minimisee); });
+  }
+
   // Puts the window at the centre of its screen when the form asks for it.
   void placer_au_centre() {
     if (!fiche_ || !fiche_->centree()) return;
@@ -341,6 +361,10 @@ class LiaisonFiche : public Observateur {
           fermeture_en_cours_ = false;
         }
         break;
+      case Aspect::premier_plan:
+        // In front of the program's other windows; the keyboard focus is left where it is.
+        hote_.widget->raise();
+        break;
       case Aspect::resultat_modal:
         if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
           hote_.terminer_modal(fiche_->resultat_modal());
@@ -384,7 +408,12 @@ class LienAvecExterne : public LienControle {
 
 class LienPanneau : public LienControle {
  public:
-  LienPanneau(LiaisonFiche& l, Panneau& p, FondQt* w) : LienControle(l, p, w), p_(&p), fond_(w) {}
+  LienPanneau(LiaisonFiche& l, Panneau& p, FondQt* w) : LienControle(l, p, w), p_(&p), fond_(w) {
+    if (p.sur_clic)
+      w->sur_clic = [this] {
+        if (Panneau* p = p_) transmettre([p] { p->cliquer(); });
+      };
+  }
 
  protected:
   void appliquer(const Changement& ch) override {
@@ -781,6 +810,7 @@ void FenetreQt::closeEvent(QCloseEvent* e) {
 void FenetreQt::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (liaison_ && e->type() == QEvent::ActivationChange && isActiveWindow()) liaison_->active();
+  if (liaison_ && e->type() == QEvent::WindowStateChange) liaison_->etat_change(isMinimized());
 }
 
 // Window events may arrive while the link to the form is still being built (its widgets are

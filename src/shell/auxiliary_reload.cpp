@@ -1,0 +1,120 @@
+#include "shell/auxiliary_reload.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "base/interaction.h"
+#include "lang/messages.h"
+
+#include "competition/station_state.h"
+#include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "lang/interpreter.h"
+#include "lang/values.h"
+#include "platform/os.h"
+#include "services/pool_services.h"
+
+namespace valdore {
+
+namespace {
+
+// A main file written whole ends with the closing line of its last form and an empty line.
+bool fichier_complet(const std::string& fichier) {
+  const std::optional<std::string> contenu = lire_fichier(fichier);
+  if (!contenu) return false;
+  const std::string& t = *contenu;
+  size_t fin = t.find_last_not_of(" \t\r\n");
+  return fin != std::string::npos && t[fin] == ')';
+}
+
+}  // namespace
+
+bool recharger_fichier_competition(const std::string& fichier) {
+  if (!fichier_complet(fichier)) return false;
+  return charger_definitions(fichier, FiltreDefinitions::de_noms({"ma_competition", "ma_formule"}));
+}
+
+bool recharger_table_classe(const std::string& classe, const std::string& dossier) {
+  TFicheEntites* t = fiche_table(StrToSym(classe));
+  if (!t) return false;
+  // The rows held before, kept alive until the new ones are known to be whole.
+  std::vector<Alo*> avant;
+  for (int l = 1; l < t->nb_lignes(); ++l)
+    if (Alo* e = t->entite(l)) {
+      incr_compte(e);
+      avant.push_back(e);
+    }
+  const int n = charger(t, dossier);
+  if (n < 0) {
+    t->vider();
+    t->debut_maj();
+    for (Alo* e : avant) t->ajouter_ligne_chargee(e);
+    t->fin_maj();
+  } else {
+    remplacer_cles(t);
+  }
+  for (Alo* e : avant) dereferencer(e);
+  return n >= 0;
+}
+
+int numeroter_resultats(const std::string& dossier_competition) {
+  const std::string dossier = joindre_chemin(dossier_competition, "resultats");
+  if (!creer_dossier(dossier)) {
+    Chaine argument(dossier);
+    attention(message("rep_pas_cree", &argument));
+    return -1;
+  }
+  int plus_grand = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*.xml")) {
+    if (nom.size() < 3 || nom.compare(nom.size() - 3, 3, "xml") != 0) continue;
+    int n = 0;
+    size_t i = 0;
+    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i]))) n = n * 10 + (nom[i++] - '0');
+    plus_grand = std::max(plus_grand, n);
+  }
+  return plus_grand;
+}
+
+std::string repertoire_web(std::string& dossier_auxiliaire, const std::string& ressources1,
+                           const std::string& id_reseau) {
+  if (dossier_auxiliaire.empty()) return "";
+  auto creer = [](const std::string& d) {
+    if (creer_dossier(d)) return true;
+    Chaine argument(d);
+    attention(message("rep_pas_cree", &argument));
+    return false;
+  };
+  if (dossier_auxiliaire == "a_calculer") {
+    if (id_reseau.empty() || id_reseau.size() > 40 ||
+        id_reseau.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+            std::string::npos)
+      return "";
+    const std::string temp = joindre_chemin(ressources1, "temp");
+    if (!creer(temp)) return "";
+    const std::string compe = joindre_chemin(temp, "compe-" + id_reseau);
+    if (!creer(compe)) return "";
+    dossier_auxiliaire = compe;
+  }
+  const std::string web = joindre_chemin(dossier_auxiliaire, "Web");
+  if (!creer(web)) return "";
+  return dossier_existe(web) ? web : "";
+}
+
+void installer_rechargements_auxiliaire(std::function<std::string()> dossier_competition) {
+  SuiviAuxiliaire& s = suivi_auxiliaire();
+  s.recharger_competition = [dossier_competition] {
+    return recharger_fichier_competition(joindre_chemin(dossier_competition(), "competition.vdw"));
+  };
+  s.recharger_formule = [] {
+    services_poules().formule_charger_grilles();
+    return true;
+  };
+  s.recharger_table = [dossier_competition](const std::string& classe) {
+    return recharger_table_classe(classe, dossier_competition());
+  };
+  s.progression_poules = nullptr;
+  s.progression_tableaux = nullptr;
+}
+
+}  // namespace valdore

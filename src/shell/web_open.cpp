@@ -1,0 +1,127 @@
+#include "shell/web_open.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "base/console.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "platform/settings.h"
+
+namespace valdore {
+
+std::string encoder_valeur_url(const std::string& valeur) {
+  std::string r;
+  for (unsigned char c : valeur) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      r += static_cast<char>(c);
+    } else {
+      char b[4];
+      std::snprintf(b, sizeof b, "%%%02X", c);
+      r += b;
+    }
+  }
+  return r;
+}
+
+std::string adresse_sans_requete(const std::string& adresse) { return adresse.substr(0, adresse.find('?')); }
+
+std::string requete_connexion_web(const std::string& prog, const std::string& identifiant,
+                                  const std::string& empreinte, int delai_s, bool auteur,
+                                  const std::string& systeme) {
+  if (auteur)
+    return prog + "/brivo_connexion_auteur.php?System=" + encoder_valeur_url(systeme) +
+           "&IdCompe=" + encoder_valeur_url(identifiant) + "&Pass=" + encoder_valeur_url(empreinte);
+  return prog + "/brivo_connexionV3.php?IdCompe=" + encoder_valeur_url(identifiant) +
+         "&Pass=" + encoder_valeur_url(empreinte) + "&delai=" + std::to_string(delai_s);
+}
+
+ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool auteur) {
+  ReponseConnexionWeb r;
+  std::string t = reponse;
+  if (t.rfind("\xEF\xBB\xBF", 0) == 0) t.erase(0, 3);
+  if (t.rfind("true", 0) == 0) {
+    std::vector<std::string> champs;
+    size_t debut = 0;
+    for (;;) {
+      const size_t p = t.find('|', debut);
+      champs.push_back(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+      if (p == std::string::npos) break;
+      debut = p + 1;
+    }
+    const std::string genre = champs.size() > 2 ? trim_espaces(champs[2]) : std::string();
+    if (genre.rfind("individuel", 0) == 0) r.genre = "individuelle";
+    else if (genre.rfind("par_equipe", 0) == 0) r.genre = "par_equipes";
+    if (!r.genre.empty()) {
+      r.ok = true;
+      r.codage = champs.size() > 3 ? trim_espaces(champs[3]) : std::string();
+      return r;
+    }
+    r.sans_donnees = true;
+    return r;
+  }
+  r.mauvais_mot_de_passe = auteur && t.find("password") != std::string::npos;
+  return r;
+}
+
+std::string mot_de_passe_affichage(Reglages& reglages) { return reglages.lire("Web/mot_de_passe_affichage", ""); }
+std::string adresse_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
+
+TransportWeb& transport_web() {
+  static TransportWeb t;
+  return t;
+}
+
+bool demander_compe_web(std::string& requete, std::string& genre, std::string& codage, bool diapo,
+                        Reglages& reglages) {
+  const bool auteur = requete == "?a";
+  const bool demander = requete == "?" || auteur;
+  TransportWeb& t = transport_web();
+  const std::string adresse = adresse_service_web(reglages);
+  if (!t.get_direct || adresse.empty()) {
+    dvpt("web connection: no web service transport or address set");
+    return false;
+  }
+  for (;;) {
+    std::string identifiant = demander ? std::string() : requete;
+    std::string mot_de_passe;
+    if (demander) {
+      bool ok = false;
+      const std::string invite = (diapo ? "&" + texte("ouvrir_internet") : texte("get_data_internet")) + "\r" +
+                                 adresse + "\r" + texte_maj("brivo_id");
+      std::string inutile;
+      lire_champs("string", diapo ? "" : "pass", invite, ok, identifiant, diapo ? inutile : mot_de_passe,
+                  diapo ? "" : texte("passwd") + " (" + texte("organisme") + " " + texte("ou") + " " + texte("tournoi") + ")");
+      if (!ok) return false;
+    }
+    identifiant = trim_espaces(identifiant);
+    // A display station uses the installation's display password as it stands; any other
+    // password travels as its digest.
+    std::string empreinte;
+    if (diapo) {
+      empreinte = mot_de_passe_affichage(reglages);
+      if (empreinte.empty()) {
+        attention(texte("mot_de_passe_affichage_absent"));
+        return false;
+      }
+    } else {
+      empreinte = t.empreinte ? t.empreinte(mot_de_passe) : std::string();
+    }
+    const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte, 0, auteur, "");
+    dvpt("web connection: " + adresse_sans_requete(url));
+    const ReponseConnexionWeb r = analyser_reponse_connexion(t.get_direct(url), auteur);
+    if (r.ok) {
+      requete = identifiant;
+      genre = r.genre;
+      codage = r.codage;
+      return true;
+    }
+    if (r.sans_donnees) information("There are no data for this competition currently");
+    else if (r.mauvais_mot_de_passe) avertissement("BAD PASSWORD");
+    else avertissement(texte("erreur"));
+    if (!demander) return false;
+  }
+}
+
+}  // namespace valdore
