@@ -213,6 +213,7 @@ void blanchir_console() {
   try {
     le_panneau().colorer(NIVEAU_BLANC);
   } catch (...) {
+    noter_exception_stderr("blanchir_console: colorer le panneau");
   }
 }
 

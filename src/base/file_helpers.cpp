@@ -118,7 +118,7 @@ bool FichierTexte::lire_ligne(std::string& ligne) {
   // file without line ends cannot fill the memory.
   while (c != EOF && c != '\n' && c != '\r') {
     ligne += static_cast<char>(c);
-    if (ligne.size() >= LONGUEUR_LIGNE_MAX) return true;
+    if (ligne.size() >= longueur_ligne_max_) return true;
     c = getc_unlocked(flux_);
   }
   if (c == '\r') {

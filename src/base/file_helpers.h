@@ -50,7 +50,10 @@ enum class ModeEcriture {
   directe,
 };
 
-// The longest line lire_ligne gives; a longer one is cut into several.
+// The longest line lire_ligne gives by default; a longer one is cut into several. Files read
+// whole by design (competition files, interchange files, which may hold a whole document on
+// one line) lift the bound with fixer_longueur_ligne_max: only regular files are opened, so
+// their lines are bounded by their size.
 constexpr size_t LONGUEUR_LIGNE_MAX = 1 << 20;
 
 // A text file opened by ouvrir_lecture (regular files only) or ouvrir_ecriture_fichier.
@@ -70,6 +73,7 @@ class FichierTexte {
 
   // The next line (false at the end of the file).
   bool lire_ligne(std::string& ligne);
+  void fixer_longueur_ligne_max(size_t n) { longueur_ligne_max_ = n; }
   // Everything left, as bytes.
   std::string lire_reste();
   bool fin();
@@ -88,6 +92,7 @@ class FichierTexte {
   std::string temporaire_;  // the temporary file of a safe write in progress
   bool ecriture_ = false;
   int erreur_ = 0;
+  size_t longueur_ligne_max_ = LONGUEUR_LIGNE_MAX;
 };
 
 // Opens a text file for reading (an existing name of another case is found too, as for

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/number_helpers.h"
@@ -255,6 +256,7 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier) {
     if (s.progression_tableaux) s.progression_tableaux(tableaux);
     if (s.etat_recu) s.etat_recu(passe_poules, passe_tableaux);
   } catch (...) {
+    noter_exception_avalee("lecture du fichier d'etat: progression");
   }
   return r;
 }

@@ -12,6 +12,7 @@
 #include "platform/os.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 
 namespace valdore {
@@ -156,6 +157,9 @@ bool TMemoryFile::Charger(bool rapport) {
   try {
     FichierTexte fichier;
     ouvrir_lecture(fichier, chemin);
+    // A memory file holds the whole file: a document on one line (interchange files often
+    // are) is one line, whatever its length.
+    fichier.fixer_longueur_ligne_max(SIZE_MAX);
     std::string l;
     const std::string cle = cle_principale();
     while (fichier.lire_ligne(l)) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "base/errors.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
 #include "base/run_log.h"
@@ -209,6 +210,7 @@ void erreur_niveau_haut(const std::string& source, const std::string& message) {
     tracer("ERROR TOP LEVEL IN " + (source.empty() ? std::string("Application") : source) + " - " + message);
     if (ligne_complete()) console_log(ligne_complete()());
   } catch (...) {
+    noter_exception_stderr("erreur_niveau_haut");
   }
 }
 

@@ -185,7 +185,7 @@ void TFicheAppli::creer_menus() {
   Fichier1 = &MainMenu1.ajouter("Fichier1", "");
   Nouvellecomptition1 = &Fichier1->ajouter("Nouvellecomptition1", "");
   Nouvellecomptition1->sur_clic = [] { NouvellecomptitionClick(); };
-  Nouvellecomptition1->fixer_visible(!mode_diapo);
+  Nouvellecomptition1->fixer_visible(!mode_diapo_);
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");

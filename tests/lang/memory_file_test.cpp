@@ -122,6 +122,17 @@ TEST_F(FichierMemoire, MissingFiles) {
   EXPECT_FALSE(r.Charger(false));
 }
 
+// A document written on one line is one line, however long (interchange files often are).
+TEST_F(FichierMemoire, AVeryLongLineStaysOneLine) {
+  const std::string longue(LONGUEUR_LIGNE_MAX + LONGUEUR_LIGNE_MAX / 2, 'x');
+  ecrire_brut("long.xml", longue + "\r\nfin\r\n");
+  TMemoryFile f(chemin("long.xml"));
+  ASSERT_TRUE(f.Charger(true));
+  ASSERT_EQ(f.lignes.size(), 2u);
+  EXPECT_EQ(f.lignes[0].size(), longue.size());
+  EXPECT_EQ(f.lignes[1], "fin");
+}
+
 TEST_F(FichierMemoire, CountOnTheFirstLine) {
   ecrire_brut("compte.txt", "12 entities\nA\nB\n");
   TMemoryFile f(chemin("compte.txt"));

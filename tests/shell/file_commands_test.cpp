@@ -83,6 +83,8 @@ class CommandesFichier : public ::testing::Test {
     fin_fermer();
     fixer_dossier_competitions("");
     raz_etat_poste();
+    // Whatever a test left open, the next one starts with no competition.
+    setqq(StrToSym("ma_competition"), nullptr);
   }
 
   // While the next modal dialog runs: the screenshot under that name, then the action.

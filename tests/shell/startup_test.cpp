@@ -107,6 +107,8 @@ TEST(Demarrage, PutsTheFormulaAndTheTablesEngineBehindTheirPorts) {
   EXPECT_NE(&services_tableaux(), nul);
   installer_services_poules(nullptr);
   installer_services_tableaux(nullptr);
+}
+
 // A damaged options file at start-up: the texts are there before the message, the file is
 // kept aside before anything is asked, and the message names its new name.
 TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
