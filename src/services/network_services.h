@@ -65,6 +65,25 @@ class ServicesReseau {
   virtual void envoyer_resultat_au_principal(const std::string& texte) {}
   // Write the finished bouts not yet acknowledged to the recovery file.
   virtual void sauver_matchs_sans_ak() {}
+  // Auxiliary side: the bouts of pool (round, number) that this station finished and that
+  // still wait for the main computer's acknowledgement, as a new list of (i j) sheet places
+  // (from 1) of the pool as this station holds it; nil when none.
+  virtual Alo* matchs_non_acquittes_poule(int tour, int numero) { return nullptr; }
+  // One bout element of a pool in the results format (both entities, the pool's referees,
+  // status texts, touches, result code and the further elements of the two cells); empty,
+  // with a console line, when an entity has no key. Places from 1.
+  virtual std::string match_en_xml(Alo* poule, int numero_match, int place1, int place2,
+                                   Alo* cellule1, Alo* cellule2, const std::string& statut1,
+                                   const std::string& statut2, const std::string& code) {
+    return "";
+  }
+  // True when this auxiliary station sends its results by UDP, keeping those not yet
+  // acknowledged.
+  virtual bool envoi_resultats_udp() { return false; }
+  // The register of results waiting for acknowledgement: a pool bout without result taken
+  // out (places in either order), a result document put in.
+  virtual void oter_non_acquitte_places(int tour, int numero, int place1, int place2) {}
+  virtual void ajouter_non_acquitte(const std::string& document) {}
   // Read the XML result files of the results folder and apply them.
   virtual void lire_fichier_resultat(const std::string& dossier) {}
   virtual void lire_fichiers_resultats(const std::string& dossier) {}
@@ -89,6 +108,10 @@ class ServicesReseau {
   virtual int64_t date_OED_de(Alo* objet) {
     return objet ? entier_du_tampon(get_prop(objet, StrToSym("date_OED"))) : 0;
   }
+
+  // The waiting list of sent results: the documents of a table match (PoulTab, Numero) taken
+  // out.
+  virtual void oter_non_acquitte(const std::string& poul_tab, int numero) {}
 
   // ---- apparatus and windows ----
 
