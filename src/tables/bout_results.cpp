@@ -11,6 +11,7 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
+#include "tables/bout_formula.h"
 #include "tables/propagation.h"
 #include "tables/result_xml.h"
 #include "tables/table_hooks.h"
@@ -152,7 +153,7 @@ ScoreLu lire_score_poule(const std::string& champ, int n) {
 
 int touches_limite_tableau() {
   if (est_par_equipes()) return 5 * nombre_relais();
-  const int n = get_prop_entier(formule_courante(), cle("nombre_touches_tableaux"));
+  const int n = get_prop_entier(bouts::formule(), cle("nombre_touches_tableaux"));
   return n > 0 ? n : 15;
 }
 
@@ -457,7 +458,7 @@ bool memoriser_match_poule(EtatSaisie& s) {
     maj_cartons_coach(t1, cellule1, POS_CARTONS_CELLULE, c1);
     maj_cartons_coach(t2, cellule2, POS_CARTONS_CELLULE, c2);
     if (!vide) put_prop(poule, liste2(IntToEnt(h), IntToEnt(b)), cle("en_cours"));
-    Alo* tour = tour_de_poules_no(s.bout.tour);
+    Alo* tour = bouts::tour_de_poules(s.bout.tour);
     if (tour) {
       put_prop(tour, cle("vrai"), cle("ModifWeb"));
       put_prop(tour, nouveau_decimal(maintenant()), cle("DateModif"));

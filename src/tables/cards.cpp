@@ -158,7 +158,7 @@ std::string verifier_appel_video(const std::string& score_temps, const std::stri
     return texte("appel_barre_interdite");
   // In team events the score field opens with the relay number, which the referee
   // statistics read to find the referee of that relay.
-  if (equipes && (f1[0] < '1' || f1[0] > '9')) return texte("appel_relais_requis");
+  if (equipes && (f1[0] < '1' || f1[0] > '9' || f1.size() < 2 || f1[1] != ' ')) return texte("appel_relais_requis");
   if (f2 != "FR" && f2 != "FL" && f2 != "REF" && f2 != "VR" && f2 != "DT") return "Caller must be FR FL REF VR DT";
   if (f3.size() != 3) return "3 letters required for Referee, Videoref, Decision, e.g. RLR";
   const std::string avis = "RLSNA", decision = "RLSN";

@@ -9,6 +9,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+#include "tables/bout_formula.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/table_model.h"
@@ -219,7 +220,7 @@ Alo* clasmt_gene(Alo* modele) {
         put_prop(t->entite(i), nullptr, cle("statut_clas"));
       }
     const int tours = nb_tours_poules();
-    auto fin_tour = [](int n) { return get_prop_entier(tour_de_poules_no(n), cle("entites_fin")); };
+    auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), cle("entites_fin")); };
     int r = tours > 0 ? fin_tour(tours) + 1 : 10000;
     std::vector<Alo*> lignes;
     const bool fini = etat == cle("termine");

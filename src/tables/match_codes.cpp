@@ -10,6 +10,7 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
+#include "tables/bout_formula.h"
 #include "services/pool_services.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -62,7 +63,7 @@ PortPoulesSaisie& port_poules_saisie() {
       Symbole *etat, *etape;
       int tour;
       etat_formule(etat, etape, tour);
-      return etat == cle("poules") ? nb_poules_tour(tour) : 0;
+      return etat == cle("poules") ? bouts::poules_du_tour(tour) : 0;
     };
   if (!p.marquer_modifie) p.marquer_modifie = [](Alo*, const std::string&) {};
   if (!p.maj_complete_poule) p.maj_complete_poule = [](Alo*, Alo*, int) { return false; };
@@ -86,7 +87,7 @@ std::string code_match(Alo* nom_tableau, int numero) {
   std::string r;
   const std::string s = majuscules(AloToTexte(serie));
   if (!s.empty() && s != "A") r += s;
-  r += static_cast<char>('A' + log2_superieur(taille) - 1);
+  r += static_cast<char>('A' + bouts::doublements(taille) - 1);
   if (numero != 0) r += std::to_string(numero);
   return r;
 }
@@ -168,7 +169,7 @@ MatchCharge decode_match_et_verifie(const std::string& code, Alo* sorte) {
     return r;
   }
   r.nom = c.tableau;
-  r.touches = get_prop_entier(formule_courante(), cle("nombre_touches_tableaux"));
+  r.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_tableaux"));
   r.tableau = get_tableau_via_cache(c.tableau, 300, "decode_match_et_verifie");
   r.nb_matches = get_prop_entier(r.tableau, cle("taille")) / 2;
   r.numero = c.numero;
@@ -219,8 +220,8 @@ BoutCharge decode_match_pou_et_verifie(const std::string& code) {
     return r;
   }
   PortPoulesSaisie& port = port_poules_saisie();
-  r.tour = get_prop_entier(formule_courante(), cle("nutour"));
-  r.touches = get_prop_entier(formule_courante(), cle("nombre_touches_poules"));
+  r.tour = get_prop_entier(bouts::formule(), cle("nutour"));
+  r.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_poules"));
   if (c.poule < 1 || c.poule > port.nb_poules_courant()) {
     information(std::to_string(c.poule) + " : " + texte("pas_bon_no_pou"));
     return r;

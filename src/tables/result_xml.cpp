@@ -22,6 +22,9 @@ Symbole* cle(const char* n) { return StrToSym(n); }
 
 Alo* registre = nullptr;
 
+// A pool's key in the register: its number as a symbol.
+Symbole* cle_poule(int poule) { return StrToSym(std::to_string(poule)); }
+
 std::string echappe(const std::string& t) {
   std::string r;
   for (char c : t) {
@@ -244,16 +247,16 @@ void xml_numero(Alo* nom, int numero) {
 }
 
 void xml_match_tableau(const std::string& document, int poule, int a, int b) {
-  noter_non_acquitte(IntToEnt(poule), cle_places(a, b));
+  noter_non_acquitte(cle_poule(poule), cle_places(a, b));
   services_reseau().oter_non_acquitte_places(0, poule, a, b);
   services_reseau().ajouter_non_acquitte(document);
 }
 
 void xml_match_poule(int poule, int a, int b) {
-  oter_non_acquitte_registre(IntToEnt(poule), cle_places(a, b));
+  oter_non_acquitte_registre(cle_poule(poule), cle_places(a, b));
   services_reseau().oter_non_acquitte_places(0, poule, a, b);
 }
 
-bool test_code_poule(int poule, int a, int b) { return est_non_acquitte(IntToEnt(poule), cle_places(a, b)); }
+bool test_code_poule(int poule, int a, int b) { return est_non_acquitte(cle_poule(poule), cle_places(a, b)); }
 
 }  // namespace valdore

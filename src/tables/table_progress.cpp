@@ -7,6 +7,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+#include "tables/bout_formula.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
@@ -78,7 +79,7 @@ int deroulement_tableaux() {
   std::vector<Alo*> en_cours;
   if (etat == cle("tableaux") || etat == cle("termine")) {
     const std::vector<Alo*> actifs = tableaux_actifs();
-    const int l_max = nb_niveaux_tableaux();
+    const int l_max = avec_tableaux_par_niveau() ? bouts::doublements(nb_tableaux_par_niveau()) : 100;
     int vus = 0;
     for (Alo* nom : actifs) {
       if (vus++ >= l_max) break;
@@ -135,12 +136,12 @@ int deroulement_tableaux() {
   std::string t;
   if (est_equipes_mixtes()) t = texte("compe_mixte");
   else if (est_equipes_armes_mixtes()) t = "The competition is MIXED WEAPONS";
-  else if (avec_tableaux_par_niveau()) t = texte_tableaux_par_niveau();
+  else if (avec_tableaux_par_niveau()) t = texte("tableaux_par_niveau");
   statut_courant.clear();
   if (etat == cle("termine")) {
     t += " - " + capitale(texte("compe_finie"));
-    if (nb_classes_fin() > 1) {
-      Alo* l = liste3(IntToEnt(nb_classes_fin()), cle("qualifie"), table_competiteurs());
+    if (bouts::classes_a_la_fin() > 1) {
+      Alo* l = liste3(IntToEnt(bouts::classes_a_la_fin()), cle("qualifie"), table_competiteurs());
       t += " - " + message("il_y_a", l);
       liberer(l);
     }

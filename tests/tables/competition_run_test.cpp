@@ -1,0 +1,267 @@
+// Whole competitions run headless through the program's own operations: from the stored
+// rankings of the pools through the constitution, every bout entered by its code, the
+// progress of the tables after each result, to the ranking after the tables and the general
+// ranking; and a team competition of 16 teams with its order sheets. The table files are
+// then read again and give the same state.
+#include "tables/bout_results.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/match_codes.h"
+#include "tables/table_fixture.h"
+#include "tables/table_progress.h"
+#include "tables/table_rankings.h"
+#include "tables/team_matches.h"
+
+#include "lang/lists.h"
+
+#include <map>
+
+namespace valdore {
+namespace {
+
+class Competition : public essai::TableauxEssai {
+ protected:
+  void SetUp() override {
+    TableauxEssai::SetUp();
+    put_prop(formule_, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
+  }
+
+  // Ranking groups of a series from `grand` down to its final: the final's winner first,
+  // the losers of a table of t places from t/2 + 1.
+  void groupes(const std::string& lettre, int grand) {
+    int g = 1;
+    put_prop(description(lettre + "2"), IntToEnt(g), StrToSym("groupe_clasmt_vainqueur"));
+    put_prop(description(lettre + "2"), IntToEnt(1), StrToSym("rang_premier_vainqueur"));
+    for (int t = 2; t <= grand; t *= 2) {
+      Alo* d = description(lettre + std::to_string(t));
+      put_prop(d, IntToEnt(++g), StrToSym("groupe_clasmt_battus"));
+      put_prop(d, IntToEnt(t / 2 + 1), StrToSym("rang_premier_battu"));
+    }
+  }
+
+  // A round of pools: its final ranking, the first `qualifies` qualified, the others out.
+  void tour(int n, const std::vector<Alo*>& entites, int qualifies) {
+    Alo* l = nullptr;
+    for (size_t i = entites.size(); i-- > 0;)
+      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"), IntToEnt(static_cast<int>(i) + 1), entites[i]), l);
+    enregistrer_classement("claspou_fin_" + std::to_string(n), n, l);
+    Alo* t = ligne_formule("tour_de_poules", garder(creer_objet()));
+    put_prop(t, IntToEnt(qualifies), StrToSym("entites_fin"));
+    tours_.push_back(t);
+  }
+
+  // Every pending match of the tables in progress entered by its code, the better seed
+  // winning (or the scripted loser abandoning); the progress runs after each result.
+  int jouer_tout(const std::function<std::pair<std::string, std::string>(Alo*, Alo*)>& score) {
+    int resultats = 0;
+    for (int garde = 0; garde < 200; ++garde) {
+      actualiser_etat();
+      std::vector<Alo*> en_cours;
+      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+      if (en_cours.empty()) break;
+      for (Alo* nom : en_cours) {
+        Alo* t = get_tableau(nom);
+        int n = 0;
+        for (Alo* m = matches_tableau(t); m; m = cdr(m)) {
+          ++n;
+          Alo* l = liste_match(car(m));
+          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
+          EtatSaisie s;
+          s.sorte = StrToSym("match");
+          s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+          EXPECT_TRUE(s.match.valide);
+          const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+          auto [a, b] = score(premier ? nieme(l, 0) : nieme(l, 1), premier ? nieme(l, 1) : nieme(l, 0));
+          s.score1 = premier ? a : b;
+          s.score2 = premier ? b : a;
+          EXPECT_TRUE(memoriser_match(s)) << code_match(nom, n);
+          ++resultats;
+          actualiser_etat();
+        }
+      }
+    }
+    return resultats;
+  }
+
+  // State of every cached table and of the rankings, for comparing two loads.
+  static std::string image() {
+    std::vector<std::string> lignes;
+    for (Alo* t : cache_tableaux()) {
+      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+      for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
+        Alo* lm = liste_match(car(c));
+        l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
+             AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
+      }
+      lignes.push_back(l);
+    }
+    std::sort(lignes.begin(), lignes.end());
+    std::string r;
+    for (const std::string& l : lignes) r += l + "\n";
+    return r;
+  }
+
+  static std::map<std::string, std::string> rangs(Alo* lignes) {
+    std::map<std::string, std::string> r;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
+    return r;
+  }
+};
+
+TEST_F(Competition, AnIndividualCompetitionRunsToItsFinalRanking) {
+  std::vector<Alo*> t = tireurs(100);
+  serie("a", 64, 2, "((classement_initial 1 64))");
+  groupes("a", 64);
+  // Two rounds of pools: 100 fence, 90 go on, 64 reach the tables.
+  tour(1, t, 90);
+  tour(2, std::vector<Alo*>(t.begin(), t.begin() + 90), 64);
+  classement_poules(std::vector<Alo*>(t.begin(), t.begin() + 64));
+  put_prop(formule_, StrToSym("poules"), StrToSym("etat"));
+  put_prop(formule_, IntToEnt(2), StrToSym("nutour"));
+  put_prop(formule_, StrToSym("en_cours"), StrToSym("etatTour"));
+
+  ASSERT_TRUE(constituer());
+  // Seed 10 abandons his bout in A16; seed 1 wins everything.
+  const int resultats = jouer_tout([&](Alo* meilleur, Alo* autre) -> std::pair<std::string, std::string> {
+    return {"15", "7"};
+  });
+  EXPECT_EQ(resultats, 63);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+
+  Alo* gene = classement_stocke("clas_gene");
+  ASSERT_EQ(longueur(gene), 100);
+  std::map<std::string, std::string> r = rangs(gene);
+  EXPECT_EQ(r["T001"], "1t");
+  EXPECT_EQ(r["T002"], "2t");
+  EXPECT_EQ(r["T003"], "3t");
+  EXPECT_EQ(r["T004"], "3t");  // both losing semi-finalists are third
+  EXPECT_EQ(r["T005"], "5t");
+  EXPECT_EQ(r["T033"], "33t");
+  EXPECT_EQ(r["T064"], "64t");
+  EXPECT_EQ(r["T065"], "65p");  // out after the second round
+  EXPECT_EQ(r["T090"], "90p");
+  EXPECT_EQ(r["T091"], "91p");  // out after the first round
+  EXPECT_EQ(r["T100"], "100p");
+  EXPECT_NE(texte_deroulement().find(texte("compe_finie").substr(1)), std::string::npos);
+
+  // Every table file reads back to the same state, and so does the ranking.
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  const std::string avant = image();
+  vider_cache_tableaux();
+  initialisation_donnees_tableaux("ouvrir");
+  EXPECT_EQ(image(), avant);
+  actualiser_etat();
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  calculer_clas_gene(false);
+  EXPECT_EQ(rangs(classement_stocke("clas_gene")), r);
+}
+
+TEST_F(Competition, AWithdrawnFencerKeepsThePlaceOfHisRound) {
+  std::vector<Alo*> t = tireurs(16);
+  serie("a", 16, 2, "((classement_initial 1 16))");
+  groupes("a", 16);
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  // Seed 6 abandons against seed 11 in A16; seed 5 is excluded in A16 against seed 12.
+  jouer_tout([&](Alo* meilleur, Alo*) -> std::pair<std::string, std::string> {
+    if (meilleur == t[5]) return {"A", "3"};
+    if (meilleur == t[4]) return {"E", "3"};
+    return {"15", "7"};
+  });
+  ASSERT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));
+  // He keeps a place among the losers of A16 (9 to 16), by his seed: first of them.
+  EXPECT_EQ(r["T006"], "9t");
+  EXPECT_EQ(r["T009"], "10t");
+  // The excluded fencer has no place.
+  EXPECT_EQ(r.count("T005") ? r["T005"].substr(0, 1) : "", "");
+  EXPECT_NE(r["T011"], "");
+}
+
+TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  std::vector<Alo*> membres = tireurs(64);
+  std::vector<Alo*> equipes;
+  TFicheEntites& te = table("equipe");
+  for (int i = 1; i <= 16; ++i) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "E%02d", i);
+    Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"]}");
+    put_prop(e, StrToSym("equipe"), sym_classe());
+    put_prop(e, IntToEnt(i), sym_cle());
+    te.inserer_ligne(e);
+    equipes.push_back(e);
+  }
+  std::map<Alo*, std::vector<Alo*>> composition;
+  for (size_t e = 0; e < 16; ++e)
+    composition[equipes[e]] = std::vector<Alo*>(membres.begin() + static_cast<long>(e * 4), membres.begin() + static_cast<long>(e * 4 + 4));
+  serie("a", 16, 2, "((classement_initial 1 16))");
+  groupes("a", 16);
+  classement_poules(equipes);
+  ASSERT_TRUE(constituer());
+  int rencontres = 0;
+  for (int garde = 0; garde < 20; ++garde) {
+    actualiser_etat();
+    std::vector<Alo*> en_cours;
+    for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+    if (en_cours.empty()) break;
+    for (Alo* nom : en_cours) {
+      Alo* tab = get_tableau(nom);
+      int n = 0;
+      for (Alo* m = matches_tableau(tab); m; m = cdr(m)) {
+        ++n;
+        Alo* l = liste_match(car(m));
+        if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
+        // The order sheet, then the relay scores, then the final score.
+        FeuilleRencontre f;
+        f.match = car(m);
+        f.tableau = tab;
+        f.nom_tableau = nom;
+        f.numero = n;
+        for (int e = 0; e < 2; ++e) {
+          const std::vector<Alo*>& mb = composition[nieme(l, e)];
+          const char* rangs_bas[] = {"1", "2", "3", "R"};
+          const char* rangs_haut[] = {"4", "5", "6", "R"};
+          for (int i = 0; i < 8; ++i) {
+            f.rangs[e].push_back(i < 4 ? (e == 0 ? rangs_bas : rangs_haut)[i] : "");
+            f.tireurs[e].push_back(i < 4 ? mb[static_cast<size_t>(i)] : nullptr);
+          }
+        }
+        ASSERT_TRUE(valider_feuille_rencontre(f));
+        std::vector<Alo*> s0, s1;
+        for (int k = 1; k <= 9; ++k) {
+          s0.push_back(IntToEnt(5 * k));
+          s1.push_back(IntToEnt(4 * k));
+        }
+        put_prop(car(m), liste2(TListToListe(s0), TListToListe(s1)), StrToSym("scores"));
+        const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+        EtatSaisie s;
+        s.sorte = StrToSym("match");
+        s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+        s.score1 = premier ? "45" : "36";
+        s.score2 = premier ? "36" : "45";
+        ASSERT_TRUE(memoriser_match(s));
+        ++rencontres;
+        actualiser_etat();
+      }
+    }
+  }
+  EXPECT_EQ(rencontres, 15);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));
+  EXPECT_EQ(r["E01"], "1t");
+  EXPECT_EQ(r["E03"], "3t");
+  EXPECT_EQ(r["E16"], "16t");
+  Alo* finale = match_no(get_tableau(StrToSym("a2")), 1);
+  EXPECT_EQ(AloToTexte(car(get_prop(finale, StrToSym("ordre_des_matches")))), "312132123");
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  const std::string avant = image();
+  vider_cache_tableaux();
+  initialisation_donnees_tableaux("ouvrir");
+  EXPECT_EQ(image(), avant);
+  EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
+}
+
+}  // namespace
+}  // namespace valdore
