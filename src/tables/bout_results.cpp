@@ -282,8 +282,12 @@ bool memoriser_match(EtatSaisie& s) {
       poser(liste, M_RESULTAT2, v2);
       poser(liste, M_VAINQUEUR, vainqueur);
     }
-    maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
-    maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
+    // Cards all zero make no slot where there is none (a cleared match stays cut short).
+    auto nuls = [](const Cartons& c) {
+      return !c.jaune && !c.rouge && !c.noir && !c.p_jaune && !c.p_rouge && !c.p_noir && !c.coach;
+    };
+    if (!nuls(s.cartons1) || consp(nieme(liste, POS_CARTONS_1))) maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
+    if (!nuls(s.cartons2) || consp(nieme(liste, POS_CARTONS_2))) maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
     put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
     if (mode_auxiliaire()) {
       BoutXml b;

@@ -161,6 +161,8 @@ TEST_F(Bouts, StatusesAndClearingAResultMoveTheNextTable) {
   EXPECT_EQ(nieme(liste(1), 4), nullptr);
   EXPECT_EQ(nieme(liste(1), 2), nullptr);
   EXPECT_EQ(nieme(liste_match(match_no(a4, 1)), 0), nullptr);
+  ASSERT_TRUE(saisir(1, "", ""));
+  EXPECT_EQ(longueur(liste(1)), 7);  // cut to its places and seeds
 }
 
 TEST_F(Bouts, AFaultWhileStoringLeavesTheMatchAsItWas) {

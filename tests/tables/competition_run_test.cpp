@@ -263,5 +263,27 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
 }
 
+TEST_F(Competition, WithoutPoolsTheProgressProposesTheFirstTable) {
+  tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  initialisation_donnees_tableaux("essai");
+  EXPECT_EQ(actualiser_etat(), 1);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("tableaux"));
+  EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")), StrToSym("constitution"));
+  EXPECT_EQ(get_prop_entier(formule_, StrToSym("nutour")), 1);
+  EXPECT_EQ(texte_statut_deroulement(), texte("creation_1er_tab"));
+}
+
+TEST_F(Competition, TheProgressListsTheMatchesToEnter) {
+  std::vector<Alo*> t = tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  actualiser_etat();
+  EXPECT_NE(texte_deroulement().find(": C1 C2 C3 C4"), std::string::npos) << texte_deroulement();
+  Alo* imp = get_prop(competition_, StrToSym("matches_a_imp"));
+  EXPECT_EQ(longueur(imp), 4);
+}
+
 }  // namespace
 }  // namespace valdore
