@@ -128,6 +128,73 @@ Alo* rang_initial(Alo* e, Alo* initial) {
   return nullptr;
 }
 
+// The ranking by level: within each level the competitors who went furthest first, each
+// round's group ordered by initial rank.
+Alo* clasmt_tab_par_niveau() {
+  Alo* initial = clastab_initial();
+  const int n = longueur(initial);
+  const int b = nb_tableaux_par_niveau();
+  int c = b / 2;
+  if (c <= 0 || n == 0) return nullptr;
+  const int niveaux = ((n + 1) / 2 + c - 1) / c;
+  const std::vector<Alo*> actifs = tableaux_actifs();
+  if (actifs.empty()) return nullptr;
+  Alo* nom = actifs.front();
+  std::vector<Lignes> groupes;
+  auto prendre_tour = [&](Alo* tab, int par_niveau, int tour, bool vainqueurs) {
+    for (int k = 0; k < niveaux; ++k) {
+      Lignes g;
+      for (int m = k * par_niveau + 1; m <= (k + 1) * par_niveau; ++m) {
+        Alo* l = liste_match(match_no(tab, m));
+        Alo* e = vainqueurs ? vainqueur_reel(l) : battu_match(l);
+        if (!est_competiteur(e)) continue;
+        const int p = nieme(l, M_TIREUR1) == e ? 0 : 1;
+        if (nieme(l, p + 2) == cle("exclusion")) continue;
+        Alo* r = rang_initial(e, initial);
+        g.push_back(liste4(cle(vainqueurs ? "q" : "e"), r, e, r));
+      }
+      trier(g);
+      if (tour == 0) groupes.push_back(std::move(g));
+      else {
+        const size_t pos = std::min(groupes.size(), static_cast<size_t>(k * (tour + 1)));
+        groupes.insert(groupes.begin() + static_cast<long>(pos), std::move(g));
+      }
+    }
+  };
+  for (int tour = 0; c > 0 && nom; ++tour) {
+    Alo* tab = get_tableau(nom);
+    if (!tab) break;
+    prendre_tour(tab, c, tour, false);
+    if (c == 1) prendre_tour(tab, c, tour + 1, true);
+    Symbole* serie = nullptr;
+    int taille = 0;
+    decomposer_nom_tableau(nom, serie, taille);
+    nom = taille > 2 ? static_cast<Alo*>(nom_tableau(serie, taille / 2)) : nullptr;
+    c /= 2;
+  }
+  Lignes tout;
+  int position = 1;
+  for (Lignes& g : groupes) {
+    Alo* initial_precedent = nullptr;
+    int rang_precedent = 0;
+    for (Alo* l : g) {
+      int rang = position;
+      Alo* init = nieme(l, 1);
+      if (rang_precedent && init && egal_alo(init, initial_precedent)) rang = rang_precedent;
+      initial_precedent = init;
+      rang_precedent = rang;
+      set_nieme_so(l, 3, IntToEnt(rang));
+      set_nieme_so(l, 1, IntToEnt(rang));
+      tout.push_back(l);
+      ++position;
+    }
+  }
+  Alo* lignes = TListToListe(tout);
+  completer_classement(lignes, cle("t"));
+  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) enregistrer_classement("clastab_prov", 100, lignes);
+  return lignes;
+}
+
 }  // namespace
 
 void maj_matchs_tires() {
@@ -177,7 +244,12 @@ void verifier_rangs_classement(Alo* lignes, int a, int b) {
 }
 
 Alo* clasmt_tab() {
-  if (avec_tableaux_par_niveau()) return nullptr;
+  if (avec_tableaux_par_niveau()) {
+    Symbole *etat, *etape;
+    int tour;
+    etat_formule(etat, etape, tour);
+    return etat == cle("termine") ? clasmt_tab_par_niveau() : nullptr;
+  }
   Alo* initial = clastab_initial();
   const std::vector<Alo*> actifs = tableaux_actifs();
   for (Alo* nom : actifs) put_prop(get_tableau(nom), nullptr, cle("AbandonClasserIci"));

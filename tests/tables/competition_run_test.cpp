@@ -263,6 +263,22 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
 }
 
+TEST_F(Competition, ATieAtTheCutOfAFinishedTableRaisesTheQualifiedAndRunsAgain) {
+  std::vector<Alo*> t = tireurs(16);
+  Alo* q = serie("q", 16, 16, "((classement_initial 1 16))");
+  put_prop(q, IntToEnt(6), StrToSym("qualifies"));
+  std::vector<int> r;
+  for (int i = 1; i <= 16; ++i) r.push_back(i == 7 ? 6 : i);
+  classement_poules(t, r);
+  ASSERT_TRUE(constituer());
+  port_.montres.clear();
+  jouer_tout([](Alo*, Alo*) { return std::make_pair(std::string("15"), std::string("4")); });
+  EXPECT_EQ(get_prop_entier(q, StrToSym("qualifies")), 7);
+  int montres = 0;
+  for (const std::string& m : port_.montres) montres += m.find(texte("modif_formu")) != std::string::npos;
+  EXPECT_EQ(montres, 1);
+}
+
 TEST_F(Competition, WithoutPoolsTheProgressProposesTheFirstTable) {
   tireurs(8);
   serie("a", 8, 2, "((classement_initial 1 8))");
@@ -283,6 +299,47 @@ TEST_F(Competition, TheProgressListsTheMatchesToEnter) {
   EXPECT_NE(texte_deroulement().find(": C1 C2 C3 C4"), std::string::npos) << texte_deroulement();
   Alo* imp = get_prop(competition_, StrToSym("matches_a_imp"));
   EXPECT_EQ(longueur(imp), 4);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(Competition, TablesByLevelRankEachLevelFromItsWinner) {
+  std::vector<Alo*> t = tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  put_prop(formule_, IntToEnt(4), StrToSym("tableaux_par_niveau"));
+  classement_poules(t);
+  bool ok = false;
+  classement_initial_tableaux(ok);
+  ASSERT_TRUE(ok);
+  initialisation_donnees_tableaux("essai");
+  Alo* a8 = get_tableau(StrToSym("a8"));
+  Alo* a4 = get_tableau(StrToSym("a4"));
+  // Level 1: seeds 1 to 4 in matches 1 and 2 of A8 and their final in match 1 of A4; level 2
+  // likewise with seeds 5 to 8. The better seed wins everywhere.
+  const int places[8] = {0, 3, 1, 2, 4, 7, 5, 6};
+  for (int m = 1; m <= 4; ++m) {
+    Alo* l = liste_match(match_no(a8, m));
+    poser(l, 0, t[static_cast<size_t>(places[2 * m - 2])]);
+    poser(l, 1, t[static_cast<size_t>(places[2 * m - 1])]);
+    resultat(a8, m, places[2 * m - 2] < places[2 * m - 1] ? 0 : 1);
+  }
+  for (int m = 1; m <= 2; ++m) {
+    Alo* l = liste_match(match_no(a4, m));
+    poser(l, 0, t[static_cast<size_t>(4 * (m - 1))]);
+    poser(l, 1, t[static_cast<size_t>(4 * (m - 1) + 1)]);
+    resultat(a4, m, 0);
+  }
+  put_prop(formule_, StrToSym("termine"), StrToSym("etat"));
+  Alo* lignes = clasmt_tab();
+  ASSERT_EQ(longueur(lignes), 8);
+  std::vector<std::string> ordre;
+  for (Alo* c = lignes; consp(c); c = cdr(c))
+    ordre.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()) + ":" + AloToTexte(nieme(car(c), 1)));
+  EXPECT_EQ(ordre, (std::vector<std::string>{"T001:1", "T002:2", "T003:3", "T004:4", "T005:5", "T006:6", "T007:7", "T008:8"}));
 }
 
 }  // namespace
