@@ -189,6 +189,25 @@ Alo* element_grille(Alo* grille, int a, int b) {
   return nieme(nieme(grille, i), j);
 }
 
+RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j) {
+  RencontrePoule r;
+  r.grille = grille_plus(poule);
+  r.match = element_grille(r.grille, i - 1, j - 1);
+  Alo* ijf = get_prop(r.match, cle("i_j_ind_prem"));
+  const int a = nieme_entier(ijf, 0), b = nieme_entier(ijf, 1);
+  if (!((a == i && b == j) || (a == j && b == i))) console("ERROR, renconte, grille_plus, BAD NUMBERS");
+  r.premier = nieme_entier(ijf, 2);
+  // f = 1: the lower-numbered place is named first in the order of bouts.
+  const int haute = i > j ? i : j, basse = i > j ? j : i;
+  r.place_i = r.premier == 1 ? basse : haute;
+  r.place_j = r.premier == 1 ? haute : basse;
+  Alo* equipes = get_prop(poule, cle("les_tir_feuille"));
+  r.equipe_i = nieme(equipes, r.place_i - 1);
+  r.equipe_j = nieme(equipes, r.place_j - 1);
+  r.numero = numero_poule * 100 + r.place_i * 10 + r.place_j;
+  return r;
+}
+
 Alo* grille_plus(Alo* poule) {
   Alo* g = get_prop(poule, cle("grille_plus"));
   if (g) return g;

@@ -71,4 +71,18 @@ Alo* grille_plus(Alo* poule);
 // The object of places a + 1 and b + 1 (from 0, either order).
 Alo* element_grille(Alo* grille, int a, int b);
 
+// The team match of places i and j (from 1) of a team pool: the match object, the side
+// index of the first team, and the places swapped so that i is the place named first in the
+// order of bouts; the teams of both places.
+struct RencontrePoule {
+  Alo* grille = nullptr;
+  Alo* match = nullptr;
+  int premier = 0;
+  int place_i = 0, place_j = 0;
+  Alo* equipe_i = nullptr;
+  Alo* equipe_j = nullptr;
+  int numero = 0;  // pool x 100 + i x 10 + j
+};
+RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j);
+
 }  // namespace valdore

@@ -478,6 +478,30 @@ TEST_F(Equipes, ValidatingAnUnchangedSheetKeepsTheSubstitutions) {
   EXPECT_EQ(get_prop(m, StrToSym("remplacement")), nullptr);
 }
 
+TEST_F(Equipes, ATeamPoolMatchIsNamedByThePlaceFencingFirst) {
+  // The order of bouts names place 2 before place 5.
+  struct Ordre : essai::ServicesPoulesEssai {
+    Alo* ordre_pour_lettre(Alo*, char) override {
+      return liste6(IntToEnt(1), IntToEnt(3), IntToEnt(2), IntToEnt(5), IntToEnt(4), IntToEnt(1));
+    }
+  } ordre;
+  installer_services_poules(&ordre);
+  Alo* poule = garder(creer_objet());
+  Alo* l = nullptr;
+  for (int i = 5; i >= 1; --i) l = cons(t_[static_cast<size_t>(i - 1)], l);
+  put_prop(poule, l, StrToSym("les_tir_feuille"));
+  const RencontrePoule r = rencontre_de_grille(poule, 3, 5, 2);
+  EXPECT_EQ(r.premier, 1);
+  EXPECT_EQ(r.place_i, 2);
+  EXPECT_EQ(r.place_j, 5);
+  EXPECT_EQ(r.numero, 325);
+  EXPECT_EQ(r.equipe_i, t_[1]);
+  EXPECT_EQ(rencontre_de_grille(poule, 3, 3, 1).premier, 1);
+  EXPECT_EQ(rencontre_de_grille(poule, 3, 4, 1).premier, 0);
+  EXPECT_EQ(rencontre_de_grille(poule, 3, 4, 1).numero, 341);
+  installer_services_poules(&poules_);
+}
+
 TEST_F(Equipes, RankFaultsOfATeam) {
   struct Cas {
     std::vector<std::string> rangs;
