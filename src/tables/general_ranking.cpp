@@ -2,6 +2,8 @@
 
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/journal.h"
+#include "services/document_services.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
@@ -309,6 +311,52 @@ Alo* clasmt_gene(Alo* modele) {
   }
   calcul_en_cours = false;
   return resultat;
+}
+
+void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
+  std::string type = get_prop_texte(modele, cle("typeClas"));
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static std::string dernier_echec;
+  try {
+    ServicesDocuments& docs = services_documents();
+    if (!entites && !docs.document_global_en_cours()) {
+      information(texte("liste_vide"));
+      return;
+    }
+    const char t = type.empty() ? ' ' : type[0];
+    std::string sous_titre, code_fie;
+    if (t == 'L' || t == 'Q') sous_titre = texte(est_individuelle() ? "tir_en_lice" : "equi_en_lice");
+    else if (t == 'J') sous_titre = titre;
+    else if (t == 'M') sous_titre = texte("medailles");
+    else if (t == 'G' || t == 'K') {
+      sous_titre = texte("clas_gene");
+      code_fie = "FE_FIE_0011";
+    } else if (t == 'T' || t == 'E') sous_titre = texte("clas_des_tab") + (t == 'E' ? " - " + texte("elimines") : "");
+    else sous_titre = texte("clas_init_du_tab");
+    put_prop(modele, sym_vrai(), cle("oter_groupe"));
+    if (t != 'G' && t != 'K')
+      for (Alo* c = entites; consp(c); c = cdr(c)) put_prop(car(c), nullptr, cle("groupe"));
+    // The form code is used in the official-rules mode, outside the composite document.
+    if (!mode_FIE() || docs.document_global_en_cours()) code_fie.clear();
+    services_poules().copier_formats_document("champs_clas_tab", "", "ordres_clas", modele);
+    put_prop(modele, entites, cle("les_entites_a_imp"));
+    put_prop(modele, table_competiteurs(), cle("classeDeBase"));
+    put_prop(modele, cle("champs_clas_tab"), cle("champs"));
+    put_prop(modele, StrToChaine(sous_titre), cle("le_sous_titre"));
+    put_prop(modele, cle("ordres_clas"), cle("ordre"));
+    put_prop(modele, IntToEnt(0), cle("NoVersion"));
+    put_prop(modele, IntToEnt(0), cle("DateVersion"));
+    put_prop(modele, nullptr, cle("legende"));
+    put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), cle("fe_fie"));
+    docs.document_new(modele);
+    if (dernier_echec == type) {
+      journal_erreur("OK: ranking doc, typeClas=" + type);
+      dernier_echec.clear();
+    }
+  } catch (const std::exception& e) {
+    erreur_console("ERROR: ranking doc, typeClas=" + type + " | " + e.what());
+    dernier_echec = type;
+  }
 }
 
 void calculer_clas_gene(bool republier) {

@@ -41,6 +41,10 @@ void marquer_c5(Alo* lignes, Alo* lettre);
 // whose rank lies in bas..haut; each gets its status, rank and medal (new list).
 Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut);
 Alo* liste_par_rangs(Alo* lignes);
+// Opens a ranking document of the entities (the model's typeClas chooses the subtitle and
+// the form code) in the document window.
+void document_classement(Alo* modele, Alo* entites, const std::string& titre);
+
 // True when a final ranking of rounds `tours` down to 1 holds the entity with a status
 // other than q and x.
 bool rang_fin_poules(Alo* entite, int tours);

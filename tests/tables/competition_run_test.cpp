@@ -344,3 +344,36 @@ TEST_F(Competition, TablesByLevelRankEachLevelFromItsWinner) {
 
 }  // namespace
 }  // namespace valdore
+
+#include "services/document_services.h"
+
+namespace valdore {
+namespace {
+
+TEST_F(Competition, RankingDocumentsGoToTheDocumentWindow) {
+  struct Documents : ServicesDocuments {
+    std::vector<std::string> sous_titres;
+    void document_new(Alo* m) override { sous_titres.push_back(get_prop_texte(m, StrToSym("le_sous_titre"))); }
+  } docs;
+  installer_services_documents(&docs);
+  std::vector<Alo*> t = tireurs(3);
+  Alo* modele = garder(creer_objet());
+  put_prop(modele, StrToSym("g"), StrToSym("typeClas"));
+  put_prop(t[0], IntToEnt(2), StrToSym("groupe"));
+  Alo* entites = garder(liste2(t[0], t[1]));
+  document_classement(modele, entites, "");
+  put_prop(modele, StrToSym("E"), StrToSym("typeClas"));
+  document_classement(modele, entites, "");
+  ASSERT_EQ(docs.sous_titres.size(), 2u);
+  EXPECT_EQ(docs.sous_titres[0], texte("clas_gene"));
+  EXPECT_EQ(docs.sous_titres[1], texte("clas_des_tab") + " - " + texte("elimines"));
+  EXPECT_EQ(get_prop(t[0], StrToSym("groupe")), nullptr);  // cleared except for G and K
+  port_.montres.clear();
+  document_classement(modele, nullptr, "");
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_EQ(port_.montres[0], texte("liste_vide"));
+  installer_services_documents(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
