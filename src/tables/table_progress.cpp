@@ -166,11 +166,27 @@ int deroulement_tableaux() {
         codes += (codes.empty() ? "" : " ") + code;
         if (!get_prop(m, cle("imprime"))) a_imprimer.push_back(StrToSym(code));
       }
-      t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) + " : " + codes + "\r";
+      bool tout_place = true;
+      for (Alo* c = matches_tableau(tab); c; c = cdr(c))
+        if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2)) tout_place = false;
+      // Mixed teams: who starts must be settled once every place of the table is known.
+      if (est_equipes_mixtes() && tout_place && !get_prop(tab, cle("d_abord")))
+        t += " - " + nom_phase_tableau(nom) + " : " + texte("deter_qui_commence");
+      else
+        t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) + " : " + codes + "\r";
       ecrit = true;
     }
     if (!en_cours.empty()) statut_courant = nom_phase_tableau(en_cours[0]) + " - " + capitale(texte("sais_matches"));
-    if (!mode_diapo()) marque |= stocker_noms("matches_a_imp", a_imprimer);
+    if (!mode_diapo()) {
+      marque |= stocker_noms("matches_a_imp", a_imprimer);
+      if (!est_equipes_mixtes() && !a_imprimer.empty()) {
+        std::string codes;
+        for (Alo* c : a_imprimer) codes += (codes.empty() ? "" : " ") + AloToTexte(c);
+        std::string titre = message1("matches_a_imp", IntToEnt(static_cast<int>(a_imprimer.size())));
+        for (char& ch : titre) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        t += titre + " : " + codes;
+      }
+    }
     const std::vector<Alo*> a_faire = tableaux_a_faire();
     if (!a_faire.empty()) {
       if (ecrit) t += "\r" + std::string(39, '=') + "\r";
