@@ -416,6 +416,27 @@ TEST_F(BoutsPoule, ARefusedEntryLeavesTheWithdrawalsOfThePool) {
   EXPECT_EQ(cellule(3, 2), "v5");
 }
 
+TEST_F(BoutsPoule, AnAuxiliarySendsItsPoolBoutsAndNeverComputesThePool) {
+  int envoyes = 0, calculs = 0;
+  PortPoulesSaisie port = port_poules_saisie();
+  port.ecrire_matchs_xml = [&](Alo*, int poule, int i, int j) {
+    ++envoyes;
+    EXPECT_EQ(poule, 1);
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(j, 1);
+  };
+  port.maj_complete_poule = [&](Alo*, Alo*, int) { return ++calculs > 0; };
+  installer_port_poules_saisie(port);
+  fixer_mode_auxiliaire(true);
+  ASSERT_TRUE(saisir_poule("131", "5", "3"));
+  fixer_mode_auxiliaire(false);
+  EXPECT_EQ(envoyes, 1);
+  EXPECT_EQ(calculs, 0);
+  ASSERT_TRUE(saisir_poule("141", "5", "3"));
+  EXPECT_EQ(envoyes, 1);
+  EXPECT_EQ(calculs, 1);
+}
+
 // ---- team matches ----
 
 class Equipes : public Bouts {
