@@ -7,6 +7,9 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "services/pool_services.h"
+#include "tables/formula_access.h"
+
+#include <string>
 
 namespace valdore::bouts {
 
@@ -23,5 +26,9 @@ inline int doublements(int n) {
   for (long long p = 1; p < n; p *= 2) ++r;
   return r;
 }
+
+// Stores a ranking of the tables phase through the tables engine's ranking port (the real
+// store stands behind it once the pools layer is installed).
+inline void ranger_classement(const std::string& nom, int tour, Alo* lignes) { enregistrer_classement(nom, tour, lignes); }
 
 }  // namespace valdore::bouts

@@ -305,7 +305,7 @@ Alo* clasmt_gene(Alo* modele) {
     }
     resultat = TListToListe(lignes);
     completer_classement(resultat, cle("p"));
-    if (!estAuxiliaireOuDiapo()) enregistrer_classement("clas_gene", 100, resultat);
+    if (!estAuxiliaireOuDiapo()) bouts::ranger_classement("clas_gene", 100, resultat);
   } catch (const std::exception& e) {
     console(std::string("ERROR clasmt_gene | ") + e.what());
   }

@@ -11,6 +11,7 @@
 #include "lang/objects.h"
 #include "pools/formula.h"
 #include "services/pool_services.h"
+#include "tables/bout_formula.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
@@ -191,7 +192,7 @@ Alo* clasmt_tab_par_niveau() {
   }
   Alo* lignes = TListToListe(tout);
   completer_classement(lignes, cle("t"));
-  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) enregistrer_classement("clastab_prov", 100, lignes);
+  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }
 
@@ -338,7 +339,7 @@ Alo* clasmt_tab() {
   lignes = nconc(lignes, TListToListe(autres));
   dereferencer(temp);
   completer_classement(lignes, cle("t"));
-  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) enregistrer_classement("clastab_prov", 100, lignes);
+  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }
 
