@@ -183,4 +183,80 @@ std::string ligne_appel_video(int numero, const std::string& appel) {
   return "#" + std::to_string(numero) + " " + droite(champs[0], 12) + "  " + droite(champs[1], 3) + "  " + champs[2];
 }
 
+namespace {
+
+const char* const INVITE_SCORE = "&Video appeal\rScore+Time, e.g.   5/9  2:03";
+const char* const INVITE_SCORE_EQUIPES = "&Video appeal\rRound+Score+Time, e.g.   3  5/9  2:03";
+const char* const INVITE_APPELANT = "Caller (must be FR FL REF VR DT)";
+const char* const INVITE_LETTRES = "Referee, Videoref, Decision, e.g. RLR";
+
+// The three fields asked until they are sound; the stored text, or empty when cancelled.
+std::string demander_appel(std::string f1, std::string f2, std::string f3, bool equipes) {
+  for (;;) {
+    bool confirme = false;
+    lire_champs_impl("string", "string", "string", equipes ? INVITE_SCORE_EQUIPES : INVITE_SCORE, INVITE_APPELANT,
+                     INVITE_LETTRES, f1, f2, f3, 80, confirme);
+    if (!confirme) return std::string();
+    std::string texte_appel;
+    const std::string faute = verifier_appel_video(f1, f2, f3, equipes, texte_appel);
+    if (faute.empty()) return texte_appel;
+    attention(faute);
+  }
+}
+
+// The appeal number typed, 0 when none or out of range.
+int demander_numero(const std::vector<std::string>& appels) {
+  if (appels.empty()) return 0;
+  int n = 0;
+  bool confirme = false;
+  lire_entier("Appeal number without # (1 to " + std::to_string(appels.size()) + ")", n, confirme);
+  return confirme && n >= 1 && n <= static_cast<int>(appels.size()) ? n : 0;
+}
+
+}  // namespace
+
+bool ajouter_appel_video(std::vector<std::string>& appels, bool equipes) {
+  const std::string a = demander_appel("", "", "", equipes);
+  if (a.empty()) return false;
+  appels.push_back(a);
+  return true;
+}
+
+bool modifier_appel_video(std::vector<std::string>& appels, bool equipes) {
+  const int n = demander_numero(appels);
+  if (n == 0) return false;
+  const std::string& ancien = appels[static_cast<size_t>(n - 1)];
+  const size_t b1 = ancien.find('|'), b2 = b1 == std::string::npos ? b1 : ancien.find('|', b1 + 1);
+  const std::string f1 = ancien.substr(0, b1);
+  const std::string f2 = b1 == std::string::npos ? "" : ancien.substr(b1 + 1, b2 == std::string::npos ? b2 : b2 - b1 - 1);
+  const std::string f3 = b2 == std::string::npos ? "" : ancien.substr(b2 + 1);
+  const std::string a = demander_appel(f1, f2, f3, equipes);
+  if (a.empty()) return false;
+  appels[static_cast<size_t>(n - 1)] = a;
+  return true;
+}
+
+bool supprimer_appel_video(std::vector<std::string>& appels) {
+  const int n = demander_numero(appels);
+  if (n == 0) return false;
+  appels.erase(appels.begin() + (n - 1));
+  return true;
+}
+
+bool effacer_appels_video(std::vector<std::string>& appels) {
+  if (appels.empty() || !question("Delete all the video appeals", false)) return false;
+  appels.clear();
+  return true;
+}
+
+bool effacer_cartons(Cartons& c1, Cartons& c2) {
+  if (!question(texte_maj("effacer") + ": " + texte_pluriel("carton"), true)) return false;
+  for (Cartons* c : {&c1, &c2}) {
+    const int coach = c->coach;
+    *c = Cartons{};
+    c->coach = coach;
+  }
+  return true;
+}
+
 }  // namespace valdore

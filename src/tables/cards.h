@@ -17,6 +17,7 @@
 #include "lang/values.h"
 
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -58,5 +59,20 @@ std::string verifier_appel_video(const std::string& score_temps, const std::stri
                                  const std::string& lettres, bool equipes, std::string& texte);
 // The line of the appeals memo: "#n", the first field on 12, the caller on 3, the letters.
 std::string ligne_appel_video(int numero, const std::string& appel);
+
+// ---- the appeals editor of the entry window (on the window's list of appeal texts) ----
+
+// Asks a new appeal (three fields, asked again with the typed values until sound or
+// cancelled) and appends it; true when added.
+bool ajouter_appel_video(std::vector<std::string>& appels, bool equipes);
+// Asks an appeal number (1 to count; nothing asked when the list is empty, a number out of
+// range does nothing), then edits / deletes that appeal; true when changed.
+bool modifier_appel_video(std::vector<std::string>& appels, bool equipes);
+bool supprimer_appel_video(std::vector<std::string>& appels);
+// Deletes every appeal after a confirmation.
+bool effacer_appels_video(std::vector<std::string>& appels);
+// The clear button of the card boxes: after a confirmation, yellow, red, black and the
+// non-combativity cards of both competitors become 0 (the coach cards stay).
+bool effacer_cartons(Cartons& c1, Cartons& c2);
 
 }  // namespace valdore

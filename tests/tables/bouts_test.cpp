@@ -13,6 +13,8 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 
+#include <array>
+#include <deque>
 #include <filesystem>
 
 namespace valdore {
@@ -545,6 +547,72 @@ TEST_F(Equipes, ChoosingToEnterTheRelayDetailsWritesNothing) {
   EXPECT_EQ(nieme(liste(1), 4), t_[0]);
   // The team touch count bounds the score.
   EXPECT_FALSE(saisir(2, "46", "30"));
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// Answers the three fields of the appeals editor and the numbers from scripts.
+class PortAppels : public essai::InteractionScriptee {
+ public:
+  std::deque<std::array<std::string, 3>> champs;
+  std::deque<int> numeros;
+  void lire_champs(const std::string&, const std::string&, const std::string&, const std::string& t,
+                   const std::string&, const std::string&, std::string& a, std::string& b, std::string& c, int,
+                   bool& confirme) override {
+    montres.push_back(t);
+    confirme = !champs.empty();
+    if (!confirme) return;
+    a = champs.front()[0];
+    b = champs.front()[1];
+    c = champs.front()[2];
+    champs.pop_front();
+  }
+  void lire_entier(const std::string& t, int& n, bool& confirme, bool) override {
+    montres.push_back(t);
+    confirme = !numeros.empty();
+    if (confirme) {
+      n = numeros.front();
+      numeros.pop_front();
+    }
+  }
+};
+
+TEST(EditeurAppels, AppealsAreAddedModifiedAndDeletedByNumber) {
+  essai::preparer_langage_et_textes();
+  PortAppels port;
+  installer_interaction(&port);
+  std::vector<std::string> appels;
+  // A refused appeal is asked again with what was typed.
+  port.champs = {{"5/9 2:03", "FR", "RL"}, {"5/9 2:03", "FR", "RLR"}};
+  EXPECT_TRUE(ajouter_appel_video(appels, false));
+  ASSERT_EQ(appels, std::vector<std::string>{"5/9 2:03|FR|RLR"});
+  port.numeros = {1};
+  port.champs = {{"6/9 2:10", "ref", "lls"}};
+  EXPECT_TRUE(modifier_appel_video(appels, false));
+  EXPECT_EQ(appels[0], "6/9 2:10|Ref|LLS");
+  port.numeros = {2};
+  EXPECT_FALSE(supprimer_appel_video(appels));  // out of range: nothing
+  port.numeros = {0};
+  EXPECT_FALSE(modifier_appel_video(appels, false));
+  port.numeros = {1};
+  EXPECT_TRUE(supprimer_appel_video(appels));
+  EXPECT_TRUE(appels.empty());
+  const size_t avant = port.montres.size();
+  EXPECT_FALSE(supprimer_appel_video(appels));  // empty list: nothing asked
+  EXPECT_EQ(port.montres.size(), avant);
+  Cartons a, b;
+  a.jaune = 2;
+  a.coach = 1;
+  b.p_rouge = 1;
+  EXPECT_TRUE(effacer_cartons(a, b));
+  EXPECT_EQ(a.jaune, 0);
+  EXPECT_EQ(a.coach, 1);
+  EXPECT_EQ(b.p_rouge, 0);
+  installer_interaction(nullptr);
 }
 
 }  // namespace
