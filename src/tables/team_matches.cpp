@@ -7,6 +7,7 @@
 #include "lang/objects.h"
 #include "services/pool_services.h"
 #include "tables/match_codes.h"
+#include "tables/table_model.h"
 #include "tables/result_xml.h"
 #include "tables/table_hooks.h"
 #include "tables/table_store.h"
@@ -126,6 +127,77 @@ std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* eq
     return std::string();
   }
   return ensemble;
+}
+
+FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
+                                           const std::function<std::vector<Alo*>(Alo* equipe)>& presents,
+                                           bool& valide) {
+  FeuilleRencontre f;
+  valide = false;
+  Alo* equipes[2] = {nullptr, nullptr};
+  if (sorte == cle("matchPoule")) {
+    const BoutCharge b = decode_match_pou_et_verifie(code);
+    if (!b.valide) return f;
+    const RencontrePoule r = rencontre_de_grille(b.objet, b.poule, b.haute, b.basse);
+    f.poule = true;
+    f.match = r.match;
+    f.premier = r.premier;
+    f.place_i = r.place_i;
+    f.place_j = r.place_j;
+    f.objet_poule = b.objet;
+    f.numero_poule = b.poule;
+    f.numero = r.numero;
+    put_prop(f.match, get_prop(b.objet, cle("piste_no")), cle("piste_no"));
+    put_prop(f.match, get_prop(b.objet, cle("heure")), cle("heure"));
+    equipes[0] = r.equipe_i;
+    equipes[1] = r.equipe_j;
+  } else {
+    const MatchCharge m = decode_match_et_verifie(code, cle("match"));
+    if (!m.valide) return f;
+    f.match = m.match;
+    f.tableau = m.tableau;
+    f.nom_tableau = m.nom;
+    f.numero = m.numero;
+    equipes[0] = nieme(m.liste, 0);
+    equipes[1] = nieme(m.liste, 1);
+  }
+  if (!get_prop(f.match, cle("tireur"))) put_prop(f.match, liste2(nullptr, nullptr), cle("tireur"));
+  Alo* paire = get_prop(f.match, cle("tireur"));
+  Alo* ordres = get_prop(f.match, cle("ordre_des_matches"));
+  const bool mixte = est_equipes_mixtes();
+  const std::string marque = mixte ? "5" : "4";
+  const bool premier_haut = AloToTexte(nieme(ordres, f.premier)).find(marque) != std::string::npos;
+  bool ok = true;
+  for (int e = 0; e < 2; ++e) {
+    const int cote = e == 0 ? f.premier : 1 - f.premier;
+    Alo* composition = nieme(paire, cote);
+    const bool haut = e == 0 ? premier_haut : !premier_haut;
+    f.rangs[e].assign(8, std::string());
+    f.tireurs[e].assign(8, nullptr);
+    const std::vector<Alo*> membres = presents(equipes[e]);
+    if (membres.empty()) ok = false;
+    int rang = -1;
+    bool filles = false;
+    for (Alo* t : membres) {
+      Alo* sexe = get_prop(t, cle("sexe"));
+      const bool fille = sexe == cle("feminin") || sexe == cle("f") || sexe == cle("F");
+      if (mixte && fille && !filles) {
+        filles = true;
+        rang = 3;
+      }
+      if (++rang >= 8) break;
+      f.tireurs[e][static_cast<size_t>(rang)] = t;
+      int indice = 0;
+      for (Alo* c = composition; consp(c); c = cdr(c), ++indice)
+        if (car(c) == t) {
+          f.rangs[e][static_cast<size_t>(rang)] = rang_affiche(composition, indice, haut);
+          break;
+        }
+    }
+    f.vide_au_chargement[e] = vide_maintenant(f.rangs[e]);
+  }
+  valide = ok;
+  return f;
 }
 
 bool valider_feuille_rencontre(FeuilleRencontre& f) {

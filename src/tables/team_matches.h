@@ -15,6 +15,7 @@
 
 #include "lang/values.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ struct FeuilleRencontre {
   int numero_poule = 0;
   int numero = 0;
 };
+// Loads the sheet of the team match of a code (kind match: a table match; matchPoule: a
+// team pool match): the checks of the code, the side index of the first team, each team's
+// present fencers (given by `presents`, boys before girls) on its rows (in mixed events the
+// girls from row 4), and the ranks shown from the stored line-ups. valide false when the code
+// is refused or a team has no fencer.
+FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
+                                           const std::function<std::vector<Alo*>(Alo* equipe)>& presents,
+                                           bool& valide);
 // Checks and stores the sheet; true when valid. Nothing is stored when both teams are left
 // blank; the recorded substitutions are kept when the line-ups and relay strings come out
 // unchanged.

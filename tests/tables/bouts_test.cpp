@@ -525,6 +525,27 @@ TEST_F(Equipes, ATeamPoolMatchIsNamedByThePlaceFencingFirst) {
   installer_services_poules(&poules_);
 }
 
+TEST_F(Equipes, AStoredSheetLoadsBackWithItsRanks) {
+  FeuilleRencontre f = feuille(false);  // first team on the high ranks
+  ASSERT_TRUE(valider_feuille_rencontre(f));
+  bool valide = false;
+  auto presents = [this](Alo* equipe) {
+    const size_t base = equipe == t_[0] ? 0 : 4;
+    return std::vector<Alo*>(t_.begin() + static_cast<long>(base), t_.begin() + static_cast<long>(base + 4));
+  };
+  FeuilleRencontre g = charger_feuille_rencontre(StrToSym("match"), "C1", presents, valide);
+  ASSERT_TRUE(valide);
+  EXPECT_EQ(g.rangs[0], (std::vector<std::string>{"4", "5", "6", "", "", "", "", ""}));
+  EXPECT_EQ(g.rangs[1], (std::vector<std::string>{"1", "2", "3", "R", "", "", "", ""}));
+  EXPECT_FALSE(g.vide_au_chargement[0]);
+  // Validated again unchanged, it stores the same.
+  Alo* avant = garder(copytree(get_prop(match_no(a8_, 1), StrToSym("ordre_des_matches"))));
+  ASSERT_TRUE(valider_feuille_rencontre(g));
+  EXPECT_TRUE(egal_alo(avant, get_prop(match_no(a8_, 1), StrToSym("ordre_des_matches"))));
+  EXPECT_FALSE(charger_feuille_rencontre(StrToSym("match"), "C9", presents, valide).match);
+  EXPECT_FALSE(valide);
+}
+
 TEST_F(Equipes, RankFaultsOfATeam) {
   struct Cas {
     std::vector<std::string> rangs;
