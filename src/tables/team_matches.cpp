@@ -228,14 +228,10 @@ bool valider_feuille_rencontre(FeuilleRencontre& f) {
   incr_compte(paire);
   std::pair<std::string, std::string> ordres = ordres_relais(f.filles_d_abord);
   if (ensembles[0].find('1') == std::string::npos) std::swap(ordres.first, ordres.second);
+  // A team pool keeps element 0 for its higher place: the pair turns when the first team
+  // holds the lower one.
   if (f.poule && f.place_i < f.place_j) std::swap(ordres.first, ordres.second);
   Alo* ordre = ordres.first.empty() ? nullptr : liste2(new Chaine(ordres.first), new Chaine(ordres.second));
-  if (f.premier == 1 && ordre) {
-    // The strings are stored in side order: element 0 for side 0.
-    Alo* inverse = liste2(cadr(ordre), car(ordre));
-    liberer(ordre);
-    ordre = inverse;
-  }
   const bool meme_composition = egal_alo(paire, ancien_tireurs);
   const bool meme_ordre = egal_alo(ordre, get_prop(match, cle("ordre_des_matches")));
   put_prop(match, paire, cle("tireur"));

@@ -522,6 +522,26 @@ TEST_F(Equipes, ATeamPoolMatchIsNamedByThePlaceFencingFirst) {
   EXPECT_EQ(rencontre_de_grille(poule, 3, 3, 1).premier, 1);
   EXPECT_EQ(rencontre_de_grille(poule, 3, 4, 1).premier, 0);
   EXPECT_EQ(rencontre_de_grille(poule, 3, 4, 1).numero, 341);
+  // The sheet of places 5 and 2: the first team (place 2) takes the low ranks; element 0 of
+  // the line-ups and relay strings stays place 5's.
+  FeuilleRencontre f;
+  f.poule = true;
+  f.match = r.match;
+  f.premier = r.premier;
+  f.place_i = r.place_i;
+  f.place_j = r.place_j;
+  f.objet_poule = poule;
+  f.numero = r.numero;
+  for (int e = 0; e < 2; ++e)
+    for (int i = 0; i < 8; ++i) {
+      f.rangs[e].push_back(i < 3 ? std::to_string(e * 3 + i + 1) : "");
+      f.tireurs[e].push_back(i < 3 ? t_[static_cast<size_t>(e * 3 + i)] : nullptr);
+    }
+  ASSERT_TRUE(valider_feuille_rencontre(f));
+  Alo* ordre_sto = get_prop(r.match, StrToSym("ordre_des_matches"));
+  EXPECT_EQ(AloToTexte(car(ordre_sto)), "654645465");
+  EXPECT_EQ(AloToTexte(cadr(ordre_sto)), "312132123");
+  EXPECT_EQ(car(cadr(get_prop(r.match, StrToSym("tireur")))), t_[0]);
   installer_services_poules(&poules_);
 }
 
