@@ -109,6 +109,10 @@ class ServicesReseau {
     return objet ? entier_du_tampon(get_prop(objet, StrToSym("date_OED"))) : 0;
   }
 
+  // The waiting list of sent results: the documents of a table match (PoulTab, Numero) taken
+  // out.
+  virtual void oter_non_acquitte(const std::string& poul_tab, int numero) {}
+
   // ---- apparatus and windows ----
 
   // Selects protocol version 1.1 for the apparatus links (when the piste table is created).

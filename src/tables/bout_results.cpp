@@ -1,0 +1,519 @@
+#include "tables/bout_results.h"
+
+#include "base/console.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_editing.h"
+#include "entities/field_values.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "pools/formula.h"
+#include "tables/bout_formula.h"
+#include "tables/propagation.h"
+#include "tables/result_xml.h"
+#include "tables/table_hooks.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+#include "tables/team_matches.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <vector>
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+SuitesSaisie suites_installees;
+
+double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
+
+char premiere_lettre(const std::string& mot, char defaut) {
+  const std::string t = texte(mot);
+  for (char c : t)
+    if (std::isalpha(static_cast<unsigned char>(c))) return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return defaut;
+}
+
+std::string majuscules(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+int entier_tete(const std::string& t, size_t debut) {
+  long long n = 0;
+  for (size_t i = debut; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    n = n * 10 + (t[i] - '0');
+    if (n > 100000) break;
+  }
+  return static_cast<int>(n);
+}
+
+ScoreLu lire_score(const std::string& champ, int nombre_touches) {
+  ScoreLu r;
+  const std::string t = majuscules(sans_espaces(champ));
+  if (t.empty()) return r;
+  r.vide = false;
+  const LettresSaisie l = lettres_saisie();
+  const char c = t[0];
+  if (c == l.abandon || c == l.exclusion || c == l.forfait) {
+    r.statut = true;
+    r.symbole = c == l.abandon ? cle("a") : c == l.exclusion ? cle("z") : cle("f");
+    r.valeur = c == l.abandon ? cle("abandon") : c == l.exclusion ? cle("exclusion") : cle("forfait");
+    return r;
+  }
+  if (c == l.victoire) {
+    r.victoire = true;
+    r.symbole = cle("v");
+    r.touches = t.size() > 1 ? entier_tete(t, 1) : nombre_touches;
+  } else {
+    r.touches = entier_tete(t, 0);
+  }
+  r.valeur = IntToEnt(r.touches);
+  return r;
+}
+
+// The values of a list, kept to put the list back as it was.
+struct Instantane {
+  std::vector<Alo*> valeurs;
+  explicit Instantane(Alo* l) {
+    for (Alo* c = l; consp(c); c = cdr(c)) {
+      valeurs.push_back(car(c));
+      if (car(c)) incr_compte(car(c));
+    }
+  }
+  void remettre(Alo* l) {
+    for (size_t i = 0; i < valeurs.size(); ++i) set_nieme(l, static_cast<int>(i), valeurs[i]);
+    tronquer(l, static_cast<int>(valeurs.size()));
+  }
+  ~Instantane() {
+    for (Alo*& v : valeurs)
+      if (v) dereferencer(v);
+  }
+};
+
+std::string texte_statut(Alo* competiteur, const ScoreLu& s) {
+  if (!s.statut) return std::string();
+  if (s.symbole == cle("a") && get_prop(competiteur, cle("medical")) == cle("oui")) return "m";
+  return AloToTexte(s.symbole);
+}
+
+// The confirmation of a winner: true to store it; en_cours set when the operator chose to
+// keep the bout in progress.
+bool confirmer_vainqueur(Alo* vainqueur, bool apres_statut, bool& garder_en_cours) {
+  garder_en_cours = false;
+  const std::string nom = nom_prenom_texte(vainqueur);
+  if (apres_statut) return question(texte("vainqueur") + " : " + nom, true);
+  int indice = 1;
+  bool confirme = false;
+  choix(texte_maj("vainqueur") + " : " + nom, texte_maj("vainqueur") + " : " + nom + "\r" + texte_maj("en_cours"), indice,
+        confirme);
+  if (!confirme || indice != 1) garder_en_cours = true;
+  return true;
+}
+
+void couper_a(Alo* liste, int n) { tronquer(liste, n); }
+
+Alo* enregistrement_live() { return creer_objet(); }
+
+void poser_prop(Alo* o, const char* k, Alo* v) { put_prop(o, v, cle(k)); }
+
+// The relay bouts with a score on both sides.
+int relais_saisis(Alo* match) {
+  Alo* scores = get_prop(match, cle("scores"));
+  const int a = nombre_non_nil(nieme(scores, 0)), b = nombre_non_nil(nieme(scores, 1));
+  return a < b ? a : b;
+}
+
+}  // namespace
+
+void installer_suites_saisie(SuitesSaisie suites) { suites_installees = std::move(suites); }
+
+LettresSaisie lettres_saisie() {
+  LettresSaisie l;
+  l.abandon = premiere_lettre("abandon", 'A');
+  l.exclusion = premiere_lettre("exclusion", 'E');
+  l.forfait = premiere_lettre("forfait", 'F');
+  l.victoire = premiere_lettre("victoire", 'V');
+  return l;
+}
+
+ScoreLu lire_score_tableau(const std::string& champ, int n) { return lire_score(champ, n); }
+
+ScoreLu lire_score_poule(const std::string& champ, int n) {
+  ScoreLu r = lire_score(champ, n);
+  if (!r.statut && !r.victoire) r.symbole = nullptr;
+  return r;
+}
+
+int touches_limite_tableau() {
+  if (est_par_equipes()) return 5 * nombre_relais();
+  const int n = get_prop_entier(bouts::formule(), cle("nombre_touches_tableaux"));
+  return n > 0 ? n : 15;
+}
+
+void poser_case_poule(Alo* cellule, Alo* symbole, Alo* score) {
+  set_nieme_so(cellule, 0, symbole);
+  const bool avec = symbole == cle("v") || symbole == cle("w") || symbole == cle("d") || symbole == cle("c");
+  Alo* l = cellule;
+  mettre_nieme(l, 1, avec ? score : nullptr);
+}
+
+void remettre_en_cours(Alo* tableau) {
+  if (get_prop(tableau, cle("etat")) == cle("termine")) put_prop(tableau, cle("en_cours"), cle("etat"));
+}
+
+void marquer_match_en_cours(Alo* poule, char c, int a, int b) {
+  if (c == ' ') return;
+  Alo* paire = liste2(IntToEnt(a - 1), IntToEnt(b - 1));
+  Alo* actuel = get_prop(poule, cle("en_cours"));
+  const bool paire_seule = consp(actuel) && car(actuel) && car(actuel)->genre() == Genre::entier;
+  if (c == '*') {
+    put_prop(poule, paire, cle("en_cours"));
+    return;
+  }
+  if (c >= 'a' && c <= 'j') {
+    Alo* l = paire_seule ? nullptr : copylist(actuel);
+    set_nieme(l, c - 'a', paire);
+    put_prop(poule, l, cle("en_cours"));
+    return;
+  }
+  liberer(paire);
+}
+
+// ---- table match ----
+
+bool memoriser_match(EtatSaisie& s) {
+  if (!s.match.valide || !s.match.match) return true;
+  Alo* match = s.match.match;
+  Alo* liste = s.match.liste;
+  Alo* tableau = s.match.tableau;
+  Instantane avant(liste);
+  try {
+    bool en_cours = s.en_cours;
+    if (!s.cartons_seuls) {
+      if (s.arbitres_saisis) {
+        put_prop(match, s.arbitres, cle("arbitre"));
+        put_prop(match, s.arbitres_video, cle("arbitreVideo"));
+      }
+      std::vector<Alo*> appels;
+      for (const std::string& a : s.appels_video) appels.push_back(new Chaine(a));
+      put_prop(match, TListToListe(appels), cle("appels_video"));
+      const std::string p = trim_espaces(s.piste);
+      put_prop(match, p.empty() ? nullptr : static_cast<Alo*>(new Chaine(p)), cle("piste_no"));
+      put_prop(match, s.heure.empty() ? nullptr : static_cast<Alo*>(new Chaine(s.heure)), cle("heure"));
+    }
+    if (s.sorte == cle("arbitre") || s.sorte == cle("piste")) return true;
+
+    Alo* c1 = nieme(liste, M_TIREUR1);
+    Alo* c2 = nieme(liste, M_TIREUR2);
+    std::string statut1, statut2;
+    bool lu = false;
+    if (!s.scores_fermes && !s.cartons_seuls) {
+      lu = true;
+      const int limite = touches_limite_tableau();
+      const ScoreLu a = lire_score_tableau(s.score1, limite), b = lire_score_tableau(s.score2, limite);
+      const bool vides = a.vide && b.vide;
+      Alo* vainqueur = nullptr;
+      bool erreur = false;
+      if (a.statut && b.statut) vainqueur = sym_nobody();
+      else if (a.statut) vainqueur = c2;
+      else if (b.statut) vainqueur = c1;
+      else if (!vides) {
+        if (a.touches > limite || b.touches > limite) {
+          attention(texte("score_trop_grand"));
+          return false;
+        }
+        if (a.victoire && b.victoire) erreur = true;
+        else if (a.victoire) (a.touches >= b.touches ? vainqueur = c1 : (erreur = true, nullptr));
+        else if (b.victoire) (b.touches >= a.touches ? vainqueur = c2 : (erreur = true, nullptr));
+        else if (!en_cours && a.touches != b.touches) vainqueur = a.touches > b.touches ? c1 : c2;
+      }
+      if (vainqueur) en_cours = false;
+      if (erreur) {
+        attention(texte("erreur") + ": " + texte("score"));
+        return false;
+      }
+      if (!vainqueur && !en_cours && (a.touches > 0 || b.touches > 0)) {
+        attention(texte_maj("pas_vainqueur"));
+        return false;
+      }
+      if (vainqueur && !est_nobody(vainqueur)) {
+        bool garder = false;
+        if (!confirmer_vainqueur(vainqueur, a.statut || b.statut, garder)) return false;
+        if (garder) {
+          vainqueur = nullptr;
+          en_cours = true;
+        }
+      }
+      // A team match decided without its relay details: the operator may go and enter them
+      // first; then nothing is written.
+      if (est_par_equipes() && !vides && vainqueur && !a.statut && !b.statut) {
+        const int attendus = nombre_relais();
+        const int saisis = relais_saisis(match);
+        Alo* tireurs = get_prop(match, cle("tireur"));
+        if (saisis < attendus && nieme(tireurs, 0) && nieme(tireurs, 1) &&
+            question(texte_maj("pas_detail_assaut") + " (" + std::to_string(attendus - saisis) + ")\r" + texte_maj("modif"),
+                     true))
+          return false;
+      }
+      // Written from here on.
+      if (vides) {
+        couper_a(liste, 7);
+        put_prop(match, nullptr, cle("scores"));
+        put_prop(match, nullptr, cle("remplacement"));
+      }
+      statut1 = texte_statut(c1, a);
+      statut2 = texte_statut(c2, b);
+      if (!a.statut) changer_statut(c1, cle("normal"));
+      if (!b.statut) changer_statut(c2, cle("normal"));
+      Alo* v1 = a.valeur;
+      Alo* v2 = b.valeur;
+      if (vainqueur && !est_nobody(vainqueur) && !a.statut && !b.statut) {
+        if (!v1) v1 = IntToEnt(0);
+        if (!v2) v2 = IntToEnt(0);
+      }
+      poser(liste, M_RESULTAT1, v1);
+      poser(liste, M_RESULTAT2, v2);
+      poser(liste, M_VAINQUEUR, vainqueur);
+    }
+    // Cards all zero make no slot where there is none (a cleared match stays cut short).
+    auto nuls = [](const Cartons& c) {
+      return !c.jaune && !c.rouge && !c.noir && !c.p_jaune && !c.p_rouge && !c.p_noir && !c.coach;
+    };
+    if (!nuls(s.cartons1) || consp(nieme(liste, POS_CARTONS_1))) maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
+    if (!nuls(s.cartons2) || consp(nieme(liste, POS_CARTONS_2))) maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
+    put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
+    if (mode_auxiliaire()) {
+      BoutXml b;
+      b.nom_tableau = s.match.nom;
+      b.match = match;
+      b.liste = liste;
+      b.numero = s.match.numero;
+      b.tireur1 = c1;
+      b.tireur2 = c2;
+      b.resultat1 = nieme(liste, M_RESULTAT1);
+      b.resultat2 = nieme(liste, M_RESULTAT2);
+      b.statut1 = lu ? statut1 : std::string();
+      b.statut2 = lu ? statut2 : std::string();
+      b.cartons1 = nieme(liste, POS_CARTONS_1);
+      b.cartons2 = nieme(liste, POS_CARTONS_2);
+      b.piste = get_prop_texte(match, cle("piste_no"));
+      b.heure = get_prop_texte(match, cle("heure"));
+      xml_match(b);
+    }
+    if (!propage_resultat(tableau, s.match.numero, get_prop(competition_courante(), cle("ImpressionImmediateMatch")) != nullptr))
+      throw std::runtime_error("propage_resultat");
+    remettre_en_cours(tableau);
+    tableau_modifie(tableau, "memoriser_match");
+    if (!s.cartons_seuls) crochets_tableaux().signaler_modification(s.match.nom, s.match.numero);
+    if (!estAuxiliaireOuDiapo()) {
+      crochets_tableaux().maj_match_gen(tableau, s.match.numero);
+      const bool decide = nieme(liste, M_VAINQUEUR) != nullptr;
+      if (decide != s.decide && suites_installees.etat_auxiliaires_change) suites_installees.etat_auxiliaires_change();
+      if (!s.cartons_seuls && suites_installees.envoyer_match_live) {
+        Alo* e = enregistrement_live();
+        incr_compte(e);
+        poser_prop(e, "piste", get_prop(match, cle("piste_no")));
+        poser_prop(e, "tableau", s.match.nom);
+        poser_prop(e, "numero", IntToEnt(s.match.numero));
+        poser_prop(e, "tireur1", c1);
+        poser_prop(e, "tireur2", c2);
+        poser_prop(e, "resultat1", nieme(liste, M_RESULTAT1));
+        poser_prop(e, "resultat2", nieme(liste, M_RESULTAT2));
+        poser_prop(e, "statut1", statut1.empty() ? nullptr : StrToSym(statut1));
+        poser_prop(e, "statut2", statut2.empty() ? nullptr : StrToSym(statut2));
+        poser_prop(e, "vainqueur", nieme(liste, M_VAINQUEUR));
+        poser_prop(e, "cartons1", nieme(liste, POS_CARTONS_1));
+        poser_prop(e, "cartons2", nieme(liste, POS_CARTONS_2));
+        suites_installees.envoyer_match_live(e);
+        dereferencer(e);
+      }
+    }
+    s.decide = nieme(liste, M_VAINQUEUR) != nullptr;
+    return true;
+  } catch (const std::exception& e) {
+    // Nothing half-stored: the match list is put back and the entry stays as typed.
+    avant.remettre(liste);
+    propage_resultat(tableau, s.match.numero, false);
+    erreur_console("ERROR on exit of match entering | " + std::string(e.what()));
+    attention(texte("erreur") + ": " + e.what());
+    return false;
+  }
+}
+
+// ---- pool bout ----
+
+bool memoriser_match_poule(EtatSaisie& s) {
+  if (!s.bout.valide || !s.bout.objet) return true;
+  Alo* poule = s.bout.objet;
+  PortPoulesSaisie& port = port_poules_saisie();
+  Alo* grille = s.bout.grille ? s.bout.grille : port.grille_poule(poule);
+  const int h = s.bout.haute - 1, b = s.bout.basse - 1;
+  Alo* cellule1 = nieme(nieme(grille, h), b);
+  Alo* cellule2 = nieme(nieme(grille, b), h);
+  Alo* t1 = nieme(s.bout.tireurs, h);
+  Alo* t2 = nieme(s.bout.tireurs, b);
+  if (!consp(cellule1) || !consp(cellule2)) return true;
+  Instantane avant1(cellule1), avant2(cellule2);
+  std::vector<std::pair<Alo*, Instantane*>> effacees;
+  bool vide = false;
+  bool toute_la_poule = false;
+  try {
+    if (!s.cartons_seuls) {
+      vide = trim_espaces(s.score1).empty() && trim_espaces(s.score2).empty();
+      const int limite = s.bout.touches > 0 ? s.bout.touches : 5;
+      const ScoreLu a = lire_score_poule(s.score1, limite), d = lire_score_poule(s.score2, limite);
+      bool en_cours = s.en_cours;
+      int r = 0;  // 1 the higher place wins, 2 the lower, -1 both out, 0 none
+      Alo* sym1 = nullptr;
+      Alo* sym2 = nullptr;
+      if (a.statut && d.statut) {
+        r = -1;
+        sym1 = a.symbole;
+        sym2 = d.symbole;
+      } else if (a.statut) {
+        r = 2;
+        sym1 = a.symbole;
+        sym2 = cle("xx");
+      } else if (d.statut) {
+        r = 1;
+        sym1 = cle("xx");
+        sym2 = d.symbole;
+      } else if (!vide) {
+        if (a.touches > limite || d.touches > limite) {
+          attention(texte("score_trop_grand"));
+          return false;
+        }
+        if ((a.victoire && d.victoire) || (a.victoire && a.touches < d.touches) || (d.victoire && d.touches < a.touches)) {
+          attention(texte("erreur"));
+          return false;
+        }
+        if (!en_cours) {
+          if (a.victoire || (!d.victoire && a.touches > d.touches)) r = 1;
+          else if (d.victoire || d.touches > a.touches) r = 2;
+        }
+      }
+      if (r != 0) en_cours = false;
+      if (!en_cours && !vide && r == 0) {
+        attention(texte_maj("pas_vainqueur"));
+        return false;
+      }
+      if (r > 0) {
+        bool garder = false;
+        if (!confirmer_vainqueur(r == 1 ? t1 : t2, a.statut || d.statut, garder)) return false;
+        if (garder) {
+          r = 0;
+          en_cours = true;
+        }
+      }
+      // Checked and confirmed: the bout is written from here on, and only now is a fencer
+      // who was out brought back into the pool (his withdrawal cells cleared).
+      if (!a.statut && !d.statut) {
+        const int n = longueur(s.bout.tireurs);
+        for (int k = 0; k < n; ++k) {
+          for (int idx : {h, b}) {
+            for (Alo* c : {nieme(nieme(grille, idx), k), nieme(nieme(grille, k), idx)}) {
+              if (!consp(c) || c == cellule1 || c == cellule2) continue;
+              Alo* sy = car(c);
+              if (sy == cle("a") || sy == cle("z") || sy == cle("f") || sy == cle("xx")) {
+                effacees.emplace_back(c, new Instantane(c));
+                poser_case_poule(c, nullptr, nullptr);
+                toute_la_poule = true;
+              }
+            }
+          }
+        }
+      } else {
+        toute_la_poule = true;
+      }
+      if (r > 0 && !a.statut && !d.statut) {
+        Alo* gagnante = r == 1 ? cellule1 : cellule2;
+        Alo* perdante = r == 1 ? cellule2 : cellule1;
+        const int tg = r == 1 ? a.touches : d.touches;
+        poser_case_poule(gagnante, tg == limite ? cle("v") : cle("w"), IntToEnt(tg));
+        poser_case_poule(perdante, cle("d"), IntToEnt(r == 1 ? d.touches : a.touches));
+      } else if (en_cours && !vide && !a.statut && !d.statut) {
+        poser_case_poule(cellule1, cle("c"), IntToEnt(a.touches));
+        poser_case_poule(cellule2, cle("c"), IntToEnt(d.touches));
+      } else if (a.statut || d.statut) {
+        poser_case_poule(cellule1, sym1, nullptr);
+        poser_case_poule(cellule2, sym2, nullptr);
+      } else {
+        poser_case_poule(cellule1, nullptr, nullptr);
+        poser_case_poule(cellule2, nullptr, nullptr);
+      }
+      if (!a.statut) changer_statut(t1, cle("normal"));
+      if (!d.statut) changer_statut(t2, cle("normal"));
+      if (vide) {
+        tronquer(cellule1, 3);
+        tronquer(cellule2, 3);
+        put_prop(poule, nullptr, cle("en_cours"));
+      }
+    }
+    Cartons c1 = s.cartons1, c2 = s.cartons2;
+    c1.p_jaune = c1.p_rouge = c1.p_noir = 0;
+    c2.p_jaune = c2.p_rouge = c2.p_noir = 0;
+    maj_cartons_coach(t1, cellule1, POS_CARTONS_CELLULE, c1);
+    maj_cartons_coach(t2, cellule2, POS_CARTONS_CELLULE, c2);
+    if (!vide) put_prop(poule, liste2(IntToEnt(h), IntToEnt(b)), cle("en_cours"));
+    Alo* tour = bouts::tour_de_poules(s.bout.tour);
+    if (tour) {
+      put_prop(tour, cle("vrai"), cle("ModifWeb"));
+      put_prop(tour, nouveau_decimal(maintenant()), cle("DateModif"));
+    }
+    port.marquer_modifie(poule, "saisie_match_pou");
+    for (auto& e : effacees) delete e.second;
+    effacees.clear();
+    if (!estAuxiliaireOuDiapo() || ouvert_internet()) {
+      if (suites_installees.maj_match_gen_poule) suites_installees.maj_match_gen_poule(poule, toute_la_poule ? -1 : h, toute_la_poule ? -1 : b);
+      if (!s.cartons_seuls) {
+        if (suites_installees.envoyer_match_live) {
+          Alo* e = enregistrement_live();
+          incr_compte(e);
+          poser_prop(e, "piste", get_prop(poule, cle("piste_no")));
+          poser_prop(e, "poule", IntToEnt(s.bout.poule));
+          poser_prop(e, "numero", IntToEnt(port.numero_match_poule(poule, s.bout.haute, s.bout.basse)));
+          poser_prop(e, "tireur1", t1);
+          poser_prop(e, "tireur2", t2);
+          poser_prop(e, "resultat1", nieme(cellule1, 1));
+          poser_prop(e, "resultat2", nieme(cellule2, 1));
+          poser_prop(e, "statut1", car(cellule1));
+          poser_prop(e, "statut2", car(cellule2));
+          poser_prop(e, "cartons1", nieme(cellule1, POS_CARTONS_CELLULE));
+          poser_prop(e, "cartons2", nieme(cellule2, POS_CARTONS_CELLULE));
+          suites_installees.envoyer_match_live(e);
+          dereferencer(e);
+        }
+        if (!mode_auxiliaire()) port.maj_complete_poule(poule, tour, s.bout.poule);
+        if (suites_installees.redessiner_poule) suites_installees.redessiner_poule(poule);
+      }
+    } else {
+      if (!s.cartons_seuls && suites_installees.redessiner_poule) suites_installees.redessiner_poule(poule);
+      port.ecrire_matchs_xml(poule, s.bout.poule, s.bout.haute, s.bout.basse);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    avant1.remettre(cellule1);
+    avant2.remettre(cellule2);
+    for (auto& c : effacees) {
+      c.second->remettre(c.first);
+      delete c.second;
+    }
+    erreur_console("ERROR on exit of match entering | " + std::string(e.what()));
+    attention(texte("erreur") + ": " + e.what());
+    return false;
+  }
+}
+
+bool valider_saisie(EtatSaisie& s) {
+  const bool pool = s.sorte == cle("matchPoule");
+  return pool ? memoriser_match_poule(s) : memoriser_match(s);
+}
+
+}  // namespace valdore

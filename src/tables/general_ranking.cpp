@@ -1,0 +1,368 @@
+#include "tables/general_ranking.h"
+
+#include "base/console.h"
+#include "base/interaction.h"
+#include "base/journal.h"
+#include "services/document_services.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_table.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "pools/formula.h"
+#include "tables/bout_formula.h"
+#include "services/pool_services.h"
+#include "tables/formula_access.h"
+#include "tables/table_model.h"
+#include "tables/table_rankings.h"
+
+#include <vector>
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+bool calcul_en_cours = false;
+
+bool hors_combat(Alo* s) {
+  return s == cle("abandon") || s == cle("forfait") || s == cle("exclusion") || s == cle("a") || s == cle("f") ||
+         s == cle("z") || services_poules().est_hors_combat(s);
+}
+
+bool dans(Alo* e, const std::vector<Alo*>& lignes) {
+  for (Alo* l : lignes)
+    if (nieme(l, 2) == e) return true;
+  return false;
+}
+
+std::vector<Alo*> vecteur(Alo* l) {
+  std::vector<Alo*> r;
+  for (Alo* c = l; consp(c); c = cdr(c)) r.push_back(car(c));
+  return r;
+}
+
+// A row list copied row by row.
+std::vector<Alo*> copie_lignes(Alo* l) {
+  std::vector<Alo*> r;
+  for (Alo* c = l; consp(c); c = cdr(c)) r.push_back(copylist(car(c)));
+  return r;
+}
+
+void separer(std::vector<Alo*>& lignes, std::vector<Alo*>& sans) {
+  std::vector<Alo*> avec;
+  for (Alo* l : lignes) (nieme(l, 1) && nieme_entier(l, 1) != 0 ? avec : sans).push_back(l);
+  lignes = avec;
+}
+
+int dernier(const std::vector<Alo*>& v) {
+  Alo* l = TListToListe(v);
+  incr_compte(l);
+  const int r = dernier_rang(l);
+  // The rows stay alive in the vector's owner.
+  for (Alo* x : v) incr_compte(x);
+  dereferencer(l);
+  for (Alo* x : v) decr_compte(x);
+  return r;
+}
+
+void numeroter_p(std::vector<Alo*>& v, int premier) {
+  Alo* l = TListToListe(v);
+  incr_compte(l);
+  preparer_lignes_classement(l, premier, 'P');
+  for (Alo* x : v) incr_compte(x);
+  dereferencer(l);
+  for (Alo* x : v) decr_compte(x);
+}
+
+}  // namespace
+
+void preparer_lignes_classement(Alo* lignes, int premier, char mode) {
+  int position = premier;
+  Alo* precedente = nullptr;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    if (nieme(l, 1) && nieme_entier(l, 1) == 0) set_nieme_so(l, 1, nullptr);
+    if (!nieme(l, 1)) continue;
+    if (mode == 'P') {
+      Alo* x = l;
+      set_nieme(x, 3, nieme(l, 1));
+    }
+    int rang = position;
+    if (precedente) {
+      Alo* s1 = nieme(precedente, 0);
+      Alo* s2 = nieme(l, 0);
+      if (((hors_combat(s1) && hors_combat(s2)) || egal_alo(s1, s2)) && egal_alo(nieme(precedente, 3), nieme(l, 3)))
+        rang = nieme_entier(precedente, 1);
+    }
+    if (mode == '3' && rang == 4) rang = 3;
+    set_nieme_so(l, 1, IntToEnt(rang));
+    precedente = l;
+    ++position;
+  }
+}
+
+void separer_classement(Alo*& lignes, Alo*& sans_rang) {
+  std::vector<Alo*> v = vecteur(lignes), sans;
+  separer(v, sans);
+  for (Alo* x : v) incr_compte(x);
+  for (Alo* x : sans) incr_compte(x);
+  liberer(lignes);
+  lignes = TListToListe(v);
+  sans_rang = TListToListe(sans);
+  for (Alo* x : v) decr_compte(x);
+  for (Alo* x : sans) decr_compte(x);
+}
+
+void completer_classement(Alo* lignes, Alo* marque) {
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    tronquer(l, 5);
+    if (marque == cle("t") || (marque == cle("p") && nieme(l, 3) != cle("t"))) set_nieme(l, 3, marque);
+    Alo* statut = get_prop(nieme(l, 2), cle("status"));
+    Alo* r = nullptr;
+    if (statut && statut != cle("normal")) r = statut;
+    else if (hors_combat(nieme(l, 0))) r = nieme(l, 0);
+    set_nieme(l, 4, r);
+  }
+}
+
+int dernier_rang(Alo* lignes) {
+  int r = 0, precedent = -1, position = 0;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    if (!nieme(l, 1)) continue;
+    const int rang = nieme_entier(l, 1);
+    position = rang == precedent ? position + 1 : rang;
+    precedent = rang;
+    r = position;
+  }
+  return r;
+}
+
+Alo* chercher_dans_classement(Alo* entite, Alo* lignes) {
+  Alo* r = nullptr;
+  for (Alo* c = lignes; consp(c); c = cdr(c))
+    if (nieme(car(c), 2) == entite) r = car(c);
+  return r;
+}
+
+int verifier_doubles_classement(Alo* lignes) {
+  std::vector<Alo*> vus;
+  int n = 0;
+  std::string texte_msg;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* e = nieme(car(c), 2);
+    if (!e || est_nobody(e)) continue;
+    bool deja = false;
+    for (Alo* v : vus)
+      if (v == e) deja = true;
+    if (deja) {
+      ++n;
+      if (n <= 10) {
+        Alo* a = liste1(StrToChaine(get_prop_texte(e, sym_nom())));
+        texte_msg += "\r" + message("deux_fois_clas", a);
+        liberer(a);
+      } else if (n == 11) {
+        texte_msg += "\r..........";
+      }
+    }
+    vus.push_back(e);
+  }
+  if (n > 0) attention(texte_msg);
+  return n;
+}
+
+void marquer_c5(Alo* lignes, Alo* lettre) {
+  for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(nieme(car(c), 2), lettre, cle("c5"));
+}
+
+Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut) {
+  std::vector<Alo*> r;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* l = car(c);
+    Alo* s = nieme(l, 0);
+    if (filtre && !(consp(filtre) ? memq(s, filtre) != nullptr : egal_alo(s, filtre))) continue;
+    const int rang = nieme_entier(l, 1);
+    if (rang < bas || rang > haut) continue;
+    Alo* e = nieme(l, 2);
+    put_prop(e, nieme(l, 1), cle("rang"));
+    put_prop(e, s, cle("statut_clas"));
+    if (rang >= 1 && rang <= 3) put_prop(e, StrToChaine(texte_maj(rang == 1 ? "or" : rang == 2 ? "argent" : "bronze")), cle("medaille"));
+    else put_prop(e, nullptr, cle("medaille"));
+    r.push_back(e);
+  }
+  return TListToListe(r);
+}
+
+Alo* liste_par_rangs(Alo* lignes) { return liste_par_rangs_entre(lignes, nullptr, 0, 10000); }
+
+bool rang_fin_poules(Alo* entite, int tours) {
+  for (int n = tours; n >= 1; --n) {
+    Alo* l = chercher_dans_classement(entite, classement_stocke("claspou_fin_" + std::to_string(n)));
+    if (l && nieme(l, 0) != cle("q") && nieme(l, 0) != cle("x")) return true;
+  }
+  return false;
+}
+
+Alo* clasmt_gene(Alo* modele) {
+  Symbole *etat, *etape;
+  int tour;
+  etat_formule(etat, etape, tour);
+  if (etat == cle("debut") || calcul_en_cours) return nullptr;
+  calcul_en_cours = true;
+  Alo* resultat = nullptr;
+  try {
+    maj_matchs_tires();
+    if (TFicheEntites* t = fiche_table(table_competiteurs()))
+      for (int i = 1; i < t->nb_lignes(); ++i) {
+        put_prop(t->entite(i), nullptr, cle("c2"));
+        put_prop(t->entite(i), nullptr, cle("statut_clas"));
+      }
+    const int tours = nb_tours_poules();
+    auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), cle("entites_fin")); };
+    int r = tours > 0 ? fin_tour(tours) + 1 : 10000;
+    std::vector<Alo*> lignes;
+    const bool fini = etat == cle("termine");
+    if (nb_suites_tableaux() > 0 && ((etat == cle("tableaux") && etape != cle("constitution")) || fini)) {
+      init_si_besoin("clasmt_gene");
+      lignes = copie_lignes(clasmt_tab());
+      if (!lignes.empty()) r = dernier(lignes) + 1;
+    } else if (nb_suites_tableaux() == 0 && fini) {
+      lignes = copie_lignes(classement_stocke("clas_fin_poules"));
+      if (!lignes.empty()) r = dernier(lignes) + 1;
+    }
+    {
+      Alo* l = TListToListe(lignes);
+      incr_compte(l);
+      verifier_rangs_classement(l, 2, 1);
+      for (Alo* x : lignes) incr_compte(x);
+      dereferencer(l);
+      for (Alo* x : lignes) decr_compte(x);
+    }
+    std::vector<Alo*> sans1, sans2;
+    separer(lignes, sans1);
+    const int considere = etat == cle("poules") ? tour - 1 : tours;
+    for (int n = tours; n >= 1; --n) {
+      if (n != tours) r = lignes.empty() ? fin_tour(n) + 1 : dernier(lignes) + 1;
+      if (n > considere) continue;
+      Alo* fin = classement_stocke("claspou_fin_" + std::to_string(n));
+      std::vector<Alo*> pris;
+      const bool avant_lignes = lignes.empty();
+      for (Alo* c = fin; consp(c); c = cdr(c)) {
+        Alo* l = car(c);
+        Alo* s = nieme(l, 0);
+        if (s != cle("q") && s != cle("x")) continue;
+        Alo* e = nieme(l, 2);
+        if (dans(e, lignes) || dans(e, sans1)) continue;
+        Alo* st = get_prop(e, cle("status"));
+        if (st == cle("exclusion")) continue;
+        bool prendre = fini;
+        if (!fini && st && st != cle("normal")) prendre = etat == cle("tableaux") ? n < tours : n < tour - 1;
+        if (!prendre) continue;
+        Alo* x = copylist(l);
+        set_nieme(x, 1, IntToEnt(r));
+        put_prop(e, cle("p"), cle("c5"));
+        pris.push_back(x);
+      }
+      if (avant_lignes && !pris.empty()) numeroter_p(pris, r - static_cast<int>(pris.size()));
+      r += static_cast<int>(pris.size());
+      lignes.insert(lignes.end(), pris.begin(), pris.end());
+      std::vector<Alo*> elimines;
+      for (Alo* c = fin; consp(c); c = cdr(c)) {
+        Alo* l = car(c);
+        Alo* s = nieme(l, 0);
+        if (s != cle("e") && !hors_combat(s)) continue;
+        Alo* x = copylist(l);
+        put_prop(nieme(l, 2), cle("p"), cle("c5"));
+        elimines.push_back(x);
+      }
+      numeroter_p(elimines, r);
+      lignes.insert(lignes.end(), elimines.begin(), elimines.end());
+    }
+    {
+      Alo* l = TListToListe(lignes);
+      incr_compte(l);
+      verifier_rangs_classement(l, 2, 1);
+      for (Alo* x : lignes) incr_compte(x);
+      dereferencer(l);
+      for (Alo* x : lignes) decr_compte(x);
+    }
+    separer(lignes, sans2);
+    lignes.insert(lignes.end(), sans1.begin(), sans1.end());
+    lignes.insert(lignes.end(), sans2.begin(), sans2.end());
+    if (fini) {
+      Alo* presents = entites_presentes(table_competiteurs());
+      for (Alo* c = presents; consp(c); c = cdr(c)) {
+        Alo* e = car(c);
+        Alo* st = get_prop(e, cle("status"));
+        if (!hors_combat(st) || dans(e, lignes)) continue;
+        lignes.push_back(liste3(st == cle("abandon") ? cle("a") : st == cle("forfait") ? cle("f") : st == cle("exclusion") ? cle("z") : st, nullptr, e));
+      }
+      liberer(presents);
+    }
+    resultat = TListToListe(lignes);
+    completer_classement(resultat, cle("p"));
+    if (!estAuxiliaireOuDiapo()) bouts::ranger_classement("clas_gene", 100, resultat);
+  } catch (const std::exception& e) {
+    console(std::string("ERROR clasmt_gene | ") + e.what());
+  }
+  calcul_en_cours = false;
+  return resultat;
+}
+
+void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
+  std::string type = get_prop_texte(modele, cle("typeClas"));
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static std::string dernier_echec;
+  try {
+    ServicesDocuments& docs = services_documents();
+    if (!entites && !docs.document_global_en_cours()) {
+      information(texte("liste_vide"));
+      return;
+    }
+    const char t = type.empty() ? ' ' : type[0];
+    std::string sous_titre, code_fie;
+    if (t == 'L' || t == 'Q') sous_titre = texte(est_individuelle() ? "tir_en_lice" : "equi_en_lice");
+    else if (t == 'J') sous_titre = titre;
+    else if (t == 'M') sous_titre = texte("medailles");
+    else if (t == 'G' || t == 'K') {
+      sous_titre = texte("clas_gene");
+      code_fie = "FE_FIE_0011";
+    } else if (t == 'T' || t == 'E') sous_titre = texte("clas_des_tab") + (t == 'E' ? " - " + texte("elimines") : "");
+    else sous_titre = texte("clas_init_du_tab");
+    put_prop(modele, sym_vrai(), cle("oter_groupe"));
+    if (t != 'G' && t != 'K')
+      for (Alo* c = entites; consp(c); c = cdr(c)) put_prop(car(c), nullptr, cle("groupe"));
+    // The form code is used in the official-rules mode, outside the composite document.
+    if (!mode_FIE() || docs.document_global_en_cours()) code_fie.clear();
+    services_poules().copier_formats_document("champs_clas_tab", "", "ordres_clas", modele);
+    put_prop(modele, entites, cle("les_entites_a_imp"));
+    put_prop(modele, table_competiteurs(), cle("classeDeBase"));
+    put_prop(modele, cle("champs_clas_tab"), cle("champs"));
+    put_prop(modele, StrToChaine(sous_titre), cle("le_sous_titre"));
+    put_prop(modele, cle("ordres_clas"), cle("ordre"));
+    put_prop(modele, IntToEnt(0), cle("NoVersion"));
+    put_prop(modele, IntToEnt(0), cle("DateVersion"));
+    put_prop(modele, nullptr, cle("legende"));
+    put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), cle("fe_fie"));
+    docs.document_new(modele);
+    if (dernier_echec == type) {
+      journal_erreur("OK: ranking doc, typeClas=" + type);
+      dernier_echec.clear();
+    }
+  } catch (const std::exception& e) {
+    erreur_console("ERROR: ranking doc, typeClas=" + type + " | " + e.what());
+    dernier_echec = type;
+  }
+}
+
+void calculer_clas_gene(bool republier) {
+  if (estAuxiliaireOuDiapo()) return;
+  clasmt_gene(nullptr);
+  put_prop(competition_courante(), republier ? nullptr : sym_vrai(), cle("ModifWeb_clasfin"));
+}
+
+}  // namespace valdore

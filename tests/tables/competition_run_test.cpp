@@ -1,0 +1,379 @@
+// Whole competitions run headless through the program's own operations: from the stored
+// rankings of the pools through the constitution, every bout entered by its code, the
+// progress of the tables after each result, to the ranking after the tables and the general
+// ranking; and a team competition of 16 teams with its order sheets. The table files are
+// then read again and give the same state.
+#include "tables/bout_results.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/match_codes.h"
+#include "tables/table_fixture.h"
+#include "tables/table_progress.h"
+#include "tables/table_rankings.h"
+#include "tables/team_matches.h"
+
+#include "lang/lists.h"
+
+#include <map>
+
+namespace valdore {
+namespace {
+
+class Competition : public essai::TableauxEssai {
+ protected:
+  void SetUp() override {
+    TableauxEssai::SetUp();
+    put_prop(formule_, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
+  }
+
+  // Ranking groups of a series from `grand` down to its final: the final's winner first,
+  // the losers of a table of t places from t/2 + 1.
+  void groupes(const std::string& lettre, int grand) {
+    int g = 1;
+    put_prop(description(lettre + "2"), IntToEnt(g), StrToSym("groupe_clasmt_vainqueur"));
+    put_prop(description(lettre + "2"), IntToEnt(1), StrToSym("rang_premier_vainqueur"));
+    for (int t = 2; t <= grand; t *= 2) {
+      Alo* d = description(lettre + std::to_string(t));
+      put_prop(d, IntToEnt(++g), StrToSym("groupe_clasmt_battus"));
+      put_prop(d, IntToEnt(t / 2 + 1), StrToSym("rang_premier_battu"));
+    }
+  }
+
+  // A round of pools: its final ranking, the first `qualifies` qualified, the others out.
+  void tour(int n, const std::vector<Alo*>& entites, int qualifies) {
+    Alo* l = nullptr;
+    for (size_t i = entites.size(); i-- > 0;)
+      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"), IntToEnt(static_cast<int>(i) + 1), entites[i]), l);
+    stocker_classement("claspou_fin_" + std::to_string(n), n, l);
+    Alo* t = ligne_formule("tour_de_poules", garder(creer_objet()));
+    put_prop(t, IntToEnt(qualifies), StrToSym("entites_fin"));
+    tours_.push_back(t);
+  }
+
+  // Every pending match of the tables in progress entered by its code, the better seed
+  // winning (or the scripted loser abandoning); the progress runs after each result.
+  int jouer_tout(const std::function<std::pair<std::string, std::string>(Alo*, Alo*)>& score) {
+    int resultats = 0;
+    for (int garde = 0; garde < 200; ++garde) {
+      actualiser_etat();
+      std::vector<Alo*> en_cours;
+      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+      if (en_cours.empty()) break;
+      for (Alo* nom : en_cours) {
+        Alo* t = get_tableau(nom);
+        int n = 0;
+        for (Alo* m = matches_tableau(t); m; m = cdr(m)) {
+          ++n;
+          Alo* l = liste_match(car(m));
+          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
+          EtatSaisie s;
+          s.sorte = StrToSym("match");
+          s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+          EXPECT_TRUE(s.match.valide);
+          const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+          auto [a, b] = score(premier ? nieme(l, 0) : nieme(l, 1), premier ? nieme(l, 1) : nieme(l, 0));
+          s.score1 = premier ? a : b;
+          s.score2 = premier ? b : a;
+          EXPECT_TRUE(memoriser_match(s)) << code_match(nom, n);
+          ++resultats;
+          actualiser_etat();
+        }
+      }
+    }
+    return resultats;
+  }
+
+  // State of every cached table and of the rankings, for comparing two loads.
+  static std::string image() {
+    std::vector<std::string> lignes;
+    for (Alo* t : cache_tableaux()) {
+      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+      for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
+        Alo* lm = liste_match(car(c));
+        l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
+             AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
+      }
+      lignes.push_back(l);
+    }
+    std::sort(lignes.begin(), lignes.end());
+    std::string r;
+    for (const std::string& l : lignes) r += l + "\n";
+    return r;
+  }
+
+  static std::map<std::string, std::string> rangs(Alo* lignes) {
+    std::map<std::string, std::string> r;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
+    return r;
+  }
+};
+
+TEST_F(Competition, AnIndividualCompetitionRunsToItsFinalRanking) {
+  std::vector<Alo*> t = tireurs(100);
+  serie("a", 64, 2, "((classement_initial 1 64))");
+  groupes("a", 64);
+  // Two rounds of pools: 100 fence, 90 go on, 64 reach the tables.
+  tour(1, t, 90);
+  tour(2, std::vector<Alo*>(t.begin(), t.begin() + 90), 64);
+  classement_poules(std::vector<Alo*>(t.begin(), t.begin() + 64));
+  put_prop(formule_, StrToSym("poules"), StrToSym("etat"));
+  put_prop(formule_, IntToEnt(2), StrToSym("nutour"));
+  put_prop(formule_, StrToSym("en_cours"), StrToSym("etatTour"));
+
+  ASSERT_TRUE(constituer());
+  // Seed 10 abandons his bout in A16; seed 1 wins everything.
+  const int resultats = jouer_tout([&](Alo* meilleur, Alo* autre) -> std::pair<std::string, std::string> {
+    return {"15", "7"};
+  });
+  EXPECT_EQ(resultats, 63);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+
+  Alo* gene = classement_stocke("clas_gene");
+  ASSERT_EQ(longueur(gene), 100);
+  std::map<std::string, std::string> r = rangs(gene);
+  EXPECT_EQ(r["T001"], "1t");
+  EXPECT_EQ(r["T002"], "2t");
+  EXPECT_EQ(r["T003"], "3t");
+  EXPECT_EQ(r["T004"], "3t");  // both losing semi-finalists are third
+  EXPECT_EQ(r["T005"], "5t");
+  EXPECT_EQ(r["T033"], "33t");
+  EXPECT_EQ(r["T064"], "64t");
+  EXPECT_EQ(r["T065"], "65p");  // out after the second round
+  EXPECT_EQ(r["T090"], "90p");
+  EXPECT_EQ(r["T091"], "91p");  // out after the first round
+  EXPECT_EQ(r["T100"], "100p");
+  EXPECT_NE(texte_deroulement().find(texte("compe_finie").substr(1)), std::string::npos);
+
+  // Every table file reads back to the same state, and so does the ranking.
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  const std::string avant = image();
+  vider_cache_tableaux();
+  initialisation_donnees_tableaux("ouvrir");
+  EXPECT_EQ(image(), avant);
+  actualiser_etat();
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  calculer_clas_gene(false);
+  EXPECT_EQ(rangs(classement_stocke("clas_gene")), r);
+}
+
+TEST_F(Competition, AWithdrawnFencerKeepsThePlaceOfHisRound) {
+  std::vector<Alo*> t = tireurs(16);
+  serie("a", 16, 2, "((classement_initial 1 16))");
+  groupes("a", 16);
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  // Seed 6 abandons against seed 11 in A16; seed 5 is excluded in A16 against seed 12.
+  jouer_tout([&](Alo* meilleur, Alo*) -> std::pair<std::string, std::string> {
+    if (meilleur == t[5]) return {"A", "3"};
+    if (meilleur == t[4]) return {"E", "3"};
+    return {"15", "7"};
+  });
+  ASSERT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));
+  // He keeps a place among the losers of A16 (9 to 16), by his seed: first of them.
+  EXPECT_EQ(r["T006"], "9t");
+  EXPECT_EQ(r["T009"], "10t");
+  // The excluded fencer has no place.
+  EXPECT_EQ(r.count("T005") ? r["T005"].substr(0, 1) : "", "");
+  EXPECT_NE(r["T011"], "");
+}
+
+TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  std::vector<Alo*> membres = tireurs(64);
+  std::vector<Alo*> equipes;
+  TFicheEntites& te = table("equipe");
+  for (int i = 1; i <= 16; ++i) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "E%02d", i);
+    Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"]}");
+    put_prop(e, StrToSym("equipe"), sym_classe());
+    put_prop(e, IntToEnt(i), sym_cle());
+    te.inserer_ligne(e);
+    equipes.push_back(e);
+  }
+  std::map<Alo*, std::vector<Alo*>> composition;
+  for (size_t e = 0; e < 16; ++e)
+    composition[equipes[e]] = std::vector<Alo*>(membres.begin() + static_cast<long>(e * 4), membres.begin() + static_cast<long>(e * 4 + 4));
+  serie("a", 16, 2, "((classement_initial 1 16))");
+  groupes("a", 16);
+  classement_poules(equipes);
+  ASSERT_TRUE(constituer());
+  int rencontres = 0;
+  for (int garde = 0; garde < 20; ++garde) {
+    actualiser_etat();
+    std::vector<Alo*> en_cours;
+    for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+    if (en_cours.empty()) break;
+    for (Alo* nom : en_cours) {
+      Alo* tab = get_tableau(nom);
+      int n = 0;
+      for (Alo* m = matches_tableau(tab); m; m = cdr(m)) {
+        ++n;
+        Alo* l = liste_match(car(m));
+        if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
+        // The order sheet, then the relay scores, then the final score.
+        FeuilleRencontre f;
+        f.match = car(m);
+        f.tableau = tab;
+        f.nom_tableau = nom;
+        f.numero = n;
+        for (int e = 0; e < 2; ++e) {
+          const std::vector<Alo*>& mb = composition[nieme(l, e)];
+          const char* rangs_bas[] = {"1", "2", "3", "R"};
+          const char* rangs_haut[] = {"4", "5", "6", "R"};
+          for (int i = 0; i < 8; ++i) {
+            f.rangs[e].push_back(i < 4 ? (e == 0 ? rangs_bas : rangs_haut)[i] : "");
+            f.tireurs[e].push_back(i < 4 ? mb[static_cast<size_t>(i)] : nullptr);
+          }
+        }
+        ASSERT_TRUE(valider_feuille_rencontre(f));
+        std::vector<Alo*> s0, s1;
+        for (int k = 1; k <= 9; ++k) {
+          s0.push_back(IntToEnt(5 * k));
+          s1.push_back(IntToEnt(4 * k));
+        }
+        put_prop(car(m), liste2(TListToListe(s0), TListToListe(s1)), StrToSym("scores"));
+        const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+        EtatSaisie s;
+        s.sorte = StrToSym("match");
+        s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+        s.score1 = premier ? "45" : "36";
+        s.score2 = premier ? "36" : "45";
+        ASSERT_TRUE(memoriser_match(s));
+        ++rencontres;
+        actualiser_etat();
+      }
+    }
+  }
+  EXPECT_EQ(rencontres, 15);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
+  std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));
+  EXPECT_EQ(r["E01"], "1t");
+  EXPECT_EQ(r["E03"], "3t");
+  EXPECT_EQ(r["E16"], "16t");
+  Alo* finale = match_no(get_tableau(StrToSym("a2")), 1);
+  EXPECT_EQ(AloToTexte(car(get_prop(finale, StrToSym("ordre_des_matches")))), "312132123");
+  ASSERT_TRUE(sauver_tableaux_modifies());
+  const std::string avant = image();
+  vider_cache_tableaux();
+  initialisation_donnees_tableaux("ouvrir");
+  EXPECT_EQ(image(), avant);
+  EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
+}
+
+TEST_F(Competition, ATieAtTheCutOfAFinishedTableRaisesTheQualifiedAndRunsAgain) {
+  std::vector<Alo*> t = tireurs(16);
+  Alo* q = serie("q", 16, 16, "((classement_initial 1 16))");
+  put_prop(q, IntToEnt(6), StrToSym("qualifies"));
+  std::vector<int> r;
+  for (int i = 1; i <= 16; ++i) r.push_back(i == 7 ? 6 : i);
+  classement_poules(t, r);
+  ASSERT_TRUE(constituer());
+  port_.montres.clear();
+  jouer_tout([](Alo*, Alo*) { return std::make_pair(std::string("15"), std::string("4")); });
+  EXPECT_EQ(get_prop_entier(q, StrToSym("qualifies")), 7);
+  int montres = 0;
+  for (const std::string& m : port_.montres) montres += m.find(texte("modif_formu")) != std::string::npos;
+  EXPECT_EQ(montres, 1);
+}
+
+TEST_F(Competition, WithoutPoolsTheProgressProposesTheFirstTable) {
+  tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  initialisation_donnees_tableaux("essai");
+  EXPECT_EQ(actualiser_etat(), 1);
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("tableaux"));
+  EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")), StrToSym("constitution"));
+  EXPECT_EQ(get_prop_entier(formule_, StrToSym("nutour")), 1);
+  EXPECT_EQ(texte_statut_deroulement(), texte("creation_1er_tab"));
+}
+
+TEST_F(Competition, TheProgressListsTheMatchesToEnter) {
+  std::vector<Alo*> t = tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  actualiser_etat();
+  EXPECT_NE(texte_deroulement().find(": C1 C2 C3 C4"), std::string::npos) << texte_deroulement();
+  Alo* imp = get_prop(competition_, StrToSym("matches_a_imp"));
+  EXPECT_EQ(longueur(imp), 4);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(Competition, TablesByLevelRankEachLevelFromItsWinner) {
+  std::vector<Alo*> t = tireurs(8);
+  serie("a", 8, 2, "((classement_initial 1 8))");
+  put_prop(formule_, IntToEnt(4), StrToSym("tableaux_par_niveau"));
+  classement_poules(t);
+  bool ok = false;
+  classement_initial_tableaux(ok);
+  ASSERT_TRUE(ok);
+  initialisation_donnees_tableaux("essai");
+  Alo* a8 = get_tableau(StrToSym("a8"));
+  Alo* a4 = get_tableau(StrToSym("a4"));
+  // Level 1: seeds 1 to 4 in matches 1 and 2 of A8 and their final in match 1 of A4; level 2
+  // likewise with seeds 5 to 8. The better seed wins everywhere.
+  const int places[8] = {0, 3, 1, 2, 4, 7, 5, 6};
+  for (int m = 1; m <= 4; ++m) {
+    Alo* l = liste_match(match_no(a8, m));
+    poser(l, 0, t[static_cast<size_t>(places[2 * m - 2])]);
+    poser(l, 1, t[static_cast<size_t>(places[2 * m - 1])]);
+    resultat(a8, m, places[2 * m - 2] < places[2 * m - 1] ? 0 : 1);
+  }
+  for (int m = 1; m <= 2; ++m) {
+    Alo* l = liste_match(match_no(a4, m));
+    poser(l, 0, t[static_cast<size_t>(4 * (m - 1))]);
+    poser(l, 1, t[static_cast<size_t>(4 * (m - 1) + 1)]);
+    resultat(a4, m, 0);
+  }
+  put_prop(formule_, StrToSym("termine"), StrToSym("etat"));
+  Alo* lignes = clasmt_tab();
+  ASSERT_EQ(longueur(lignes), 8);
+  std::vector<std::string> ordre;
+  for (Alo* c = lignes; consp(c); c = cdr(c))
+    ordre.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()) + ":" + AloToTexte(nieme(car(c), 1)));
+  EXPECT_EQ(ordre, (std::vector<std::string>{"T001:1", "T002:2", "T003:3", "T004:4", "T005:5", "T006:6", "T007:7", "T008:8"}));
+}
+
+}  // namespace
+}  // namespace valdore
+
+#include "services/document_services.h"
+
+namespace valdore {
+namespace {
+
+TEST_F(Competition, RankingDocumentsGoToTheDocumentWindow) {
+  struct Documents : ServicesDocuments {
+    std::vector<std::string> sous_titres;
+    void document_new(Alo* m) override { sous_titres.push_back(get_prop_texte(m, StrToSym("le_sous_titre"))); }
+  } docs;
+  installer_services_documents(&docs);
+  std::vector<Alo*> t = tireurs(3);
+  Alo* modele = garder(creer_objet());
+  put_prop(modele, StrToSym("g"), StrToSym("typeClas"));
+  put_prop(t[0], IntToEnt(2), StrToSym("groupe"));
+  Alo* entites = garder(liste2(t[0], t[1]));
+  document_classement(modele, entites, "");
+  put_prop(modele, StrToSym("E"), StrToSym("typeClas"));
+  document_classement(modele, entites, "");
+  ASSERT_EQ(docs.sous_titres.size(), 2u);
+  EXPECT_EQ(docs.sous_titres[0], texte("clas_gene"));
+  EXPECT_EQ(docs.sous_titres[1], texte("clas_des_tab") + " - " + texte("elimines"));
+  EXPECT_EQ(get_prop(t[0], StrToSym("groupe")), nullptr);  // cleared except for G and K
+  port_.montres.clear();
+  document_classement(modele, nullptr, "");
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_EQ(port_.montres[0], texte("liste_vide"));
+  installer_services_documents(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
