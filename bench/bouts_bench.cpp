@@ -74,7 +74,7 @@ void BM_A512ResultatParResultat(benchmark::State& state) {
   b.serie("a", 512, 2, "((classement_initial 1 512))", "classement_initial");
   groupes(512);
   b.classement(512);
-  put_prop(ma_formule(), IntToEnt(15), StrToSym("nombre_touches_tableaux"));
+  put_prop(formule_courante(), IntToEnt(15), StrToSym("nombre_touches_tableaux"));
   std::vector<std::pair<Alo*, int>> file;
   int64_t resultats = 0;
   for (auto _ : state) {
@@ -135,7 +135,7 @@ void BM_ClassementsApresTableaux(benchmark::State& state) {
   if (!constituer()) state.SkipWithError("constitution failed");
   for (int k = 0; k < 10; ++k) tout_jouer();
   actualiser_etat();
-  if (get_prop(ma_formule(), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("not finished");
+  if (get_prop(formule_courante(), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("not finished");
   for (auto _ : state) {
     calculer_clas_gene(false);
     benchmark::DoNotOptimize(classement_stocke("clas_gene"));

@@ -25,6 +25,7 @@
 #include "pools/formula.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
+#include "tables/table_services.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
