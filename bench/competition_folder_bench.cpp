@@ -25,6 +25,7 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/clock.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -33,11 +34,7 @@ namespace fs = std::filesystem;
 
 void preparer() {
   static const bool fait = [] {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     installer_services_entites();
     fixer_dossier_options("");
     return true;

@@ -22,6 +22,7 @@
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -39,11 +40,7 @@ Base& base(int licencies) {
   auto it = bases.find(licencies);
   if (it != bases.end()) return it->second;
   static const bool pret = [] {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     fixer_alphabet_latin(true);
     return true;

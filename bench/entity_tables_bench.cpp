@@ -20,6 +20,7 @@
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -28,11 +29,7 @@ namespace fs = std::filesystem;
 
 void preparer() {
   static const bool fait = [] {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     return true;
   }();

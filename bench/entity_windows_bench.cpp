@@ -24,17 +24,14 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/random_source.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
 
 void preparer() {
   static const bool fait = [] {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     installer_services_entites();
     return true;

@@ -25,6 +25,7 @@
 #include "lang/values.h"
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -46,11 +47,7 @@ struct FormuleComplete {
   }
 
   explicit FormuleComplete(int n) {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     installer_interaction(&silence);
     Alo* competition = creer_objet();

@@ -20,6 +20,7 @@
 #include "platform/qt/qt_services.h"
 #include "shell/console_panel.h"
 #include "shell/home_page.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -33,11 +34,7 @@ void BM_RedessinAccueil700(benchmark::State& etat) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication app(argc, argv);
   installer_mesureur_qt();
-  init_atomes();
-  init_primitives();
-  init_symboles();
-  charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                         SorteTextes::principale);
+  essai::preparer_langage_et_textes();
   const fs::path d = fs::temp_directory_path() / ("valdore_bench_home_" + std::to_string(::getpid()));
   for (int i = 0; i < 700; ++i) {
     const fs::path rep = d / ("compe" + std::to_string(1000 + i));

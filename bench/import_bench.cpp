@@ -27,6 +27,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -35,11 +36,7 @@ namespace fs = std::filesystem;
 
 void preparer() {
   static const bool fait = [] {
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     Alo* c = creer_objet();
     put_prop(c, StrToSym("individuelle"), StrToSym("type_compe"));

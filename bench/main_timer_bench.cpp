@@ -24,6 +24,7 @@
 #include "lang/values.h"
 #include "platform/clock.h"
 #include "shell/main_window.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -31,11 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_TickMinuteriePrincipale(benchmark::State& etat) {
-  init_atomes();
-  init_primitives();
-  init_symboles();
-  charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                         SorteTextes::principale);
+  essai::preparer_langage_et_textes();
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   const fs::path dossier = fs::temp_directory_path() / ("valdore_bench_timer_" + std::to_string(::getpid()));
   fs::create_directories(dossier);

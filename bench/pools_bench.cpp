@@ -26,6 +26,7 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "support/language_setup.h"
 
 namespace valdore {
 namespace {
@@ -62,11 +63,7 @@ Alo* ligne(Alo* e, int i) {
 Competition& competition() {
   static Competition c = [] {
     Competition c;
-    init_atomes();
-    init_primitives();
-    init_symboles();
-    charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                           SorteTextes::principale);
+    essai::preparer_langage_et_textes();
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     installer_services_entites();
     installer_services_pools();

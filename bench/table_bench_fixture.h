@@ -30,6 +30,7 @@
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "support/language_setup.h"
 
 namespace valdore::banc {
 
@@ -77,11 +78,7 @@ struct Banc {
 
   explicit Banc(int n) {
     static const bool fait = [] {
-      init_atomes();
-      init_primitives();
-      init_symboles();
-      charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
-                             SorteTextes::principale);
+      essai::preparer_langage_et_textes();
       dictionnaire_integre(SorteCompetition::individuelle)->installer();
       return true;
     }();
