@@ -48,6 +48,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     liberer(e);
   }
   chemin_essai = "/tmp/fuzz_table_file_" + std::to_string(getpid()) + ".txt";
+  // One load first, with affiliation keys: what the tables set up once (their counts on the
+  // class symbols, made at their first rows) is then in place before the inputs are counted.
+  if (std::FILE* out = std::fopen(chemin_essai.c_str(), "wb")) {
+    std::fputs("{[cle 1] [classe tireur] [nom \"A\"] [club1 1] [ligue1 1] [nation1 1]} \r\n\r\n", out);
+    std::fclose(out);
+    charger2(tables[3].get(), chemin_essai, false, false);
+    remplacer_cles(tables[3].get());
+    for (auto& x : tables) x->vider();
+  }
   return 0;
 }
 
