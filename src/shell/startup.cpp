@@ -99,6 +99,7 @@ void installer_services_programme() {
   // The formula and the tables engine answer the layers below through their services.
   installer_services_pools();
   installer_services_tableaux_moteur();
+  installer_classements_poules();
 }
 
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {

@@ -4,6 +4,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+#include "pools/ranking_store.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
 #include "tables/table_hooks.h"
@@ -50,6 +51,15 @@ class ServicesTableauxMoteur : public ServicesTableaux {
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;
   installer_services_tableaux(&moteur);
+}
+
+void installer_classements_poules() {
+  PortClassements port;
+  port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
+  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
+    enregistrer_classement(nom, tour, lignes);
+  };
+  installer_port_classements(std::move(port));
 }
 
 }  // namespace valdore
