@@ -100,6 +100,7 @@ void installer_services_programme() {
   installer_services_pools();
   installer_services_tableaux_moteur();
   installer_classements_poules();
+  installer_poules_saisie();
 }
 
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
