@@ -40,8 +40,8 @@ class ServicesFormule : public ServicesPoules {
   void verifier_tour_de_poules(Alo* classe, Alo* entree, bool rapport) override;
 };
 
-// Installs one ServicesFormule as the pools services (until the pools layer's complete
-// implementation is installed in its place).
+// Installs one ServicesFormule alone as the pools services (tests of the formula only;
+// start-up installs the complete implementation, installer_services_pools).
 void installer_services_formule();
 
 }  // namespace valdore

@@ -1,6 +1,7 @@
 #include "pools/pool_folders.h"
 
-#include "competition/current_competition.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
 #include "platform/clock.h"
 
 namespace valdore {
@@ -9,9 +10,9 @@ namespace {
 
 DossiersPoules defauts() {
   DossiersPoules d;
-  d.competition = [] { return fenetre_application().dossier_competition(); };
-  d.copie = [] { return std::string(); };
-  d.copie_active = [] { return false; };
+  d.competition = [] { return repertoire_competition(); };
+  d.copie = [] { return dossiers_competition().copie; };
+  d.copie_active = [] { return copie_active(); };
   d.client_envoi_web = [] { return false; };
   return d;
 }

@@ -1,8 +1,8 @@
 // Where the pools and rankings are saved, and the station facts their stores read: the
 // competition folder, the permanent copy folder while it is in use, and whether this
-// station relays the competition to the web. The shell fills these when it opens a
-// competition; until then the competition folder is the main window's and no copy is in
-// use. Tests set their own.
+// station relays the competition to the web. By default they are the open competition's
+// folders (repertoire_competition, its copy folder and copie_active of the backups code);
+// tests set their own.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 
 namespace valdore {
 
@@ -13,37 +14,35 @@ Symbole* s(const char* nom) { return StrToSym(nom); }
 
 }  // namespace
 
-Alo* formule_des_poules() { return val_symbole(s("ma_formule")); }
+Alo* formule_des_poules() { return formule_courante(); }
 
 Symbole* etat_phase() {
-  Alo* e = get_prop(formule_des_poules(), s("etat"));
+  Alo* e = etat_courant();
   return est_symbole(e) ? static_cast<Symbole*>(e) : s("debut");
 }
 
 Symbole* etape_phase() {
-  Alo* e = get_prop(formule_des_poules(), s("etatTour"));
-  return est_symbole(e) ? static_cast<Symbole*>(e) : nullptr;
+  Symbole* phase = nullptr;
+  Symbole* etape = nullptr;
+  int tour = 0;
+  etat_formule(phase, etape, tour);
+  return etape;
 }
 
-int tour_phase() { return EntToInt(get_prop(formule_des_poules(), s("nutour"))); }
+int tour_phase() { return tour_courant(); }
 
-bool phase_poules() { return etat_phase() == s("poules"); }
+bool phase_poules() { return en_phase_poules(); }
 
 bool etat_est(const char* etat, const char* etape) {
   if (etat_phase() != s(etat)) return false;
   return !etape || etape_phase() == s(etape);
 }
 
-int nb_tours_poules_formule() { return nb_entites(s("tour_de_poules")); }
+int nb_tours_poules_formule() { return nb_tours_poules(); }
 
-Alo* tour_de_poules_formule(int tour) {
-  if (tour < 1) return nullptr;
-  return entite_ligne(s("tour_de_poules"), tour);
-}
+Alo* tour_de_poules_formule(int tour) { return tour_de_poules_no(tour); }
 
-int nb_poules_tour_formule(int tour) {
-  return get_prop_entier(tour_de_poules_formule(tour), s("nombre_poules"));
-}
+int nb_poules_tour_formule(int tour) { return nb_poules_tour(tour); }
 
 std::vector<std::string> noms_suites_formule() {
   std::vector<std::string> noms;

@@ -1,6 +1,6 @@
 // What the pools and rankings read of the formula: the phase state and the rounds and
-// series of its tables, read straight from the formula object (the value of ma_formule) and
-// from the formula's table windows.
+// series of its tables. Each forwards to the formula layer (pools/formula.h), so the pools
+// read the formula the one way the rest of the system does.
 #pragma once
 
 #include <string>

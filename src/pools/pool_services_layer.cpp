@@ -1,6 +1,7 @@
 #include "pools/pool_services_layer.h"
 
 #include "pools/bout_order.h"
+#include "pools/formula_services.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
@@ -10,7 +11,9 @@ namespace valdore {
 
 namespace {
 
-class ServicesCouchePoules : public ServicesPoules {
+// The formula's services come from ServicesFormule; this class adds the pools and rankings,
+// so one object answers every pools service.
+class ServicesCouchePoules : public ServicesFormule {
  public:
   bool avant_selon_statut(Alo* a, Alo* b) override { return valdore::avant_selon_statut(a, b); }
   bool est_hors_combat(Alo* statut) override { return valdore::est_hors_combat(statut); }

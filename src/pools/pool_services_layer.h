@@ -4,7 +4,8 @@
 
 namespace valdore {
 
-// Installs the pools layer's services (start-up; tests that save pools or tables).
+// Installs the pools layer's services, the formula's included (start-up; tests that save
+// pools or tables).
 void installer_services_pools();
 
 }  // namespace valdore

@@ -506,11 +506,12 @@ void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
       const std::string document =
           reseau.entete_xml_rivirer("Matches") + element + reseau.fin_xml_rivirer("Matches");
       reseau.envoyer_resultat_au_principal(document);
+      // Every result, decided or not, waits for its acknowledgement: a result cleared or
+      // put back in progress must reach the main computer as surely as a decided one, and
+      // it replaces the bout's older document.
       if (reseau.envoi_resultats_udp()) {
-        if (code == "i" || code == "0")
-          reseau.oter_non_acquitte_places(tour, numero_poule, a + 1, b + 1);
-        else
-          reseau.ajouter_non_acquitte(document);
+        reseau.oter_non_acquitte_places(tour, numero_poule, a + 1, b + 1);
+        reseau.ajouter_non_acquitte(document);
       }
     }
 }

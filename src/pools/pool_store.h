@@ -81,9 +81,11 @@ void oter_poules_des_tours(int n, bool garder_classement_entree);
 int numero_match_poule(Alo* p, int i, int j);
 // Sends bout results of the pool to the main computer (auxiliary station): with tous every
 // bout whose two cells hold a symbol, otherwise the bout between places i and j (from 1,
-// either order). Each bout goes as one results document; with results sent by UDP, a bout
-// without result leaves the register of results waiting for acknowledgement and any other
-// enters it.
+// either order). Each bout goes as one results document; with results sent by UDP, every
+// document sent enters the register of results waiting for acknowledgement in place of any
+// older one of the same bout, a bout without result too (a cleared or paused result must
+// reach the main computer as surely as a decided one). A bout whose document could not be
+// made leaves the register alone.
 void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j);
 // The result code of the bout between places i and j (from 0) and the status texts of both
 // sides ("m" medical abandon, "a", "z", "f", or empty): "3" both withdrawn, "1" i won or j

@@ -80,7 +80,7 @@ class ServicesReseau {
   // True when this auxiliary station sends its results by UDP, keeping those not yet
   // acknowledged.
   virtual bool envoi_resultats_udp() { return false; }
-  // The register of results waiting for acknowledgement: a pool bout without result taken
+  // The register of results waiting for acknowledgement: the documents of a pool bout taken
   // out (places in either order), a result document put in.
   virtual void oter_non_acquitte_places(int tour, int numero, int place1, int place2) {}
   virtual void ajouter_non_acquitte(const std::string& document) {}

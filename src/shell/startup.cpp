@@ -12,7 +12,7 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
-#include "pools/formula_services.h"
+#include "pools/pool_services_layer.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -97,8 +97,10 @@ void installer_services_programme() {
   // Read errors name the competition's files by their description.
   installer_fichiers_competition();
   // The formula and the tables engine answer the layers below through their services.
-  installer_services_formule();
+  installer_services_pools();
   installer_services_tableaux_moteur();
+  installer_classements_poules();
+  installer_poules_saisie();
 }
 
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {

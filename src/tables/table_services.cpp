@@ -4,8 +4,12 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+#include "pools/pool_results.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
+#include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -50,6 +54,34 @@ class ServicesTableauxMoteur : public ServicesTableaux {
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;
   installer_services_tableaux(&moteur);
+}
+
+void installer_classements_poules() {
+  PortClassements port;
+  port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
+  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
+    enregistrer_classement(nom, tour, lignes);
+  };
+  installer_port_classements(std::move(port));
+}
+
+void installer_poules_saisie() {
+  PortPoulesSaisie port;
+  port.get_poule = [](int tour, int numero, const std::string& appelant) {
+    return get_poule(tour, numero, appelant);
+  };
+  port.grille_poule = [](Alo* poule) { return grille_poule(poule); };
+  port.nb_poules_courant = [] { return nb_poules_courant(); };
+  port.marquer_modifie = [](Alo* poule, const std::string& appelant) { marquer_modifie(poule, appelant); };
+  port.maj_complete_poule = [](Alo* poule, Alo* tour, int numero) {
+    return maj_complete_poule(poule, tour, numero);
+  };
+  // One bout of the pool, its places in the bout entry's order.
+  port.ecrire_matchs_xml = [](Alo* poule, int numero, int i, int j) {
+    ecrire_matchs_xml(poule, false, numero, i, j);
+  };
+  port.numero_match_poule = [](Alo* poule, int i, int j) { return numero_match_poule(poule, i, j); };
+  installer_port_poules_saisie(std::move(port));
 }
 
 }  // namespace valdore

@@ -7,5 +7,11 @@ namespace valdore {
 // Installs the engine as the tables services (start-up); undone by
 // installer_services_tableaux(nullptr).
 void installer_services_tableaux_moteur();
+// Puts the pools layer's ranking store (pools/ranking_store.h) behind the tables' rankings
+// port (start-up). Tests that install nothing keep the port's store in memory.
+void installer_classements_poules();
+// Puts the pools layer's pool store (pools/pool_store.h, pools/pool_results.h) behind the
+// bout entry's pools port (start-up). Tests that install nothing keep the port's defaults.
+void installer_poules_saisie();
 
 }  // namespace valdore

@@ -292,11 +292,59 @@ TEST_F(MagasinPoules, BoutResultsSentToTheMainComputer) {
   ASSERT_EQ(reseau.envoyes.size(), 2u);
   EXPECT_EQ(reseau.envoyes[0], "<Matches><Match n=6 1-2 s=/ code=1/></Matches>");
   EXPECT_EQ(reseau.envoyes[1], "<Matches><Match n=5 3-4 s=m/ code=2/></Matches>");
-  EXPECT_EQ(reseau.en_attente.size(), 2u);
-  // One bout without result: sent, and taken out of the register.
+  // Each document replaces the older ones of its bout in the register.
+  EXPECT_EQ(reseau.otes, (std::vector<std::string>{"1-2", "3-4"}));
+  EXPECT_EQ(reseau.en_attente, reseau.envoyes);
+  // A bout without result is sent and registered too, in place of its older document.
   ecrire_matchs_xml(p, false, 1, 4, 1);
   EXPECT_EQ(reseau.envoyes.back(), "<Matches><Match n=1 1-4 s=/ code=i/></Matches>");
-  EXPECT_EQ(reseau.otes, std::vector<std::string>{"1-4"});
+  EXPECT_EQ(reseau.otes.back(), "1-4");
+  EXPECT_EQ(reseau.en_attente.back(), reseau.envoyes.back());
+  liberer(p);
+}
+
+// A result cleared or put back in progress waits for its acknowledgement as a decided one
+// does, replacing the decided document; a bout whose document cannot be made leaves the
+// register alone.
+TEST_F(MagasinPoules, UndecidedPoolBoutsStayInTheRegister) {
+  ReseauEnvoi reseau;
+  installer_services_reseau(&reseau);
+  Alo* p = nouvelle_poule(1, {0, 1, 2});
+  resultat(p, 0, 1, "v", 5);
+  resultat(p, 1, 0, "d", 2);
+  ecrire_matchs_xml(p, false, 1, 1, 2);
+  ASSERT_EQ(reseau.en_attente.size(), 1u);
+  EXPECT_NE(reseau.en_attente[0].find("code=1"), std::string::npos);
+  struct Cas {
+    const char* sy1;
+    const char* sy2;
+    int t1, t2;
+    const char* code;
+  };
+  for (const Cas& c : {Cas{"c", "c", 3, 2, "code=0"}, Cas{nullptr, nullptr, 0, 0, "code=i"}}) {
+    SCOPED_TRACE(c.code);
+    Alo* rangee1 = nieme(grille_poule(p), 0);
+    Alo* rangee2 = nieme(grille_poule(p), 1);
+    set_nieme(rangee1, 1, liste2(c.sy1 ? StrToSym(c.sy1) : nullptr, c.sy1 ? IntToEnt(c.t1) : nullptr));
+    set_nieme(rangee2, 0, liste2(c.sy2 ? StrToSym(c.sy2) : nullptr, c.sy2 ? IntToEnt(c.t2) : nullptr));
+    const size_t avant = reseau.en_attente.size();
+    ecrire_matchs_xml(p, false, 1, 2, 1);
+    ASSERT_EQ(reseau.en_attente.size(), avant + 1);
+    EXPECT_NE(reseau.en_attente.back().find(c.code), std::string::npos);
+    EXPECT_EQ(reseau.otes.back(), "1-2");
+  }
+  // No document made (the network layer gives an empty element): nothing registered.
+  struct SansElement : ReseauEnvoi {
+    std::string match_en_xml(Alo*, int, int, int, Alo*, Alo*, const std::string&, const std::string&,
+                             const std::string&) override {
+      return std::string();
+    }
+  } muet;
+  installer_services_reseau(&muet);
+  ecrire_matchs_xml(p, false, 1, 1, 3);
+  EXPECT_TRUE(muet.envoyes.empty());
+  EXPECT_TRUE(muet.otes.empty());
+  EXPECT_TRUE(muet.en_attente.empty());
   liberer(p);
 }
 
