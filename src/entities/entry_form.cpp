@@ -12,6 +12,7 @@
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
+#include "entities/reserve.h"
 #include "entities/row_operations.h"
 #include "entities/search_dialog.h"
 #include "lang/lists.h"
@@ -781,7 +782,8 @@ Alo* TFicheSaisie::importer(bool remplir) {
     return nullptr;
   }
   Alo* e = chercher_entite("chercher_res", classe, table->liste_reserve);
-  Alo* r = importons(e, 1);
+  // The same import as the reserve menu's: every property, affiliations into their tables.
+  Alo* r = importer_de_reserve(table, e);
   if (r && remplir) initSaisie(table->entite(table->StringGrid1.ligne()), false, 0);
   return r;
 }

@@ -11,7 +11,14 @@
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_import.h"
+#include "entities/entity_merge.h"
+#include "entities/field_tools.h"
 #include "entities/field_values.h"
+#include "entities/multi_selection.h"
+#include "entities/reserve.h"
+#include "entities/search_dialog.h"
+#include "entities/team_tools.h"
 #include "entities/row_operations.h"
 #include "entities/sorting.h"
 #include "lang/lists.h"
@@ -34,8 +41,11 @@ bool une_de(const std::string& c, std::initializer_list<const char*> noms) {
 
 bool attribut_vrai(Alo* classe, Alo* cle) { return get_prop(classe, cle) == sym_vrai(); }
 
+// The column-file reader of the import work until another is installed.
 LecteurFichierContexte& lecteur_contexte() {
-  static LecteurFichierContexte l;
+  static LecteurFichierContexte l = [](const std::string& fichier, Symbole* classe, Alo* info_champs) {
+    return lire_fichier_contexte(fichier, classe, info_champs);
+  };
   return l;
 }
 
@@ -119,6 +129,7 @@ std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, c
     v[n] = tireur_ou_equipe && gestion;
   v["importerun1"] = true;
   v["importercertains"] = v["importerun1"];
+  v["importer1"] = v["importerun1"];  // the reserve menu's name of "importer un"
   const bool ordres = !une_de(k, {"url_live_video", "fichier_web"});
   v["BtnOrdreAlpha"] = v["BtnOrdreStruct"] = v["BtnOrdreNum"] = ordres;
   v["BtnOrdre"] = true;
@@ -157,6 +168,7 @@ std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, c
   v["BtnSuppr"] = gestion;
   v["agglomrer1"] = gestion && !c.de_base;
   v["Rangauxnonclasss1"] = c.par_equipes && gestion && c.de_base;
+  v["Rangauxnonclasses1"] = v["Rangauxnonclasss1"];  // the field tools' name of it
   v["BtnReserve"] = gestion && une_de(k, {"tireur", "equipe", "arbitre", "assistant", "club", "ligue"});
   v["BtnEquipe"] = tireur_ou_equipe && c.par_equipes && !r.diapo;
   v["BtnPasswd"] = une_de(k, {"arbitre", "assistant", "equipe"}) && !r.diapo;
@@ -396,7 +408,8 @@ void traduire_commandes(CommandesTable& c) {
     for (const ElementPrevu& e : elements) {
       ElementMenu* item = c.element(e.nom);
       std::string cle = e.cle;
-      if (cle.empty()) continue;
+      // Items the reserve, team and field-tool menus replaced under another name are gone.
+      if (cle.empty() || !item) continue;
       if (std::string(e.nom) == "DocAModele" || std::string(e.nom) == "DocumentADefinir")
         cle = doc + (std::string(e.nom) == "DocumentADefinir" ? "..." : "");
       item->fixer_legende(points(cle));
@@ -599,6 +612,35 @@ void lier_commandes(CommandesTable& c) {
   c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
 }
 
+// The reserve, team and field-tool menus put their own items, with their handlers, in place
+// of the window's plain items; a plain item that none of them makes is kept as it was.
+void remplir_menu_garde(Menu& menu, const std::function<void(ElementMenu&)>& remplir) {
+  struct Garde {
+    std::string nom, legende;
+    bool visible;
+  };
+  std::vector<Garde> anciens;
+  for (const auto& e : menu.elements()) anciens.push_back({e->nom(), e->legende(), e->visible()});
+  menu.vider();
+  remplir(menu);
+  static const std::map<std::string, std::string> autres_noms = {
+      {"importerun1", "importer1"}, {"Rangauxnonclasss1", "Rangauxnonclasses1"}};
+  for (const Garde& g : anciens) {
+    auto a = autres_noms.find(g.nom);
+    if (menu.trouver(g.nom) || (a != autres_noms.end() && menu.trouver(a->second))) continue;
+    menu.ajouter(g.nom, g.legende).fixer_visible(g.visible);
+  }
+}
+
+void remplir_menus_importation(CommandesTable& c) {
+  TFicheEntites& t = c.table;
+  remplir_menu_garde(c.PopupMenuReserve, [&t](ElementMenu& m) {
+    remplir_menu_reserve(t, m, [] { return fenetre_application().dossier_competition(); });
+  });
+  remplir_menu_garde(c.PopupMenuEquipe, [&t](ElementMenu& m) { remplir_menu_equipes(t, m); });
+  remplir_menu_garde(c.PopupMenuEdition, [&t](ElementMenu& m) { remplir_menu_outils_champs(t, m); });
+}
+
 }  // namespace
 
 TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche) {
@@ -624,6 +666,8 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   if (cc.sans_traitement && classe != v.piste) t->StringGrid1.fixer_selection_plage(false);
   if (role.diapo) k.BtnDocument.fixer_position(4, 50);
   traduire_commandes(k);
+  remplir_menus_importation(k);
+  k.appliquer_visibilite(visibilite_commandes(cc, role));
   lier_commandes(k);
   initialiser_menu_ordre(*t);
 
@@ -652,6 +696,22 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   t->vider_reserve();
   if (!mode_diapo()) charger_fichier_des_du_contexte(*t);
   k.fixer_etat(std::string(), std::string());
+}
+
+void installer_dialogues_tables() {
+  installer_recherche_entite([](TFicheEntites& t, const std::string& cle_titre) {
+    Alo* candidats = liste_entites(t.classe_table);
+    Alo* e = chercher_entite(cle_titre, t.classe_table, candidats);
+    liberer_cellules(candidats);
+    return e ? indice_entite(t, e) : 0;
+  });
+  installer_recherche_reserve([](TFicheEntites& t, const std::string& cle_titre) {
+    return chercher_entite(cle_titre, t.classe_table, t.liste_reserve);
+  });
+  installer_selection_multiple([](TFicheEntites& t, Alo* liste, const std::string& titre) {
+    return selectionner_entites(titre, t.classe_table, nullptr, 0, false, nullptr,
+                                liste == t.liste_reserve, nullptr, liste);
+  });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "competition/options.h"
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
+#include "entities/table_windows.h"
 #include "formats/xml_reader.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -126,6 +127,7 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   Onglet* accueil = onglet("accueil");
   accueil->page.ajouter(page_.ScrollBoxPageAccueil);
   accueil->page.ajouter(page_.ImageAccueil0);
+  installer_pages_tables();
   sur_redimension = [this] { PanelOngletsResize(); };
   // TraiteMinimize, TraiteRestore: the program remembers whether it is minimised.
   sur_minimisation = [this] { minimise_ = true; };
@@ -175,6 +177,7 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
 }
 
 TFicheAppli::~TFicheAppli() {
+  pages_principales() = PagesPrincipales{};
   retirer_commandes_fichier(*this);
   minuterie_.arreter();
   installer_fenetre_application(nullptr);
@@ -313,6 +316,32 @@ Onglet* TFicheAppli::onglet(const std::string& donnee) const {
   for (const auto& o : onglets_)
     if (o->donnee == donnee) return o.get();
   return nullptr;
+}
+
+void TFicheAppli::installer_pages_tables() {
+  PagesPrincipales& p = pages_principales();
+  p.page = [this](Symbole* classe) { return classe ? page_de_classe(classe->nom) : nullptr; };
+  p.montrer_onglet = [this](Symbole* classe, bool selectionner) {
+    Onglet* o = classe ? onglet(classe->nom) : nullptr;
+    if (!o) return;
+    if (selectionner)
+      selectionner_onglet(*o, true);
+    else
+      marquer_onglet(*o, true);
+  };
+  p.etiquettes_etat = [this](const std::string& premier, const std::string& second) {
+    consoles_.StatusLabel0.fixer_legende(premier);
+    consoles_.StatusLabel1.fixer_legende(second);
+  };
+  p.limites = [this](int& gauche_, int& haut_, int& largeur_, int& hauteur_) {
+    gauche_ = gauche();
+    haut_ = haut();
+    largeur_ = largeur();
+    hauteur_ = hauteur();
+  };
+  p.libelle_tireurs = [this](const std::string& libelle) {
+    if (MenuTireurs) MenuTireurs->fixer_legende(libelle);
+  };
 }
 
 Panneau* TFicheAppli::page_de_classe(const std::string& classe) const {

@@ -79,6 +79,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void PanelOngletsResize();
   // The page an entity class's table window docks into (nullptr when none).
   Panneau* page_de_classe(const std::string& classe) const;
+  // Gives the table windows their pages, tabs and status labels (pages_principales).
+  void installer_pages_tables();
 
   // ---- placement of other windows ----
   int haut_fenetres() const;

@@ -10,9 +10,12 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_merge.h"
@@ -33,12 +36,12 @@ namespace valdore {
 
 namespace {
 
-std::vector<std::unique_ptr<TFicheEntites>>& tables() {
-  static std::vector<std::unique_ptr<TFicheEntites>> t;
-  return t;
+// The competition folder's main file, written by the folder code's own writer.
+bool ecrire_principal(const std::string& dossier) {
+  const EcritureCompetition e = ecrire_fichier_competition(dossier);
+  if (!e.ok) attention(texte_maj("echec_enregistrement") + "\r" + dossier + nom_fichier_principal());
+  return e.ok;
 }
-
-std::string dossier_par_defaut() { return chemin_absolu(repertoire_base() + "/competitions"); }
 
 // The short title asked alone, when no parameters form is installed.
 bool editer_titre(Alo* c, bool) {
@@ -136,7 +139,7 @@ void charger_contexte_par_championnat(const std::string& championnat) {
 // changed by the user (the typed name is made safe as well); empty when cancelled.
 std::string dossier_nouvelle_competition(const std::string& propose) {
   const std::string base = services_creation().dossier_competitions ? services_creation().dossier_competitions()
-                                                                     : dossier_par_defaut();
+                                                                     : chemin_absolu(dossier_competitions());
   std::string nom = propose;
   std::string vide;
   bool ok = false;
@@ -145,12 +148,7 @@ std::string dossier_nouvelle_competition(const std::string& propose) {
   nom = nom_dossier_competition(nom);
   std::string dossier = base + "/" + nom;
   for (int n = 2; std::filesystem::exists(dossier); ++n) dossier = base + "/" + nom + "_" + std::to_string(n);
-  std::error_code ec;
-  std::filesystem::create_directories(dossier, ec);
-  if (ec) {
-    attention(texte("pas_dossier") + " " + dossier);
-    return std::string();
-  }
+  if (!creer_repertoire_avertir(dossier)) return std::string();
   return dossier;
 }
 
@@ -174,24 +172,9 @@ std::string id_reseau_hasard() {
   return r;
 }
 
-const std::vector<std::unique_ptr<TFicheEntites>>& tables_creees() { return tables(); }
-
-void creer_tables_nouvelle_competition() {
-  tables().clear();
-  for (Alo* l = get_prop(classe_competition(), sym("tables")); l; l = cdr(l)) {
-    Alo* classe = car(l);
-    if (!est_symbole(classe)) continue;
-    tables().push_back(std::make_unique<TFicheEntites>(static_cast<Symbole*>(classe)));
-    put_prop(competition_courante(), tables().back().get(), classe);
-  }
-}
-
 void fermer_competition_creee() {
-  for (auto& t : tables()) {
-    put_prop(competition_courante(), nullptr, t->classe_table);
-    t->fermer();
-  }
-  tables().clear();
+  // The tables made by the folder code are released by it, without saving.
+  if (!fenetres_tables().empty()) enregistrer_tout_et_liberer(false);
   for (const char* s : {"ma_competition", "ma_formule", "mes_criteres_arbitres"}) setqq(sym(s), nullptr);
   fixer_competition_ouverte(false);
 }
@@ -294,7 +277,7 @@ bool creer_competition(std::string& dossier) {
   Alo* formule = nouvel_objet(sym("formule"));
   put_prop(formule, sym("debut"), sym("etat"));
   setqq(sym("ma_formule"), formule);
-  creer_tables_nouvelle_competition();
+  creer_les_tables();
   fixer_competition_ouverte(true);
   if (avec_xml) {
     int doublons = 0;
@@ -328,11 +311,11 @@ bool creer_competition(std::string& dossier) {
       if (TFicheEntites* t = fiche_table(sym(k))) t->vider_reserve();
   }
   for (const char* k : {"suite_tableaux", "tour_de_poules"}) put_prop(sym(k), IntToEnt(0), sym("nombre"));
-  for (auto& t : tables())
-    if (!enregistrerTable(t.get(), dossier)) return annuler();
-  if (services_creation().enregistrer_competition && !services_creation().enregistrer_competition(dossier))
-    return annuler();
   for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"}) put_prop(c, sym_vrai(), sym(k));
+  for (auto& t : fenetres_tables())
+    if (!enregistrerTable(t.get(), dossier)) return annuler();
+  auto& enregistrer = services_creation().enregistrer_competition;
+  if (!(enregistrer ? enregistrer(dossier) : ecrire_principal(dossier))) return annuler();
   if (TFicheEntites* t = fiche_table(sym("tireur"))) t->montrer();
   if (equipes)
     if (TFicheEntites* t = fiche_table(sym("equipe"))) t->montrer();
@@ -341,6 +324,14 @@ bool creer_competition(std::string& dossier) {
   if (get_prop_texte(c, sym("id_reseau")).empty()) manque += texte_maj("pas_id_reseau") + "\r";
   if (!manque.empty()) information(manque);
   return true;
+}
+
+bool ouvrir_competition_creee(const std::string& dossier) {
+  // The merge of duplicate affiliations may have changed the tables since they were saved.
+  for (auto& t : fenetres_tables())
+    if (!enregistrerTable(t.get(), dossier)) return false;
+  fermer_competition_creee();
+  return ouvrir_ceci(dossier + nom_fichier_principal(), false, false, false);
 }
 
 void NouvellecomptitionClick() {
@@ -352,6 +343,11 @@ void NouvellecomptitionClick() {
     std::string dossier;
     if (creer_competition(dossier)) {
       fusionner_doublons_affiliations();
+      if (!ouvrir_competition_creee(dossier)) {
+        console("ERROR new competition | cannot open " + dossier);
+        occupe = false;
+        return;
+      }
       console("========= new competition : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
       console(dossier);
     }

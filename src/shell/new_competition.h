@@ -25,11 +25,11 @@ struct ServicesCreation {
   // The parameters form of the competition (suite: the continue button); true when
   // confirmed. Default: the short title asked in an input dialog.
   std::function<bool(Alo* competition, bool suite)> editer_competition;
-  // The folder under which competition folders are made. Default: "competitions" in the
-  // base folder.
+  // The folder under which competition folders are made. Default: the competition folder
+  // code's dossier_competitions ("competitions" in the base folder unless set).
   std::function<std::string()> dossier_competitions;
   // Writes the competition's main file in its folder once the tables are saved. Default:
-  // nothing (true).
+  // the competition folder's main-file writer (a failure is shown and cancels).
   std::function<bool(const std::string& dossier)> enregistrer_competition;
   // The folder of the schema files (empty: the built-in dictionary).
   std::function<std::string()> dossier_schemas;
@@ -42,13 +42,13 @@ std::string nom_dossier_competition(const std::string& titre);
 // 8 random lower-case letters from the shared random source.
 std::string id_reseau_hasard();
 
-// The table windows of the competition that was created (owned here until it is closed).
-const std::vector<std::unique_ptr<TFicheEntites>>& tables_creees();
-// Creates one table window per class of the competition class's tables.
-void creer_tables_nouvelle_competition();
-// Closes the created competition: its tables and the competition, formula and referee
+// Closes the created competition without saving: its table windows (those of the
+// competition folder code, fenetres_tables) and the competition, formula and referee
 // criteria symbols.
 void fermer_competition_creee();
+// The created competition's tables saved again, the competition closed, and its folder
+// opened like any other (lock, recent list, backup folder, table windows); true when open.
+bool ouvrir_competition_creee(const std::string& dossier);
 
 // The dialogs and the building of a competition; true when a competition is open
 // afterwards. The folder of the new competition in `dossier`.

@@ -16,6 +16,7 @@
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/table_windows.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -101,6 +102,8 @@ void installer_services_programme() {
   installer_services_tableaux_moteur();
   installer_classements_poules();
   installer_poules_saisie();
+  // The tables' entity and reserve searches and their multi-selection through the dialogs.
+  installer_dialogues_tables();
 }
 
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
@@ -123,6 +126,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     fixer_dossier_logs(dossiers.logs);
     fixer_repertoire_base(dossiers.base);
     fixer_dossier_options(dossiers.ressources1);
+    // The context files of the table windows are looked for in both resource folders.
+    fixer_dossiers_ressources(dossiers.ressources1, dossiers.ressources2);
 
     // The texts before anything can be shown; then the options, which may name another file.
     std::string textes = fichier_textes_demarrage(dossiers);

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QImage>
+
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -16,12 +19,15 @@
 #include "competition/competition_file.h"
 #include "competition/folder_lock.h"
 #include "competition/options.h"
+#include "entities/table_windows.h"
 #include "entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/file_lock.h"
 #include "platform/os.h"
+#include "platform/qt/qt_form.h"
 #include "services/pool_services.h"
+#include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -131,6 +137,43 @@ TEST_F(DossierCompetition, OpensEditsSavesClosesAndReopensUnchanged) {
   ASSERT_TRUE(fermer_compe(true, false, false));
   // Nothing changed: the tables read the same.
   EXPECT_EQ(lire(dossier_ + "/tireur.txt"), tireurs);
+}
+
+TEST_F(DossierCompetition, TheOpenedTablesHaveTheirButtonsMenusAndPicture) {
+  ASSERT_TRUE(ouvrir());
+  for (const auto& t : fenetres_tables()) EXPECT_NE(commandes_de(*t), nullptr) << t->classe_table->nom;
+  TFicheEntites* tireurs = fiche_table(voc().tireur);
+  ASSERT_NE(tireurs, nullptr);
+  CommandesTable* c = commandes_de(*tireurs);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->BtnSaisir.visible());
+  EXPECT_TRUE(c->BtnReserve.visible());
+  EXPECT_FALSE(c->BtnSaisir.legende().empty());
+  // The reserve, team and field-tool menus brought their handlers; the plain items stay.
+  for (const char* n : {"Charger1", "importer1", "importercertains", "importertous1", "NoSerieReserve1",
+                        "Attribution1", "mettre1", "agglomrer1", "chercher1", "supprimerlesabsents1"}) {
+    ElementMenu* e = c->element(n);
+    ASSERT_NE(e, nullptr) << n;
+    EXPECT_TRUE(static_cast<bool>(e->sur_clic)) << n;
+  }
+  EXPECT_EQ(c->element("importerun1"), nullptr);
+  // The nations ranking of the reserve stays hidden, as the table's visibility says.
+  EXPECT_FALSE(c->element("Classementdesnationsdelarserve1")->visible());
+  // The reserve menu's "importer un" on an empty reserve says so.
+  effacer_dialogues_affiches();
+  c->element("importer1")->cliquer();
+  EXPECT_FALSE(dialogues_affiches().empty());
+
+  tireurs->detachee = true;
+  tireurs->fixer_taille(1000, 560);
+  afficher_table(voc().tireur);
+  FenetreQt fenetre(*tireurs);
+  tireurs->montrer();
+  QApplication::processEvents();
+  const std::string png = essai::capturer(fenetre, "opened_competition_fencers");
+  ASSERT_FALSE(png.empty());
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+  tireurs->cacher();
 }
 
 TEST_F(DossierCompetition, SavingWritesOnlyTheTablesThatChanged) {

@@ -4,6 +4,7 @@
 #include "entities/entry_form.h"
 
 #include "entities/entity_fixture.h"
+#include "entities/row_operations.h"
 #include "entities/search_dialog.h"
 #include "entities/table_windows.h"
 #include "support/shown_dialogs.h"
@@ -140,6 +141,32 @@ TEST_F(FicheSaisieEssai, TheTableWindowOpensItsEntryForm) {
   }));
   modifier1Click(*w);
   EXPECT_EQ(AloToTexte(get_prop(e, StrToSym("prenom"))), "Changed");
+}
+
+TEST_F(FicheSaisieEssai, ImportingFromTheReserveBringsTheFencerAndItsNewClub) {
+  const int tireurs = nb_entites(StrToSym("tireur"));
+  const int clubs = nb_entites(StrToSym("club"));
+  Alo* club = entite("club", "[nom \"CLUB DE RESERVE\"]");
+  Alo* r = entite("tireur", "[nom \"RESERVISTE\"] [prenom \"Paul\"]");
+  put_prop(r, club, StrToSym("club1"));
+  affecter_liste(t_->liste_reserve, liste1(r));
+  auto s = fiche();
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    auto& d = dynamic_cast<TchercheEnt&>(f);
+    d.Edit1.taper_texte("RES");
+    d.fleche(1);
+    d.ButtonOK.cliquer();
+  }));
+  Alo* e = s->importer(false);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(e, r);
+  EXPECT_EQ(nb_entites(StrToSym("tireur")), tireurs + 1);
+  EXPECT_EQ(get_prop_texte(e, StrToSym("prenom")), "Paul");
+  // The club came into its table with the fencer.
+  EXPECT_EQ(nb_entites(StrToSym("club")), clubs + 1);
+  Alo* c = get_prop(e, StrToSym("club1"));
+  EXPECT_EQ(get_prop_texte(c, StrToSym("nom")), "CLUB DE RESERVE");
+  EXPECT_GT(indice_entite(*fiche_table(StrToSym("club")), c), 0);
 }
 
 TEST_F(FicheSaisieEssai, ChoosingAClubFillsTheLeagueAndTheNation) {

@@ -6,6 +6,7 @@
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
 #include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -202,6 +203,23 @@ TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_fic") + " : licencies_absents.txt");
   creer("club");  // no description for clubs: nothing said
   EXPECT_EQ(dialogues_affiches().size(), 1u);
+  fixer_dossiers_ressources("", "");
+}
+
+TEST_F(FenetresTables, AContextFileIsReadByTheColumnReaderFromTheSecondResourceFolder) {
+  essai::DossierTemporaire premier, second;
+  essai::poser(second / "clubs_ctx.csv", "01001023;PARIS UC\r\n01002099;RENNES\r\n");
+  Alo* contexte = StrToAlo(
+      "{[fichiers ({[type club] [chemin \"clubs_ctx.csv\"] [info_champs (code nom)]})]}");
+  put_prop(competition_, contexte, StrToSym("contexte"));
+  fixer_dossiers_ressources(premier.chemin(), second.chemin());
+  effacer_dialogues_affiches();
+  TFicheEntites& t = creer("club");
+  EXPECT_TRUE(dialogues_affiches().empty());
+  ASSERT_EQ(longueur(t.liste_contexte), 2);
+  // The reader gives the lines last first.
+  EXPECT_EQ(get_prop_texte(car(t.liste_contexte), StrToSym("nom")), "RENNES");
+  EXPECT_EQ(get_prop_texte(car(cdr(t.liste_contexte)), StrToSym("code")), "01001023");
   fixer_dossiers_ressources("", "");
 }
 

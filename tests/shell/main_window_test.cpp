@@ -17,6 +17,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/canvas.h"
@@ -312,6 +313,28 @@ TEST_F(Accueil, HundredsOfCompetitionsDrawOnlyWhatIsVisibleWithTheSameClickTarge
   ASSERT_LT(y, 600);
   p.ImageBoutonMouseDown(x, y);
   EXPECT_EQ(ouvert, p.entrees()[299].chemin);
+}
+
+TEST_F(Accueil, TheTableWindowsGetTheMainWindowsPagesAndStatusLabels) {
+  {
+    TFicheAppli f(false);
+    PagesPrincipales& p = pages_principales();
+    ASSERT_TRUE(p.page && p.montrer_onglet && p.etiquettes_etat && p.limites && p.libelle_tireurs);
+    EXPECT_EQ(p.page(StrToSym("tireur")), &f.onglet("tireur")->page);
+    EXPECT_EQ(p.page(StrToSym("competition")), nullptr);
+    p.etiquettes_etat("premier", "second");
+    EXPECT_EQ(f.consoles().StatusLabel0.legende(), "premier");
+    EXPECT_EQ(f.consoles().StatusLabel1.legende(), "second");
+    p.montrer_onglet(StrToSym("club"), true);
+    EXPECT_EQ(f.donnee_courante(), "club");
+    int g = 0, h = 0, l = 0, ht = 0;
+    p.limites(g, h, l, ht);
+    EXPECT_EQ(l, f.largeur());
+    p.libelle_tireurs("Tireuses");
+    EXPECT_EQ(f.MenuTireurs->legende(), "Tireuses");
+  }
+  // The window gone, the tables no longer reach it.
+  EXPECT_FALSE(pages_principales().page);
 }
 
 TEST_F(Accueil, TabsFollowTheOpenCompetitionAndTheFencersTabShowsItsTable) {

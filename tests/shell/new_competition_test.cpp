@@ -12,14 +12,17 @@
 #include "base/character_sets.h"
 #include "base/errors.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_import.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/reserve.h"
 #include "entities/table_files.h"
+#include "entities/table_windows.h"
 #include "formats/xml_reader.h"
 #include "lang/objects.h"
 #include "platform/desktop.h"
@@ -48,6 +51,8 @@ class Creation : public ::testing::Test {
     services_creation().dossier_competitions = [this] { return dossier_.chemin(); };
   }
   void TearDown() override {
+    if (competition_ouverte() && !repertoire_competition().empty()) fermer_compe(false, false, false);
+    fin_fermer();
     fermer_competition_creee();
     services_creation() = ServicesCreation{};
     installer_dialogues(nullptr);
@@ -67,7 +72,7 @@ class Creation : public ::testing::Test {
   // texts of the entities with their affiliations.
   std::map<std::string, std::multiset<std::string>> contenu() {
     std::map<std::string, std::multiset<std::string>> r;
-    for (auto& t : tables_creees())
+    for (auto& t : fenetres_tables())
       for (int l = 1; l < t->nb_lignes(); ++l) {
         Alo* e = t->entite(l);
         std::string s = get_prop_texte(e, sym_nom()) + "|" + get_prop_texte(e, StrToSym("prenom"));
@@ -77,6 +82,15 @@ class Creation : public ::testing::Test {
       }
     return r;
   }
+  // The competition created from the federation's individual entry list, its dialogs answered.
+  bool creer_depuis_xml_individuel(std::string& dossier) {
+    choisir(3);
+    repondre_(ReponseDialogue::fichier(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
+    ok();   // the folder name
+    oui();  // federation licences taken as national licences (fencers)
+    oui();  // the same for the referees
+    return creer_competition(dossier);
+  }
   // Closes the created competition and opens its tables again from the folder.
   void rouvrir(const std::string& dossier, bool equipes) {
     fermer_competition_creee();
@@ -84,9 +98,9 @@ class Creation : public ::testing::Test {
     Alo* c = creer_objet();
     put_prop(c, StrToSym(equipes ? "par_equipes" : "individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), c);
-    creer_tables_nouvelle_competition();
-    for (auto& t : tables_creees()) charger(t.get(), dossier);
-    for (auto& t : tables_creees()) remplacer_cles(t.get());
+    creer_les_tables();
+    for (auto& t : fenetres_tables()) charger(t.get(), dossier);
+    for (auto& t : fenetres_tables()) remplacer_cles(t.get());
   }
 
   DialoguesEnregistres dialogues_;
@@ -134,14 +148,26 @@ TEST_F(Creation, ByHandMakesTheFolderAndTheEmptyTables) {
   EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_formule")), StrToSym("etat")), StrToSym("debut"));
 }
 
-TEST_F(Creation, FromAnOfficialXmlFileWithItsEntities) {
-  choisir(3);
-  repondre_(ReponseDialogue::fichier(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
-  ok();   // the folder name
-  oui();  // federation licences taken as national licences (fencers)
-  oui();  // the same for the referees
+TEST_F(Creation, TheNewFolderOpensLikeAnyOtherWithItsTableWindows) {
   std::string dossier;
-  ASSERT_TRUE(creer_competition(dossier));
+  ASSERT_TRUE(creer_depuis_xml_individuel(dossier));
+  // The main file is the folder code's own.
+  ASSERT_TRUE(std::filesystem::exists(dossier + nom_fichier_principal()));
+  const auto avant = contenu();
+  ASSERT_TRUE(ouvrir_competition_creee(dossier));
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_EQ(repertoire_competition(), dossier);
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("titre_reduit")), "EJ-in");
+  EXPECT_EQ(contenu(), avant);
+  ASSERT_FALSE(fenetres_tables().empty());
+  for (auto& t : fenetres_tables()) EXPECT_NE(commandes_de(*t), nullptr) << t->classe_table->nom;
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  EXPECT_FALSE(competition_ouverte());
+}
+
+TEST_F(Creation, FromAnOfficialXmlFileWithItsEntities) {
+  std::string dossier;
+  ASSERT_TRUE(creer_depuis_xml_individuel(dossier));
   Alo* c = competition_courante();
   EXPECT_EQ(get_prop_texte(c, StrToSym("titre_reduit")), "EJ-in");
   EXPECT_EQ(std::filesystem::path(dossier).filename().string(), "EJ-in");
@@ -153,7 +179,7 @@ TEST_F(Creation, FromAnOfficialXmlFileWithItsEntities) {
   EXPECT_EQ(nb_entites(StrToSym("arbitre")), 56);
   EXPECT_EQ(nb_entites(StrToSym("nation")), 1);
   EXPECT_GE(nb_entites(StrToSym("club")), 89);
-  for (auto& t : tables_creees()) EXPECT_EQ(t->liste_reserve, nullptr) << t->classe_table->nom;
+  for (auto& t : fenetres_tables()) EXPECT_EQ(t->liste_reserve, nullptr) << t->classe_table->nom;
   const auto avant = contenu();
   rouvrir(dossier, false);
   EXPECT_EQ(contenu(), avant);
@@ -264,7 +290,7 @@ TEST_F(Creation, EveryRealFileImportsSavesAndReopens) {
     importer_fichier(StrToSym("tireur"), REELS + c.fichier);
     importer_reserve_tous(fiche_table(StrToSym("tireur")), false);
     EXPECT_EQ(nb_entites(StrToSym("tireur")), c.tireurs);
-    for (auto& t : tables_creees()) ASSERT_TRUE(enregistrerTable(t.get(), dossier));
+    for (auto& t : fenetres_tables()) ASSERT_TRUE(enregistrerTable(t.get(), dossier));
     const auto avant = contenu();
     rouvrir(dossier, c.equipes);
     EXPECT_EQ(contenu(), avant);
