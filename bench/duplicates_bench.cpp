@@ -1,7 +1,8 @@
 // The approximate duplicate report of a licence base (target: under 300 ms for 60,000
 // licensees in 3,000 clubs), beside the row-by-row scan that gives the same pairs, on
 // generated names with realistic near-duplicates (accents, hyphens, swapped names, one-letter
-// typos). The report's counter "ratio" is its time over the scan's on the same 20,000 rows.
+// typos). The report's counter "ratio" is its time over the scan's on the same 6,000 rows
+// (the scan is quadratic: 20,000 rows take it seconds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,8 +118,8 @@ int paires_par_balayage(TFicheEntites* t) {
   return n;
 }
 
-double secondes_balayage_20000 = 0;
-int paires_balayage_20000 = -1;
+double secondes_balayage = 0;
+int paires_balayage = -1;
 
 void BM_DoublonsParBalayage(benchmark::State& etat) {
   TFicheEntites* t = base(static_cast<int>(etat.range(0))).tireurs.get();
@@ -126,12 +127,12 @@ void BM_DoublonsParBalayage(benchmark::State& etat) {
   for (auto _ : etat) {
     const auto debut = std::chrono::steady_clock::now();
     n = paires_par_balayage(t);
-    secondes_balayage_20000 = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    secondes_balayage = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
-  paires_balayage_20000 = n;
+  paires_balayage = n;
   etat.counters["pairs"] = n;
 }
-BENCHMARK(BM_DoublonsParBalayage)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DoublonsParBalayage)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RapportDoublonsApproximatifs(benchmark::State& etat) {
   const int licencies = static_cast<int>(etat.range(0));
@@ -145,12 +146,12 @@ void BM_RapportDoublonsApproximatifs(benchmark::State& etat) {
     secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
   etat.counters["pairs"] = n;
-  if (licencies == 20000 && secondes_balayage_20000 > 0) {
-    etat.counters["ratio"] = secondes / secondes_balayage_20000;
-    if (n != paires_balayage_20000) etat.SkipWithError("the report and the scan found different pairs");
+  if (licencies == 6000 && secondes_balayage > 0) {
+    etat.counters["ratio"] = secondes / secondes_balayage;
+    if (n != paires_balayage) etat.SkipWithError("the report and the scan found different pairs");
   }
 }
-BENCHMARK(BM_RapportDoublonsApproximatifs)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapportDoublonsApproximatifs)->Arg(6000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore
