@@ -74,13 +74,9 @@ struct Entites {
 
 
 
-// Seconds per iteration of each reference, for the ratio the sorts report.
+// Mean seconds per iteration of each reference, for the ratio the sorts report.
 double reference_cles = 0, reference_textes = 0;
 
-double secondes_par_iteration(const benchmark::State& state, std::chrono::steady_clock::time_point debut) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() /
-         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-}
 
 // The reference: a plain stable sort of the same fencers on precomputed keys (the lower-case
 // texts of nation, league, club, name and first name), the keys computed outside the timing.
@@ -95,6 +91,7 @@ void BM_TriStableDeCles(benchmark::State& state) {
                           nom_de(get_prop(t, StrToSym("club1"))), nom_de(t),
                           minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
                       t);
+  reference_cles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto copie = cles;
@@ -102,8 +99,9 @@ void BM_TriStableDeCles(benchmark::State& state) {
     const auto debut = std::chrono::steady_clock::now();
     std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     benchmark::DoNotOptimize(copie.data());
-    reference_cles = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    reference_cles += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
+  reference_cles /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TriStableDeCles)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -115,6 +113,7 @@ void BM_TriStableDeTextes(benchmark::State& state) {
   uint32_t graine = 77;
   std::vector<std::string> textes;
   for (int i = 0; i < state.range(0); ++i) textes.push_back(minuscules(nom_hasard(graine, 4 + suivant(graine) % 8)));
+  reference_textes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto copie = textes;
@@ -122,11 +121,35 @@ void BM_TriStableDeTextes(benchmark::State& state) {
     const auto debut = std::chrono::steady_clock::now();
     std::stable_sort(copie.begin(), copie.end());
     benchmark::DoNotOptimize(copie.data());
-    reference_textes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    reference_textes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
+  reference_textes /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TriStableDeTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Sorts a fresh list of the elements at each iteration with the sort given (the list is
+// built and freed outside the timing) and reports the time of the sort over the reference's.
+template <class Tri>
+void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri trier_liste, double reference) {
+  double secondes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Alo* l = nullptr;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) l = cons(*it, l);
+    state.ResumeTiming();
+    const auto debut = std::chrono::steady_clock::now();
+    l = trier_liste(l);
+    benchmark::DoNotOptimize(l);
+    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    state.PauseTiming();
+    liberer_cellules(l);
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  if (reference > 0) state.counters["ratio"] = secondes / n / reference;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 
 // The program's sorts, after their references so that they report the ratio.
 void BM_TrierOrdreStructure(benchmark::State& state) {
@@ -137,26 +160,7 @@ void BM_TrierOrdreStructure(benchmark::State& state) {
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   Alo* ordre = ordre_de_classe(StrToSym("tireur"), StrToSym("ordre_structure"));
   Entites e(static_cast<int>(state.range(0)));
-  double pause = 0;
-  const auto debut = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto p0 = std::chrono::steady_clock::now();
-    Alo* l = nullptr;
-    for (auto it = e.tireurs.rbegin(); it != e.tireurs.rend(); ++it) l = cons(*it, l);
-    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
-    state.ResumeTiming();
-    l = trier_selon_ordre(ordre, l);
-    benchmark::DoNotOptimize(l);
-    state.PauseTiming();
-    const auto p1 = std::chrono::steady_clock::now();
-    liberer_cellules(l);
-    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p1).count();
-    state.ResumeTiming();
-  }
-  const double s = secondes_par_iteration(state, debut) - pause / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  if (reference_cles > 0) state.counters["ratio"] = s / reference_cles;
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  mesurer_tri(state, e.tireurs, [ordre](Alo* l) { return trier_selon_ordre(ordre, l); }, reference_cles);
 }
 BENCHMARK(BM_TrierOrdreStructure)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -169,27 +173,8 @@ void BM_TrierTextes(benchmark::State& state) {
     incr_compte(t);
     textes.push_back(t);
   }
-  double pause = 0;
-  const auto debut = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto p0 = std::chrono::steady_clock::now();
-    Alo* l = nullptr;
-    for (auto it = textes.rbegin(); it != textes.rend(); ++it) l = cons(*it, l);
-    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p0).count();
-    state.ResumeTiming();
-    l = trier_inf(l);
-    benchmark::DoNotOptimize(l);
-    state.PauseTiming();
-    const auto p1 = std::chrono::steady_clock::now();
-    liberer_cellules(l);
-    pause += std::chrono::duration<double>(std::chrono::steady_clock::now() - p1).count();
-    state.ResumeTiming();
-  }
-  const double s = secondes_par_iteration(state, debut) - pause / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  if (reference_textes > 0) state.counters["ratio"] = s / reference_textes;
+  mesurer_tri(state, textes, [](Alo* l) { return trier_inf(l); }, reference_textes);
   for (Alo*& t : textes) dereferencer(t);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TrierTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
 
