@@ -15,6 +15,10 @@ class ServicesWeb {
   virtual void poster_erreur(const std::string& texte) {}
   // Republishes the formula page when it is among the published pages.
   virtual void republier_formule_si_publiee() {}
+  // Stamps the pools, tables, rankings and matches to be sent again to the web service.
+  virtual void marquer_tout_a_envoyer(bool tout) {}
+  // Shows the web publishing window unless hidden mode or the caller forbids it.
+  virtual void montrer_fiche_http(bool permis) {}
 };
 
 // The services in use (the null implementation by default).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -10,9 +11,11 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
+#include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/competition_storage.h"
@@ -31,6 +34,12 @@
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
+#include "platform/settings.h"
+#include "entities/entry_form.h"
+#include "lang/interpreter.h"
+#include "services/network_services.h"
+#include "services/web_services.h"
+#include "shell/web_open.h"
 
 namespace valdore {
 
@@ -43,14 +52,37 @@ bool ecrire_principal(const std::string& dossier) {
   return e.ok;
 }
 
-// The short title asked alone, when no parameters form is installed.
-bool editer_titre(Alo* c, bool) {
-  std::string titre = get_prop_texte(c, sym("titre_reduit"));
-  std::string vide;
-  bool ok = false;
-  lire_champs("string", "", texte_maj("titre_reduit"), ok, titre, vide, "");
-  if (ok) put_prop(c, StrToChaine(trim_espaces(titre)), sym("titre_reduit"));
-  return ok;
+// The championship a categories file is for: "categories_fie.txt" is for "fie".
+std::string championnat_des_categories(const std::string& fichier) {
+  std::string n = minuscules(fichier);
+  if (n.rfind("categories_", 0) != 0) return std::string();
+  n.erase(0, 11);
+  const size_t point = n.rfind('.');
+  return point == std::string::npos ? n : n.substr(0, point);
+}
+
+// The schema folder: the one the creation is given, else the competition folder code's.
+std::string dossier_des_schemas() {
+  return services_creation().dossier_schemas ? services_creation().dossier_schemas() : dossier_schemas();
+}
+
+// The categories choice: a categories file of the schema folder's "categories" folder,
+// loaded as the competition's category information.
+void choisir_categories() {
+  const std::string dossier = dossier_des_schemas() + "/categories";
+  const std::string choisi = choisir_fichier_categories(dossier);
+  if (!choisi.empty()) charger_categories(dossier + "/" + choisi, choisi, true);
+}
+
+// A new formula at its start.
+void nouvelle_formule() {
+  Alo* formule = nouvel_objet(sym("formule"));
+  put_prop(formule, sym("debut"), sym("etat"));
+  setqq(sym("ma_formule"), formule);
+}
+
+Reglages& reglages_creation() {
+  return services_creation().reglages ? services_creation().reglages() : Reglages::utilisateur();
 }
 
 // The attribute of the file's information object (empty when absent).
@@ -172,15 +204,114 @@ std::string id_reseau_hasard() {
   return r;
 }
 
+void echanger_affiliation_liste(const std::string& reglage, Alo* domaine) {
+  Symbole* classe = voc().tireur;
+  if (est_par_equipes() && est_objet(val_symbole(voc().equipe))) classe = voc().equipe;
+  Alo* liste = get_prop(classe, sym(reglage.c_str()));
+  const bool international = domaine == sym("international");
+  Symbole* voulu = sym(international ? "nation1" : "club1");
+  Symbole* autre = sym(international ? "club1" : "nation1");
+  if (memq(voulu, liste)) return;
+  for (Alo* l = liste; consp(l); l = cdr(l))
+    if (car(l) == autre) {
+      rplaca(l, voulu);
+      return;
+    }
+}
+
+bool editer_competition(Alo* c, bool suite) {
+  Symbole* classe = classe_competition();
+  if (!est_objet(c) || !est_objet(val_symbole(classe))) return false;
+  // The identifier is read-only for the official championships.
+  if (Alo* id = description_champ(classe, sym("id_reseau")))
+    put_prop(id, get_prop(c, sym("saisie_id_bloquee")) == sym_vrai() ? sym_vrai() : nullptr, voc().saisie_bloquee);
+  Alo* domaine_avant = get_prop(c, sym("domaine_compe"));
+  auto f = creer_fiche_saisie(classe, get_prop(classe, voc().champs_affiches), nullptr,
+                              texte(suite ? "suite" : "fermer"), texte("parametres"));
+  f->fixer_position(50, 80);
+  f->initSaisie(c, false, 1);
+  if (f->montrer_modal() != resultats::ok) return false;
+  Alo* domaine = get_prop(c, sym("domaine_compe"));
+  if (!mode_commondata() && domaine != domaine_avant && !egal_alo(domaine, domaine_avant))
+    for (const char* r : {"champs_info_pou_select", "champs_info_tab_select", "champs_feuilles_pou_select",
+                          "champs_feuilles_match_select"})
+      echanger_affiliation_liste(r, domaine);
+  const std::string championnat = minuscules(trim_espaces(get_prop_texte(c, sym("championnat"))));
+  if (!mode_commondata() && (championnat == "fie" || championnat == "ffe") &&
+      championnat != championnat_des_categories(option_texte("info_categorie")) &&
+      question(texte("cat_pas_pour_championnat") + " (" + majuscules(championnat) + ")\r" +
+                   texte("modifier_categories"),
+               true))
+    choisir_categories();
+  return true;
+}
+
 void fermer_competition_creee() {
   // The tables made by the folder code are released by it, without saving.
   if (!fenetres_tables().empty()) enregistrer_tout_et_liberer(false);
-  for (const char* s : {"ma_competition", "ma_formule", "mes_criteres_arbitres"}) setqq(sym(s), nullptr);
+  for (const char* s : {"ma_competition", "ma_formule", "mes_criteres_arbitres", "mes_CommonData"})
+    setqq(sym(s), nullptr);
   fixer_competition_ouverte(false);
 }
 
-bool creer_competition(std::string& dossier) {
+bool creer_common_data(std::string& dossier) {
   dossier.clear();
+  // The classes of the common base come from its own schema file alone.
+  const Vocabulaire& v = voc();
+  for (Symbole* s : {v.competition, v.formule, v.tour_de_poules, v.suite_tableaux, v.description_tableau,
+                     v.multi_affichage, v.criteres_arbitres, v.matchencours, v.tireur, v.equipe, v.arbitre,
+                     v.assistant, v.club, v.ligue, v.nation, v.piste, v.url_live_video, v.fichier_web})
+    setqq(s, nullptr);
+  Symbole* classe = sym("CommonData");
+  setqq(classe, nullptr);
+  const std::string schema = dossier_des_schemas() + "/SchemaCommon.ptt";
+  if (!charger_definitions(schema, FiltreDefinitions::schema()) || get_prop(classe, v.type) != classe) {
+    erreur_console("ERROR common data: no class CommonData in " + schema);
+    setqq(classe, nullptr);
+    return false;
+  }
+  verifier_classe_competition();
+  Alo* c = nouvel_objet(classe);
+  setqq(sym("mes_CommonData"), c);
+  put_prop(c, StrToChaine(contexte_logs().ligne_version), sym("version"));
+  put_prop(c, StrToChaine(id_reseau_hasard()), sym("id_reseau"));
+  charger_contexte_par_championnat("");
+  auto annuler = [&] {
+    information(texte("creation_annulee"));
+    fermer_competition_creee();
+    if (!repertoire_competition().empty()) fin_fermer();
+    setqq(classe, nullptr);
+    return false;
+  };
+  auto& editer = services_creation().editer_competition;
+  if (!(editer ? editer(c, true) : editer_competition(c, true))) return annuler();
+  normaliser_id_reseau(true);
+  dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
+  if (dossier.empty()) return annuler();
+  DossiersCompetition& d = dossiers_competition();
+  d.competition = dossier;
+  d.auxiliaire = dossier + "-AUX";
+  if (!prendre_verrou_competition(dossier)) return annuler();
+  creer_les_tables();
+  fixer_competition_ouverte(true);
+  for (auto& t : fenetres_tables())
+    if (!enregistrerTable(t.get(), dossier)) return annuler();
+  auto& enregistrer = services_creation().enregistrer_competition;
+  if (!(enregistrer ? enregistrer(dossier) : ecrire_principal(dossier))) return annuler();
+  etat_menus_ouverture();
+  marquer_modifiee();
+  if (TFicheEntites* t = fiche_table(v.arbitre)) t->montrer();
+  return true;
+}
+
+bool creer_competition(std::string& dossier) {
+  bool du_web = false;
+  return creer_competition(dossier, du_web);
+}
+
+bool creer_competition(std::string& dossier, bool& depuis_web) {
+  dossier.clear();
+  depuis_web = false;
   int indice = 1;
   bool ok = false;
   choix(texte_maj("nouv_compe"),
@@ -192,12 +323,22 @@ bool creer_competition(std::string& dossier) {
     attention("Impossible dans ValdoreMulti");
     return false;
   }
-  if (indice == 4) {
-    // The web service's competition data come with the web layer.
-    attention(texte("donnees_web_indisponibles"));
-    return false;
-  }
   bool equipes = indice == 2;
+  const bool du_web = indice == 4;
+  depuis_web = du_web;
+  std::string codage_web;
+  if (du_web) {
+    // The connection and the competition's identifier, asked and checked by the web service.
+    std::string identifiant = "?", genre;
+    if (!demander_compe_web(identifiant, genre, codage_web, false, reglages_creation())) return false;
+    int numero = CHARSET_INCONNU;
+    std::string libelle;
+    if (!codage_web.empty()) chercher_codage(codage_web, numero, libelle);
+    if (numero != CHARSET_INCONNU) fixer_codage_choisi(numero, codage_web, libelle);
+    else codage_web.clear();
+    equipes = genre == "par_equipes";
+    if (services_creation().retenir_id_web) services_creation().retenir_id_web(identifiant);
+  }
   DocumentXml doc;
   const bool avec_xml = indice == 3;
   if (avec_xml) {
@@ -252,7 +393,11 @@ bool creer_competition(std::string& dossier) {
   put_prop(c, IntToEnt(90), sym("version_fic"));
   if (mode_multi()) put_prop(c, sym_vrai(), sym("multi"));
   if (avec_xml) valeurs_du_fichier(c, info_document(doc), equipes, doc.encodage);
-  charger_contexte_par_championnat(get_prop_texte(c, sym("championnat")));
+  if (!codage_web.empty()) {
+    copier_texte(c, "encoding", codage_web);
+    copier_texte(c, "encoding_initial", codage_web);
+  }
+  if (!du_web) charger_contexte_par_championnat(get_prop_texte(c, sym("championnat")));
   if (!get_prop(c, sym("date"))) {
     const DateHeure m = horloge().maintenant();
     put_prop(c, nouvelle_date(m.jour, m.mois, m.annee), sym("date"));
@@ -262,22 +407,33 @@ bool creer_competition(std::string& dossier) {
   const std::string ch = minuscules(get_prop_texte(c, sym("championnat")));
   const bool officiel = ch == "fie" || ch == "efc";
   if (officiel && !get_prop_texte(c, sym("id")).empty()) put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
+  normaliser_id_reseau(false);
+  if (du_web) {
+    // The tables receive the service's data through the data exchange of a web client.
+    creer_les_tables();
+    if (!services_reseau().init_classes_udp(true)) return annuler();
+  }
 
   auto& editer = services_creation().editer_competition;
-  if (!(editer ? editer(c, true) : editer_titre(c, true))) return annuler();
+  if (!(editer ? editer(c, true) : editer_competition(c, true))) return annuler();
+  normaliser_id_reseau(true);
   put_prop(c, BoolToAlo(officiel), sym("modeFIE"));
   calculer_mode_FIE();
 
   dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
   if (dossier.empty()) return annuler();
-  if (!ecrire_fichier_sur(dossier + "/etat.txt", dossier + "\r\n") ||
-      !ecrire_fichier_sur(dossier + "/droit.txt", "canread=1\r\n"))
-    return annuler();
-
-  Alo* formule = nouvel_objet(sym("formule"));
-  put_prop(formule, sym("debut"), sym("etat"));
-  setqq(sym("ma_formule"), formule);
-  creer_les_tables();
+  if (du_web) {
+    // What the service sent is written whole into the folder, then stamped to be sent again.
+    if (!est_objet(val_symbole(sym("ma_formule")))) nouvelle_formule();
+    std::string cible = dossier;
+    if (enregistrer_copie_sauvegarde("enregistrer", "", false, cible)) services_web().marquer_tout_a_envoyer(true);
+  }
+  if (!ecrire_fichier_sur(dossier + "/etat.txt", dossier + "\r\n")) return annuler();
+  if (!du_web) {
+    if (!ecrire_fichier_sur(dossier + "/droit.txt", "canread=1\r\n")) return annuler();
+    nouvelle_formule();
+    creer_les_tables();
+  }
   fixer_competition_ouverte(true);
   if (avec_xml) {
     int doublons = 0;
@@ -337,19 +493,35 @@ bool ouvrir_competition_creee(const std::string& dossier) {
 void NouvellecomptitionClick() {
   static bool occupe = false;
   if (occupe) return;
+  // One competition at a time: the open one is closed first, as the Close command does;
+  // when it stays open (its saving failed, or the program is ending) nothing is created.
+  if (competition_ouverte()) {
+    fermer_commande();
+    if (competition_ouverte()) return;
+  }
   occupe = true;
   try {
     vider_encodages_xml();
+    services_reseau().raz_date_OED();
     std::string dossier;
-    if (creer_competition(dossier)) {
+    bool du_web = false;
+    if (mode_commondata()) {
+      if (creer_common_data(dossier)) {
+        console("========= new " + mot_base_ouverte() + " : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
+        console(dossier);
+      }
+    } else if (creer_competition(dossier, du_web)) {
       fusionner_doublons_affiliations();
       if (!ouvrir_competition_creee(dossier)) {
         console("ERROR new competition | cannot open " + dossier);
         occupe = false;
         return;
       }
-      console("========= new competition : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
+      if (!du_web) services_reseau().init_classes_udp(false);
+      console("========= new " + mot_base_ouverte() + " : " +
+              get_prop_texte(competition_courante(), sym("titre_reduit")));
       console(dossier);
+      if (du_web && competition_ouverte()) services_web().montrer_fiche_http(true);
     }
   } catch (const erreur_gene& e) {
     console("ERROR new competition | " + e.message());
