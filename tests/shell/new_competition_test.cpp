@@ -1,7 +1,9 @@
 // Creating a competition: by hand and from an official XML file of the federation (its
 // entities imported into the tables), the refused document types, the safe folder name;
-// and every real federation file imported into a new competition that saves, closes and
-// reopens with the same entities.
+// every real federation file imported into a new competition that saves, closes and
+// reopens with the same entities; the open competition closed first; the parameters form;
+// the creation from the web service's data; the common base of the common-data
+// application.
 #include "shell/new_competition.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <set>
 
 #include "base/character_sets.h"
+#include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
@@ -28,6 +31,14 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "platform/settings.h"
+#include "competition/options.h"
+#include "entities/entry_form.h"
+#include "lang/lists.h"
+#include "services/network_services.h"
+#include "services/web_services.h"
+#include "shell/web_open.h"
+#include "ui/typed_edit_fields.h"
 #include "support/language_setup.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
@@ -296,6 +307,279 @@ TEST_F(Creation, EveryRealFileImportsSavesAndReopens) {
     EXPECT_EQ(contenu(), avant);
     EXPECT_EQ(nb_entites(StrToSym("tireur")), c.tireurs);
   }
+}
+
+// "New" with a competition open closes it first, as the Close command does; a close that
+// does not happen leaves it open and creates nothing.
+TEST_F(Creation, NewClosesTheOpenCompetitionFirst) {
+  std::string dossier;
+  ASSERT_TRUE(creer_depuis_xml_individuel(dossier));
+  ASSERT_TRUE(ouvrir_competition_creee(dossier));
+  ASSERT_TRUE(competition_ouverte());
+  // The saving went wrong earlier: closing ends the program instead, and nothing is asked.
+  fixer_option_texte("SVG_sur_probleme", "1");
+  dialogues_.effacer();
+  NouvellecomptitionClick();
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_EQ(repertoire_competition(), dossier);
+  EXPECT_TRUE(dialogues_.montres().empty());
+  fixer_option_texte("SVG_sur_probleme", "");
+  // A change not yet saved is saved by the close, then the kind of competition is asked.
+  Alo* t = nullptr;
+  ligne_par_nom(StrToSym("tireur"), "HARENDARCZYK", t);
+  TFicheEntites* tireurs = fiche_table(StrToSym("tireur"));
+  Alo* premier = tireurs->entite(1);
+  put_prop(premier, StrToChaine("Changed"), StrToSym("prenom"));
+  marquer_modification(StrToSym("tireur"), premier);
+  const std::string nom = get_prop_texte(premier, sym_nom());
+  repondre_(ReponseDialogue::annuler());
+  NouvellecomptitionClick();
+  EXPECT_FALSE(competition_ouverte());
+  EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(essai::choix_dernier_dialogue().size(), 4u);
+  rouvrir(dossier, false);
+  Alo* relu = nullptr;
+  ligne_par_nom(StrToSym("tireur"), nom, relu);
+  ASSERT_TRUE(relu);
+  EXPECT_EQ(get_prop_texte(relu, StrToSym("prenom")), "Changed");
+}
+
+// One field of the parameters form set to an enumerated value, as the user chooses it.
+void choisir_valeur(TFicheSaisie& f, const char* champ, const char* valeur) {
+  Alo* d = description_champ(classe_competition(), StrToSym(champ));
+  Alo* entree = chercher_valeur_enumere(StrToSym(valeur), get_prop(d, StrToSym("enumere")));
+  ASSERT_TRUE(entree) << valeur;
+  const std::string t = texte_atome(caddr(entree));
+  Controle* k = f.controle_de(StrToSym(champ));
+  if (auto* cb = dynamic_cast<ListeDeroulante*>(k)) {
+    for (size_t i = 0; i < cb->elements().size(); ++i)
+      if (cb->elements()[i] == t) cb->fixer_indice(static_cast<int>(i));
+  } else if (auto* ed = dynamic_cast<Tedit1*>(k)) {
+    ed->fixer_saisie(t);
+  } else {
+    ADD_FAILURE() << champ;
+  }
+}
+
+// The parameters form is the entry form of the competition class: continue button,
+// identifier read-only for an official championship, a change of domain swaps the
+// affiliation column of the sheets, a championship the categories are not for offers the
+// categories choice, and cancelling it cancels the creation.
+TEST_F(Creation, TheParametersFormIsTheEntryFormOfTheCompetition) {
+  services_creation().editer_competition = nullptr;
+  std::string dossier;
+  choisir(3);
+  repondre_(ReponseDialogue::fichier(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
+  bool vu = false;
+  repondre_(ReponseDialogue::fiche([&](Fiche& fiche) {
+    auto& f = dynamic_cast<TFicheSaisie&>(fiche);
+    vu = true;
+    EXPECT_EQ(f.legende(), texte("parametres"));
+    EXPECT_EQ(f.btnfermer.legende(), texte("suite"));
+    EXPECT_EQ(f.gauche(), 50);
+    EXPECT_EQ(f.haut(), 80);
+    EXPECT_FALSE(f.panfiches.visible());
+    Tedit1* titre = f.edit_de(StrToSym("titre_reduit"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_EQ(titre->saisie(), "EJ-in");
+    titre->fixer_saisie("Lutetia 2024");
+    Tedit1* id = f.edit_de(StrToSym("id_reseau"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_FALSE(id->lecture_seule());  // not an official championship
+    choisir_valeur(f, "domaine_compe", "national");
+    Tedit1* championnat = f.edit_de(StrToSym("championnat"));
+    ASSERT_NE(championnat, nullptr);
+    championnat->fixer_saisie("ffe");
+    FenetreQt fenetre(f);
+    f.montrer();
+    QApplication::processEvents();
+    EXPECT_FALSE(essai::capturer(fenetre, "new_competition_parameters").empty());
+    f.btnfermer.cliquer();
+  }));
+  repondre_(repondre(resultats::non));  // the categories: kept
+  ok();                                 // the folder
+  oui();
+  oui();
+  ASSERT_TRUE(creer_competition(dossier));
+  EXPECT_TRUE(vu);
+  Alo* c = competition_courante();
+  EXPECT_EQ(get_prop_texte(c, StrToSym("titre_reduit")), "Lutetia 2024");
+  EXPECT_EQ(std::filesystem::path(dossier).filename().string(), "Lutetia2024");
+  EXPECT_EQ(get_prop(c, StrToSym("domaine_compe")), StrToSym("national"));
+  for (const char* r : {"champs_info_pou_select", "champs_feuilles_match_select"}) {
+    Alo* l = get_prop(StrToSym("tireur"), StrToSym(r));
+    EXPECT_TRUE(memq(StrToSym("club1"), l)) << r;
+    EXPECT_FALSE(memq(StrToSym("nation1"), l)) << r;
+  }
+  bool question = false;
+  for (const auto& d : dialogues_affiches())
+    for (const std::string& l : d.lignes) question |= l.find(texte("cat_pas_pour_championnat") + " (FFE)") != std::string::npos;
+  EXPECT_TRUE(question);
+  fermer_competition_creee();
+
+  // An official championship with an identifier: the network identifier cannot be typed.
+  // Closing the form otherwise than by its button cancels the creation.
+  dialogues_.effacer();
+  effacer_dialogues_affiches();
+  choisir(1);
+  services_creation().editer_competition = [](Alo* c, bool suite) {
+    put_prop(c, StrToChaine("fie"), StrToSym("championnat"));
+    put_prop(c, StrToChaine("123"), StrToSym("id"));
+    put_prop(c, sym_vrai(), StrToSym("saisie_id_bloquee"));
+    return editer_competition(c, suite);
+  };
+  repondre_(ReponseDialogue::fiche([](Fiche& fiche) {
+    auto& f = dynamic_cast<TFicheSaisie&>(fiche);
+    EXPECT_TRUE(f.edit_de(StrToSym("id_reseau"))->lecture_seule());
+    f.fixer_resultat_modal(resultats::annuler);
+  }));
+  EXPECT_FALSE(creer_competition(dossier));
+  EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("creation_annulee"));
+}
+
+TEST_F(Creation, TheAffiliationColumnFollowsTheDomain) {
+  charger_dictionnaire_competition(SorteCompetition::individuelle, "");
+  Alo* c = creer_objet();
+  setqq(StrToSym("ma_competition"), c);
+  Symbole* r = StrToSym("champs_info_pou_select");
+  Alo* avant = copylist(get_prop(StrToSym("tireur"), r));
+  echanger_affiliation_liste("champs_info_pou_select", StrToSym("regional"));
+  Alo* l = get_prop(StrToSym("tireur"), r);
+  EXPECT_EQ(longueur(l), longueur(avant));
+  EXPECT_EQ(position(StrToSym("club1"), l), position(StrToSym("nation1"), avant));
+  echanger_affiliation_liste("champs_info_pou_select", StrToSym("regional"));  // nothing more to do
+  EXPECT_EQ(position(StrToSym("club1"), l), position(StrToSym("nation1"), avant));
+  echanger_affiliation_liste("champs_info_pou_select", StrToSym("international"));
+  EXPECT_TRUE(egal_alo(get_prop(StrToSym("tireur"), r), avant));
+  liberer(avant);
+}
+
+// What the web service of the test answers, and what the program asked of it.
+struct ServiceWebEssai : ServicesWeb {
+  int marques = 0;
+  int fiches_http = 0;
+  void marquer_tout_a_envoyer(bool) override { ++marques; }
+  void montrer_fiche_http(bool) override { ++fiches_http; }
+};
+struct ReseauEssai : ServicesReseau {
+  std::vector<bool> inits;
+  bool reussir = true;
+  bool init_classes_udp(bool client_web) override {
+    inits.push_back(client_web);
+    return reussir;
+  }
+};
+
+// From the web service: the connection dialog, the kind and encoding of the answer, the
+// identifier remembered, the data exchange of a web client, the whole competition written
+// into its folder and stamped to be sent again; neither the password nor the full address
+// reaches the console.
+TEST_F(Creation, FromTheWebServiceData) {
+  Reglages reglages(dossier_ / "reglages.txt");
+  services_creation().reglages = [&]() -> Reglages& { return reglages; };
+  std::string id_web;
+  services_creation().retenir_id_web = [&](const std::string& id) { id_web = id; };
+  ServiceWebEssai web;
+  ReseauEssai reseau;
+  installer_services_web(&web);
+  installer_services_reseau(&reseau);
+  std::vector<std::string> demandes;
+  transport_web().get_direct = [&](const std::string& url) {
+    demandes.push_back(url);
+    return std::string("true|C12|par_equipes|windows-1250");
+  };
+  transport_web().empreinte = [](const std::string& p) { return "digest" + std::to_string(p.size()); };
+  std::string dossier;
+  // No service address set for this installation: nothing is sent, nothing created.
+  choisir(4);
+  EXPECT_FALSE(creer_competition(dossier));
+  EXPECT_TRUE(demandes.empty());
+  EXPECT_FALSE(competition_courante());
+  reglages.ecrire("Web/adresse_service", "http://127.0.0.1:9");
+  // Cancelling the connection dialog creates nothing.
+  choisir(4);
+  repondre_(ReponseDialogue::annuler());
+  EXPECT_FALSE(creer_competition(dossier));
+  EXPECT_TRUE(demandes.empty());
+
+  const size_t lignes = lignes_console().size();
+  fixer_mode_developpement(true);
+  choisir(4);
+  repondre_(repondre_champs({"C12", "pa55word"}));
+  ok();  // the folder
+  bool du_web = false;
+  ASSERT_TRUE(creer_competition(dossier, du_web));
+  fixer_mode_developpement(false);
+  EXPECT_TRUE(du_web);
+  ASSERT_EQ(demandes.size(), 1u);
+  EXPECT_EQ(demandes[0], "http://127.0.0.1:9/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
+  EXPECT_EQ(id_web, "C12");
+  EXPECT_TRUE(est_par_equipes());
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("encoding")), "windows-1250");
+  EXPECT_EQ(nom_codage(), "windows-1250");
+  EXPECT_EQ(reseau.inits, std::vector<bool>{true});
+  EXPECT_EQ(web.marques, 1);
+  EXPECT_TRUE(std::filesystem::exists(dossier + nom_fichier_principal()));
+  EXPECT_TRUE(std::filesystem::exists(dossier + "/equipe.txt"));
+  EXPECT_EQ(essai::lire(dossier + "/etat.txt"), dossier + "\r\n");
+  const auto l = lignes_console();
+  for (size_t i = lignes; i < l.size(); ++i) {
+    EXPECT_EQ(l[i].find("pa55word"), std::string::npos) << l[i];
+    EXPECT_EQ(l[i].find("IdCompe="), std::string::npos) << l[i];
+  }
+  fermer_competition_creee();
+
+  // The data exchange refused: the creation is cancelled and says so.
+  reseau.reussir = false;
+  choisir(4);
+  repondre_(repondre_champs({"C12", "pa55word"}));
+  EXPECT_FALSE(creer_competition(dossier));
+  EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("creation_annulee"));
+
+  transport_web() = TransportWeb{};
+  installer_services_web(nullptr);
+  installer_services_reseau(nullptr);
+}
+
+// The common-data application creates its common base from its own schema file.
+TEST_F(Creation, TheCommonBaseOfTheCommonDataApplication) {
+  fixer_modes_application(false, true, false);
+  essai::DossierTemporaire schemas;
+  services_creation().dossier_schemas = [&] { return schemas.chemin(); };
+  std::string dossier;
+  // No schema file: nothing is created.
+  EXPECT_FALSE(creer_common_data(dossier));
+  EXPECT_FALSE(competition_courante());
+  std::filesystem::copy_file(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/SchemaCommon.ptt",
+                             schemas / "SchemaCommon.ptt");
+  services_creation().editer_competition = [](Alo* c, bool suite) {
+    EXPECT_TRUE(suite);
+    put_prop(c, StrToChaine("Arbitres 2024"), StrToSym("titre_reduit"));
+    return true;
+  };
+  ok();
+  ASSERT_TRUE(creer_common_data(dossier));
+  Alo* c = competition_courante();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c, val_symbole(StrToSym("mes_CommonData")));
+  EXPECT_EQ(get_prop_texte(c, StrToSym("id_reseau")).size(), 8u);
+  EXPECT_FALSE(get_prop_texte(c, StrToSym("version")).empty());
+  EXPECT_EQ(std::filesystem::path(dossier).filename().string(), "Arbitres2024");
+  EXPECT_TRUE(std::filesystem::exists(dossier + "/CommonData.vdw"));
+  EXPECT_TRUE(std::filesystem::exists(dossier + "/arbitre.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dossier + "/tireur.txt"));
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_EQ(repertoire_competition(), dossier);
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  EXPECT_FALSE(competition_ouverte());
+  // Cancelled in its form: nothing stays open.
+  services_creation().editer_competition = [](Alo*, bool) { return false; };
+  EXPECT_FALSE(creer_common_data(dossier));
+  EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("creation_annulee"));
+  fixer_modes_application(false, false, false);
 }
 
 }  // namespace
