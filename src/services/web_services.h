@@ -10,15 +10,16 @@ namespace valdore {
 class ServicesWeb {
  public:
   virtual ~ServicesWeb() = default;
+  // A competition created from the web service: pools, tables, rankings and matches stamped
+  // to be sent again; the web publishing window shown unless hidden mode or the caller
+  // forbids it.
+  virtual void marquer_tout_a_envoyer(bool tout) {}
+  virtual void montrer_fiche_http(bool permis) {}
   // Stamps the text "yyyy-mm-dd_hh:nn:ss " and posts it as an error report in the
   // background; returns at once and reports nothing to the caller.
   virtual void poster_erreur(const std::string& texte) {}
   // Republishes the formula page when it is among the published pages.
   virtual void republier_formule_si_publiee() {}
-  // Stamps the pools, tables, rankings and matches to be sent again to the web service.
-  virtual void marquer_tout_a_envoyer(bool tout) {}
-  // Shows the web publishing window unless hidden mode or the caller forbids it.
-  virtual void montrer_fiche_http(bool permis) {}
 };
 
 // The services in use (the null implementation by default).
