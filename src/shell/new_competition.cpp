@@ -329,8 +329,22 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   std::string codage_web;
   if (du_web) {
     // The connection and the competition's identifier, asked and checked by the web service.
+    Reglages& reglages = reglages_creation();
+    if (adresse_service_web(reglages).empty()) {
+      attention(texte("donnees_web_indisponibles"));
+      return false;
+    }
+    // The web layer's transport when it installed one, else the plain GET of the web services.
+    struct Transport {
+      TransportWeb& t = transport_web();
+      std::function<std::string(const std::string&)> avant = t.get_direct;
+      Transport() {
+        if (!t.get_direct) t.get_direct = [](const std::string& a) { return services_web().GetDirect(a); };
+      }
+      ~Transport() { t.get_direct = avant; }
+    } transport;
     std::string identifiant = "?", genre;
-    if (!demander_compe_web(identifiant, genre, codage_web, false, reglages_creation())) return false;
+    if (!demander_compe_web(identifiant, genre, codage_web, false, reglages)) return false;
     int numero = CHARSET_INCONNU;
     std::string libelle;
     if (!codage_web.empty()) chercher_codage(codage_web, numero, libelle);

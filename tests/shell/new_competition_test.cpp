@@ -42,6 +42,7 @@
 #include "support/language_setup.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
+#include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 
 namespace valdore {
@@ -496,6 +497,7 @@ TEST_F(Creation, FromTheWebServiceData) {
   EXPECT_FALSE(creer_competition(dossier));
   EXPECT_TRUE(demandes.empty());
   EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("donnees_web_indisponibles"));
   reglages.ecrire("Web/adresse_service", "http://127.0.0.1:9");
   // Cancelling the connection dialog creates nothing.
   choisir(4);
@@ -541,6 +543,43 @@ TEST_F(Creation, FromTheWebServiceData) {
   transport_web() = TransportWeb{};
   installer_services_web(nullptr);
   installer_services_reseau(nullptr);
+}
+
+// The same over the HTTP transport, against a local stand-in of the web service: the
+// answer's blanks are dropped, a refusal asks again, and a service that cannot be reached
+// answers "false, ERROR|" and creates nothing.
+TEST_F(Creation, FromTheWebServiceOverTheHttpTransport) {
+  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/web_service_stand_in.py");
+  ASSERT_TRUE(serveur.pret()) << "the stand-in web service did not start";
+  Reglages reglages(dossier_ / "reglages.txt");
+  reglages.ecrire("Web/adresse_service", serveur.adresse());
+  services_creation().reglages = [&]() -> Reglages& { return reglages; };
+  transport_web() = TransportWeb{};
+  transport_web().empreinte = [](const std::string& p) { return "digest" + std::to_string(p.size()); };
+  std::string dossier;
+  choisir(4);
+  repondre_(repondre_champs({"C12", "pa55word"}));
+  ok();
+  ASSERT_TRUE(creer_competition(dossier));
+  EXPECT_TRUE(est_par_equipes());
+  EXPECT_EQ(nom_codage(), "windows-1250");
+  EXPECT_EQ(http_get(serveur.adresse("/last")).corps, "/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
+  EXPECT_FALSE(transport_web().get_direct);  // the transport as it was before
+  fermer_competition_creee();
+
+  choisir(4);
+  repondre_(repondre_champs({"C13", "pa55word"}));
+  repondre_(repondre(resultats::ok));  // the service's refusal
+  repondre_(ReponseDialogue::annuler());
+  EXPECT_FALSE(creer_competition(dossier));
+  EXPECT_FALSE(competition_courante());
+  EXPECT_EQ(http_get(serveur.adresse("/last")).corps, "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
+
+  ServicesWeb web;
+  EXPECT_EQ(web.GetDirect(serveur.adresse("/last")), "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
+  EXPECT_EQ(web.GetDirect(serveur.adresse("/absent")).rfind("false, ERROR|", 0), 0u);
+  EXPECT_EQ(web.GetDirect("file:///etc/passwd").rfind("false, ERROR|", 0), 0u);
+  transport_web() = TransportWeb{};
 }
 
 // The common-data application creates its common base from its own schema file.
