@@ -11,12 +11,14 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/folder_lock.h"
 #include "competition/options.h"
+#include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_editing.h"
@@ -521,8 +523,10 @@ void NouvellecomptitionClick() {
     bool du_web = false;
     if (mode_commondata()) {
       if (creer_common_data(dossier)) {
+        raz_ecriture_etat();
         console("========= new " + mot_base_ouverte() + " : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
         console(dossier);
+        aller_au_bon_onglet();
       }
     } else if (creer_competition(dossier, du_web)) {
       fusionner_doublons_affiliations();
@@ -531,6 +535,8 @@ void NouvellecomptitionClick() {
         occupe = false;
         return;
       }
+      raz_ecriture_etat();
+      debuter_historique_dans(repertoire_competition());
       if (!du_web) services_reseau().init_classes_udp(false);
       console("========= new " + mot_base_ouverte() + " : " +
               get_prop_texte(competition_courante(), sym("titre_reduit")));

@@ -343,6 +343,24 @@ TEST_F(Creation, NewClosesTheOpenCompetitionFirst) {
   ligne_par_nom(StrToSym("tireur"), nom, relu);
   ASSERT_TRUE(relu);
   EXPECT_EQ(get_prop_texte(relu, StrToSym("prenom")), "Changed");
+  fermer_competition_creee();
+  // With nothing open, "New" goes through: the new competition is open in its folder, with
+  // its action history begun.
+  services_creation().editer_competition = [](Alo* c, bool) {
+    put_prop(c, StrToChaine("Hiver"), StrToSym("titre_reduit"));
+    return true;
+  };
+  choisir(1);
+  ok();
+  NouvellecomptitionClick();
+  ASSERT_TRUE(competition_ouverte());
+  const std::string nouveau = repertoire_competition();
+  EXPECT_EQ(std::filesystem::path(nouveau).filename().string(), "Hiver");
+  EXPECT_TRUE(std::filesystem::exists(nouveau + "/rapport.log"));
+  const auto l = lignes_console();
+  EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const std::string& x) {
+    return x.find("========= new competition : Hiver") != std::string::npos;
+  }));
 }
 
 // One field of the parameters form set to an enumerated value, as the user chooses it.
