@@ -160,13 +160,19 @@ void valeurs_du_fichier(Alo* c, Alo* i, bool equipes, const std::string& encodag
 }
 
 // The context and categories files of a championship, when they stand in the resource
-// folder.
+// folders: for the official championships (FIE, EFC) the general context and the FIE
+// categories, otherwise the context and categories of the options (no categories in the
+// common-data application).
 void charger_contexte_par_championnat(const std::string& championnat) {
   const std::string c = minuscules(championnat);
-  const bool officiel = c == "fie" || c == "efc";
+  const bool officiel = !mode_commondata() && (c == "fie" || c == "efc");
   const std::string nom = officiel ? "contexte_gene.txt" : fichier_contexte_option();
   const std::string chemin = chemin_absolu(repertoire_base()) + "/" + nom;
   if (std::filesystem::exists(chemin)) charger_contexte(chemin, nom, false);
+  if (mode_commondata()) return;
+  const std::string categories = officiel ? std::string("categories_fie.txt") : option_texte("info_categorie");
+  const std::string fichier = dossier_des_schemas() + "/categories/" + categories;
+  if (!categories.empty() && std::filesystem::exists(fichier)) charger_categories(fichier, categories, false);
 }
 
 // The folder under the competitions folder: the proposed name, made unique, confirmed or

@@ -436,25 +436,52 @@ TEST_F(Creation, TheParametersFormIsTheEntryFormOfTheCompetition) {
   EXPECT_TRUE(question);
   fermer_competition_creee();
 
-  // An official championship with an identifier: the network identifier cannot be typed.
   // Closing the form otherwise than by its button cancels the creation.
   dialogues_.effacer();
   effacer_dialogues_affiches();
   choisir(1);
-  services_creation().editer_competition = [](Alo* c, bool suite) {
-    put_prop(c, StrToChaine("fie"), StrToSym("championnat"));
-    put_prop(c, StrToChaine("123"), StrToSym("id"));
-    put_prop(c, sym_vrai(), StrToSym("saisie_id_bloquee"));
-    return editer_competition(c, suite);
-  };
-  repondre_(ReponseDialogue::fiche([](Fiche& fiche) {
-    auto& f = dynamic_cast<TFicheSaisie&>(fiche);
-    EXPECT_TRUE(f.edit_de(StrToSym("id_reseau"))->lecture_seule());
-    f.fixer_resultat_modal(resultats::annuler);
-  }));
+  repondre_(ReponseDialogue::fiche([](Fiche& f) { f.fixer_resultat_modal(resultats::annuler); }));
   EXPECT_FALSE(creer_competition(dossier));
   EXPECT_FALSE(competition_courante());
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("creation_annulee"));
+}
+
+// A file of an official championship (FIE) with an identifier: the FIE categories are
+// loaded, the official-rules mode is on and the network identifier cannot be typed.
+TEST_F(Creation, AnOfficialChampionshipTakesItsCategoriesAndLocksTheIdentifier) {
+  essai::DossierTemporaire source, schemas;
+  std::filesystem::create_directories(schemas / "categories");
+  essai::poser(schemas / "categories/categories_fie.txt",
+               "(def info_categorie saison_reference \"2023-2024\" "
+               "info_categorie_dates ((cadet \"~1/1/2007\" \"~31/12/2009\") (junior \"~1/1/2004\" \"~31/12/2006\")))\r\n");
+  services_creation().dossier_schemas = [&] { return schemas.chemin(); };
+  essai::poser(source / "fie.xml",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE BaseCompetitionIndividuelle>\r\n"
+               "<BaseCompetitionIndividuelle ID=\"77\" Championnat=\"FIE\" Arme=\"S\" Sexe=\"F\" Categorie=\"J\" "
+               "TitreCourt=\"SFJ\">\r\n<Tireurs><Tireur ID=\"1\" Nom=\"A\" Nation=\"ITA\"/></Tireurs>\r\n"
+               "</BaseCompetitionIndividuelle>\r\n");
+  services_creation().editer_competition = nullptr;
+  choisir(3);
+  repondre_(ReponseDialogue::fichier(source / "fie.xml"));
+  bool bloque = false;
+  repondre_(ReponseDialogue::fiche([&](Fiche& fiche) {
+    auto& f = dynamic_cast<TFicheSaisie&>(fiche);
+    bloque = f.edit_de(StrToSym("id_reseau"))->lecture_seule();
+    f.btnfermer.cliquer();
+  }));
+  ok();
+  std::string dossier;
+  ASSERT_TRUE(creer_competition(dossier));
+  EXPECT_TRUE(bloque);
+  EXPECT_EQ(option_texte("info_categorie"), "categories_fie.txt");
+  EXPECT_EQ(ListeToTexte(valeurs_enumere(StrToSym("categorie"))), "(cadet junior)");
+  Alo* c = competition_courante();
+  EXPECT_EQ(get_prop(c, StrToSym("modeFIE")), sym_vrai());
+  EXPECT_EQ(get_prop(c, StrToSym("saisie_id_bloquee")), sym_vrai());
+  // The categories are those of the championship: no question about them.
+  for (const auto& d : dialogues_affiches())
+    for (const std::string& l : d.lignes) EXPECT_EQ(l.find(texte("cat_pas_pour_championnat")), std::string::npos);
+  fixer_option_texte("info_categorie", "");
 }
 
 TEST_F(Creation, TheAffiliationColumnFollowsTheDomain) {
