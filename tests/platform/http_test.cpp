@@ -1,68 +1,19 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "platform/http.h"
+#include "support/local_http_server.h"
 #include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
 
+using essai::ServeurLocal;
 const std::string kDonnees = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/";
-
-// The local stand-in server (data/http_stand_in.py), started once for the whole suite. It
-// stops when its standard input closes, so a test that dies leaves no server behind.
-class ServeurLocal {
- public:
-  ServeurLocal() {
-    int entree[2], sortie[2];
-    if (pipe(entree) != 0 || pipe(sortie) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(entree[0], 0);
-      dup2(sortie[1], 1);
-      close(entree[1]);
-      close(sortie[0]);
-      const std::string script = kDonnees + "http_stand_in.py";
-      execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(entree[0]);
-    close(sortie[1]);
-    entree_ = entree[1];
-    FILE* f = fdopen(sortie[0], "r");
-    long pid = 0;
-    if (!f || std::fscanf(f, "%ld %d %d", &pid, &port_, &port_tls_) != 3) port_ = 0;
-    if (f) std::fclose(f);
-  }
-  ~ServeurLocal() {
-    if (entree_ >= 0) close(entree_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool pret() const { return port_ > 0; }
-  std::string adresse(const std::string& chemin) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + chemin;
-  }
-  std::string adresse_tls(const std::string& hote, const std::string& chemin) const {
-    return "https://" + hote + ":" + std::to_string(port_tls_) + chemin;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int entree_ = -1;
-  int port_ = 0;
-  int port_tls_ = 0;
-};
 
 class Http : public ::testing::Test {
  protected:
