@@ -609,15 +609,15 @@ void TFicheAppli::TraiteRestore() {
   if (w.connecte_diffusion() && w.telecommande() && !restauration_distante_) {
     int indice = 1;
     bool confirme = false;
-    dialogue_visibilite_montre_ = true;
-    try {
+    {
+      // While the choice shows, the timer applies no visibility order.
+      struct Drapeau {
+        bool& b;
+        explicit Drapeau(bool& x) : b(x) { b = true; }
+        ~Drapeau() { b = false; }
+      } montre(dialogue_visibilite_montre_);
       choix("", "DiapoValdore visible now\rDiapoValdore permanently visible", indice, confirme);
-    } catch (...) {
-      dialogue_visibilite_montre_ = false;
-      minimise_ = false;
-      throw;
     }
-    dialogue_visibilite_montre_ = false;
     w.fixer_ordre_visibilite("1");
     if (confirme && indice == 2) w.fixer_gestion_visibilite(false);
     if (w.gestion_visibilite()) signaler_visibilite();

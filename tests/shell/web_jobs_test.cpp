@@ -14,6 +14,7 @@
 #include "entities/table_windows.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/os.h"
@@ -60,6 +61,9 @@ struct WebEnregistre : ServicesWeb {
   std::string ordre_visibilite() override { return ordre; }
   void fixer_ordre_visibilite(const std::string& o) override { ordre = o; }
   bool gestion_visibilite() override { return gestion; }
+  int purge = 0;
+  int periode_purge_matchs_s() override { return purge; }
+  void purger_matchs() override { noter("purger_matchs"); }
   void fixer_gestion_visibilite(bool g) override { gestion = g; }
 };
 
@@ -232,6 +236,35 @@ TEST_F(Web, TheTimerStepsThePublishingQueuesOfAnOpenCompetition) {
   EXPECT_EQ(web.n("publier_etat_compe"), 2);
   fixer_competition_ouverte(false);
   setqq(StrToSym("ma_competition"), nullptr);
+}
+
+TEST_F(Web, FinishedLiveMatchesArePurgedEveryPeriodAlsoAfterMidnight) {
+  HorlogeManuelle h(DateHeure{2022, 11, 8, 23, 59, 0, 0});
+  installer_horloge(&h);
+  {
+    TFicheAppli f(false);
+    web.purge = 20;
+    f.evenements_secondes_minutes();  // the first call only remembers the second
+    EXPECT_EQ(web.n("purger_matchs"), 0);
+    h.fixer_date_heure(DateHeure{2022, 11, 8, 23, 59, 19, 0});
+    f.evenements_secondes_minutes();
+    EXPECT_EQ(web.n("purger_matchs"), 0);
+    h.fixer_date_heure(DateHeure{2022, 11, 8, 23, 59, 20, 0});
+    f.evenements_secondes_minutes();
+    EXPECT_EQ(web.n("purger_matchs"), 1);
+    // Past midnight the second of the day starts again: the count starts again with it.
+    h.fixer_date_heure(DateHeure{2022, 11, 9, 0, 0, 5, 0});
+    f.evenements_secondes_minutes();
+    h.fixer_date_heure(DateHeure{2022, 11, 9, 0, 0, 25, 0});
+    f.evenements_secondes_minutes();
+    EXPECT_EQ(web.n("purger_matchs"), 2);
+    // Period 0: never.
+    web.purge = 0;
+    h.fixer_date_heure(DateHeure{2022, 11, 9, 0, 5, 0, 0});
+    f.evenements_secondes_minutes();
+    EXPECT_EQ(web.n("purger_matchs"), 2);
+  }
+  installer_horloge(nullptr);
 }
 
 TEST_F(Web, ADisplayStationReportsItsVisibilityAndAsksBeforeARestoreByTheUser) {
