@@ -1,13 +1,9 @@
 // What the rest of the program asks of internet publishing and the web services.
 // Until the web layer is built, a null implementation stands behind this interface; the
-// real one installs itself with installer_services_web(). The one exception is GetDirect,
-// the plain synchronous GET of an address the user asked for, which goes over the
-// platform's HTTP transport already.
+// real one installs itself with installer_services_web().
 #pragma once
 
 #include <string>
-
-#include "platform/http.h"
 
 namespace valdore {
 
@@ -19,21 +15,107 @@ class ServicesWeb {
   // forbids it.
   virtual void marquer_tout_a_envoyer(bool tout) {}
   virtual void montrer_fiche_http(bool permis) {}
-  // Synchronous HTTP GET of the address: the answer's body without its surrounding blanks;
-  // on a failure an answer beginning "false, ERROR|" followed by the failure in words.
-  virtual std::string GetDirect(const std::string& adresse) {
-    const ReponseHttp r = http_get(adresse);
-    if (!r.ok())
-      return "false, ERROR|" + (r.erreur.empty() ? "HTTP " + std::to_string(r.code) : r.erreur);
-    const size_t debut = r.corps.find_first_not_of(" \t\r\n");
-    if (debut == std::string::npos) return std::string();
-    return r.corps.substr(debut, r.corps.find_last_not_of(" \t\r\n") - debut + 1);
-  }
   // Stamps the text "yyyy-mm-dd_hh:nn:ss " and posts it as an error report in the
   // background; returns at once and reports nothing to the caller.
   virtual void poster_erreur(const std::string& texte) {}
   // Republishes the formula page when it is among the published pages.
   virtual void republier_formule_si_publiee() {}
+
+  // ---- start-up ----
+
+  // init_files_envoi: creates the publishing queues (results, files, matches, error posts).
+  virtual void init_files_envoi() {}
+
+  // ---- publishing queues and states, stepped by the main timer ----
+
+  // HTTPhtmlEnvoi_actif: HTML publication by HTTP is on. ftp_actif: FTP publication is on.
+  virtual bool HTTPhtmlEnvoi_actif() { return false; }
+  virtual bool ftp_actif() { return false; }
+  // One step of the live-match and of the file upload queues; one step of the web data
+  // service's upload cycle.
+  virtual void pomper_matchs_http() {}
+  virtual void pomper_fichiers_http() {}
+  virtual void cycle_envoi_brivo() {}
+  // A request to the web service is outstanding (the timer sends no new one meanwhile).
+  virtual bool requete_en_cours() { return false; }
+  // A finished HTTP answer waits for its handler; traiter_resultat_get hands it over.
+  virtual bool resultat_get_en_attente() { return false; }
+  virtual void traiter_resultat_get(bool drapeau) {}
+  // The web service's greeting: asked and not answered yet; its answer waiting; its answer
+  // being handled (the timer's watchdog waits meanwhile); the handling; greeting answered
+  // (connected to the web service).
+  virtual bool demande_hello_en_cours() { return false; }
+  virtual bool reponse_hello_en_attente() { return false; }
+  virtual bool reponse_hello_en_traitement() { return false; }
+  virtual void traiter_reponse_hello() {}
+  virtual bool connecte_service_web() { return false; }
+  // Moves the buffered lines of the publication window's two logs into their memos.
+  virtual void copier_journaux() {}
+  // A republication of every HTML page was asked: true once, the request then cleared.
+  virtual bool prendre_demande_republication() { return false; }
+  virtual void publier_tout_html() {}
+  // The error-report queue is idle (no post on its way); the next queued report is posted.
+  virtual bool file_erreurs_libre() { return false; }
+  virtual void poster_erreur_suivante() {}
+  // A publication of the pools pages was asked: true once, the request then cleared.
+  virtual bool prendre_demande_publication_poules() { return false; }
+  // The navigation menu of the published pages.
+  virtual void publier_menu_html() {}
+  // Files wait for FTP; they are sent once the minimum delay has passed.
+  virtual bool fichiers_ftp_en_attente() { return false; }
+  virtual void ftp_envoyer_en_attente() {}
+  // Web reception of the results typed on the web, and its request.
+  virtual bool reception_brivo_active() { return false; }
+  virtual void demander_resultats_brivo() {}
+  // The competition state and, when needed, the entry lists, to the web service.
+  virtual void publier_etat_compe() {}
+  virtual void publier_tireurs_si_besoin() {}
+  // A warning about the web service's allowed transmission period is pending; the warning.
+  virtual bool avertissement_frequences_en_attente() { return false; }
+  virtual void verifier_frequences() {}
+  // THTTP_fiche.purger_matchs: asks the web service to remove the finished live matches;
+  // its period in seconds (0: never).
+  virtual void purger_matchs() {}
+  virtual int periode_purge_matchs_s() { return 0; }
+
+  // ---- program version ----
+
+  // The latest version known from the web service, handed over by the start-up's query.
+  virtual void fixer_derniere_version(const std::string& version) {}
+  // Fills and shows the about box, comparing the version with the latest one known.
+  virtual void montrer_a_propos(bool ouvert_par_utilisateur) {}
+  // Studies the update list (whether a newer version can be installed); once per run.
+  virtual void etude_maj() {}
+
+  // ---- broadcast system (display stations) ----
+
+  // Connected to the broadcast system; with remote control; the session number and the
+  // system identifier of the connection.
+  virtual bool connecte_diffusion() { return false; }
+  virtual bool telecommande() { return false; }
+  virtual std::string session_diffusion() { return {}; }
+  virtual std::string id_systeme_diffusion() { return {}; }
+  // The remote visibility order ("0": minimised, else visible) and whether the remote
+  // visibility management is on; the connection was just made (visibility not reported yet).
+  virtual std::string ordre_visibilite() { return "1"; }
+  virtual void fixer_ordre_visibilite(const std::string& ordre) {}
+  virtual bool gestion_visibilite() { return false; }
+  virtual void fixer_gestion_visibilite(bool active) {}
+  virtual bool vient_de_connecter() { return false; }
+  virtual void noter_visibilite_signalee() {}
+  // The model the remote control asks for differs from the one shown.
+  virtual bool modele_demande_change() { return false; }
+  // Closes the photo tools of the photo slide show.
+  virtual void fermer_outils_photos() {}
+  // Remote-control orders, channel following, and the opening of the channel's competition
+  // and model.
+  virtual void lancer_relecture_telecommande() {}
+  virtual bool suit_canal() { return false; }
+  virtual void lancer_suivi_canal() {}
+  // A channel change waits (and the document window's timer is stopped: the web layer
+  // knows both).
+  virtual bool changement_canal_en_attente() { return false; }
+  virtual void afficher_canal() {}
 };
 
 // The services in use (the null implementation by default).

@@ -19,6 +19,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "platform/http.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
@@ -26,6 +27,7 @@
 #include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "shell/file_commands.h"
 #include "shell/new_competition.h"
 #include "shell/startup.h"
@@ -43,6 +45,7 @@ const char* const LETTRES_EXCLUES = " -_'\".,;:!*";
 constexpr int HAUTEUR_BANDEAU = 44;
 constexpr int HAUTEUR_ONGLETS = 26;
 constexpr int LARGEUR_ONGLET = 100;
+constexpr int LARGEUR_BOUTONS_TABLES = 168;
 
 TFicheAppli*& appli_courante() {
   static TFicheAppli* f = nullptr;
@@ -61,6 +64,20 @@ void appliquer(ElementMenu* e, const EtatElement& etat) {
   if (!e) return;
   if (etat.visible) e->fixer_visible(*etat.visible);
   if (etat.actif) e->fixer_actif(*etat.actif);
+}
+
+// A program dialog is open (the remote-control jobs wait for it to close).
+bool dialogue_ouvert() {
+  TFicheDialogue* d = dernier_dialogue_ouvert();
+  return d && d->visible();
+}
+
+// The caption of a window or menu item up to " - ", without "&", in lower case.
+std::string legende_comparable(const std::string& legende) {
+  std::string t;
+  for (char c : legende.substr(0, legende.find(" - ")))
+    if (c != '&') t += c;
+  return minuscules(t);
 }
 
 bool est_classe_entite(const std::string& d) {
@@ -116,6 +133,17 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   PanelOnglets.fixer_alignement(Alignement::haut);
   PanelOnglets.fixer_hauteur(HAUTEUR_ONGLETS);
   PanelOnglets.fixer_couleur(couleurs::face_bouton);
+  PanelBoutonsTables.fixer_alignement(Alignement::droite);
+  PanelBoutonsTables.fixer_largeur(LARGEUR_BOUTONS_TABLES);
+  PanelBoutonsTables.fixer_couleur(couleurs::face_bouton);
+  BtnTireurs.fixer_limites(2, 1, 80, HAUTEUR_ONGLETS - 2);
+  BtnArbitres.fixer_limites(84, 1, 80, HAUTEUR_ONGLETS - 2);
+  BtnTireurs.sur_clic = [this] { BtnTireursClick(); };
+  BtnArbitres.sur_clic = [this] { BtnArbitresClick(); };
+  PanelBoutonsTables.ajouter(BtnTireurs);
+  PanelBoutonsTables.ajouter(BtnArbitres);
+  PanelBoutonsTables.fixer_visible(false);
+  PanelOnglets.ajouter(PanelBoutonsTables);
   PanelPages.fixer_alignement(Alignement::client);
   ajouter(PanelEtat);
   ajouter(PanelOnglets);
@@ -131,7 +159,9 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   sur_redimension = [this] { PanelOngletsResize(); };
   // TraiteMinimize, TraiteRestore: the program remembers whether it is minimised.
   sur_minimisation = [this] { minimise_ = true; };
-  sur_restauration = [this] { minimise_ = false; };
+  sur_restauration = [this] { TraiteRestore(); };
+  changer_minimisation = [this](bool m) { minimiser_par_utilisateur(m); };
+  minuterie_.reponse_hello_en_cours = [] { return services_web().reponse_hello_en_traitement(); };
 
   minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };
   minuterie_.arret_en_cours = [this] { return arret_en_cours; };
@@ -198,6 +228,12 @@ void TFicheAppli::creer_menus() {
   MenuStatutDNF = &Comptition1->ajouter("MenuStatutDNF", "");
   MenuStatutAbandon->sur_clic = [] { choisir_type_statut(StrToSym("abandon")); };
   MenuStatutDNF->sur_clic = [] { choisir_type_statut(StrToSym("DNF")); };
+  MenuIdReseau = &Comptition1->ajouter("MenuIdReseau", "");
+  MenuContexte = &Comptition1->ajouter("MenuContexte", "");
+  MenuCategories = &Comptition1->ajouter("MenuCategories", "");
+  MenuPlacementEquipes = &Comptition1->ajouter("MenuPlacementEquipes", "");
+  MenuDT = &Comptition1->ajouter("MenuDT", "");
+  Comptition1->sur_clic = [this] { Comptition1Click(); };
   Tables1 = &MainMenu1.ajouter("Tables1", "");
   Documents1 = &MainMenu1.ajouter("Documents1", "");
   HTML1 = &MainMenu1.ajouter("HTML1", "");
@@ -349,7 +385,9 @@ Panneau* TFicheAppli::page_de_classe(const std::string& classe) const {
   return o ? &o->page : nullptr;
 }
 
-std::string TFicheAppli::ligne_version() const { return titre_produit_ + " 10.25.2C - 08/11/2022"; }
+std::string TFicheAppli::ligne_version() const {
+  return titre_produit_ + " " + VERSION_PROGRAMME + " - 08/11/2022";
+}
 
 std::string TFicheAppli::legende_onglet(const std::string& d) const {
   if (d == "accueil") return texte_maj("accueil");
@@ -408,11 +446,9 @@ void TFicheAppli::init_captions() {
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
   legendes_commandes_fichier(*this);
 
-  std::string lc = LETTRES_EXCLUES;
-  MenuStatutAbandon->fixer_legende(ajouter_raccourci(
-      texte("status") + ": " + texte("forfait") + " " + texte("abandon") + " " + texte("exclusion"), lc));
-  MenuStatutDNF->fixer_legende(
-      ajouter_raccourci(texte("status") + ": " + texte("dns") + " " + texte("dnf") + " " + texte("exc"), lc));
+  Comptition1Click();
+  BtnTireurs.fixer_legende(legende_onglet("tireur"));
+  BtnArbitres.fixer_legende(legende_onglet("arbitre"));
 
   std::string lw = LETTRES_EXCLUES;
   for (auto [e, d] : {std::pair{MenuTireurs, "tireur"}, {MenuEquipes, "equipe"}, {MenuArbitres, "arbitre"},
@@ -516,6 +552,135 @@ void TFicheAppli::maj_badeau() {
   }
   afficher_panneau_reseau();
   maj_titre();
+}
+
+void TFicheAppli::Comptition1Click() {
+  std::string lc = LETTRES_EXCLUES;
+  MenuStatutAbandon->fixer_legende(ajouter_raccourci(
+      texte("status") + ": " + texte("forfait") + " " + texte("abandon") + " " + texte("exclusion"), lc));
+  MenuStatutDNF->fixer_legende(
+      ajouter_raccourci(texte("status") + ": " + texte("dns") + " " + texte("dnf") + " " + texte("exc"), lc));
+  MenuIdReseau->fixer_legende(texte_menu("modif_id_reseau1", lc));
+  std::string federation = get_prop_texte(contexte_courant(), StrToSym("federation"));
+  if (federation == "Contexte_general") federation = texte("Contexte_general");
+  MenuContexte->fixer_legende(ajouter_raccourci(texte("Contexte") + " : " + federation, lc));
+  MenuCategories->fixer_legende(ajouter_raccourci(
+      texte("categories") + " : " + majuscules(get_prop_texte(info_categorie_courante(), StrToSym("championnat"))), lc));
+  MenuPlacementEquipes->fixer_legende(texte_menu("PlacementEquipes", lc));
+  MenuDT->fixer_legende(texte_menu("DT", lc));
+  const bool commun = mode_commondata();
+  MenuCategories->fixer_visible(!commun);
+  MenuPlacementEquipes->fixer_visible(!commun && est_par_equipes());
+  MenuDT->fixer_visible(!commun);
+  // Their commands come from the competition settings code; until one is installed its item
+  // is greyed rather than doing nothing.
+  for (ElementMenu* e : {MenuIdReseau, MenuContexte, MenuCategories, MenuPlacementEquipes, MenuDT})
+    e->fixer_actif(static_cast<bool>(e->sur_clic));
+}
+
+void TFicheAppli::showTable(const ElementMenu& element) {
+  const std::string voulu = legende_comparable(element.legende());
+  for (TFicheEntites* t : tables_ouvertes()) {
+    if (!t || legende_comparable(t->legende()) != voulu) continue;
+    if (t->classe_table) afficher_table(t->classe_table);
+    else t->montrer();
+    return;
+  }
+}
+
+void TFicheAppli::BtnTireursClick() {
+  if (table_competiteurs() == StrToSym("tireur")) marquer_dans_compe();
+  afficher_table(StrToSym("tireur"));
+}
+
+void TFicheAppli::BtnArbitresClick() { afficher_table(StrToSym("arbitre")); }
+
+void TFicheAppli::maj_boutons_tables() {
+  const bool ouverte = competition_ouverte();
+  PanelBoutonsTables.fixer_visible(ouverte);
+  BtnTireurs.fixer_visible(ouverte && !mode_commondata());
+  BtnArbitres.fixer_visible(ouverte);
+}
+
+// ---- display station under remote control ----
+
+void TFicheAppli::TraiteRestore() {
+  ServicesWeb& w = services_web();
+  if (w.connecte_diffusion() && w.telecommande() && !restauration_distante_) {
+    int indice = 1;
+    bool confirme = false;
+    {
+      // While the choice shows, the timer applies no visibility order.
+      struct Drapeau {
+        bool& b;
+        explicit Drapeau(bool& x) : b(x) { b = true; }
+        ~Drapeau() { b = false; }
+      } montre(dialogue_visibilite_montre_);
+      choix("", "DiapoValdore visible now\rDiapoValdore permanently visible", indice, confirme);
+    }
+    w.fixer_ordre_visibilite("1");
+    if (confirme && indice == 2) w.fixer_gestion_visibilite(false);
+    if (w.gestion_visibilite()) signaler_visibilite();
+  }
+  restauration_distante_ = false;
+  minimise_ = false;
+}
+
+void TFicheAppli::signaler_visibilite() {
+  ServicesWeb& w = services_web();
+  w.fixer_ordre_visibilite("1");
+  const std::string base = adresse_service_web(Reglages::utilisateur());
+  TransportWeb& t = transport_web();
+  if (base.empty() || !t.get_direct) {
+    dvpt("signaler_visibilite: no web service address or transport");
+    return;
+  }
+  const std::string reponse = t.get_direct(base + "/prog/disp_set_display_info.php?System=" +
+                                           encoder_url(w.id_systeme_diffusion()) + "&Computer=" +
+                                           encoder_url(nom_ordinateur()) + "&Session=" +
+                                           encoder_url(w.session_diffusion()) + "&Visible=1");
+  if (reponse.empty() || reponse.find("false") != std::string::npos) attention("ERROR: " + reponse);
+}
+
+void TFicheAppli::appliquer_ordre_visibilite() {
+  ServicesWeb& w = services_web();
+  const std::string ordre = w.ordre_visibilite();
+  if (w.vient_de_connecter() && ordre == "0") {
+    w.noter_visibilite_signalee();
+    signaler_visibilite();
+    return;
+  }
+  if (ordre == "0") {
+    if (!minimise_ && changer_minimisation) changer_minimisation(true);
+  } else if (minimise_) {
+    restauration_distante_ = true;
+    if (changer_minimisation) changer_minimisation(false);
+  }
+}
+
+// ---- program version ----
+
+void TFicheAppli::lancer_info_maj() {
+  Reglages& r = Reglages::utilisateur();
+  verification_version_.lancer(adresse_version(r), delai_lecture_web_s(r));
+}
+
+void TFicheAppli::proposer_mise_a_jour() {
+  if (verification_version_.etat() != EtatVersion::obtenu) return;
+  const std::string derniere = verification_version_.derniere_version();
+  if (!version_transmise_) {
+    version_transmise_ = true;
+    services_web().fixer_derniere_version(derniere);
+  }
+  if (!maj_proposee_ && comparer_versions(derniere, VERSION_PROGRAMME) > 0) {
+    maj_proposee_ = true;
+    services_web().montrer_a_propos(false);
+  }
+  minuterie_.noter_etape("etude_maj");
+  if (!maj_etudiee_) {
+    maj_etudiee_ = true;
+    services_web().etude_maj();
+  }
 }
 
 bool TFicheAppli::installer_commande(const std::string& nom_element, std::function<void()> action) {
@@ -658,6 +823,7 @@ void TFicheAppli::maj_onglets() {
   marquer_onglet(*onglet("tableaux"), !commun && suites > 0);
   marquer_onglet(*onglet("piste"), !mode_envoi_aux());
   marquer_onglet(*onglet("assistant"), !commun);
+  maj_boutons_tables();
   // Forget the current tab: every page hidden until the home page shows.
   for (const auto& o : onglets_) o->page.fixer_visible(false);
   courant_ = nullptr;
@@ -768,7 +934,7 @@ void TFicheAppli::PanelOngletsResize() {
   }
   if (montres.empty()) return;
   const int n = static_cast<int>(montres.size());
-  const int c = PanelOnglets.largeur() - caches;
+  const int c = PanelOnglets.largeur() - caches - (PanelBoutonsTables.visible() ? PanelBoutonsTables.largeur() : 0);
   Police p = montres.front()->panneau.police();
   p.taille = 10;
   const MesureurTexte& m = mesureur_texte();
@@ -807,6 +973,15 @@ void TFicheAppli::evenements_secondes_minutes() {
       std::snprintf(b, sizeof b, " %.1f MB", memoire_utilisee_mo());
       consoles_.StatusLabel1.fixer_legende(texte_maj("memoire") + b);
     }
+  }
+  // The periodic purge of the finished live matches on the web: the first call only
+  // remembers the second.
+  const int periode_purge = services_web().periode_purge_matchs_s();
+  if (derniere_purge_ < 0 || s < derniere_purge_) {
+    derniere_purge_ = s;
+  } else if (periode_purge > 0 && s >= derniere_purge_ + periode_purge) {
+    derniere_purge_ = s;
+    services_web().purger_matchs();
   }
   if (s / 60 != derniere_minute_) {
     const bool premiere = derniere_minute_ < 0;
@@ -852,24 +1027,33 @@ void TFicheAppli::installer_taches() {
           [] { services_reseau().maj_compteurs_udp(); });
   ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && ouverte(); },
           [] { services_reseau().servir_demandes_udp(); });
+  // The web layer's upload queues.
+  ajouter("EnvoyerHTTPmatchMaintenant", Periode::ms200, 5, 33, ouverte, [] { services_web().pomper_matchs_http(); });
+  ajouter("faire_action_suivante_pour_envoi_serveur_brivo", Periode::ms200, 5, 36, nullptr,
+          [] { services_web().cycle_envoi_brivo(); });
   ajouter("sauvegarde_immediate no 1", Periode::ms200, 7, 40,
           [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() == 1; },
           [this] { minuterie_.sauvegarde_immediate("timer"); });
   ajouter("sending to Valdore main", Periode::ms400, 1, 50, [=] { return ouverte() && mode_auxiliaire(); },
           [] { services_reseau().envoyer_au_principal(); });
-  ajouter("MAJ_fic_etat_pour_aux", Periode::ms400, 3, 60,
-          [=] {
-            return ouverte() && get_prop(competition_courante(), StrToSym("client_serveur_oblige")) != StrToSym("vrai");
-          },
-          [this] { ecrire_etat_competition(dossier_courant); });
-  ajouter("client_demande_maj", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && ouverte(); },
-          [] { services_reseau().client_demande_maj(); });
+  ajouter("EnvoyerHTTPfichierMaintenant", Periode::ms400, 3, 60, ouverte, [this] {
+    services_web().pomper_fichiers_http();
+    if (get_prop(competition_courante(), StrToSym("client_serveur_oblige")) == StrToSym("vrai")) return;
+    minuterie_.noter_etape("MAJ_fic_etat_pour_aux");
+    ecrire_etat_competition(dossier_courant);
+  });
+  ajouter("traiter_resultat_du_get_client", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && ouverte(); },
+          [this] { traiter_get_client(); });
   ajouter("mise a jour des memos", Periode::ms400, 7, 80, nullptr, [this] {
     consoles_.vider_console_attente();
+    services_web().copier_journaux();
     minuterie_.noter_etape("maj_couleur_console");
     appliquer_couleur_console();
     minuterie_.noter_etape("MAJ positionVertAccueil");
     if (donnee_courante_ == "accueil") page_.noter_position();
+    minuterie_.noter_etape("RepublierToutHtml");
+    if (services_web().prendre_demande_republication() && services_web().HTTPhtmlEnvoi_actif())
+      services_web().publier_tout_html();
   });
   ajouter("update display poules", Periode::ms400, 9, 90,
           [this, ouverte] {
@@ -882,6 +1066,17 @@ void TFicheAppli::installer_taches() {
             services_tableaux().maj_affiche_tableaux();
             dernier_affichage_ = horloge().maintenant();
           });
+  {
+    // The web service's greeting answer; the row has no label of its own.
+    TacheMinuterie t = tache_minuterie("", Periode::ms400, 11, 95,
+                                       [ouverte] {
+                                         return ouverte() && !services_web().demande_hello_en_cours() &&
+                                                services_web().reponse_hello_en_attente();
+                                       },
+                                       [] { services_web().traiter_reponse_hello(); });
+    t.cle = "traiter_reponse_hello";
+    m.enregistrer(std::move(t));
+  }
   ajouter("sauvegarde_immediate no >=2", Periode::s1, 0, 100,
           [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
           [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");
@@ -903,6 +1098,15 @@ void TFicheAppli::installer_taches() {
   ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
           [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
+  {
+    TacheMinuterie t = tache_minuterie("", Periode::s1, 0, 135, [] { return services_web().file_erreurs_libre(); },
+                                       [] { services_web().poster_erreur_suivante(); }, "ERROR Timer: ");
+    t.cle = "poster_erreur_suivante";
+    m.enregistrer(std::move(t));
+  }
+  ajouter("envoi web", Periode::s1, 0, 138,
+          [ouverte] { return ouverte() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()); },
+          [this] { envoi_web(); }, "ERROR Timer: ");
   ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
     Alo *etat = nullptr, *sous = nullptr;
     int tour = 0;
@@ -924,11 +1128,58 @@ void TFicheAppli::installer_taches() {
     t.erreur_avec_etiquette = false;
     m.enregistrer(std::move(t));
   }
+  // Display station under remote control: the model asked for, and the visibility orders.
+  ajouter("remote_control charger_modele_web_et_appliquer", Periode::s1, 0, 145,
+          [] { return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
+                      services_web().modele_demande_change(); },
+          [] {
+            if (competition_ouverte()) services_documents().charger_modele_web_et_appliquer();
+            else services_web().fermer_outils_photos();
+          },
+          "ERROR Timer: checking remote control | ");
+  {
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s1, 0, 146,
+        [this] {
+          return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
+                 services_web().gestion_visibilite() && !dialogue_visibilite_montre_;
+        },
+        [this] { appliquer_ordre_visibilite(); }, "ERROR Timer: checking remote control | ");
+    t.cle = "ordre_visibilite";
+    t.erreur_avec_etiquette = false;
+    m.enregistrer(std::move(t));
+  }
   ajouter("Enregistrer_compe_tables_formu", Periode::s2, 0, 160,
           [this] { return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
+  ajouter("reception of a match from BRIVO", Periode::s2, 0, 162,
+          [ouverte] { return ouverte() && services_web().connecte_service_web(); },
+          [this] {
+            if (services_web().resultat_get_en_attente()) services_web().traiter_resultat_get(false);
+            minuterie_.noter_etape("demande_resultats_serveur");
+            if (services_web().reception_brivo_active() && !services_web().requete_en_cours())
+              services_web().demander_resultats_brivo();
+          },
+          "ERROR Timer: ");
+  {
+    TacheMinuterie t = tache_minuterie("traiter_resultat_du_get_client", Periode::s2, 0, 164,
+                                       [ouverte] { return ouvert_internet() && ouverte(); },
+                                       [this] { traiter_get_client(); }, "ERROR Timer: ");
+    t.cle = "traiter_resultat_du_get_client (web)";
+    m.enregistrer(std::move(t));
+  }
+  ajouter("onAProposeMAJ", Periode::s2, 0, 166,
+          [this] { return !valdore::mode_diapo() && verification_version_.etat() != EtatVersion::non_obtenu; },
+          [this] { proposer_mise_a_jour(); }, "ERROR Timer: ");
   ajouter("EtudePassageSecondesEtMinutes", Periode::s2, 0, 170, nullptr, [this] { evenements_secondes_minutes(); },
           "ERROR Timer: ");
+  {
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s2, 0, 175, [ouverte] { return ouverte() && services_web().avertissement_frequences_en_attente(); },
+        [] { services_web().verifier_frequences(); }, "ERROR Timer: ");
+    t.cle = "verifier_frequences";
+    m.enregistrer(std::move(t));
+  }
   ajouter("reading fic_etat_pour_aux", Periode::s2, 0, 180, nullptr, [this] {
     if (competition_ouverte() && estAuxiliaireOuDiapoSurFichier()) lire_etat_pour_aux(dossier_courant);
     if (mode_diapo() && competition_ouverte()) {
@@ -936,6 +1187,89 @@ void TFicheAppli::installer_taches() {
       services_documents().executer_script();
     }
   }, "ERROR Timer: ");
+  ajouter("sending competition state to valdore-service", Periode::s2, 0, 185,
+          [ouverte] { return ouverte() && services_web().HTTPhtmlEnvoi_actif() && !services_web().requete_en_cours(); },
+          [this] {
+            services_web().publier_etat_compe();
+            minuterie_.noter_etape("sending fencers/teams to valdore-service if needed");
+            Alo *etat = nullptr, *sous = nullptr;
+            int tour = 0;
+            services_poules().etat_formule(etat, sous, tour);
+            if (etat == StrToSym("poules") || etat == StrToSym("tableaux")) services_web().publier_tireurs_si_besoin();
+          },
+          "ERROR Timer: ");
+  // Display station under remote control or following a channel: the orders and the
+  // channel are read again at most every 3 s.
+  {
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s2, 0, 190,
+        [this] {
+          return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
+                 !dialogue_ouvert() && ecart_secondes(horloge().maintenant(), derniere_telecommande_) > 3;
+        },
+        [this] {
+          derniere_telecommande_ = horloge().maintenant();
+          services_web().lancer_relecture_telecommande();
+        },
+        "ERROR Timer: checking remote control | ");
+    t.cle = "lancer_relecture_telecommande";
+    t.erreur_avec_etiquette = false;
+    m.enregistrer(std::move(t));
+  }
+  {
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s2, 0, 192,
+        [this] {
+          return valdore::mode_diapo() && services_web().suit_canal() && !dialogue_ouvert() &&
+                 ecart_secondes(horloge().maintenant(), dernier_suivi_canal_) > 3;
+        },
+        [this] {
+          dernier_suivi_canal_ = horloge().maintenant();
+          services_web().lancer_suivi_canal();
+        },
+        "ERROR Timer: checking channel | ");
+    t.cle = "lancer_suivi_canal";
+    t.erreur_avec_etiquette = false;
+    m.enregistrer(std::move(t));
+  }
+  {
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s2, 0, 194,
+        [] {
+          return valdore::mode_diapo() && services_web().suit_canal() && services_web().changement_canal_en_attente();
+        },
+        [] { services_web().afficher_canal(); }, "ERROR Timer: checking channel | ");
+    t.cle = "afficher_canal";
+    t.erreur_avec_etiquette = false;
+    m.enregistrer(std::move(t));
+  }
+}
+
+void TFicheAppli::traiter_get_client() {
+  if (services_web().resultat_get_en_attente()) services_web().traiter_resultat_get(false);
+  minuterie_.noter_etape("client_demande_maj");
+  services_reseau().client_demande_maj();
+}
+
+void TFicheAppli::envoi_web() {
+  Alo *etat = nullptr, *sous = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(etat, sous, tour);
+  minuterie_.noter_etape("PublierPoulesWebEtClastProv");
+  if (services_web().prendre_demande_publication_poules()) {
+    const int tours = services_poules().nb_tours_poules();
+    for (int t = 1; t <= tours; ++t) services_poules().html_poules_et_publier(t, true);
+  } else if (etat == StrToSym("poules") && sous == StrToSym("en_cours") && tour > 0) {
+    services_poules().html_poules_et_publier(tour, true);
+  }
+  minuterie_.noter_etape("PublierTableauxWeb");
+  if (etat == StrToSym("tableaux") ||
+      (etat == StrToSym("termine") && services_poules().nb_suites_tableaux() > 0)) {
+    services_tableaux().faire_fichiers_web_tableaux(true, false);
+    services_web().publier_menu_html();
+  }
+  minuterie_.noter_etape("EnvoiFTPsiPossible");
+  if (services_web().fichiers_ftp_en_attente()) services_web().ftp_envoyer_en_attente();
 }
 
 }  // namespace valdore

@@ -25,6 +25,7 @@
 #include "shell/console_panel.h"
 #include "shell/home_page.h"
 #include "shell/main_timer.h"
+#include "shell/version_check.h"
 
 namespace valdore {
 
@@ -81,6 +82,38 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   Panneau* page_de_classe(const std::string& classe) const;
   // Gives the table windows their pages, tabs and status labels (pages_principales).
   void installer_pages_tables();
+
+  // showTable: shows the first entity table window of the open competition whose caption
+  // (before " - ", ignoring case) is the item's caption without its "&"; nothing otherwise.
+  void showTable(const ElementMenu& element);
+  // The fencers' button: recounts who is still in the competition when the competitors are
+  // fencers, then shows the fencers' table. The referees' button shows the referees' table.
+  void BtnTireursClick();
+  void BtnArbitresClick();
+  // Comptition1Click: the captions and visibility of the competition menu's items, set as
+  // the menu opens. An item whose command is not installed is greyed.
+  void Comptition1Click();
+
+  // ---- display station under remote control ----
+
+  // TraiteRestore: the program was restored by the user or by a remote order.
+  void TraiteRestore();
+  // Reports to the web service that the display station is visible.
+  void signaler_visibilite();
+  // Applies the remote visibility order (a job of the main timer).
+  void appliquer_ordre_visibilite();
+  // Minimises or restores the program on a remote order (the window's state; the binding
+  // shows it).
+  std::function<void(bool minimiser)> changer_minimisation;
+
+  // ---- program version ----
+
+  // lancer_info_maj: the query of the latest version, in the background.
+  VerificationVersion& verification_version() { return verification_version_; }
+  void lancer_info_maj();
+  // The 2-s job "onAProposeMAJ" and "etude_maj": once the latest version is known, the
+  // about box once per run when it is newer, then the study of the update list, once.
+  void proposer_mise_a_jour();
 
   // ---- placement of other windows ----
   int haut_fenetres() const;
@@ -176,6 +209,10 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   ElementMenu *MenuFormule = nullptr, *MenuPoules = nullptr, *MenuTableaux = nullptr;
   // Status wording.
   ElementMenu *MenuStatutAbandon = nullptr, *MenuStatutDNF = nullptr;
+  // Competition menu: network identifier, context, categories, team placement, directing
+  // team (their commands are installed by the competition settings code).
+  ElementMenu *MenuIdReseau = nullptr, *MenuContexte = nullptr, *MenuCategories = nullptr;
+  ElementMenu *MenuPlacementEquipes = nullptr, *MenuDT = nullptr;
   // Developer menu.
   ElementMenu *MenuTrace = nullptr, *TraceOpenCompe = nullptr, *Datareceived1 = nullptr;
   ElementMenu *Showdebugmessages1 = nullptr, *Debug1 = nullptr, *Numbersofobjects1 = nullptr;
@@ -190,6 +227,10 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   Etiquette LabelReseau1{"LabelReseau1"}, LabelReseau2{"LabelReseau2"};
   void afficher_panneau_reseau();
   Panneau PanelOnglets{"PanelOnglets"};
+  // The fencers' and referees' buttons, at the right of the tab strip while a competition is
+  // open.
+  Panneau PanelBoutonsTables{"PanelBoutonsTables"};
+  Bouton BtnTireurs{"BtnTireurs"}, BtnArbitres{"BtnArbitres"};
   Panneau PanelPages{"PanelPages"};
 
  private:
@@ -199,6 +240,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void Quitter1Click();
   Onglet* ajouter_onglet(const std::string& suffixe, const std::string& donnee);
   std::string legende_onglet(const std::string& donnee) const;
+  void traiter_get_client();
+  void envoi_web();
+  void maj_boutons_tables();
 
   bool mode_diapo_;
   std::string titre_produit_;
@@ -213,6 +257,14 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   bool minimise_ = false;
   DateHeure dernier_affichage_;
   uint32_t minutes_ = 0;
+  // Remote control of a display station.
+  bool restauration_distante_ = false;
+  bool dialogue_visibilite_montre_ = false;
+  DateHeure derniere_telecommande_, dernier_suivi_canal_;
+  int derniere_purge_ = -1;
+  // The latest version: handed to the web layer, proposed, studied (once each per run).
+  VerificationVersion verification_version_;
+  bool version_transmise_ = false, maj_proposee_ = false, maj_etudiee_ = false;
 };
 
 // The main window in use (nullptr before it is made).

@@ -342,12 +342,15 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
       attention(texte("donnees_web_indisponibles"));
       return false;
     }
-    // The web layer's transport when it installed one, else the plain GET of the web services.
+    // The transport installed at start-up when there is one, else the plain GET over HTTP.
     struct Transport {
       TransportWeb& t = transport_web();
       std::function<std::string(const std::string&)> avant = t.get_direct;
       Transport() {
-        if (!t.get_direct) t.get_direct = [](const std::string& a) { return services_web().GetDirect(a); };
+        if (!t.get_direct)
+          t.get_direct = [](const std::string& a) {
+            return get_direct_http(a, delai_lecture_web_s(reglages_creation()));
+          };
       }
       ~Transport() { t.get_direct = avant; }
     } transport;

@@ -24,6 +24,7 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -31,6 +32,8 @@
 #include "tables/table_services.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
+#include "shell/new_competition.h"
+#include "shell/web_open.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {
@@ -104,6 +107,17 @@ void installer_services_programme() {
   installer_poules_saisie();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
+  // The web service's requests go over the HTTP transport, unless a transport of its own was
+  // installed already.
+  if (!transport_web().get_direct)
+    transport_web().get_direct = [](const std::string& adresse) {
+      return get_direct_http(adresse, delai_lecture_web_s(Reglages::utilisateur()));
+    };
+  // A competition created from the web service keeps its identifier in the main window, as
+  // one opened from the web does.
+  services_creation().retenir_id_web = [](const std::string& identifiant) {
+    if (TFicheAppli* f = fiche_appli()) f->id_web = identifiant;
+  };
 }
 
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers) {
@@ -113,6 +127,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     init_atomes();
     init_primitives();
     init_symboles();
+    // The publishing queues of the web layer.
+    services_web().init_files_envoi();
     // Also tells the memory file and the logs which station this is and whether a
     // competition is open.
     fixer_modes_application(mode_diapo, false, false);
@@ -278,6 +294,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
                                   static_cast<uint64_t>(horloge().maintenant().en_millisecondes()));
+    // The latest program version, asked in the background (nothing without its address).
+    fiche.lancer_info_maj();
     // Through the main window in use, which may be gone when an error comes at the end.
     installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
     contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };

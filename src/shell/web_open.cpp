@@ -1,29 +1,15 @@
 #include "shell/web_open.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "platform/http.h"
 #include "platform/settings.h"
 
 namespace valdore {
 
-std::string encoder_valeur_url(const std::string& valeur) {
-  std::string r;
-  for (unsigned char c : valeur) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      char b[4];
-      std::snprintf(b, sizeof b, "%%%02X", c);
-      r += b;
-    }
-  }
-  return r;
-}
+std::string encoder_valeur_url(const std::string& valeur) { return encoder_url(valeur); }
 
 std::string adresse_sans_requete(const std::string& adresse) { return adresse.substr(0, adresse.find('?')); }
 
@@ -68,6 +54,39 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 std::string mot_de_passe_affichage(Reglages& reglages) { return reglages.lire("Web/mot_de_passe_affichage", ""); }
 std::string adresse_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
 
+int delai_lecture_web_s(Reglages& reglages) {
+  const std::string t = trim_espaces(reglages.lire("Web/delai_lecture_s", ""));
+  int d = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9' || d > 10000) return 20;
+    d = d * 10 + (c - '0');
+  }
+  return d > 0 ? d : 20;
+}
+
+namespace {
+
+// Blanks, line ends and other control characters off both ends.
+std::string rogner_controles(const std::string& t) {
+  size_t d = 0, f = t.size();
+  while (d < f && static_cast<unsigned char>(t[d]) <= ' ') ++d;
+  while (f > d && static_cast<unsigned char>(t[f - 1]) <= ' ') --f;
+  return t.substr(d, f - d);
+}
+
+}  // namespace
+
+std::string get_direct_http(const std::string& adresse, int delai_s) {
+  OptionsHttp o;
+  o.delai_connexion_ms = 1000L * delai_s;
+  o.delai_total_ms = 1000L * delai_s;
+  const ReponseHttp r = http_get(adresse, o);
+  if (r.ok()) return rogner_controles(r.corps);
+  const std::string motif = r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur;
+  dvpt("web GET " + adresse_sans_requete(adresse) + ": " + motif);
+  return "false, ERROR|" + motif;
+}
+
 TransportWeb& transport_web() {
   static TransportWeb t;
   return t;
@@ -105,8 +124,12 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
         attention(texte("mot_de_passe_affichage_absent"));
         return false;
       }
+    } else if (t.empreinte) {
+      empreinte = t.empreinte(mot_de_passe);
     } else {
-      empreinte = t.empreinte ? t.empreinte(mot_de_passe) : std::string();
+      // The password's digest belongs to the web layer: without it no password is sent.
+      dvpt("web connection: no password digest installed");
+      return false;
     }
     const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte, 0, auteur, "");
     dvpt("web connection: " + adresse_sans_requete(url));

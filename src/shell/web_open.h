@@ -8,8 +8,9 @@
 // (settings key "Web/mot_de_passe_affichage"), as is the service's address
 // ("Web/adresse_service").
 //
-// The transport (an HTTP GET) and the password's digest belong to the web layer, which
-// installs them in TransportWeb; until then no query is sent.
+// The transport is an HTTP GET over the platform's HTTP transport (get_direct_http, installed
+// at start-up); the password's digest belongs to the web layer, which installs it in
+// TransportWeb: until then only display stations, which send no digest, connect.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,14 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 // The settings of the installation.
 std::string mot_de_passe_affichage(Reglages& reglages);
 std::string adresse_service_web(Reglages& reglages);
+
+// The longest wait of a web request, in seconds: the setting "Web/delai_lecture_s", 20 when
+// unset or not a number.
+int delai_lecture_web_s(Reglages& reglages);
+// GetDirect: a synchronous HTTP GET; the answer with its blanks trimmed, or, on any failure
+// (no answer, a status other than 2xx), a text beginning "false, ERROR|" followed by the
+// failure in words. The address is logged without its query.
+std::string get_direct_http(const std::string& adresse, int delai_s);
 
 struct TransportWeb {
   std::function<std::string(const std::string& adresse)> get_direct;

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -18,19 +14,11 @@ namespace {
 
 const std::string kDonnees = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/";
 
-// The local stand-in server (data/http_stand_in.py), started once for the whole suite. It
-// stops when its standard input closes, so a test that dies leaves no server behind.
-class ServeurLocal {
+// The local stand-in server (data/http_stand_in.py: HTTP on its first port, HTTPS on its
+// second), started once for the whole suite.
+class ServeurLocal : public essai::ServeurEssai {
  public:
-  ServeurLocal() : serveur_(kDonnees + "http_stand_in.py", 2) {}
-  bool pret() const { return serveur_.pret(); }
-  std::string adresse(const std::string& chemin) const { return serveur_.adresse(chemin); }
-  std::string adresse_tls(const std::string& hote, const std::string& chemin) const {
-    return "https://" + hote + ":" + std::to_string(serveur_.port(1)) + chemin;
-  }
-
- private:
-  essai::ServeurEssai serveur_;
+  ServeurLocal() : essai::ServeurEssai(kDonnees + "http_stand_in.py", 2) {}
 };
 
 class Http : public ::testing::Test {

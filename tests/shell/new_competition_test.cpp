@@ -620,10 +620,8 @@ TEST_F(Creation, FromTheWebServiceOverTheHttpTransport) {
   EXPECT_FALSE(competition_courante());
   EXPECT_EQ(http_get(serveur.adresse("/last")).corps, "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
 
-  ServicesWeb web;
-  EXPECT_EQ(web.GetDirect(serveur.adresse("/last")), "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
-  EXPECT_EQ(web.GetDirect(serveur.adresse("/absent")).rfind("false, ERROR|", 0), 0u);
-  EXPECT_EQ(web.GetDirect("file:///etc/passwd").rfind("false, ERROR|", 0), 0u);
+  EXPECT_EQ(get_direct_http(serveur.adresse("/absent"), 5).rfind("false, ERROR|", 0), 0u);
+  EXPECT_EQ(get_direct_http("file:///etc/passwd", 5).rfind("false, ERROR|", 0), 0u);
   transport_web() = TransportWeb{};
 }
 

@@ -64,6 +64,10 @@ class ServeurEssai {
   std::string adresse(const std::string& chemin = "", size_t i = 0) const {
     return "http://127.0.0.1:" + std::to_string(port(i)) + chemin;
   }
+  // "https://HOTE:PORT" followed by the path, for a script that serves TLS on its port `i`.
+  std::string adresse_tls(const std::string& hote, const std::string& chemin, size_t i = 1) const {
+    return "https://" + hote + ":" + std::to_string(port(i)) + chemin;
+  }
 
  private:
   pid_t pid_ = -1;

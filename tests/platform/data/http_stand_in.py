@@ -12,6 +12,8 @@ killed. Paths:
   /cookie            the Cookie header received
   /big/<n>           n bytes of "x"
   /trickle           sends one byte every 100 ms for a minute
+  /text?b=<t>        answers the text t (bytes of Latin-1)
+  /log               the paths asked so far, one a line (then forgets them)
 """
 import os
 import ssl
@@ -22,6 +24,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlparse, parse_qs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ASKED = []
+LOCK = threading.Lock()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -46,7 +50,17 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         url = urlparse(self.path)
         parts = url.path.strip("/").split("/")
-        if parts[0] == "echo":
+        if parts[0] != "log":
+            with LOCK:
+                ASKED.append(self.path)
+        if parts[0] == "log":
+            with LOCK:
+                text = "".join(p + "\n" for p in ASKED)
+                ASKED.clear()
+            self.answer(200, text)
+        elif parts[0] == "text":
+            self.answer(200, parse_qs(url.query, encoding="latin-1").get("b", [""])[0])
+        elif parts[0] == "echo":
             text = "%s %s\n" % (self.command, self.path)
             for k, v in self.headers.items():
                 text += "%s: %s\n" % (k, v)
