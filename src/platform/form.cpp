@@ -81,6 +81,12 @@ void Fiche::minimiser_par_utilisateur(bool minimisee) {
   if (!minimisee && sur_restauration) sur_restauration();
 }
 
+void Fiche::minimiser(bool minimisee) {
+  if (minimisee == minimisee_) return;
+  minimiser_par_utilisateur(minimisee);
+  signaler(Aspect::minimisation);
+}
+
 void Fiche::apres_redimension() {
   Conteneur::apres_redimension();
   if (sur_redimension) sur_redimension();

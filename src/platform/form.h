@@ -67,6 +67,9 @@ class Fiche : public Conteneur {
   std::function<void()> sur_minimisation;
   std::function<void()> sur_restauration;
   bool minimisee() const { return minimisee_; }
+  // The program minimises or restores the window (a remote order): the same handlers run as
+  // when the user does it, and the binding changes the window on screen.
+  void minimiser(bool minimisee);
 
   // What the binding calls when the user acts on the window.
   void activer_par_utilisateur();

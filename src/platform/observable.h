@@ -27,6 +27,7 @@ enum class Aspect : uint8_t {
   resultat_modal, // a modal form received its result and closes
   fermeture,      // a form was closed
   premier_plan,   // a form asks to be brought to the front
+  minimisation,   // a form asks to be minimised or restored
   destruction,    // the source is being destroyed: drop every pointer to it
 };
 

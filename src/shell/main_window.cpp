@@ -160,7 +160,7 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   // TraiteMinimize, TraiteRestore: the program remembers whether it is minimised.
   sur_minimisation = [this] { minimise_ = true; };
   sur_restauration = [this] { TraiteRestore(); };
-  changer_minimisation = [this](bool m) { minimiser_par_utilisateur(m); };
+  changer_minimisation = [this](bool m) { minimiser(m); };
   minuterie_.reponse_hello_en_cours = [] { return services_web().reponse_hello_en_traitement(); };
 
   minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };

@@ -29,6 +29,7 @@
 #include "formats/xml_reader.h"
 #include "lang/objects.h"
 #include "platform/desktop.h"
+#include "platform/http.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/settings.h"

@@ -283,9 +283,11 @@ TEST_F(Web, ADisplayStationReportsItsVisibilityAndAsksBeforeARestoreByTheUser) {
   web.ordre = "0";
   f.appliquer_ordre_visibilite();
   EXPECT_TRUE(f.minimise());
+  EXPECT_TRUE(f.minimisee());  // the window itself, not only the program's flag
   web.ordre = "2";
   f.appliquer_ordre_visibilite();
   EXPECT_FALSE(f.minimise());
+  EXPECT_FALSE(f.minimisee());
   EXPECT_TRUE(dialogues.montres().empty());
   EXPECT_TRUE(demandes.empty());
 

@@ -365,6 +365,11 @@ class LiaisonFiche : public Observateur {
         // In front of the program's other windows; the keyboard focus is left where it is.
         hote_.widget->raise();
         break;
+      case Aspect::minimisation:
+        // The state change that this brings back finds the form already in that state.
+        if (fiche_->minimisee()) hote_.widget->showMinimized();
+        else if (hote_.widget->isMinimized()) hote_.widget->showNormal();
+        break;
       case Aspect::resultat_modal:
         if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
           hote_.terminer_modal(fiche_->resultat_modal());
