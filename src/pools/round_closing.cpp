@@ -188,7 +188,8 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
       attention(texte("erreur") + " : " + message("poule_no", IntToEnt(i)) + " : " + texte("vide"));
       return nullptr;
     }
-    if (final && !AloToBool(get_prop(p, c.complete))) inacheves.push_back(i);
+    Alo* complete = get_prop(p, c.complete);
+    if (final && !(complete && AloToBool(complete))) inacheves.push_back(i);
     nombre_tireurs += longueur(get_prop(p, c.les_tir_feuille));
     for (Alo* r = get_prop(p, c.scores); consp(r); r = cdr(r)) {
       Alo* l = copylist(car(r));
