@@ -298,6 +298,29 @@ TEST_F(ClotureTour, RankingOfARoundForExportsIsStable) {
   liberer_cellules(i);
 }
 
+// The ranking columns of the documents show the rank in the pool for a round ranked by it,
+// in the place of the victory ratio.
+TEST_F(ClotureTour, RankInPoolColumnFollowsTheRoundsOption) {
+  Alo* rt = tour(1);
+  Symbole* cle = StrToSym("champs_clas_pou_select");
+  Alo* description = classe_installee(StrToSym("tireur"))->objet();
+  auto colonnes = [&] { return AloToStr(get_prop(description, cle)); };
+  auto lire = [] {
+    Alo* l = lignes_du_classement('T', 1);
+    liberer_cellules(l);
+  };
+  const std::string sans = colonnes();
+  ASSERT_NE(sans.find("vic_match"), std::string::npos);
+  put_prop(rt, StrToSym("rangPoule"), StrToSym("classement_special"));
+  lire();
+  std::string avec = sans;
+  avec.insert(avec.find("vic_match"), "rangpoule ");
+  EXPECT_EQ(colonnes(), avec);
+  put_prop(rt, nullptr, StrToSym("classement_special"));
+  lire();
+  EXPECT_EQ(colonnes(), sans);
+}
+
 TEST_F(ClotureTour, TitlesLegendAndChoiceOfARound) {
   struct Cas {
     char genre;
