@@ -496,4 +496,26 @@ std::string legende_indicateurs() {
          texte("TD");
 }
 
+int versionner_document_poules(bool constitution, int tour, Alo* description,
+                               const std::string& sous_titre, double& date) {
+  const SuitesCloture& x = suites();
+  Alo* n = IntToEnt(tour);
+  const std::string genre = constitution ? "Const" : "Resu";
+  const std::string nom = (constitution ? "PouleConstT" : "PouleResuT") + std::to_string(tour);
+  const std::string titre =
+      constitution ? texte_maj("poules_const") + " - " + texte_maj("classement_initial") + " - " + message("tour_no", n)
+                   : texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", n);
+  int version = 0;
+  date = 0;
+  if (!x.lire_version_document) return version;
+  x.lire_version_document(nom, description, version, date);
+  // Inside the composite document its pages keep the version they have: no dialog there.
+  if (x.document_global_en_cours && x.document_global_en_cours()) return version;
+  if (x.gerer_version_document && x.gerer_version_document(genre, description, nom, sous_titre, titre)) {
+    rafraichir_grilles_formule("P");
+    x.lire_version_document(nom, description, version, date);
+  }
+  return version;
+}
+
 }  // namespace valdore

@@ -354,6 +354,40 @@ TEST_F(ClotureTour, TitlesLegendAndChoiceOfARound) {
   EXPECT_EQ(choisir_tour_classement('T'), 0);
 }
 
+// The version of the pool documents: the dialog is offered with the document's kind, name
+// and title, the version read again when it changed; inside the composite document no
+// dialog.
+TEST_F(ClotureTour, VersionOfThePoolDocuments) {
+  Alo* rt = tour(1);
+  int version = 4;
+  std::vector<std::string> vu;
+  SuitesCloture s;
+  s.lire_version_document = [&](const std::string& nom, Alo* objet, int& v, double& date) {
+    vu.push_back("read " + nom + (objet == rt ? "" : " ?"));
+    v = version;
+    date = 2.5;
+  };
+  s.gerer_version_document = [&](const std::string& genre, Alo*, const std::string& nom,
+                                 const std::string& sous_titre, const std::string& titre) {
+    vu.push_back(genre + " " + nom + " " + sous_titre + " | " + titre);
+    ++version;
+    return true;
+  };
+  bool global = false;
+  s.document_global_en_cours = [&] { return global; };
+  installer_suites_cloture(s);
+  double date = 0;
+  EXPECT_EQ(versionner_document_poules(false, 2, rt, "sub", date), 5);
+  EXPECT_EQ(date, 2.5);
+  const std::string titre =
+      texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", IntToEnt(2));
+  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleResuT2", "Resu PouleResuT2 sub | " + titre, "read PouleResuT2"}));
+  vu.clear();
+  global = true;
+  EXPECT_EQ(versionner_document_poules(true, 1, rt, "", date), 5);
+  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleConstT1"}));
+}
+
 // The menu command through the pools services: the line in the round's results log, the
 // pistes reset, the round closed.
 TEST_F(ClotureTour, MenuCommandThroughThePoolsServices) {
