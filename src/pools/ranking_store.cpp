@@ -1,6 +1,8 @@
 #include "pools/ranking_store.h"
 
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "base/console.h"
 #include "base/run_log.h"
@@ -41,15 +43,19 @@ std::string majuscule(std::string t) {
 }
 
 // Entities standing twice in a ranking are reported on the console.
+// One line for each row whose entity is ranked again further down. The rows left of each
+// entity are counted first, so that a ranking of a few hundred rows is checked in one pass.
 void signaler_doubles(const std::string& nom, Alo* lignes) {
+  std::unordered_map<Alo*, int> restants;
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* e = nieme(car(c), COL_ENTITE);
-    if (!est_objet(e)) continue;
-    for (Alo* d = cdr(c); consp(d); d = cdr(d))
-      if (nieme(car(d), COL_ENTITE) == e) {
-        erreur_console("ERROR ranking " + nom + ", entity ranked twice : " + AloToTexte(e));
-        break;
-      }
+    if (est_objet(e)) ++restants[e];
+  }
+  if (restants.size() == static_cast<size_t>(longueur(lignes))) return;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* e = nieme(car(c), COL_ENTITE);
+    if (est_objet(e) && --restants[e] > 0)
+      erreur_console("ERROR ranking " + nom + ", entity ranked twice : " + AloToTexte(e));
   }
 }
 
@@ -472,23 +478,32 @@ void copier_rang_medaille(Alo* ligne) {
 }
 
 void copier_ligne_classement(Alo* ligne) {
+  // Interned once: this runs for every row of every ranking shown or exported.
+  static const struct {
+    Symbole* groupe = s("groupe");
+    Symbole* rang = s("rang");
+    Symbole* vic_match = s("vic_match");
+    Symbole* indice = s("indice");
+    Symbole* td = s("td");
+    Symbole* rangPoule = s("rangPoule");
+    Symbole* matches = s("matches");
+  } c;
   try {
     Alo* e = nieme(ligne, COL_ENTITE);
     if (!est_objet(e)) return;
     Alo* statut = nieme(ligne, COL_STATUT);
-    put_prop(e, statut ? statut_de_lettre(statut) : nullptr, s("groupe"));
-    put_prop(e, nieme(ligne, COL_RANG), s("rang"));
-    for (const char* k : {"vic_match", "indice", "td", "rangPoule", "matches"})
-      put_prop(e, nullptr, s(k));
+    put_prop(e, statut ? statut_de_lettre(statut) : nullptr, c.groupe);
+    put_prop(e, nieme(ligne, COL_RANG), c.rang);
+    for (Symbole* k : {c.vic_match, c.indice, c.td, c.rangPoule, c.matches}) put_prop(e, nullptr, k);
     const std::string n = texte_atome(statut);
     const int m = colonne_entiere(ligne, COL_TIRES);
     const int d = colonne_entiere(ligne, COL_DUS);
     if (n == "x" || n == "a" || n == "z" || n == "f") {
-      put_prop(e, statut_de_lettre(statut), s("vic_match"));
+      put_prop(e, statut_de_lettre(statut), c.vic_match);
       return;
     }
     if (m <= 0) {
-      put_prop(e, nullptr, s("groupe"));
+      put_prop(e, nullptr, c.groupe);
       return;
     }
     const int v = colonne_entiere(ligne, COL_VICTOIRES);
@@ -501,15 +516,15 @@ void copier_ligne_classement(Alo* ligne) {
     if (diviseur > 0) {
       char t[32];
       std::snprintf(t, sizeof t, "%.3f", static_cast<double>(v) / diviseur);
-      put_prop(e, StrToChaine(t), s("vic_match"));
+      put_prop(e, StrToChaine(t), c.vic_match);
     }
     const int td = colonne_entiere(ligne, COL_TD), tr = colonne_entiere(ligne, COL_TR);
-    put_prop(e, IntToEnt(td - tr), s("indice"));
-    put_prop(e, IntToEnt(td), s("td"));
-    put_prop(e, rang_poule, s("rangPoule"));
+    put_prop(e, IntToEnt(td - tr), c.indice);
+    put_prop(e, IntToEnt(td), c.td);
+    put_prop(e, rang_poule, c.rangPoule);
     if (d != 0)
       put_prop(e, StrToChaine(m == d ? "**" : std::to_string(m) + "/" + std::to_string(d)),
-               s("matches"));
+               c.matches);
   } catch (...) {
     console("erreur informe_tir_pou");
   }
@@ -522,9 +537,18 @@ void fixer_prop_entites(Alo* classe, Alo* cle, Alo* valeur) {
 }
 
 void raz_rangs_entites() {
-  for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
-                        "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
-    fixer_prop_entites(table_competiteurs(), s(k), nullptr);
+  // One pass over the competitors (this runs before every provisional ranking).
+  static const std::vector<Symbole*> cles = [] {
+    std::vector<Symbole*> v;
+    for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
+                          "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
+      v.push_back(s(k));
+    return v;
+  }();
+  Alo* l = liste_entites(table_competiteurs());
+  for (Alo* c = l; consp(c); c = cdr(c))
+    for (Symbole* k : cles) put_prop(car(c), nullptr, k);
+  liberer_cellules(l);
 }
 
 void raz_c5() {

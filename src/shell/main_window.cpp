@@ -1117,6 +1117,14 @@ void TFicheAppli::installer_taches() {
     minuterie_.noter_etape("display memo tableaux");
     if (e == "tableaux" || donnee_courante_ == "tableaux") services_tableaux().tableaux_actualiser_etat();
   }, "ERROR Timer: ");
+  // The provisional ranking of the round being fenced, after a pool changed: in the tick
+  // right after the save of the pools and rankings (rank 130); the next save writes it.
+  ajouter("FaireClasPoulesEnCours", Periode::s1, 0, 132,
+          [this] {
+            return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
+                   services_poules().classement_provisoire_du();
+          },
+          [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
   {
     TacheMinuterie t;
     t.cle = t.etiquette = "faireSauvegarde";
