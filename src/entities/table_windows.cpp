@@ -16,6 +16,7 @@
 #include "entities/field_tools.h"
 #include "entities/field_values.h"
 #include "entities/multi_selection.h"
+#include "entities/passwords.h"
 #include "entities/reserve.h"
 #include "entities/search_dialog.h"
 #include "entities/team_tools.h"
@@ -610,6 +611,13 @@ void lier_commandes(CommandesTable& c) {
   c.element("prsentpardfaut1")->sur_clic = [&t] { prsentpardfaut1Click(t); };
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
   c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
+  const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
+      {"voirunpass1", voirunpass1Click},     {"changerpass1", changerpass1Click},
+      {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
+      {"effacerpass1", effacerpass1Click},   {"imprimerpass", imprimerpassClick},
+      {"bloquer_un1", bloquer_un1Click},     {"debloquerun1", debloquerun1Click},
+      {"bloquertous1", bloquertous1Click},   {"debloquertous1", debloquertous1Click}};
+  for (const auto& [nom, action] : passwords) c.element(nom)->sur_clic = [&t, action] { action(t); };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place
