@@ -636,6 +636,9 @@ void lier_commandes(CommandesTable& c) {
     t.combien();
   };
   c.BtnFermer.sur_clic = [&t] { t.cacher(); };
+  // Columns dragged to another place or widened by the user are kept by the class.
+  t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
+  t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
   c.element("chercher1")->sur_clic = [&t] { chercher1Click(t); };
   c.element("chercher1")->fixer_raccourci("Ctrl+F");
   c.element("Colonne1fixe2")->sur_clic = [&t] { Colonne1fixe2Click(t); };

@@ -418,5 +418,24 @@ TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {
   EXPECT_EQ(get_prop(competition_, StrToSym("placementTireurs")), StrToSym("premier_droite"));
 }
 
+
+TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
+  TFicheEntites& t = creer("tireur");
+  ajouterEntite(&t, entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"), false);
+  GrilleTexte& g = t.StringGrid1;
+  ASSERT_GE(g.nb_colonnes(), 3);
+  Symbole* a = t.champ_colonne(1);
+  Symbole* b = t.champ_colonne(2);
+  const std::string texte_a = g.cellule(1, 1);
+  g.deplacer_colonne_par_utilisateur(1, 2);
+  EXPECT_EQ(t.champ_colonne(2), a);
+  EXPECT_EQ(t.champ_colonne(1), b);
+  EXPECT_EQ(g.cellule(2, 1), texte_a);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("no_col"))), 2);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), b), StrToSym("no_col"))), 1);
+  g.fixer_largeur_colonne_par_utilisateur(2, 211);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("taille"))), 211);
+}
+
 }  // namespace
 }  // namespace valdore
