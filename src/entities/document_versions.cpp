@@ -99,7 +99,8 @@ std::vector<std::string> modifications_log(const std::string& nom_log, double de
     if (fin == apres) break;
     std::string texte = fin;
     if (!texte.empty() && texte.front() == ' ') texte.erase(0, 1);
-    if (!tous && !(date > depuis)) continue;
+    // The log keeps fifteen digits: a line written with the version itself compares equal.
+    if (!tous && !(date > depuis + 1e-8)) continue;
     r.push_back(texte_date_version(date) + "  (" + message_entier("VersionNo", static_cast<int>(numero)) + ") " + texte);
   }
   return r;

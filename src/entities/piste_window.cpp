@@ -44,21 +44,23 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   PanelProtocole.fixer_alignement(Alignement::haut);
   PanelProtocole.fixer_hauteur(26);
   PanelBtnPistes.fixer_alignement(Alignement::haut);
-  PanelBtnPistes.fixer_hauteur(58);
+  PanelBtnPistes.fixer_hauteur(88);
+  // Three rows: the piste buttons; when results go to the main computer and the identifier
+  // to use, with the choice of all or selected pistes beside them; the bout counts.
   int x = 4;
   for (Bouton* b : {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
     b->fixer_limites(x, 4, 96, 24);
     PanelBtnPistes.ajouter(*b);
     x += 100;
   }
-  LabelFini.fixer_position(4, 34);
-  LabelRecus.fixer_position(200, 34);
-  LabelSansAR.fixer_position(300, 34);
-  ComboQuandEnvoyer.fixer_limites(x + 170, 4, 230, 23);
-  LabelEnvoyer.fixer_position(x, 8);
-  LabelID.fixer_position(x, 34);
-  ComboID.fixer_limites(x + 170, 30, 120, 23);
-  RadioGroupTous.fixer_limites(x + 410, 2, 150, 52);
+  ComboQuandEnvoyer.fixer_limites(170, 32, 230, 23);
+  LabelEnvoyer.fixer_position(4, 36);
+  LabelID.fixer_position(410, 36);
+  ComboID.fixer_limites(530, 32, 100, 23);
+  RadioGroupTous.fixer_limites(640, 30, 150, 54);
+  LabelFini.fixer_position(4, 64);
+  LabelRecus.fixer_position(200, 64);
+  LabelSansAR.fixer_position(300, 64);
   for (Controle* c : std::initializer_list<Controle*>{&LabelFini, &LabelRecus, &LabelSansAR,
                                                       &LabelEnvoyer, &ComboQuandEnvoyer, &LabelID,
                                                       &ComboID, &RadioGroupTous})

@@ -68,7 +68,7 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
   std::string raison;
   if (!ecrire_fichier_sur(chemin, octets, &raison)) {
     erreur_console("ERROR " + raison + " while writing file " + chemin);
-    attention(message_chemin("erreur", chemin));
+    attention(texte_maj("erreur") + " : " + chemin);
     return false;
   }
   return true;
@@ -104,6 +104,11 @@ void Chargmodle1Click(TFicheEntites& t) {
   if (!est_fichier_web(t)) return;
   const std::string chemin = choisir_fichier(texte_maj("charger_modele"), dossier_modeles_web(), "*.txt");
   if (chemin.empty()) return;
+  // The table is emptied only for a model that can be read: a wrong pick keeps it whole.
+  if (!lire_fichier(chemin)) {
+    attention(texte_maj("erreur") + " : " + chemin);
+    return;
+  }
   t.vider();
   charger2(&t, chemin, false, true);
   remplacer_cles(&t);
