@@ -32,6 +32,8 @@
 #include "platform/screen.h"
 #include "services/document_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -636,6 +638,8 @@ void lier_commandes(CommandesTable& c) {
     t.combien();
   };
   c.BtnFermer.sur_clic = [&t] { t.cacher(); };
+  c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
+  c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   // Columns dragged to another place or widened by the user are kept by the class.
   t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
   t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
@@ -820,12 +824,14 @@ void afficher_table_gen(Symbole* classe, bool modal) {
   const bool force_detachee = classe && une_de(classe->nom, {"url_live_video", "fichier_web"});
   if (force_detachee) t->detachee = true;
   PagesPrincipales& p = pages_principales();
-  if ((attachable || force_detachee) && c) {
+  if (attachable || force_detachee) {
     const bool diapo = mode_diapo();
-    c->BtnDetacher.fixer_position(c->BtnRattacher.gauche(), c->BtnDetacher.haut());
-    c->BtnDetacher.fixer_visible(!diapo && attachable && !t->detachee);
-    c->BtnRattacher.fixer_visible(!diapo && attachable && t->detachee);
-    c->BtnFermer.fixer_visible(!t->detachee);
+    if (c) {
+      c->BtnDetacher.fixer_position(c->BtnRattacher.gauche(), c->BtnDetacher.haut());
+      c->BtnDetacher.fixer_visible(!diapo && attachable && !t->detachee);
+      c->BtnRattacher.fixer_visible(!diapo && attachable && t->detachee);
+      c->BtnFermer.fixer_visible(!t->detachee);
+    }
     Panneau* page = p.page ? p.page(classe) : nullptr;
     if (!t->detachee && page && !contenu_dans_page(*t)) {
       t->cacher();

@@ -200,6 +200,13 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   EXPECT_EQ(t.nb_affichages_detaches, 1);
   DetacherRattacher(t);
   EXPECT_TRUE(contenu_dans_page(t));
+  // The main window's tab attaches a detached table again.
+  DetacherRattacher(t);
+  ASSERT_TRUE(t.detachee);
+  afficher_table_rattachee(StrToSym("tireur"));
+  EXPECT_FALSE(t.detachee);
+  EXPECT_TRUE(contenu_dans_page(t));
+  EXPECT_EQ(t.nb_affichages_detaches, 2);
 }
 
 TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
