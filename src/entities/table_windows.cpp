@@ -640,6 +640,7 @@ void lier_commandes(CommandesTable& c) {
   c.BtnFermer.sur_clic = [&t] { t.cacher(); };
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
+  c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
   // Columns dragged to another place or widened by the user are kept by the class.
   t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
   t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
