@@ -52,10 +52,12 @@ std::string deux(int n) {
 double maintenant_version() {
   const DateHeure d = horloge().maintenant();
   using namespace std::chrono;
-  const sys_days jour = year{d.annee} / month{static_cast<unsigned>(d.mois)} / day{static_cast<unsigned>(d.jour)};
+  const sys_days jour =
+      year{d.annee} / month{static_cast<unsigned>(d.mois)} / day{static_cast<unsigned>(d.jour)};
   const sys_days origine = year{1899} / December / day{30};
   return static_cast<double>((jour - origine).count()) +
-         (d.heure * 3600000.0 + d.minute * 60000.0 + d.seconde * 1000.0 + d.milliseconde) / 86400000.0;
+         (d.heure * 3600000.0 + d.minute * 60000.0 + d.seconde * 1000.0 + d.milliseconde) /
+             86400000.0;
 }
 
 std::string texte_date_version(double jours) {
@@ -67,7 +69,8 @@ std::string texte_date_version(double jours) {
   if (minutes >= 1440) minutes = 1439;
   return deux(static_cast<int>(static_cast<unsigned>(ymd.day()))) + "/" +
          deux(static_cast<int>(static_cast<unsigned>(ymd.month()))) + "/" +
-         std::to_string(static_cast<int>(ymd.year())) + " " + deux(minutes / 60) + ":" + deux(minutes % 60);
+         std::to_string(static_cast<int>(ymd.year())) + " " + deux(minutes / 60) + ":" +
+         deux(minutes % 60);
 }
 
 VersionDocument lire_version_document(const std::string& suffixe, Alo* proprietaire) {
@@ -101,7 +104,8 @@ std::vector<std::string> modifications_log(const std::string& nom_log, double de
     if (!texte.empty() && texte.front() == ' ') texte.erase(0, 1);
     // The log keeps fifteen digits: a line written with the version itself compares equal.
     if (!tous && !(date > depuis + 1e-8)) continue;
-    r.push_back(texte_date_version(date) + "  (" + message_entier("VersionNo", static_cast<int>(numero)) + ") " + texte);
+    r.push_back(texte_date_version(date) + "  (" +
+                message_entier("VersionNo", static_cast<int>(numero)) + ") " + texte);
   }
   return r;
 }
@@ -150,9 +154,7 @@ TFicheVersionDocu::TFicheVersionDocu() : Fiche("TFicheVersionDocu") {
   BtnModifs.sur_clic = [this] { BtnModifsClick(); };
 }
 
-void TFicheVersionDocu::remplir() {
-  Memo1.fixer_lignes(modifications_log(nom_log, date, toutes));
-}
+void TFicheVersionDocu::remplir() { Memo1.fixer_lignes(modifications_log(nom_log, date, toutes)); }
 
 void TFicheVersionDocu::BtnModifsClick() {
   toutes = !toutes;
@@ -170,8 +172,9 @@ void TFicheVersionDocu::BtnMAJversionClick() {
   fixer_resultat_modal(RESULTAT_NUMERO);
 }
 
-bool gerer_version_document(const std::string& suffixe, Alo* proprietaire, const std::string& nom_log,
-                            const std::string& sous_titre, const std::string& titre) {
+bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
+                            const std::string& nom_log, const std::string& sous_titre,
+                            const std::string& titre) {
   if (!mode_FIE()) return false;
   TFicheVersionDocu f;
   f.nom_log = nom_log;

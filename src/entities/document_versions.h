@@ -11,18 +11,18 @@
 
 #include <string>
 
+#include "lang/values.h"
+#include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/memo.h"
-#include "platform/command_buttons.h"
 #include "platform/simple_controls.h"
-#include "lang/values.h"
 
 namespace valdore {
 
 struct VersionDocument {
   int numero = 0;
-  double date = 0;           // DateVersion
-  double date_der_modif = 0; // DateDerModif
+  double date = 0;            // DateVersion
+  double date_der_modif = 0;  // DateDerModif
 };
 // The version properties of the suffix on the owner; absent ones give 0.
 VersionDocument lire_version_document(const std::string& suffixe, Alo* proprietaire);

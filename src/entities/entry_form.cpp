@@ -961,7 +961,8 @@ void TFicheSaisie::changer_statut_champ(bool appliquer, Alo* description, std::s
   if (sortie_except) ++situations, resume += texte("sortie_except") + " ";
   if (dans_matches) ++situations, resume += texte(phase == sym("poules") ? "dans_poules" : "dans_tableaux") + " ";
   if (qualifie) ++situations, resume += texte("qualifie1") + " ";
-  if (situations > 1) dvpt("changer_statut, ERREUR, nombre de situations=" + std::to_string(situations));
+  if (situations > 1)
+    dvpt("changer_statut, ERREUR, nombre de situations=" + std::to_string(situations));
   if (situations == 0) resume += texte("exempte_ou_hors") + " ";
   if (!appliquer) {
     sortie = resume;

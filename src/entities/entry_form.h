@@ -150,7 +150,7 @@ struct SituationStatut {
   bool sortie_except = false;
   bool dans_matches = false;  // in bouts of the current pools or of the tables
   bool qualifie = false;
-  bool en_poule = false;      // in a pool of a counted round
+  bool en_poule = false;  // in a pool of a counted round
 };
 SituationStatut situation_statut(Alo* entite);
 

@@ -78,7 +78,9 @@ bool affichage_en_clair_possible() {
 
 std::string generer_mot_de_passe(SourceHasard& hasard) {
   static const std::string lettres = "abcdefghkmnpqrstuvwxyz";  // no i, j, l, o
-  auto lettre = [&] { return lettres[static_cast<size_t>(hasard.entier(static_cast<int64_t>(lettres.size())))]; };
+  auto lettre = [&] {
+    return lettres[static_cast<size_t>(hasard.entier(static_cast<int64_t>(lettres.size())))];
+  };
   auto chiffre = [&] { return static_cast<char>('0' + hasard.entier(10)); };
   std::string r;
   for (int k = 0; k < 2; ++k) {
@@ -123,7 +125,9 @@ void changerpass1Click(TFicheEntites& t) {
 void effacer_un_pass1Click(TFicheEntites& t) {
   const std::vector<int> lignes = lignes_choisies(t);
   if (lignes.empty()) return;
-  if (!question(texte_maj("effacer") + " " + texte("passwd") + compte_lignes(t, lignes.size()), false)) return;
+  if (!question(texte_maj("effacer") + " " + texte("passwd") + compte_lignes(t, lignes.size()),
+                false))
+    return;
   for (int l : lignes) {
     Alo* e = t.entite(l);
     if (!a_mot_de_passe(e)) continue;
@@ -136,8 +140,9 @@ void bloquer_passwords(TFicheEntites& t, bool toutes, Alo* valeur) {
   const std::vector<int> lignes = toutes ? toutes_lignes(t) : lignes_choisies(t);
   if (lignes.empty()) return;
   const bool bloquer = valeur == sym("oui");
-  const std::string q = toutes ? texte(bloquer ? "bloquer_les_pass" : "debloquer_les_pass")
-                               : texte(bloquer ? "bloquer_pass" : "debloquer_pass") + compte_lignes(t, lignes.size());
+  const std::string q =
+      toutes ? texte(bloquer ? "bloquer_les_pass" : "debloquer_les_pass")
+             : texte(bloquer ? "bloquer_pass" : "debloquer_pass") + compte_lignes(t, lignes.size());
   if (!question(q, false)) return;
   for (int l : lignes) {
     Alo* e = t.entite(l);

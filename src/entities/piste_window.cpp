@@ -19,17 +19,28 @@ struct ElementPiste {
   const char* cle;
 };
 const ElementPiste elements_piste[] = {
-    {"CacherToutes2", "CacherToutesPistes"}, {"nomspistes1", "noms_pistes"},
-    {"ajouterune", "ajout_une_piste"},       {"ajouterIP_marciano", ""},
-    {"ajouterIP_allstar", ""},               {"ajouterIP_favero", ""},
-    {"Modeenvoi1", "mode_envoi"},            {"MenuCharger", "charger_pistes"},
-    {"MenuEnregCopie", "save_copy_pistes"},  {"LancerLesPistes", "lancerLesPistes"},
-    {"Nextmatchautodefaut1", "Matchsuivantauto_defaut"}, {"MenuHello", ""},
-    {"ArretEnAnnulant1", "ArretEnAnnulant"}, {"ArretlaisseEncours1", "ArretlaisseEncours"},
-    {"ArretEnTerminant1", "ArretEnTerminant"}, {"Arretmatchparabandon1", "ArretParAbandon"},
-    {"Matchsuivant1", "MatchSuivant"},       {"Matchprcdent1", "MatchPrecedent"},
-    {"PasserAutreMatchAutrePouTab", "autreMatch"}, {"lancerSimuToutes", "lance_simu_pistes"},
-    {"ArreterSimulation1", "stop_simu"},     {"ArreterSimuAppareils", "stop_simu"},
+    {"CacherToutes2", "CacherToutesPistes"},
+    {"nomspistes1", "noms_pistes"},
+    {"ajouterune", "ajout_une_piste"},
+    {"ajouterIP_marciano", ""},
+    {"ajouterIP_allstar", ""},
+    {"ajouterIP_favero", ""},
+    {"Modeenvoi1", "mode_envoi"},
+    {"MenuCharger", "charger_pistes"},
+    {"MenuEnregCopie", "save_copy_pistes"},
+    {"LancerLesPistes", "lancerLesPistes"},
+    {"Nextmatchautodefaut1", "Matchsuivantauto_defaut"},
+    {"MenuHello", ""},
+    {"ArretEnAnnulant1", "ArretEnAnnulant"},
+    {"ArretlaisseEncours1", "ArretlaisseEncours"},
+    {"ArretEnTerminant1", "ArretEnTerminant"},
+    {"Arretmatchparabandon1", "ArretParAbandon"},
+    {"Matchsuivant1", "MatchSuivant"},
+    {"Matchprcdent1", "MatchPrecedent"},
+    {"PasserAutreMatchAutrePouTab", "autreMatch"},
+    {"lancerSimuToutes", "lance_simu_pistes"},
+    {"ArreterSimulation1", "stop_simu"},
+    {"ArreterSimuAppareils", "stop_simu"},
 };
 
 }  // namespace
@@ -48,7 +59,8 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // Three rows: the piste buttons; when results go to the main computer and the identifier
   // to use, with the choice of all or selected pistes beside them; the bout counts.
   int x = 4;
-  for (Bouton* b : {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+  for (Bouton* b :
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
     b->fixer_limites(x, 4, 96, 24);
     PanelBtnPistes.ajouter(*b);
     x += 100;
@@ -61,16 +73,17 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   LabelFini.fixer_position(4, 64);
   LabelRecus.fixer_position(200, 64);
   LabelSansAR.fixer_position(300, 64);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelFini, &LabelRecus, &LabelSansAR,
-                                                      &LabelEnvoyer, &ComboQuandEnvoyer, &LabelID,
-                                                      &ComboID, &RadioGroupTous})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelFini, &LabelRecus, &LabelSansAR, &LabelEnvoyer,
+                                        &ComboQuandEnvoyer, &LabelID, &ComboID, &RadioGroupTous})
     PanelBtnPistes.ajouter(*c);
   for (const ElementPiste& e : elements_piste) PopupMenuPistes.ajouter(e.nom, e.nom);
   for (Controle* p : std::initializer_list<Controle*>{&PanelBtnPistes, &PanelProtocole,
                                                       &PanelConsolePiste, &SplitterPiste})
     t.PanelToutEntites.ajouter(*p);
   t.ajouter_menu_popup(PopupMenuPistes);
-  for (Bouton* b : {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+  for (Bouton* b :
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { services_arbitres().commande_piste(nom); };
   }
@@ -105,9 +118,10 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.LabelSansAR.fixer_legende("");
   p.LabelID.fixer_legende(texte_maj("id_to_use"));
   p.ComboQuandEnvoyer.vider();
-  for (const std::string& t : {texte_maj("si_score_modifie"), texte_maj("si_situation_modifie"),
-                               std::string("On score modification and each 10s"),
-                               std::string("On score modification and each 5s"), texte_maj("toujours")})
+  for (const std::string& t :
+       {texte_maj("si_score_modifie"), texte_maj("si_situation_modifie"),
+        std::string("On score modification and each 10s"),
+        std::string("On score modification and each 5s"), texte_maj("toujours")})
     p.ComboQuandEnvoyer.ajouter_element(t);
   p.ComboQuandEnvoyer.fixer_indice(0);
   p.RadioGroupTous.vider();

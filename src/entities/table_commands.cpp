@@ -55,7 +55,8 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
       if (est_objet(e)) put_prop(e, nieme(car(l), 1), rang);
     }
   }
-  Alo* entites = trier(comparer_selon_ordre, get_prop(classe, sym("ordre_alpha")), liste_entites(classe));
+  Alo* entites =
+      trier(comparer_selon_ordre, get_prop(classe, sym("ordre_alpha")), liste_entites(classe));
   std::string octets;
   for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += classe_colonne(AloToStr(car(c))) + ";";
   octets += "\r\n";
@@ -77,8 +78,8 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
 void exporter1Click(TFicheEntites& t) {
   if (estAuxiliaireOuDiapo() || !t.classe_table) return;
   const std::string nom = "Table" + majuscule_initiale(t.classe_table->nom);
-  const std::string chemin = choisir_fichier_enregistrement(texte_maj("exporter_table"),
-                                                            fenetre_application().dossier_competition(), nom, "txt");
+  const std::string chemin = choisir_fichier_enregistrement(
+      texte_maj("exporter_table"), fenetre_application().dossier_competition(), nom, "txt");
   if (chemin.empty() || !confirmer_ecrasement(chemin)) return;
   exporter_table(t, chemin);
 }
@@ -102,7 +103,8 @@ void Enregmodle1Click(TFicheEntites& t) {
 
 void Chargmodle1Click(TFicheEntites& t) {
   if (!est_fichier_web(t)) return;
-  const std::string chemin = choisir_fichier(texte_maj("charger_modele"), dossier_modeles_web(), "*.txt");
+  const std::string chemin =
+      choisir_fichier(texte_maj("charger_modele"), dossier_modeles_web(), "*.txt");
   if (chemin.empty()) return;
   // The table is emptied only for a model that can be read: a wrong pick keeps it whole.
   if (!lire_fichier(chemin)) {
@@ -122,7 +124,8 @@ void echanger_licences(TFicheEntites& t, Alo* source, Alo* destination) {
   for (int r = 1; r < t.nb_lignes(); ++r)
     if (!trim_espaces(AloToTexte(get_prop(t.entite(r), source))).empty()) ++n;
   if (n == 0) return;
-  const char* cle = AloToStr(source) == "licence_fie" ? "LicenceFIE_LicenceNat" : "LicenceNat_LicenceFIE";
+  const char* cle =
+      AloToStr(source) == "licence_fie" ? "LicenceFIE_LicenceNat" : "LicenceNat_LicenceFIE";
   Alo* args = liste1(IntToEnt(n));
   const std::string q = message(cle, args) + "?";
   liberer(args);
@@ -138,7 +141,11 @@ void echanger_licences(TFicheEntites& t, Alo* source, Alo* destination) {
   t.combien();
 }
 
-void LicenceFIELicence1Click(TFicheEntites& t) { echanger_licences(t, sym("licence_fie"), sym("licence")); }
-void LicenceLicenceFIE1Click(TFicheEntites& t) { echanger_licences(t, sym("licence"), sym("licence_fie")); }
+void LicenceFIELicence1Click(TFicheEntites& t) {
+  echanger_licences(t, sym("licence_fie"), sym("licence"));
+}
+void LicenceLicenceFIE1Click(TFicheEntites& t) {
+  echanger_licences(t, sym("licence"), sym("licence_fie"));
+}
 
 }  // namespace valdore

@@ -19,12 +19,12 @@
 #include "entities/multi_selection.h"
 #include "entities/passwords.h"
 #include "entities/piste_window.h"
-#include "entities/table_commands.h"
 #include "entities/reserve.h"
-#include "entities/search_dialog.h"
-#include "entities/team_tools.h"
 #include "entities/row_operations.h"
+#include "entities/search_dialog.h"
 #include "entities/sorting.h"
+#include "entities/table_commands.h"
+#include "entities/team_tools.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -559,7 +559,8 @@ void preparer_document_table(TFicheEntites& t, Alo* modele) {
   put_prop(modele, sym("ordres_doc"), sym("ordre"));
   put_prop(modele, sym("selections_doc"), sym("selection"));
   put_prop(modele, IntToEnt(version.numero), sym("NoVersion"));
-  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr, sym("DateVersion"));
+  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr,
+           sym("DateVersion"));
   put_prop(modele, nullptr, sym("legende"));
   put_prop(modele, StrToChaine(""), sym("fe_fie"));
   services_documents().document_new(modele);
@@ -661,15 +662,18 @@ void lier_commandes(CommandesTable& c) {
   c.element("DocAModele")->sur_clic = [&t] { DocAModeleClick(t); };
   c.element("MenuSelonCeModele")->sur_clic = [&t] { MenuSelonCeModeleClick(t); };
   const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
-      {"voirunpass1", voirunpass1Click},     {"changerpass1", changerpass1Click},
+      {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
       {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
-      {"effacerpass1", effacerpass1Click},   {"imprimerpass", imprimerpassClick},
-      {"bloquer_un1", bloquer_un1Click},     {"debloquerun1", debloquerun1Click},
-      {"bloquertous1", bloquertous1Click},   {"debloquertous1", debloquertous1Click}};
-  for (const auto& [nom, action] : passwords) c.element(nom)->sur_clic = [&t, action] { action(t); };
+      {"effacerpass1", effacerpass1Click},         {"imprimerpass", imprimerpassClick},
+      {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
+      {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
+  for (const auto& [nom, action] : passwords)
+    c.element(nom)->sur_clic = [&t, action] { action(t); };
   const std::pair<const char*, void (*)(TFicheEntites&)> fichier[] = {
-      {"exporter1", exporter1Click},       {"importer2", importer2Click},
-      {"Enregmodle1", Enregmodle1Click},   {"Chargmodle1", Chargmodle1Click},
+      {"exporter1", exporter1Click},
+      {"importer2", importer2Click},
+      {"Enregmodle1", Enregmodle1Click},
+      {"Chargmodle1", Chargmodle1Click},
       {"LicenceFIELicence1", LicenceFIELicence1Click},
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
   for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, action] { action(t); };

@@ -409,7 +409,8 @@ void GrilleTexte::deplacer_colonne(int de, int vers) {
 }
 
 void GrilleTexte::deplacer_colonne_par_utilisateur(int de, int vers) {
-  if (de < colonnes_fixes_ || vers < colonnes_fixes_ || de >= nb_colonnes() || vers >= nb_colonnes() || de == vers)
+  if (de < colonnes_fixes_ || vers < colonnes_fixes_ || de >= nb_colonnes() ||
+      vers >= nb_colonnes() || de == vers)
     return;
   deplacer_colonne(de, vers);
   if (sur_colonne_deplacee) sur_colonne_deplacee(de, vers);

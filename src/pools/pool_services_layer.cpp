@@ -1,8 +1,8 @@
 #include "pools/pool_services_layer.h"
 
-#include "pools/bout_order.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/formula_services.h"
 #include "pools/pool_store.h"

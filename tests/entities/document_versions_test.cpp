@@ -32,7 +32,8 @@ class VersionsDocuments : public essai::TablesEssai {
   }
   // Presses a button of the version dialog when it shows.
   static ReponseDialogue presser(BoutonCommande TFicheVersionDocu::*bouton) {
-    return ReponseDialogue::fiche([bouton](Fiche& f) { (dynamic_cast<TFicheVersionDocu&>(f).*bouton).cliquer(); });
+    return ReponseDialogue::fiche(
+        [bouton](Fiche& f) { (dynamic_cast<TFicheVersionDocu&>(f).*bouton).cliquer(); });
   }
   essai::DossierTemporaire dossier_;
   HorlogeManuelle horloge_;

@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "entities/entity_fixture.h"
 #include "entities/document_versions.h"
+#include "entities/entity_fixture.h"
 #include "entities/entry_form.h"
 #include "entities/multi_selection.h"
 #include "entities/piste_window.h"
@@ -133,7 +133,6 @@ TEST_F(FenetresAEcran, TheTeamTableAndItsEntryForm) {
   capturer(*f, "entity_entry_form_team");
 }
 
-
 TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) {
   charger_tables();
   TFicheEntites& t = *fiche_table(StrToSym("arbitre"));
@@ -153,7 +152,8 @@ TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) 
   QImage image(fond.size(), QImage::Format_ARGB32);
   QPainter peintre(&image);
   peintre.drawPixmap(0, 0, fond);
-  const QPoint ici(k.BtnPasswd.droite() + 4, std::min(k.BtnPasswd.haut() + 30, fond.height() - volet.height()));
+  const QPoint ici(k.BtnPasswd.droite() + 4,
+                   std::min(k.BtnPasswd.haut() + 30, fond.height() - volet.height()));
   peintre.drawPixmap(ici, volet);
   peintre.end();
   const std::string png = essai::dossier_sortie() + "/entity_window_arbitre_password_menu.png";
@@ -167,7 +167,6 @@ TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) 
   pistes.fixer_taille(800, 520);
   capturer(pistes, "entity_window_piste");
 }
-
 
 TEST_F(FenetresAEcran, TheDocumentVersionDialog) {
   TFicheVersionDocu f;
@@ -183,7 +182,8 @@ TEST_F(FenetresAEcran, TheDocumentVersionDialog) {
   f.BtnNewVersion.fixer_legende(texte("NumVersSuiv"));
   f.BtnMAJversion.fixer_legende(texte("MAJversion"));
   f.BtnOk.fixer_legende(texte_maj("ok"));
-  f.Memo1.fixer_lignes({"14/03/2026 10:41  (version 2) DUPONT Jean ajout\xE9", "14/03/2026 11:02  (version 2) MARTIN retir\xE9"});
+  f.Memo1.fixer_lignes({"14/03/2026 10:41  (version 2) DUPONT Jean ajout\xE9",
+                        "14/03/2026 11:02  (version 2) MARTIN retir\xE9"});
   const QSize s = capturer(f, "document_version_dialog");
   EXPECT_GE(s.width(), 600);
 }

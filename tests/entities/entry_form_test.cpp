@@ -263,7 +263,6 @@ TEST_F(FicheSaisieEssai, TheStatusDialogSetsTheStatus) {
   EXPECT_EQ(dialogue_statut(true, StrToSym("a"), dupont, true, true, true), nullptr);
 }
 
-
 // The competition's progress as the pools and tables layers would answer it: the formula's
 // phase, who stands in which round's pools, the final pool rankings, the ranking files and
 // who has matches in the tables.
@@ -277,7 +276,9 @@ class PoulesProgression : public ServicesPoules {
   int nb_tours_poules() override { return tours; }
   int nb_suites_tableaux() override { return 1; }
   Alo* classement_fin_tour(int t) override { return t == 1 ? fin_tour1 : nullptr; }
-  Alo* get_fic_clas(const std::string& nom) override { return nom == fichier ? lignes_fichier : nullptr; }
+  Alo* get_fic_clas(const std::string& nom) override {
+    return nom == fichier ? lignes_fichier : nullptr;
+  }
   Alo* poule_de_tireur_tour(Alo* e, int t, Alo*& statut) override {
     statut = nullptr;
     return e == tireur && t == tour_poule ? sym_vrai() : nullptr;
@@ -341,7 +342,7 @@ TEST_F(StatutSelonProgression, TheSituationFollowsThePoolsAndTheTables) {
     int tour, tour_poule;
     const char* fin_tour1;  // status letter of Dupont's line in the final ranking of round 1
     bool dans_tableaux;
-    const char* fichier;    // ranking file holding Dupont
+    const char* fichier;  // ranking file holding Dupont
     bool elimine, sortie, matches, qualifie;
   };
   const Cas cas[] = {
@@ -357,11 +358,13 @@ TEST_F(StatutSelonProgression, TheSituationFollowsThePoolsAndTheTables) {
       // In a pool, not out, no match and not in the tables' entry ranking: an exceptional exit.
       {"tableaux", "en_cours", 1, 1, "q", false, "", false, true, false, false},
       {"tableaux", "en_cours", 1, 1, "q", false, "clastab_initial.txt", false, false, false, true},
-      {"tableaux", "constitution", 1, 1, "x", false, "clas_fin_poules.txt", false, false, false, true},
+      {"tableaux", "constitution", 1, 1, "x", false, "clas_fin_poules.txt", false, false, false,
+       true},
       {"termine", nullptr, 1, 1, "q", true, "", false, false, true, false},
   };
   for (const Cas& c : cas) {
-    SCOPED_TRACE(std::string(c.phase) + " " + (c.sous_etat ? c.sous_etat : "") + " " + std::to_string(c.tour));
+    SCOPED_TRACE(std::string(c.phase) + " " + (c.sous_etat ? c.sous_etat : "") + " " +
+                 std::to_string(c.tour));
     poules_.phase = c.phase;
     poules_.sous_etat = c.sous_etat;
     poules_.tour = c.tour;
@@ -394,13 +397,15 @@ TEST_F(StatutSelonProgression, TheFormOffersOnlyTheChangesTheProgressAllows) {
   const size_t avant = dialogues_affiches().size();
   f->changer_statut_champ(true, d, sortie);
   ASSERT_EQ(dialogues_affiches().size(), avant + 1);
-  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("faire_saisie_dans_poule")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("faire_saisie_dans_poule")),
+            std::string::npos);
   EXPECT_EQ(get_prop(dupont_, StrToSym("status")), statut);
   // Out after the pools: no change but the abandon's kind.
   poules_.phase = "tableaux";
   poules_.fin_tour1 = classement("e");
   f->changer_statut_champ(true, d, sortie);
-  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("modif_impossible")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("modif_impossible")),
+            std::string::npos);
   // Qualified for the next round: normal, both abandons and exclusion, no forfeit.
   poules_.phase = "poules";
   poules_.sous_etat = "constitution";

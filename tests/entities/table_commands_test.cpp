@@ -14,9 +14,12 @@ namespace {
 // A general ranking of two fencers, as the pools layer keeps it.
 class ClassementGeneral : public ServicesPoules {
  public:
-  Alo* get_fic_clas(const std::string& nom) override { return nom == "clas_gene.txt" ? lignes : nullptr; }
+  Alo* get_fic_clas(const std::string& nom) override {
+    return nom == "clas_gene.txt" ? lignes : nullptr;
+  }
   void raz_rangs_entites() override {
-    for (Alo* l = lignes; consp(l); l = cdr(l)) put_prop(nieme(car(l), 2), nullptr, StrToSym("rang"));
+    for (Alo* l = lignes; consp(l); l = cdr(l))
+      put_prop(nieme(car(l), 2), nullptr, StrToSym("rang"));
     ++raz;
   }
   Alo* lignes = nullptr;
@@ -40,7 +43,8 @@ TEST_F(CommandesFichier, TheExportHeadsColumnsWithClassNamesAndCarriesTheRank) {
   ClassementGeneral classement;
   Alo* dupont = par_nom(*t_, "DUPONT");
   Alo* rossi = par_nom(*t_, "ROSSI");
-  classement.lignes = liste2(liste3(StrToSym("q"), IntToEnt(2), dupont), liste3(StrToSym("q"), IntToEnt(1), rossi));
+  classement.lignes =
+      liste2(liste3(StrToSym("q"), IntToEnt(2), dupont), liste3(StrToSym("q"), IntToEnt(1), rossi));
   installer_services_poules(&classement);
   const std::string chemin = dossier_ / "export.txt";
   ASSERT_TRUE(exporter_table(*t_, chemin));

@@ -8,12 +8,12 @@
 #include "competition/current_competition.h"
 #include "entities/entity_fixture.h"
 #include "entities/piste_window.h"
+#include "entities/row_operations.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
-#include "entities/row_operations.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -246,7 +246,6 @@ TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
   EXPECT_FALSE(t.legende().empty());
 }
 
-
 // What the document window was handed, and the model dialogs' answers.
 class DocumentsNotes : public ServicesDocuments {
  public:
@@ -316,9 +315,8 @@ TEST_F(DocumentsTables, InOfficialRulesModeTheListHasItsSubtitleAndVersion) {
   TFicheEntites& t = creer("tireur");
   fixer_mode_FIE(true);
   // The version dialog: pass to the next version.
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
-    dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer();
-  }));
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche(
+      [](Fiche& f) { dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer(); }));
   DocumentADefinirClick(t);
   ASSERT_EQ(docs_.modeles.size(), 1u);
   Alo* m = docs_.modeles[0];
@@ -424,7 +422,6 @@ TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {
   afficher_table(StrToSym("tireur"));
   EXPECT_EQ(get_prop(competition_, StrToSym("placementTireurs")), StrToSym("premier_droite"));
 }
-
 
 TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
   TFicheEntites& t = creer("tireur");

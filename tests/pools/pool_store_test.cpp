@@ -389,7 +389,6 @@ TEST_F(MagasinPoules, PurgeOfLaterRounds) {
   EXPECT_EQ(texte_cache_classements(), "clastab_initial:0 claspou_fin_1:0 claspou_init_2:0 claspou_init_1:0 ");
 }
 
-
 TEST_F(MagasinPoules, TheServicesFindAFencersPoolAndItsWithdrawal) {
   Alo* p1 = nouvelle_poule(1, {0, 1, 2});
   Alo* p2 = nouvelle_poule(2, {3, 4});

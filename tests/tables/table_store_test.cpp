@@ -220,7 +220,6 @@ TEST_F(FichiersTableaux, TheCacheLetsGoOfEverythingItHeld) {
   EXPECT_EQ(bilan.ecarts(), "");
 }
 
-
 TEST_F(FichiersTableaux, TheServicesTellWhoHasMatchesInTheActiveTables) {
   a4_joue();
   ServicesTableaux& st = services_tableaux();
