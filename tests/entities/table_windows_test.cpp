@@ -441,5 +441,21 @@ TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
   EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("taille"))), 211);
 }
 
+
+TEST_F(FenetresTables, ThePasswordAndFileMenusReachTheirCommands) {
+  TFicheEntites& t = creer("arbitre");
+  Alo* a = ajouterEntite(&t, entite("arbitre", "[nom \"ARBITRE\"] [licence_fie \"123\"]"), false);
+  CommandesTable& c = *commandes_de(t);
+  EXPECT_TRUE(c.BtnPasswd.visible());
+  c.BtnPasswd.cliquer();
+  EXPECT_EQ(c.PopupMenuPasswd.popups_demandes(), 1);
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  c.element("genererpass1")->cliquer();
+  EXPECT_EQ(AloToTexte(get_prop(a, StrToSym("pass"))).size(), 6u);
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  c.element("LicenceFIELicence1")->cliquer();
+  EXPECT_EQ(AloToTexte(get_prop(a, StrToSym("licence"))), "123");
+}
+
 }  // namespace
 }  // namespace valdore
