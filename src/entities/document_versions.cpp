@@ -154,6 +154,22 @@ TFicheVersionDocu::TFicheVersionDocu() : Fiche("TFicheVersionDocu") {
   BtnModifs.sur_clic = [this] { BtnModifsClick(); };
 }
 
+void TFicheVersionDocu::traduire(const std::string& titre, const std::string& sous_titre,
+                                 const std::string& version) {
+  fixer_legende(texte("gestionVersion"));
+  Label0.fixer_legende(titre);
+  Label1.fixer_legende(sous_titre);
+  Label2.fixer_legende(version);
+  Label4.fixer_legende(texte("version0"));
+  Label5.fixer_legende(texte("version1"));
+  Label6.fixer_legende(texte("version2"));
+  Label3.fixer_legende(texte("ModifDepuisVersion"));
+  BtnModifs.fixer_legende(texte("ModifToutes"));
+  BtnNewVersion.fixer_legende(texte("NumVersSuiv"));
+  BtnMAJversion.fixer_legende(texte("MAJversion"));
+  BtnOk.fixer_legende(texte_maj("ok"));
+}
+
 void TFicheVersionDocu::remplir() { Memo1.fixer_lignes(modifications_log(nom_log, date, toutes)); }
 
 void TFicheVersionDocu::BtnModifsClick() {
@@ -181,19 +197,9 @@ bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
   const VersionDocument v = lire_version_document(suffixe, proprietaire);
   f.numero = v.numero;
   f.date = v.date;
-  f.fixer_legende(texte("gestionVersion"));
-  f.Label0.fixer_legende(titre);
-  f.Label1.fixer_legende(sous_titre);
-  f.Label2.fixer_legende(message_entier("VersionNumero", v.numero) + " - " +
-                         (v.numero == 0 ? std::string() : texte_date_version(v.date)));
-  f.Label4.fixer_legende(texte("version0"));
-  f.Label5.fixer_legende(texte("version1"));
-  f.Label6.fixer_legende(texte("version2"));
-  f.Label3.fixer_legende(texte("ModifDepuisVersion"));
-  f.BtnModifs.fixer_legende(texte("ModifToutes"));
-  f.BtnNewVersion.fixer_legende(texte("NumVersSuiv"));
-  f.BtnMAJversion.fixer_legende(texte("MAJversion"));
-  f.BtnOk.fixer_legende(texte_maj("ok"));
+  f.traduire(titre, sous_titre,
+              message_entier("VersionNumero", v.numero) + " - " +
+                  (v.numero == 0 ? std::string() : texte_date_version(v.date)));
   f.BtnOk.prendre_focus();
   f.remplir();
   const int r = f.montrer_modal();

@@ -57,6 +57,8 @@ class TFicheVersionDocu : public Fiche {
   double date = 0;
   bool toutes = false;
 
+  // The captions: the document's title and subtitle, the version line, the fixed texts.
+  void traduire(const std::string& titre, const std::string& sous_titre, const std::string& version);
   void remplir();
   void BtnModifsClick();
   void BtnMAJversionClick();

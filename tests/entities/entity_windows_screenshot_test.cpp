@@ -170,18 +170,7 @@ TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) 
 
 TEST_F(FenetresAEcran, TheDocumentVersionDialog) {
   TFicheVersionDocu f;
-  f.fixer_legende(texte("gestionVersion"));
-  f.Label0.fixer_legende("Tireurs");
-  f.Label1.fixer_legende("Liste des tireurs");
-  f.Label2.fixer_legende("version 2 - 14/03/2026 10:30");
-  f.Label4.fixer_legende(texte("version0"));
-  f.Label5.fixer_legende(texte("version1"));
-  f.Label6.fixer_legende(texte("version2"));
-  f.Label3.fixer_legende(texte("ModifDepuisVersion"));
-  f.BtnModifs.fixer_legende(texte("ModifToutes"));
-  f.BtnNewVersion.fixer_legende(texte("NumVersSuiv"));
-  f.BtnMAJversion.fixer_legende(texte("MAJversion"));
-  f.BtnOk.fixer_legende(texte_maj("ok"));
+  f.traduire("Tireurs", "Liste des tireurs", "version 2 - 14/03/2026 10:30");
   f.Memo1.fixer_lignes({"14/03/2026 10:41  (version 2) DUPONT Jean ajout\xE9",
                         "14/03/2026 11:02  (version 2) MARTIN retir\xE9"});
   const QSize s = capturer(f, "document_version_dialog");
