@@ -21,6 +21,7 @@
 #include "platform/colours_fonts.h"
 #include "platform/screen.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -896,24 +897,60 @@ Alo* dialogue_abandon(Alo* entite) {
   return appliquer_choix(entite, deux[static_cast<size_t>(indice - 1)]);
 }
 
+SituationStatut situation_statut(Alo* e) {
+  ServicesPoules& sp = services_poules();
+  ServicesTableaux& st = services_tableaux();
+  SituationStatut s;
+  sp.etat_formule(s.phase, s.sous_etat, s.tour);
+  if (!s.phase) s.phase = sym("debut");
+  const bool constitution = s.sous_etat == sym("constitution");
+  if (constitution && ((s.phase == sym("poules") && s.tour == 1) ||
+                       (s.phase == sym("tableaux") && sp.nb_tours_poules() == 0)))
+    s.phase = sym("debut");
+  if (s.phase == sym("termine") && sp.nb_suites_tableaux() > 0) {
+    s.phase = sym("tableaux");
+    s.sous_etat = sym("en_cours");
+  }
+  const bool compo = s.sous_etat == sym("constitution");
+  const bool poules = s.phase == sym("poules");
+  const bool tableaux = s.phase == sym("tableaux");
+  s.rang_tour = s.phase == sym("debut") ? 0 : poules ? s.tour - 1 : sp.nb_tours_poules();
+  const int r = s.rang_tour;
+  if (!e) return s;
+  // Out after the pools: a line of a final pool ranking whose status is neither qualified
+  // nor exempted.
+  for (int i = 1; i <= r && !s.elimine; ++i) {
+    Alo* ligne = st.chercher_dans_classement(e, sp.classement_fin_tour(i));
+    Alo* statut = consp(ligne) ? car(ligne) : nullptr;
+    const std::string t = statut ? minuscules(AloToStr(statut)) : std::string();
+    s.elimine = !t.empty() && t != "q" && t != "x";
+  }
+  Alo* retrait = nullptr;
+  if (poules && !compo)
+    s.dans_matches = sp.poule_de_tireur_tour(e, s.tour, retrait) != nullptr;
+  else if (tableaux && !compo)
+    s.dans_matches = st.tableaux_avec_matchs(e, std::string());
+  if (r > 0 && compo && !s.elimine) s.qualifie = sp.poule_de_tireur_tour(e, r, retrait) != nullptr;
+  if (r > 0) s.en_poule = sp.poule_du_tireur(e, r, retrait);
+  if (r > 0 && s.en_poule && !s.elimine && !(compo ? s.qualifie : s.dans_matches)) {
+    std::string fichier;
+    if (poules)
+      fichier = "claspou_init_" + std::to_string(compo ? s.tour - 1 : s.tour) + ".txt";
+    else if (tableaux)
+      fichier = compo ? "clas_fin_poules.txt" : "clastab_initial.txt";
+    s.sortie_except = fichier.empty() || !st.chercher_dans_classement(e, sp.get_fic_clas(fichier));
+  }
+  if (!s.elimine && !s.sortie_except && !s.dans_matches && !s.qualifie && s.en_poule)
+    s.qualifie = true;
+  return s;
+}
+
 void TFicheSaisie::changer_statut_champ(bool appliquer, Alo* description, std::string& sortie) {
   Alo* e = entite;
-  Alo* phase = nullptr;
-  Alo* sous_etat = nullptr;
-  int tour = 0;
-  services_poules().etat_formule(phase, sous_etat, tour);
-  const bool constitution = sous_etat == sym("constitution");
-  if (constitution && ((phase == sym("poules") && tour == 1) ||
-                       (phase == sym("tableaux") && services_poules().nb_tours_poules() == 0)))
-    phase = sym("debut");
-  if (phase == sym("termine") && services_poules().nb_suites_tableaux() > 0) {
-    phase = sym("tableaux");
-    sous_etat = sym("en_cours");
-  }
-  // The situations that need the pools and tables are answered by their services; without
-  // them the entity is neither in bouts nor qualified.
-  const bool en_poules = false, dans_matches = false, qualifie = false, sortie_except = false;
-  const bool elimine = false;
+  const SituationStatut sit = situation_statut(e);
+  Alo* phase = sit.phase;
+  const bool dans_matches = sit.dans_matches, qualifie = sit.qualifie;
+  const bool sortie_except = sit.sortie_except, elimine = sit.elimine;
   Alo* statut = get_prop(e, sym("status"));
   std::string resume = texte("dbclick") + " | " + texte(statut ? AloToStr(statut) : "normal");
   if (statut == sym("abandon"))
@@ -924,11 +961,9 @@ void TFicheSaisie::changer_statut_champ(bool appliquer, Alo* description, std::s
   if (sortie_except) ++situations, resume += texte("sortie_except") + " ";
   if (dans_matches) ++situations, resume += texte(phase == sym("poules") ? "dans_poules" : "dans_tableaux") + " ";
   if (qualifie) ++situations, resume += texte("qualifie1") + " ";
-  if (situations == 0) {
-    ++situations;
-    resume += texte("exempte_ou_hors") + " ";
-  }
-  (void)en_poules;
+  if (situations > 1)
+    dvpt("changer_statut, ERREUR, nombre de situations=" + std::to_string(situations));
+  if (situations == 0) resume += texte("exempte_ou_hors") + " ";
   if (!appliquer) {
     sortie = resume;
     return;

@@ -139,4 +139,19 @@ Alo* dialogue_statut(bool titre_statut, Alo* statut_affiche, Alo* entite, bool f
                      bool abandon_exclusion, bool normal);
 Alo* dialogue_abandon(Alo* entite);
 
+// Where a competitor stands in the competition's progress, as the pools and tables services
+// answer it: what decides which status changes the entry form allows.
+struct SituationStatut {
+  Alo* phase = nullptr;      // debut, poules, tableaux, termine (after the adjustments)
+  Alo* sous_etat = nullptr;  // constitution, en_cours ...
+  int tour = 0;              // the formula's round
+  int rang_tour = 0;         // the last round of pools whose results count
+  bool elimine = false;      // out after the pools
+  bool sortie_except = false;
+  bool dans_matches = false;  // in bouts of the current pools or of the tables
+  bool qualifie = false;
+  bool en_poule = false;  // in a pool of a counted round
+};
+SituationStatut situation_statut(Alo* entite);
+
 }  // namespace valdore

@@ -10,17 +10,21 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_merge.h"
 #include "entities/field_tools.h"
 #include "entities/field_values.h"
 #include "entities/multi_selection.h"
+#include "entities/passwords.h"
+#include "entities/piste_window.h"
 #include "entities/reserve.h"
-#include "entities/search_dialog.h"
-#include "entities/team_tools.h"
 #include "entities/row_operations.h"
+#include "entities/search_dialog.h"
 #include "entities/sorting.h"
+#include "entities/table_commands.h"
+#include "entities/team_tools.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -28,6 +32,8 @@
 #include "platform/screen.h"
 #include "services/document_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -360,6 +366,8 @@ void fixer_dossiers_ressources(const std::string& premier, const std::string& se
   dossier_ressources(1) = second;
 }
 
+const std::string& dossier_ressources_table(int i) { return dossier_ressources(i == 0 ? 0 : 1); }
+
 // ---------------------------------------------------------------------------------------
 // Captions
 
@@ -531,10 +539,17 @@ void preparer_document_table(TFicheEntites& t, Alo* modele) {
   const std::string champs = std::string(rang ? "champs_doc_rang" : "champs_doc") + (diapo ? "_diapo" : "");
   services_poules().copier_formats_document(champs, "selections_doc", "ordres_doc", modele);
   std::string sous_titre;
-  if (mode_FIE()) {
-    Alo* args = liste1(new Chaine(libelle_classe(t.classe_table, "+")));
+  VersionDocument version;
+  if (mode_FIE() && !services_documents().document_global_en_cours()) {
+    const std::string libelle = libelle_classe(t.classe_table, "+");
+    Alo* args = liste1(new Chaine(libelle));
     sous_titre = majuscule_initiale(message("liste_des", args));
     liberer(args);
+    const std::string document = t.classe_table ? t.classe_table->nom : std::string();
+    Alo* compe = competition_courante();
+    if (gerer_version_document(document, compe, document, sous_titre, majuscule_initiale(libelle)))
+      marquer_modifiee();
+    version = lire_version_document(document, compe);
   }
   Alo* id = get_prop(modele, classe_competition());
   put_prop(modele, entites_de_competition(k, AloToTexte(id)), sym("les_entites_a_imp"));
@@ -543,11 +558,39 @@ void preparer_document_table(TFicheEntites& t, Alo* modele) {
   put_prop(modele, StrToChaine(sous_titre), sym("le_sous_titre"));
   put_prop(modele, sym("ordres_doc"), sym("ordre"));
   put_prop(modele, sym("selections_doc"), sym("selection"));
-  put_prop(modele, IntToEnt(0), sym("NoVersion"));
-  put_prop(modele, nullptr, sym("DateVersion"));
+  put_prop(modele, IntToEnt(version.numero), sym("NoVersion"));
+  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr,
+           sym("DateVersion"));
   put_prop(modele, nullptr, sym("legende"));
   put_prop(modele, StrToChaine(""), sym("fe_fie"));
   services_documents().document_new(modele);
+}
+
+void document_si_diaporama(TFicheEntites& t, Alo* modele) {
+  if (!modele) return;
+  if (get_prop(modele, sym("diaporama")) || services_documents().lire_info_liste(modele))
+    preparer_document_table(t, modele);
+}
+
+void DocAModeleClick(TFicheEntites& t) {
+  CommandesTable* c = commandes_de(t);
+  ElementMenu* e = c ? c->element("DocAModele") : nullptr;
+  if (!e) return;
+  services_documents().maj_menu_modeles(t, *e, sym("list"), std::string());
+  // Each model item the documents layer put there opens its model.
+  for (const auto& item : e->elements()) {
+    if (item->est_separateur() || item->sur_clic) continue;
+    ElementMenu* m = item.get();
+    m->sur_clic = [&t, m] { ListeClick(t, *m); };
+  }
+}
+
+void ListeClick(TFicheEntites& t, ElementMenu& item) {
+  document_si_diaporama(t, services_documents().charger_modele_menu(item, sym("list")));
+}
+
+void MenuSelonCeModeleClick(TFicheEntites& t) {
+  document_si_diaporama(t, services_documents().choisir_modele(sym("list"), std::string()));
 }
 
 void DocumentADefinirClick(TFicheEntites& t) {
@@ -596,6 +639,12 @@ void lier_commandes(CommandesTable& c) {
     t.combien();
   };
   c.BtnFermer.sur_clic = [&t] { t.cacher(); };
+  c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
+  c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
+  c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
+  // Columns dragged to another place or widened by the user are kept by the class.
+  t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
+  t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
   c.element("chercher1")->sur_clic = [&t] { chercher1Click(t); };
   c.element("chercher1")->fixer_raccourci("Ctrl+F");
   c.element("Colonne1fixe2")->sur_clic = [&t] { Colonne1fixe2Click(t); };
@@ -610,6 +659,24 @@ void lier_commandes(CommandesTable& c) {
   c.element("prsentpardfaut1")->sur_clic = [&t] { prsentpardfaut1Click(t); };
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
   c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
+  c.element("DocAModele")->sur_clic = [&t] { DocAModeleClick(t); };
+  c.element("MenuSelonCeModele")->sur_clic = [&t] { MenuSelonCeModeleClick(t); };
+  const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
+      {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
+      {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
+      {"effacerpass1", effacerpass1Click},         {"imprimerpass", imprimerpassClick},
+      {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
+      {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
+  for (const auto& [nom, action] : passwords)
+    c.element(nom)->sur_clic = [&t, action] { action(t); };
+  const std::pair<const char*, void (*)(TFicheEntites&)> fichier[] = {
+      {"exporter1", exporter1Click},
+      {"importer2", importer2Click},
+      {"Enregmodle1", Enregmodle1Click},
+      {"Chargmodle1", Chargmodle1Click},
+      {"LicenceFIELicence1", LicenceFIELicence1Click},
+      {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
+  for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, action] { action(t); };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place
@@ -693,6 +760,7 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   }
   majgenre(*t);
   t->fixer_taille(900, 500);
+  if (classe == v.piste) preparer_fenetre_pistes(*t);
   t->vider_reserve();
   if (!mode_diapo()) charger_fichier_des_du_contexte(*t);
   k.fixer_etat(std::string(), std::string());
@@ -742,7 +810,16 @@ void ajuster_grille(TFicheEntites& t, int p) {
 
 }  // namespace
 
+void placement_par_defaut() {
+  Alo* c = competition_courante();
+  Symbole* cle = sym("placementTireurs");
+  if (!c || get_prop(c, cle) || !est_par_equipes() || mode_diapo()) return;
+  put_prop(c, sym("droitier_a_droite"), cle);
+  marquer_modifiee();
+}
+
 void afficher_table_gen(Symbole* classe, bool modal) {
+  placement_par_defaut();
   if (classe == voc().nation) completer_nations();
   TFicheEntites* t = fiche_table(classe);
   if (!t) return;
@@ -752,12 +829,14 @@ void afficher_table_gen(Symbole* classe, bool modal) {
   const bool force_detachee = classe && une_de(classe->nom, {"url_live_video", "fichier_web"});
   if (force_detachee) t->detachee = true;
   PagesPrincipales& p = pages_principales();
-  if ((attachable || force_detachee) && c) {
+  if (attachable || force_detachee) {
     const bool diapo = mode_diapo();
-    c->BtnDetacher.fixer_position(c->BtnRattacher.gauche(), c->BtnDetacher.haut());
-    c->BtnDetacher.fixer_visible(!diapo && attachable && !t->detachee);
-    c->BtnRattacher.fixer_visible(!diapo && attachable && t->detachee);
-    c->BtnFermer.fixer_visible(!t->detachee);
+    if (c) {
+      c->BtnDetacher.fixer_position(c->BtnRattacher.gauche(), c->BtnDetacher.haut());
+      c->BtnDetacher.fixer_visible(!diapo && attachable && !t->detachee);
+      c->BtnRattacher.fixer_visible(!diapo && attachable && t->detachee);
+      c->BtnFermer.fixer_visible(!t->detachee);
+    }
     Panneau* page = p.page ? p.page(classe) : nullptr;
     if (!t->detachee && page && !contenu_dans_page(*t)) {
       t->cacher();

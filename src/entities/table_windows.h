@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "entities/entity_table.h"
@@ -18,6 +19,8 @@
 #include "platform/simple_controls.h"
 
 namespace valdore {
+
+class CommandesPiste;
 
 // ---------------------------------------------------------------------------------------
 // Which commands show
@@ -91,6 +94,9 @@ class CommandesTable : public TFicheEntites::Extension {
       PopupMenuOrdre{"PopupMenuOrdre"}, PopupMenuPointage{"PopupMenuPointage"},
       PopupMenuDocument{"PopupMenuDocument"}, PopupMenuPasswd{"PopupMenuPasswd"};
 
+  // The piste window's own controls (the piste table only).
+  std::unique_ptr<CommandesPiste> pistes;
+
   // The menu item of that name in any pop-up menu, or nullptr.
   ElementMenu* element(const std::string& nom) const;
   // The button or panel of that name, or nullptr.
@@ -128,6 +134,8 @@ using LecteurFichierContexte =
 void installer_lecteur_fichier_contexte(LecteurFichierContexte lecteur);
 // The resource folders searched for context files (second, then first).
 void fixer_dossiers_ressources(const std::string& premier, const std::string& second);
+// The first (0) or second (1) of them.
+const std::string& dossier_ressources_table(int i);
 
 // ---------------------------------------------------------------------------------------
 // Creating and showing
@@ -159,6 +167,17 @@ void panneaux_arbitres(TFicheEntites& t);
 // The printed list of a table: the list-model dialog, then the document of the model.
 void DocumentADefinirClick(TFicheEntites& t);
 void preparer_document_table(TFicheEntites& t, Alo* modele);
+// The document menu's models of type list: the items rebuilt from the model files, a model
+// item, a model file picked by the user; each model that is a slide show or that the list
+// dialog accepts becomes the table's document.
+void DocAModeleClick(TFicheEntites& t);
+void ListeClick(TFicheEntites& t, ElementMenu& item);
+void MenuSelonCeModeleClick(TFicheEntites& t);
+void document_si_diaporama(TFicheEntites& t, Alo* modele);
+
+// The default placement of the fencers of a team event when the competition has none:
+// the right-hander on the right (nothing in an individual event or on a display station).
+void placement_par_defaut();
 
 void afficher_table(Symbole* classe);
 void afficher_table_modale(Symbole* classe);

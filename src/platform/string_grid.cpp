@@ -382,7 +382,38 @@ void GrilleTexte::editer_par_utilisateur(int col, int ligne, const std::string& 
 
 void GrilleTexte::fixer_largeur_colonne_par_utilisateur(int col, int largeur) {
   if (col < 0 || col >= nb_colonnes()) return;
+  const int avant = largeur_colonne(col);
   fixer_largeur_colonne(col, largeur);
+  if (largeur_colonne(col) != avant && sur_largeur_colonne) sur_largeur_colonne(col);
+}
+
+void GrilleTexte::deplacer_colonne(int de, int vers) {
+  if (de < 0 || vers < 0 || de >= nb_colonnes() || vers >= nb_colonnes())
+    throw std::out_of_range("grid " + nom() + ": no column " + std::to_string(std::max(de, vers)));
+  if (de == vers) return;
+  auto tourner = [de, vers](auto& v) {
+    if (v.size() <= static_cast<size_t>(std::max(de, vers))) return;
+    const auto a = static_cast<std::ptrdiff_t>(de), b = static_cast<std::ptrdiff_t>(vers);
+    if (a < b)
+      std::rotate(v.begin() + a, v.begin() + a + 1, v.begin() + b + 1);
+    else
+      std::rotate(v.begin() + b, v.begin() + a, v.begin() + a + 1);
+  };
+  tourner(colonnes_);
+  if (!objets_.empty()) {
+    if (objets_.size() < colonnes_.size()) objets_.resize(colonnes_.size());
+    tourner(objets_);
+  }
+  tourner(largeurs_);
+  signaler_structure();
+}
+
+void GrilleTexte::deplacer_colonne_par_utilisateur(int de, int vers) {
+  if (de < colonnes_fixes_ || vers < colonnes_fixes_ || de >= nb_colonnes() ||
+      vers >= nb_colonnes() || de == vers)
+    return;
+  deplacer_colonne(de, vers);
+  if (sur_colonne_deplacee) sur_colonne_deplacee(de, vers);
 }
 
 }  // namespace valdore

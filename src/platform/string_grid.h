@@ -66,6 +66,10 @@ class GrilleTexte : public Controle {
   // becomes the former row premiere + ordre[i]. ordre must be a permutation of 0..n-1.
   void ordonner_lignes(int premiere, const std::vector<int>& ordre);
 
+  // Moves a column (texts, cell objects and width) to another index, the columns between
+  // shifting by one.
+  void deplacer_colonne(int de, int vers);
+
   int largeur_colonne(int col) const;
   void fixer_largeur_colonne(int col, int largeur);
   int largeur_colonne_defaut() const { return largeur_defaut_; }
@@ -95,6 +99,9 @@ class GrilleTexte : public Controle {
   std::function<void()> sur_clic;
   std::function<void()> sur_double_clic;
   std::function<void(int col, int ligne, const std::string& texte)> sur_edition;
+  // The user dragged a column to another place; the user changed a column's width.
+  std::function<void(int de, int vers)> sur_colonne_deplacee;
+  std::function<void(int col)> sur_largeur_colonne;
 
   // What the binding calls on the user's actions.
   bool selectionner_par_utilisateur(int col, int ligne);
@@ -103,6 +110,7 @@ class GrilleTexte : public Controle {
   void double_cliquer_par_utilisateur();
   void editer_par_utilisateur(int col, int ligne, const std::string& texte);
   void fixer_largeur_colonne_par_utilisateur(int col, int largeur);
+  void deplacer_colonne_par_utilisateur(int de, int vers);
 
   void debut_maj() { ++maj_; }
   void fin_maj();

@@ -1,6 +1,9 @@
 #include "pools/pool_services_layer.h"
 
+#include "lang/lists.h"
+#include "lang/objects.h"
 #include "pools/bout_order.h"
+#include "pools/formula.h"
 #include "pools/formula_services.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
@@ -12,6 +15,36 @@
 namespace valdore {
 
 namespace {
+
+// The pool of that round whose fencers hold the entity (pools 1 to the round's number of
+// pools), or nil; retrait is the entity's withdrawal letter there (a, z or f: its cell
+// against the first fencer of the sheet, against the second when it is the first), else nil.
+Alo* poule_de_tireur(Alo* entite, int tour, Alo*& retrait) {
+  retrait = nullptr;
+  if (!entite || tour < 1) return nullptr;
+  Symbole* feuille = StrToSym("les_tir_feuille");
+  Symbole* cons_ = StrToSym("les_tir_cons");
+  for (int n = 1, fin = nb_poules_tour(tour); n <= fin; ++n) {
+    Alo* p = valdore::get_poule(tour, n, "poule_de_tireur_tour");
+    if (!p) continue;
+    Alo* tireurs = get_prop(p, feuille);
+    if (!tireurs) tireurs = get_prop(p, cons_);
+    int place = 0;
+    bool trouve = false;
+    for (Alo* c = tireurs; consp(c); c = cdr(c), ++place)
+      if (car(c) == entite) {
+        trouve = true;
+        break;
+      }
+    if (!trouve) continue;
+    Alo* cellule = cellule_poule(p, place, place == 0 ? 1 : 0);
+    Alo* lettre = consp(cellule) ? car(cellule) : cellule;
+    const std::string t = lettre ? AloToStr(lettre) : std::string();
+    if (t == "a" || t == "z" || t == "f") retrait = lettre;
+    return p;
+  }
+  return nullptr;
+}
 
 // The formula's services come from ServicesFormule; this class adds the pools and rankings,
 // so one object answers every pools service.
@@ -47,6 +80,15 @@ class ServicesCouchePoules : public ServicesFormule {
     return valdore::get_poule(tour, numero, appelant);
   }
   Alo* grille_poule(Alo* poule) override { return valdore::grille_poule(poule); }
+  Alo* poule_de_tireur_tour(Alo* entite, int tour, Alo*& statut) override {
+    return poule_de_tireur(entite, tour, statut);
+  }
+  bool poule_du_tireur(Alo* entite, int tour, Alo*& statut) override {
+    statut = nullptr;
+    for (int t = tour; t >= 1; --t)
+      if (poule_de_tireur(entite, t, statut)) return true;
+    return false;
+  }
   Alo* ordre_pour_lettre(Alo* ordre, char lettre) override {
     return valdore::ordre_pour_lettre(ordre, std::string(1, lettre));
   }

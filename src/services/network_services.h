@@ -18,6 +18,9 @@ class ServicesReseau {
  public:
   virtual ~ServicesReseau() = default;
 
+  // Selects the version of the scoring apparatus protocol ("1.1" ...).
+  virtual void choisir_version_protocole(const std::string& version) {}
+
   // ---- the station's endpoint and addresses ----
 
   // Binds the station's UDP endpoint on the first free port from 50100 (10 tries); the

@@ -116,10 +116,15 @@ class ServicesPoules {
   virtual void html_poules_et_publier(int tour, bool drapeau) {}
   // Flat list of sheet positions, two per bout; lettre '*' for all letters merged.
   virtual Alo* ordre_pour_lettre(Alo* ordre_des_matches, char lettre) { return nullptr; }
+  // The pool of that round holding the entity, or nil; statut is its withdrawal letter there
+  // (a, z or f: its cell against the first fencer of the sheet, or against the second when it
+  // is the first), nil when not withdrawn.
   virtual Alo* poule_de_tireur_tour(Alo* entite, int tour, Alo*& statut) {
     statut = nullptr;
     return nullptr;
   }
+  // Whether the entity stands in a pool of that round or an earlier one (searched from that
+  // round down to 1), with the same withdrawal letter.
   virtual bool poule_du_tireur(Alo* entite, int tour, Alo*& statut) {
     statut = nullptr;
     return false;

@@ -41,6 +41,10 @@ class ServicesArbitres {
   virtual void reinit_piste_chargee(Alo* piste) {}
   // The affiliation text of a person over four affiliation levels.
   virtual std::string texte_affiliation(Alo* personne) { return std::string(); }
+  // A command of the piste table window's own buttons and menu (named as its control).
+  virtual void commande_piste(const std::string& nom) {}
+  // One tick of the piste table window's timer.
+  virtual void tic_pistes() {}
 };
 
 // The services in use (the null implementation by default).

@@ -33,6 +33,8 @@ class ServicesTableaux {
   virtual Alo* suite_depuis_tableau(Alo* nom) { return nullptr; }
   // Suites whose tables follow the natural progression; the caller frees the list.
   virtual Alo* suites_progression_naturelle() { return nullptr; }
+  // Whether the entity is competitor 1 or 2 of a match of an active table other than the
+  // one named (none named: every active table).
   virtual bool tableaux_avec_matchs(Alo* entite, const std::string& texte) { return false; }
   virtual void maj_matchs_tires() {}
   virtual bool match_tirable(Alo* competiteur) { return true; }

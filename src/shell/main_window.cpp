@@ -885,12 +885,8 @@ void TFicheAppli::clic_onglet(Onglet& o) {
     page_.afficher_accueil();
     effacer_statut();
   } else if (est_classe_entite(d)) {
-    // The class's table window docks its contents into the page.
-    if (TFicheEntites* t = fiche_table(StrToSym(d)); t && !t->detachee) {
-      t->PanelToutEntites.fixer_alignement(Alignement::client);
-      o.page.ajouter(t->PanelToutEntites);
-      o.page.disposer();
-    }
+    // The class's table window is attached to its page and shown there (sorted, counted).
+    if (fiche_table(StrToSym(d))) afficher_table_rattachee(StrToSym(d));
     if (d == "piste" && ouvert_client_udp()) services_reseau().fixer_classes_udp(StrToSym("piste"));
     selectionner_onglet(o, true);
   } else if (d == "formule") {

@@ -1,5 +1,6 @@
 #include "tables/table_services.h"
 
+#include "base/code_page.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -9,6 +10,7 @@
 #include "pools/ranking_store.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
+#include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
@@ -43,6 +45,22 @@ class ServicesTableauxMoteur : public ServicesTableaux {
   }
   void creer_matchs_gen_tableau(Alo*, Alo* tableau, int n) override {
     crochets_tableaux().creer_matchs_gen_tableau(tableau, n);
+  }
+  // Whether the entity is competitor 1 or 2 of a match of an active table other than the
+  // one named.
+  bool tableaux_avec_matchs(Alo* entite, const std::string& sauf) override {
+    if (!entite) return false;
+    for (Alo* nom : valdore::tableaux_actifs()) {
+      if (!sauf.empty() && minuscules(AloToTexte(nom)) == minuscules(sauf)) continue;
+      for (Alo* m = matches_tableau(valdore::get_tableau(nom)); consp(m); m = cdr(m)) {
+        Alo* l = liste_match(car(m));
+        if (nieme(l, M_TIREUR1) == entite || nieme(l, M_TIREUR2) == entite) return true;
+      }
+    }
+    return false;
+  }
+  Alo* chercher_dans_classement(Alo* entite, Alo* classement) override {
+    return valdore::chercher_dans_classement(entite, classement);
   }
   bool relire_tous_tableaux() override { return valdore::relire_tous_tableaux(); }
   bool sauver_tableaux_modifies() override { return valdore::sauver_tableaux_modifies(); }

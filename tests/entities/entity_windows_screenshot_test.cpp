@@ -3,10 +3,14 @@
 // search dialog and the two-list dialog.
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QPainter>
 
+#include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "entities/entry_form.h"
 #include "entities/multi_selection.h"
+#include "entities/piste_window.h"
 #include "entities/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_windows.h"
@@ -127,6 +131,50 @@ TEST_F(FenetresAEcran, TheTeamTableAndItsEntryForm) {
   equipes.StringGrid1.selectionner(0, 1);
   f->initSaisie(equipes.entite(1), false, 0);
   capturer(*f, "entity_entry_form_team");
+}
+
+TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) {
+  charger_tables();
+  TFicheEntites& t = *fiche_table(StrToSym("arbitre"));
+  CommandesTable& k = *commandes_de(t);
+  ASSERT_TRUE(k.BtnPasswd.visible());
+  FenetreQt fenetre(t);
+  t.montrer();
+  QApplication::processEvents();
+  k.BtnPasswd.cliquer();
+  QMenu* menu = fenetre.menu_de(k.PopupMenuPasswd);
+  ASSERT_NE(menu, nullptr);
+  QApplication::processEvents();
+  // The window and its open menu in one picture, the menu beside the password button.
+  const QPixmap fond = fenetre.grab();
+  const QPixmap volet = menu->grab();
+  EXPECT_GT(volet.height(), 100);
+  QImage image(fond.size(), QImage::Format_ARGB32);
+  QPainter peintre(&image);
+  peintre.drawPixmap(0, 0, fond);
+  const QPoint ici(k.BtnPasswd.droite() + 4,
+                   std::min(k.BtnPasswd.haut() + 30, fond.height() - volet.height()));
+  peintre.drawPixmap(ici, volet);
+  peintre.end();
+  const std::string png = essai::dossier_sortie() + "/entity_window_arbitre_password_menu.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(png)));
+  menu->hide();
+  t.cacher();
+
+  TFicheEntites& pistes = creer("piste");
+  ASSERT_NE(commandes_piste(pistes), nullptr);
+  pistes.detachee = true;
+  pistes.fixer_taille(800, 520);
+  capturer(pistes, "entity_window_piste");
+}
+
+TEST_F(FenetresAEcran, TheDocumentVersionDialog) {
+  TFicheVersionDocu f;
+  f.traduire("Tireurs", "Liste des tireurs", "version 2 - 14/03/2026 10:30");
+  f.Memo1.fixer_lignes({"14/03/2026 10:41  (version 2) DUPONT Jean ajout\xE9",
+                        "14/03/2026 11:02  (version 2) MARTIN retir\xE9"});
+  const QSize s = capturer(f, "document_version_dialog");
+  EXPECT_GE(s.width(), 600);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // rows of its table, affiliations taken over by a new record, and the status dialogs.
 #include "entities/entry_form.h"
 
+#include "competition/options.h"
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
 #include "entities/search_dialog.h"
 #include "entities/table_windows.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {
@@ -258,6 +261,165 @@ TEST_F(FicheSaisieEssai, TheStatusDialogSetsTheStatus) {
   EXPECT_EQ(get_prop(dupont, StrToSym("medical")), StrToSym("non"));
   dialogues_.ajouter_reponse(repondre(resultats::annuler));
   EXPECT_EQ(dialogue_statut(true, StrToSym("a"), dupont, true, true, true), nullptr);
+}
+
+// The competition's progress as the pools and tables layers would answer it: the formula's
+// phase, who stands in which round's pools, the final pool rankings, the ranking files and
+// who has matches in the tables.
+class PoulesProgression : public ServicesPoules {
+ public:
+  void etat_formule(Alo*& p, Alo*& s, int& t) override {
+    p = phase ? StrToSym(phase) : nullptr;
+    s = sous_etat ? StrToSym(sous_etat) : nullptr;
+    t = tour;
+  }
+  int nb_tours_poules() override { return tours; }
+  int nb_suites_tableaux() override { return 1; }
+  Alo* classement_fin_tour(int t) override { return t == 1 ? fin_tour1 : nullptr; }
+  Alo* get_fic_clas(const std::string& nom) override {
+    return nom == fichier ? lignes_fichier : nullptr;
+  }
+  Alo* poule_de_tireur_tour(Alo* e, int t, Alo*& statut) override {
+    statut = nullptr;
+    return e == tireur && t == tour_poule ? sym_vrai() : nullptr;
+  }
+  bool poule_du_tireur(Alo* e, int t, Alo*& statut) override {
+    statut = nullptr;
+    return e == tireur && tour_poule >= 1 && tour_poule <= t;
+  }
+  const char* phase = nullptr;
+  const char* sous_etat = nullptr;
+  int tour = 0, tours = 2, tour_poule = 0;
+  Alo* tireur = nullptr;
+  Alo* fin_tour1 = nullptr;
+  std::string fichier;
+  Alo* lignes_fichier = nullptr;
+};
+
+class TableauxProgression : public ServicesTableaux {
+ public:
+  bool tableaux_avec_matchs(Alo* e, const std::string&) override { return e == dans_tableaux; }
+  Alo* chercher_dans_classement(Alo* e, Alo* lignes) override {
+    Alo* r = nullptr;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      if (nieme(car(c), 2) == e) r = car(c);
+    return r;
+  }
+  Alo* dans_tableaux = nullptr;
+};
+
+class StatutSelonProgression : public FicheSaisieEssai {
+ protected:
+  void SetUp() override {
+    FicheSaisieEssai::SetUp();
+    dupont_ = par_nom(*t_, "DUPONT");
+    poules_.tireur = dupont_;
+    installer_services_poules(&poules_);
+    installer_services_tableaux(&tableaux_);
+  }
+  void TearDown() override {
+    installer_services_poules(nullptr);
+    installer_services_tableaux(nullptr);
+    for (Alo* l : lignes_) liberer(l);
+    FicheSaisieEssai::TearDown();
+  }
+  // A ranking of one row for Dupont with that status letter.
+  Alo* classement(const char* lettre) {
+    Alo* l = liste1(liste3(StrToSym(lettre), IntToEnt(1), dupont_));
+    lignes_.push_back(l);
+    return l;
+  }
+  Alo* dupont_ = nullptr;
+  PoulesProgression poules_;
+  TableauxProgression tableaux_;
+  std::vector<Alo*> lignes_;
+};
+
+TEST_F(StatutSelonProgression, TheSituationFollowsThePoolsAndTheTables) {
+  struct Cas {
+    const char* phase;
+    const char* sous_etat;
+    int tour, tour_poule;
+    const char* fin_tour1;  // status letter of Dupont's line in the final ranking of round 1
+    bool dans_tableaux;
+    const char* fichier;  // ranking file holding Dupont
+    bool elimine, sortie, matches, qualifie;
+  };
+  const Cas cas[] = {
+      {"debut", nullptr, 0, 0, nullptr, false, "", false, false, false, false},
+      // Composing round 1 counts as the start, whoever is in its pools.
+      {"poules", "constitution", 1, 1, nullptr, false, "", false, false, false, false},
+      {"poules", "en_cours", 1, 1, nullptr, false, "", false, false, true, false},
+      {"poules", "en_cours", 1, 0, nullptr, false, "", false, false, false, false},
+      // Composing round 2: in a pool of round 1 and not out.
+      {"poules", "constitution", 2, 1, "q", false, "", false, false, false, true},
+      {"poules", "constitution", 2, 1, "e", false, "", true, false, false, false},
+      {"tableaux", "en_cours", 1, 1, "q", true, "", false, false, true, false},
+      // In a pool, not out, no match and not in the tables' entry ranking: an exceptional exit.
+      {"tableaux", "en_cours", 1, 1, "q", false, "", false, true, false, false},
+      {"tableaux", "en_cours", 1, 1, "q", false, "clastab_initial.txt", false, false, false, true},
+      {"tableaux", "constitution", 1, 1, "x", false, "clas_fin_poules.txt", false, false, false,
+       true},
+      {"termine", nullptr, 1, 1, "q", true, "", false, false, true, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.phase) + " " + (c.sous_etat ? c.sous_etat : "") + " " +
+                 std::to_string(c.tour));
+    poules_.phase = c.phase;
+    poules_.sous_etat = c.sous_etat;
+    poules_.tour = c.tour;
+    poules_.tour_poule = c.tour_poule;
+    poules_.fin_tour1 = c.fin_tour1 ? classement(c.fin_tour1) : nullptr;
+    poules_.fichier = c.fichier;
+    poules_.lignes_fichier = classement("q");
+    tableaux_.dans_tableaux = c.dans_tableaux ? dupont_ : nullptr;
+    const SituationStatut s = situation_statut(dupont_);
+    EXPECT_EQ(s.elimine, c.elimine);
+    EXPECT_EQ(s.sortie_except, c.sortie);
+    EXPECT_EQ(s.dans_matches, c.matches);
+    EXPECT_EQ(s.qualifie, c.qualifie);
+  }
+}
+
+TEST_F(StatutSelonProgression, TheFormOffersOnlyTheChangesTheProgressAllows) {
+  auto f = fiche();
+  f->initSaisie(dupont_, false, 0);
+  Alo* d = description_champ(StrToSym("tireur"), StrToSym("status"));
+  std::string sortie;
+  // In bouts of the current pools: the change is made on the pool sheet.
+  poules_.phase = "poules";
+  poules_.sous_etat = "en_cours";
+  poules_.tour = 1;
+  poules_.tour_poule = 1;
+  Alo* statut = get_prop(dupont_, StrToSym("status"));
+  f->changer_statut_champ(false, d, sortie);
+  EXPECT_NE(sortie.find(texte("dans_poules")), std::string::npos);
+  const size_t avant = dialogues_affiches().size();
+  f->changer_statut_champ(true, d, sortie);
+  ASSERT_EQ(dialogues_affiches().size(), avant + 1);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("faire_saisie_dans_poule")),
+            std::string::npos);
+  EXPECT_EQ(get_prop(dupont_, StrToSym("status")), statut);
+  // Out after the pools: no change but the abandon's kind.
+  poules_.phase = "tableaux";
+  poules_.fin_tour1 = classement("e");
+  f->changer_statut_champ(true, d, sortie);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("modif_impossible")),
+            std::string::npos);
+  // Qualified for the next round: normal, both abandons and exclusion, no forfeit.
+  poules_.phase = "poules";
+  poules_.sous_etat = "constitution";
+  poules_.tour = 2;
+  poules_.fin_tour1 = classement("q");
+  dialogues_.ajouter_reponse(repondre(resultats::annuler));
+  f->changer_statut_champ(true, d, sortie);
+  EXPECT_EQ(essai::choix_dernier_dialogue().size(), 4u);
+  // With the constraint off every status is offered.
+  fixer_option("statutsAvecContrainte", StrToSym("faux"));
+  dialogues_.ajouter_reponse(repondre(resultats::annuler));
+  f->changer_statut_champ(true, d, sortie);
+  EXPECT_EQ(essai::choix_dernier_dialogue().size(), 5u);
+  fixer_option("statutsAvecContrainte", sym_vrai());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(OperationsLignes, TheAbsentOnesGoAfterAQuestionWhoseDefaultIsNo) {
   dialogues_.ajouter_reponse(repondre(resultats::non));
   supprimerlesabsents1Click(t);
   EXPECT_EQ(t.nb_lignes(), 7);
-  EXPECT_EQ(essai::message_dernier_dialogue(), texte("suppressTousAbsents"));
+  EXPECT_EQ(essai::message_dernier_dialogue().rfind(texte("suppressTousAbsents"), 0), 0u);
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   supprimerlesabsents1Click(t);
   EXPECT_EQ(noms(), (std::vector<std::string>{"R01", "R03", "R05"}));

@@ -3,8 +3,17 @@
 // page of the main window and back.
 #include "entities/table_windows.h"
 
+#include "entities/document_versions.h"
+
+#include "competition/current_competition.h"
 #include "entities/entity_fixture.h"
+#include "entities/piste_window.h"
 #include "entities/row_operations.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "services/document_services.h"
+#include "services/network_services.h"
+#include "services/referee_services.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -191,6 +200,13 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   EXPECT_EQ(t.nb_affichages_detaches, 1);
   DetacherRattacher(t);
   EXPECT_TRUE(contenu_dans_page(t));
+  // The main window's tab attaches a detached table again.
+  DetacherRattacher(t);
+  ASSERT_TRUE(t.detachee);
+  afficher_table_rattachee(StrToSym("tireur"));
+  EXPECT_FALSE(t.detachee);
+  EXPECT_TRUE(contenu_dans_page(t));
+  EXPECT_EQ(t.nb_affichages_detaches, 2);
 }
 
 TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
@@ -228,6 +244,217 @@ TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
   TFicheEntites& t = creer("tireur");
   EXPECT_EQ(get_prop(StrToSym("tireur"), StrToSym("genre")), sym_feminin());
   EXPECT_FALSE(t.legende().empty());
+}
+
+// What the document window was handed, and the model dialogs' answers.
+class DocumentsNotes : public ServicesDocuments {
+ public:
+  void document_new(Alo* m) override { modeles.push_back(m); }
+  bool lire_info_liste(Alo*) override {
+    ++dialogues;
+    return accepter;
+  }
+  Alo* choisir_modele(Alo*, const std::string&) override { return choisi; }
+  void maj_menu_modeles(Fiche&, ElementMenu& e, Alo*, const std::string&) override {
+    e.vider();
+    e.ajouter("modele1", "Liste simple");
+  }
+  Alo* charger_modele_menu(ElementMenu& e, Alo*) override {
+    charges.push_back(e.legende());
+    return choisi;
+  }
+  std::vector<Alo*> modeles;
+  std::vector<std::string> charges;
+  int dialogues = 0;
+  bool accepter = true;
+  Alo* choisi = nullptr;
+};
+
+class DocumentsTables : public FenetresTables {
+ protected:
+  void SetUp() override {
+    FenetresTables::SetUp();
+    installer_services_documents(&docs_);
+  }
+  void TearDown() override {
+    installer_services_documents(nullptr);
+    fixer_mode_FIE(false);
+    FenetresTables::TearDown();
+  }
+  DocumentsNotes docs_;
+};
+
+TEST_F(DocumentsTables, ThePrintedListModelIsPreparedForTheDocumentWindow) {
+  TFicheEntites& t = creer("tireur");
+  ajouterEntite(&t, entite("tireur", "[nom \"A\"] [presence present]"), false);
+  DocumentADefinirClick(t);
+  ASSERT_EQ(docs_.modeles.size(), 1u);
+  Alo* m = docs_.modeles[0];
+  EXPECT_EQ(m, StrToSym("info_list_tireur"));
+  EXPECT_EQ(get_prop(m, StrToSym("type")), StrToSym("list"));
+  EXPECT_EQ(get_prop(m, StrToSym("classeDeBase")), StrToSym("tireur"));
+  EXPECT_EQ(AloToTexte(get_prop(m, StrToSym("champs"))), "champs_doc");
+  EXPECT_EQ(get_prop(m, StrToSym("ordre")), StrToSym("ordres_doc"));
+  EXPECT_EQ(get_prop(m, StrToSym("selection")), StrToSym("selections_doc"));
+  EXPECT_EQ(AloToTexte(get_prop(m, StrToSym("le_sous_titre"))), "");
+  EXPECT_EQ(EntToInt(get_prop(m, StrToSym("NoVersion"))), 0);
+  EXPECT_EQ(AloToTexte(get_prop(m, StrToSym("fe_fie"))), "");
+  EXPECT_EQ(longueur(get_prop(m, StrToSym("les_entites_a_imp"))), 1);
+  // Ordered by entry rank: the rank field list.
+  put_prop(m, StrToSym("ordre_serie"), StrToSym("ordre_select"));
+  preparer_document_table(t, m);
+  EXPECT_EQ(AloToTexte(get_prop(m, StrToSym("champs"))), "champs_doc_rang");
+  put_prop(m, nullptr, StrToSym("ordre_select"));
+  // A refused list dialog makes no document.
+  docs_.accepter = false;
+  DocumentADefinirClick(t);
+  EXPECT_EQ(docs_.modeles.size(), 2u);
+}
+
+TEST_F(DocumentsTables, InOfficialRulesModeTheListHasItsSubtitleAndVersion) {
+  TFicheEntites& t = creer("tireur");
+  fixer_mode_FIE(true);
+  // The version dialog: pass to the next version.
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche(
+      [](Fiche& f) { dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer(); }));
+  DocumentADefinirClick(t);
+  ASSERT_EQ(docs_.modeles.size(), 1u);
+  Alo* m = docs_.modeles[0];
+  EXPECT_EQ(EntToInt(get_prop(m, StrToSym("NoVersion"))), 1);
+  EXPECT_NE(get_prop(m, StrToSym("DateVersion")), nullptr);
+  EXPECT_EQ(EntToInt(get_prop(competition_, StrToSym("NoVersiontireur"))), 1);
+  const std::string st = AloToTexte(get_prop(m, StrToSym("le_sous_titre")));
+  EXPECT_FALSE(st.empty());
+  EXPECT_NE(st.find(libelle_classe(StrToSym("tireur"), "+")), std::string::npos) << st;
+}
+
+TEST_F(DocumentsTables, TheDocumentMenuOpensModelsOfTypeList) {
+  TFicheEntites& t = creer("tireur");
+  CommandesTable& c = *commandes_de(t);
+  Alo* modele = StrToAlo("{[classeDeBase tireur]}");
+  docs_.choisi = modele;
+  c.element("DocAModele")->cliquer();
+  ElementMenu* item = c.element("DocAModele")->trouver("modele1");
+  ASSERT_NE(item, nullptr);
+  item->cliquer();
+  EXPECT_EQ(docs_.charges, std::vector<std::string>{"Liste simple"});
+  ASSERT_EQ(docs_.modeles.size(), 1u);
+  EXPECT_EQ(docs_.dialogues, 1);
+  // A slide show goes to the document without the list dialog; no model, nothing.
+  put_prop(modele, sym_vrai(), StrToSym("diaporama"));
+  c.element("MenuSelonCeModele")->cliquer();
+  EXPECT_EQ(docs_.modeles.size(), 2u);
+  EXPECT_EQ(docs_.dialogues, 1);
+  docs_.choisi = nullptr;
+  c.element("MenuSelonCeModele")->cliquer();
+  EXPECT_EQ(docs_.modeles.size(), 2u);
+  liberer(modele);
+}
+
+// What the pistes and network layers were asked.
+class PistesNotees : public ServicesArbitres {
+ public:
+  void commande_piste(const std::string& nom) override { commandes.push_back(nom); }
+  void tic_pistes() override { ++tics; }
+  void afficher_protocole_cyrano() override { ++protocole; }
+  std::vector<std::string> commandes;
+  int tics = 0, protocole = 0;
+};
+class ReseauProtocole : public ServicesReseau {
+ public:
+  void choisir_version_protocole(const std::string& v) override { version = v; }
+  std::string version;
+};
+
+TEST_F(FenetresTables, ThePisteTableBecomesThePisteWindow) {
+  PistesNotees pistes;
+  ReseauProtocole reseau;
+  HorlogeManuelle horloge;
+  installer_horloge(&horloge);
+  installer_services_arbitres(&pistes);
+  installer_services_reseau(&reseau);
+  fixer_taille_ecran(700, 600);
+  TFicheEntites& t = creer("piste");
+  CommandesPiste* p = commandes_piste(t);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(t.haut(), 4);
+  EXPECT_EQ(t.gauche(), 2);
+  EXPECT_EQ(t.largeur(), 690);
+  EXPECT_EQ(reseau.version, "1.1");
+  EXPECT_EQ(pistes.protocole, 1);
+  EXPECT_TRUE(p->ConsolePiste.visible());
+  EXPECT_FALSE(commandes_de(t)->Label1_entites.visible());
+  EXPECT_EQ(p->BtnCon.legende(), texte_maj("Connexion"));
+  EXPECT_EQ(p->element("ajouterIP_favero")->legende(), texte_maj("ajout_pistes_ip") + " Favero");
+  EXPECT_EQ(p->element("MenuHello")->legende(), texte_maj("envoyer") + " HELLO");
+  EXPECT_EQ(p->Check1par_s.legende(), texte_maj("lancer") + " 1/s");
+  ASSERT_EQ(p->ComboQuandEnvoyer.elements().size(), 5u);
+  EXPECT_EQ(p->ComboQuandEnvoyer.elements()[2], "On score modification and each 10s");
+  EXPECT_EQ(p->ComboQuandEnvoyer.indice(), 0);
+  EXPECT_EQ(p->RadioGroupTous.indice(), 1);
+  EXPECT_LT(p->LabelEnvoyer.gauche() + p->LabelEnvoyer.largeur(), p->ComboQuandEnvoyer.gauche());
+  // The timer runs and every command goes to the pistes layer.
+  EXPECT_TRUE(p->TimerEntites.actif());
+  horloge.avancer(2500);
+  EXPECT_EQ(pistes.tics, 2);
+  p->BtnCon.cliquer();
+  p->element("Matchsuivant1")->cliquer();
+  EXPECT_EQ(pistes.commandes, (std::vector<std::string>{"BtnCon", "Matchsuivant1"}));
+  // Another table has none of it.
+  EXPECT_EQ(commandes_piste(creer("arbitre")), nullptr);
+  for (TFicheEntites* f : creees_) delete f;
+  creees_.clear();
+  fixer_taille_ecran(1366, 768);
+  installer_services_reseau(nullptr);
+  installer_services_arbitres(nullptr);
+  installer_horloge(nullptr);
+}
+
+TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {
+  creer("tireur");
+  afficher_table(StrToSym("tireur"));
+  EXPECT_EQ(get_prop(competition_, StrToSym("placementTireurs")), nullptr);  // individual
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  ASSERT_TRUE(est_par_equipes());
+  afficher_table(StrToSym("tireur"));
+  EXPECT_EQ(get_prop(competition_, StrToSym("placementTireurs")), StrToSym("droitier_a_droite"));
+  put_prop(competition_, StrToSym("premier_droite"), StrToSym("placementTireurs"));
+  afficher_table(StrToSym("tireur"));
+  EXPECT_EQ(get_prop(competition_, StrToSym("placementTireurs")), StrToSym("premier_droite"));
+}
+
+TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
+  TFicheEntites& t = creer("tireur");
+  ajouterEntite(&t, entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"), false);
+  GrilleTexte& g = t.StringGrid1;
+  ASSERT_GE(g.nb_colonnes(), 3);
+  Symbole* a = t.champ_colonne(1);
+  Symbole* b = t.champ_colonne(2);
+  const std::string texte_a = g.cellule(1, 1);
+  g.deplacer_colonne_par_utilisateur(1, 2);
+  EXPECT_EQ(t.champ_colonne(2), a);
+  EXPECT_EQ(t.champ_colonne(1), b);
+  EXPECT_EQ(g.cellule(2, 1), texte_a);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("no_col"))), 2);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), b), StrToSym("no_col"))), 1);
+  g.fixer_largeur_colonne_par_utilisateur(2, 211);
+  EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("taille"))), 211);
+}
+
+
+TEST_F(FenetresTables, ThePasswordAndFileMenusReachTheirCommands) {
+  TFicheEntites& t = creer("arbitre");
+  Alo* a = ajouterEntite(&t, entite("arbitre", "[nom \"ARBITRE\"] [licence_fie \"123\"]"), false);
+  CommandesTable& c = *commandes_de(t);
+  EXPECT_TRUE(c.BtnPasswd.visible());
+  c.BtnPasswd.cliquer();
+  EXPECT_EQ(c.PopupMenuPasswd.popups_demandes(), 1);
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  c.element("genererpass1")->cliquer();
+  EXPECT_EQ(AloToTexte(get_prop(a, StrToSym("pass"))).size(), 6u);
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  c.element("LicenceFIELicence1")->cliquer();
+  EXPECT_EQ(AloToTexte(get_prop(a, StrToSym("licence"))), "123");
 }
 
 }  // namespace

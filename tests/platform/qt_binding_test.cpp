@@ -245,6 +245,16 @@ TEST(FenetreQt, GridFollowsTheStateAndUserActionsReachTheGrid) {
   EXPECT_EQ(vue->columnWidth(1), 222);
   vue->horizontalHeader()->resizeSection(3, 77);  // the user drags a column edge
   EXPECT_EQ(f.grille.largeur_colonne(4), 77);
+  // The user drags the heading of column 2 to the place of column 4: the grid moves the
+  // column and the view shows it in the grid's order, with no visual move of its own.
+  const std::string titre = f.grille.cellule(2, 0);
+  std::pair<int, int> deplacee{0, 0};
+  f.grille.sur_colonne_deplacee = [&](int de, int vers) { deplacee = {de, vers}; };
+  vue->horizontalHeader()->moveSection(1, 3);
+  EXPECT_EQ(deplacee, (std::pair<int, int>{2, 4}));
+  EXPECT_EQ(f.grille.cellule(4, 0), titre);
+  EXPECT_EQ(vue->horizontalHeader()->visualIndex(3), 3);
+  EXPECT_EQ(m->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), titre);
 
   f.grille.fixer_nb_lignes(3);
   EXPECT_EQ(m->rowCount(), 2);

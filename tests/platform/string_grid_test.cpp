@@ -213,4 +213,37 @@ TEST(GrilleTexte, TenThousandRowsWithObjects) {
 }
 
 }  // namespace
+
+TEST(GrilleTexte, AColumnDraggedByTheUserCarriesItsCellsObjectsAndWidth) {
+  GrilleTexte g("g");
+  g.fixer_nb_colonnes(4);
+  g.fixer_nb_lignes(3);
+  int objets[4] = {0, 1, 2, 3};
+  for (int c = 0; c < 4; ++c) {
+    g.fixer_largeur_colonne(c, 10 * (c + 1));
+    g.fixer_objet(c, 0, &objets[c]);
+    for (int l = 0; l < 3; ++l) g.fixer_cellule(c, l, std::to_string(c) + "," + std::to_string(l));
+  }
+  std::vector<std::pair<int, int>> deplacees;
+  g.sur_colonne_deplacee = [&](int de, int vers) { deplacees.emplace_back(de, vers); };
+  g.deplacer_colonne_par_utilisateur(1, 3);
+  EXPECT_EQ(g.ligne(2), (std::vector<std::string>{"0,2", "2,2", "3,2", "1,2"}));
+  EXPECT_EQ(g.objet(3, 0), &objets[1]);
+  EXPECT_EQ(g.largeur_colonne(3), 20);
+  EXPECT_EQ(g.largeur_colonne(1), 30);
+  g.deplacer_colonne_par_utilisateur(3, 1);
+  EXPECT_EQ(g.ligne(1), (std::vector<std::string>{"0,1", "1,1", "2,1", "3,1"}));
+  // The fixed column does not move; a width changed by the user is told.
+  g.deplacer_colonne_par_utilisateur(0, 2);
+  EXPECT_EQ(g.cellule(0, 0), "0,0");
+  EXPECT_EQ(deplacees, (std::vector<std::pair<int, int>>{{1, 3}, {3, 1}}));
+  int largeur = -1;
+  g.sur_largeur_colonne = [&](int c) { largeur = c; };
+  g.fixer_largeur_colonne_par_utilisateur(2, 30);
+  EXPECT_EQ(largeur, -1);  // unchanged
+  g.fixer_largeur_colonne_par_utilisateur(2, 44);
+  EXPECT_EQ(largeur, 2);
+  EXPECT_THROW(g.deplacer_colonne(0, 9), std::out_of_range);
+}
+
 }  // namespace valdore

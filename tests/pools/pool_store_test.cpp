@@ -8,6 +8,7 @@
 #include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/pool_store.h"
+#include "services/pool_services.h"
 
 namespace valdore::essai {
 namespace {
@@ -386,6 +387,28 @@ TEST_F(MagasinPoules, PurgeOfLaterRounds) {
   EXPECT_EQ(nb_poules_en_cache(), 1);
   EXPECT_NE(poule_en_cache(1, 1), nullptr);
   EXPECT_EQ(texte_cache_classements(), "clastab_initial:0 claspou_fin_1:0 claspou_init_2:0 claspou_init_1:0 ");
+}
+
+TEST_F(MagasinPoules, TheServicesFindAFencersPoolAndItsWithdrawal) {
+  Alo* p1 = nouvelle_poule(1, {0, 1, 2});
+  Alo* p2 = nouvelle_poule(2, {3, 4});
+  mettre_poule_cache(1, 1, p1);
+  mettre_poule_cache(1, 2, p2);
+  Alo* feuille = get_prop(p2, StrToSym("les_tir_feuille"));
+  const int place = car(feuille) == t_[4] ? 0 : 1;
+  resultat(p2, place, 1 - place, "a", 0);
+  ServicesPoules& sp = services_poules();
+  Alo* statut = nullptr;
+  EXPECT_EQ(sp.poule_de_tireur_tour(t_[0], 1, statut), p1);
+  EXPECT_EQ(statut, nullptr);
+  EXPECT_EQ(sp.poule_de_tireur_tour(t_[4], 1, statut), p2);
+  EXPECT_EQ(statut, StrToSym("a"));
+  EXPECT_EQ(sp.poule_de_tireur_tour(t_[5], 1, statut), nullptr);
+  // Rounds are searched from the one given down to the first.
+  EXPECT_TRUE(sp.poule_du_tireur(t_[4], 2, statut));
+  EXPECT_EQ(statut, StrToSym("a"));
+  EXPECT_FALSE(sp.poule_du_tireur(t_[5], 2, statut));
+  EXPECT_FALSE(sp.poule_du_tireur(t_[0], 0, statut));
 }
 
 }  // namespace

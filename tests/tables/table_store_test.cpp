@@ -4,6 +4,7 @@
 #include "tables/table_store.h"
 
 #include "platform/clock.h"
+#include "services/table_services.h"
 #include "support/value_balance.h"
 #include "tables/propagation.h"
 #include "tables/table_fixture.h"
@@ -217,6 +218,20 @@ TEST_F(FichiersTableaux, TheCacheLetsGoOfEverythingItHeld) {
   put_prop(competition_, nullptr, StrToSym("LesTableaux"));
   for (Alo* d : descriptions_) put_prop(d, nullptr, StrToSym("inactif"));
   EXPECT_EQ(bilan.ecarts(), "");
+}
+
+TEST_F(FichiersTableaux, TheServicesTellWhoHasMatchesInTheActiveTables) {
+  a4_joue();
+  ServicesTableaux& st = services_tableaux();
+  EXPECT_TRUE(st.tableaux_avec_matchs(entites_[3], ""));
+  EXPECT_TRUE(st.tableaux_avec_matchs(entites_[0], "A4"));  // still in A2
+  EXPECT_FALSE(st.tableaux_avec_matchs(entites_[3], "A4"));
+  EXPECT_FALSE(st.tableaux_avec_matchs(nullptr, ""));
+  Alo* lignes = liste2(liste3(StrToSym("q"), IntToEnt(1), entites_[1]),
+                       liste3(StrToSym("e"), IntToEnt(2), entites_[2]));
+  EXPECT_EQ(nieme(st.chercher_dans_classement(entites_[2], lignes), 0), StrToSym("e"));
+  EXPECT_EQ(st.chercher_dans_classement(entites_[0], lignes), nullptr);
+  liberer(lignes);
 }
 
 }  // namespace

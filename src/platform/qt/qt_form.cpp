@@ -570,6 +570,21 @@ class LienGrille : public LienControle {
                          transmettre([g, col, nouvelle] { g->fixer_largeur_colonne_par_utilisateur(col, nouvelle); });
                        }
                      });
+    // A header dragged to another place: the grid moves the column itself (and the view
+    // follows its structure), so the header's own visual move is undone first.
+    vue_->horizontalHeader()->setSectionsMovable(true);
+    QObject::connect(vue_->horizontalHeader(), &QHeaderView::sectionMoved, &garde_,
+                     [this](int, int ancienne, int nouvelle) {
+                       if (!g_ || application_) return;
+                       ++application_;
+                       vue_->horizontalHeader()->moveSection(nouvelle, ancienne);
+                       --application_;
+                       GrilleTexte* g = g_;
+                       const int dc = modele_->decalage_colonnes();
+                       transmettre([g, dc, ancienne, nouvelle] {
+                         g->deplacer_colonne_par_utilisateur(ancienne + dc, nouvelle + dc);
+                       });
+                     });
   }
 
  protected:

@@ -1,0 +1,67 @@
+// Document versions of the official-rules mode: an official document (entity lists,
+// rankings, tables ...) carries a version number and date, stored on the object it is about
+// under "NoVersion", "DateVersion" and "DateDerModif" followed by the document's suffix.
+// Before such a document is made, the version dialog shows the number, the date and the
+// modifications logged since that version (the competition folder's file named after the
+// log name with ".log") and lets the user pass to the next number or fold the modifications
+// into a number typed; each change of version is logged there too.
+//
+// Dates are day numbers with their fraction (days since 30 December 1899).
+#pragma once
+
+#include <string>
+
+#include "lang/values.h"
+#include "platform/command_buttons.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/simple_controls.h"
+
+namespace valdore {
+
+struct VersionDocument {
+  int numero = 0;
+  double date = 0;            // DateVersion
+  double date_der_modif = 0;  // DateDerModif
+};
+// The version properties of the suffix on the owner; absent ones give 0.
+VersionDocument lire_version_document(const std::string& suffixe, Alo* proprietaire);
+// The version dialog in the official-rules mode (nothing otherwise); true when the owner's
+// version properties were rewritten.
+bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
+                            const std::string& nom_log, const std::string& sous_titre,
+                            const std::string& titre);
+// The date as "dd/mm/yyyy hh:nn", and now as a day number (platform clock).
+std::string texte_date_version(double jours);
+double maintenant_version();
+
+// The lines of the modification log later than the date (every line with tous), each as
+// "dd/mm/yyyy hh:nn  (" + the message "VersionNo" of its number + ") " + its text. A missing
+// file gives none; an unreadable line ends the list.
+std::vector<std::string> modifications_log(const std::string& nom_log, double depuis, bool tous);
+
+class TFicheVersionDocu : public Fiche {
+ public:
+  TFicheVersionDocu();
+
+  Panneau Panel1{"Panel1"};
+  Etiquette Label0{"Label0"}, Label1{"Label1"}, Label2{"Label2"}, Label4{"Label4"},
+      Label5{"Label5"}, Label6{"Label6"}, Label3{"Label3"};
+  BoutonCommande BtnModifs{"BtnModifs"}, BtnOk{"BtnOk"};
+  Memo Memo1{"Memo1"};
+  Panneau Panel2{"Panel2"};
+  BoutonCommande BtnNewVersion{"BtnNewVersion"}, BtnMAJversion{"BtnMAJversion"};
+
+  std::string nom_log;
+  int numero = 0;
+  double date = 0;
+  bool toutes = false;
+
+  // The captions: the document's title and subtitle, the version line, the fixed texts.
+  void traduire(const std::string& titre, const std::string& sous_titre, const std::string& version);
+  void remplir();
+  void BtnModifsClick();
+  void BtnMAJversionClick();
+};
+
+}  // namespace valdore

@@ -1,0 +1,156 @@
+#include "entities/piste_window.h"
+
+#include <algorithm>
+
+#include "base/texts.h"
+#include "entities/entity_table.h"
+#include "entities/table_windows.h"
+#include "platform/screen.h"
+#include "services/network_services.h"
+#include "services/referee_services.h"
+
+namespace valdore {
+
+namespace {
+
+// The items of the piste menu and the key of each caption (empty: set apart).
+struct ElementPiste {
+  const char* nom;
+  const char* cle;
+};
+const ElementPiste elements_piste[] = {
+    {"CacherToutes2", "CacherToutesPistes"},
+    {"nomspistes1", "noms_pistes"},
+    {"ajouterune", "ajout_une_piste"},
+    {"ajouterIP_marciano", ""},
+    {"ajouterIP_allstar", ""},
+    {"ajouterIP_favero", ""},
+    {"Modeenvoi1", "mode_envoi"},
+    {"MenuCharger", "charger_pistes"},
+    {"MenuEnregCopie", "save_copy_pistes"},
+    {"LancerLesPistes", "lancerLesPistes"},
+    {"Nextmatchautodefaut1", "Matchsuivantauto_defaut"},
+    {"MenuHello", ""},
+    {"ArretEnAnnulant1", "ArretEnAnnulant"},
+    {"ArretlaisseEncours1", "ArretlaisseEncours"},
+    {"ArretEnTerminant1", "ArretEnTerminant"},
+    {"Arretmatchparabandon1", "ArretParAbandon"},
+    {"Matchsuivant1", "MatchSuivant"},
+    {"Matchprcdent1", "MatchPrecedent"},
+    {"PasserAutreMatchAutrePouTab", "autreMatch"},
+    {"lancerSimuToutes", "lance_simu_pistes"},
+    {"ArreterSimulation1", "stop_simu"},
+    {"ArreterSimuAppareils", "stop_simu"},
+};
+
+}  // namespace
+
+CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
+  PanelConsolePiste.fixer_alignement(Alignement::bas);
+  PanelConsolePiste.fixer_hauteur(120);
+  ConsolePiste.fixer_alignement(Alignement::client);
+  PanelConsolePiste.ajouter(ConsolePiste);
+  SplitterPiste.fixer_alignement(Alignement::bas);
+  SplitterPiste.fixer_hauteur(4);
+  PanelProtocole.fixer_alignement(Alignement::haut);
+  PanelProtocole.fixer_hauteur(26);
+  PanelBtnPistes.fixer_alignement(Alignement::haut);
+  PanelBtnPistes.fixer_hauteur(88);
+  // Three rows: the piste buttons; when results go to the main computer and the identifier
+  // to use, with the choice of all or selected pistes beside them; the bout counts.
+  int x = 4;
+  for (Bouton* b :
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+    b->fixer_limites(x, 4, 96, 24);
+    PanelBtnPistes.ajouter(*b);
+    x += 100;
+  }
+  ComboQuandEnvoyer.fixer_limites(170, 32, 230, 23);
+  LabelEnvoyer.fixer_position(4, 36);
+  LabelID.fixer_position(410, 36);
+  ComboID.fixer_limites(530, 32, 100, 23);
+  RadioGroupTous.fixer_limites(640, 30, 150, 54);
+  LabelFini.fixer_position(4, 64);
+  LabelRecus.fixer_position(200, 64);
+  LabelSansAR.fixer_position(300, 64);
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelFini, &LabelRecus, &LabelSansAR, &LabelEnvoyer,
+                                        &ComboQuandEnvoyer, &LabelID, &ComboID, &RadioGroupTous})
+    PanelBtnPistes.ajouter(*c);
+  for (const ElementPiste& e : elements_piste) PopupMenuPistes.ajouter(e.nom, e.nom);
+  for (Controle* p : std::initializer_list<Controle*>{&PanelBtnPistes, &PanelProtocole,
+                                                      &PanelConsolePiste, &SplitterPiste})
+    t.PanelToutEntites.ajouter(*p);
+  t.ajouter_menu_popup(PopupMenuPistes);
+  for (Bouton* b :
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+    const std::string nom = b->nom();
+    b->sur_clic = [nom] { services_arbitres().commande_piste(nom); };
+  }
+  for (const auto& e : PopupMenuPistes.elements()) {
+    const std::string nom = e->nom();
+    e->sur_clic = [nom] { services_arbitres().commande_piste(nom); };
+  }
+  TimerEntites.sur_minuterie = [] { services_arbitres().tic_pistes(); };
+}
+
+CommandesPiste::~CommandesPiste() { TimerEntites.arreter(); }
+
+void traduire_commandes_piste(CommandesPiste& p) {
+  for (const ElementPiste& e : elements_piste)
+    if (*e.cle) p.element(e.nom)->fixer_legende(texte_maj(e.cle));
+  const std::string ip = texte_maj("ajout_pistes_ip");
+  p.element("ajouterIP_marciano")->fixer_legende(ip + " Marciano");
+  p.element("ajouterIP_allstar")->fixer_legende(ip + " Allstar");
+  p.element("ajouterIP_favero")->fixer_legende(ip + " Favero");
+  p.element("MenuHello")->fixer_legende(texte_maj("envoyer") + " HELLO");
+  p.BtnAjouterPiste.fixer_legende(texte_maj("Ajouter"));
+  p.BtnVoir.fixer_legende(texte_maj("voir"));
+  p.BtnCon.fixer_legende(texte_maj("Connexion"));
+  p.BtnDecon.fixer_legende(texte_maj("Deconnexion"));
+  p.BtnLancerPistesSelect.fixer_legende(texte_maj("lancer"));
+  p.Check1par_s.fixer_legende(texte_maj("lancer") + " 1/s");
+  p.LabelFini.fixer_legende(texte_maj("matches_termines"));
+  p.LabelEnvoyer.fixer_legende(texte_maj("envoyer_principal"));
+  p.LabelEnvoyer.fixer_position(p.ComboQuandEnvoyer.gauche() - 20 - p.LabelEnvoyer.largeur(),
+                                p.LabelEnvoyer.haut());
+  p.LabelRecus.fixer_legende("");
+  p.LabelSansAR.fixer_legende("");
+  p.LabelID.fixer_legende(texte_maj("id_to_use"));
+  p.ComboQuandEnvoyer.vider();
+  for (const std::string& t :
+       {texte_maj("si_score_modifie"), texte_maj("si_situation_modifie"),
+        std::string("On score modification and each 10s"),
+        std::string("On score modification and each 5s"), texte_maj("toujours")})
+    p.ComboQuandEnvoyer.ajouter_element(t);
+  p.ComboQuandEnvoyer.fixer_indice(0);
+  p.RadioGroupTous.vider();
+  p.RadioGroupTous.ajouter_element(texte_maj("tous"));
+  p.RadioGroupTous.ajouter_element(texte_maj("selection"));
+  p.RadioGroupTous.fixer_indice(1);
+}
+
+CommandesPiste* commandes_piste(TFicheEntites& t) {
+  CommandesTable* c = commandes_de(t);
+  return c ? c->pistes.get() : nullptr;
+}
+
+void preparer_fenetre_pistes(TFicheEntites& t) {
+  CommandesTable* c = commandes_de(t);
+  if (!c) return;
+  if (!c->pistes) c->pistes = std::make_unique<CommandesPiste>(t);
+  CommandesPiste& p = *c->pistes;
+  p.PanelConsolePiste.fixer_visible(true);
+  p.ConsolePiste.fixer_visible(true);
+  p.SplitterPiste.fixer_visible(true);
+  t.fixer_position(2, 4);
+  t.fixer_taille(std::min(800, taille_ecran().largeur - 10), t.hauteur());
+  c->Label1_entites.fixer_visible(false);
+  c->Label2_entites.fixer_visible(false);
+  services_reseau().choisir_version_protocole("1.1");
+  services_arbitres().afficher_protocole_cyrano();
+  traduire_commandes_piste(p);
+  p.TimerEntites.demarrer();
+}
+
+}  // namespace valdore
