@@ -77,11 +77,13 @@ bool affichage_en_clair_possible() {
 }  // namespace
 
 std::string generer_mot_de_passe(SourceHasard& hasard) {
+  return generer_mot_de_passe([&](int64_t n) { return hasard.entier(n); });
+}
+
+std::string generer_mot_de_passe(const std::function<int64_t(int64_t)>& tirer) {
   static const std::string lettres = "abcdefghkmnpqrstuvwxyz";  // no i, j, l, o
-  auto lettre = [&] {
-    return lettres[static_cast<size_t>(hasard.entier(static_cast<int64_t>(lettres.size())))];
-  };
-  auto chiffre = [&] { return static_cast<char>('0' + hasard.entier(10)); };
+  auto lettre = [&] { return lettres[static_cast<size_t>(tirer(static_cast<int64_t>(lettres.size())))]; };
+  auto chiffre = [&] { return static_cast<char>('0' + tirer(10)); };
   std::string r;
   for (int k = 0; k < 2; ++k) {
     r += lettre();
@@ -162,7 +164,7 @@ void genererpass1Click(TFicheEntites& t) {
   for (int l : toutes_lignes(t)) {
     Alo* e = t.entite(l);
     if (!trim_espaces(mot_de_passe(e)).empty()) continue;
-    ecrire_mot_de_passe(e, generer_mot_de_passe(SourceHasard::commune()));
+    ecrire_mot_de_passe(e, generer_mot_de_passe(entier_imprevisible));
     apres_changement(t, l, false);
   }
 }

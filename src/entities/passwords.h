@@ -8,6 +8,8 @@
 // pass_bloque holds oui when the password is blocked, non when not.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lang/values.h"
@@ -19,7 +21,11 @@ class TFicheEntites;
 
 // A new password: a letter, two digits, a letter, two digits; letters a to z without i, j,
 // l and o, each character drawn on its own.
+// The program draws them from the system's unpredictable source (entier_imprevisible), never
+// from the seeded source of the draws, whose numbers follow from the clock; tests give a
+// seeded source.
 std::string generer_mot_de_passe(SourceHasard& hasard);
+std::string generer_mot_de_passe(const std::function<int64_t(int64_t n)>& tirer);
 
 // The menu items (the table window's password menu).
 void voirunpass1Click(TFicheEntites& t);

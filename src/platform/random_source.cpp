@@ -12,4 +12,10 @@ SourceHasard& SourceHasard::commune() {
   return s;
 }
 
+int64_t entier_imprevisible(int64_t n) {
+  if (n <= 0) return 0;
+  static std::random_device appareil;
+  return std::uniform_int_distribution<int64_t>(0, n - 1)(appareil);
+}
+
 }  // namespace valdore

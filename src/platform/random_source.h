@@ -26,4 +26,8 @@ class SourceHasard {
   std::mt19937_64 moteur_;
 };
 
+// A uniform integer in [0, n) from the operating system's unpredictable source, for secrets
+// (generated passwords) that must not follow from the clock or a seed; 0 when n <= 0.
+int64_t entier_imprevisible(int64_t n);
+
 }  // namespace valdore
