@@ -193,6 +193,9 @@ class FenetreApplication {
   virtual void raz_calculs_longs() {}
   // The referee test mode (competition menu disabled, web menu hidden).
   virtual bool mode_test_arbitres() { return false; }
+  // The immediate save-backup that a result or a composition asks for (main or stand-alone
+  // computer; the main timer carries it out); the tag names the caller in the logs.
+  virtual void sauvegarde_immediate(const std::string& appelant) {}
 };
 // Installs the main window's implementation (nullptr: back to the one that does nothing).
 void installer_fenetre_application(FenetreApplication* f);

@@ -304,6 +304,7 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
     }
   }
   if (suites().sauvegarde_immediate) suites().sauvegarde_immediate("classementDesPoules");
+  else fenetre_application().sauvegarde_immediate("classementDesPoules");
   return lignes;
 }
 
@@ -508,12 +509,12 @@ int versionner_document_poules(bool constitution, int tour, Alo* description,
   int version = 0;
   date = 0;
   if (!x.lire_version_document) return version;
-  x.lire_version_document(nom, description, version, date);
+  x.lire_version_document(genre, description, version, date);
   // Inside the composite document its pages keep the version they have: no dialog there.
   if (x.document_global_en_cours && x.document_global_en_cours()) return version;
   if (x.gerer_version_document && x.gerer_version_document(genre, description, nom, sous_titre, titre)) {
     rafraichir_grilles_formule("P");
-    x.lire_version_document(nom, description, version, date);
+    x.lire_version_document(genre, description, version, date);
   }
   return version;
 }

@@ -178,6 +178,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // ---- FenetreApplication ----
   std::string titre_produit() override { return titre_produit_; }
   std::string dossier_competition() override { return dossier_courant; }
+  void sauvegarde_immediate(const std::string& appelant) override { minuterie_.sauvegarde_immediate(appelant); }
   void fixer_titres(const std::string& legende, const std::string& titre_application) override;
   void appliquer_etat_menus(const EtatMenus& etat) override;
   void cocher_type_statut(bool abandon) override;

@@ -30,6 +30,11 @@
 #include "services/pool_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
+#include "entities/document_versions.h"
+#include "pools/round_closing.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/table_hooks.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
@@ -113,6 +118,24 @@ void installer_services_programme() {
     transport_web().get_direct = [](const std::string& adresse) {
       return get_direct_http(adresse, delai_lecture_web_s(Reglages::utilisateur()));
     };
+  // What closing a round of pools sets off in the layers above the pools.
+  SuitesCloture suites;
+  suites.constitution_en_cours = [] { return constitution_en_cours(); };
+  suites.classement_general = [] { calculer_clas_gene(true); };
+  suites.etat_web = [] { services_web().publier_etat_compe(); };
+  suites.sauvegarde_immediate = [](const std::string& appelant) { fenetre_application().sauvegarde_immediate(appelant); };
+  suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
+  suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
+  suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version, double& date) {
+    const VersionDocument v = lire_version_document(genre, objet);
+    version = v.numero;
+    date = v.date;
+  };
+  suites.gerer_version_document = [](const std::string& genre, Alo* objet, const std::string& nom,
+                                     const std::string& sous_titre, const std::string& titre) {
+    return gerer_version_document(genre, objet, nom, sous_titre, titre);
+  };
+  installer_suites_cloture(std::move(suites));
   // A competition created from the web service keeps its identifier in the main window, as
   // one opened from the web does.
   services_creation().retenir_id_web = [](const std::string& identifiant) {

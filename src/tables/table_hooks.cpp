@@ -1,11 +1,20 @@
 #include "tables/table_hooks.h"
 
 #include "competition/current_competition.h"
+#include "pools/pool_folders.h"
 
 namespace valdore {
 
 std::string CrochetsTableaux::dossier_competition() {
   return fenetre_application().dossier_competition();
+}
+
+bool CrochetsTableaux::copie_active() { return copie_poules_active(); }
+
+std::string CrochetsTableaux::dossier_copie() { return dossier_copie_poules(); }
+
+void CrochetsTableaux::sauvegarde_immediate(const std::string& trace) {
+  fenetre_application().sauvegarde_immediate(trace);
 }
 
 namespace {

@@ -18,9 +18,10 @@ class CrochetsTableaux {
   // ---- where table files live ----
   // The open competition's folder (empty: no folder, nothing is read or written).
   virtual std::string dossier_competition();
-  // The permanent copy folder is in use, and its path.
-  virtual bool copie_active() { return false; }
-  virtual std::string dossier_copie() { return std::string(); }
+  // The permanent copy folder is in use, and its path: by default those of the pools, so
+  // that tables are copied wherever pools and rankings are.
+  virtual bool copie_active();
+  virtual std::string dossier_copie();
 
   // ---- calls ahead ----
   // A table was marked modified (the main timer saves, republishes and redraws later).
@@ -43,8 +44,8 @@ class CrochetsTableaux {
   virtual void rafraichir_grilles_formule(const std::string& lettres) {}
   // The progress machine of the tables window runs again after a constitution.
   virtual void actualiser_etat_tableaux() {}
-  // An immediate backup of the competition (trace tag).
-  virtual void sauvegarde_immediate(const std::string& trace) {}
+  // An immediate backup of the competition (trace tag); by default the main window's.
+  virtual void sauvegarde_immediate(const std::string& trace);
   // The pistes are reset before the first table is constituted.
   virtual void reinitialiser_pistes() {}
   // A match whose result this station entered and sent, still waiting for the main

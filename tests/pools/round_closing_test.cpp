@@ -389,11 +389,11 @@ TEST_F(ClotureTour, VersionOfThePoolDocuments) {
   EXPECT_EQ(date, 2.5);
   const std::string titre =
       texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", IntToEnt(2));
-  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleResuT2", "Resu PouleResuT2 sub | " + titre, "read PouleResuT2"}));
+  EXPECT_EQ(vu, (std::vector<std::string>{"read Resu", "Resu PouleResuT2 sub | " + titre, "read Resu"}));
   vu.clear();
   global = true;
   EXPECT_EQ(versionner_document_poules(true, 1, rt, "", date), 5);
-  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleConstT1"}));
+  EXPECT_EQ(vu, (std::vector<std::string>{"read Const"}));
 }
 
 // The menu command through the pools services: the line in the round's results log, the
