@@ -195,13 +195,12 @@ class Attributs {
   void remplir(Alo* objet, bool reduire) const {
     Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
     if (!o || o->premiere) {
-      for (const auto& a : liste_)
-        put_prop(objet, StrToChaine(reduire ? reduire_espaces(a.second) : a.second), a.first);
+      for (const auto& a : liste_) put_prop(objet, valeur(a.second, reduire), a.first);
       return;
     }
     Propriete* dernier = nullptr;
     for (const auto& a : liste_) {
-      Alo* v = StrToChaine(reduire ? reduire_espaces(a.second) : a.second);
+      Alo* v = valeur(a.second, reduire);
       auto* p = new Propriete();
       p->cle = a.first;
       incr_compte(v);
@@ -215,6 +214,18 @@ class Attributs {
   }
 
  private:
+  // The value of an attribute, its blanks reduced when asked (the text itself when it has
+  // no blank to take out).
+  static Alo* valeur(const std::string& texte, bool reduire) {
+    if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(texte));
+    return StrToChaine(texte);
+  }
+  static bool a_reduire(const std::string& t) {
+    if (t.empty()) return false;
+    if (t.front() == ' ' || t.back() == ' ') return true;
+    return t.find("  ") != std::string::npos;
+  }
+
   std::vector<std::pair<Symbole*, std::string>> liste_;
   std::unordered_map<Symbole*, size_t> index_;
 };
@@ -306,6 +317,13 @@ class Parcours {
     for (;;) {
       passer_blancs_requis(f_, mode_);
       const char c = car(f_);
+      // The ">" of a tag: the opening one of this element, or the closing one of a child
+      // (a child's walk leaves it here). Neither is text.
+      if (c == '>') {
+        ++f_.colonne;
+        contenu = true;
+        continue;
+      }
       if (contenu && c != '<') {
         sauter_texte(courant);
         continue;
@@ -345,11 +363,6 @@ class Parcours {
         if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
         ++f_.colonne;
         return;
-      }
-      if (c == '>') {
-        ++f_.colonne;
-        contenu = true;
-        continue;
       }
       // Anything else is read as attributes. A character that starts no attribute would
       // leave the reader in place: refused at once.
@@ -484,7 +497,9 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
                "ant pas par \"",
                mode);
   ++f.colonne;
-  valeur = decoder_entites_xml(lire_valeur_attribut(f, mode));
+  valeur = lire_valeur_attribut(f, mode);
+  // Most values hold no entity: they are kept as read, without a decoded copy.
+  if (valeur.find('&') != std::string::npos) valeur = decoder_entites_xml(valeur);
 }
 
 std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) {

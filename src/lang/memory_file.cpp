@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cctype>
+#include <cstring>
 
 namespace valdore {
 
@@ -157,12 +158,26 @@ bool TMemoryFile::Charger(bool rapport) {
   try {
     FichierTexte fichier;
     ouvrir_lecture(fichier, chemin);
-    // A memory file holds the whole file: a document on one line (interchange files often
-    // are) is one line, whatever its length.
-    fichier.fixer_longueur_ligne_max(SIZE_MAX);
-    std::string l;
+    // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
+    // line, whatever its length (a document on one line, as interchange files often are,
+    // is one line).
+    const std::string contenu = fichier.lire_reste();
     const std::string cle = cle_principale();
-    while (fichier.lire_ligne(l)) {
+    const char* p = contenu.data();
+    const char* const fin = p + contenu.size();
+    // The next LF and the next CR, each looked for again only once passed (a file with one
+    // kind of line end only is still scanned once).
+    auto chercher = [&](const char* depuis, char c) {
+      const void* t = std::memchr(depuis, c, static_cast<size_t>(fin - depuis));
+      return t ? static_cast<const char*>(t) : fin;
+    };
+    const char* lf = chercher(p, '\n');
+    const char* cr = chercher(p, '\r');
+    while (p < fin) {
+      if (lf < p) lf = chercher(p, '\n');
+      if (cr < p) cr = chercher(p, '\r');
+      const char* q = lf < cr ? lf : cr;
+      std::string l(p, q);
       if (mode == '1') {
         l = decoder_pos(cle, position_cle, l);
       } else if (mode == '?') {
@@ -174,7 +189,12 @@ bool TMemoryFile::Charger(bool rapport) {
         }
       }
       lignes.push_back(std::move(l));
-      l.clear();
+      if (q < fin) {
+        const bool retour = *q == '\r';
+        ++q;
+        if (retour && q < fin && *q == '\n') ++q;
+      }
+      p = q;
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
