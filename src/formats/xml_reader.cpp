@@ -71,6 +71,9 @@ std::string codage_texte_xml() {
 
 namespace {
 
+// lire_valeur_attribut into the text given (its room kept).
+void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
+
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
   const int n = static_cast<int>(f.ligne_courante.size());
@@ -166,28 +169,38 @@ bool genre_reduit(const Symbole* genre) {
 }
 
 // The attributes of one element gathered before the object is built: first place, last
-// value, found in constant time however many attributes an element has.
+// value, found in constant time however many attributes an element has. Emptied and filled
+// again for each element, it keeps its places and their texts' room from one element to
+// the next.
 class Attributs {
  public:
-  void ajouter(Symbole* cle, std::string valeur) {
-    if (liste_.size() < 16 && index_.empty()) {
-      for (auto& a : liste_) {
-        if (a.first == cle) {
-          a.second = std::move(valeur);
+  void vider() {
+    n_ = 0;
+    index_.clear();
+  }
+
+  void ajouter(Symbole* cle, const std::string& valeur) {
+    if (n_ < 16 && index_.empty()) {
+      for (size_t i = 0; i < n_; ++i) {
+        if (liste_[i].first == cle) {
+          liste_[i].second = valeur;
           return;
         }
       }
     } else {
       if (index_.empty())
-        for (size_t i = 0; i < liste_.size(); ++i) index_.emplace(liste_[i].first, i);
+        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].first, i);
       auto it = index_.find(cle);
       if (it != index_.end()) {
-        liste_[it->second].second = std::move(valeur);
+        liste_[it->second].second = valeur;
         return;
       }
-      index_.emplace(cle, liste_.size());
+      index_.emplace(cle, n_);
     }
-    liste_.emplace_back(cle, std::move(valeur));
+    if (n_ == liste_.size()) liste_.emplace_back();
+    liste_[n_].first = cle;
+    liste_[n_].second = valeur;
+    ++n_;
   }
 
   // The properties of the object, in order. Into an empty object the chain is built
@@ -195,11 +208,13 @@ class Attributs {
   void remplir(Alo* objet, bool reduire) const {
     Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
     if (!o || o->premiere) {
-      for (const auto& a : liste_) put_prop(objet, valeur(a.second, reduire), a.first);
+      for (size_t i = 0; i < n_; ++i)
+        put_prop(objet, valeur(liste_[i].second, reduire), liste_[i].first);
       return;
     }
     Propriete* dernier = nullptr;
-    for (const auto& a : liste_) {
+    for (size_t i = 0; i < n_; ++i) {
+      const auto& a = liste_[i];
       Alo* v = valeur(a.second, reduire);
       auto* p = new Propriete();
       p->cle = a.first;
@@ -226,20 +241,22 @@ class Attributs {
     return t.find("  ") != std::string::npos;
   }
 
-  std::vector<std::pair<Symbole*, std::string>> liste_;
+  std::vector<std::pair<Symbole*, std::string>> liste_;  // the first n_ are in use
+  size_t n_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
 };
 
 // lire_attributs gathering into `attributs` when given.
 std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
   std::string encodage;
-  std::string nom, valeur;
+  std::string nom;
+  static thread_local std::string valeur;  // its room kept from one element to the next
   for (;;) {
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
     lire_attribut(f, nom, valeur, mode);
     if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
-    if (attributs) attributs->ajouter(StrToSym(nom), std::move(valeur));
+    if (attributs) attributs->ajouter(StrToSym(nom), valeur);
   }
   return encodage;
 }
@@ -275,7 +292,9 @@ void ajouter_element(Alo*& cible, Symbole* genre, Alo* element) {
 // lire_element_xml without the undo bookkeeping of a whole walk.
 void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& a_contenu,
                   Symbole* nom_element) {
-  Attributs attributs;
+  // One gathering for every element read (nothing read here reads XML again).
+  static thread_local Attributs attributs;
+  attributs.vider();
   lire_attributs_dans(f, mode, &attributs);
   a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
   Alo* o = creer_objet();
@@ -497,7 +516,7 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
                "ant pas par \"",
                mode);
   ++f.colonne;
-  valeur = lire_valeur_attribut(f, mode);
+  lire_valeur_dans(f, mode, valeur);
   // Most values hold no entity: they are kept as read, without a decoded copy.
   if (valeur.find('&') != std::string::npos) valeur = decoder_entites_xml(valeur);
 }
@@ -512,6 +531,14 @@ std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) 
 
 std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
   std::string valeur;
+  lire_valeur_dans(f, mode, valeur);
+  return valeur;
+}
+
+namespace {
+
+void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur) {
+  valeur.clear();
   bool suite = false;
   for (;;) {
     if (f.a_la_fin())
@@ -538,8 +565,9 @@ std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
     suite = true;
   }
   if (suite) oter_commentaires_reste(f);
-  return valeur;
 }
+
+}  // namespace
 
 std::string decoder_entites_xml(std::string_view v) {
   size_t i = v.find('&');
@@ -834,6 +862,19 @@ void choisir_encodage(std::string& nom) {
     nom = l.substr(ouvre + 1, ferme - ouvre - 1);
 }
 
+namespace {
+
+// No byte of the text is above 127.
+bool ascii(const std::string& t) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(t.data());
+  const unsigned char* const fin = p + t.size();
+  unsigned char ou = 0;
+  for (; p < fin; ++p) ou |= *p;
+  return ou < 0x80;
+}
+
+}  // namespace
+
 void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   erreur.clear();
   if (f.encodage_alternatif.empty()) f.encodage_alternatif = chercher_alternatif(f);
@@ -872,6 +913,7 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i) {
+    if (ascii(f.lignes[i])) continue;  // the same in every code page
     auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
     if (ligne) f.lignes[i] = std::move(*ligne);
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 namespace valdore {
 
@@ -86,6 +87,21 @@ class NomEnArgument {
 };
 
 Symbole* sym(const char* nom) { return StrToSym(nom); }
+
+// The characters the line feeder looks at: control characters, double quotes and the
+// starts of comments.
+struct TableFeeder {
+  bool t[256] = {};
+  TableFeeder() {
+    for (int c = 0; c < 32; ++c) t[c] = true;
+    t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>(';')] =
+        t[static_cast<unsigned char>('<')] = true;
+  }
+};
+inline bool car_a_examiner(char c) {
+  static const TableFeeder table;
+  return table.t[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 
@@ -229,31 +245,34 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     colonne = 1;
     if (ligne_courante[0] == MARQUE_FIN) return;
     // One walk: control characters become blanks, leading blanks are passed over, and a
-    // comment outside double quotes ends the line (";") or is removed (XML).
-    bool debut = true;
+    // comment outside double quotes ends the line (";") or is removed (XML). Runs of
+    // ordinary characters are passed over at once.
+    char* d = ligne_courante.data();
+    size_t n = static_cast<size_t>(longueur);
+    size_t i = 0;
+    while (i < n && (static_cast<unsigned char>(d[i]) < 32 || d[i] == ' ')) d[i++] = ' ';
+    colonne = static_cast<int>(i) + 1;
     bool entre_guillemets = false;
-    for (int p = 1; p <= longueur; ++p) {
-      char& c = ligne_courante[static_cast<size_t>(p - 1)];
-      if (static_cast<unsigned char>(c) < 32) c = ' ';
-      if (debut) {
-        if (c == ' ') {
-          colonne = p + 1;
-          continue;
-        }
-        debut = false;
-      }
-      if (c == '"') {
+    for (;;) {
+      while (i < n && !car_a_examiner(d[i])) ++i;
+      if (i >= n) break;
+      const char c = d[i];
+      if (static_cast<unsigned char>(c) < 32) {
+        d[i++] = ' ';
+      } else if (c == '"') {
         entre_guillemets = !entre_guillemets;
-      } else if (!entre_guillemets) {
-        if (commentaires_pv && c == ';') {
-          longueur = p - 1;
-          break;
-        }
-        if (commentaires_xml && c == '<' &&
-            ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
-          sauter_commentaire_xml(*this, p);
-          --p;  // go on at the same position
-        }
+        ++i;
+      } else if (!entre_guillemets && c == ';' && commentaires_pv) {
+        longueur = static_cast<int>(i);
+        break;
+      } else if (!entre_guillemets && c == '<' && commentaires_xml &&
+                 ligne_courante.compare(i, 4, "<!--") == 0) {
+        sauter_commentaire_xml(*this, static_cast<int>(i) + 1);
+        // Go on at the same position, in the line as it now is.
+        d = ligne_courante.data();
+        n = static_cast<size_t>(longueur);
+      } else {
+        ++i;
       }
     }
     if (colonne <= longueur) return;
@@ -269,7 +288,12 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
   bool chercher_alt = true;
   for (;;) {
     if (chercher_alt) {
-      prochain_alt = l.find(alt, pos);
+      // A line may hold a whole document: the search skips ahead rather than stopping at
+      // every "a" of the text.
+      static const std::boyer_moore_horspool_searcher chercheur(alt.begin(), alt.end());
+      const auto trouve = std::search(l.begin() + static_cast<std::ptrdiff_t>(std::min(pos, l.size())),
+                                      l.end(), chercheur);
+      prochain_alt = trouve == l.end() ? std::string::npos : static_cast<size_t>(trouve - l.begin());
       chercher_alt = false;
       if (prochain_alt != std::string::npos) {
         const size_t v = prochain_alt + alt.size();
