@@ -11,8 +11,9 @@
 // the federation writes them) measures the cost per element.
 //
 // Each reading is compared with pugixml's DOM parse (xml_document::load_buffer) of the same
-// bytes held in memory: the counter "ratio" is the reader's mean time over pugixml's (the
-// reader's own time includes loading the file); the target is a ratio of 2 or less.
+// bytes held in memory, its document freed as the reader's objects are: the counter "ratio"
+// is the reader's time over pugixml's, the two run in turn (the reader's own time includes
+// loading the file); the target is a ratio of 2 or less.
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
@@ -204,14 +205,18 @@ std::string en_utf8(const std::string& latin1) {
   return r;
 }
 
-// Seconds of one pugixml DOM parse of the bytes (0 when it refuses them).
+// Seconds of one pugixml DOM parse of the bytes and the freeing of its document, as the
+// reader's time holds the freeing of its objects (0 when pugixml refuses the bytes).
 double secondes_pugixml(const std::string& octets) {
-  pugi::xml_document d;
   const auto debut = std::chrono::steady_clock::now();
-  const pugi::xml_parse_result r = d.load_buffer(octets.data(), octets.size());
+  bool bon;
+  {
+    pugi::xml_document d;
+    bon = static_cast<bool>(d.load_buffer(octets.data(), octets.size()));
+    benchmark::DoNotOptimize(d);
+  }
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-  benchmark::DoNotOptimize(d);
-  return r ? s : 0;
+  return bon ? s : 0;
 }
 
 // The same text with its line ends and indentation taken out (after the declaration line

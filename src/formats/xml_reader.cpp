@@ -13,6 +13,7 @@
 #include "lang/value_reader.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,13 @@ inline char car(const TMemoryFile& f) {
 // The character after the current one on the same line, or 0.
 inline char car_suivant(const TMemoryFile& f) {
   return f.colonne + 1 <= fin_ligne(f) ? f.ligne_courante[static_cast<size_t>(f.colonne)] : '\0';
+}
+
+// The character is in the text (values are short: a plain loop beats a library search).
+inline bool contient(const std::string& t, char c) {
+  for (const char x : t)
+    if (x == c) return true;
+  return false;
 }
 
 inline bool fin_de_nom(char c) {
@@ -238,7 +246,9 @@ class Attributs {
   static bool a_reduire(const std::string& t) {
     if (t.empty()) return false;
     if (t.front() == ' ' || t.back() == ' ') return true;
-    return t.find("  ") != std::string::npos;
+    for (size_t i = 1; i < t.size(); ++i)
+      if (t[i] == ' ' && t[i - 1] == ' ') return true;
+    return false;
   }
 
   std::vector<std::pair<Symbole*, std::string>> liste_;  // the first n_ are in use
@@ -249,8 +259,8 @@ class Attributs {
 // lire_attributs gathering into `attributs` when given.
 std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
   std::string encodage;
-  std::string nom;
-  static thread_local std::string valeur;  // its room kept from one element to the next
+  // Their room kept from one element to the next.
+  static thread_local std::string nom, valeur;
   for (;;) {
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
@@ -494,20 +504,26 @@ std::string chercher_alternatif(const TMemoryFile& f) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-std::string lire_nom_xml(TMemoryFile& f) {
-  if (!sur_car(f)) return std::string();
+namespace {
+
+// lire_nom_xml as a view into the current line (valid until the line changes).
+std::string_view nom_xml_vue(TMemoryFile& f) {
+  if (!sur_car(f)) return std::string_view();
   const std::string& l = f.ligne_courante;
   const int n = fin_ligne(f);
   int c = f.colonne;
   while (c <= n && !fin_de_nom(l[static_cast<size_t>(c - 1)])) ++c;
-  std::string nom =
-      l.substr(static_cast<size_t>(f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;
 }
 
+}  // namespace
+
+std::string lire_nom_xml(TMemoryFile& f) { return std::string(nom_xml_vue(f)); }
+
 void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool mode) {
-  nom = lire_nom_xml(f);
+  nom.assign(nom_xml_vue(f));
   if (!passer_blancs(f, mode) || car(f) != '=') erreur_xml(f, "attribut non suivi de =", mode);
   ++f.colonne;
   if (!passer_blancs(f, mode) || car(f) != '"')
@@ -518,7 +534,7 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
   ++f.colonne;
   lire_valeur_dans(f, mode, valeur);
   // Most values hold no entity: they are kept as read, without a decoded copy.
-  if (valeur.find('&') != std::string::npos) valeur = decoder_entites_xml(valeur);
+  if (contient(valeur, '&')) valeur = decoder_entites_xml(valeur);
 }
 
 std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) {
@@ -551,9 +567,17 @@ void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur) {
     const size_t debut = static_cast<size_t>(f.colonne < 1 ? 0 : f.colonne - 1);
     const size_t fin = static_cast<size_t>(n);
     if (debut < fin) {
-      const void* q = std::memchr(l.data() + debut, '"', fin - debut);
-      if (q) {
-        const size_t p = static_cast<size_t>(static_cast<const char*>(q) - l.data());
+      // Values are mostly short: their first bytes are looked at one by one, the rest of a
+      // long one searched at once.
+      const char* const d = l.data();
+      size_t p = debut;
+      const size_t court = std::min(fin, debut + 32);
+      while (p < court && d[p] != '"') ++p;
+      if (p == court && p < fin) {
+        const void* q = std::memchr(d + p, '"', fin - p);
+        p = q ? static_cast<size_t>(static_cast<const char*>(q) - d) : fin;
+      }
+      if (p < fin) {
         valeur.append(l, debut, p - debut);
         f.colonne = static_cast<int>(p) + 2;
         break;

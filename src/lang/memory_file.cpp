@@ -189,6 +189,9 @@ bool TMemoryFile::Charger(bool rapport) {
     };
     const char* lf = chercher(p, '\n');
     const char* cr = chercher(p, '\r');
+    // Room for every line at once (a file with CR line ends alone grows the list as usual).
+    lignes.reserve(lignes.size() + 1 +
+                   static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')));
     while (p < fin) {
       if (lf < p) lf = chercher(p, '\n');
       if (cr < p) cr = chercher(p, '\r');
