@@ -150,7 +150,15 @@ void passer_blancs_requis(TMemoryFile& f, bool mode) {
   if (!passer_blancs(f, mode)) erreur_xml(f, "EOF pendant une lecture", mode);
 }
 
-bool egal_nom(const std::string& nom, const Symbole* s) { return minuscules(nom) == s->nom; }
+// The name, lowered, is the symbol's (compared in place: closing tags are many).
+bool egal_nom(const std::string& nom, const Symbole* s) {
+  const std::string& n = s->nom;
+  if (n.size() != nom.size()) return false;
+  for (size_t i = 0; i < nom.size(); ++i)
+    if (minuscule_page(static_cast<unsigned char>(nom[i])) != static_cast<unsigned char>(n[i]))
+      return false;
+  return true;
+}
 
 // Removes the XML comments of the current line from the column on, as the line feeder
 // does, for a line that the feeder handed out without that rule (a value's continuation).
