@@ -177,7 +177,7 @@ bool TMemoryFile::Charger(bool rapport) {
     // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
     // line, whatever its length (a document on one line, as interchange files often are,
     // is one line).
-    const std::string contenu = fichier.lire_reste();
+    std::string contenu = fichier.lire_reste();
     const std::string cle = cle_principale();
     const char* p = contenu.data();
     const char* const fin = p + contenu.size();
@@ -196,7 +196,24 @@ bool TMemoryFile::Charger(bool rapport) {
       if (lf < p) lf = chercher(p, '\n');
       if (cr < p) cr = chercher(p, '\r');
       const char* q = lf < cr ? lf : cr;
-      std::string l(p, q);
+      // The last line (a document on one line: nearly the whole file) takes the read text
+      // itself rather than a copy of it.
+      const char* apres = q;
+      if (apres < fin) {
+        const bool retour = *apres == '\r';
+        ++apres;
+        if (retour && apres < fin && *apres == '\n') ++apres;
+      }
+      const bool brouillee = mode == '1' || (mode == '?' && q > p && *p == '!');
+      std::string l;
+      if (apres == fin && !brouillee) {
+        const size_t debut = static_cast<size_t>(p - contenu.data());
+        contenu.resize(debut + static_cast<size_t>(q - p));
+        contenu.erase(0, debut);
+        l = std::move(contenu);
+      } else {
+        l.assign(p, q);
+      }
       if (mode == '1') {
         l = decoder_pos(cle, position_cle, l);
       } else if (mode == '?') {
@@ -208,12 +225,8 @@ bool TMemoryFile::Charger(bool rapport) {
         }
       }
       lignes.push_back(std::move(l));
-      if (q < fin) {
-        const bool retour = *q == '\r';
-        ++q;
-        if (retour && q < fin && *q == '\n') ++q;
-      }
-      p = q;
+      if (apres == fin) break;  // (the read text may have gone into the last line)
+      p = apres;
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
