@@ -129,7 +129,7 @@ std::string position(const TMemoryFile& f) {
 
 // Passes over blanks across lines. True on a character; false at the end of the text (with
 // the mode flag, the end raises "EOF pendant une lecture").
-bool passer_blancs(TMemoryFile& f, bool mode) {
+bool passer_blancs_lent(TMemoryFile& f, bool mode) {
   for (;;) {
     if (f.a_la_fin()) {
       if (mode) erreur_xml(f, "EOF pendant une lecture", mode);
@@ -143,6 +143,15 @@ bool passer_blancs(TMemoryFile& f, bool mode) {
     if (c <= n) return true;
     f.LigneSuivante(false, true);
   }
+}
+
+// Mostly the reader already stands on a character: that case costs a test.
+inline bool passer_blancs(TMemoryFile& f, bool mode) {
+  const int c = f.colonne;
+  if (c >= 1 && c <= fin_ligne(f) && f.ligne_courante[static_cast<size_t>(c - 1)] != ' ' &&
+      !f.a_la_fin())
+    return true;
+  return passer_blancs_lent(f, mode);
 }
 
 // passer_blancs where the text must go on: the end raises in both modes.
