@@ -6,7 +6,14 @@
 // reader reads it (declaration, document type, root, the fencers and referees at depth 2,
 // every phase walked) from its file on disk, in three shapes: one element a line, the
 // declaration then the whole document on one line, and everything on one single line.
-// Target: 50 MB/s or better. A UTF-8 copy measures the conversion as well.
+// Target: 50 MB/s or better. UTF-8 copies of the three shapes measure the conversion as well.
+// A generated entry list of 12,000 fencers (one element a line, tab-separated attributes, as
+// the federation writes them) measures the cost per element.
+//
+// Each reading is compared with pugixml's DOM parse (xml_document::load_buffer) of the same
+// bytes held in memory, its document freed as the reader's objects are: the counter "ratio"
+// is the reader's time over pugixml's, the two run in turn (the reader's own time includes
+// loading the file); the target is a ratio of 2 or less.
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
@@ -18,6 +25,10 @@
 #include "base/interaction.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +167,58 @@ std::string competition() {
   return x;
 }
 
+// An entry list of n fencers in the federation's layout.
+std::string liste_engagements(int n) {
+  std::string x;
+  x.reserve(static_cast<size_t>(n) * 230 + 1000);
+  x += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
+  x += "<!DOCTYPE BaseCompetitionIndividuelle>\r\n";
+  x += "<BaseCompetitionIndividuelle Championnat=\"FFE\" ID=\"61\" Arme=\"E\" Sexe=\"F\" "
+       "Domaine=\"I\" Federation=\"FFE\" Categorie=\"J\" TitreLong=\"Challenge Lut\xE8tia\" "
+       "Annee=\"2024/2025\" Date=\"24.09.2024\" Type=\"I\">\r\n<Tireurs>\r\n";
+  for (int i = 1; i <= n; ++i) {
+    x += "\t\t<Tireur ID=\"" + nombre(200000 + i) + "\"\tNom =\"" + NOMS[i % 20] + "\"\tPrenom =\"" +
+         PRENOMS[(i / 20) % 10] + "\"\tDateNaissance =\"" + nombre(10 + i % 18) + ".0" +
+         nombre(1 + i % 9) + ".19" + nombre(80 + i % 20) + "\"\tSexe=\"F\"\tNation=\"" +
+         NATIONS[i % 10] + "\"\tLateralite=\"" + (i % 5 ? "" : "G") + "\"\tLicence=\"0101" +
+         nombre(30000000 + i) + "\"\tClub=\"" + CLUBS[i % 6] + "\"\t\tClassement=\"" + nombre(i) +
+         "\"\tPoints=\"" + nombre(20000 - i) + "." + nombre(10 + i % 90) + "\"/>\r\n";
+  }
+  x += "</Tireurs>\r\n</BaseCompetitionIndividuelle>\r\n";
+  return x;
+}
+
+// Latin-1 to UTF-8, declared so.
+std::string en_utf8(const std::string& latin1) {
+  std::string r;
+  r.reserve(latin1.size() + latin1.size() / 16);
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  const std::string avant = "encoding=\"iso-8859-1\"";
+  r.replace(r.find(avant), avant.size(), "encoding=\"UTF-8\"");
+  return r;
+}
+
+// Seconds of one pugixml DOM parse of the bytes and the freeing of its document, as the
+// reader's time holds the freeing of its objects (0 when pugixml refuses the bytes).
+double secondes_pugixml(const std::string& octets) {
+  const auto debut = std::chrono::steady_clock::now();
+  bool bon;
+  {
+    pugi::xml_document d;
+    bon = static_cast<bool>(d.load_buffer(octets.data(), octets.size()));
+    benchmark::DoNotOptimize(d);
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  return bon ? s : 0;
+}
+
 // The same text with its line ends and indentation taken out (after the declaration line
 // when `garder_entete`).
 std::string sur_une_ligne(const std::string& texte, bool garder_entete) {
@@ -200,14 +263,22 @@ class ChoixOccidental : public InteractionConsole {
   }
 };
 
-void lire_fichier(benchmark::State& etat, const std::string& chemin, size_t taille) {
+// Reads the file as the competition reader does, `attendus` fencers expected; compares with
+// pugixml on the same bytes.
+void lire_fichier(benchmark::State& etat, const std::string& octets, const std::string& nom,
+                  size_t attendus) {
   init_atomes();
   static ChoixOccidental choix;
   installer_interaction(&choix);
+  const std::string chemin = chemin_temporaire(nom);
+  ecrire(chemin, octets);
   Alo* voulus = cons(StrToSym("tireur"), cons(StrToSym("arbitre"), nullptr));
   incr_compte(voulus);
   size_t tireurs = 0;
+  double secondes = 0;
+  double pugixml = 0;
   for (auto _ : etat) {
+    const auto debut = std::chrono::steady_clock::now();
     TMemoryFile f(chemin);
     if (!f.Charger(false)) {
       etat.SkipWithError("cannot load the file");
@@ -216,57 +287,60 @@ void lire_fichier(benchmark::State& etat, const std::string& chemin, size_t tail
     Alo* r = lire_document_xml(f, StrToSym("infoCompe"), voulus, false);
     tireurs = static_cast<size_t>(longueur(get_prop(r, StrToSym("tireur"))));
     liberer(r);
-  }
-  if (tireurs != 400) etat.SkipWithError("the fencers were not all read");
-  etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations()) * static_cast<int64_t>(taille));
-  etat.counters["MB"] = static_cast<double>(taille) / 1e6;
-  installer_interaction(nullptr);
-}
-
-void forme(benchmark::State& etat, int genre) {
-  static const std::string multi = competition();
-  static const std::string une_ligne_apres_entete = sur_une_ligne(multi, true);
-  static const std::string une_seule_ligne = sur_une_ligne(multi, false);
-  static std::string utf8;
-  const std::string* texte = &multi;
-  std::string nom = "multi.xml";
-  if (genre == 1) {
-    texte = &une_ligne_apres_entete;
-    nom = "une_ligne.xml";
-  } else if (genre == 2) {
-    texte = &une_seule_ligne;
-    nom = "seule_ligne.xml";
-  } else if (genre == 3) {
-    if (utf8.empty()) {
-      // Latin-1 to UTF-8, declared so.
-      for (unsigned char c : multi) {
-        if (c < 0x80) {
-          utf8 += static_cast<char>(c);
-        } else {
-          utf8 += static_cast<char>(0xC0 | (c >> 6));
-          utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-      }
-      const std::string avant = "encoding=\"iso-8859-1\"";
-      utf8.replace(utf8.find(avant), avant.size(), "encoding=\"UTF-8\"");
+    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    // pugixml on the same bytes, in turn with the reader so that both see the same load.
+    etat.PauseTiming();
+    const double p = secondes_pugixml(octets);
+    etat.ResumeTiming();
+    if (p <= 0) {
+      etat.SkipWithError("pugixml refused the file");
+      break;
     }
-    texte = &utf8;
-    nom = "utf8.xml";
+    pugixml += p;
   }
-  const std::string chemin = chemin_temporaire(nom);
-  ecrire(chemin, *texte);
-  lire_fichier(etat, chemin, texte->size());
   std::filesystem::remove(chemin);
+  installer_interaction(nullptr);
+  if (tireurs != attendus) {
+    etat.SkipWithError("the fencers were not all read");
+    return;
+  }
+  etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations()) * static_cast<int64_t>(octets.size()));
+  etat.counters["MB"] = static_cast<double>(octets.size()) / 1e6;
+  etat.counters["pugixml_ms"] =
+      pugixml * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
+  etat.counters["ratio"] = secondes / pugixml;
 }
 
-void BM_CompetitionMultiLine(benchmark::State& etat) { forme(etat, 0); }
-void BM_CompetitionOneLineAfterDeclaration(benchmark::State& etat) { forme(etat, 1); }
-void BM_CompetitionSingleLine(benchmark::State& etat) { forme(etat, 2); }
-void BM_CompetitionUtf8MultiLine(benchmark::State& etat) { forme(etat, 3); }
+// The competition in one of its shapes (0 one element a line, 1 the declaration then one
+// line, 2 one single line), in Latin-1 or UTF-8.
+void forme(benchmark::State& etat, int genre, bool utf8) {
+  static const std::string multi = competition();
+  static const std::string textes[2][3] = {
+      {multi, sur_une_ligne(multi, true), sur_une_ligne(multi, false)},
+      {en_utf8(multi), en_utf8(sur_une_ligne(multi, true)), en_utf8(sur_une_ligne(multi, false))}};
+  static const char* const noms[] = {"multi", "une_ligne", "seule_ligne"};
+  lire_fichier(etat, textes[utf8 ? 1 : 0][genre],
+               std::string(noms[genre]) + (utf8 ? "_utf8.xml" : ".xml"), 400);
+}
+
+void BM_CompetitionMultiLine(benchmark::State& etat) { forme(etat, 0, false); }
+void BM_CompetitionOneLineAfterDeclaration(benchmark::State& etat) { forme(etat, 1, false); }
+void BM_CompetitionSingleLine(benchmark::State& etat) { forme(etat, 2, false); }
+void BM_CompetitionUtf8MultiLine(benchmark::State& etat) { forme(etat, 0, true); }
+void BM_CompetitionUtf8OneLineAfterDeclaration(benchmark::State& etat) { forme(etat, 1, true); }
+void BM_CompetitionUtf8SingleLine(benchmark::State& etat) { forme(etat, 2, true); }
 BENCHMARK(BM_CompetitionMultiLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompetitionOneLineAfterDeclaration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompetitionSingleLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompetitionUtf8MultiLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompetitionUtf8OneLineAfterDeclaration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompetitionUtf8SingleLine)->Unit(benchmark::kMillisecond);
+
+void BM_EntryList12000(benchmark::State& etat) {
+  static const std::string liste = liste_engagements(12000);
+  lire_fichier(etat, liste, "engagements.xml", 12000);
+}
+BENCHMARK(BM_EntryList12000)->Unit(benchmark::kMillisecond);
 
 // A comment of n bytes (on one line, or over lines of 80) in front of a small document,
 // read from memory.

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl1-mesa-dev
   libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libpugixml-dev
   fonts-liberation fontconfig
   socat python3 python3-pyftpdlib
   xvfb xauth imagemagick

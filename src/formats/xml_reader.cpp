@@ -13,6 +13,7 @@
 #include "lang/value_reader.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,9 @@ std::string codage_texte_xml() {
 
 namespace {
 
+// lire_valeur_attribut into the text given (its room kept).
+void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
+
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
   const int n = static_cast<int>(f.ligne_courante.size());
@@ -89,6 +93,13 @@ inline char car(const TMemoryFile& f) {
 // The character after the current one on the same line, or 0.
 inline char car_suivant(const TMemoryFile& f) {
   return f.colonne + 1 <= fin_ligne(f) ? f.ligne_courante[static_cast<size_t>(f.colonne)] : '\0';
+}
+
+// The character is in the text (values are short: a plain loop beats a library search).
+inline bool contient(const std::string& t, char c) {
+  for (const char x : t)
+    if (x == c) return true;
+  return false;
 }
 
 inline bool fin_de_nom(char c) {
@@ -118,7 +129,7 @@ std::string position(const TMemoryFile& f) {
 
 // Passes over blanks across lines. True on a character; false at the end of the text (with
 // the mode flag, the end raises "EOF pendant une lecture").
-bool passer_blancs(TMemoryFile& f, bool mode) {
+bool passer_blancs_lent(TMemoryFile& f, bool mode) {
   for (;;) {
     if (f.a_la_fin()) {
       if (mode) erreur_xml(f, "EOF pendant une lecture", mode);
@@ -134,12 +145,29 @@ bool passer_blancs(TMemoryFile& f, bool mode) {
   }
 }
 
+// Mostly the reader already stands on a character: that case costs a test.
+inline bool passer_blancs(TMemoryFile& f, bool mode) {
+  const int c = f.colonne;
+  if (c >= 1 && c <= fin_ligne(f) && f.ligne_courante[static_cast<size_t>(c - 1)] != ' ' &&
+      !f.a_la_fin())
+    return true;
+  return passer_blancs_lent(f, mode);
+}
+
 // passer_blancs where the text must go on: the end raises in both modes.
 void passer_blancs_requis(TMemoryFile& f, bool mode) {
   if (!passer_blancs(f, mode)) erreur_xml(f, "EOF pendant une lecture", mode);
 }
 
-bool egal_nom(const std::string& nom, const Symbole* s) { return minuscules(nom) == s->nom; }
+// The name, lowered, is the symbol's (compared in place: closing tags are many).
+bool egal_nom(const std::string& nom, const Symbole* s) {
+  const std::string& n = s->nom;
+  if (n.size() != nom.size()) return false;
+  for (size_t i = 0; i < nom.size(); ++i)
+    if (minuscule_page(static_cast<unsigned char>(nom[i])) != static_cast<unsigned char>(n[i]))
+      return false;
+  return true;
+}
 
 // Removes the XML comments of the current line from the column on, as the line feeder
 // does, for a line that the feeder handed out without that rule (a value's continuation).
@@ -166,28 +194,38 @@ bool genre_reduit(const Symbole* genre) {
 }
 
 // The attributes of one element gathered before the object is built: first place, last
-// value, found in constant time however many attributes an element has.
+// value, found in constant time however many attributes an element has. Emptied and filled
+// again for each element, it keeps its places and their texts' room from one element to
+// the next.
 class Attributs {
  public:
-  void ajouter(Symbole* cle, std::string valeur) {
-    if (liste_.size() < 16 && index_.empty()) {
-      for (auto& a : liste_) {
-        if (a.first == cle) {
-          a.second = std::move(valeur);
+  void vider() {
+    n_ = 0;
+    index_.clear();
+  }
+
+  void ajouter(Symbole* cle, const std::string& valeur) {
+    if (n_ < 16 && index_.empty()) {
+      for (size_t i = 0; i < n_; ++i) {
+        if (liste_[i].first == cle) {
+          liste_[i].second = valeur;
           return;
         }
       }
     } else {
       if (index_.empty())
-        for (size_t i = 0; i < liste_.size(); ++i) index_.emplace(liste_[i].first, i);
+        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].first, i);
       auto it = index_.find(cle);
       if (it != index_.end()) {
-        liste_[it->second].second = std::move(valeur);
+        liste_[it->second].second = valeur;
         return;
       }
-      index_.emplace(cle, liste_.size());
+      index_.emplace(cle, n_);
     }
-    liste_.emplace_back(cle, std::move(valeur));
+    if (n_ == liste_.size()) liste_.emplace_back();
+    liste_[n_].first = cle;
+    liste_[n_].second = valeur;
+    ++n_;
   }
 
   // The properties of the object, in order. Into an empty object the chain is built
@@ -195,13 +233,14 @@ class Attributs {
   void remplir(Alo* objet, bool reduire) const {
     Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
     if (!o || o->premiere) {
-      for (const auto& a : liste_)
-        put_prop(objet, StrToChaine(reduire ? reduire_espaces(a.second) : a.second), a.first);
+      for (size_t i = 0; i < n_; ++i)
+        put_prop(objet, valeur(liste_[i].second, reduire), liste_[i].first);
       return;
     }
     Propriete* dernier = nullptr;
-    for (const auto& a : liste_) {
-      Alo* v = StrToChaine(reduire ? reduire_espaces(a.second) : a.second);
+    for (size_t i = 0; i < n_; ++i) {
+      const auto& a = liste_[i];
+      Alo* v = valeur(a.second, reduire);
       auto* p = new Propriete();
       p->cle = a.first;
       incr_compte(v);
@@ -215,20 +254,36 @@ class Attributs {
   }
 
  private:
-  std::vector<std::pair<Symbole*, std::string>> liste_;
+  // The value of an attribute, its blanks reduced when asked (the text itself when it has
+  // no blank to take out).
+  static Alo* valeur(const std::string& texte, bool reduire) {
+    if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(texte));
+    return StrToChaine(texte);
+  }
+  static bool a_reduire(const std::string& t) {
+    if (t.empty()) return false;
+    if (t.front() == ' ' || t.back() == ' ') return true;
+    for (size_t i = 1; i < t.size(); ++i)
+      if (t[i] == ' ' && t[i - 1] == ' ') return true;
+    return false;
+  }
+
+  std::vector<std::pair<Symbole*, std::string>> liste_;  // the first n_ are in use
+  size_t n_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
 };
 
 // lire_attributs gathering into `attributs` when given.
 std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
   std::string encodage;
-  std::string nom, valeur;
+  // Their room kept from one element to the next.
+  static thread_local std::string nom, valeur;
   for (;;) {
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
     lire_attribut(f, nom, valeur, mode);
     if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
-    if (attributs) attributs->ajouter(StrToSym(nom), std::move(valeur));
+    if (attributs) attributs->ajouter(StrToSym(nom), valeur);
   }
   return encodage;
 }
@@ -264,7 +319,9 @@ void ajouter_element(Alo*& cible, Symbole* genre, Alo* element) {
 // lire_element_xml without the undo bookkeeping of a whole walk.
 void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& a_contenu,
                   Symbole* nom_element) {
-  Attributs attributs;
+  // One gathering for every element read (nothing read here reads XML again).
+  static thread_local Attributs attributs;
+  attributs.vider();
   lire_attributs_dans(f, mode, &attributs);
   a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
   Alo* o = creer_objet();
@@ -306,6 +363,13 @@ class Parcours {
     for (;;) {
       passer_blancs_requis(f_, mode_);
       const char c = car(f_);
+      // The ">" of a tag: the opening one of this element, or the closing one of a child
+      // (a child's walk leaves it here). Neither is text.
+      if (c == '>') {
+        ++f_.colonne;
+        contenu = true;
+        continue;
+      }
       if (contenu && c != '<') {
         sauter_texte(courant);
         continue;
@@ -345,11 +409,6 @@ class Parcours {
         if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
         ++f_.colonne;
         return;
-      }
-      if (c == '>') {
-        ++f_.colonne;
-        contenu = true;
-        continue;
       }
       // Anything else is read as attributes. A character that starts no attribute would
       // leave the reader in place: refused at once.
@@ -462,20 +521,26 @@ std::string chercher_alternatif(const TMemoryFile& f) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-std::string lire_nom_xml(TMemoryFile& f) {
-  if (!sur_car(f)) return std::string();
+namespace {
+
+// lire_nom_xml as a view into the current line (valid until the line changes).
+std::string_view nom_xml_vue(TMemoryFile& f) {
+  if (!sur_car(f)) return std::string_view();
   const std::string& l = f.ligne_courante;
   const int n = fin_ligne(f);
   int c = f.colonne;
   while (c <= n && !fin_de_nom(l[static_cast<size_t>(c - 1)])) ++c;
-  std::string nom =
-      l.substr(static_cast<size_t>(f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;
 }
 
+}  // namespace
+
+std::string lire_nom_xml(TMemoryFile& f) { return std::string(nom_xml_vue(f)); }
+
 void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool mode) {
-  nom = lire_nom_xml(f);
+  nom.assign(nom_xml_vue(f));
   if (!passer_blancs(f, mode) || car(f) != '=') erreur_xml(f, "attribut non suivi de =", mode);
   ++f.colonne;
   if (!passer_blancs(f, mode) || car(f) != '"')
@@ -484,7 +549,9 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
                "ant pas par \"",
                mode);
   ++f.colonne;
-  valeur = decoder_entites_xml(lire_valeur_attribut(f, mode));
+  lire_valeur_dans(f, mode, valeur);
+  // Most values hold no entity: they are kept as read, without a decoded copy.
+  if (contient(valeur, '&')) valeur = decoder_entites_xml(valeur);
 }
 
 std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) {
@@ -497,6 +564,14 @@ std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) 
 
 std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
   std::string valeur;
+  lire_valeur_dans(f, mode, valeur);
+  return valeur;
+}
+
+namespace {
+
+void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur) {
+  valeur.clear();
   bool suite = false;
   for (;;) {
     if (f.a_la_fin())
@@ -509,9 +584,17 @@ std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
     const size_t debut = static_cast<size_t>(f.colonne < 1 ? 0 : f.colonne - 1);
     const size_t fin = static_cast<size_t>(n);
     if (debut < fin) {
-      const void* q = std::memchr(l.data() + debut, '"', fin - debut);
-      if (q) {
-        const size_t p = static_cast<size_t>(static_cast<const char*>(q) - l.data());
+      // Values are mostly short: their first bytes are looked at one by one, the rest of a
+      // long one searched at once.
+      const char* const d = l.data();
+      size_t p = debut;
+      const size_t court = std::min(fin, debut + 32);
+      while (p < court && d[p] != '"') ++p;
+      if (p == court && p < fin) {
+        const void* q = std::memchr(d + p, '"', fin - p);
+        p = q ? static_cast<size_t>(static_cast<const char*>(q) - d) : fin;
+      }
+      if (p < fin) {
         valeur.append(l, debut, p - debut);
         f.colonne = static_cast<int>(p) + 2;
         break;
@@ -523,8 +606,9 @@ std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
     suite = true;
   }
   if (suite) oter_commentaires_reste(f);
-  return valeur;
 }
+
+}  // namespace
 
 std::string decoder_entites_xml(std::string_view v) {
   size_t i = v.find('&');
@@ -819,6 +903,19 @@ void choisir_encodage(std::string& nom) {
     nom = l.substr(ouvre + 1, ferme - ouvre - 1);
 }
 
+namespace {
+
+// No byte of the text is above 127.
+bool ascii(const std::string& t) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(t.data());
+  const unsigned char* const fin = p + t.size();
+  unsigned char ou = 0;
+  for (; p < fin; ++p) ou |= *p;
+  return ou < 0x80;
+}
+
+}  // namespace
+
 void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   erreur.clear();
   if (f.encodage_alternatif.empty()) f.encodage_alternatif = chercher_alternatif(f);
@@ -857,6 +954,7 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i) {
+    if (ascii(f.lignes[i])) continue;  // the same in every code page
     auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
     if (ligne) f.lignes[i] = std::move(*ligne);
   }

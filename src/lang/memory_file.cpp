@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cctype>
+#include <cstring>
+#include <functional>
 
 namespace valdore {
 
@@ -86,6 +88,21 @@ class NomEnArgument {
 
 Symbole* sym(const char* nom) { return StrToSym(nom); }
 
+// The characters the line feeder looks at: control characters, double quotes and the
+// starts of comments.
+struct TableFeeder {
+  bool t[256] = {};
+  TableFeeder() {
+    for (int c = 0; c < 32; ++c) t[c] = true;
+    t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>(';')] =
+        t[static_cast<unsigned char>('<')] = true;
+  }
+};
+inline bool car_a_examiner(char c) {
+  static const TableFeeder table;
+  return table.t[static_cast<unsigned char>(c)];
+}
+
 }  // namespace
 
 void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
@@ -157,12 +174,46 @@ bool TMemoryFile::Charger(bool rapport) {
   try {
     FichierTexte fichier;
     ouvrir_lecture(fichier, chemin);
-    // A memory file holds the whole file: a document on one line (interchange files often
-    // are) is one line, whatever its length.
-    fichier.fixer_longueur_ligne_max(SIZE_MAX);
-    std::string l;
+    // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
+    // line, whatever its length (a document on one line, as interchange files often are,
+    // is one line).
+    std::string contenu = fichier.lire_reste();
     const std::string cle = cle_principale();
-    while (fichier.lire_ligne(l)) {
+    const char* p = contenu.data();
+    const char* const fin = p + contenu.size();
+    // The next LF and the next CR, each looked for again only once passed (a file with one
+    // kind of line end only is still scanned once).
+    auto chercher = [&](const char* depuis, char c) {
+      const void* t = std::memchr(depuis, c, static_cast<size_t>(fin - depuis));
+      return t ? static_cast<const char*>(t) : fin;
+    };
+    const char* lf = chercher(p, '\n');
+    const char* cr = chercher(p, '\r');
+    // Room for every line at once (a file with CR line ends alone grows the list as usual).
+    lignes.reserve(lignes.size() + 1 +
+                   static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')));
+    while (p < fin) {
+      if (lf < p) lf = chercher(p, '\n');
+      if (cr < p) cr = chercher(p, '\r');
+      const char* q = lf < cr ? lf : cr;
+      // The last line (a document on one line: nearly the whole file) takes the read text
+      // itself rather than a copy of it.
+      const char* apres = q;
+      if (apres < fin) {
+        const bool retour = *apres == '\r';
+        ++apres;
+        if (retour && apres < fin && *apres == '\n') ++apres;
+      }
+      const bool brouillee = mode == '1' || (mode == '?' && q > p && *p == '!');
+      std::string l;
+      if (apres == fin && !brouillee) {
+        const size_t debut = static_cast<size_t>(p - contenu.data());
+        contenu.resize(debut + static_cast<size_t>(q - p));
+        contenu.erase(0, debut);
+        l = std::move(contenu);
+      } else {
+        l.assign(p, q);
+      }
       if (mode == '1') {
         l = decoder_pos(cle, position_cle, l);
       } else if (mode == '?') {
@@ -174,7 +225,8 @@ bool TMemoryFile::Charger(bool rapport) {
         }
       }
       lignes.push_back(std::move(l));
-      l.clear();
+      if (apres == fin) break;  // (the read text may have gone into the last line)
+      p = apres;
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
@@ -209,31 +261,34 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     colonne = 1;
     if (ligne_courante[0] == MARQUE_FIN) return;
     // One walk: control characters become blanks, leading blanks are passed over, and a
-    // comment outside double quotes ends the line (";") or is removed (XML).
-    bool debut = true;
+    // comment outside double quotes ends the line (";") or is removed (XML). Runs of
+    // ordinary characters are passed over at once.
+    char* d = ligne_courante.data();
+    size_t n = static_cast<size_t>(longueur);
+    size_t i = 0;
+    while (i < n && (static_cast<unsigned char>(d[i]) < 32 || d[i] == ' ')) d[i++] = ' ';
+    colonne = static_cast<int>(i) + 1;
     bool entre_guillemets = false;
-    for (int p = 1; p <= longueur; ++p) {
-      char& c = ligne_courante[static_cast<size_t>(p - 1)];
-      if (static_cast<unsigned char>(c) < 32) c = ' ';
-      if (debut) {
-        if (c == ' ') {
-          colonne = p + 1;
-          continue;
-        }
-        debut = false;
-      }
-      if (c == '"') {
+    for (;;) {
+      while (i < n && !car_a_examiner(d[i])) ++i;
+      if (i >= n) break;
+      const char c = d[i];
+      if (static_cast<unsigned char>(c) < 32) {
+        d[i++] = ' ';
+      } else if (c == '"') {
         entre_guillemets = !entre_guillemets;
-      } else if (!entre_guillemets) {
-        if (commentaires_pv && c == ';') {
-          longueur = p - 1;
-          break;
-        }
-        if (commentaires_xml && c == '<' &&
-            ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
-          sauter_commentaire_xml(*this, p);
-          --p;  // go on at the same position
-        }
+        ++i;
+      } else if (!entre_guillemets && c == ';' && commentaires_pv) {
+        longueur = static_cast<int>(i);
+        break;
+      } else if (!entre_guillemets && c == '<' && commentaires_xml &&
+                 ligne_courante.compare(i, 4, "<!--") == 0) {
+        sauter_commentaire_xml(*this, static_cast<int>(i) + 1);
+        // Go on at the same position, in the line as it now is.
+        d = ligne_courante.data();
+        n = static_cast<size_t>(longueur);
+      } else {
+        ++i;
       }
     }
     if (colonne <= longueur) return;
@@ -249,7 +304,12 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
   bool chercher_alt = true;
   for (;;) {
     if (chercher_alt) {
-      prochain_alt = l.find(alt, pos);
+      // A line may hold a whole document: the search skips ahead rather than stopping at
+      // every "a" of the text.
+      static const std::boyer_moore_horspool_searcher chercheur(alt.begin(), alt.end());
+      const auto trouve = std::search(l.begin() + static_cast<std::ptrdiff_t>(std::min(pos, l.size())),
+                                      l.end(), chercheur);
+      prochain_alt = trouve == l.end() ? std::string::npos : static_cast<size_t>(trouve - l.begin());
       chercher_alt = false;
       if (prochain_alt != std::string::npos) {
         const size_t v = prochain_alt + alt.size();

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace valdore {
 namespace {
@@ -483,6 +484,29 @@ TEST_F(LecteurXml, TextBetweenElementsAndQuotesInCommentsAreNoObstacle) {
     if (l.find("texte ignor") != std::string::npos && l.find("(ligne ") != std::string::npos) note = true;
   EXPECT_TRUE(note);
   liberer(r);
+}
+
+// The closing tags of elements walked through are no text: a well-formed document leaves no
+// warning in the report, while text after a closing tag still does.
+TEST_F(LecteurXml, ClosingTagsOfWalkedElementsAreNoIgnoredText) {
+  auto avertissements = [&](const std::string& corps) {
+    vider_lignes_console();
+    Alo* r = lire_texte(std::string(ENTETE) + corps);
+    int n = 0;
+    for (const std::string& l : lignes_console())
+      if (l.find("texte ignor") != std::string::npos) ++n;
+    const size_t tireurs = elements(r, "tireur").size();
+    liberer(r);
+    return std::make_pair(n, tireurs);
+  };
+  const std::string propre =
+      "<r><L><Tireur ID=\"1\"/></L>"
+      "<P><Poule ID=\"1\"><Match ID=\"1\"><T REF=\"1\"/></Match>"
+      "<Match ID=\"2\"><T REF=\"2\"/></Match>\n<Match ID=\"3\"></Match></Poule>"
+      "<Poule ID=\"2\"></Poule></P><L><Tireur ID=\"2\"/></L></r>";
+  EXPECT_EQ(avertissements(propre), std::make_pair(0, size_t{2}));
+  EXPECT_EQ(avertissements("<r><L><Tireur ID=\"1\"/></L><P><Q></Q>tail</P></r>"),
+            std::make_pair(1, size_t{1}));
 }
 
 TEST_F(LecteurXml, ErrorPlaceAndLogging) {
