@@ -8,44 +8,83 @@
 #include "base/file_helpers.h"
 #include "platform/os.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace valdore {
 
 namespace {
 
-// Characters that end a bare token.
-bool delimiteur(char c) {
-  switch (c) {
-    case ' ': case '"': case '\'': case '(': case ')': case '[': case ']': case '{': case '}':
-      return true;
-    default:
-      return false;
+// Classes of bytes, one table for every test the reader makes per character.
+constexpr uint8_t DELIMITEUR = 1;  // ends a bare token
+constexpr uint8_t LIGNE = 2;       // the line feeder looks at it: control, double quote, ";"
+constexpr uint8_t TEXTE = 4;       // a text looks at it: double quote, grave accent, backslash
+constexpr uint8_t CHIFFRE = 8;
+constexpr uint8_t DEBUT_NOMBRE = 16;  // may begin a number: digit, sign, separator
+
+struct ClassesCaracteres {
+  uint8_t c[256]{};
+  constexpr ClassesCaracteres() {
+    for (int i = 0; i < 32; ++i) c[i] |= LIGNE;
+    for (unsigned char d : {' ', '"', '\'', '(', ')', '[', ']', '{', '}'}) c[d] |= DELIMITEUR;
+    for (unsigned char d : {'"', ';'}) c[d] |= LIGNE;
+    for (unsigned char d : {'"', '`', '\\'}) c[d] |= TEXTE;
+    for (int i = '0'; i <= '9'; ++i) c[i] |= CHIFFRE | DEBUT_NOMBRE;
+    for (unsigned char d : {'+', '-', '.', ','}) c[d] |= DEBUT_NOMBRE;
   }
+};
+constexpr ClassesCaracteres classes{};
+
+inline bool est(char c, uint8_t classe) {
+  return (classes.c[static_cast<unsigned char>(c)] & classe) != 0;
 }
 
+// Characters that end a bare token.
+bool delimiteur(char c) { return est(c, DELIMITEUR); }
+
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+inline void compter(Alo* v) {
+  if (v && v->compte != COMPTE_PERMANENT) ++v->compte;
+}
 
 // Lines longer than this are shown in read errors as a window around the column, so that
 // the caret still fits in the message.
 constexpr int LARGEUR_EXTRAIT = 60;
 
+const char FIN_TEXTE[] = {MARQUE_FIN, '\0'};
+
+// The reader works on a view of the current line: the memory file's own current line when
+// the read begins, then the lines of the file themselves, each passed through the rules of
+// the line feeder (TMemoryFile::LigneSuivante with ";" comments) without being copied unless
+// it holds a control character. The memory file's current line, column and length are set
+// from the view when the read ends or fails, so that callers and error messages see what
+// the line feeder would have made.
 class Lecteur {
  public:
-  explicit Lecteur(TMemoryFile& f) : f_(f) {}
+  explicit Lecteur(TMemoryFile& f)
+      : f_(f), source_texte_(f.nom_fichier == NOM_SOURCE_TEXTE) {
+    ligne_ = f_.ligne_courante.data();
+    longueur_ = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(std::max(f_.longueur, 0)), f_.ligne_courante.size()));
+    pos_ = std::max(f_.colonne, 1) - 1;
+    fin_ = f_.a_la_fin();
+  }
 
   Alo* lire_forme(int profondeur) {
     // Blanks and stray ")" between forms are passed over.
     for (;;) {
       passer_blancs();
-      if (f_.a_la_fin() || car() != ')') break;
-      ++f_.colonne;
+      if (fin_ || car() != ')') break;
+      ++pos_;
     }
-    if (f_.a_la_fin()) {
+    if (fin_) {
       if (profondeur <= 1) return nullptr;
-      erreur_lecture(f_, "EOF pendant une lecture");
+      erreur("EOF pendant une lecture");
     }
     switch (car()) {
       case '(':
@@ -53,65 +92,168 @@ class Lecteur {
       case '{':
         return lire_objet(profondeur);
       case '[':
-        erreur_lecture(f_, "\"[\" en dehors d'un objet");
+        erreur("\"[\" en dehors d'un objet");
       case '"':
         return lire_texte();
       case '\'':
       case ']':
       case '}':
         // No form begins with these: reading a token here would make no progress.
-        erreur_lecture(f_, std::string("caractere inattendu \"") + car() + "\"");
+        erreur(std::string("caractere inattendu \"") + car() + "\"");
       default:
         return lire_jeton();
     }
   }
 
+  // Hands the position back to the memory file (idempotent).
+  void synchroniser() {
+    if (propre_) {
+      f_.ligne_courante.assign(entiere_, taille_entiere_);
+      propre_ = false;
+      ligne_ = f_.ligne_courante.data();
+    }
+    f_.colonne = pos_ + 1;
+    f_.longueur = longueur_;
+  }
+
  private:
   TMemoryFile& f_;
+  const bool source_texte_;
+  // The current line: its usable characters [0, longueur_), the position, the end marker.
+  const char* ligne_ = nullptr;
+  int longueur_ = 0;
+  int pos_ = 0;
+  bool fin_ = false;
+  // When the current line is no longer the memory file's own: the whole line as the line
+  // feeder would leave it (beyond the comment too), to be copied back.
+  bool propre_ = false;
+  const char* entiere_ = nullptr;
+  size_t taille_entiere_ = 0;
+  std::string copie_;   // a line that held control characters, with blanks in their place
+  std::string tampon_;  // a text with escapes, as it is built
+  // The keys of the objects being read, innermost last, to find a repeated key.
+  struct Cle {
+    Symbole* cle;
+    Propriete* propriete;
+  };
+  std::vector<Cle> cles_;
 
-  char car() const { return f_.ligne_courante[static_cast<size_t>(f_.colonne - 1)]; }
+  char car() const { return ligne_[pos_]; }
+
+  [[noreturn]] void erreur(const std::string& message) {
+    synchroniser();
+    erreur_lecture(f_, message);
+  }
+
+  // TMemoryFile::LigneSuivante(true, false) on the view.
+  void ligne_suivante() {
+    for (;;) {
+      const char* brut;
+      size_t taille;
+      if (f_.ligne_suivante >= 0 && static_cast<size_t>(f_.ligne_suivante) < f_.lignes.size()) {
+        const std::string& l = f_.lignes[static_cast<size_t>(f_.ligne_suivante)];
+        brut = l.data();
+        taille = l.size();
+        ++f_.ligne_suivante;
+        f_.numero_ligne = f_.ligne_suivante;
+      } else {
+        brut = FIN_TEXTE;
+        taille = 1;
+        f_.numero_ligne = static_cast<int>(f_.lignes.size()) + 1;
+      }
+      if (taille == 0) continue;
+      propre_ = true;
+      if (brut[0] == MARQUE_FIN) {
+        entiere_ = ligne_ = brut;
+        taille_entiere_ = taille;
+        longueur_ = static_cast<int>(taille);
+        pos_ = 0;
+        fin_ = true;
+        return;
+      }
+      // Leading blanks (control characters are blanks), then the comment outside quotes.
+      size_t i = 0;
+      bool controle = false;
+      while (i < taille && (brut[i] == ' ' || static_cast<unsigned char>(brut[i]) < 32)) {
+        controle = controle || brut[i] != ' ';
+        ++i;
+      }
+      const size_t debut = i;
+      size_t coupe = taille;
+      bool entre_guillemets = false;
+      for (; i < taille; ++i) {
+        const char c = brut[i];
+        if (!est(c, LIGNE)) continue;
+        if (c == '"')
+          entre_guillemets = !entre_guillemets;
+        else if (c == ';') {
+          if (!entre_guillemets) {
+            coupe = i;
+            break;
+          }
+        } else {
+          controle = true;
+        }
+      }
+      if (debut >= coupe) continue;
+      if (controle) {
+        copie_.assign(brut, taille);
+        for (size_t k = 0; k < coupe; ++k)
+          if (static_cast<unsigned char>(copie_[k]) < 32) copie_[k] = ' ';
+        brut = copie_.data();
+      }
+      entiere_ = ligne_ = brut;
+      taille_entiere_ = taille;
+      longueur_ = static_cast<int>(coupe);
+      pos_ = static_cast<int>(debut);
+      fin_ = false;
+      return;
+    }
+  }
 
   // Passes over blanks, moving on to the following lines as needed; stops on a character
   // of the current line or at the end marker (which is never passed).
   void passer_blancs() {
     for (;;) {
-      if (f_.a_la_fin()) return;
-      const std::string& l = f_.ligne_courante;
-      int c = f_.colonne;
-      const int n = f_.longueur;
-      while (c <= n && l[static_cast<size_t>(c - 1)] == ' ') ++c;
-      f_.colonne = c;
-      if (c <= n) return;
-      f_.LigneSuivante(true, false);
+      if (fin_) return;
+      while (pos_ < longueur_ && ligne_[pos_] == ' ') ++pos_;
+      if (pos_ < longueur_) return;
+      ligne_suivante();
     }
   }
 
   void verifier_profondeur(int profondeur) {
     if (profondeur > PROFONDEUR_MAX_LECTURE)
-      erreur_lecture(f_, "imbrication trop profonde (plus de " +
-                             std::to_string(PROFONDEUR_MAX_LECTURE) + " niveaux)");
+      erreur("imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_LECTURE) +
+             " niveaux)");
   }
 
   Alo* lire_liste(int profondeur) {
     verifier_profondeur(profondeur);
-    ++f_.colonne;
-    Alo* tete = nullptr;
-    Alo* queue = nullptr;
+    ++pos_;
+    Liste* tete = nullptr;
+    Liste* queue = nullptr;
     try {
       for (;;) {
         passer_blancs();
-        if (f_.a_la_fin()) erreur_lecture(f_, "EOF pendant une lecture");
+        if (fin_) erreur("EOF pendant une lecture");
         const char c = car();
         if (c == ')') {
-          ++f_.colonne;
+          ++pos_;
           return tete;
         }
-        if (c == ']' || c == '}') erreur_lecture(f_, "\")\" attendue");
-        Alo* cellule = cons(lire_forme(profondeur + 1), nullptr);
-        if (queue)
-          rplacd(queue, cellule);
-        else
+        if (c == ']' || c == '}') erreur("\")\" attendue");
+        Alo* element = lire_forme(profondeur + 1);
+        // The cell as cons makes it, linked at the tail as rplacd does (the tail holds it).
+        Liste* cellule = new Liste();
+        cellule->element = element;
+        compter(element);
+        if (queue) {
+          queue->suivant = cellule;
+          cellule->compte = 1;
+        } else {
           tete = cellule;
+        }
         queue = cellule;
       }
     } catch (...) {
@@ -122,74 +264,100 @@ class Lecteur {
 
   Alo* lire_objet(int profondeur) {
     verifier_profondeur(profondeur);
-    ++f_.colonne;
-    Alo* objet = creer_objet();
+    ++pos_;
+    Objet* objet = creer_objet();
+    const size_t base = cles_.size();
     try {
       for (;;) {
         passer_blancs();
-        if (f_.a_la_fin()) erreur_lecture(f_, "EOF pendant une lecture");
+        if (fin_) erreur("EOF pendant une lecture");
         const char c = car();
         if (c == '}') {
-          ++f_.colonne;
+          ++pos_;
+          cles_.resize(base);
           return objet;
         }
-        if (c != '[') erreur_lecture(f_, "\"[\" ou \"}\" attendu");
-        ++f_.colonne;
-        lire_propriete(objet, profondeur);
+        if (c != '[') erreur("\"[\" ou \"}\" attendu");
+        ++pos_;
+        lire_propriete(objet, base, profondeur);
       }
     } catch (...) {
+      cles_.resize(base);
       liberer(objet);
       throw;
     }
   }
 
-  void lire_propriete(Alo* objet, int profondeur) {
+  void lire_propriete(Objet* objet, size_t base, int profondeur) {
     passer_blancs();
     const int ligne_cle = f_.numero_ligne;
-    const int colonne_cle = f_.colonne;
+    const int colonne_cle = pos_;
     Alo* cle = lire_forme(profondeur + 1);
     if (!est_symbole(cle)) {
       // The caret goes under the key.
       std::string message = "le nom de propriete is not a symbole ";
       message += cle ? ": " + AloToStr(cle) : std::string("is NIL ");
       liberer(cle);
-      if (f_.numero_ligne == ligne_cle) f_.colonne = colonne_cle;
-      erreur_lecture(f_, message);
+      if (f_.numero_ligne == ligne_cle) pos_ = colonne_cle;
+      erreur(message);
     }
     passer_blancs();
-    if (f_.a_la_fin()) erreur_lecture(f_, "EOF pendant une lecture");
+    if (fin_) erreur("EOF pendant une lecture");
     Alo* valeur = nullptr;
     if (car() != ']') {
       valeur = lire_forme(profondeur + 1);
       passer_blancs();
-      if (f_.a_la_fin() || car() != ']') {
+      if (fin_ || car() != ']') {
         liberer(valeur);
-        erreur_lecture(f_, f_.a_la_fin() ? "EOF pendant une lecture" : "\"]\" attendu");
+        erreur(fin_ ? "EOF pendant une lecture" : "\"]\" attendu");
       }
     }
-    ++f_.colonne;
-    // A missing or nil value sets nothing; a repeated key replaces the earlier value.
-    if (valeur) put_prop(objet, valeur, cle);
+    ++pos_;
+    // A missing or nil value sets nothing; a repeated key replaces the earlier value (as
+    // put_prop does: the new value counted, the old one dereferenced).
+    if (!valeur) return;
+    Symbole* k = static_cast<Symbole*>(cle);
+    compter(valeur);
+    for (size_t i = base; i < cles_.size(); ++i) {
+      if (cles_[i].cle != k) continue;
+      Alo* ancien = cles_[i].propriete->valeur;
+      cles_[i].propriete->valeur = valeur;
+      dereferencer(ancien);
+      return;
+    }
+    Propriete* p = new Propriete();
+    p->cle = k;
+    p->valeur = valeur;
+    if (cles_.size() > base)
+      cles_.back().propriete->suivant = p;
+    else
+      objet->premiere = p;
+    cles_.push_back(Cle{k, p});
   }
 
   Alo* lire_texte() {
-    const std::string& l = f_.ligne_courante;
-    const size_t n = static_cast<size_t>(f_.longueur);
-    size_t i = static_cast<size_t>(f_.colonne);  // index of the character after the quote
-    std::string t;
+    const char* l = ligne_;
+    const size_t n = static_cast<size_t>(longueur_);
+    const size_t debut = static_cast<size_t>(pos_) + 1;  // the character after the quote
+    // Most texts hold no escape: they are taken from the line as they stand.
+    size_t j = debut;
+    while (j < n && !est(l[j], TEXTE)) ++j;
+    if (j < n && l[j] == '"' && !(j + 1 < n && l[j + 1] == '"')) {
+      pos_ = static_cast<int>(j) + 1;
+      return texte_lu(std::string_view(l + debut, j - debut));
+    }
+    std::string& t = tampon_;
+    t.assign(l + debut, j - debut);
+    size_t i = j;
     for (;;) {
       // Plain characters are copied by runs.
-      size_t j = i;
-      while (j < n) {
-        const char c = l[j];
-        if (c == '"' || c == '`' || c == '\\') break;
-        ++j;
-      }
-      t.append(l, i, j - i);
+      j = i;
+      while (j < n && !est(l[j], TEXTE)) ++j;
+      t.append(l + i, j - i);
       i = j;
       if (i >= n) {
-        f_.colonne = static_cast<int>(n) + 1;
-        erreur_lecture(f_, "chaine d\xe9passant la fin de la ligne");
+        pos_ = static_cast<int>(n);
+        erreur("chaine d\xe9passant la fin de la ligne");
       }
       const char c = l[i];
       const char s = i + 1 < n ? l[i + 1] : '\0';
@@ -216,21 +384,29 @@ class Lecteur {
       t += c;
       ++i;
     }
-    f_.colonne = static_cast<int>(i) + 1;
-    if (t.size() >= 2 && t[0] == '~' && t[1] == '~') return lire_temps('C', t.substr(2));
-    if (!t.empty() && t[0] == '~') return lire_temps('?', t.substr(1));
-    return StrToChaine(t);
+    pos_ = static_cast<int>(i);
+    return texte_lu(t);
+  }
+
+  // A text read: a date, a time of day or a chrono when it begins with "~", else a chaine.
+  static Alo* texte_lu(std::string_view t) {
+    if (!t.empty() && t[0] == '~') {
+      if (t.size() >= 2 && t[1] == '~') return lire_temps('C', std::string(t.substr(2)));
+      return lire_temps('?', std::string(t.substr(1)));
+    }
+    return chaine_de_vue(t);
   }
 
   Alo* lire_jeton() {
-    const std::string& l = f_.ligne_courante;
-    const size_t n = static_cast<size_t>(f_.longueur);
-    const size_t debut = static_cast<size_t>(f_.colonne - 1);
-    size_t i = debut;
-    while (i < n && !delimiteur(l[i])) ++i;
-    const std::string_view jeton(l.data() + debut, i - debut);
-    Alo* v = jeton_est_nombre(jeton) ? lire_nombre(jeton) : StrToSym(std::string(jeton));
-    f_.colonne = static_cast<int>(i) + 1;
+    const char* l = ligne_;
+    const int n = longueur_;
+    const int debut = pos_;
+    int i = debut;
+    while (i < n && !est(l[i], DELIMITEUR)) ++i;
+    const std::string_view jeton(l + debut, static_cast<size_t>(i - debut));
+    Alo* v = est(jeton[0], DEBUT_NOMBRE) && jeton_est_nombre(jeton) ? lire_nombre(jeton)
+                                                                   : symbole_de_vue(jeton);
+    pos_ = i;
     return v;
   }
 
@@ -239,13 +415,13 @@ class Lecteur {
   Alo* lire_nombre(std::string_view jeton) {
     // Plain integers of up to 9 digits need no further check.
     if (jeton.size() <= 9) {
+      uint32_t n = 0;
       bool chiffres = true;
-      for (char c : jeton) chiffres = chiffres && chiffre(c);
-      if (chiffres) {
-        int32_t n = 0;
-        for (char c : jeton) n = n * 10 + (c - '0');
-        return IntToEnt(n);
+      for (char c : jeton) {
+        chiffres = chiffres && chiffre(c);
+        n = n * 10 + static_cast<uint32_t>(c - '0');
       }
+      if (chiffres) return IntToEnt(static_cast<int32_t>(n));
     }
     size_t i = 0;
     bool negatif = false;
@@ -253,17 +429,12 @@ class Lecteur {
       negatif = jeton[0] == '-';
       i = 1;
     }
-    std::string entiere, fraction;
-    bool separateur = false;
-    for (; i < jeton.size(); ++i) {
-      const char c = jeton[i];
-      if (c == '.' || c == ',')
-        separateur = true;
-      else if (separateur)
-        fraction += c;
-      else
-        entiere += c;
-    }
+    // The integer part and the fraction, as runs of the token.
+    const size_t debut_entiere = i;
+    while (i < jeton.size() && chiffre(jeton[i])) ++i;
+    const std::string_view entiere = jeton.substr(debut_entiere, i - debut_entiere);
+    const bool separateur = i < jeton.size();
+    const std::string_view fraction = separateur ? jeton.substr(i + 1) : std::string_view();
     // Value of the integer part, saturating above 10^10 (beyond every limit below).
     int64_t valeur = 0;
     for (char c : entiere) {
@@ -274,14 +445,23 @@ class Lecteur {
       const int64_t signe = negatif ? -valeur : valeur;
       if (signe > std::numeric_limits<int32_t>::max() ||
           signe < std::numeric_limits<int32_t>::min())
-        erreur_lecture(f_, "nombre entier trop grand");
+        erreur("nombre entier trop grand");
       return IntToEnt(static_cast<int32_t>(signe));
     }
     // The program writes any decimal in plain digits, so a stored file may hold decimals of
     // 10^9 and more: they read back. The limit stays for what users type (a text read alone).
-    if (valeur > 1000000000LL && f_.nom_fichier == NOM_SOURCE_TEXTE)
-      erreur_lecture(f_, "nombre decimal trop grand");
-    std::string texte = (entiere.empty() ? "0" : entiere) + "." + (fraction.empty() ? "0" : fraction);
+    if (valeur > 1000000000LL && source_texte_) erreur("nombre decimal trop grand");
+    std::string& texte = tampon_;
+    texte.clear();
+    if (entiere.empty())
+      texte += '0';
+    else
+      texte += entiere;
+    texte += '.';
+    if (fraction.empty())
+      texte += '0';
+    else
+      texte += fraction;
     double x = 0;
     std::from_chars(texte.data(), texte.data() + texte.size(), x);
     return nouveau_decimal(negatif ? -x : x);
@@ -337,7 +517,14 @@ void erreur_lecture(TMemoryFile& f, const std::string& message) {
 
 Alo* lire(TMemoryFile& f) {
   Lecteur lecteur(f);
-  return lecteur.lire_forme(1);
+  try {
+    Alo* v = lecteur.lire_forme(1);
+    lecteur.synchroniser();
+    return v;
+  } catch (...) {
+    lecteur.synchroniser();
+    throw;
+  }
 }
 
 Alo* StrToAlo(const std::string& texte) {
