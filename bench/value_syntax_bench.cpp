@@ -2,16 +2,29 @@
 // pools, an A256 table and the rankings, wrapped in lines of 80 columns as the program
 // writes them. Reports the throughput (bytes per second) of reading, of writing, and of
 // loading from disk, at several sizes, with the fitted complexity (it must be linear).
+//
+// Target: the reader takes the competition file (3 MiB) from a loaded memory file at 200 MB/s
+// or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
+// way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
+// the ratio of its mean time to the fresh heap's). The two run first, before the other
+// benchmarks touch the heap.
+#include "lang/dates.h"
+#include "lang/lists.h"
 #include "lang/memory_file.h"
+#include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace valdore;
@@ -115,6 +128,114 @@ Fichier& fichier_de(size_t octets) {
   return *f;
 }
 
+constexpr int64_t MO = 1 << 20;
+constexpr int64_t FICHIER_COMPETITION = MO * 3;
+
+// Readings of the file from its memory file, the lines already loaded (the reader never
+// changes them), each value freed outside the timing; result the mean seconds of one.
+double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
+  double secondes = 0;
+  for (auto _ : state) {
+    m.ligne_suivante = 0;
+    m.ligne_courante.clear();
+    m.colonne = 1;
+    m.longueur = 0;
+    const auto debut = std::chrono::steady_clock::now();
+    Alo* v = lire(m);
+    benchmark::DoNotOptimize(v);
+    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    state.PauseTiming();
+    liberer(v);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f.texte.size()));
+  state.counters["file_MB"] = static_cast<double>(f.texte.size()) / 1e6;
+  return secondes / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// Mean seconds of one reading on the fresh heap, for the ratio of the fragmented one.
+double lecture_tas_neuf = 0;
+
+void BM_lire_tas_neuf(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  TMemoryFile m("competition.vdw");
+  m.lignes = f.lignes;
+  lecture_tas_neuf = mesurer_lecture(state, f, m);
+}
+
+// A fixed pseudo-random sequence, so that every run fragments the heap the same way.
+uint32_t hasard(uint32_t& graine) {
+  graine = graine * 1664525u + 1013904223u;
+  return graine >> 8;
+}
+
+// What a competition's work leaves in the heap: rounds of records with texts of every
+// length (not interned, as texts built by the program are), decimals, dates and lists of
+// varying lengths, printed texts and buffers, of which a random part is freed in random
+// order while the rest stays alive, as entities, pools and documents do.
+struct Fragmentation {
+  std::vector<Alo*> gardees;
+  std::vector<std::string> textes;
+
+  Fragmentation() {
+    uint32_t graine = 2024;
+    const bool uniques = chaines_uniques();
+    fixer_chaines_uniques(false);
+    std::vector<Alo*> faites;
+    std::vector<std::string> tampons;
+    for (int tour = 0; tour < 40; ++tour) {
+      for (int i = 0; i < 4000; ++i) {
+        Objet* o = creer_objet();
+        const int nb = 3 + static_cast<int>(hasard(graine) % 20);
+        for (int k = 0; k < nb; ++k) {
+          Alo* v = nullptr;
+          switch (hasard(graine) % 5) {
+            case 0: v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x')); break;
+            case 1: v = nouveau_decimal(hasard(graine) / 7.0); break;
+            case 2: v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020); break;
+            case 3: {
+              Alo* l = nullptr;
+              for (uint32_t e = hasard(graine) % 30; e > 0; --e) l = cons(IntToEnt(static_cast<int32_t>(e)), l);
+              v = l;
+              break;
+            }
+            default: v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
+          }
+          put_prop(o, v, StrToSym("champ" + std::to_string(k)));
+        }
+        faites.push_back(o);
+        tampons.push_back(std::string(8 + hasard(graine) % 2000, 'y'));
+      }
+      // Two records in three are freed, in random order; one buffer in two.
+      for (size_t i = faites.size(); i > 1; --i) std::swap(faites[i - 1], faites[hasard(graine) % i]);
+      for (size_t i = 0; i < faites.size(); ++i) {
+        if (i % 3 == 0) {
+          incr_compte(faites[i]);
+          gardees.push_back(faites[i]);
+        } else {
+          liberer(faites[i]);
+        }
+      }
+      faites.clear();
+      for (size_t i = 0; i < tampons.size(); ++i)
+        if (hasard(graine) % 2) textes.push_back(std::move(tampons[i]));
+      tampons.clear();
+    }
+    fixer_chaines_uniques(uniques);
+  }
+};
+
+void BM_lire_tas_fragmente(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  static Fragmentation* fragmentation = new Fragmentation();
+  benchmark::DoNotOptimize(fragmentation);
+  TMemoryFile m("competition.vdw");
+  m.lignes = f.lignes;
+  const double secondes = mesurer_lecture(state, f, m);
+  if (lecture_tas_neuf > 0) state.counters["ratio"] = secondes / lecture_tas_neuf;
+}
+
 void BM_lire(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   TMemoryFile m("competition.vdw");
@@ -165,10 +286,10 @@ void BM_charger_et_lire(benchmark::State& state) {
                           static_cast<int64_t>(f.texte.size()));
 }
 
-constexpr int64_t MO = 1 << 20;
-
 }  // namespace
 
+BENCHMARK(BM_lire_tas_neuf)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lire_tas_fragmente)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_lire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ecrire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)

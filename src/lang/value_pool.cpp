@@ -30,16 +30,20 @@ constexpr std::size_t PAGES_PAR_LOT = 16;
 constexpr std::size_t PAS = 16;
 constexpr std::size_t NB_CLASSES = 6;
 constexpr std::size_t TAILLE_MAX = PAS * NB_CLASSES;
+constexpr std::size_t MOTS_MAX = TAILLE_PAGE / PAS / 64;
 
-// The head of a page; its blocks follow it. A free block holds the next free block of its
-// page in its first word.
+// The head of a page; its blocks follow it. The free blocks are bits of a map, not a list
+// through the blocks: a page's blocks are made in the order of their addresses whatever the
+// order in which they were freed, and finding a free block never chases a pointer.
 struct Page {
-  void* libre;        // free blocks given back to this page
-  char* neuf;         // the next block never made
-  char* fin;          // end of the last whole block
-  Page* suivante;     // next page of the size's list of pages with free blocks
-  std::uint32_t bloc; // block size
-  bool listee;        // in that list
+  std::uint64_t inverse;    // (offset * inverse) >> 32 is offset / bloc for a page offset
+  Page* suivante;           // next page of the size's list of pages with free blocks
+  std::uint32_t bloc;       // block size
+  std::uint32_t mots;       // words of the map in use
+  std::uint32_t curseur;    // no free block lies in a word before this one
+  std::uint32_t utilises;   // blocks made and not given back
+  bool listee;              // in that list
+  std::uint64_t libres[MOTS_MAX];  // one bit a block, set while the block is free
 };
 constexpr std::size_t ENTETE = (sizeof(Page) + PAS - 1) / PAS * PAS;
 
@@ -63,6 +67,8 @@ std::vector<void*>& lots() {
   return *v;
 }
 
+inline char* premier_bloc(Page* p) { return reinterpret_cast<char*>(p) + ENTETE; }
+
 Page* nouvelle_page(std::uint32_t bloc) {
   if (lot_suivant == lot_fin) {
     // One allocation for several pages, aligned on the page size inside it, so that the
@@ -78,19 +84,22 @@ Page* nouvelle_page(std::uint32_t bloc) {
   lot_suivant += TAILLE_PAGE;
   ++nb_pages;
   Page* p = ::new (debut) Page{};
-  p->neuf = debut + ENTETE;
-  p->fin = p->neuf + (TAILLE_PAGE - ENTETE) / bloc * bloc;
+  const std::size_t nb = (TAILLE_PAGE - ENTETE) / bloc;
   p->bloc = bloc;
+  p->inverse = ((std::uint64_t{1} << 32) + bloc - 1) / bloc;
+  p->mots = static_cast<std::uint32_t>((nb + 63) / 64);
+  for (std::size_t k = 0; k < nb; ++k) p->libres[k >> 6] |= std::uint64_t{1} << (k & 63);
+  EMPOISONNER(premier_bloc(p), nb * bloc);
   return p;
 }
 
 // The current page of the size is full: the next page with free blocks, or a new page.
 Page* changer_page(Classe& c, std::uint32_t bloc) {
-  while (Page* d = c.disponibles) {
+  if (Page* d = c.disponibles) {
     c.disponibles = d->suivante;
     d->suivante = nullptr;
     d->listee = false;
-    if (d->libre) return c.courante = d;
+    return c.courante = d;
   }
   return c.courante = nouvelle_page(bloc);
 }
@@ -107,18 +116,24 @@ void* allouer(std::size_t taille) {
   const auto bloc = static_cast<std::uint32_t>((i + 1) * PAS);
   Classe& c = classes[i];
   Page* p = c.courante;
-  if (!p || (!p->libre && p->neuf == p->fin)) p = changer_page(c, bloc);
-  void* b;
-  if (p->libre) {
-    b = p->libre;
-    DESEMPOISONNER(b, bloc);
-    p->libre = *static_cast<void**>(b);
-  } else {
-    b = p->neuf;
-    p->neuf += bloc;
+  if (!p) p = changer_page(c, bloc);
+  for (;;) {
+    std::uint32_t w = p->curseur;
+    while (w < p->mots && p->libres[w] == 0) ++w;
+    p->curseur = w;
+    if (w < p->mots) {
+      const std::uint64_t m = p->libres[w];
+      p->libres[w] = m & (m - 1);
+      const auto k = static_cast<std::size_t>(w) * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+      void* b = premier_bloc(p) + k * bloc;
+      DESEMPOISONNER(b, bloc);
+      ++p->utilises;
+      ++nb_utilises;
+      return b;
+    }
+    // Every block of the page is in use: it is listed again when one is given back.
+    p = changer_page(c, bloc);
   }
-  ++nb_utilises;
-  return b;
 }
 
 void rendre(void* b, std::size_t taille) noexcept {
@@ -127,13 +142,16 @@ void rendre(void* b, std::size_t taille) noexcept {
     ::operator delete(b);
     return;
   }
-  const std::size_t i = taille == 0 ? 0 : (taille - 1) / PAS;
   Page* p = page_de(b);
-  *static_cast<void**>(b) = p->libre;
-  p->libre = b;
+  const std::uint64_t decalage = static_cast<std::uint64_t>(static_cast<char*>(b) - premier_bloc(p));
+  const auto k = static_cast<std::uint32_t>((decalage * p->inverse) >> 32);
+  const std::uint32_t w = k >> 6;
+  p->libres[w] |= std::uint64_t{1} << (k & 63);
+  if (w < p->curseur) p->curseur = w;
   EMPOISONNER(b, p->bloc);
+  --p->utilises;
   --nb_utilises;
-  Classe& c = classes[i];
+  Classe& c = classes[p->bloc / PAS - 1];
   if (!p->listee && p != c.courante) {
     p->listee = true;
     p->suivante = c.disponibles;

@@ -10,10 +10,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace valdore {
 
@@ -58,6 +64,66 @@ constexpr int LARGEUR_EXTRAIT = 60;
 
 const char FIN_TEXTE[] = {MARQUE_FIN, '\0'};
 
+// Memo of the short names and texts met by the reader: the first 16 bytes of a token of at
+// most 16 bytes (zeros past its end) and its length give its value without hashing and
+// comparing it in the interning tables. Symbols and interned texts are permanent, so an
+// entry never goes stale; texts are memoised only while texts are interned.
+constexpr size_t COURT = 16;
+struct Memo {
+  uint64_t a, b;
+  uint64_t longueur;
+  Alo* valeur;
+};
+template <size_t N>
+struct TableMemo {
+  Memo entrees[N]{};
+  static size_t indice(uint64_t a, uint64_t b, size_t longueur) {
+    uint64_t h = (a ^ (b * 0x9e3779b97f4a7c15ULL) ^ longueur) * 0xff51afd7ed558ccdULL;
+    return static_cast<size_t>(h >> 40) & (N - 1);
+  }
+  Alo* chercher(uint64_t a, uint64_t b, size_t longueur) const {
+    const Memo& m = entrees[indice(a, b, longueur)];
+    return m.a == a && m.b == b && m.longueur == longueur ? m.valeur : nullptr;
+  }
+  void noter(uint64_t a, uint64_t b, size_t longueur, Alo* v) {
+    entrees[indice(a, b, longueur)] = Memo{a, b, longueur, v};
+  }
+};
+TableMemo<1024> memo_symboles;
+TableMemo<4096> memo_textes;
+
+// The bytes [p, p + n) of a token of at most 16 bytes as two words, zeros past its end;
+// `lisible` is the end of the readable memory after p.
+inline void mots_courts(const char* p, size_t n, const char* lisible, uint64_t& a, uint64_t& b) {
+  if (lisible - p >= static_cast<std::ptrdiff_t>(COURT)) {
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    if (n < 8) {
+      a &= (uint64_t{1} << (8 * n)) - 1;
+      b = 0;
+    } else if (n < 16) {
+      b &= (uint64_t{1} << (8 * (n - 8))) - 1;
+    }
+    return;
+  }
+  char octets[COURT] = {};
+  std::memcpy(octets, p, n);
+  std::memcpy(&a, octets, 8);
+  std::memcpy(&b, octets + 8, 8);
+}
+
+#if defined(__SSE2__)
+// The bytes of 16 that the line feeder looks at (control characters, double quotes, ";"),
+// one bit each.
+inline unsigned octets_de_ligne(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+  const __m128i speciaux = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controle, speciaux)));
+}
+#endif
+
 // The reader works on a view of the current line: the memory file's own current line when
 // the read begins, then the lines of the file themselves, each passed through the rules of
 // the line feeder (TMemoryFile::LigneSuivante with ";" comments) without being copied unless
@@ -67,8 +133,11 @@ const char FIN_TEXTE[] = {MARQUE_FIN, '\0'};
 class Lecteur {
  public:
   explicit Lecteur(TMemoryFile& f)
-      : f_(f), source_texte_(f.nom_fichier == NOM_SOURCE_TEXTE) {
+      : f_(f),
+        source_texte_(f.nom_fichier == NOM_SOURCE_TEXTE),
+        textes_internes_(chaines_uniques()) {
     ligne_ = f_.ligne_courante.data();
+    lisible_ = ligne_ + f_.ligne_courante.size();
     longueur_ = static_cast<int>(
         std::min<size_t>(static_cast<size_t>(std::max(f_.longueur, 0)), f_.ligne_courante.size()));
     pos_ = std::max(f_.colonne, 1) - 1;
@@ -111,6 +180,7 @@ class Lecteur {
       f_.ligne_courante.assign(entiere_, taille_entiere_);
       propre_ = false;
       ligne_ = f_.ligne_courante.data();
+      lisible_ = ligne_ + f_.ligne_courante.size();
     }
     f_.colonne = pos_ + 1;
     f_.longueur = longueur_;
@@ -119,6 +189,8 @@ class Lecteur {
  private:
   TMemoryFile& f_;
   const bool source_texte_;
+  const bool textes_internes_;
+  const char* lisible_ = nullptr;  // end of the memory that holds the current line
   // The current line: its usable characters [0, longueur_), the position, the end marker.
   const char* ligne_ = nullptr;
   int longueur_ = 0;
@@ -166,6 +238,7 @@ class Lecteur {
       if (brut[0] == MARQUE_FIN) {
         entiere_ = ligne_ = brut;
         taille_entiere_ = taille;
+        lisible_ = brut + taille;
         longueur_ = static_cast<int>(taille);
         pos_ = 0;
         fin_ = true;
@@ -182,6 +255,17 @@ class Lecteur {
       size_t coupe = taille;
       bool entre_guillemets = false;
       for (; i < taille; ++i) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: straight to the next byte that matters to the feeder.
+        if (i + 16 <= taille) {
+          const unsigned octets = octets_de_ligne(brut + i);
+          if (octets == 0) {
+            i += 15;
+            continue;
+          }
+          i += static_cast<size_t>(__builtin_ctz(octets));
+        }
+#endif
         const char c = brut[i];
         if (!est(c, LIGNE)) continue;
         if (c == '"')
@@ -204,6 +288,7 @@ class Lecteur {
       }
       entiere_ = ligne_ = brut;
       taille_entiere_ = taille;
+      lisible_ = brut + taille;
       longueur_ = static_cast<int>(coupe);
       pos_ = static_cast<int>(debut);
       fin_ = false;
@@ -216,8 +301,12 @@ class Lecteur {
   void passer_blancs() {
     for (;;) {
       if (fin_) return;
-      while (pos_ < longueur_ && ligne_[pos_] == ' ') ++pos_;
-      if (pos_ < longueur_) return;
+      const char* const l = ligne_;
+      const int n = longueur_;
+      int i = pos_;
+      while (i < n && l[i] == ' ') ++i;
+      pos_ = i;
+      if (i < n) return;
       ligne_suivante();
     }
   }
@@ -344,7 +433,16 @@ class Lecteur {
     while (j < n && !est(l[j], TEXTE)) ++j;
     if (j < n && l[j] == '"' && !(j + 1 < n && l[j + 1] == '"')) {
       pos_ = static_cast<int>(j) + 1;
-      return texte_lu(std::string_view(l + debut, j - debut));
+      const size_t taille = j - debut;
+      if (textes_internes_ && taille <= COURT && taille > 0 && l[debut] != '~') {
+        uint64_t a, b;
+        mots_courts(l + debut, taille, lisible_, a, b);
+        if (Alo* c = memo_textes.chercher(a, b, taille)) return c;
+        Alo* c = chaine_de_vue(std::string_view(l + debut, taille));
+        memo_textes.noter(a, b, taille, c);
+        return c;
+      }
+      return texte_lu(std::string_view(l + debut, taille));
     }
     std::string& t = tampon_;
     t.assign(l + debut, j - debut);
@@ -405,9 +503,19 @@ class Lecteur {
     while (i < n && !est(l[i], DELIMITEUR)) ++i;
     const std::string_view jeton(l + debut, static_cast<size_t>(i - debut));
     Alo* v = est(jeton[0], DEBUT_NOMBRE) && jeton_est_nombre(jeton) ? lire_nombre(jeton)
-                                                                   : symbole_de_vue(jeton);
+                                                                   : symbole_lu(jeton);
     pos_ = i;
     return v;
+  }
+
+  Alo* symbole_lu(std::string_view jeton) {
+    if (jeton.size() > COURT) return symbole_de_vue(jeton);
+    uint64_t a, b;
+    mots_courts(jeton.data(), jeton.size(), lisible_, a, b);
+    if (Alo* s = memo_symboles.chercher(a, b, jeton.size())) return s;
+    Alo* s = symbole_de_vue(jeton);
+    memo_symboles.noter(a, b, jeton.size(), s);
+    return s;
   }
 
   // A token that jeton_est_nombre accepted. The caret of a number too large stays at the
