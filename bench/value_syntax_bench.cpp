@@ -6,8 +6,8 @@
 // Target: the reader takes the competition file (3 MiB) from a loaded memory file at 200 MB/s
 // or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
 // way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
-// the ratio of its mean time to the fresh heap's). The two run first, before the other
-// benchmarks touch the heap.
+// the ratio of its median reading time to the fresh heap's). The two run first, before the
+// other benchmarks touch the heap.
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
@@ -132,9 +132,11 @@ constexpr int64_t MO = 1 << 20;
 constexpr int64_t FICHIER_COMPETITION = MO * 3;
 
 // Readings of the file from its memory file, the lines already loaded (the reader never
-// changes them), each value freed outside the timing; result the mean seconds of one.
+// changes them), each value freed outside the timing. Besides the mean time of the
+// benchmark, reports the median reading ("MB_s_median"), which other work on the machine
+// disturbs less; result that median in seconds.
 double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
-  double secondes = 0;
+  std::vector<double> durees;
   for (auto _ : state) {
     m.ligne_suivante = 0;
     m.ligne_courante.clear();
@@ -143,7 +145,7 @@ double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
     const auto debut = std::chrono::steady_clock::now();
     Alo* v = lire(m);
     benchmark::DoNotOptimize(v);
-    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     state.PauseTiming();
     liberer(v);
     state.ResumeTiming();
@@ -151,10 +153,14 @@ double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(f.texte.size()));
   state.counters["file_MB"] = static_cast<double>(f.texte.size()) / 1e6;
-  return secondes / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  if (durees.empty()) return 0;
+  std::nth_element(durees.begin(), durees.begin() + static_cast<std::ptrdiff_t>(durees.size() / 2), durees.end());
+  const double mediane = durees[durees.size() / 2];
+  state.counters["MB_s_median"] = static_cast<double>(f.texte.size()) / 1e6 / mediane;
+  return mediane;
 }
 
-// Mean seconds of one reading on the fresh heap, for the ratio of the fragmented one.
+// Median seconds of one reading on the fresh heap, for the ratio of the fragmented one.
 double lecture_tas_neuf = 0;
 
 void BM_lire_tas_neuf(benchmark::State& state) {
@@ -232,8 +238,8 @@ void BM_lire_tas_fragmente(benchmark::State& state) {
   benchmark::DoNotOptimize(fragmentation);
   TMemoryFile m("competition.vdw");
   m.lignes = f.lignes;
-  const double secondes = mesurer_lecture(state, f, m);
-  if (lecture_tas_neuf > 0) state.counters["ratio"] = secondes / lecture_tas_neuf;
+  const double mediane = mesurer_lecture(state, f, m);
+  if (lecture_tas_neuf > 0) state.counters["ratio"] = mediane / lecture_tas_neuf;
 }
 
 void BM_lire(benchmark::State& state) {

@@ -4,22 +4,8 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VALDORE_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VALDORE_POOL_ASAN 1
-#endif
-#endif
-
-#ifdef VALDORE_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#define EMPOISONNER(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define DESEMPOISONNER(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define EMPOISONNER(p, n) ((void)(p), (void)(n))
-#define DESEMPOISONNER(p, n) ((void)(p), (void)(n))
-#endif
+#define EMPOISONNER VALDORE_EMPOISONNER
+#define DESEMPOISONNER VALDORE_DESEMPOISONNER
 
 namespace valdore::pool_valeurs {
 
@@ -27,9 +13,6 @@ namespace {
 
 constexpr std::size_t TAILLE_PAGE = 64 * 1024;
 constexpr std::size_t PAGES_PAR_LOT = 16;
-constexpr std::size_t PAS = 16;
-constexpr std::size_t NB_CLASSES = 6;
-constexpr std::size_t TAILLE_MAX = PAS * NB_CLASSES;
 constexpr std::size_t MOTS_MAX = TAILLE_PAGE / PAS / 64;
 
 // The head of a page; its blocks follow it. The free blocks are bits of a map, not a list
@@ -41,7 +24,6 @@ struct Page {
   std::uint32_t bloc;       // block size
   std::uint32_t mots;       // words of the map in use
   std::uint32_t curseur;    // no free block lies in a word before this one
-  std::uint32_t utilises;   // blocks made and not given back
   bool listee;              // in that list
   std::uint64_t libres[MOTS_MAX];  // one bit a block, set while the block is free
 };
@@ -59,7 +41,6 @@ constinit Classe classes[NB_CLASSES]{};
 constinit char* lot_suivant = nullptr;
 constinit char* lot_fin = nullptr;
 constinit std::size_t nb_pages = 0;
-constinit std::size_t nb_utilises = 0;
 
 // Every lot ever made, so that leak checkers see the pages as reachable. Never freed.
 std::vector<void*>& lots() {
@@ -93,13 +74,18 @@ Page* nouvelle_page(std::uint32_t bloc) {
   return p;
 }
 
-// The current page of the size is full: the next page with free blocks, or a new page.
+// The current page of the size is full: the next page with free blocks, or a new page. A
+// page with less than a quarter of its blocks free is passed over (it is listed again at
+// its next freed block): values made there would lie scattered among older ones.
 Page* changer_page(Classe& c, std::uint32_t bloc) {
-  if (Page* d = c.disponibles) {
+  while (Page* d = c.disponibles) {
     c.disponibles = d->suivante;
     d->suivante = nullptr;
     d->listee = false;
-    return c.courante = d;
+    std::size_t libres = 0;
+    for (std::uint32_t w = d->curseur; w < d->mots; ++w)
+      libres += static_cast<std::size_t>(__builtin_popcountll(d->libres[w]));
+    if (libres * 4 >= static_cast<std::size_t>(d->mots) * 64) return c.courante = d;
   }
   return c.courante = nouvelle_page(bloc);
 }
@@ -110,35 +96,38 @@ inline Page* page_de(void* bloc) {
 
 }  // namespace
 
-void* allouer(std::size_t taille) {
-  if (taille > TAILLE_MAX) return ::operator new(taille);
-  const std::size_t i = taille == 0 ? 0 : (taille - 1) / PAS;
+namespace detail {
+constinit Reserve reserves[NB_CLASSES]{};
+}  // namespace detail
+
+void* allouer_lent(std::size_t taille) {
+  if (taille - 1 >= TAILLE_MAX) return ::operator new(taille);
+  const std::size_t i = (taille - 1) / PAS;
   const auto bloc = static_cast<std::uint32_t>((i + 1) * PAS);
   Classe& c = classes[i];
+  detail::Reserve& r = detail::reserves[i];
   Page* p = c.courante;
   if (!p) p = changer_page(c, bloc);
+  // The reserve is empty: the next word of the current page with free blocks becomes it.
   for (;;) {
     std::uint32_t w = p->curseur;
     while (w < p->mots && p->libres[w] == 0) ++w;
     p->curseur = w;
     if (w < p->mots) {
-      const std::uint64_t m = p->libres[w];
-      p->libres[w] = m & (m - 1);
-      const auto k = static_cast<std::size_t>(w) * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
-      void* b = premier_bloc(p) + k * bloc;
-      DESEMPOISONNER(b, bloc);
-      ++p->utilises;
-      ++nb_utilises;
-      return b;
+      r.libres = p->libres[w];
+      p->libres[w] = 0;
+      r.base = premier_bloc(p) + static_cast<std::size_t>(w) * 64 * bloc;
+      break;
     }
     // Every block of the page is in use: it is listed again when one is given back.
     p = changer_page(c, bloc);
   }
+  return allouer(taille);
 }
 
 void rendre(void* b, std::size_t taille) noexcept {
   if (!b) return;
-  if (taille > TAILLE_MAX) {
+  if (taille - 1 >= TAILLE_MAX) {
     ::operator delete(b);
     return;
   }
@@ -149,8 +138,6 @@ void rendre(void* b, std::size_t taille) noexcept {
   p->libres[w] |= std::uint64_t{1} << (k & 63);
   if (w < p->curseur) p->curseur = w;
   EMPOISONNER(b, p->bloc);
-  --p->utilises;
-  --nb_utilises;
   Classe& c = classes[p->bloc / PAS - 1];
   if (!p->listee && p != c.courante) {
     p->listee = true;
@@ -159,6 +146,6 @@ void rendre(void* b, std::size_t taille) noexcept {
   }
 }
 
-Statistiques statistiques() { return Statistiques{nb_pages, nb_utilises}; }
+Statistiques statistiques() { return Statistiques{nb_pages}; }
 
 }  // namespace valdore::pool_valeurs

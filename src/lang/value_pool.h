@@ -15,19 +15,67 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VALDORE_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALDORE_POOL_ASAN 1
+#endif
+#endif
+
+#ifdef VALDORE_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define VALDORE_EMPOISONNER(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define VALDORE_DESEMPOISONNER(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define VALDORE_EMPOISONNER(p, n) ((void)(p), (void)(n))
+#define VALDORE_DESEMPOISONNER(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace valdore::pool_valeurs {
 
+constexpr std::size_t PAS = 16;                   // sizes are rounded up to a multiple of this
+constexpr std::size_t NB_CLASSES = 6;
+constexpr std::size_t TAILLE_MAX = PAS * NB_CLASSES;  // larger blocks: the global operator new
+
+namespace detail {
+// Free blocks of one size taken from one word of its current page's map: one bit a block
+// from `base`, made first.
+struct Reserve {
+  std::uint64_t libres;
+  char* base;
+};
+extern Reserve reserves[NB_CLASSES];
+}  // namespace detail
+
+// The same as allouer when the size's reserve is empty.
+void* allouer_lent(std::size_t taille);
+
 // A block of at least `taille` bytes, aligned for any value class; raises std::bad_alloc
 // when the memory is exhausted.
-void* allouer(std::size_t taille);
+inline void* allouer(std::size_t taille) {
+  if (taille - 1 < TAILLE_MAX) {
+    const std::size_t i = (taille - 1) / PAS;
+    detail::Reserve& r = detail::reserves[i];
+    if (r.libres) {
+      const auto t = static_cast<std::size_t>(__builtin_ctzll(r.libres));
+      r.libres &= r.libres - 1;
+      void* b = r.base + t * (i + 1) * PAS;
+      VALDORE_DESEMPOISONNER(b, (i + 1) * PAS);
+      return b;
+    }
+  }
+  return allouer_lent(taille);
+}
+
 // Gives back a block made by allouer with the same size.
 void rendre(void* bloc, std::size_t taille) noexcept;
 
-// For measurement and tests: the pages made so far and the blocks in use.
+// For measurement and tests: the pages made so far.
 struct Statistiques {
   std::size_t pages = 0;
-  std::size_t blocs_utilises = 0;
 };
 Statistiques statistiques();
 

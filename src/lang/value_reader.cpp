@@ -3,6 +3,7 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_pool.h"
 #include "base/scrambler.h"
 #include "base/text_helpers.h"
 #include "base/file_helpers.h"
@@ -91,6 +92,9 @@ struct TableMemo {
 };
 TableMemo<1024> memo_symboles;
 TableMemo<4096> memo_textes;
+// The interned integers below this bound, by value (integers are permanent too).
+constexpr uint32_t PETITS = 4096;
+Entier* memo_entiers[PETITS] = {};
 
 // The bytes [p, p + n) of a token of at most 16 bytes as two words, zeros past its end;
 // `lisible` is the end of the readable memory after p.
@@ -211,6 +215,13 @@ class Lecteur {
   std::vector<Cle> cles_;
 
   char car() const { return ligne_[pos_]; }
+
+  // A new cell or property, its block taken from the value pool here rather than through a
+  // call (freed like any value, by its class's operator delete).
+  template <class T>
+  static T* nouveau() {
+    return ::new (pool_valeurs::allouer(sizeof(T))) T();
+  }
 
   [[noreturn]] void erreur(const std::string& message) {
     synchroniser();
@@ -334,7 +345,7 @@ class Lecteur {
         if (c == ']' || c == '}') erreur("\")\" attendue");
         Alo* element = lire_forme(profondeur + 1);
         // The cell as cons makes it, linked at the tail as rplacd does (the tail holds it).
-        Liste* cellule = new Liste();
+        Liste* cellule = nouveau<Liste>();
         cellule->element = element;
         compter(element);
         if (queue) {
@@ -356,6 +367,7 @@ class Lecteur {
     ++pos_;
     Objet* objet = creer_objet();
     const size_t base = cles_.size();
+    uint64_t vues = 0;  // one bit per key read, by a hash of its address
     try {
       for (;;) {
         passer_blancs();
@@ -368,7 +380,7 @@ class Lecteur {
         }
         if (c != '[') erreur("\"[\" ou \"}\" attendu");
         ++pos_;
-        lire_propriete(objet, base, profondeur);
+        lire_propriete(objet, base, vues, profondeur);
       }
     } catch (...) {
       cles_.resize(base);
@@ -377,7 +389,7 @@ class Lecteur {
     }
   }
 
-  void lire_propriete(Objet* objet, size_t base, int profondeur) {
+  void lire_propriete(Objet* objet, size_t base, uint64_t& vues, int profondeur) {
     passer_blancs();
     const int ligne_cle = f_.numero_ligne;
     const int colonne_cle = pos_;
@@ -407,14 +419,16 @@ class Lecteur {
     if (!valeur) return;
     Symbole* k = static_cast<Symbole*>(cle);
     compter(valeur);
-    for (size_t i = base; i < cles_.size(); ++i) {
+    const uint64_t bit = uint64_t{1}
+                         << ((reinterpret_cast<uintptr_t>(k) >> 4) * 0x9e3779b97f4a7c15ULL >> 58);
+    for (size_t i = (vues & bit) ? base : cles_.size(); i < cles_.size(); ++i) {
       if (cles_[i].cle != k) continue;
       Alo* ancien = cles_[i].propriete->valeur;
       cles_[i].propriete->valeur = valeur;
       dereferencer(ancien);
       return;
     }
-    Propriete* p = new Propriete();
+    Propriete* p = nouveau<Propriete>();
     p->cle = k;
     p->valeur = valeur;
     if (cles_.size() > base)
@@ -422,6 +436,7 @@ class Lecteur {
     else
       objet->premiere = p;
     cles_.push_back(Cle{k, p});
+    vues |= bit;
   }
 
   Alo* lire_texte() {
@@ -486,9 +501,38 @@ class Lecteur {
     return texte_lu(t);
   }
 
+  // A run of one to four digits at i, followed by the end or a non-digit.
+  static bool nombre_court(std::string_view t, size_t& i, int64_t& n) {
+    const size_t d = i;
+    n = 0;
+    while (i < t.size() && chiffre(t[i]) && i - d < 4) n = n * 10 + (t[i++] - '0');
+    return i > d && (i == t.size() || !chiffre(t[i]));
+  }
+
+  // The plain forms the program writes, "d/m/y" and "h:m" after "~", "m:s.cc" after "~~",
+  // made as lire_temps makes them; nullptr for anything else (lire_temps then reads it).
+  static Alo* temps_simple(std::string_view t, bool chrono) {
+    int64_t n0, n1, n2;
+    size_t i = 0;
+    if (!nombre_court(t, i, n0) || i == t.size()) return nullptr;
+    const char sep = t[i++];
+    if (!nombre_court(t, i, n1)) return nullptr;
+    if (chrono) {
+      if (sep != ':' || i + 3 != t.size() || t[i] != '.' || !chiffre(t[i + 1]) || !chiffre(t[i + 2]))
+        return nullptr;
+      return new Tchrono(n0, n1, (t[i + 1] - '0') * 10 + (t[i + 2] - '0'));
+    }
+    if (sep == ':') return i == t.size() ? nouveau_moment(n0, n1) : nullptr;
+    if (sep != '/' || i == t.size() || t[i++] != '/' || !nombre_court(t, i, n2) || i != t.size())
+      return nullptr;
+    return nouvelle_date(static_cast<int16_t>(n0), static_cast<int16_t>(n1), static_cast<int16_t>(n2));
+  }
+
   // A text read: a date, a time of day or a chrono when it begins with "~", else a chaine.
   static Alo* texte_lu(std::string_view t) {
     if (!t.empty() && t[0] == '~') {
+      const bool chrono = t.size() >= 2 && t[1] == '~';
+      if (Alo* v = temps_simple(t.substr(chrono ? 2 : 1), chrono)) return v;
       if (t.size() >= 2 && t[1] == '~') return lire_temps('C', std::string(t.substr(2)));
       return lire_temps('?', std::string(t.substr(1)));
     }
@@ -529,7 +573,12 @@ class Lecteur {
         chiffres = chiffres && chiffre(c);
         n = n * 10 + static_cast<uint32_t>(c - '0');
       }
-      if (chiffres) return IntToEnt(static_cast<int32_t>(n));
+      if (chiffres) {
+        if (n >= PETITS) return IntToEnt(static_cast<int32_t>(n));
+        Entier*& e = memo_entiers[n];
+        if (!e) e = IntToEnt(static_cast<int32_t>(n));
+        return e;
+      }
     }
     size_t i = 0;
     bool negatif = false;
