@@ -74,9 +74,15 @@ Page* nouvelle_page(std::uint32_t bloc) {
   return p;
 }
 
+// While values are made together (GardeValeursGroupees), the pages passed over for them but
+// fit for other values, given back to their lists when the group ends.
+constinit int groupes_ouverts = 0;
+constinit Page* mises_de_cote[NB_CLASSES]{};
+
 // The current page of the size is full: the next page with free blocks, or a new page. A
 // page with less than a quarter of its blocks free is passed over (it is listed again at
-// its next freed block): values made there would lie scattered among older ones.
+// its next freed block): values made there would lie scattered among older ones. Values
+// made together take only pages with at most an eighth of their blocks in use.
 Page* changer_page(Classe& c, std::uint32_t bloc) {
   while (Page* d = c.disponibles) {
     c.disponibles = d->suivante;
@@ -85,7 +91,15 @@ Page* changer_page(Classe& c, std::uint32_t bloc) {
     std::size_t libres = 0;
     for (std::uint32_t w = d->curseur; w < d->mots; ++w)
       libres += static_cast<std::size_t>(__builtin_popcountll(d->libres[w]));
-    if (libres * 4 >= static_cast<std::size_t>(d->mots) * 64) return c.courante = d;
+    const std::size_t places = static_cast<std::size_t>(d->mots) * 64;
+    if (groupes_ouverts == 0 ? libres * 4 >= places : libres * 8 >= places * 7)
+      return c.courante = d;
+    if (groupes_ouverts > 0 && libres * 4 >= places) {
+      Page*& cote = mises_de_cote[bloc / PAS - 1];
+      d->listee = true;
+      d->suivante = cote;
+      cote = d;
+    }
   }
   return c.courante = nouvelle_page(bloc);
 }
@@ -143,6 +157,19 @@ void rendre(void* b, std::size_t taille) noexcept {
     p->listee = true;
     p->suivante = c.disponibles;
     c.disponibles = p;
+  }
+}
+
+GardeValeursGroupees::GardeValeursGroupees() { ++groupes_ouverts; }
+
+GardeValeursGroupees::~GardeValeursGroupees() {
+  if (--groupes_ouverts > 0) return;
+  for (std::size_t i = 0; i < NB_CLASSES; ++i) {
+    while (Page* p = mises_de_cote[i]) {
+      mises_de_cote[i] = p->suivante;
+      p->suivante = classes[i].disponibles;
+      classes[i].disponibles = p;
+    }
   }
 }
 

@@ -73,6 +73,18 @@ inline void* allouer(std::size_t taille) {
 // Gives back a block made by allouer with the same size.
 void rendre(void* bloc, std::size_t taille) noexcept;
 
+// While one lives, the values made are placed in pages with at most an eighth of their
+// blocks in use (or new ones): a reader makes a file's values together, and they are then
+// read together, rather than scattered among the survivors of earlier work. The pages passed
+// over serve other values again when the last guard ends.
+class GardeValeursGroupees {
+ public:
+  GardeValeursGroupees();
+  ~GardeValeursGroupees();
+  GardeValeursGroupees(const GardeValeursGroupees&) = delete;
+  GardeValeursGroupees& operator=(const GardeValeursGroupees&) = delete;
+};
+
 // For measurement and tests: the pages made so far.
 struct Statistiques {
   std::size_t pages = 0;

@@ -308,8 +308,14 @@ class Lecteur {
   }
 
   // Passes over blanks, moving on to the following lines as needed; stops on a character
-  // of the current line or at the end marker (which is never passed).
+  // of the current line or at the end marker (which is never passed). Most calls stand on a
+  // character already: that is settled here without a call.
   void passer_blancs() {
+    if (pos_ < longueur_ && ligne_[pos_] != ' ') return;
+    passer_blancs_lignes();
+  }
+
+  [[gnu::noinline]] void passer_blancs_lignes() {
     for (;;) {
       if (fin_) return;
       const char* const l = ligne_;
@@ -673,6 +679,7 @@ void erreur_lecture(TMemoryFile& f, const std::string& message) {
 }
 
 Alo* lire(TMemoryFile& f) {
+  const pool_valeurs::GardeValeursGroupees groupe;
   Lecteur lecteur(f);
   try {
     Alo* v = lecteur.lire_forme(1);
