@@ -30,8 +30,7 @@ namespace {
 constexpr uint8_t DELIMITEUR = 1;  // ends a bare token
 constexpr uint8_t LIGNE = 2;       // the line feeder looks at it: control, double quote, ";"
 constexpr uint8_t TEXTE = 4;       // a text looks at it: double quote, grave accent, backslash
-constexpr uint8_t CHIFFRE = 8;
-constexpr uint8_t DEBUT_NOMBRE = 16;  // may begin a number: digit, sign, separator
+constexpr uint8_t DEBUT_NOMBRE = 8;  // may begin a number: digit, sign, separator
 
 struct ClassesCaracteres {
   uint8_t c[256]{};
@@ -40,7 +39,7 @@ struct ClassesCaracteres {
     for (unsigned char d : {' ', '"', '\'', '(', ')', '[', ']', '{', '}'}) c[d] |= DELIMITEUR;
     for (unsigned char d : {'"', ';'}) c[d] |= LIGNE;
     for (unsigned char d : {'"', '`', '\\'}) c[d] |= TEXTE;
-    for (int i = '0'; i <= '9'; ++i) c[i] |= CHIFFRE | DEBUT_NOMBRE;
+    for (int i = '0'; i <= '9'; ++i) c[i] |= DEBUT_NOMBRE;
     for (unsigned char d : {'+', '-', '.', ','}) c[d] |= DEBUT_NOMBRE;
   }
 };
