@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,8 +135,10 @@ constexpr int64_t FICHIER_COMPETITION = MO * 3;
 // Readings of the file from its memory file, the lines already loaded (the reader never
 // changes them), each value freed outside the timing. Besides the mean time of the
 // benchmark, reports the median reading ("MB_s_median"), which other work on the machine
-// disturbs less; result that median in seconds.
-double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
+// disturbs less; result that median in seconds. `entre` runs after each reading, outside the
+// timing.
+double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
+                       const std::function<void()>& entre = {}) {
   std::vector<double> durees;
   for (auto _ : state) {
     m.ligne_suivante = 0;
@@ -148,6 +151,7 @@ double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
     durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     state.PauseTiming();
     liberer(v);
+    if (entre) entre();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
@@ -163,11 +167,20 @@ double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m) {
 // Median seconds of one reading on the fresh heap, for the ratio of the fragmented one.
 double lecture_tas_neuf = 0;
 
+// Between two readings the caches are filled with other data, as the work between two loads
+// does (and as the fragmenting rounds do), so that both readings start from cold caches and
+// differ only by the state of the heap.
+void refroidir_caches() {
+  static std::vector<uint64_t>* autre = new std::vector<uint64_t>(64 << 17);  // 64 MiB
+  for (uint64_t& x : *autre) x += 1;
+  benchmark::DoNotOptimize(autre->data());
+}
+
 void BM_lire_tas_neuf(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   TMemoryFile m("competition.vdw");
   m.lignes = f.lignes;
-  lecture_tas_neuf = mesurer_lecture(state, f, m);
+  lecture_tas_neuf = mesurer_lecture(state, f, m, refroidir_caches);
 }
 
 // A fixed pseudo-random sequence, so that every run fragments the heap the same way.
@@ -179,55 +192,72 @@ uint32_t hasard(uint32_t& graine) {
 // What a competition's work leaves in the heap: rounds of records with texts of every
 // length (not interned, as texts built by the program are), decimals, dates and lists of
 // varying lengths, printed texts and buffers, of which a random part is freed in random
-// order while the rest stays alive, as entities, pools and documents do.
+// order while the rest stays alive, as entities, pools and documents do. Forty rounds make
+// the warm-up; two more run between two readings (outside the timing), as the program's
+// work goes on between two loads, so that every reading meets a freshly fragmented heap.
 struct Fragmentation {
+  uint32_t graine = 2024;
   std::vector<Alo*> gardees;
   std::vector<std::string> textes;
 
   Fragmentation() {
-    uint32_t graine = 2024;
+    for (int t = 0; t < 40; ++t) tour();
+  }
+
+  void entre_lectures() {
+    tour();
+    tour();
+    // The survivors stay about as many: as many random ones as the two rounds kept go.
+    while (gardees.size() > 40 * 4000 / 3) {
+      std::swap(gardees[hasard(graine) % gardees.size()], gardees.back());
+      dereferencer(gardees.back());
+      gardees.pop_back();
+    }
+    while (textes.size() > 40 * 4000 / 2) {
+      std::swap(textes[hasard(graine) % textes.size()], textes.back());
+      textes.pop_back();
+    }
+  }
+
+  void tour() {
     const bool uniques = chaines_uniques();
     fixer_chaines_uniques(false);
     std::vector<Alo*> faites;
     std::vector<std::string> tampons;
-    for (int tour = 0; tour < 40; ++tour) {
-      for (int i = 0; i < 4000; ++i) {
-        Objet* o = creer_objet();
-        const int nb = 3 + static_cast<int>(hasard(graine) % 20);
-        for (int k = 0; k < nb; ++k) {
-          Alo* v = nullptr;
-          switch (hasard(graine) % 5) {
-            case 0: v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x')); break;
-            case 1: v = nouveau_decimal(hasard(graine) / 7.0); break;
-            case 2: v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020); break;
-            case 3: {
-              Alo* l = nullptr;
-              for (uint32_t e = hasard(graine) % 30; e > 0; --e) l = cons(IntToEnt(static_cast<int32_t>(e)), l);
-              v = l;
-              break;
-            }
-            default: v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
+    for (int i = 0; i < 4000; ++i) {
+      Objet* o = creer_objet();
+      const int nb = 3 + static_cast<int>(hasard(graine) % 20);
+      for (int k = 0; k < nb; ++k) {
+        Alo* v = nullptr;
+        switch (hasard(graine) % 5) {
+          case 0: v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x')); break;
+          case 1: v = nouveau_decimal(hasard(graine) / 7.0); break;
+          case 2: v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020); break;
+          case 3: {
+            Alo* l = nullptr;
+            for (uint32_t e = hasard(graine) % 30; e > 0; --e) l = cons(IntToEnt(static_cast<int32_t>(e)), l);
+            v = l;
+            break;
           }
-          put_prop(o, v, StrToSym("champ" + std::to_string(k)));
+          default: v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
         }
-        faites.push_back(o);
-        tampons.push_back(std::string(8 + hasard(graine) % 2000, 'y'));
+        put_prop(o, v, StrToSym("champ" + std::to_string(k)));
       }
-      // Two records in three are freed, in random order; one buffer in two.
-      for (size_t i = faites.size(); i > 1; --i) std::swap(faites[i - 1], faites[hasard(graine) % i]);
-      for (size_t i = 0; i < faites.size(); ++i) {
-        if (i % 3 == 0) {
-          incr_compte(faites[i]);
-          gardees.push_back(faites[i]);
-        } else {
-          liberer(faites[i]);
-        }
-      }
-      faites.clear();
-      for (size_t i = 0; i < tampons.size(); ++i)
-        if (hasard(graine) % 2) textes.push_back(std::move(tampons[i]));
-      tampons.clear();
+      faites.push_back(o);
+      tampons.push_back(std::string(8 + hasard(graine) % 2000, 'y'));
     }
+    // Two records in three are freed, in random order; one buffer in two.
+    for (size_t i = faites.size(); i > 1; --i) std::swap(faites[i - 1], faites[hasard(graine) % i]);
+    for (size_t i = 0; i < faites.size(); ++i) {
+      if (i % 3 == 0) {
+        incr_compte(faites[i]);
+        gardees.push_back(faites[i]);
+      } else {
+        liberer(faites[i]);
+      }
+    }
+    for (size_t i = 0; i < tampons.size(); ++i)
+      if (hasard(graine) % 2) textes.push_back(std::move(tampons[i]));
     fixer_chaines_uniques(uniques);
   }
 };
@@ -235,10 +265,12 @@ struct Fragmentation {
 void BM_lire_tas_fragmente(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   static Fragmentation* fragmentation = new Fragmentation();
-  benchmark::DoNotOptimize(fragmentation);
   TMemoryFile m("competition.vdw");
   m.lignes = f.lignes;
-  const double mediane = mesurer_lecture(state, f, m);
+  const double mediane = mesurer_lecture(state, f, m, [] {
+    fragmentation->entre_lectures();
+    refroidir_caches();
+  });
   if (lecture_tas_neuf > 0) state.counters["ratio"] = mediane / lecture_tas_neuf;
 }
 

@@ -24,16 +24,18 @@ struct Page {
   std::uint32_t bloc;       // block size
   std::uint32_t mots;       // words of the map in use
   std::uint32_t curseur;    // no free block lies in a word before this one
+  std::uint32_t utilises;   // blocks made (or in the reserve) and not given back
   bool listee;              // in that list
   std::uint64_t libres[MOTS_MAX];  // one bit a block, set while the block is free
 };
 constexpr std::size_t ENTETE = (sizeof(Page) + PAS - 1) / PAS * PAS;
 
-// One size of blocks: the page blocks are taken from, and the other pages that have free
-// blocks, most recently freed into first.
+// One size of blocks: the page blocks are taken from, the other pages that have free
+// blocks, most recently freed into first, and the pages found with every block free.
 struct Classe {
   Page* courante;
   Page* disponibles;
+  Page* vides;
 };
 
 constinit Classe classes[NB_CLASSES]{};
@@ -79,28 +81,44 @@ Page* nouvelle_page(std::uint32_t bloc) {
 constinit int groupes_ouverts = 0;
 constinit Page* mises_de_cote[NB_CLASSES]{};
 
-// The current page of the size is full: the next page with free blocks, or a new page. A
-// page with less than a quarter of its blocks free is passed over (it is listed again at
-// its next freed block): values made there would lie scattered among older ones. Values
-// made together take only pages with at most an eighth of their blocks in use.
+inline Page* prendre(Page*& liste) {
+  Page* p = liste;
+  if (p) {
+    liste = p->suivante;
+    p->suivante = nullptr;
+    p->listee = false;
+  }
+  return p;
+}
+inline void poser(Page*& liste, Page* p) {
+  p->listee = true;
+  p->suivante = liste;
+  liste = p;
+}
+
+// The current page of the size is full: another page, or a new one. Ordinary values fill
+// the pages that have some blocks free (a page with less than a quarter of its blocks free
+// is passed over, and listed again at its next freed block: values made there would lie
+// scattered among older ones), then the empty pages. Values made together take the empty
+// pages first, then pages with at most an eighth of their blocks in use, so that they lie
+// side by side rather than among the survivors of other work.
 Page* changer_page(Classe& c, std::uint32_t bloc) {
-  while (Page* d = c.disponibles) {
-    c.disponibles = d->suivante;
-    d->suivante = nullptr;
-    d->listee = false;
+  const bool groupe = groupes_ouverts > 0;
+  if (groupe && c.vides) return c.courante = prendre(c.vides);
+  while (Page* d = prendre(c.disponibles)) {
+    if (d->utilises == 0) {
+      if (groupe) return c.courante = d;
+      poser(c.vides, d);
+      continue;
+    }
     std::size_t libres = 0;
     for (std::uint32_t w = d->curseur; w < d->mots; ++w)
       libres += static_cast<std::size_t>(__builtin_popcountll(d->libres[w]));
     const std::size_t places = static_cast<std::size_t>(d->mots) * 64;
-    if (groupes_ouverts == 0 ? libres * 4 >= places : libres * 8 >= places * 7)
-      return c.courante = d;
-    if (groupes_ouverts > 0 && libres * 4 >= places) {
-      Page*& cote = mises_de_cote[bloc / PAS - 1];
-      d->listee = true;
-      d->suivante = cote;
-      cote = d;
-    }
+    if (groupe ? libres * 8 >= places * 7 : libres * 4 >= places) return c.courante = d;
+    if (groupe && libres * 4 >= places) poser(mises_de_cote[bloc / PAS - 1], d);
   }
+  if (c.vides) return c.courante = prendre(c.vides);
   return c.courante = nouvelle_page(bloc);
 }
 
@@ -130,6 +148,7 @@ void* allouer_lent(std::size_t taille) {
     if (w < p->mots) {
       r.libres = p->libres[w];
       p->libres[w] = 0;
+      p->utilises += static_cast<std::uint32_t>(__builtin_popcountll(r.libres));
       r.base = premier_bloc(p) + static_cast<std::size_t>(w) * 64 * bloc;
       break;
     }
@@ -151,13 +170,10 @@ void rendre(void* b, std::size_t taille) noexcept {
   const std::uint32_t w = k >> 6;
   p->libres[w] |= std::uint64_t{1} << (k & 63);
   if (w < p->curseur) p->curseur = w;
+  --p->utilises;
   EMPOISONNER(b, p->bloc);
   Classe& c = classes[p->bloc / PAS - 1];
-  if (!p->listee && p != c.courante) {
-    p->listee = true;
-    p->suivante = c.disponibles;
-    c.disponibles = p;
-  }
+  if (!p->listee && p != c.courante) poser(c.disponibles, p);
 }
 
 GardeValeursGroupees::GardeValeursGroupees() { ++groupes_ouverts; }
@@ -165,11 +181,7 @@ GardeValeursGroupees::GardeValeursGroupees() { ++groupes_ouverts; }
 GardeValeursGroupees::~GardeValeursGroupees() {
   if (--groupes_ouverts > 0) return;
   for (std::size_t i = 0; i < NB_CLASSES; ++i) {
-    while (Page* p = mises_de_cote[i]) {
-      mises_de_cote[i] = p->suivante;
-      p->suivante = classes[i].disponibles;
-      classes[i].disponibles = p;
-    }
+    while (Page* p = prendre(mises_de_cote[i])) poser(classes[i].disponibles, p);
   }
 }
 

@@ -63,6 +63,8 @@ inline void compter(Alo* v) {
 constexpr int LARGEUR_EXTRAIT = 60;
 
 const char FIN_TEXTE[] = {MARQUE_FIN, '\0'};
+// How many lines ahead of the current one the reader asks the memory for.
+constexpr size_t AVANCE = 8;
 
 // Memo of the short names and texts met by the reader: the first 16 bytes of a token of at
 // most 16 bytes (zeros past its end) and its length give its value without hashing and
@@ -233,7 +235,15 @@ class Lecteur {
       const char* brut;
       size_t taille;
       if (f_.ligne_suivante >= 0 && static_cast<size_t>(f_.ligne_suivante) < f_.lignes.size()) {
-        const std::string& l = f_.lignes[static_cast<size_t>(f_.ligne_suivante)];
+        const size_t k = static_cast<size_t>(f_.ligne_suivante);
+        // The lines of a file loaded into a busy heap lie anywhere in memory: the one a few
+        // lines ahead is fetched while this one is read.
+        if (k + AVANCE < f_.lignes.size()) {
+          const std::string& loin = f_.lignes[k + AVANCE];
+          __builtin_prefetch(loin.data());
+          __builtin_prefetch(loin.data() + 64);
+        }
+        const std::string& l = f_.lignes[k];
         brut = l.data();
         taille = l.size();
         ++f_.ligne_suivante;
