@@ -6,8 +6,8 @@
 // Target: the reader takes the competition file (3 MiB) from a loaded memory file at 200 MB/s
 // or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
 // way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
-// the ratio of its median reading time to the fresh heap's). The two run first, before the
-// other benchmarks touch the heap.
+// the ratio of its best reading time to the fresh heap's, and of the median times). The two
+// run first, before the other benchmarks touch the heap.
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
@@ -132,12 +132,17 @@ Fichier& fichier_de(size_t octets) {
 constexpr int64_t MO = 1 << 20;
 constexpr int64_t FICHIER_COMPETITION = MO * 3;
 
+// The best and the median time of the readings of one benchmark, in seconds.
+struct Lectures {
+  double meilleure = 0, mediane = 0;
+};
+
 // Readings of the file from its memory file, the lines already loaded (the reader never
 // changes them), each value freed outside the timing. Besides the mean time of the
-// benchmark, reports the median reading ("MB_s_median"), which other work on the machine
-// disturbs less; result that median in seconds. `entre` runs after each reading, outside the
-// timing.
-double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
+// benchmark, reports the best and the median reading ("MB_s_best", "MB_s_median"), which
+// other work on the machine disturbs less (it can only add time). `entre` runs after each
+// reading, outside the timing.
+Lectures mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
                        const std::function<void()>& entre = {}) {
   std::vector<double> durees;
   for (auto _ : state) {
@@ -157,15 +162,16 @@ double mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(f.texte.size()));
   state.counters["file_MB"] = static_cast<double>(f.texte.size()) / 1e6;
-  if (durees.empty()) return 0;
-  std::nth_element(durees.begin(), durees.begin() + static_cast<std::ptrdiff_t>(durees.size() / 2), durees.end());
-  const double mediane = durees[durees.size() / 2];
-  state.counters["MB_s_median"] = static_cast<double>(f.texte.size()) / 1e6 / mediane;
-  return mediane;
+  if (durees.empty()) return {};
+  std::sort(durees.begin(), durees.end());
+  const Lectures l{durees.front(), durees[durees.size() / 2]};
+  state.counters["MB_s_best"] = static_cast<double>(f.texte.size()) / 1e6 / l.meilleure;
+  state.counters["MB_s_median"] = static_cast<double>(f.texte.size()) / 1e6 / l.mediane;
+  return l;
 }
 
-// Median seconds of one reading on the fresh heap, for the ratio of the fragmented one.
-double lecture_tas_neuf = 0;
+// The readings on the fresh heap, for the ratios of the fragmented ones.
+Lectures lecture_tas_neuf;
 
 // Between two readings the caches are filled with other data, as the work between two loads
 // does (and as the fragmenting rounds do), so that both readings start from cold caches and
@@ -267,11 +273,15 @@ void BM_lire_tas_fragmente(benchmark::State& state) {
   static Fragmentation* fragmentation = new Fragmentation();
   TMemoryFile m("competition.vdw");
   m.lignes = f.lignes;
-  const double mediane = mesurer_lecture(state, f, m, [] {
+  const Lectures l = mesurer_lecture(state, f, m, [] {
     fragmentation->entre_lectures();
     refroidir_caches();
   });
-  if (lecture_tas_neuf > 0) state.counters["ratio"] = mediane / lecture_tas_neuf;
+  // The ratio of the best times (what the heap costs), and of the median times.
+  if (lecture_tas_neuf.meilleure > 0) {
+    state.counters["ratio"] = l.meilleure / lecture_tas_neuf.meilleure;
+    state.counters["ratio_median"] = l.mediane / lecture_tas_neuf.mediane;
+  }
 }
 
 void BM_lire(benchmark::State& state) {
