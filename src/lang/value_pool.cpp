@@ -4,8 +4,6 @@
 #include <new>
 #include <vector>
 
-#define EMPOISONNER VALDORE_EMPOISONNER
-#define DESEMPOISONNER VALDORE_DESEMPOISONNER
 
 namespace valdore::pool_valeurs {
 
@@ -72,7 +70,7 @@ Page* nouvelle_page(std::uint32_t bloc) {
   p->inverse = ((std::uint64_t{1} << 32) + bloc - 1) / bloc;
   p->mots = static_cast<std::uint32_t>((nb + 63) / 64);
   for (std::size_t k = 0; k < nb; ++k) p->libres[k >> 6] |= std::uint64_t{1} << (k & 63);
-  EMPOISONNER(premier_bloc(p), nb * bloc);
+  VALDORE_EMPOISONNER(premier_bloc(p), nb * bloc);
   return p;
 }
 
@@ -171,7 +169,7 @@ void rendre(void* b, std::size_t taille) noexcept {
   p->libres[w] |= std::uint64_t{1} << (k & 63);
   if (w < p->curseur) p->curseur = w;
   --p->utilises;
-  EMPOISONNER(b, p->bloc);
+  VALDORE_EMPOISONNER(b, p->bloc);
   Classe& c = classes[p->bloc / PAS - 1];
   if (!p->listee && p != c.courante) poser(c.disponibles, p);
 }

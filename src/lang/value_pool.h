@@ -4,11 +4,12 @@
 // state of the heap, and a read that follows much earlier work takes its blocks one page at
 // a time rather than from all over memory.
 //
-// Values belong to the main thread (as the interning tables do): the pool takes no lock.
 // The free blocks of a page are kept as a bit map, so that a page hands out its blocks in
-// the order of their addresses, however they were freed.
-// Pages are never given back; a page whose blocks are all free serves the next values of
-// its size. Blocks larger than the biggest size class go to the global operator new.
+// the order of their addresses, however they were freed. Pages are never given back; a page
+// whose blocks are all free serves the next values of its size. Blocks larger than the
+// biggest size class go to the global operator new.
+//
+// Values belong to the main thread (as the interning tables do): the pool takes no lock.
 //
 // Under AddressSanitizer a freed block is poisoned until it is made again, so that a value
 // used after it was freed is still reported.
