@@ -2,16 +2,30 @@
 // pools, an A256 table and the rankings, wrapped in lines of 80 columns as the program
 // writes them. Reports the throughput (bytes per second) of reading, of writing, and of
 // loading from disk, at several sizes, with the fitted complexity (it must be linear).
+//
+// Target: the reader takes the competition file (3 MiB) from a loaded memory file at 200 MB/s
+// or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
+// way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
+// the ratio of its best reading time to the fresh heap's, and of the median times). The two
+// run first, before the other benchmarks touch the heap.
+#include "lang/dates.h"
+#include "lang/lists.h"
 #include "lang/memory_file.h"
+#include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace valdore;
@@ -115,6 +129,161 @@ Fichier& fichier_de(size_t octets) {
   return *f;
 }
 
+constexpr int64_t MO = 1 << 20;
+constexpr int64_t FICHIER_COMPETITION = MO * 3;
+
+// The best and the median time of the readings of one benchmark, in seconds.
+struct Lectures {
+  double meilleure = 0, mediane = 0;
+};
+
+// Readings of the file from its memory file, the lines already loaded (the reader never
+// changes them), each value freed outside the timing. Besides the mean time of the
+// benchmark, reports the best and the median reading ("MB_s_best", "MB_s_median"), which
+// other work on the machine disturbs less (it can only add time). `entre` runs after each
+// reading, outside the timing.
+Lectures mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
+                       const std::function<void()>& entre = {}) {
+  std::vector<double> durees;
+  for (auto _ : state) {
+    m.ligne_suivante = 0;
+    m.ligne_courante.clear();
+    m.colonne = 1;
+    m.longueur = 0;
+    const auto debut = std::chrono::steady_clock::now();
+    Alo* v = lire(m);
+    benchmark::DoNotOptimize(v);
+    durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    state.PauseTiming();
+    liberer(v);
+    if (entre) entre();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(f.texte.size()));
+  state.counters["file_MB"] = static_cast<double>(f.texte.size()) / 1e6;
+  if (durees.empty()) return {};
+  std::sort(durees.begin(), durees.end());
+  const Lectures l{durees.front(), durees[durees.size() / 2]};
+  state.counters["MB_s_best"] = static_cast<double>(f.texte.size()) / 1e6 / l.meilleure;
+  state.counters["MB_s_median"] = static_cast<double>(f.texte.size()) / 1e6 / l.mediane;
+  return l;
+}
+
+// The readings on the fresh heap, for the ratios of the fragmented ones.
+Lectures lecture_tas_neuf;
+
+// Between two readings the caches are filled with other data, as the work between two loads
+// does (and as the fragmenting rounds do), so that both readings start from cold caches and
+// differ only by the state of the heap.
+void refroidir_caches() {
+  static std::vector<uint64_t>* autre = new std::vector<uint64_t>(64 << 17);  // 64 MiB
+  for (uint64_t& x : *autre) x += 1;
+  benchmark::DoNotOptimize(autre->data());
+}
+
+void BM_lire_tas_neuf(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  TMemoryFile m("competition.vdw");
+  m.lignes = f.lignes;
+  lecture_tas_neuf = mesurer_lecture(state, f, m, refroidir_caches);
+}
+
+// A fixed pseudo-random sequence, so that every run fragments the heap the same way.
+uint32_t hasard(uint32_t& graine) {
+  graine = graine * 1664525u + 1013904223u;
+  return graine >> 8;
+}
+
+// What a competition's work leaves in the heap: rounds of records with texts of every
+// length (not interned, as texts built by the program are), decimals, dates and lists of
+// varying lengths, printed texts and buffers, of which a random part is freed in random
+// order while the rest stays alive, as entities, pools and documents do. Forty rounds make
+// the warm-up; two more run between two readings (outside the timing), as the program's
+// work goes on between two loads, so that every reading meets a freshly fragmented heap.
+struct Fragmentation {
+  uint32_t graine = 2024;
+  std::vector<Alo*> gardees;
+  std::vector<std::string> textes;
+
+  Fragmentation() {
+    for (int t = 0; t < 40; ++t) tour();
+  }
+
+  void entre_lectures() {
+    tour();
+    tour();
+    // The survivors stay about as many: as many random ones as the two rounds kept go.
+    while (gardees.size() > 40 * 4000 / 3) {
+      std::swap(gardees[hasard(graine) % gardees.size()], gardees.back());
+      dereferencer(gardees.back());
+      gardees.pop_back();
+    }
+    while (textes.size() > 40 * 4000 / 2) {
+      std::swap(textes[hasard(graine) % textes.size()], textes.back());
+      textes.pop_back();
+    }
+  }
+
+  void tour() {
+    const bool uniques = chaines_uniques();
+    fixer_chaines_uniques(false);
+    std::vector<Alo*> faites;
+    std::vector<std::string> tampons;
+    for (int i = 0; i < 4000; ++i) {
+      Objet* o = creer_objet();
+      const int nb = 3 + static_cast<int>(hasard(graine) % 20);
+      for (int k = 0; k < nb; ++k) {
+        Alo* v = nullptr;
+        switch (hasard(graine) % 5) {
+          case 0: v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x')); break;
+          case 1: v = nouveau_decimal(hasard(graine) / 7.0); break;
+          case 2: v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020); break;
+          case 3: {
+            Alo* l = nullptr;
+            for (uint32_t e = hasard(graine) % 30; e > 0; --e) l = cons(IntToEnt(static_cast<int32_t>(e)), l);
+            v = l;
+            break;
+          }
+          default: v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
+        }
+        put_prop(o, v, StrToSym("champ" + std::to_string(k)));
+      }
+      faites.push_back(o);
+      tampons.push_back(std::string(8 + hasard(graine) % 2000, 'y'));
+    }
+    // Two records in three are freed, in random order; one buffer in two.
+    for (size_t i = faites.size(); i > 1; --i) std::swap(faites[i - 1], faites[hasard(graine) % i]);
+    for (size_t i = 0; i < faites.size(); ++i) {
+      if (i % 3 == 0) {
+        incr_compte(faites[i]);
+        gardees.push_back(faites[i]);
+      } else {
+        liberer(faites[i]);
+      }
+    }
+    for (size_t i = 0; i < tampons.size(); ++i)
+      if (hasard(graine) % 2) textes.push_back(std::move(tampons[i]));
+    fixer_chaines_uniques(uniques);
+  }
+};
+
+void BM_lire_tas_fragmente(benchmark::State& state) {
+  Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
+  static Fragmentation* fragmentation = new Fragmentation();
+  TMemoryFile m("competition.vdw");
+  m.lignes = f.lignes;
+  const Lectures l = mesurer_lecture(state, f, m, [] {
+    fragmentation->entre_lectures();
+    refroidir_caches();
+  });
+  // The ratio of the best times (what the heap costs), and of the median times.
+  if (lecture_tas_neuf.meilleure > 0) {
+    state.counters["ratio"] = l.meilleure / lecture_tas_neuf.meilleure;
+    state.counters["ratio_median"] = l.mediane / lecture_tas_neuf.mediane;
+  }
+}
+
 void BM_lire(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   TMemoryFile m("competition.vdw");
@@ -165,10 +334,10 @@ void BM_charger_et_lire(benchmark::State& state) {
                           static_cast<int64_t>(f.texte.size()));
 }
 
-constexpr int64_t MO = 1 << 20;
-
 }  // namespace
 
+BENCHMARK(BM_lire_tas_neuf)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lire_tas_fragmente)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_lire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ecrire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)

@@ -1,6 +1,7 @@
 #include "lang/values.h"
 
 #include "lang/value_diagnostics.h"
+#include "lang/value_pool.h"
 
 #include "base/code_page.h"
 #include "base/console.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -108,17 +110,28 @@ uint64_t melanger(uint64_t h) {
   return h;
 }
 
-uint64_t fnv1a(std::string_view s) {
-  uint64_t h = 14695981039346656037ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
+// The hash of a text, eight bytes at a time (names and texts are hashed at every lookup of
+// a reader, so the hash must not cost a multiplication per byte).
+uint64_t hache_texte(std::string_view s) {
+  const char* d = s.data();
+  size_t n = s.size();
+  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  for (; n >= 8; d += 8, n -= 8) {
+    uint64_t mot;
+    std::memcpy(&mot, d, 8);
+    h = (h ^ mot) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 29;
   }
-  return h;
+  if (n) {
+    uint64_t mot = 0;
+    std::memcpy(&mot, d, n);
+    h = (h ^ mot) * 0xc4ceb9fe1a85ec53ULL;
+  }
+  return melanger(h);
 }
 
-uint64_t hache(const Chaine* c) { return melanger(fnv1a(c->texte)); }
-uint64_t hache(const Symbole* s) { return melanger(fnv1a(s->nom)); }
+uint64_t hache(const Chaine* c) { return hache_texte(c->texte); }
+uint64_t hache(const Symbole* s) { return hache_texte(s->nom); }
 uint64_t hache(const Entier* e) { return melanger(static_cast<uint32_t>(e->valeur)); }
 
 template <class T>
@@ -185,7 +198,7 @@ TableInterne<Symbole>& table_symboles() {
   return *t;
 }
 
-Chaine* chercher_chaine(const std::string& texte, uint64_t h) {
+Chaine* chercher_chaine(std::string_view texte, uint64_t h) {
   auto& t = table_chaines();
   for (Chaine* c = t.tetes[t.indice(h)]; c; c = c->suivant)
     if (c->texte == texte) return c;
@@ -193,9 +206,11 @@ Chaine* chercher_chaine(const std::string& texte, uint64_t h) {
 }
 
 // Whether this text is the interned one of its table.
-bool est_internee(const Chaine* c) {
-  return chercher_chaine(c->texte, melanger(fnv1a(c->texte))) == c;
-}
+bool est_internee(const Chaine* c) { return chercher_chaine(c->texte, hache(c)) == c; }
+
+// The interned integers from 0 to this bound, found without a lookup.
+constexpr int32_t PETITS_ENTIERS = 4096;
+Entier* petits_entiers[PETITS_ENTIERS] = {};
 
 }  // namespace
 
@@ -426,6 +441,9 @@ std::string prefixe_compte(const std::string& options, int16_t compte) {
   if (options.find('N') == std::string::npos) return std::string();
   return "<" + std::to_string(compte) + ">";
 }
+
+void* Alo::operator new(std::size_t taille) { return pool_valeurs::allouer(taille); }
+void Alo::operator delete(void* p, std::size_t taille) noexcept { pool_valeurs::rendre(p, taille); }
 
 std::string Alo::en_texte(const std::string& options) const {
   return prefixe_compte(options, compte);
@@ -719,10 +737,12 @@ void echanger(Alo*& a, Alo*& b) { std::swap(a, b); }
 // Atoms
 
 Entier* IntToEnt(int32_t n) {
+  const bool petit = n >= 0 && n < PETITS_ENTIERS;
+  if (petit && petits_entiers[n]) return petits_entiers[n];
   auto& t = table_entiers();
   uint64_t h = melanger(static_cast<uint32_t>(n));
   for (Entier* e = t.tetes[t.indice(h)]; e; e = e->suivant)
-    if (e->valeur == n) return e;
+    if (e->valeur == n) return petit ? petits_entiers[n] = e : e;
   Entier* e = nullptr;
   try {
     e = new Entier(n);
@@ -735,6 +755,7 @@ Entier* IntToEnt(int32_t n) {
   }
   e->compte = COMPTE_PERMANENT;
   t.inserer(e, h);
+  if (petit) petits_entiers[n] = e;
   return e;
 }
 
@@ -765,11 +786,13 @@ Alo* plus_entier(Alo* v, int32_t n) {
 
 Entier* incr_entier(const Alo* v) { return IntToEnt(somme_32(EntToInt(v), 1)); }
 
-Chaine* StrToChaine(const std::string& texte) {
-  if (!mode_chaines_uniques) return new Chaine(texte);
-  uint64_t h = melanger(fnv1a(texte));
+Chaine* StrToChaine(const std::string& texte) { return chaine_de_vue(texte); }
+
+Chaine* chaine_de_vue(std::string_view texte) {
+  if (!mode_chaines_uniques) return new Chaine(std::string(texte));
+  uint64_t h = hache_texte(texte);
   if (Chaine* c = chercher_chaine(texte, h)) return c;
-  Chaine* c = new Chaine(texte);
+  Chaine* c = new Chaine(std::string(texte));
   c->compte = COMPTE_PERMANENT;
   table_chaines().inserer(c, h);
   return c;
@@ -785,32 +808,45 @@ namespace {
 // The byte of a symbol name for a byte of the given text: lower-cased, a blank as "_".
 inline char car_de_nom(char c) { return c == ' ' ? '_' : minuscule_car(c); }
 
-bool nom_egal(const std::string& nom, std::string_view texte) {
-  if (nom.size() != texte.size()) return false;
-  for (size_t i = 0; i < texte.size(); ++i)
-    if (nom[i] != car_de_nom(texte[i])) return false;
-  return true;
-}
-}  // namespace
-
-Symbole* StrToSym(const std::string& texte) {
-  // Hash and compare the final name as it is read, so that a lookup builds no string.
-  std::string_view source = texte.empty() ? std::string_view("_") : std::string_view(texte);
-  uint64_t h = 14695981039346656037ULL;
-  for (char c : source) {
-    h ^= static_cast<unsigned char>(car_de_nom(c));
-    h *= 1099511628211ULL;
+// The final names of bytes, computed once.
+struct NomsDeCaracteres {
+  char nom[256];
+  NomsDeCaracteres() {
+    for (int c = 0; c < 256; ++c) nom[c] = car_de_nom(static_cast<char>(c));
   }
-  h = melanger(h);
+};
+const NomsDeCaracteres& noms_de_caracteres() {
+  static const NomsDeCaracteres n;
+  return n;
+}
+
+Symbole* symbole_du_nom(std::string_view nom) {
+  const uint64_t h = hache_texte(nom);
   auto& t = table_symboles();
   for (Symbole* s = t.tetes[t.indice(h)]; s; s = s->suivant)
-    if (nom_egal(s->nom, source)) return s;
-  std::string nom(source);
-  for (char& c : nom) c = car_de_nom(c);
-  Symbole* s = new Symbole(std::move(nom));
+    if (s->nom == nom) return s;
+  Symbole* s = new Symbole(std::string(nom));
   s->compte = COMPTE_PERMANENT;
   t.inserer(s, h);
   return s;
+}
+}  // namespace
+
+Symbole* StrToSym(const std::string& texte) { return symbole_de_vue(texte); }
+
+Symbole* symbole_de_vue(std::string_view texte) {
+  if (texte.empty()) return symbole_du_nom("_");
+  // The final name is made on the stack for the usual lengths, then hashed and compared.
+  const char* noms = noms_de_caracteres().nom;
+  char pile[128];
+  std::string long_nom;
+  char* nom = pile;
+  if (texte.size() > sizeof pile) {
+    long_nom.resize(texte.size());
+    nom = long_nom.data();
+  }
+  for (size_t i = 0; i < texte.size(); ++i) nom[i] = noms[static_cast<unsigned char>(texte[i])];
+  return symbole_du_nom(std::string_view(nom, texte.size()));
 }
 
 Symbole* AloToSym(const Alo* v) { return StrToSym(AloToStr(v)); }

@@ -26,8 +26,10 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace valdore {
 
@@ -51,6 +53,10 @@ class Alo {
   Alo(const Alo&) = delete;
   Alo& operator=(const Alo&) = delete;
   virtual ~Alo() = default;
+
+  // Every value is made in the value pool (value_pool.h), not on the general heap.
+  static void* operator new(std::size_t taille);
+  static void operator delete(void* p, std::size_t taille) noexcept;
 
   virtual Genre genre() const { return Genre::alo; }
   // The printed text under an options text (option letters: see the printer).
@@ -277,6 +283,10 @@ Alo* plus_entier(Alo* v, int32_t n);
 Entier* incr_entier(const Alo* v);
 // A chaine: interned in unique-strings mode, else new with count 0.
 Chaine* StrToChaine(const std::string& texte);
+// StrToChaine and StrToSym of a text given as a view: when the value exists already
+// nothing is built (the readers look up every text and name they meet this way).
+Chaine* chaine_de_vue(std::string_view texte);
+Symbole* symbole_de_vue(std::string_view texte);
 // The name of a symbol or the text of a chaine; empty for anything else.
 std::string texte_atome(const Alo* v);
 // The interned symbol of the final name: the text lower-cased by the code page, each blank

@@ -237,6 +237,89 @@ TEST_F(Syntaxe, ReadErrorsPointAtTheirLineAndColumn) {
   }
 }
 
+// The memory file after a read is where the line feeder would have left it: the current
+// line with its control characters made blanks up to the comment, column, length, numbers.
+TEST_F(Syntaxe, TheMemoryFileIsLeftAsTheLineFeederLeavesIt) {
+  const std::vector<std::string> lignes = {"(a", "", "\tb) ; c\x01 d", "  x\x02y"};
+  TMemoryFile f = fichier(lignes);
+  Alo* v = lire(f);
+  EXPECT_EQ(AloToStr(v), "(a b)");
+  liberer(v);
+  TMemoryFile g = fichier(lignes);
+  g.LigneSuivante(true, false);
+  g.LigneSuivante(true, false);
+  EXPECT_EQ(f.ligne_courante, g.ligne_courante);
+  EXPECT_EQ(f.longueur, g.longueur);
+  EXPECT_EQ(f.numero_ligne, g.numero_ligne);
+  EXPECT_EQ(f.ligne_suivante, g.ligne_suivante);
+  EXPECT_EQ(f.colonne, 4);
+  EXPECT_EQ(AloToStr(v = lire(f)), "x");
+  EXPECT_EQ(AloToStr(v = lire(f)), "y");
+  EXPECT_EQ(lire(f), nullptr);
+  EXPECT_TRUE(f.a_la_fin());
+  EXPECT_EQ(f.numero_ligne, 5);
+}
+
+// Texts and names read the same wherever they stand: interned texts are the values
+// StrToChaine gives; with texts not interned every text read is a value of its own.
+TEST_F(Syntaxe, TextsAndNamesReadAsTheirInterningGives) {
+  const std::string texte =
+      "(\"PARIS EC\" \"PARIS EC\" Nom NOM \"un texte de plus de seize lettres\" "
+      "\"un texte de plus de seize lettres\" \"\" \"\")";
+  fixer_chaines_uniques(true);
+  Alo* interne = StrToChaine("PARIS EC");
+  for (int fois = 0; fois < 2; ++fois) {
+    Alo* v = StrToAlo(texte);
+    EXPECT_EQ(nieme(v, 0), StrToChaine("PARIS EC"));
+    EXPECT_EQ(nieme(v, 1), StrToChaine("PARIS EC"));
+    EXPECT_EQ(nieme(v, 2), StrToSym("nom"));
+    EXPECT_EQ(nieme(v, 3), StrToSym("nom"));
+    EXPECT_EQ(nieme(v, 4), StrToChaine("un texte de plus de seize lettres"));
+    EXPECT_EQ(nieme(v, 5), nieme(v, 4));
+    EXPECT_EQ(nieme(v, 6), StrToChaine(""));
+    EXPECT_EQ(compte(nieme(v, 0)), COMPTE_PERMANENT);
+    liberer(v);
+  }
+  fixer_chaines_uniques(false);
+  Alo* v = StrToAlo(texte);
+  EXPECT_NE(nieme(v, 0), nieme(v, 1));
+  EXPECT_NE(nieme(v, 0), interne) << "a text read is a value of its own";
+  EXPECT_EQ(compte(nieme(v, 0)), 1);
+  EXPECT_EQ(AloToStr(nieme(v, 1)), "PARIS EC");
+  EXPECT_NE(nieme(v, 6), nieme(v, 7));
+  liberer(v);
+}
+
+// Dates, times of day and chronos come out of the reader as lire_temps makes them.
+TEST_F(Syntaxe, TimesReadAsTheirParserMakesThem) {
+  struct Cas {
+    const char* prefixe;
+    char genre;
+    const char* texte;
+  };
+  const Cas cas[] = {
+      {"~", '?', "12/5/2021"}, {"~", '?', "1/2/03"},   {"~", '?', "0/0/0"},
+      {"~", '?', "31/2/2020"}, {"~", '?', "9:30"},     {"~", '?', "23:75"},
+      {"~", '?', "1/2"},       {"~", '?', "12:30:00"}, {"~", '?', "5"},
+      {"~", '?', "12345/1/1"}, {"~", '?', "1/2/3/4"},  {"~", '?', "9:30.5"},
+      {"~", '?', "1/2:3"},     {"~", '?', " 9:30"},    {"~~", 'C', "05:10.00"},
+      {"~~", 'C', "0:00.00"},  {"~~", 'C', "61:75.99"}, {"~~", 'C', "5:10.5"},
+      {"~~", 'C', "7.25"},     {"~~", 'C', "5:10"},     {"~~", 'C', "1/2/2003"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.prefixe) + c.texte);
+    Alo* lu = StrToAlo(std::string("\"") + c.prefixe + c.texte + "\"");
+    Alo* attendu = lire_temps(c.genre, c.texte);
+    ASSERT_EQ(lu == nullptr, attendu == nullptr);
+    if (lu) {
+      EXPECT_EQ(lu->genre(), attendu->genre());
+      EXPECT_TRUE(egal_alo(lu, attendu)) << AloToStrOpt("R", lu) << " " << AloToStrOpt("R", attendu);
+    }
+    liberer(lu);
+    liberer(attendu);
+  }
+}
+
 // Decimals of 10^9 and more, as the printer writes them, read back from a file as decimals;
 // a text typed alone keeps the limit.
 TEST_F(Syntaxe, LargeDecimalsRoundTripThroughFiles) {
