@@ -227,6 +227,8 @@ void effacer_classement_provisoire() {
   effacement_du() = true;
 }
 
+namespace fiche_poules {
+
 bool creer_poules(int tour, Alo* lignes) {
   try {
     Alo* ligne_tour = tour_de_poules_formule(tour);
@@ -392,5 +394,7 @@ bool constitution2Click() {
   if (suites.rafraichir_fenetre_poules) suites.rafraichir_fenetre_poules();
   return true;
 }
+
+}  // namespace fiche_poules
 
 }  // namespace valdore

@@ -60,6 +60,10 @@ bool est_critere_decalage(Alo* classe, Alo* tour);
 
 // ---- the composition ----
 
+// The operations of the pools window (TFichePoules), which calls them from its menu item and
+// button; their own namespace keeps them apart from the tables window's operations of the
+// same names.
+namespace fiche_poules {
 // The menu command "constitution": the whole composition of the current round. True when
 // the pools were made.
 bool constitution2Click();
@@ -67,6 +71,7 @@ bool constitution2Click();
 // entity, in entry order): the dialogs, the round values, the placement, the pool objects
 // and the checks. True when done; false when cancelled or failed.
 bool creer_poules(int tour, Alo* lignes);
+}  // namespace fiche_poules
 // The size from which the pools of a wheelchair competition are doubled (asked, starting
 // at the largest size), stored as the round's dedouble_poules.
 void dedoubler_poules_handisport(Alo* tour, int taille);

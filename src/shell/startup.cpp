@@ -12,6 +12,7 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
+#include "pools/barrage.h"
 #include "pools/pool_services_layer.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
@@ -31,6 +32,7 @@
 #include "tables/table_services.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
+#include "shell/pool_commands.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {
@@ -102,6 +104,8 @@ void installer_services_programme() {
   installer_services_tableaux_moteur();
   installer_classements_poules();
   installer_poules_saisie();
+  // Ties at a cut are settled in the barrage dialog.
+  installer_barrages();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
 }
@@ -230,8 +234,9 @@ void preparer_fenetres() {
 
 void installer_commandes(TFicheAppli& fiche) {
   // The competition folder's commands (opening, creating, saving, closing) install
-  // themselves here when they are built.
-  (void)fiche;
+  // themselves here when they are built; the pools phase's commands go to the competition
+  // menu.
+  installer_commandes_poules(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {

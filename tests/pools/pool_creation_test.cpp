@@ -80,7 +80,7 @@ TEST_F(CreationPoules, ARoundIsComposedIntoThePoolStore) {
   port().ajouter_reponse(R::champs({"3"}));
   port().ajouter_reponse(R::oui());
   port().ajouter_reponse(R::champs({"14"}));
-  ASSERT_TRUE(constitution2Click());
+  ASSERT_TRUE(fiche_poules::constitution2Click());
   EXPECT_EQ(port().reponses_en_attente(), 0u);
   // The dialog of the number of pools showed the suggestions; 11 was an error.
   const std::string premier = port().texte(0);
@@ -117,12 +117,12 @@ TEST_F(CreationPoules, CancelsLeaveTheRoundAtItsComposition) {
   etat("poules", "constitution", 1);
   // The number of pools cancelled.
   port().ajouter_reponse(R::annuler());
-  EXPECT_FALSE(constitution2Click());
+  EXPECT_FALSE(fiche_poules::constitution2Click());
   // The qualified cancelled, after the confirmation.
   port().ajouter_reponse(R::champs({"3"}));
   port().ajouter_reponse(R::oui());
   port().ajouter_reponse(R::annuler());
-  EXPECT_FALSE(constitution2Click());
+  EXPECT_FALSE(fiche_poules::constitution2Click());
   EXPECT_EQ(nb_poules_en_cache(), 0);
   EXPECT_EQ(get_fic_clas("claspou_init_1.txt"), nullptr);
   EXPECT_TRUE(etat_est("poules", "constitution"));
@@ -132,7 +132,7 @@ TEST_F(CreationPoules, CancelsLeaveTheRoundAtItsComposition) {
   port().ajouter_reponse(R::champs({"2"}));
   port().ajouter_reponse(R::non());
   port().ajouter_reponse(R::annuler());
-  EXPECT_FALSE(constitution2Click());
+  EXPECT_FALSE(fiche_poules::constitution2Click());
   EXPECT_EQ(port().posees().size(), 3u);
   EXPECT_EQ(port().texte(2).rfind(message("poules_tno", IntToEnt(1)), 0), 0u);
 }
@@ -140,7 +140,7 @@ TEST_F(CreationPoules, CancelsLeaveTheRoundAtItsComposition) {
 TEST_F(CreationPoules, NobodyToEnterIsSaid) {
   tour(1);
   etat("poules", "constitution", 1);
-  EXPECT_FALSE(constitution2Click());
+  EXPECT_FALSE(fiche_poules::constitution2Click());
   EXPECT_EQ(port().dernier_texte(), texte("PasDeTireur"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(CreationPoules, QualifiedPerPoolLimitTheIndex) {
   etat("poules", "constitution", 1);
   port().ajouter_reponse(R::champs({"2"}));
   port().ajouter_reponse(R::oui());
-  ASSERT_TRUE(constitution2Click());
+  ASSERT_TRUE(fiche_poules::constitution2Click());
   EXPECT_EQ(get_prop_entier(r, StrToSym("qualifies_indice")), 2);
   EXPECT_EQ(get_prop_entier(r, StrToSym("qualifies")), 8);
   EXPECT_EQ(membres(1), "T01 T04 T05 T08");
