@@ -3,8 +3,10 @@
 #include "pools/bout_order.h"
 #include "pools/formula_services.h"
 #include "pools/pool_store.h"
+#include "pools/provisional_ranking.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "pools/round_closing.h"
 #include "services/pool_services.h"
 
 namespace valdore {
@@ -24,8 +26,19 @@ class ServicesCouchePoules : public ServicesFormule {
   void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
 
   bool charger_poules() override { return valdore::charger_poules(); }
-  Alo* classement_fin_tour(int tour) override {
-    return valdore::get_fic_clas("claspou_fin_" + std::to_string(tour) + ".txt");
+  Alo* classement_fin_tour(int tour) override { return valdore::classement_fin_tour(tour); }
+  Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs) override {
+    return valdore::classement_des_poules(final, par_rang_poule, nombre_tireurs);
+  }
+  bool cloturer_tour_poules(bool par_rang_poule) override {
+    return valdore::cloturer_tour_poules(par_rang_poule);
+  }
+  void calcule_tour_entier_tire(int tour) override { valdore::calcule_tour_entier_tire(tour); }
+  std::string titre_classement(char genre) override { return valdore::titre_classement(genre); }
+  bool classement_provisoire_du() override { return valdore::classement_provisoire_du(); }
+  void calculer_classement_provisoire() override { valdore::calculer_classement_provisoire(); }
+  Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) override {
+    return valdore::classement_provisoire(entites_dans_poules, nombre_lignes);
   }
   Alo* get_fic_clas(const std::string& nom_fichier) override {
     return valdore::get_fic_clas(nom_fichier);

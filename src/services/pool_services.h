@@ -89,8 +89,25 @@ class ServicesPoules {
   // ---- pools ----
   // Loads every pool of the current round; false after a load error.
   virtual bool charger_poules() { return true; }
-  // The ranking rows at the end of that round of pools.
+  // The entities of the entry ranking of that round, their ranking properties set from the
+  // ranking at the end of the round (a new list).
   virtual Alo* classement_fin_tour(int tour) { return nullptr; }
+  // The ranking of the current round (a new list of rows the caller frees): final closes
+  // the round (cut, stored rankings, next phase); nil when nothing was ranked.
+  virtual Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs) {
+    nombre_tireurs = 0;
+    return nullptr;
+  }
+  // The menu command that closes the current round; true when it was closed.
+  virtual bool cloturer_tour_poules(bool par_rang_poule) { return false; }
+  // The timer's job of the provisional ranking is due (a pool changed during the round).
+  virtual bool classement_provisoire_du() { return false; }
+  // The stored provisional ranking's entities with their groups and reasons (a new list).
+  virtual Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) {
+    entites_dans_poules = 0;
+    nombre_lignes = 0;
+    return nullptr;
+  }
   // The ranking rows stored under that file name, nil when it does not exist.
   virtual Alo* get_fic_clas(const std::string& nom_fichier) { return nullptr; }
   virtual Alo* get_poule(int tour, int numero, const std::string& appelant) { return nullptr; }

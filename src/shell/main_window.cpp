@@ -903,6 +903,14 @@ void TFicheAppli::installer_taches() {
   ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
           [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
+  // The provisional ranking of the round being fenced, after a pool changed; the next save
+  // writes it.
+  ajouter("FaireClasPoulesEnCours", Periode::s1, 0, 135,
+          [this] {
+            return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
+                   services_poules().classement_provisoire_du();
+          },
+          [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
   ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
     Alo *etat = nullptr, *sous = nullptr;
     int tour = 0;
