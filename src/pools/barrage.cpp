@@ -15,6 +15,7 @@
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "pools/round_closing.h"
 
 namespace valdore {
 
@@ -227,6 +228,9 @@ void installer_barrages() {
     traiter_barrage(false, false, lignes, ok, s("q"), s("x"), "non_exemptes", "exempte",
                     texte("bar_exemptes") + " - " + texte("rang") + " : " + std::to_string(coupe), coupe);
     return ok;
+  });
+  installer_barrage_tour([](Alo*& lignes, int coupe, const std::string& titre, bool& regle) {
+    return traiter_barrage(true, false, lignes, regle, s("e"), s("q"), "elimine", "qualifie", titre, coupe);
   });
 }
 

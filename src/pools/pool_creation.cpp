@@ -224,7 +224,7 @@ bool effacement_classement_provisoire_du() { return effacement_du(); }
 
 void effacer_classement_provisoire() {
   oter_classement_cache("claspou_prov");
-  effacement_du() = true;
+  effacer_fichiers_classement_provisoire();
 }
 
 namespace fiche_poules {

@@ -75,10 +75,11 @@ bool creer_poules(int tour, Alo* lignes);
 // The size from which the pools of a wheelchair competition are doubled (asked, starting
 // at the largest size), stored as the round's dedouble_poules.
 void dedoubler_poules_handisport(Alo* tour, int taille);
-// Drops the provisional ranking of the round (memory and its files); a file that cannot be
-// deleted is tried again at the next periodic save.
+// Drops the provisional ranking of the round: from the store, and its files from the
+// competition and copy folders.
 void effacer_classement_provisoire();
-// Whether a deletion of the provisional ranking's file is still to be done (and doing it).
+// Whether a file of the provisional ranking could not be deleted (the periodic save tries
+// again with effacer_fichiers_classement_provisoire).
 bool effacement_classement_provisoire_du();
 void effacer_fichiers_classement_provisoire();
 

@@ -7,8 +7,11 @@
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
+#include "pools/round_closing.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "shell/main_window.h"
+#include "tables/constitution.h"
 
 namespace valdore {
 
@@ -26,12 +29,27 @@ void installer_commandes_poules(TFicheAppli& f) {
   ElementMenu& menu = *f.Comptition1;
   ElementMenu& constitution = menu.ajouter("constitution2", texte_maj("menu_constitution_poules"));
   constitution.sur_clic = [] { commande_constitution_poules(); };
-  SuitesComposition& suites = suites_composition();
+  ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
+  cloture.sur_clic = [] { commande_cloture_tour(); };
   TFicheAppli* fenetre = &f;
-  suites.sauvegarde_immediate = [fenetre](const std::string& appelant) {
-    fenetre->minuterie().sauvegarde_immediate(appelant);
-  };
+  auto sauvegarde = [fenetre](const std::string& appelant) { fenetre->minuterie().sauvegarde_immediate(appelant); };
+  SuitesComposition& suites = suites_composition();
+  suites.sauvegarde_immediate = sauvegarde;
   suites.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+  SuitesCloture cloture_suites;
+  cloture_suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
+  cloture_suites.sauvegarde_immediate = sauvegarde;
+  cloture_suites.classement_general = [] { services_tableaux().calculer_clas_gene(false); };
+  installer_suites_cloture(std::move(cloture_suites));
+}
+
+bool commande_cloture_tour() {
+  if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
+  if (!etat_est("poules", "en_cours")) {
+    information(texte("pas_moment_cloture"));
+    return false;
+  }
+  return services_poules().cloturer_tour_poules(false);
 }
 
 }  // namespace valdore

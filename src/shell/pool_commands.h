@@ -15,5 +15,8 @@ void installer_commandes_poules(TFicheAppli& fenetre);
 // pools (the phase then becomes the composition of round 1) or while the current round is
 // to be composed; otherwise the user is told. True when pools were made.
 bool commande_constitution_poules();
+// The command that closes the current round: while the round is being fenced (otherwise the
+// user is told). True when the round was closed.
+bool commande_cloture_tour();
 
 }  // namespace valdore
