@@ -16,6 +16,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -70,6 +71,7 @@ TFicheBarrage::TFicheBarrage() : Fiche("TFicheBarrage") {
   BtnOUT.sur_clic = [this] { BtnOUTClick(); };
   BtnIN.sur_clic = [this] { BtnINClick(); };
   btnok.sur_clic = [this] { btnokClick(); };
+  btnaide.sur_clic = [] { aide("barrage"); };
   ListBox1.sur_clic = [this] { ListBox1Click(); };
   ListBox2.sur_clic = [this] { ListBox2Click(); };
   // The client area reaches the right list's right edge + 30 and the OK button's bottom + 20.
