@@ -17,7 +17,9 @@ namespace valdore {
 
 bool commande_constitution_poules() {
   if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
-  if (etat_est("debut")) fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  // Before the pools, a formula with rounds of pools starts with the composition of round 1.
+  if (etat_est("debut") && nb_tours_poules_formule() > 0)
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
   if (!etat_est("poules", "constitution")) {
     information(texte("pas_moment_constitution"));
     return false;

@@ -12,8 +12,9 @@ class TFicheAppli;
 // Adds the two items with their handlers and captions, and sets the composition's hooks.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
-// pools (the phase then becomes the composition of round 1) or while the current round is
-// to be composed; otherwise the user is told. True when pools were made.
+// pools of a formula with rounds of pools (the phase then becomes the composition of round
+// 1) or while the current round is to be composed; otherwise the user is told. True when
+// pools were made.
 bool commande_constitution_poules();
 // The command that closes the current round: while the round is being fenced (otherwise the
 // user is told). True when the round was closed.
