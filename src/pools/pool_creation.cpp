@@ -299,8 +299,7 @@ bool creer_poules(int tour, Alo* lignes) {
       Alo* membres = nullptr;
       const auto& pk = poules[static_cast<size_t>(k - 1)];
       for (auto it = pk.rbegin(); it != pk.rend(); ++it) membres = cons(*it, membres);
-      Alo* precedente = k > 1 ? poule_en_cache(tour, k - 1) : nullptr;
-      Alo* objet = poule(tour, k, membres, false, '?', nullptr, precedente, true);
+      Alo* objet = poule(tour, k, membres, false, '?', nullptr, nullptr, true);
       liberer_cellules(membres);
       mettre_poule_cache(tour, k, objet);
       liberer(objet);
