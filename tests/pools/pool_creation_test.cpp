@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "pool_fixture.h"
+#include "pools/barrage.h"
 #include "pools/formula.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
+#include "pools/round_closing.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
 #include "pools/ranking_rows.h"
@@ -23,6 +27,12 @@ class CreationPoules : public PoulesEssai {
     PoulesEssai::SetUp();
     installer_interaction(&port_scripte());
     SourceHasard::commune().semer(11);
+  }
+  void TearDown() override {
+    installer_barrage_exemptes(nullptr);
+    installer_barrage_poule(nullptr);
+    installer_barrage_tour(nullptr);
+    PoulesEssai::TearDown();
   }
   // n present fencers of series 1..n, all of one nation.
   std::vector<Alo*> tireurs_presents(int n) {
@@ -170,6 +180,40 @@ TEST_F(CreationPoules, QualifiedPerPoolLimitTheIndex) {
   EXPECT_EQ(get_prop_entier(r, StrToSym("qualifies_indice")), 2);
   EXPECT_EQ(get_prop_entier(r, StrToSym("qualifies")), 8);
   EXPECT_EQ(membres(1), "T01 T04 T05 T08");
+}
+
+// Exempted entities skip the pools; a tie across the exempted cut opens the barrage, whose
+// cancel stops the composition.
+TEST_F(CreationPoules, TheExemptedSkipThePoolsAfterTheirBarrage) {
+  std::vector<Alo*> t = tireurs_presents(10);
+  put_prop(t[2], IntToEnt(2), StrToSym("serie"));  // series 1, 2, 2, 4 ...: a tie across 2
+  Alo* r = tour(2);
+  put_prop(r, IntToEnt(2), StrToSym("entites_exemptees"));
+  etat("poules", "constitution", 1);
+  installer_barrages();
+  // The count confirmed, the barrage cancelled: nothing is made.
+  port().ajouter_reponse(R::ok());
+  EXPECT_FALSE(fiche_poules::constitution2Click());
+  EXPECT_EQ(nb_poules_en_cache(), 0);
+  // Again: T03 keeps the place in the barrage (T02 moved out), then 2 pools, 4 qualified.
+  port().ajouter_reponse(R::ok());
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    auto& b = dynamic_cast<TFicheBarrage&>(f);
+    b.ListBox1.fixer_indice(0);
+    b.BtnOUT.cliquer();
+    b.btnok.cliquer();
+  }));
+  port().ajouter_reponse(R::champs({"2"}));
+  port().ajouter_reponse(R::oui());
+  port().ajouter_reponse(R::champs({"4"}));
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  EXPECT_EQ(membres(1) + " / " + membres(2), "T02 T06 T07 T10 / T04 T05 T08 T09");
+  EXPECT_EQ(get_prop_entier(r, StrToSym("entites_dans_poules")), 8);
+  EXPECT_EQ(get_prop_entier(r, StrToSym("entites_fin")), 6);
+  std::string exemptes;
+  for (Alo* c = get_fic_clas("claspou_init_1.txt"); consp(c); c = cdr(c))
+    if (nieme(car(c), COL_STATUT) == StrToSym("x")) exemptes += get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom()) + " ";
+  EXPECT_EQ(exemptes, "T01 T03 ");
 }
 
 }  // namespace
