@@ -216,5 +216,30 @@ TEST_F(CreationPoules, TheExemptedSkipThePoolsAfterTheirBarrage) {
   EXPECT_EQ(exemptes, "T01 T03 ");
 }
 
+// Pools that may be split over pistes: declined, the round says so; in a wheelchair
+// competition the size from which pools are doubled is asked.
+TEST_F(CreationPoules, SplittablePoolsAreAskedAbout) {
+  tireurs_presents(8);
+  Alo* r = tour(2);
+  put_prop(r, IntToEnt(2), StrToSym("qualifies_par_poule"));
+  put_prop(formule_, StrToSym("oui"), StrToSym("poules_dedoublables"));
+  etat("poules", "constitution", 1);
+  port().ajouter_reponse(R::champs({"2"}));
+  port().ajouter_reponse(R::oui());
+  port().ajouter_reponse(R::non());
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  EXPECT_EQ(port().texte(2), texte("poules_dedoublables") + " ?");
+  EXPECT_EQ(get_prop(r, StrToSym("poules_n_pistes")), sym_faux());
+  put_prop(competition_, StrToSym("oui"), StrToSym("handisport"));
+  etat("poules", "constitution", 1);
+  port().ajouter_reponse(R::champs({"2"}));
+  port().ajouter_reponse(R::oui());
+  port().ajouter_reponse(R::oui());
+  port().ajouter_reponse(R::champs({"6"}));
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  EXPECT_EQ(get_prop_entier(r, StrToSym("dedouble_poules")), 6);
+  EXPECT_EQ(get_prop(r, StrToSym("poules_n_pistes")), nullptr);
+}
+
 }  // namespace
 }  // namespace valdore::essai
