@@ -1,6 +1,8 @@
 #include "pools/ranking_store.h"
 
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "base/console.h"
 #include "base/run_log.h"
@@ -41,15 +43,19 @@ std::string majuscule(std::string t) {
 }
 
 // Entities standing twice in a ranking are reported on the console.
+// One line for each row whose entity is ranked again further down. The rows left of each
+// entity are counted first, so that a ranking of a few hundred rows is checked in one pass.
 void signaler_doubles(const std::string& nom, Alo* lignes) {
+  std::unordered_map<Alo*, int> restants;
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* e = nieme(car(c), COL_ENTITE);
-    if (!est_objet(e)) continue;
-    for (Alo* d = cdr(c); consp(d); d = cdr(d))
-      if (nieme(car(d), COL_ENTITE) == e) {
-        erreur_console("ERROR ranking " + nom + ", entity ranked twice : " + AloToTexte(e));
-        break;
-      }
+    if (est_objet(e)) ++restants[e];
+  }
+  if (restants.size() == static_cast<size_t>(longueur(lignes))) return;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    Alo* e = nieme(car(c), COL_ENTITE);
+    if (est_objet(e) && --restants[e] > 0)
+      erreur_console("ERROR ranking " + nom + ", entity ranked twice : " + AloToTexte(e));
   }
 }
 
@@ -522,9 +528,18 @@ void fixer_prop_entites(Alo* classe, Alo* cle, Alo* valeur) {
 }
 
 void raz_rangs_entites() {
-  for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
-                        "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
-    fixer_prop_entites(table_competiteurs(), s(k), nullptr);
+  // One pass over the competitors (this runs before every provisional ranking).
+  static const std::vector<Symbole*> cles = [] {
+    std::vector<Symbole*> v;
+    for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
+                          "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
+      v.push_back(s(k));
+    return v;
+  }();
+  Alo* l = liste_entites(table_competiteurs());
+  for (Alo* c = l; consp(c); c = cdr(c))
+    for (Symbole* k : cles) put_prop(car(c), nullptr, k);
+  liberer_cellules(l);
 }
 
 void raz_c5() {

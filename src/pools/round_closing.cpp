@@ -1,6 +1,7 @@
 #include "pools/round_closing.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/interaction.h"
@@ -9,6 +10,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/orders.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -109,6 +111,37 @@ bool statut_du_genre(char genre, Alo* statut) {
     default: return false;
   }
   return lettre.size() == 1 && std::string(liste).find(lettre[0]) != std::string::npos;
+}
+
+// The ranking columns of the competitors' documents show the rank in the pool only for a
+// round ranked by it (in the place of the victory ratio); the columns chosen for the
+// documents are cleared so that they are rebuilt.
+void colonnes_rang_poule(Alo* ligne_tour) {
+  Symbole* cle = StrToSym("champs_clas_pou_select");
+  Symbole* rang_poule = k().rangPoule;
+  Symbole* classe = table_competiteurs();
+  const bool avec = ligne_tour && get_prop(ligne_tour, k().classement_special) == rang_poule;
+  if (std::optional<DescriptionClasse> d = classe_installee(classe)) {
+    Alo* avant = get_prop(d->objet(), cle);
+    if (listep(avant) && (avec != (memq(rang_poule, avant) != nullptr))) {
+      Alo* apres = nullptr;
+      bool mis = false;
+      for (Alo* c = avant; consp(c); c = cdr(c)) {
+        if (car(c) == rang_poule) continue;
+        if (avec && car(c) == StrToSym("vic_match")) {
+          apres = cons(rang_poule, apres);
+          mis = true;
+        }
+        apres = cons(car(c), apres);
+      }
+      if (avec && !mis) apres = cons(rang_poule, apres);
+      put_prop(d->objet(), nreverse(apres), cle);
+    }
+  }
+  Alo* formats = StrToSym("formats_" + classe->nom)->valeur;
+  if (est_objet(formats)) put_prop(formats, nullptr, cle);
+  Alo* info = StrToSym("info_clas_poule")->valeur;
+  if (est_objet(info)) put_prop(info, nullptr, StrToSym("champs_info_select"));
 }
 
 std::string source_du_genre(char genre, int tour) {
@@ -369,11 +402,7 @@ void calcule_tour_entier_tire(int n) {
 
 Alo* lignes_du_classement(char genre, int tour) {
   const Cles& c = k();
-  // The documents rebuild their columns from the competitors' formats, which change with
-  // the round's ranking option (the rank in the pool is a column only of a round ranked by it).
-  setqq(StrToSym("formats_" + table_competiteurs()->nom), nullptr);
-  Alo* info = static_cast<Symbole*>(StrToSym("info_clas_poule"))->valeur;
-  if (est_objet(info)) put_prop(info, nullptr, StrToSym("champs_info_select"));
+  colonnes_rang_poule(tour_de_poules_formule(tour));
   Alo* r = nullptr;
   for (Alo* l = get_fic_clas(source_du_genre(genre, tour)); consp(l); l = cdr(l)) {
     Alo* ligne = car(l);
@@ -465,6 +494,28 @@ std::string legende_indicateurs() {
   return texte("vic_match%") + " = " + texte("victoires_matches") + blancs + texte("indice%") + " = " +
          texte("indice") + " = " + texte("td") + " - " + texte("tr") + blancs + texte("TD%") + " = " +
          texte("TD");
+}
+
+int versionner_document_poules(bool constitution, int tour, Alo* description,
+                               const std::string& sous_titre, double& date) {
+  const SuitesCloture& x = suites();
+  Alo* n = IntToEnt(tour);
+  const std::string genre = constitution ? "Const" : "Resu";
+  const std::string nom = (constitution ? "PouleConstT" : "PouleResuT") + std::to_string(tour);
+  const std::string titre =
+      constitution ? texte_maj("poules_const") + " - " + texte_maj("classement_initial") + " - " + message("tour_no", n)
+                   : texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", n);
+  int version = 0;
+  date = 0;
+  if (!x.lire_version_document) return version;
+  x.lire_version_document(nom, description, version, date);
+  // Inside the composite document its pages keep the version they have: no dialog there.
+  if (x.document_global_en_cours && x.document_global_en_cours()) return version;
+  if (x.gerer_version_document && x.gerer_version_document(genre, description, nom, sous_titre, titre)) {
+    rafraichir_grilles_formule("P");
+    x.lire_version_document(nom, description, version, date);
+  }
+  return version;
 }
 
 }  // namespace valdore

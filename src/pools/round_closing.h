@@ -53,6 +53,14 @@ struct SuitesCloture {
   std::function<bool()> pistes_connectees;             // pistes still connected
   std::function<void()> reinitialiser_pistes;          // every piste window reset
   std::function<void()> afficher_premiere_poule;       // the pools window on its first pool
+  // Versions of the documents: the composite document is being built; the version number
+  // and date of a document (name, object); the version dialog (kind, object, name,
+  // subtitle, title), true when the version changed.
+  std::function<bool()> document_global_en_cours;
+  std::function<void(const std::string& nom, Alo* objet, int& version, double& date)> lire_version_document;
+  std::function<bool(const std::string& genre, Alo* objet, const std::string& nom,
+                     const std::string& sous_titre, const std::string& titre)>
+      gerer_version_document;
 };
 void installer_suites_cloture(SuitesCloture suites);
 
@@ -97,5 +105,10 @@ std::string titre_classement(char genre);
 int choisir_tour_classement(char genre);
 // The legend of the indicators.
 std::string legende_indicateurs();
+// The version of the constitution or results documents of round N (the description object
+// the documents are made from): unless the composite document is being built, the version
+// dialog is offered first. The version number, and its date into date.
+int versionner_document_poules(bool constitution, int tour, Alo* description,
+                               const std::string& sous_titre, double& date);
 
 }  // namespace valdore

@@ -95,6 +95,21 @@ TEST_F(MagasinClassements, StoringUnderANameReplacesTheEntry) {
   EXPECT_TRUE(classement_valide("claspou_prov"));
 }
 
+// An entity ranked twice is reported once for each row that has another one further down.
+TEST_F(MagasinClassements, EntityRankedTwiceIsReported) {
+  vider_lignes_console();
+  enregistrer_classement("claspou_fin_1.txt", 1, trois_lignes());
+  EXPECT_FALSE(console_contient("ranked twice"));
+  Alo* l = trois_lignes();
+  for (int i = 0; i < 2; ++i)
+    l = cons(nouvelle_ligne_classement(StrToSym("e"), IntToEnt(9), tireurs_[1], 5, 1, 9, 23, IntToEnt(4), 5, 3), l);
+  enregistrer_classement("claspou_fin_2.txt", 2, l);
+  int n = 0;
+  for (const std::string& c : lignes_console())
+    if (c.find("claspou_fin_2, entity ranked twice : " + AloToTexte(tireurs_[1])) != std::string::npos) ++n;
+  EXPECT_EQ(n, 2);
+}
+
 TEST_F(MagasinClassements, UnknownKeysMakePlaceholdersOrNoRanking) {
   poser(chemin("r.txt"), ";|date_oed=7|\r\n\r\n  e;12;77;5;1;9;23;4;5;3; \r\nq;1;999;;\r\n");
   std::string tampon;

@@ -10,7 +10,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
-#include "pool_fixture.h"
+#include "round_fixture.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/ranking_rows.h"
@@ -21,104 +21,7 @@
 namespace valdore::essai {
 namespace {
 
-class ClotureTour : public PoulesEssai {
- protected:
-  void TearDown() override {
-    installer_barrage_tour(nullptr);
-    installer_suites_cloture({});
-    PoulesEssai::TearDown();
-  }
-
-  // Fencers named A, B, C ... in order of strength: the first beats every later one.
-  std::vector<Alo*> tireurs(int n) {
-    std::vector<Alo*> r;
-    for (int i = 0; i < n; ++i) {
-      const int cle = static_cast<int>(force_.size()) + 1;
-      Alo* e = tireur(cle, std::string(1, static_cast<char>('A' + cle - 1)));
-      force_[e] = cle;
-      r.push_back(e);
-    }
-    return r;
-  }
-
-  // A round row with its pools, qualifiers per pool, through the ranking and exempted.
-  Alo* ligne_tour(int nombre_poules, int par_poule, int indice, int dans_poules, int exemptes = 0) {
-    Alo* t = tour(nombre_poules);
-    put_prop(t, IntToEnt(par_poule), StrToSym("qualifies_par_poule"));
-    put_prop(t, IntToEnt(indice), StrToSym("qualifies_indice"));
-    put_prop(t, IntToEnt(dans_poules), StrToSym("entites_dans_poules"));
-    put_prop(t, IntToEnt(exemptes), StrToSym("entites_exemptees"));
-    return t;
-  }
-
-  // Pool n of round t with the fencers, in the store.
-  Alo* poule_de(int t, int n, const std::vector<Alo*>& membres) {
-    Alo* l = nullptr;
-    for (auto it = membres.rbegin(); it != membres.rend(); ++it) l = cons(*it, l);
-    Alo* p = poule(t, n, l, false, '?', nullptr, nullptr, false);
-    liberer_cellules(l);
-    mettre_poule_cache(t, n, p);
-    return p;
-  }
-
-  // The bout of two sheet places (from 0): the stronger wins 5 to `touches`.
-  void bout(Alo* p, int i, int j, int touches) {
-    Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
-    const bool i_gagne = force_[nieme(feuille, i)] < force_[nieme(feuille, j)];
-    Alo* ri = nieme(grille_poule(p), i);
-    set_nieme(ri, j, liste2(StrToSym(i_gagne ? "v" : "d"), IntToEnt(i_gagne ? 5 : touches)));
-    Alo* rj = nieme(grille_poule(p), j);
-    set_nieme(rj, i, liste2(StrToSym(i_gagne ? "d" : "v"), IntToEnt(i_gagne ? touches : 5)));
-  }
-  // Every bout of the pool, then the pool computed as the entry grid does.
-  void remplir(Alo* p, int t, int n, int touches = 2) {
-    const int k = longueur(get_prop(p, StrToSym("les_tir_feuille")));
-    for (int i = 0; i < k; ++i)
-      for (int j = i + 1; j < k; ++j) bout(p, i, j, touches);
-    maj_complete_poule(p, tour_de_poules_formule(t), n);
-  }
-  // The sheet place (from 0) of the fencer.
-  static int place(Alo* p, Alo* e) {
-    int i = 0;
-    for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c), ++i)
-      if (car(c) == e) return i;
-    return -1;
-  }
-  // A withdrawal of the fencer in one cell of its row.
-  static void retrait(Alo* p, Alo* e, const char* statut) {
-    const int i = place(p, e);
-    Alo* r = nieme(grille_poule(p), i);
-    set_nieme(r, i == 0 ? 1 : 0, liste2(StrToSym(statut), nullptr));
-  }
-
-  // "status rank name" for each row, blank-separated ("q1A e3C").
-  static std::string rangs(Alo* lignes) {
-    std::string t;
-    for (Alo* c = lignes; consp(c); c = cdr(c)) {
-      Alo* l = car(c);
-      t += (t.empty() ? "" : " ") + AloToStr(nieme(l, COL_STATUT)) + AloToStr(nieme(l, COL_RANG)) +
-           get_prop_texte(nieme(l, COL_ENTITE), sym_nom());
-    }
-    return t;
-  }
-  static std::string stocke(const std::string& nom) { return rangs(get_fic_clas(nom)); }
-  static std::string phase() {
-    return AloToStr(etat_phase()) + " " + AloToStr(etape_phase()) + " " + std::to_string(tour_phase());
-  }
-  Alo* fermer(bool final = true, bool special = false) {
-    int n = 0;
-    Alo* l = classement_des_poules(final, special, n);
-    nombre_ = n;
-    return l;
-  }
-  void fermer_tour() {
-    Alo* l = fermer();
-    liberer(l);
-  }
-
-  std::map<Alo*, int> force_;
-  int nombre_ = 0;
-};
+using ClotureTour = TourEssai;
 
 // The published order: victories over bouts fought (not victories alone), then hits scored
 // minus received, then hits scored, across pools of unequal size.
@@ -395,6 +298,29 @@ TEST_F(ClotureTour, RankingOfARoundForExportsIsStable) {
   liberer_cellules(i);
 }
 
+// The ranking columns of the documents show the rank in the pool for a round ranked by it,
+// in the place of the victory ratio.
+TEST_F(ClotureTour, RankInPoolColumnFollowsTheRoundsOption) {
+  Alo* rt = tour(1);
+  Symbole* cle = StrToSym("champs_clas_pou_select");
+  Alo* description = classe_installee(StrToSym("tireur"))->objet();
+  auto colonnes = [&] { return AloToStr(get_prop(description, cle)); };
+  auto lire = [] {
+    Alo* l = lignes_du_classement('T', 1);
+    liberer_cellules(l);
+  };
+  const std::string sans = colonnes();
+  ASSERT_NE(sans.find("vic_match"), std::string::npos);
+  put_prop(rt, StrToSym("rangPoule"), StrToSym("classement_special"));
+  lire();
+  std::string avec = sans;
+  avec.insert(avec.find("vic_match"), "rangpoule ");
+  EXPECT_EQ(colonnes(), avec);
+  put_prop(rt, nullptr, StrToSym("classement_special"));
+  lire();
+  EXPECT_EQ(colonnes(), sans);
+}
+
 TEST_F(ClotureTour, TitlesLegendAndChoiceOfARound) {
   struct Cas {
     char genre;
@@ -426,6 +352,40 @@ TEST_F(ClotureTour, TitlesLegendAndChoiceOfARound) {
   EXPECT_EQ(message_dernier_dialogue(), message("existe_pas", StrToChaine(texte("classement"))));
   dialogues_.ajouter_reponse(repondre(resultats::annuler));
   EXPECT_EQ(choisir_tour_classement('T'), 0);
+}
+
+// The version of the pool documents: the dialog is offered with the document's kind, name
+// and title, the version read again when it changed; inside the composite document no
+// dialog.
+TEST_F(ClotureTour, VersionOfThePoolDocuments) {
+  Alo* rt = tour(1);
+  int version = 4;
+  std::vector<std::string> vu;
+  SuitesCloture s;
+  s.lire_version_document = [&](const std::string& nom, Alo* objet, int& v, double& date) {
+    vu.push_back("read " + nom + (objet == rt ? "" : " ?"));
+    v = version;
+    date = 2.5;
+  };
+  s.gerer_version_document = [&](const std::string& genre, Alo*, const std::string& nom,
+                                 const std::string& sous_titre, const std::string& titre) {
+    vu.push_back(genre + " " + nom + " " + sous_titre + " | " + titre);
+    ++version;
+    return true;
+  };
+  bool global = false;
+  s.document_global_en_cours = [&] { return global; };
+  installer_suites_cloture(s);
+  double date = 0;
+  EXPECT_EQ(versionner_document_poules(false, 2, rt, "sub", date), 5);
+  EXPECT_EQ(date, 2.5);
+  const std::string titre =
+      texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", IntToEnt(2));
+  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleResuT2", "Resu PouleResuT2 sub | " + titre, "read PouleResuT2"}));
+  vu.clear();
+  global = true;
+  EXPECT_EQ(versionner_document_poules(true, 1, rt, "", date), 5);
+  EXPECT_EQ(vu, (std::vector<std::string>{"read PouleConstT1"}));
 }
 
 // The menu command through the pools services: the line in the round's results log, the

@@ -101,6 +101,8 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   EXPECT_TRUE(f.minuterie().minuterie().actif());
   EXPECT_EQ(f.minuterie().intervalle(), 20);
   EXPECT_EQ(f.minuterie().periode_svg, 15);
+  // The pools' provisional ranking has its job among the timer's.
+  EXPECT_TRUE(f.minuterie().contient("FaireClasPoulesEnCours"));
   // Only the home tab shows; its page is the drawn home page.
   EXPECT_EQ(f.donnee_courante(), "accueil");
   for (const auto& o : f.onglets()) EXPECT_EQ(TFicheAppli::onglet_montre(*o), o->donnee == "accueil") << o->donnee;

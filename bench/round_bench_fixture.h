@@ -1,0 +1,115 @@
+// The set-up shared by the benchmarks of a round of pools: the language texts and the
+// dictionary of an individual competition, an open competition and formula of two rounds,
+// 400 fencers in 58 pools (52 of 7, 6 of 6) of the first round, in the pool store, with
+// their results filled as far as asked (the same results at every run), and the phase of
+// that round being fenced.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_services.h"
+#include "entities/entity_table.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_formula_view.h"
+#include "pools/pool_results.h"
+#include "pools/pool_services_layer.h"
+#include "pools/pool_store.h"
+#include "support/language_setup.h"
+
+namespace valdore::banc {
+
+namespace fs = std::filesystem;
+
+constexpr int TIREURS_TOUR = 400, POULES_TOUR = 58, GRANDES_POULES = 52;
+
+struct TourDePoules {
+  std::vector<std::unique_ptr<TFicheEntites>> tables;
+  std::vector<Alo*> tireurs;
+  std::vector<Alo*> poules;
+  Alo* ligne_tour = nullptr;
+  std::string dossier;
+};
+
+inline Alo* entite_tour(TourDePoules& t, const char* classe, int cle, const std::string& champs) {
+  Alo* e = StrToAlo("{" + champs + "}");
+  put_prop(e, StrToSym(classe), sym_classe());
+  for (auto& table : t.tables)
+    if (table->classe_table == StrToSym(classe)) {
+      table->ajouter_ligne_chargee(e);
+      fixer_cle_entite(*table, e, cle);
+    }
+  return e;
+}
+
+// The result of the bout between sheet places i < j of pool p: who wins and the loser's
+// touches, mixed so that the ranking has ties and every kind of score.
+inline void resultat_bout(Alo* poule, int p, int i, int j) {
+  const bool i_gagne = (i * 7 + j * 3 + p) % 3 != 0;
+  const int perdant = (i + 2 * j + p) % 5;
+  Alo* ri = nieme(grille_poule(poule), i);
+  set_nieme(ri, j, liste2(StrToSym(i_gagne ? "v" : "d"), IntToEnt(i_gagne ? 5 : perdant)));
+  Alo* rj = nieme(grille_poule(poule), j);
+  set_nieme(rj, i, liste2(StrToSym(i_gagne ? "d" : "v"), IntToEnt(i_gagne ? perdant : 5)));
+}
+
+// The round; with `part` of every pool's bouts fenced (1 for all), the first bouts of the
+// pool's pairs in order. The qualification goes through the ranking alone, 300 places.
+inline TourDePoules& tour_de_poules(const std::string& nom, double part) {
+  static TourDePoules t = [&] {
+    TourDePoules t;
+    essai::preparer_langage_et_textes();
+    dictionnaire_integre(SorteCompetition::individuelle)->installer();
+    installer_services_entites();
+    installer_services_pools();
+    setqq(StrToSym("ma_competition"), creer_objet());
+    Alo* formule = creer_objet();
+    setqq(StrToSym("ma_formule"), formule);
+    for (const char* k : {"tireur", "arbitre", "nation", "tour_de_poules", "suite_tableaux"})
+      t.tables.push_back(std::make_unique<TFicheEntites>(StrToSym(k)));
+    t.dossier = (fs::temp_directory_path() / ("valdore_bench_" + nom + "_" + std::to_string(::getpid()))).string();
+    fs::create_directories(t.dossier);
+    const std::string d = t.dossier;
+    dossiers_poules().competition = [d] { return d; };
+    for (int i = 1; i <= TIREURS_TOUR; ++i)
+      t.tireurs.push_back(entite_tour(t, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+    t.ligne_tour = entite_tour(t, "tour_de_poules", 1,
+                               "[nombre_poules 58] [qualifies_par_poule 0] [qualifies_indice 300] "
+                               "[entites_dans_poules 400] [entites_par_poule 7]");
+    entite_tour(t, "tour_de_poules", 2, "[nombre_poules 40]");
+    entite_tour(t, "suite_tableaux", 1, "[nom \"A\"]");
+    put_prop(formule, StrToSym("poules"), StrToSym("etat"));
+    put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
+    put_prop(formule, IntToEnt(1), StrToSym("nutour"));
+    size_t suivant = 0;
+    for (int p = 1; p <= POULES_TOUR; ++p) {
+      const int taille = p <= GRANDES_POULES ? 7 : 6;
+      Alo* l = nullptr;
+      for (int k = taille - 1; k >= 0; --k) l = cons(t.tireurs[suivant + static_cast<size_t>(k)], l);
+      suivant += static_cast<size_t>(taille);
+      Alo* poule_ = poule(1, p, l, false, '?', nullptr, nullptr, false);
+      liberer_cellules(l);
+      const int bouts = taille * (taille - 1) / 2;
+      int n = 0;
+      for (int i = 0; i < taille; ++i)
+        for (int j = i + 1; j < taille; ++j)
+          if (n++ < static_cast<int>(part * bouts + 0.5)) resultat_bout(poule_, p, i, j);
+      mettre_poule_cache(1, p, poule_);
+      maj_complete_poule(poule_, t.ligne_tour, p);
+      t.poules.push_back(poule_);
+    }
+    return t;
+  }();
+  return t;
+}
+
+}  // namespace valdore::banc
