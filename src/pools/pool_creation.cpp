@@ -1,7 +1,6 @@
 #include "pools/pool_creation.h"
 
 #include <algorithm>
-#include <map>
 
 #include "base/console.h"
 #include "base/errors.h"
@@ -13,11 +12,9 @@
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "platform/clock.h"
 #include "platform/os.h"
 #include "pools/bout_order.h"
 #include "pools/composition.h"
@@ -103,8 +100,8 @@ bool demander_nombre_poules(int tour, Alo* ligne_tour, int n, int exemptes) {
   }
 }
 
-// The entities of the criterion's class for the league variant: the round's ligue key (cid
-// or region) in a French federation competition.
+// The league variant of the round: in a French federation competition whose round names a
+// league key (cid or region), the leagues of ligue1 are compared by that text.
 VarianteLigue variante_du_tour(Alo* ligne_tour, const std::vector<Alo*>& criteres) {
   VarianteLigue v;
   if (!est_ffe()) return v;
@@ -120,8 +117,8 @@ VarianteLigue variante_du_tour(Alo* ligne_tour, const std::vector<Alo*>& critere
   return v;
 }
 
-// The stored date of now.
-Alo* maintenant_date() { return DateTimeToDate(horloge().maintenant()); }
+// Now as the rounds store their dates: a date-time in days.
+Alo* maintenant_date() { return nouveau_decimal(maintenant_jours()); }
 
 // Every competitor's count of pools, and the lines of those in two pools and of the
 // entering ones in none.
