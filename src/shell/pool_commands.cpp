@@ -33,6 +33,9 @@ void installer_commandes_poules(TFicheAppli& f) {
   constitution.sur_clic = [] { commande_constitution_poules(); };
   ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
   cloture.sur_clic = [] { commande_cloture_tour(); };
+  // A display station never changes the competition.
+  constitution.fixer_visible(!f.mode_diapo());
+  cloture.fixer_visible(!f.mode_diapo());
   TFicheAppli* fenetre = &f;
   auto sauvegarde = [fenetre](const std::string& appelant) { fenetre->minuterie().sauvegarde_immediate(appelant); };
   SuitesComposition& suites = suites_composition();
