@@ -2,8 +2,14 @@
 // what the user's moves give, taking all the tied entities, cancels.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "pool_fixture.h"
 #include "pools/barrage.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
+#include "pools/pool_store.h"
+#include "pools/round_closing.h"
 #include "pools/ranking_rows.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
@@ -21,6 +27,9 @@ class Barrage : public PoulesEssai {
   }
   void TearDown() override {
     liberer(lignes_);
+    installer_barrage_poule(nullptr);
+    installer_barrage_exemptes(nullptr);
+    installer_barrage_tour(nullptr);
     PoulesEssai::TearDown();
   }
   // Rows (status, rank, entity) of fencers A, B, C ...; rank 0 leaves the rank nil.
@@ -147,6 +156,55 @@ TEST_F(Barrage, TakingAllTheTied) {
   dialogues_.ajouter_reponse(sortir(0));
   EXPECT_EQ(barrage_poule(2, ok, true), 3);
   EXPECT_TRUE(ok);
+}
+
+// A pool whose second place is shared by three once every result is in: with the barrages
+// of the program installed, the dialog settles it; cancelled, the pool stays incomplete.
+TEST_F(Barrage, APoolTieAtItsCutOpensTheDialog) {
+  installer_barrages();
+  Alo* r = tour(1);
+  put_prop(r, IntToEnt(2), StrToSym("qualifies_par_poule"));
+  std::vector<Alo*> t;
+  for (int k = 1; k <= 4; ++k) t.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
+  Alo* l = nullptr;
+  for (auto it = t.rbegin(); it != t.rend(); ++it) l = cons(*it, l);
+  Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
+  liberer_cellules(l);
+  mettre_poule_cache(1, 1, p);
+  Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
+  auto place = [&](Alo* e) {
+    int i = 0;
+    for (Alo* c = feuille; consp(c); c = cdr(c), ++i)
+      if (car(c) == e) return i;
+    return -1;
+  };
+  // A beats everybody; B beats C, C beats D, D beats B, all 5 to 2.
+  auto bout = [&](Alo* gagnant, Alo* perdant) {
+    Alo* rg = nieme(grille_poule(p), place(gagnant));
+    Alo* rp = nieme(grille_poule(p), place(perdant));
+    set_nieme(rg, place(perdant), liste2(StrToSym("v"), IntToEnt(5)));
+    set_nieme(rp, place(gagnant), liste2(StrToSym("d"), IntToEnt(2)));
+  };
+  for (int k = 1; k < 4; ++k) bout(t[0], t[static_cast<size_t>(k)]);
+  bout(t[1], t[2]);
+  bout(t[2], t[3]);
+  bout(t[3], t[1]);
+  EXPECT_FALSE(maj_complete_poule(p, r, 1));
+  EXPECT_EQ(dialogues_.montres().size(), 1u);
+  // Kept: C; B and D lose the place.
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    auto& b = dynamic_cast<TFicheBarrage&>(f);
+    b.ListBox1.fixer_indice(0);
+    b.BtnOUT.cliquer();
+    b.ListBox1.fixer_indice(1);
+    b.BtnOUT.cliquer();
+    b.btnok.cliquer();
+  }));
+  EXPECT_TRUE(maj_complete_poule(p, r, 1));
+  std::map<std::string, std::string> statuts;
+  for (Alo* c = get_prop(p, StrToSym("scores")); consp(c); c = cdr(c))
+    statuts[get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom())] = AloToTexte(nieme(car(c), COL_STATUT));
+  EXPECT_EQ(statuts, (std::map<std::string, std::string>{{"A", "q"}, {"B", "e"}, {"C", "q"}, {"D", "e"}}));
 }
 
 }  // namespace
