@@ -7,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_merge.h"
@@ -197,6 +198,42 @@ bool est_critere_decalage(Alo* classe, Alo* tour) {
   for (const char* k : {"critere_decal_1", "critere_decal_2", "critere_decal_3"})
     if (classe && get_prop(tour, s(k)) == classe) return true;
   return false;
+}
+
+void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle,
+                               int valeur) {
+  Alo* v = valeur == -1 ? nullptr : IntToEnt(valeur);
+  Alo* classe_competiteurs = table_competiteurs();
+  for (Alo* critere : criteres) {
+    Alo* classe = get_prop(get_prop(classe_competiteurs, critere), s("type"));
+    if (!classe) continue;
+    const bool par_texte = variante.cle && critere == variante.champ_ligue;
+    Alo* l = liste_entites(classe);
+    for (Alo* c = l; consp(c); c = cdr(c)) {
+      if (!par_texte) {
+        put_prop(car(c), v, cle);
+        continue;
+      }
+      Alo* t = get_prop(car(c), variante.cle);
+      const std::string texte_ligue = t ? minuscule_trim(AloToTexte(t)) : std::string();
+      if (!texte_ligue.empty()) put_prop(StrToSym(texte_ligue), v, cle);
+    }
+    liberer_cellules(l);
+  }
+}
+
+void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle) {
+  for (Alo* c = entites; consp(c); c = cdr(c))
+    for (Alo* critere : criteres) {
+      Alo* cible = nullptr;
+      if (variante.cle && critere == variante.champ_ligue) {
+        const std::optional<std::string> t = valeur_critere_variante(car(c), critere, variante);
+        if (t && !t->empty()) cible = StrToSym(*t);
+      } else {
+        cible = get_prop(car(c), critere);
+      }
+      if (cible) put_prop(cible, IntToEnt(get_prop_entier(cible, cle) + 1), cle);
+    }
 }
 
 void dedoubler_poules_handisport(Alo* tour, int taille) {

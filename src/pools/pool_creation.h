@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lang/values.h"
+#include "pools/composition.h"
 
 namespace valdore {
 
@@ -57,6 +58,18 @@ std::string suggestion_qualifies(int n, int pourcent, bool arrondi_haut);
 std::vector<Alo*> criteres_decalage(Alo* tour, Alo* classe_competiteurs);
 // Whether the class is one of the round's three separation criteria.
 bool est_critere_decalage(Alo* classe, Alo* tour);
+
+// ---- counting affiliations (the separation study) ----
+
+// Sets the key to the value (nil for -1) on every entity of each criterion's class; for
+// the league field with the league variant, on the symbols made from the leagues' variant
+// texts instead.
+void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle,
+                               int valeur);
+// Adds 1 to the key on each entity's value of each criterion (the symbol of its league's
+// variant text for the league field with the variant).
+void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres, const VarianteLigue& variante,
+                          Alo* cle);
 
 // ---- the composition ----
 

@@ -241,5 +241,22 @@ TEST_F(CreationPoules, SplittablePoolsAreAskedAbout) {
   EXPECT_EQ(get_prop(r, StrToSym("poules_n_pistes")), nullptr);
 }
 
+TEST_F(CreationPoules, AffiliationsAreCounted) {
+  std::vector<Alo*> t = tireurs_presents(5);
+  Alo* a = entite("club", 1, "[nom \"Lyon\"]");
+  Alo* b = entite("club", 2, "[nom \"Nice\"]");
+  for (size_t i = 0; i < t.size(); ++i) put_prop(t[i], i < 3 ? a : b, StrToSym("club1"));
+  const std::vector<Alo*> criteres = {StrToSym("club1")};
+  Symbole* cle = StrToSym("compte_essai");
+  raz_compteur_affiliations(criteres, VarianteLigue{}, cle, 0);
+  Alo* l = liste3(t[0], t[1], t[3]);
+  compter_affiliations(l, criteres, VarianteLigue{}, cle);
+  liberer_cellules(l);
+  EXPECT_EQ(get_prop_entier(a, cle), 2);
+  EXPECT_EQ(get_prop_entier(b, cle), 1);
+  raz_compteur_affiliations(criteres, VarianteLigue{}, cle, -1);
+  EXPECT_EQ(get_prop(a, cle), nullptr);
+}
+
 }  // namespace
 }  // namespace valdore::essai
