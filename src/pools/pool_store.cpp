@@ -243,7 +243,8 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
 Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelant) {
   auto it = trouver(tour, numero);
   if (ouvertDuReseau()) return it == cache.end() ? nullptr : it->poule;
-  const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero));
+  // The path is made only when the file is read: the main station answers from its cache.
+  auto chemin = [&] { return joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero)); };
   if (!estAuxiliaireOuDiapo()) {
     if (it == cache.end()) {
       erreur_console("get_poule, principal (" + appelant + "), poule absente du cache : pouleT" +
@@ -254,7 +255,7 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
     // An unreadable pool is read again on every access until its file reads (one try, so
     // that an access never waits).
     bool lu = false;
-    Alo* p = lire_poule(tour, numero, chemin, lu, 1);
+    Alo* p = lire_poule(tour, numero, chemin(), lu, 1);
     if (!lu) {
       liberer(p);
       return it->poule;
@@ -266,9 +267,9 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
   if (it != cache.end() && !poule_illisible(it->poule) &&
       maintenant - it->lu < (frais ? 3000 : 20000) && maintenant - it->lu_vrai < 60000)
     return it->poule;
-  if (!fichier_existe(chemin)) return nullptr;
+  if (!fichier_existe(chemin())) return nullptr;
   bool lu = false;
-  Alo* p = lire_poule(tour, numero, chemin, lu);
+  Alo* p = lire_poule(tour, numero, chemin(), lu);
   if (!lu) {
     // The copy held here stays until the file reads again, tried at the next due check.
     liberer(p);

@@ -478,23 +478,32 @@ void copier_rang_medaille(Alo* ligne) {
 }
 
 void copier_ligne_classement(Alo* ligne) {
+  // Interned once: this runs for every row of every ranking shown or exported.
+  static const struct {
+    Symbole* groupe = s("groupe");
+    Symbole* rang = s("rang");
+    Symbole* vic_match = s("vic_match");
+    Symbole* indice = s("indice");
+    Symbole* td = s("td");
+    Symbole* rangPoule = s("rangPoule");
+    Symbole* matches = s("matches");
+  } c;
   try {
     Alo* e = nieme(ligne, COL_ENTITE);
     if (!est_objet(e)) return;
     Alo* statut = nieme(ligne, COL_STATUT);
-    put_prop(e, statut ? statut_de_lettre(statut) : nullptr, s("groupe"));
-    put_prop(e, nieme(ligne, COL_RANG), s("rang"));
-    for (const char* k : {"vic_match", "indice", "td", "rangPoule", "matches"})
-      put_prop(e, nullptr, s(k));
+    put_prop(e, statut ? statut_de_lettre(statut) : nullptr, c.groupe);
+    put_prop(e, nieme(ligne, COL_RANG), c.rang);
+    for (Symbole* k : {c.vic_match, c.indice, c.td, c.rangPoule, c.matches}) put_prop(e, nullptr, k);
     const std::string n = texte_atome(statut);
     const int m = colonne_entiere(ligne, COL_TIRES);
     const int d = colonne_entiere(ligne, COL_DUS);
     if (n == "x" || n == "a" || n == "z" || n == "f") {
-      put_prop(e, statut_de_lettre(statut), s("vic_match"));
+      put_prop(e, statut_de_lettre(statut), c.vic_match);
       return;
     }
     if (m <= 0) {
-      put_prop(e, nullptr, s("groupe"));
+      put_prop(e, nullptr, c.groupe);
       return;
     }
     const int v = colonne_entiere(ligne, COL_VICTOIRES);
@@ -507,15 +516,15 @@ void copier_ligne_classement(Alo* ligne) {
     if (diviseur > 0) {
       char t[32];
       std::snprintf(t, sizeof t, "%.3f", static_cast<double>(v) / diviseur);
-      put_prop(e, StrToChaine(t), s("vic_match"));
+      put_prop(e, StrToChaine(t), c.vic_match);
     }
     const int td = colonne_entiere(ligne, COL_TD), tr = colonne_entiere(ligne, COL_TR);
-    put_prop(e, IntToEnt(td - tr), s("indice"));
-    put_prop(e, IntToEnt(td), s("td"));
-    put_prop(e, rang_poule, s("rangPoule"));
+    put_prop(e, IntToEnt(td - tr), c.indice);
+    put_prop(e, IntToEnt(td), c.td);
+    put_prop(e, rang_poule, c.rangPoule);
     if (d != 0)
       put_prop(e, StrToChaine(m == d ? "**" : std::to_string(m) + "/" + std::to_string(d)),
-               s("matches"));
+               c.matches);
   } catch (...) {
     console("erreur informe_tir_pou");
   }

@@ -97,7 +97,7 @@ int reglage_formule(Symbole* cle) {
 
 bool est_statut(Alo* ligne, Symbole* statut) { return nieme(ligne, COL_STATUT) == statut; }
 
-// The qualified rows of the round (status q) as their kind's source list shows them.
+// Whether a row of that status is listed in the rankings of that kind.
 bool statut_du_genre(char genre, Alo* statut) {
   const std::string lettre = statut ? AloToTexte(statut) : std::string();
   const char* liste = "";

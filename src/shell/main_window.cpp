@@ -903,14 +903,6 @@ void TFicheAppli::installer_taches() {
   ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
           [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
-  // The provisional ranking of the round being fenced, after a pool changed; the next save
-  // writes it.
-  ajouter("FaireClasPoulesEnCours", Periode::s1, 0, 135,
-          [this] {
-            return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
-                   services_poules().classement_provisoire_du();
-          },
-          [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
   ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
     Alo *etat = nullptr, *sous = nullptr;
     int tour = 0;
@@ -921,6 +913,14 @@ void TFicheAppli::installer_taches() {
     minuterie_.noter_etape("display memo tableaux");
     if (e == "tableaux" || donnee_courante_ == "tableaux") services_tableaux().tableaux_actualiser_etat();
   }, "ERROR Timer: ");
+  // The provisional ranking of the round being fenced, after a pool changed: in the tick
+  // right after the save of the pools and rankings (rank 130); the next save writes it.
+  ajouter("FaireClasPoulesEnCours", Periode::s1, 0, 132,
+          [this] {
+            return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
+                   services_poules().classement_provisoire_du();
+          },
+          [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
   {
     TacheMinuterie t;
     t.cle = t.etiquette = "faireSauvegarde";
