@@ -47,9 +47,11 @@ std::string nom_fichier_poule(int tour, int numero) {
 }
 
 std::vector<EntreePoule>::iterator trouver(int tour, int numero) {
+  // Interned once: every access to a pool looks it up here.
+  static Symbole* const cle_tour = s("nutour");
+  static Symbole* const cle_numero = s("numero");
   return std::find_if(cache.begin(), cache.end(), [&](const EntreePoule& e) {
-    return get_prop_entier(e.poule, s("nutour")) == tour &&
-           get_prop_entier(e.poule, s("numero")) == numero;
+    return get_prop_entier(e.poule, cle_tour) == tour && get_prop_entier(e.poule, cle_numero) == numero;
   });
 }
 

@@ -36,6 +36,9 @@ const std::string& nom_statut(const Alo* statut) {
 
 bool un_de(const Alo* statut, const char* lettre, const char* mot, const char* groupe) {
   const std::string& n = nom_statut(statut);
+  // Most statuses are q or e: the first letter settles them (the comparator asks this of
+  // every pair of rows).
+  if (n.empty() || (n[0] != lettre[0] && n[0] != mot[0])) return false;
   return n == lettre || n == mot || n == groupe;
 }
 

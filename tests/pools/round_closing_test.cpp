@@ -13,6 +13,7 @@
 #include "round_fixture.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "pools/round_closing.h"
 #include "services/pool_services.h"
@@ -190,6 +191,13 @@ TEST_F(ClotureTour, ExemptedJoinTheNextRoundAheadOfTheQualified) {
   fermer_tour();
   EXPECT_EQ(stocke("claspou_init_2.txt"), "x1E q2A q3B");
   EXPECT_EQ(get_prop_entier(tour_de_poules_formule(1), StrToSym("entites_fin")), 3);
+  // The next round is entered from it: the exempted of round 1 fence round 2.
+  bool ok = false;
+  dialogues_.ajouter_reponse(repondre(resultats::oui));  // fencers without a nation: go on
+  Alo* entrants = entrants_du_tour(2, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(rangs(entrants), "q1E q2A q3B");
+  liberer(entrants);
 }
 
 // With the last two rounds added up, the last round is cut on the results of both; a
