@@ -11,6 +11,7 @@
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
+#include "entities/team_tools.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -94,6 +95,28 @@ int verifier_champ(Alo* classe, Symbole* champ, const char* cle_sans, const char
 }
 
 }  // namespace
+
+bool calcul_equipes_necessaire(bool points) {
+  Alo* competition = competition_courante();
+  if (points) {
+    Alo* v = get_prop(competition, s("calcul_points_avec_tireurs"));
+    return v && v != sym_faux() && v != s("non");
+  }
+  int avec_serie = 0, autre = 0, equipes = 0;
+  Alo* l = liste_entites(s("equipe"));
+  for (Alo* c = l; consp(c); c = cdr(c)) {
+    ++equipes;
+    Alo* serie = get_prop(car(c), s("serie"));
+    if (est_entier(serie))
+      ++avec_serie;
+    else if (serie)
+      ++autre;
+  }
+  liberer_cellules(l);
+  Alo* deja = get_prop(competition, s("calcul_serie_avec_tireurs_deja"));
+  return autre > 0 || avec_serie == 0 || (deja && deja != sym_faux() && deja != s("non")) ||
+         avec_serie < equipes / 2;
+}
 
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   std::string lignes;
@@ -209,6 +232,9 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
   Alo* critere = get_prop(formule_des_poules(), s("clasmt_origine"));
   const bool points = critere == s("points");
   Alo* classe = table_competiteurs();
+  if (!est_individuelle() && calcul_equipes_necessaire(points) &&
+      !calculer_series_points_equipes(s(points ? "points" : "serie"), true))
+    return nullptr;
   Alo* presents = entites_presentes(classe);
   presents = trier_selon_ordre(ordre_de_classe(classe, s(points ? "ordre_points" : "ordre_serie")), presents);
   const int nb = longueur(presents);

@@ -24,6 +24,11 @@ bool exempter_par_rang(Alo*& lignes, int coupe);
 // The entry rows of round N (a new list), the entity lists checked first, with the round's entites_depart,
 // entites_exemptees and entites_dans_poules set; ok false when the user cancelled.
 Alo* entrants_du_tour(int tour, bool& ok);
+// In a team competition, whether the teams' series (or points) must first be computed from
+// their fencers: for points when the competition asks for it; for series when some team's
+// series is not a number, when none has one, when fewer than half have one, or when the
+// competition asks for it.
+bool calcul_equipes_necessaire(bool points);
 // The rows of the entities entering from the entity table (first round, or the new
 // entrants of a later round with progressive entry); a new list.
 Alo* calcul_clasmt_origine(bool premier_tour, bool& ok);

@@ -23,6 +23,7 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
+#include "pools/pool_creation.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -32,6 +33,7 @@
 #include "shell/new_competition.h"
 #include "shell/startup.h"
 #include "shell/web_open.h"
+#include "tables/constitution.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
@@ -1014,14 +1016,17 @@ void TFicheAppli::installer_taches() {
   auto principal = [] { return !mode_auxiliaire(); };
   auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };
   auto ouverte = [] { return competition_ouverte(); };
+  // Open and not busy elsewhere: no pool or table constitution is running, whose half-made
+  // pools or tables the network and publishing jobs must not read.
+  auto libre = [] { return competition_ouverte() && !composition_poules_en_cours() && !constitution_en_cours(); };
   ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
-          [=] { return principal() && ouverte(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
+          [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
     if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
   });
   ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,
           [] { services_reseau().maj_compteurs_udp(); });
-  ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && ouverte(); },
+  ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && libre(); },
           [] { services_reseau().servir_demandes_udp(); });
   // The web layer's upload queues.
   ajouter("EnvoyerHTTPmatchMaintenant", Periode::ms200, 5, 33, ouverte, [] { services_web().pomper_matchs_http(); });
@@ -1038,7 +1043,7 @@ void TFicheAppli::installer_taches() {
     minuterie_.noter_etape("MAJ_fic_etat_pour_aux");
     ecrire_etat_competition(dossier_courant);
   });
-  ajouter("traiter_resultat_du_get_client", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && ouverte(); },
+  ajouter("traiter_resultat_du_get_client", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && libre(); },
           [this] { traiter_get_client(); });
   ajouter("mise a jour des memos", Periode::ms400, 7, 80, nullptr, [this] {
     consoles_.vider_console_attente();
@@ -1083,7 +1088,7 @@ void TFicheAppli::installer_taches() {
           },
           [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
   ajouter("recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
-          [this, principal_sur_poste] { return principal_sur_poste() && competition_ouverte() && lecture_resultats_active && !dossier_courant.empty(); },
+          [this, principal_sur_poste, libre] { return principal_sur_poste() && libre() && lecture_resultats_active && !dossier_courant.empty(); },
           [this] {
             // Results deposited as files by the auxiliary stations, in the folder and in the
             // permanent copy's folder.
@@ -1101,7 +1106,7 @@ void TFicheAppli::installer_taches() {
     m.enregistrer(std::move(t));
   }
   ajouter("envoi web", Periode::s1, 0, 138,
-          [ouverte] { return ouverte() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()); },
+          [libre] { return libre() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()); },
           [this] { envoi_web(); }, "ERROR Timer: ");
   ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
     Alo *etat = nullptr, *sous = nullptr;
@@ -1157,7 +1162,7 @@ void TFicheAppli::installer_taches() {
           [this] { return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
   ajouter("reception of a match from BRIVO", Periode::s2, 0, 162,
-          [ouverte] { return ouverte() && services_web().connecte_service_web(); },
+          [libre] { return libre() && services_web().connecte_service_web(); },
           [this] {
             if (services_web().resultat_get_en_attente()) services_web().traiter_resultat_get(false);
             minuterie_.noter_etape("demande_resultats_serveur");
@@ -1167,7 +1172,7 @@ void TFicheAppli::installer_taches() {
           "ERROR Timer: ");
   {
     TacheMinuterie t = tache_minuterie("traiter_resultat_du_get_client", Periode::s2, 0, 164,
-                                       [ouverte] { return ouvert_internet() && ouverte(); },
+                                       [libre] { return ouvert_internet() && libre(); },
                                        [this] { traiter_get_client(); }, "ERROR Timer: ");
     t.cle = "traiter_resultat_du_get_client (web)";
     m.enregistrer(std::move(t));
@@ -1192,7 +1197,7 @@ void TFicheAppli::installer_taches() {
     }
   }, "ERROR Timer: ");
   ajouter("sending competition state to valdore-service", Periode::s2, 0, 185,
-          [ouverte] { return ouverte() && services_web().HTTPhtmlEnvoi_actif() && !services_web().requete_en_cours(); },
+          [libre] { return libre() && services_web().HTTPhtmlEnvoi_actif() && !services_web().requete_en_cours(); },
           [this] {
             services_web().publier_etat_compe();
             minuterie_.noter_etape("sending fencers/teams to valdore-service if needed");

@@ -12,6 +12,7 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
+#include "pools/barrage.h"
 #include "pools/pool_services_layer.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
@@ -31,6 +32,7 @@
 #include "services/web_services.h"
 #include "tables/table_services.h"
 #include "entities/document_versions.h"
+#include "pools/pool_creation.h"
 #include "pools/round_closing.h"
 #include "tables/constitution.h"
 #include "tables/general_ranking.h"
@@ -38,6 +40,7 @@
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
+#include "shell/pool_commands.h"
 #include "shell/web_open.h"
 #include "ui/dialog_window.h"
 
@@ -110,6 +113,8 @@ void installer_services_programme() {
   installer_services_tableaux_moteur();
   installer_classements_poules();
   installer_poules_saisie();
+  // Ties at a cut are settled in the barrage dialog.
+  installer_barrages();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
   // The web service's requests go over the HTTP transport, unless a transport of its own was
@@ -120,8 +125,8 @@ void installer_services_programme() {
     };
   // What closing a round of pools sets off in the layers above the pools.
   SuitesCloture suites;
-  suites.constitution_en_cours = [] { return constitution_en_cours(); };
-  suites.classement_general = [] { calculer_clas_gene(true); };
+  suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
+  suites.classement_general = [] { calculer_clas_gene(false); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
   suites.sauvegarde_immediate = [](const std::string& appelant) { fenetre_application().sauvegarde_immediate(appelant); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
@@ -269,8 +274,9 @@ void preparer_fenetres() {
 
 void installer_commandes(TFicheAppli& fiche) {
   // The competition folder's commands (opening, creating, saving, closing) install
-  // themselves here when they are built.
-  (void)fiche;
+  // themselves here when they are built; the pools phase's commands go to the competition
+  // menu.
+  installer_commandes_poules(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {

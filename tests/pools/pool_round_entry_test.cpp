@@ -130,5 +130,38 @@ TEST_F(EntreeTour, EntityListChecks) {
   EXPECT_TRUE(verifier_tireurs_fie(true, true, true));
 }
 
+// In a team competition the teams' series come from their fencers when too few teams have
+// a series of their own, when one holds something else, or when the competition asks.
+TEST_F(EntreeTour, TeamSeriesAreComputedFromTheirFencersWhenNeeded) {
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  std::vector<Alo*> equipes;
+  for (int k = 1; k <= 4; ++k) equipes.push_back(entite("equipe", k, "[nom \"E" + std::to_string(k) + "\"]"));
+  struct Cas {
+    std::vector<const char*> series;  // "" none, "x" a text
+    bool deja;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {{"1", "2", "3", "4"}, false, false},  // every team has one
+      {{"1", "2", "", ""}, false, false},    // half of them
+      {{"1", "", "", ""}, false, true},      // fewer than half
+      {{"", "", "", ""}, false, true},       // none
+      {{"1", "2", "3", "x"}, false, true},   // one holds a text
+      {{"1", "2", "3", "4"}, true, true},    // the competition asks
+  };
+  for (const Cas& c : cas) {
+    for (size_t i = 0; i < equipes.size(); ++i) {
+      const std::string v = c.series[i];
+      put_prop(equipes[i], v.empty() ? nullptr : v == "x" ? static_cast<Alo*>(StrToChaine("x")) : IntToEnt(std::stoi(v)),
+               StrToSym("serie"));
+    }
+    put_prop(competition_, c.deja ? sym_vrai() : nullptr, StrToSym("calcul_serie_avec_tireurs_deja"));
+    EXPECT_EQ(calcul_equipes_necessaire(false), c.attendu) << c.series[0] << c.series[1] << c.series[2] << c.series[3];
+  }
+  EXPECT_FALSE(calcul_equipes_necessaire(true));
+  put_prop(competition_, sym_vrai(), StrToSym("calcul_points_avec_tireurs"));
+  EXPECT_TRUE(calcul_equipes_necessaire(true));
+}
+
 }  // namespace
 }  // namespace valdore::essai

@@ -597,7 +597,7 @@ namespace valdore {
 namespace {
 
 // Answers the three fields of the appeals editor and the numbers from scripts.
-class PortAppels : public essai::InteractionScriptee {
+class PortAppels : public essai::PortTableaux {
  public:
   std::deque<std::array<std::string, 3>> champs;
   std::deque<int> numeros;

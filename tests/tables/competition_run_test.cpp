@@ -1,5 +1,6 @@
-// Whole competitions run headless through the program's own operations: from the stored
-// rankings of the pools through the constitution, every bout entered by its code, the
+// Whole competitions run headless through the program's own operations: from the entry list
+// through the composition, bouts and closing of the rounds of pools (or from stored rankings
+// of the pools) through the constitution, every bout entered by its code, the
 // progress of the tables after each result, to the ranking after the tables and the general
 // ranking; and a team competition of 16 teams with its order sheets. The table files are
 // then read again and give the same state.
@@ -13,6 +14,18 @@
 #include "tables/team_matches.h"
 
 #include "lang/lists.h"
+#include "pools/barrage.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_services_layer.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "pools/pool_results.h"
+#include "pools/ranking_rows.h"
+#include "pools/pool_round_entry.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 
 #include <map>
 
@@ -74,6 +87,7 @@ class Competition : public essai::TableauxEssai {
           auto [a, b] = score(premier ? nieme(l, 0) : nieme(l, 1), premier ? nieme(l, 1) : nieme(l, 0));
           s.score1 = premier ? a : b;
           s.score2 = premier ? b : a;
+          if (avant_saisie) avant_saisie();
           EXPECT_TRUE(memoriser_match(s)) << code_match(nom, n);
           ++resultats;
           actualiser_etat();
@@ -101,6 +115,9 @@ class Competition : public essai::TableauxEssai {
     return r;
   }
 
+  // Run before each table bout is stored (to answer the entry's questions).
+  std::function<void()> avant_saisie;
+
   static std::map<std::string, std::string> rangs(Alo* lignes) {
     std::map<std::string, std::string> r;
     for (Alo* c = lignes; consp(c); c = cdr(c))
@@ -109,48 +126,203 @@ class Competition : public essai::TableauxEssai {
   }
 };
 
-TEST_F(Competition, AnIndividualCompetitionRunsToItsFinalRanking) {
-  std::vector<Alo*> t = tireurs(100);
+// From the entry list through two rounds of pools, composed, fenced bout by bout through the
+// bout entry and closed, to the tables and the general ranking; every file read again.
+class CompetitionEntiere : public Competition {
+ protected:
+  void SetUp() override {
+    Competition::SetUp();
+    installer_interaction(&essai::port_scripte());
+    installer_services_pools();
+    raz_dossiers_poules();
+    const std::string d = dossier_.chemin();
+    dossiers_poules().competition = [d] { return d; };
+    installer_poules_saisie();
+    installer_classements_poules();
+    installer_barrages();
+    put_prop(formule_, IntToEnt(5), StrToSym("nombre_touches_poules"));
+    // Every bout entered: the entry asks to confirm the winner, confirmed.
+    avant_saisie = [] { essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::choisir(1)); };
+  }
+  void TearDown() override {
+    installer_barrage_poule(nullptr);
+    installer_barrage_exemptes(nullptr);
+    installer_barrage_tour(nullptr);
+    installer_port_poules_saisie(PortPoulesSaisie{});
+    installer_port_classements(PortClassements{});
+    vider_poules();
+    vider_classements();
+    raz_dossiers_poules();
+    Competition::TearDown();
+  }
+
+  // The fencers present, ranked by their series, of a three-letter nation.
+  std::vector<Alo*> inscrits(int n) {
+    std::vector<Alo*> t = tireurs(n);
+    TFicheEntites& tn = table("nation");
+    Alo* fra = StrToAlo("{[nom \"FRA\"]}");
+    put_prop(fra, StrToSym("nation"), sym_classe());
+    tn.inserer_ligne(fra);
+    for (size_t i = 0; i < t.size(); ++i) {
+      put_prop(t[i], IntToEnt(static_cast<int>(i) + 1), StrToSym("serie"));
+      put_prop(t[i], StrToSym("present"), StrToSym("presence"));
+      put_prop(t[i], fra, StrToSym("nation1"));
+      force_[t[i]] = static_cast<int>(i) + 1;
+    }
+    return t;
+  }
+  Alo* ligne_tour(int poules) {
+    Alo* r = ligne_formule("tour_de_poules", garder(creer_objet()));
+    put_prop(r, IntToEnt(poules), StrToSym("nombre_poules"));
+    return r;
+  }
+  // The round composed with the answers: pools, confirmation, qualified.
+  void composer(int poules, int qualifies) {
+    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::champs({std::to_string(poules)}));
+    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
+    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::champs({std::to_string(qualifies)}));
+    ASSERT_TRUE(fiche_poules::constitution2Click()) << essai::port_scripte().dernier_texte();
+    EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
+  }
+  // Every bout of every pool of the round typed by its code into the bout entry, the winner
+  // confirmed: the better series wins 5 to a score of the pair.
+  int tirer_tour(int tour) {
+    int bouts = 0;
+    for (int k = 1; k <= nb_poules_tour(tour); ++k) {
+      Alo* p = get_poule(tour, k, "essai");
+      Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
+      const int n = longueur(feuille);
+      for (int haute = 2; haute <= n; ++haute)
+        for (int basse = 1; basse < haute; ++basse) {
+          EtatSaisie s;
+          s.sorte = StrToSym("matchPoule");
+          s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) + caractere_place(basse));
+          EXPECT_TRUE(s.bout.valide);
+          const int fh = force_[nieme(feuille, haute - 1)], fb = force_[nieme(feuille, basse - 1)];
+          const std::string perdant = std::to_string((fh + fb) % 5);
+          s.score1 = fh < fb ? "5" : perdant;
+          s.score2 = fh < fb ? perdant : "5";
+          avant_saisie();
+          EXPECT_TRUE(memoriser_match_poule(s));
+          ++bouts;
+        }
+      EXPECT_EQ(get_prop(p, StrToSym("complete")), sym_vrai()) << "pool " << k;
+    }
+    return bouts;
+  }
+  // Whether the ranking of the round, every result in, has a tie across the cut.
+  static bool egalite_a_la_coupe(int coupe) {
+    int n = 0;
+    Alo* lignes = services_poules().classement_des_poules(false, false, n);
+    Alo* apres = nthcdr(lignes, coupe);
+    const bool r = consp(apres) && colonne_entiere(car(apres), 1) <= coupe;
+    liberer(lignes);
+    return r;
+  }
+  static std::map<std::string, std::string> statuts(Alo* lignes) {
+    std::map<std::string, std::string> r;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 0)) + AloToTexte(nieme(car(c), 1));
+    return r;
+  }
+  std::map<Alo*, int> force_;
+  essai::GardeServices garde_;
+};
+
+TEST_F(CompetitionEntiere, AnIndividualCompetitionRunsFromItsEntryListToItsFinalRanking) {
+  std::vector<Alo*> t = inscrits(100);
   serie("a", 64, 2, "((classement_initial 1 64))");
   groupes("a", 64);
-  // Two rounds of pools: 100 fence, 90 go on, 64 reach the tables.
-  tour(1, t, 90);
-  tour(2, std::vector<Alo*>(t.begin(), t.begin() + 90), 64);
-  classement_poules(std::vector<Alo*>(t.begin(), t.begin() + 64));
-  put_prop(formule_, StrToSym("poules"), StrToSym("etat"));
-  put_prop(formule_, IntToEnt(2), StrToSym("nutour"));
-  put_prop(formule_, StrToSym("en_cours"), StrToSym("etatTour"));
+  // Two rounds of pools: 100 fence, 90 are announced to go on, 64 reach the tables.
+  ligne_tour(14);
+  ligne_tour(13);
+  fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  composer(14, 90);
+  EXPECT_EQ(tirer_tour(1), 2 * 28 + 12 * 21);
+  // When fencers tie at the 90th place, all of them are taken, as the published rules say.
+  const bool egalite = egalite_a_la_coupe(90);
+  if (egalite) essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
+  ASSERT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+  EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
+  const int qualifies1 = get_prop_entier(tour_de_poules_no(1), StrToSym("qualifies"));
+  if (egalite) EXPECT_GT(qualifies1, 90);
+  else EXPECT_EQ(qualifies1, 90);
+  EXPECT_EQ(longueur(classement_stocke("claspou_init_2")), qualifies1);
+  ASSERT_EQ(get_prop_entier(formule_, StrToSym("nutour")), 2);
+  composer(13, 64);
+  EXPECT_GT(tirer_tour(2), 12 * 21);
+  ASSERT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("tableaux"));
+  Alo* fin_poules = classement_stocke("clas_fin_poules");
+  ASSERT_EQ(longueur(fin_poules), 64);
+  // The seeds of the tables, in the order of the ranking after the pools.
+  std::vector<std::string> tete;
+  for (Alo* c = fin_poules; consp(c); c = cdr(c)) tete.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()));
+  const std::map<std::string, std::string> fin1 = statuts(classement_stocke("claspou_fin_1"));
+  const std::map<std::string, std::string> fin2 = statuts(classement_stocke("claspou_fin_2"));
 
+  // The constitution's confirmation of the entrants: yes.
+  essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
   ASSERT_TRUE(constituer());
-  // Seed 10 abandons his bout in A16; seed 1 wins everything.
-  const int resultats = jouer_tout([&](Alo* meilleur, Alo* autre) -> std::pair<std::string, std::string> {
-    return {"15", "7"};
-  });
+  EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
+  // The better seed wins everything.
+  const int resultats = jouer_tout([&](Alo*, Alo*) -> std::pair<std::string, std::string> { return {"15", "7"}; });
   EXPECT_EQ(resultats, 63);
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
 
   Alo* gene = classement_stocke("clas_gene");
   ASSERT_EQ(longueur(gene), 100);
   std::map<std::string, std::string> r = rangs(gene);
-  EXPECT_EQ(r["T001"], "1t");
-  EXPECT_EQ(r["T002"], "2t");
-  EXPECT_EQ(r["T003"], "3t");
-  EXPECT_EQ(r["T004"], "3t");  // both losing semi-finalists are third
-  EXPECT_EQ(r["T005"], "5t");
-  EXPECT_EQ(r["T033"], "33t");
-  EXPECT_EQ(r["T064"], "64t");
-  EXPECT_EQ(r["T065"], "65p");  // out after the second round
-  EXPECT_EQ(r["T090"], "90p");
-  EXPECT_EQ(r["T091"], "91p");  // out after the first round
-  EXPECT_EQ(r["T100"], "100p");
+  // The tables rank by round, then by seed: the final's winner and loser, the two losing
+  // semi-finalists third.
+  EXPECT_EQ(r[tete[0]], "1t");
+  EXPECT_EQ(r[tete[1]], "2t");
+  EXPECT_EQ(r[tete[2]], "3t");
+  EXPECT_EQ(r[tete[3]], "3t");
+  EXPECT_EQ(r[tete[4]], "5t");
+  EXPECT_EQ(r[tete[32]], "33t");
+  EXPECT_EQ(r[tete[63]], "64t");
+  // The eliminated of the second round come next, then those of the first.
+  int apres_deux = 0, apres_un = 0;
+  for (auto& [nom, st] : fin2)
+    if (st[0] == 'e') {
+      ++apres_deux;
+      const int rang = std::stoi(r[nom]);
+      EXPECT_GE(rang, 65) << nom;
+      EXPECT_LE(rang, qualifies1) << nom;
+    }
+  for (auto& [nom, st] : fin1)
+    if (st[0] == 'e') {
+      ++apres_un;
+      EXPECT_GT(std::stoi(r[nom]), qualifies1) << nom;
+    }
+  EXPECT_EQ(apres_deux, qualifies1 - 64);
+  EXPECT_EQ(apres_un, 100 - qualifies1);
   EXPECT_NE(texte_deroulement().find(texte("compe_finie").substr(1)), std::string::npos);
 
-  // Every table file reads back to the same state, and so does the ranking.
+  // Every pool, ranking and table file reads back to the same state.
+  ASSERT_TRUE(sauver_poules());
+  ASSERT_TRUE(sauver_classements());
   ASSERT_TRUE(sauver_tableaux_modifies());
   const std::string avant = image();
+  std::string poules_avant;
+  for (int tour = 1; tour <= 2; ++tour)
+    for (int k = 1; k <= nb_poules_tour(tour); ++k)
+      poules_avant += AloToTexte(get_prop(get_poule(tour, k, "essai"), StrToSym("scores"))) + "\n";
   vider_cache_tableaux();
+  vider_poules();
+  vider_classements();
+  ASSERT_TRUE(charger_poules());
+  noms_fichiers_classement();
   initialisation_donnees_tableaux("ouvrir");
   EXPECT_EQ(image(), avant);
+  std::string poules_apres;
+  for (int tour = 1; tour <= 2; ++tour)
+    for (int k = 1; k <= nb_poules_tour(tour); ++k)
+      poules_apres += AloToTexte(get_prop(get_poule(tour, k, "essai"), StrToSym("scores"))) + "\n";
+  EXPECT_EQ(poules_apres, poules_avant);
+  EXPECT_EQ(statuts(classement_stocke("claspou_fin_1")), fin1);
+  EXPECT_EQ(statuts(classement_stocke("claspou_fin_2")), fin2);
   actualiser_etat();
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   calculer_clas_gene(false);

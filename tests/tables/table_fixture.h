@@ -43,7 +43,7 @@
 namespace valdore::essai {
 
 // Answers questions from a script; records every text shown.
-class InteractionScriptee : public Interaction {
+class PortTableaux : public Interaction {
  public:
   std::vector<std::string> montres;
   std::deque<bool> reponses;             // yes/no answers, in order; then the default
@@ -269,7 +269,7 @@ class TableauxEssai : public ::testing::Test {
   Alo* competition_ = nullptr;
   Alo* formule_ = nullptr;
   DossierTemporaire dossier_;
-  InteractionScriptee port_;
+  PortTableaux port_;
   CrochetsEssai crochets_;
   ServicesPoulesEssai poules_;
   std::vector<Alo*> tours_, suites_, descriptions_, lignes_;

@@ -1,0 +1,54 @@
+#include "shell/pool_commands.h"
+
+#include "base/interaction.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "lang/values.h"
+#include "pools/formula.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_formula_view.h"
+#include "pools/round_closing.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "shell/main_window.h"
+#include "tables/constitution.h"
+
+namespace valdore {
+
+bool commande_constitution_poules() {
+  if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
+  // Before the pools, a formula with rounds of pools starts with the composition of round 1.
+  if (etat_est("debut") && nb_tours_poules_formule() > 0)
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  if (!etat_est("poules", "constitution")) {
+    information(texte("pas_moment_constitution"));
+    return false;
+  }
+  return fiche_poules::constitution2Click();
+}
+
+void installer_commandes_poules(TFicheAppli& f) {
+  ElementMenu& menu = *f.Comptition1;
+  ElementMenu& constitution = menu.ajouter("constitution2", texte_maj("menu_constitution_poules"));
+  constitution.sur_clic = [] { commande_constitution_poules(); };
+  ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
+  cloture.sur_clic = [] { commande_cloture_tour(); };
+  // A display station never changes the competition.
+  constitution.fixer_visible(!f.mode_diapo());
+  cloture.fixer_visible(!f.mode_diapo());
+  // What closing a round sets off is installed at start-up with the other services.
+  SuitesComposition& suites = suites_composition();
+  suites.sauvegarde_immediate = [](const std::string& appelant) { fenetre_application().sauvegarde_immediate(appelant); };
+  suites.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+}
+
+bool commande_cloture_tour() {
+  if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
+  if (!etat_est("poules", "en_cours")) {
+    information(texte("pas_moment_cloture"));
+    return false;
+  }
+  return services_poules().cloturer_tour_poules(false);
+}
+
+}  // namespace valdore

@@ -1,0 +1,75 @@
+// The pools phase's commands in the main window's competition menu: there after start-up,
+// and telling the user when the phase does not allow them.
+#include <gtest/gtest.h>
+
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_services.h"
+#include "lang/objects.h"
+#include "platform/dialogs.h"
+#include "shell/main_window.h"
+#include "shell/pool_commands.h"
+#include "shell/startup.h"
+#include "support/service_guard.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+#include "user_folders.h"
+
+namespace valdore {
+namespace {
+
+class CommandesPoules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installer_dialogues(&dialogues);
+    dossiers = essai::dossiers_dans(d);
+    demarrage = demarrer_programme(false, dossiers);
+    installer_services_entites();
+  }
+  void TearDown() override {
+    setqq(StrToSym("ma_formule"), nullptr);
+    raz_etat_poste();
+    installer_dialogues(nullptr);
+  }
+  essai::GardeServices garde;
+  DialoguesEnregistres dialogues;
+  essai::DossierTemporaire d;
+  DossiersAppli dossiers;
+  ResultatDemarrage demarrage;
+};
+
+TEST_F(CommandesPoules, TheCompetitionMenuComposesAndClosesTheRounds) {
+  TFicheAppli f(false);
+  init_appli(f, dossiers, demarrage);
+  ElementMenu* composer = f.element_menu("constitution2");
+  ElementMenu* clore = f.element_menu("ClotureTourPoules");
+  ASSERT_NE(composer, nullptr);
+  ASSERT_NE(clore, nullptr);
+  EXPECT_EQ(composer->legende(), texte_maj("menu_constitution_poules"));
+  EXPECT_EQ(clore->legende(), texte_maj("menu_cloture_tour"));
+  // No competition open: nothing happens.
+  effacer_dialogues_affiches();
+  composer->sur_clic();
+  clore->sur_clic();
+  EXPECT_TRUE(dialogues_affiches().empty());
+  // The round's pools already made: the user is told, for each command in its turn.
+  fixer_competition_ouverte(true);
+  Alo* formule = creer_objet();
+  setqq(StrToSym("ma_formule"), formule);
+  put_prop(formule, StrToSym("poules"), StrToSym("etat"));
+  put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
+  put_prop(formule, IntToEnt(1), StrToSym("nutour"));
+  EXPECT_FALSE(commande_constitution_poules());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_constitution"));
+  put_prop(formule, StrToSym("constitution"), StrToSym("etatTour"));
+  EXPECT_FALSE(commande_cloture_tour());
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_cloture"));
+  // Before the pools of a formula without rounds of pools: nothing to compose.
+  put_prop(formule, StrToSym("debut"), StrToSym("etat"));
+  EXPECT_FALSE(commande_constitution_poules());
+  EXPECT_EQ(get_prop(formule, StrToSym("etat")), StrToSym("debut"));
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_constitution"));
+}
+
+}  // namespace
+}  // namespace valdore
