@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -258,7 +259,31 @@ class Attributs {
   // no blank to take out).
   static Alo* valeur(const std::string& texte, bool reduire) {
     if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(texte));
-    return StrToChaine(texte);
+    return texte_memorise(texte);
+  }
+
+  // The text's value through a small memo of the texts met last: in a list the same
+  // nations, clubs, names and categories come back element after element, and the memo
+  // answers them from a few kilobytes instead of the whole interning table. Interned texts
+  // are permanent, so a remembered one stays valid; with unique strings off every value is
+  // new and the memo is not used.
+  static Alo* texte_memorise(const std::string& texte) {
+    constexpr size_t TAILLE = 512;
+    constexpr size_t LONGUEUR_MAX = 24;  // longer texts seldom come back
+    struct Entree {
+      std::string texte;
+      Chaine* valeur = nullptr;
+    };
+    static thread_local Entree memo[TAILLE];
+    if (texte.size() > LONGUEUR_MAX || !chaines_uniques()) return StrToChaine(texte);
+    uint32_t h = 2166136261u;
+    for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entree& e = memo[(h ^ (h >> 16)) & (TAILLE - 1)];
+    if (e.valeur && e.texte == texte) return e.valeur;
+    Chaine* v = StrToChaine(texte);
+    e.texte = texte;
+    e.valeur = v;
+    return v;
   }
   static bool a_reduire(const std::string& t) {
     if (t.empty()) return false;
@@ -914,6 +939,57 @@ bool ascii(const std::string& t) {
   return ou < 0x80;
 }
 
+// Converts the line from the position on out of UTF-8, in place: the ASCII stays as it is
+// and each run of other bytes is converted on its own (the conversion reads each character
+// apart, so the result is the conversion of the whole). A file on one line holds its whole
+// document there: no second copy of it is made while the text shrinks or keeps its length;
+// a run that grows past what was read goes back to converting the rest whole. False when
+// the encoding is unavailable (the line is then as it was).
+bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& cible) {
+  char* const d = l.data();
+  const size_t n = l.size();
+  size_t lu = debut;      // next byte read
+  size_t ecrit = debut;   // next byte written (never past lu)
+  auto ascii_jusqua = [&](size_t i) {
+    while (i + 8 <= n) {
+      uint64_t mot;
+      std::memcpy(&mot, d + i, 8);
+      if (mot & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(d[i]) < 0x80) ++i;
+    return i;
+  };
+  for (;;) {
+    const size_t fin_ascii = ascii_jusqua(lu);
+    if (ecrit != lu) std::memmove(d + ecrit, d + lu, fin_ascii - lu);
+    ecrit += fin_ascii - lu;
+    lu = fin_ascii;
+    if (lu >= n) break;
+    size_t fin_run = lu;
+    while (fin_run < n && static_cast<unsigned char>(d[fin_run]) >= 0x80) ++fin_run;
+    auto converti = utf8_vers_codage_souple(std::string_view(d + lu, fin_run - lu), cible);
+    if (!converti) {
+      if (ecrit != debut) throw erreur_gene("conversion");  // cannot happen past the first run
+      return false;
+    }
+    if (ecrit + converti->size() > fin_run) {
+      // The text grows: the rest is converted whole into a new text.
+      auto reste = utf8_vers_codage_souple(std::string_view(d + fin_run, n - fin_run), cible);
+      if (!reste) throw erreur_gene("conversion");
+      l.resize(ecrit);
+      l += *converti;
+      l += *reste;
+      return true;
+    }
+    std::memcpy(d + ecrit, converti->data(), converti->size());
+    ecrit += converti->size();
+    lu = fin_run;
+  }
+  l.resize(ecrit);
+  return true;
+}
+
 }  // namespace
 
 void convertir_encodage(TMemoryFile& f, std::string& erreur) {
@@ -944,12 +1020,10 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   // and values split over lines still join with nothing between.
   const size_t debut = f.colonne < 1 ? 0 : static_cast<size_t>(f.colonne - 1);
   if (!f.a_la_fin() && debut < f.ligne_courante.size()) {
-    auto reste = utf8_vers_codage_souple(std::string_view(f.ligne_courante).substr(debut), cible);
-    if (!reste) {
+    if (!convertir_reste_sur_place(f.ligne_courante, debut, cible)) {
       erreur = "conversion";
       return;
     }
-    f.ligne_courante.replace(debut, std::string::npos, *reste);
     f.longueur = static_cast<int>(f.ligne_courante.size());
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
