@@ -194,6 +194,41 @@ bool genre_reduit(const Symbole* genre) {
   return false;
 }
 
+// The interned atoms of the texts met last: in a file the same names, nations, clubs and
+// categories come back element after element, and the memo answers them from a few
+// kilobytes instead of the whole interning table. Interned atoms are permanent and the
+// interning a pure function of the text, so a remembered answer stays true.
+template <class Atome, Atome* (*interner)(std::string_view)>
+class MemoAtomes {
+ public:
+  Atome* chercher(std::string_view texte) {
+    if (texte.size() > LONGUEUR_MAX) return interner(texte);  // long texts seldom come back
+    uint32_t h = 2166136261u;
+    for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entree& e = entrees_[(h ^ (h >> 16)) & (TAILLE - 1)];
+    if (e.atome && e.texte == texte) return e.atome;
+    Atome* a = interner(texte);
+    e.texte.assign(texte);
+    e.atome = a;
+    return a;
+  }
+
+ private:
+  static constexpr size_t TAILLE = 512;
+  static constexpr size_t LONGUEUR_MAX = 24;
+  struct Entree {
+    std::string texte;
+    Atome* atome = nullptr;
+  };
+  Entree entrees_[TAILLE];
+};
+
+// The symbol of an attribute or element name.
+Symbole* symbole_memorise(std::string_view nom) {
+  static thread_local MemoAtomes<Symbole, symbole_de_vue> memo;
+  return memo.chercher(nom);
+}
+
 // The attributes of one element gathered before the object is built: first place, last
 // value, found in constant time however many attributes an element has. Emptied and filled
 // again for each element, it keeps its places and their texts' room from one element to
@@ -262,28 +297,11 @@ class Attributs {
     return texte_memorise(texte);
   }
 
-  // The text's value through a small memo of the texts met last: in a list the same
-  // nations, clubs, names and categories come back element after element, and the memo
-  // answers them from a few kilobytes instead of the whole interning table. Interned texts
-  // are permanent, so a remembered one stays valid; with unique strings off every value is
-  // new and the memo is not used.
+  // In unique-strings mode a text comes back often (nations, clubs, names, categories):
+  // the memo answers it; otherwise every value is new.
   static Alo* texte_memorise(const std::string& texte) {
-    constexpr size_t TAILLE = 512;
-    constexpr size_t LONGUEUR_MAX = 24;  // longer texts seldom come back
-    struct Entree {
-      std::string texte;
-      Chaine* valeur = nullptr;
-    };
-    static thread_local Entree memo[TAILLE];
-    if (texte.size() > LONGUEUR_MAX || !chaines_uniques()) return StrToChaine(texte);
-    uint32_t h = 2166136261u;
-    for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    Entree& e = memo[(h ^ (h >> 16)) & (TAILLE - 1)];
-    if (e.valeur && e.texte == texte) return e.valeur;
-    Chaine* v = StrToChaine(texte);
-    e.texte = texte;
-    e.valeur = v;
-    return v;
+    static thread_local MemoAtomes<Chaine, chaine_de_vue> memo;
+    return chaines_uniques() ? memo.chercher(texte) : StrToChaine(texte);
   }
   static bool a_reduire(const std::string& t) {
     if (t.empty()) return false;
@@ -308,7 +326,7 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
     if (fin_de_nom(car(f))) break;
     lire_attribut(f, nom, valeur, mode);
     if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
-    if (attributs) attributs->ajouter(StrToSym(nom), valeur);
+    if (attributs) attributs->ajouter(symbole_memorise(nom), valeur);
   }
   return encodage;
 }
@@ -413,7 +431,7 @@ class Parcours {
         const std::string nom = lire_nom_xml(f_);
         if (nom.empty())
           erreur_xml(f_, "Pas de nom de structure apr\xE8s < dans " + courant->nom, mode_);
-        Symbole* s = StrToSym(nom);
+        Symbole* s = symbole_memorise(nom);
         if (profondeur == profondeur_voulue && memq(s, voulus_)) {
           bool a_contenu = false;
           lire_element(f_, s, cible_, mode_, a_contenu, s);
