@@ -948,15 +948,6 @@ void choisir_encodage(std::string& nom) {
 
 namespace {
 
-// No byte of the text is above 127.
-bool ascii(const std::string& t) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(t.data());
-  const unsigned char* const fin = p + t.size();
-  unsigned char ou = 0;
-  for (; p < fin; ++p) ou |= *p;
-  return ou < 0x80;
-}
-
 // Converts the line from the position on out of UTF-8, in place: the ASCII stays as it is
 // and each run of other bytes is converted on its own (the conversion reads each character
 // apart, so the result is the conversion of the whole). A file on one line holds its whole
@@ -1046,9 +1037,7 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i) {
-    if (ascii(f.lignes[i])) continue;  // the same in every code page
-    auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
-    if (ligne) f.lignes[i] = std::move(*ligne);
+    convertir_reste_sur_place(f.lignes[i], 0, cible);
   }
   etat_xml().codage_texte = cible;
   if (cible != "iso-8859-1") etat_xml().encodage = cible;
