@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -193,6 +194,41 @@ bool genre_reduit(const Symbole* genre) {
   return false;
 }
 
+// The interned atoms of the texts met last: in a file the same names, nations, clubs and
+// categories come back element after element, and the memo answers them from a few
+// kilobytes instead of the whole interning table. Interned atoms are permanent and the
+// interning a pure function of the text, so a remembered answer stays true.
+template <class Atome, Atome* (*interner)(std::string_view)>
+class MemoAtomes {
+ public:
+  Atome* chercher(std::string_view texte) {
+    if (texte.size() > LONGUEUR_MAX) return interner(texte);  // long texts seldom come back
+    uint32_t h = 2166136261u;
+    for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entree& e = entrees_[(h ^ (h >> 16)) & (TAILLE - 1)];
+    if (e.atome && e.texte == texte) return e.atome;
+    Atome* a = interner(texte);
+    e.texte.assign(texte);
+    e.atome = a;
+    return a;
+  }
+
+ private:
+  static constexpr size_t TAILLE = 512;
+  static constexpr size_t LONGUEUR_MAX = 24;
+  struct Entree {
+    std::string texte;
+    Atome* atome = nullptr;
+  };
+  Entree entrees_[TAILLE];
+};
+
+// The symbol of an attribute or element name.
+Symbole* symbole_memorise(std::string_view nom) {
+  static thread_local MemoAtomes<Symbole, symbole_de_vue> memo;
+  return memo.chercher(nom);
+}
+
 // The attributes of one element gathered before the object is built: first place, last
 // value, found in constant time however many attributes an element has. Emptied and filled
 // again for each element, it keeps its places and their texts' room from one element to
@@ -258,7 +294,14 @@ class Attributs {
   // no blank to take out).
   static Alo* valeur(const std::string& texte, bool reduire) {
     if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(texte));
-    return StrToChaine(texte);
+    return texte_memorise(texte);
+  }
+
+  // In unique-strings mode a text comes back often (nations, clubs, names, categories):
+  // the memo answers it; otherwise every value is new.
+  static Alo* texte_memorise(const std::string& texte) {
+    static thread_local MemoAtomes<Chaine, chaine_de_vue> memo;
+    return chaines_uniques() ? memo.chercher(texte) : StrToChaine(texte);
   }
   static bool a_reduire(const std::string& t) {
     if (t.empty()) return false;
@@ -283,7 +326,7 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
     if (fin_de_nom(car(f))) break;
     lire_attribut(f, nom, valeur, mode);
     if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
-    if (attributs) attributs->ajouter(StrToSym(nom), valeur);
+    if (attributs) attributs->ajouter(symbole_memorise(nom), valeur);
   }
   return encodage;
 }
@@ -388,7 +431,7 @@ class Parcours {
         const std::string nom = lire_nom_xml(f_);
         if (nom.empty())
           erreur_xml(f_, "Pas de nom de structure apr\xE8s < dans " + courant->nom, mode_);
-        Symbole* s = StrToSym(nom);
+        Symbole* s = symbole_memorise(nom);
         if (profondeur == profondeur_voulue && memq(s, voulus_)) {
           bool a_contenu = false;
           lire_element(f_, s, cible_, mode_, a_contenu, s);
@@ -905,13 +948,55 @@ void choisir_encodage(std::string& nom) {
 
 namespace {
 
-// No byte of the text is above 127.
-bool ascii(const std::string& t) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(t.data());
-  const unsigned char* const fin = p + t.size();
-  unsigned char ou = 0;
-  for (; p < fin; ++p) ou |= *p;
-  return ou < 0x80;
+// Converts the line from the position on out of UTF-8, in place: the ASCII stays as it is
+// and each run of other bytes is converted on its own (the conversion reads each character
+// apart, so the result is the conversion of the whole). A file on one line holds its whole
+// document there: no second copy of it is made while the text shrinks or keeps its length;
+// a run that grows past what was read goes back to converting the rest whole. False when
+// the encoding is unavailable (the line is then as it was).
+bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& cible) {
+  char* const d = l.data();
+  const size_t n = l.size();
+  size_t lu = debut;      // next byte read
+  size_t ecrit = debut;   // next byte written (never past lu)
+  auto ascii_jusqua = [&](size_t i) {
+    while (i + 8 <= n) {
+      uint64_t mot;
+      std::memcpy(&mot, d + i, 8);
+      if (mot & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(d[i]) < 0x80) ++i;
+    return i;
+  };
+  for (;;) {
+    const size_t fin_ascii = ascii_jusqua(lu);
+    if (ecrit != lu) std::memmove(d + ecrit, d + lu, fin_ascii - lu);
+    ecrit += fin_ascii - lu;
+    lu = fin_ascii;
+    if (lu >= n) break;
+    size_t fin_run = lu;
+    while (fin_run < n && static_cast<unsigned char>(d[fin_run]) >= 0x80) ++fin_run;
+    auto converti = utf8_vers_codage_souple(std::string_view(d + lu, fin_run - lu), cible);
+    if (!converti) {
+      if (ecrit != debut) throw erreur_gene("conversion");  // cannot happen past the first run
+      return false;
+    }
+    if (ecrit + converti->size() > fin_run) {
+      // The text grows: the rest is converted whole into a new text.
+      auto reste = utf8_vers_codage_souple(std::string_view(d + fin_run, n - fin_run), cible);
+      if (!reste) throw erreur_gene("conversion");
+      l.resize(ecrit);
+      l += *converti;
+      l += *reste;
+      return true;
+    }
+    std::memcpy(d + ecrit, converti->data(), converti->size());
+    ecrit += converti->size();
+    lu = fin_run;
+  }
+  l.resize(ecrit);
+  return true;
 }
 
 }  // namespace
@@ -944,19 +1029,15 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   // and values split over lines still join with nothing between.
   const size_t debut = f.colonne < 1 ? 0 : static_cast<size_t>(f.colonne - 1);
   if (!f.a_la_fin() && debut < f.ligne_courante.size()) {
-    auto reste = utf8_vers_codage_souple(std::string_view(f.ligne_courante).substr(debut), cible);
-    if (!reste) {
+    if (!convertir_reste_sur_place(f.ligne_courante, debut, cible)) {
       erreur = "conversion";
       return;
     }
-    f.ligne_courante.replace(debut, std::string::npos, *reste);
     f.longueur = static_cast<int>(f.ligne_courante.size());
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i) {
-    if (ascii(f.lignes[i])) continue;  // the same in every code page
-    auto ligne = utf8_vers_codage_souple(f.lignes[i], cible);
-    if (ligne) f.lignes[i] = std::move(*ligne);
+    convertir_reste_sur_place(f.lignes[i], 0, cible);
   }
   etat_xml().codage_texte = cible;
   if (cible != "iso-8859-1") etat_xml().encodage = cible;

@@ -230,6 +230,62 @@ TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
   liberer(r);
 }
 
+TEST_F(LecteurXml, Utf8DocumentOnOneLineIsConvertedWhole) {
+  // Declaration and document on one line: accented runs shrink the text, roman numerals
+  // grow it (their transliteration), a stray byte stays as it is, and the ASCII between
+  // them keeps its place.
+  const std::string chiffres = "\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7";
+  const std::string latin1_chiffres = *utf8_vers_codage_souple(chiffres, "iso-8859-1");
+  ASSERT_GT(latin1_chiffres.size(), chiffres.size() + 2);
+  const std::string texte =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><L>"
+      "<Tireur Nom=\"\xC3\x89LO\xC3\x8FSE\" Club=\"a\xFF" "b\"/>"
+      "<Tireur Nom=\"" + chiffres + "\" Ville=\"B\xC3\xA9ziers\"/>"
+      "<Tireur Nom=\"Z\xC3\xA9ro\"/></L></r>";
+  choisir_a_la_conversion(0);
+  Alo* r = lire_texte(texte);
+  const auto tireurs = elements(r, "tireur");
+  ASSERT_EQ(tireurs.size(), 3u);
+  EXPECT_EQ(attr(tireurs[0], "nom"), "\xC9LO\xCFSE");
+  EXPECT_EQ(attr(tireurs[0], "club"), "a\xFF" "b");
+  EXPECT_EQ(attr(tireurs[1], "nom"), latin1_chiffres);
+  EXPECT_EQ(attr(tireurs[1], "ville"), "B\xE9ziers");
+  EXPECT_EQ(attr(tireurs[2], "nom"), "Z\xE9ro");
+  liberer(r);
+
+  // A fault after the converted text is placed in the converted line.
+  choisir_a_la_conversion(0);
+  EXPECT_EQ(erreur_de("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><L>"
+                      "<Tireur Nom=\"\xC3\xA9\xC3\xA9\xC3\xA9\" x/></L></r>"),
+            "attribut non suivi de = (ligne 1, colonne 64)");
+}
+
+TEST_F(LecteurXml, RepeatedValuesAreSharedOnlyWithUniqueStrings) {
+  const std::string texte = std::string(ENTETE) +
+                            "<r><L><Tireur Nation=\"FRA\" Club=\"X\"/><Tireur Nation=\"ITA\"/>"
+                            "<Tireur Nation=\"FRA\" Club=\"Y\"/></L></r>";
+  // Unique strings: one value for each text, the same from one document to the next.
+  fixer_chaines_uniques(true);
+  Alo* r = lire_texte(texte);
+  Alo* r2 = lire_texte(texte);
+  fixer_chaines_uniques(false);
+  auto t = elements(r, "tireur");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(get_prop(t[0], sym("nation")), get_prop(t[2], sym("nation")));
+  EXPECT_EQ(get_prop(t[0], sym("nation")), get_prop(elements(r2, "tireur")[0], sym("nation")));
+  EXPECT_EQ(attr(t[1], "nation"), "ITA");
+  EXPECT_EQ(attr(t[2], "club"), "Y");
+  liberer(r);
+  liberer(r2);
+  // Without them every value is its own, freed with its object.
+  r = lire_texte(texte);
+  t = elements(r, "tireur");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_NE(get_prop(t[0], sym("nation")), get_prop(t[2], sym("nation")));
+  EXPECT_EQ(attr(t[2], "nation"), "FRA");
+  liberer(r);
+}
+
 TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   // Accepted: the file goes into windows-1251.
   port_.ajouter_reponse(essai::ReponseScriptee::oui());
