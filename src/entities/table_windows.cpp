@@ -668,7 +668,7 @@ void lier_commandes(CommandesTable& c) {
       {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
       {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
   for (const auto& [nom, action] : passwords)
-    c.element(nom)->sur_clic = [&t, action] { action(t); };
+    c.element(nom)->sur_clic = [&t, a = action] { a(t); };
   const std::pair<const char*, void (*)(TFicheEntites&)> fichier[] = {
       {"exporter1", exporter1Click},
       {"importer2", importer2Click},
@@ -676,7 +676,7 @@ void lier_commandes(CommandesTable& c) {
       {"Chargmodle1", Chargmodle1Click},
       {"LicenceFIELicence1", LicenceFIELicence1Click},
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
-  for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, action] { action(t); };
+  for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place
