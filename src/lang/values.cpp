@@ -624,6 +624,8 @@ void liberer_chaine_cellules(Liste* c) {
     Alo* element = c->element;
     c->element = nullptr;
     c->suivant = nullptr;
+    // The next cell and its element are asked for while this element is freed.
+    if (suivant) __builtin_prefetch(suivant, 1);
     dereferencer(element);
     delete c;
     if (suivant && suivant->compte > 0) decr_compte(suivant);
