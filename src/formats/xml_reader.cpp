@@ -202,15 +202,30 @@ template <class Atome, Atome* (*interner)(std::string_view)>
 class MemoAtomes {
  public:
   Atome* chercher(std::string_view texte) {
-    if (texte.size() > LONGUEUR_MAX) return interner(texte);  // long texts seldom come back
+    size_t place;
+    if (Atome* a = trouver(texte, place)) return a;
+    Atome* a = interner(texte);
+    retenir(place, texte, a);
+    return a;
+  }
+
+  // The remembered atom of the text, or nullptr; `place` is where retenir keeps it (none
+  // for a long text: long texts seldom come back).
+  Atome* trouver(std::string_view texte, size_t& place) const {
+    if (texte.size() > LONGUEUR_MAX) {
+      place = TAILLE;
+      return nullptr;
+    }
     uint32_t h = 2166136261u;
     for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    Entree& e = entrees_[(h ^ (h >> 16)) & (TAILLE - 1)];
-    if (e.atome && e.texte == texte) return e.atome;
-    Atome* a = interner(texte);
-    e.texte.assign(texte);
-    e.atome = a;
-    return a;
+    place = (h ^ (h >> 16)) & (TAILLE - 1);
+    const Entree& e = entrees_[place];
+    return e.atome && e.texte == texte ? e.atome : nullptr;
+  }
+  void retenir(size_t place, std::string_view texte, Atome* a) {
+    if (place >= TAILLE) return;
+    entrees_[place].texte.assign(texte);
+    entrees_[place].atome = a;
   }
 
  private:
@@ -273,10 +288,11 @@ class Attributs {
         put_prop(objet, valeur(liste_[i].second, reduire), liste_[i].first);
       return;
     }
+    valeurs(reduire);
     Propriete* dernier = nullptr;
     for (size_t i = 0; i < n_; ++i) {
       const auto& a = liste_[i];
-      Alo* v = valeur(a.second, reduire);
+      Alo* v = valeurs_[i];
       auto* p = new Propriete();
       p->cle = a.first;
       incr_compte(v);
@@ -300,8 +316,46 @@ class Attributs {
   // In unique-strings mode a text comes back often (nations, clubs, names, categories):
   // the memo answers it; otherwise every value is new.
   static Alo* texte_memorise(const std::string& texte) {
-    static thread_local MemoAtomes<Chaine, chaine_de_vue> memo;
-    return chaines_uniques() ? memo.chercher(texte) : StrToChaine(texte);
+    return chaines_uniques() ? memo_textes().chercher(texte) : StrToChaine(texte);
+  }
+  using MemoTextes = MemoAtomes<Chaine, chaine_de_vue>;
+  static MemoTextes& memo_textes() {
+    static thread_local MemoTextes memo;
+    return memo;
+  }
+
+  // The values of every attribute into valeurs_, as valeur gives them one by one; in
+  // unique-strings mode the texts the memo does not answer are interned together.
+  void valeurs(bool reduire) const {
+    valeurs_.resize(n_);
+    if (!chaines_uniques()) {
+      for (size_t i = 0; i < n_; ++i) valeurs_[i] = valeur(liste_[i].second, reduire);
+      return;
+    }
+    MemoTextes& memo = memo_textes();
+    attendus_.clear();
+    vues_.clear();
+    for (size_t i = 0; i < n_; ++i) {
+      const std::string& t = liste_[i].second;
+      if (reduire && a_reduire(t)) {
+        valeurs_[i] = StrToChaine(reduire_espaces(t));
+        continue;
+      }
+      size_t place;
+      if (Chaine* c = memo.trouver(t, place)) {
+        valeurs_[i] = c;
+        continue;
+      }
+      attendus_.push_back({i, place});
+      vues_.push_back(t);
+    }
+    if (vues_.empty()) return;
+    internees_.resize(vues_.size());
+    chaines_de_vues(vues_.data(), vues_.size(), internees_.data());
+    for (size_t k = 0; k < attendus_.size(); ++k) {
+      valeurs_[attendus_[k].first] = internees_[k];
+      memo.retenir(attendus_[k].second, vues_[k], internees_[k]);
+    }
   }
   static bool a_reduire(const std::string& t) {
     if (t.empty()) return false;
@@ -314,6 +368,11 @@ class Attributs {
   std::vector<std::pair<Symbole*, std::string>> liste_;  // the first n_ are in use
   size_t n_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
+  // Room of valeurs, kept from one element to the next.
+  mutable std::vector<Alo*> valeurs_;
+  mutable std::vector<std::pair<size_t, size_t>> attendus_;  // attribute, memo place
+  mutable std::vector<std::string_view> vues_;
+  mutable std::vector<Chaine*> internees_;
 };
 
 // lire_attributs gathering into `attributs` when given.

@@ -10,6 +10,7 @@
 #include "lang/objects.h"
 #include "base/texts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -623,6 +624,8 @@ void liberer_chaine_cellules(Liste* c) {
     Alo* element = c->element;
     c->element = nullptr;
     c->suivant = nullptr;
+    // The next cell and its element are asked for while this element is freed.
+    if (suivant) __builtin_prefetch(suivant, 1);
     dereferencer(element);
     delete c;
     if (suivant && suivant->compte > 0) decr_compte(suivant);
@@ -640,6 +643,10 @@ void liberer_propriete(Propriete* p) {
 void liberer_objet(Objet* o) {
   Propriete* p = o->premiere;
   o->premiere = nullptr;
+  // The values of the properties lie all over the heap (interned texts mostly) and each is
+  // read for its count: asking for them all first lets those memory reads overlap instead
+  // of waiting for one after the other.
+  for (Propriete* q = p; q; q = q->suivant) __builtin_prefetch(q->valeur, 1);
   while (p) {
     Propriete* suivante = p->suivant;
     p->suivant = nullptr;
@@ -788,14 +795,43 @@ Entier* incr_entier(const Alo* v) { return IntToEnt(somme_32(EntToInt(v), 1)); }
 
 Chaine* StrToChaine(const std::string& texte) { return chaine_de_vue(texte); }
 
-Chaine* chaine_de_vue(std::string_view texte) {
-  if (!mode_chaines_uniques) return new Chaine(std::string(texte));
-  uint64_t h = hache_texte(texte);
+namespace {
+// The interned chaine of a text of hash h, added when absent.
+Chaine* interner_chaine(std::string_view texte, uint64_t h) {
   if (Chaine* c = chercher_chaine(texte, h)) return c;
   Chaine* c = new Chaine(std::string(texte));
   c->compte = COMPTE_PERMANENT;
   table_chaines().inserer(c, h);
   return c;
+}
+}  // namespace
+
+Chaine* chaine_de_vue(std::string_view texte) {
+  if (!mode_chaines_uniques) return new Chaine(std::string(texte));
+  return interner_chaine(texte, hache_texte(texte));
+}
+
+void chaines_de_vues(const std::string_view* textes, size_t n, Chaine** resultats) {
+  if (!mode_chaines_uniques) {
+    for (size_t i = 0; i < n; ++i) resultats[i] = new Chaine(std::string(textes[i]));
+    return;
+  }
+  // By groups: every hash first and its chain head asked for, then the first text of each
+  // chain asked for, then each text found or added in order as chaine_de_vue would.
+  constexpr size_t GROUPE = 16;
+  uint64_t h[GROUPE];
+  auto& t = table_chaines();
+  for (size_t debut = 0; debut < n; debut += GROUPE) {
+    const size_t m = std::min(GROUPE, n - debut);
+    const std::string_view* tx = textes + debut;
+    for (size_t i = 0; i < m; ++i) {
+      h[i] = hache_texte(tx[i]);
+      __builtin_prefetch(&t.tetes[t.indice(h[i])]);
+    }
+    for (size_t i = 0; i < m; ++i)
+      if (const Chaine* c = t.tetes[t.indice(h[i])]) __builtin_prefetch(c);
+    for (size_t i = 0; i < m; ++i) resultats[debut + i] = interner_chaine(tx[i], h[i]);
+  }
 }
 
 std::string texte_atome(const Alo* v) {

@@ -287,6 +287,10 @@ Chaine* StrToChaine(const std::string& texte);
 // nothing is built (the readers look up every text and name they meet this way).
 Chaine* chaine_de_vue(std::string_view texte);
 Symbole* symbole_de_vue(std::string_view texte);
+// chaine_de_vue of each of n texts, in order, into resultats: the same values, counts and
+// table as n calls, but the table is read for several texts at once, so that their memory
+// reads overlap (a reader builds every value of an element this way).
+void chaines_de_vues(const std::string_view* textes, size_t n, Chaine** resultats);
 // The name of a symbol or the text of a chaine; empty for anything else.
 std::string texte_atome(const Alo* v);
 // The interned symbol of the final name: the text lower-cased by the code page, each blank

@@ -284,6 +284,19 @@ TEST_F(LecteurXml, RepeatedValuesAreSharedOnlyWithUniqueStrings) {
   EXPECT_NE(get_prop(t[0], sym("nation")), get_prop(t[2], sym("nation")));
   EXPECT_EQ(attr(t[2], "nation"), "FRA");
   liberer(r);
+
+  // Within one element too, a value with its blanks reduced included.
+  fixer_chaines_uniques(true);
+  r = lire_texte(std::string(ENTETE) +
+                 "<r><L><Tireur Nom=\" Un  Deux \" Prenom=\"Un Deux\" Nation=\"FRA\" "
+                 "Club=\"FRA\"/></L></r>");
+  fixer_chaines_uniques(false);
+  t = elements(r, "tireur");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(attr(t[0], "nom"), "Un Deux");
+  EXPECT_EQ(get_prop(t[0], sym("nom")), get_prop(t[0], sym("prenom")));
+  EXPECT_EQ(get_prop(t[0], sym("nation")), get_prop(t[0], sym("club")));
+  liberer(r);
 }
 
 TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {

@@ -249,6 +249,41 @@ TEST_F(Valeurs, UniqueStringsMode) {
   EXPECT_FALSE(basculer_chaines_uniques());
 }
 
+TEST_F(Valeurs, TextsInternedTogetherAsOneByOne) {
+  // More texts than one group, repeats inside and across groups, texts already interned
+  // and texts new to the table: the same values as chaine_de_vue, one new entry per text.
+  std::vector<std::string> textes;
+  for (int i = 0; i < 40; ++i) textes.push_back("texte en lot " + std::to_string(i % 23));
+  textes.push_back("texte en lot final");
+  std::vector<std::string_view> vues(textes.begin(), textes.end());
+  std::vector<Chaine*> r(vues.size());
+
+  fixer_chaines_uniques(true);
+  Chaine* deja = chaine_de_vue("texte en lot 5");
+  const size_t avant = statistiques_table(TableAtomes::chaines).entrees;
+  chaines_de_vues(vues.data(), vues.size(), r.data());
+  EXPECT_EQ(statistiques_table(TableAtomes::chaines).entrees, avant + 23);  // 22 + the last
+  for (size_t i = 0; i < vues.size(); ++i) {
+    EXPECT_EQ(r[i], chaine_de_vue(vues[i])) << i;
+    EXPECT_EQ(r[i]->texte, textes[i]);
+    EXPECT_EQ(r[i]->compte, COMPTE_PERMANENT);
+  }
+  EXPECT_EQ(r[5], deja);
+  EXPECT_EQ(r[0], r[23]);
+
+  // Mode off: a new text with count 0 for each, freed by liberer.
+  fixer_chaines_uniques(false);
+  chaines_de_vues(vues.data(), 3, r.data());
+  EXPECT_NE(r[0], deja);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r[i]->compte, 0);
+    EXPECT_EQ(r[i]->texte, textes[i]);
+    Alo* v = r[i];
+    liberer(v);
+    EXPECT_EQ(v, nullptr);
+  }
+}
+
 TEST_F(Valeurs, Conversions) {
   struct Cas {
     std::function<Alo*()> faire;
