@@ -27,6 +27,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "support/language_setup.h"
+#include "pools_bench_setup.h"
 
 namespace valdore {
 namespace {
@@ -35,22 +36,10 @@ namespace fs = std::filesystem;
 
 constexpr int TOURS = 3, POULES = 60, PAR_POULE = 7, RANGEES = 400;
 
-struct Competition {
-  std::vector<std::unique_ptr<TFicheEntites>> tables;
-  std::vector<Alo*> tireurs;
-  std::string dossier;
-};
-
-Alo* entite(Competition& c, const char* classe, int cle, const std::string& champs) {
-  Alo* e = StrToAlo("{" + champs + "}");
-  put_prop(e, StrToSym(classe), sym_classe());
-  for (auto& t : c.tables)
-    if (t->classe_table == StrToSym(classe)) {
-      t->ajouter_ligne_chargee(e);
-      fixer_cle_entite(*t, e, cle);
-    }
-  return e;
-}
+using banc::CompetitionBanc;
+using banc::entite_banc;
+using banc::preparer_competition_banc;
+using Competition = CompetitionBanc;
 
 // Line of a ranking with ties: few distinct values of victories, bouts and touches.
 Alo* ligne(Alo* e, int i) {
@@ -63,23 +52,11 @@ Alo* ligne(Alo* e, int i) {
 Competition& competition() {
   static Competition c = [] {
     Competition c;
-    essai::preparer_langage_et_textes();
-    dictionnaire_integre(SorteCompetition::individuelle)->installer();
-    installer_services_entites();
-    installer_services_pools();
-    setqq(StrToSym("ma_competition"), creer_objet());
-    Alo* formule = creer_objet();
-    setqq(StrToSym("ma_formule"), formule);
-    for (const char* k : {"tireur", "arbitre", "nation", "tour_de_poules", "suite_tableaux"})
-      c.tables.push_back(std::make_unique<TFicheEntites>(StrToSym(k)));
-    c.dossier = (fs::temp_directory_path() / ("valdore_bench_pools_" + std::to_string(::getpid()))).string();
-    fs::create_directories(c.dossier);
-    const std::string d = c.dossier;
-    dossiers_poules().competition = [d] { return d; };
+    Alo* formule = preparer_competition_banc(c, "pools");
     for (int i = 1; i <= POULES * PAR_POULE; ++i)
-      c.tireurs.push_back(entite(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
-    for (int r = 1; r <= TOURS; ++r) entite(c, "tour_de_poules", r, "[nombre_poules 60]");
-    for (const char* s : {"A", "B"}) entite(c, "suite_tableaux", s[0], std::string("[nom \"") + s + "\"]");
+      c.tireurs.push_back(entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+    for (int r = 1; r <= TOURS; ++r) entite_banc(c, "tour_de_poules", r, "[nombre_poules 60]");
+    for (const char* s : {"A", "B"}) entite_banc(c, "suite_tableaux", s[0], std::string("[nom \"") + s + "\"]");
     // Pool files, every bout fenced.
     for (int r = 1; r <= TOURS; ++r)
       for (int p = 1; p <= POULES; ++p) {

@@ -25,6 +25,7 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "support/language_setup.h"
+#include "pools_bench_setup.h"
 
 namespace valdore::banc {
 
@@ -32,24 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr int TIREURS_TOUR = 400, POULES_TOUR = 58, GRANDES_POULES = 52;
 
-struct TourDePoules {
-  std::vector<std::unique_ptr<TFicheEntites>> tables;
-  std::vector<Alo*> tireurs;
+struct TourDePoules : CompetitionBanc {
   std::vector<Alo*> poules;
   Alo* ligne_tour = nullptr;
-  std::string dossier;
 };
-
-inline Alo* entite_tour(TourDePoules& t, const char* classe, int cle, const std::string& champs) {
-  Alo* e = StrToAlo("{" + champs + "}");
-  put_prop(e, StrToSym(classe), sym_classe());
-  for (auto& table : t.tables)
-    if (table->classe_table == StrToSym(classe)) {
-      table->ajouter_ligne_chargee(e);
-      fixer_cle_entite(*table, e, cle);
-    }
-  return e;
-}
 
 // The result of the bout between sheet places i < j of pool p: who wins and the loser's
 // touches, mixed so that the ranking has ties and every kind of score.
@@ -67,26 +54,14 @@ inline void resultat_bout(Alo* poule, int p, int i, int j) {
 inline TourDePoules& tour_de_poules(const std::string& nom, double part) {
   static TourDePoules t = [&] {
     TourDePoules t;
-    essai::preparer_langage_et_textes();
-    dictionnaire_integre(SorteCompetition::individuelle)->installer();
-    installer_services_entites();
-    installer_services_pools();
-    setqq(StrToSym("ma_competition"), creer_objet());
-    Alo* formule = creer_objet();
-    setqq(StrToSym("ma_formule"), formule);
-    for (const char* k : {"tireur", "arbitre", "nation", "tour_de_poules", "suite_tableaux"})
-      t.tables.push_back(std::make_unique<TFicheEntites>(StrToSym(k)));
-    t.dossier = (fs::temp_directory_path() / ("valdore_bench_" + nom + "_" + std::to_string(::getpid()))).string();
-    fs::create_directories(t.dossier);
-    const std::string d = t.dossier;
-    dossiers_poules().competition = [d] { return d; };
+    Alo* formule = preparer_competition_banc(t, nom);
     for (int i = 1; i <= TIREURS_TOUR; ++i)
-      t.tireurs.push_back(entite_tour(t, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
-    t.ligne_tour = entite_tour(t, "tour_de_poules", 1,
+      t.tireurs.push_back(entite_banc(t, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+    t.ligne_tour = entite_banc(t, "tour_de_poules", 1,
                                "[nombre_poules 58] [qualifies_par_poule 0] [qualifies_indice 300] "
                                "[entites_dans_poules 400] [entites_par_poule 7]");
-    entite_tour(t, "tour_de_poules", 2, "[nombre_poules 40]");
-    entite_tour(t, "suite_tableaux", 1, "[nom \"A\"]");
+    entite_banc(t, "tour_de_poules", 2, "[nombre_poules 40]");
+    entite_banc(t, "suite_tableaux", 1, "[nom \"A\"]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
     put_prop(formule, IntToEnt(1), StrToSym("nutour"));
