@@ -420,7 +420,7 @@ bool constitution2Click() {
                     maintenant_jours());
   effacer_classement_provisoire();
   SuitesComposition& suites = suites_composition();
-  if (suites.sauvegarde_immediate) suites.sauvegarde_immediate("cretourpoules");
+  fenetre_application().sauvegarde_immediate("cretourpoules");
   if (suites.publier) suites.publier(tour, avec_exemptes);
   if (!par_niveaux && suites.afficher_repartition) suites.afficher_repartition(tour);
   // 7. The pools window.

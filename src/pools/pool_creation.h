@@ -7,8 +7,9 @@
 // moved to poules / en_cours / N and an immediate save.
 //
 // Composition runs on the main computer only. What belongs to later layers (the pistes,
-// the pages, the pools window, the separation study, the immediate save of the main timer)
-// is reached through SuitesComposition, whose members do nothing until start-up sets them.
+// the pages, the pools window, the separation study) is reached through SuitesComposition,
+// whose members do nothing until start-up sets them; the immediate save is the main
+// window's (fenetre_application).
 //
 // Cancelling any dialog leaves the round at its composition with nothing created; an error
 // while the pools are built is written to the console ("ERROR: create poules | ...") and
@@ -28,7 +29,6 @@ namespace valdore {
 
 struct SuitesComposition {
   std::function<void()> reinitialiser_pistes;                    // every piste window reset
-  std::function<void(const std::string& appelant)> sauvegarde_immediate;
   // The pages of a new round: competitors (round 1), exempted (when any), pools, web menu.
   std::function<void(int tour, bool avec_exemptes)> publier;
   std::function<void(int tour)> afficher_repartition;          // the separation study

@@ -303,8 +303,7 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
       }
     }
   }
-  if (suites().sauvegarde_immediate) suites().sauvegarde_immediate("classementDesPoules");
-  else fenetre_application().sauvegarde_immediate("classementDesPoules");
+  fenetre_application().sauvegarde_immediate("classementDesPoules");
   return lignes;
 }
 

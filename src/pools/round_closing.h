@@ -49,7 +49,6 @@ struct SuitesCloture {
   std::function<void(int tour)> publier_poules;        // pools pages of the round, published
   std::function<void()> classement_general;            // the general ranking recomputed
   std::function<void()> etat_web;                      // the competition state to the web
-  std::function<void(const std::string&)> sauvegarde_immediate;  // immediate backup (tag)
   std::function<bool()> pistes_connectees;             // pistes still connected
   std::function<void()> reinitialiser_pistes;          // every piste window reset
   std::function<void()> afficher_premiere_poule;       // the pools window on its first pool

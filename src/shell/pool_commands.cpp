@@ -38,7 +38,6 @@ void installer_commandes_poules(TFicheAppli& f) {
   cloture.fixer_visible(!f.mode_diapo());
   // What closing a round sets off is installed at start-up with the other services.
   SuitesComposition& suites = suites_composition();
-  suites.sauvegarde_immediate = [](const std::string& appelant) { fenetre_application().sauvegarde_immediate(appelant); };
   suites.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
 }
 

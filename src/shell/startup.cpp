@@ -128,7 +128,6 @@ void installer_services_programme() {
   suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
   suites.classement_general = [] { calculer_clas_gene(false); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
-  suites.sauvegarde_immediate = [](const std::string& appelant) { fenetre_application().sauvegarde_immediate(appelant); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
   suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version, double& date) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/run_log.h"
+#include "competition/current_competition.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "round_fixture.h"
@@ -162,7 +163,16 @@ TEST_F(ClotureTour, LastRoundLeadsToTheTablesOrEndsTheCompetition) {
   SuitesCloture s;
   s.publier_poules = [&](int tour) { suites.push_back("pages " + std::to_string(tour)); };
   s.classement_general = [&] { suites.push_back("general"); };
-  s.sauvegarde_immediate = [&](const std::string& trace) { suites.push_back(trace); };
+  // The immediate save is the main window's.
+  struct Fenetre : FenetreApplication {
+    std::vector<std::string>& suites;
+    explicit Fenetre(std::vector<std::string>& s) : suites(s) {}
+    void sauvegarde_immediate(const std::string& trace) override { suites.push_back(trace); }
+  } fenetre(suites);
+  installer_fenetre_application(&fenetre);
+  struct Retour {
+    ~Retour() { installer_fenetre_application(nullptr); }
+  } retour;
   installer_suites_cloture(s);
   fermer_tour();
   EXPECT_EQ(phase(), "tableaux constitution 1");
