@@ -194,38 +194,20 @@ bool genre_reduit(const Symbole* genre) {
   return false;
 }
 
-// The interned atoms of the texts met last: in a file the same names, nations, clubs and
-// categories come back element after element, and the memo answers them from a few
-// kilobytes instead of the whole interning table. Interned atoms are permanent and the
-// interning a pure function of the text, so a remembered answer stays true.
-template <class Atome, Atome* (*interner)(std::string_view)>
-class MemoAtomes {
+// The interned symbols of the names met last: in a file the same element and attribute
+// names come back element after element, and the memo answers them from a few kilobytes
+// instead of the whole interning table. Interned atoms are permanent and the interning a
+// pure function of the text, so a remembered answer stays true.
+class MemoSymboles {
  public:
-  Atome* chercher(std::string_view texte) {
-    size_t place;
-    if (Atome* a = trouver(texte, place)) return a;
-    Atome* a = interner(texte);
-    retenir(place, texte, a);
-    return a;
-  }
-
-  // The remembered atom of the text, or nullptr; `place` is where retenir keeps it (none
-  // for a long text: long texts seldom come back).
-  Atome* trouver(std::string_view texte, size_t& place) const {
-    if (texte.size() > LONGUEUR_MAX) {
-      place = TAILLE;
-      return nullptr;
-    }
-    uint32_t h = 2166136261u;
-    for (const char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    place = (h ^ (h >> 16)) & (TAILLE - 1);
-    const Entree& e = entrees_[place];
-    return e.atome && e.texte == texte ? e.atome : nullptr;
-  }
-  void retenir(size_t place, std::string_view texte, Atome* a) {
-    if (place >= TAILLE) return;
-    entrees_[place].texte.assign(texte);
-    entrees_[place].atome = a;
+  Symbole* chercher(std::string_view texte) {
+    if (texte.size() > LONGUEUR_MAX) return symbole_de_vue(texte);
+    Entree& e = entrees_[hache_texte(texte) & (TAILLE - 1)];
+    if (e.symbole && e.texte == texte) return e.symbole;
+    Symbole* s = symbole_de_vue(texte);
+    e.texte.assign(texte);
+    e.symbole = s;
+    return s;
   }
 
  private:
@@ -233,49 +215,171 @@ class MemoAtomes {
   static constexpr size_t LONGUEUR_MAX = 24;
   struct Entree {
     std::string texte;
-    Atome* atome = nullptr;
+    Symbole* symbole = nullptr;
   };
   Entree entrees_[TAILLE];
 };
 
 // The symbol of an attribute or element name.
 Symbole* symbole_memorise(std::string_view nom) {
-  static thread_local MemoAtomes<Symbole, symbole_de_vue> memo;
+  static thread_local MemoSymboles memo;
   return memo.chercher(nom);
+}
+
+// The interned texts met last, by their interning hash (computed once for the memo and the
+// table): nations, clubs, first names and categories come back element after element. An
+// entry is the interned text itself, which holds its own text to compare with.
+class MemoTextes {
+ public:
+  // The remembered text, or nullptr.
+  Chaine* trouver(std::string_view texte, uint64_t h) const {
+    const Entree& e = entrees_[place(h)];
+    return e.chaine && e.hache == h && memes_octets(e.chaine->texte, texte) ? e.chaine : nullptr;
+  }
+  void retenir(uint64_t h, Chaine* c) {
+    Entree& e = entrees_[place(h)];
+    e.hache = h;
+    e.chaine = c;
+  }
+
+ private:
+  static constexpr size_t TAILLE = 1024;
+  // The table itself files by the low bits: the memo takes others.
+  static size_t place(uint64_t h) { return static_cast<size_t>(h >> 32) & (TAILLE - 1); }
+  struct Entree {
+    uint64_t hache = 0;
+    Chaine* chaine = nullptr;
+  };
+  Entree entrees_[TAILLE];
+};
+
+MemoTextes& memo_textes() {
+  static thread_local MemoTextes memo;
+  return memo;
+}
+
+// While a walk reads its elements, the texts that the memo does not answer are interned
+// many at a time, so that the interning table's memory reads of a few dozen elements
+// overlap rather than those of one element: the walk's properties wait for their value
+// until their group is interned, and every one has it before the walk gives back its target.
+class InternementDiffere {
+ public:
+  void ouvrir() { ++ouvertures_; }
+  // The walk ends: what waits is interned.
+  void fermer() {
+    if (ouvertures_ > 0 && --ouvertures_ == 0) vider();
+  }
+  bool ouvert() const { return ouvertures_ > 0 && chaines_uniques(); }
+
+  void attendre(Propriete* p, std::string_view texte, uint64_t h) {
+    attentes_.push_back({p, textes_.size(), texte.size(), h});
+    ++ajoutees_;
+    textes_.append(texte);
+    if (attentes_.size() >= LOT) vider();
+  }
+
+  // The count of properties that ever waited, to give to retirer_depuis.
+  uint64_t marque() const { return ajoutees_; }
+  // The properties that began to wait since the mark no longer wait (their object is freed
+  // without them getting a value).
+  void retirer_depuis(uint64_t marque) {
+    const uint64_t base = ajoutees_ - attentes_.size();
+    if (marque < base) marque = base;
+    const auto garder = static_cast<size_t>(marque - base);
+    if (garder < attentes_.size()) {
+      textes_.resize(attentes_[garder].debut);
+      attentes_.resize(garder);
+    }
+    ajoutees_ = marque;
+  }
+
+  void vider() {
+    const size_t n = attentes_.size();
+    if (n == 0) return;
+    vues_.resize(n);
+    haches_.resize(n);
+    internees_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      vues_[i] = std::string_view(textes_.data() + attentes_[i].debut, attentes_[i].taille);
+      haches_[i] = attentes_[i].hache;
+    }
+    try {
+      chaines_de_vues(vues_.data(), haches_.data(), n, internees_.data());
+    } catch (...) {
+      // Nothing may wait past a failure: those properties stay without a value and their
+      // objects are freed by the failed walk.
+      attentes_.clear();
+      textes_.clear();
+      throw;
+    }
+    MemoTextes& memo = memo_textes();
+    for (size_t i = 0; i < n; ++i) {
+      Chaine* c = internees_[i];
+      incr_compte(c);
+      attentes_[i].propriete->valeur = c;
+      memo.retenir(haches_[i], c);
+    }
+    attentes_.clear();
+    textes_.clear();
+  }
+
+ private:
+  static constexpr size_t LOT = 256;
+  struct Attente {
+    Propriete* propriete;
+    size_t debut;  // in textes_
+    size_t taille;
+    uint64_t hache;
+  };
+  int ouvertures_ = 0;
+  uint64_t ajoutees_ = 0;
+  std::vector<Attente> attentes_;
+  std::string textes_;
+  std::vector<std::string_view> vues_;
+  std::vector<uint64_t> haches_;
+  std::vector<Chaine*> internees_;
+};
+
+InternementDiffere& internement_differe() {
+  static thread_local InternementDiffere d;
+  return d;
 }
 
 // The attributes of one element gathered before the object is built: first place, last
 // value, found in constant time however many attributes an element has. Emptied and filled
-// again for each element, it keeps its places and their texts' room from one element to
-// the next.
+// again for each element, it keeps its room from one element to the next; the values'
+// texts lie end to end in one buffer.
 class Attributs {
  public:
   void vider() {
     n_ = 0;
     index_.clear();
+    textes_.clear();
   }
 
-  void ajouter(Symbole* cle, const std::string& valeur) {
+  void ajouter(Symbole* cle, std::string_view valeur) {
+    const auto debut = static_cast<uint32_t>(textes_.size());
+    textes_.append(valeur);
+    const Entree entree{cle, debut, static_cast<uint32_t>(valeur.size())};
     if (n_ < 16 && index_.empty()) {
       for (size_t i = 0; i < n_; ++i) {
-        if (liste_[i].first == cle) {
-          liste_[i].second = valeur;
+        if (liste_[i].cle == cle) {
+          liste_[i] = entree;
           return;
         }
       }
     } else {
       if (index_.empty())
-        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].first, i);
+        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].cle, i);
       auto it = index_.find(cle);
       if (it != index_.end()) {
-        liste_[it->second].second = valeur;
+        liste_[it->second] = entree;
         return;
       }
       index_.emplace(cle, n_);
     }
     if (n_ == liste_.size()) liste_.emplace_back();
-    liste_[n_].first = cle;
-    liste_[n_].second = valeur;
+    liste_[n_] = entree;
     ++n_;
   }
 
@@ -285,79 +389,88 @@ class Attributs {
     Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
     if (!o || o->premiere) {
       for (size_t i = 0; i < n_; ++i)
-        put_prop(objet, valeur(liste_[i].second, reduire), liste_[i].first);
+        put_prop(objet, valeur(texte(i), reduire), liste_[i].cle);
       return;
     }
-    valeurs(reduire);
+    InternementDiffere& differe = internement_differe();
+    const bool differer = differe.ouvert();
+    valeurs(reduire, differer);
     Propriete* dernier = nullptr;
+    size_t k = 0;  // the next value that waits
     for (size_t i = 0; i < n_; ++i) {
-      const auto& a = liste_[i];
       Alo* v = valeurs_[i];
       auto* p = new Propriete();
-      p->cle = a.first;
-      incr_compte(v);
-      p->valeur = v;
+      p->cle = liste_[i].cle;
       if (dernier)
         dernier->suivant = p;
       else
         o->premiere = p;
       dernier = p;
+      if (differer && k < attendus_.size() && attendus_[k] == i) {
+        differe.attendre(p, vues_[k], haches_[k]);
+        ++k;
+        continue;
+      }
+      incr_compte(v);
+      p->valeur = v;
     }
   }
 
  private:
-  // The value of an attribute, its blanks reduced when asked (the text itself when it has
-  // no blank to take out).
-  static Alo* valeur(const std::string& texte, bool reduire) {
-    if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(texte));
-    return texte_memorise(texte);
+  struct Entree {
+    Symbole* cle;
+    uint32_t debut;   // in textes_
+    uint32_t taille;
+  };
+
+  std::string_view texte(size_t i) const {
+    return std::string_view(textes_.data() + liste_[i].debut, liste_[i].taille);
   }
 
-  // In unique-strings mode a text comes back often (nations, clubs, names, categories):
-  // the memo answers it; otherwise every value is new.
-  static Alo* texte_memorise(const std::string& texte) {
-    return chaines_uniques() ? memo_textes().chercher(texte) : StrToChaine(texte);
-  }
-  using MemoTextes = MemoAtomes<Chaine, chaine_de_vue>;
-  static MemoTextes& memo_textes() {
-    static thread_local MemoTextes memo;
-    return memo;
+  // The value of an attribute, its blanks reduced when asked (the text itself when it has
+  // no blank to take out).
+  static Alo* valeur(std::string_view texte, bool reduire) {
+    if (reduire && a_reduire(texte)) return StrToChaine(reduire_espaces(std::string(texte)));
+    return chaine_de_vue(texte);
   }
 
   // The values of every attribute into valeurs_, as valeur gives them one by one; in
-  // unique-strings mode the texts the memo does not answer are interned together.
-  void valeurs(bool reduire) const {
+  // unique-strings mode the texts the memo does not answer are interned together, or left
+  // to the walk's interning (`differer`: attendus_, vues_ and haches_ name them).
+  void valeurs(bool reduire, bool differer) const {
     valeurs_.resize(n_);
     if (!chaines_uniques()) {
-      for (size_t i = 0; i < n_; ++i) valeurs_[i] = valeur(liste_[i].second, reduire);
+      for (size_t i = 0; i < n_; ++i) valeurs_[i] = valeur(texte(i), reduire);
       return;
     }
     MemoTextes& memo = memo_textes();
     attendus_.clear();
     vues_.clear();
+    haches_.clear();
     for (size_t i = 0; i < n_; ++i) {
-      const std::string& t = liste_[i].second;
+      const std::string_view t = texte(i);
       if (reduire && a_reduire(t)) {
-        valeurs_[i] = StrToChaine(reduire_espaces(t));
+        valeurs_[i] = StrToChaine(reduire_espaces(std::string(t)));
         continue;
       }
-      size_t place;
-      if (Chaine* c = memo.trouver(t, place)) {
+      const uint64_t h = hache_texte(t);
+      if (Chaine* c = memo.trouver(t, h)) {
         valeurs_[i] = c;
         continue;
       }
-      attendus_.push_back({i, place});
+      attendus_.push_back(i);
       vues_.push_back(t);
+      haches_.push_back(h);
     }
-    if (vues_.empty()) return;
+    if (vues_.empty() || differer) return;
     internees_.resize(vues_.size());
-    chaines_de_vues(vues_.data(), vues_.size(), internees_.data());
+    chaines_de_vues(vues_.data(), haches_.data(), vues_.size(), internees_.data());
     for (size_t k = 0; k < attendus_.size(); ++k) {
-      valeurs_[attendus_[k].first] = internees_[k];
-      memo.retenir(attendus_[k].second, vues_[k], internees_[k]);
+      valeurs_[attendus_[k]] = internees_[k];
+      memo.retenir(haches_[k], internees_[k]);
     }
   }
-  static bool a_reduire(const std::string& t) {
+  static bool a_reduire(std::string_view t) {
     if (t.empty()) return false;
     if (t.front() == ' ' || t.back() == ' ') return true;
     for (size_t i = 1; i < t.size(); ++i)
@@ -365,27 +478,81 @@ class Attributs {
     return false;
   }
 
-  std::vector<std::pair<Symbole*, std::string>> liste_;  // the first n_ are in use
+  std::vector<Entree> liste_;  // the first n_ are in use
   size_t n_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
+  std::string textes_;
   // Room of valeurs, kept from one element to the next.
   mutable std::vector<Alo*> valeurs_;
-  mutable std::vector<std::pair<size_t, size_t>> attendus_;  // attribute, memo place
+  mutable std::vector<size_t> attendus_;  // the attributes the memo did not answer
   mutable std::vector<std::string_view> vues_;
+  mutable std::vector<uint64_t> haches_;
   mutable std::vector<Chaine*> internees_;
 };
+
+// One attribute read within the current line, the reader standing on its name: its name
+// and value as views into the line, the column after the value's closing quote. False,
+// nothing moved, for anything that the general reading must see to (blanks or a value going
+// on at the next line, an entity in the value, a missing "=" or quote and its error).
+bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_view& valeur) {
+  const char* const d = f.ligne_courante.data();
+  const auto n = static_cast<size_t>(fin_ligne(f));
+  size_t p = static_cast<size_t>(f.colonne - 1);
+  const size_t debut_nom = p;
+  while (p < n && !fin_de_nom(d[p])) ++p;
+  const size_t fin_nom = p;
+  while (p < n && d[p] == ' ') ++p;
+  if (p >= n || d[p] != '=') return false;
+  ++p;
+  while (p < n && d[p] == ' ') ++p;
+  if (p >= n || d[p] != '"') return false;
+  const size_t debut_valeur = ++p;
+  while (p < n && d[p] != '"' && d[p] != '&') ++p;
+  if (p >= n || d[p] != '"') return false;
+  nom = std::string_view(d + debut_nom, fin_nom - debut_nom);
+  valeur = std::string_view(d + debut_valeur, p - debut_valeur);
+  f.colonne = static_cast<int>(p) + 2;
+  return true;
+}
+
+// The symbols of the attribute names of the element read last, by place: the elements of
+// a file mostly name the same attributes in the same order.
+class NomsParPlace {
+ public:
+  Symbole* symbole(size_t place, std::string_view nom) {
+    if (place >= noms_.size()) noms_.resize(place + 1);
+    auto& [texte, s] = noms_[place];
+    if (s && texte == nom) return s;
+    s = symbole_memorise(nom);
+    texte.assign(nom);
+    return s;
+  }
+
+ private:
+  std::vector<std::pair<std::string, Symbole*>> noms_;
+};
+
+bool est_encoding(std::string_view nom) {
+  return nom.size() == 8 && minuscules(nom) == "encoding";
+}
 
 // lire_attributs gathering into `attributs` when given.
 std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
   std::string encodage;
   // Their room kept from one element to the next.
   static thread_local std::string nom, valeur;
-  for (;;) {
+  static thread_local NomsParPlace noms;
+  for (size_t place = 0;; ++place) {
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
-    lire_attribut(f, nom, valeur, mode);
-    if (nom.size() == 8 && minuscules(nom) == "encoding") encodage = valeur;
-    if (attributs) attributs->ajouter(symbole_memorise(nom), valeur);
+    std::string_view vue_nom, vue_valeur;
+    if (!attribut_sur_la_ligne(f, vue_nom, vue_valeur)) {
+      lire_attribut(f, nom, valeur, mode);
+      vue_nom = nom;
+      vue_valeur = valeur;
+    }
+    if (est_encoding(vue_nom)) encodage = vue_valeur;
+    if (attributs) attributs->ajouter(noms.symbole(place, vue_nom), vue_valeur);
   }
   return encodage;
 }
@@ -427,9 +594,11 @@ void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& 
   lire_attributs_dans(f, mode, &attributs);
   a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
   Alo* o = creer_objet();
+  const uint64_t marque = internement_differe().marque();
   try {
     attributs.remplir(o, genre_reduit(genre));
   } catch (...) {
+    internement_differe().retirer_depuis(marque);
     liberer(o);
     throw;
   }
@@ -891,9 +1060,18 @@ void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo
                    int profondeur, int profondeur_voulue) {
   Alo* const cible_initiale = cible;
   Parcours parcours(f, voulus, mode, cible);
+  InternementDiffere& differe = internement_differe();
+  differe.ouvrir();
   try {
     parcours.parcourir(courant, profondeur, profondeur_voulue, 0);
+    differe.fermer();
   } catch (...) {
+    // The elements read so far get their values before they are taken off again.
+    try {
+      differe.fermer();
+    } catch (...) {
+      noter_exception_avalee("parcourir_xml: interning the values of a failed walk");
+    }
     annuler_ajouts(cible, cible_initiale, parcours.ajouts);
     noter_alternatif(f);
     throw;

@@ -17,6 +17,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace valdore {
 
 namespace {
@@ -270,8 +274,43 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     colonne = static_cast<int>(i) + 1;
     bool entre_guillemets = false;
     for (;;) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while they hold no comment start: their control characters
+      // become blanks and their double quotes only flip the quoted state. A block with a
+      // ";" (when it ends the line) or a "<!" (when comments are removed) goes byte by byte
+      // up to that character.
+      size_t jusqua = n;
+      while (i + 17 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i fins = _mm_setzero_si128();
+        if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+        if (commentaires_xml) {
+          const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
+          fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                  _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
+        }
+        const unsigned masque_fins = static_cast<unsigned>(_mm_movemask_epi8(fins));
+        if (masque_fins) {
+          jusqua = i + static_cast<size_t>(__builtin_ctz(masque_fins)) + 1;
+          break;
+        }
+        const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+        if (_mm_movemask_epi8(controle))
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                           _mm_or_si128(_mm_andnot_si128(controle, v),
+                                        _mm_and_si128(controle, _mm_set1_epi8(' '))));
+        const unsigned guillemets =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        if (__builtin_popcount(guillemets) & 1) entre_guillemets = !entre_guillemets;
+        i += 16;
+      }
+      while (i < jusqua && !car_a_examiner(d[i])) ++i;
+      if (i >= n) break;
+      if (i >= jusqua) continue;
+#else
       while (i < n && !car_a_examiner(d[i])) ++i;
       if (i >= n) break;
+#endif
       const char c = d[i];
       if (static_cast<unsigned char>(c) < 32) {
         d[i++] = ' ';

@@ -26,7 +26,10 @@ struct Page {
   bool listee;              // in that list
   std::uint64_t libres[MOTS_MAX];  // one bit a block, set while the block is free
 };
-constexpr std::size_t ENTETE = (sizeof(Page) + PAS - 1) / PAS * PAS;
+// The blocks start on a cache line, so that a block of 64 bytes (a text, a symbol) lies on
+// one line and the smaller sizes never straddle more lines than they must.
+constexpr std::size_t LIGNE_CACHE = 64;
+constexpr std::size_t ENTETE = (sizeof(Page) + LIGNE_CACHE - 1) / LIGNE_CACHE * LIGNE_CACHE;
 
 // One size of blocks: the page blocks are taken from, the other pages that have free
 // blocks, most recently freed into first, and the pages found with every block free.
@@ -157,7 +160,7 @@ void* allouer_lent(std::size_t taille) {
 }
 
 void rendre(void* b, std::size_t taille) noexcept {
-  if (!b) return;
+  if (!b || est_permanent(b)) return;
   if (taille - 1 >= TAILLE_MAX) {
     ::operator delete(b);
     return;
@@ -172,6 +175,40 @@ void rendre(void* b, std::size_t taille) noexcept {
   VALDORE_EMPOISONNER(b, p->bloc);
   Classe& c = classes[p->bloc / PAS - 1];
   if (!p->listee && p != c.courante) poser(c.disponibles, p);
+}
+
+namespace detail {
+constinit std::uintptr_t zones[ZONES_MAX]{};
+constinit std::size_t nb_zones = 0;
+}  // namespace detail
+
+namespace {
+constexpr std::size_t TAILLE_ZONE = std::size_t{1} << detail::DECALAGE_ZONE;
+// What is left of the current zone of permanent blocks.
+constinit char* permanent_suivant = nullptr;
+constinit char* permanent_fin = nullptr;
+}  // namespace
+
+void* allouer_permanent(std::size_t taille) {
+  // Blocks of up to a line start on a line of their own when they fill it, never across two.
+  const std::size_t t = (taille + PAS - 1) / PAS * PAS;
+  const std::size_t alignement = t >= LIGNE_CACHE ? LIGNE_CACHE : PAS;
+  if (t > TAILLE_ZONE / 16 || detail::nb_zones == detail::ZONES_MAX) return ::operator new(taille);
+  auto debut = (reinterpret_cast<std::uintptr_t>(permanent_suivant) + alignement - 1) & ~(alignement - 1);
+  if (!permanent_suivant || debut + t > reinterpret_cast<std::uintptr_t>(permanent_fin)) {
+    // Twice the size reserved so that a zone aligned on its size lies inside; the pages of
+    // the part not used are never touched.
+    lots().reserve(lots().size() + 1);
+    char* brut = static_cast<char*>(::operator new(2 * TAILLE_ZONE));
+    lots().push_back(brut);
+    const auto zone = (reinterpret_cast<std::uintptr_t>(brut) + TAILLE_ZONE - 1) & ~(TAILLE_ZONE - 1);
+    detail::zones[detail::nb_zones++] = zone >> detail::DECALAGE_ZONE;
+    permanent_suivant = reinterpret_cast<char*>(zone);
+    permanent_fin = permanent_suivant + TAILLE_ZONE;
+    debut = zone;
+  }
+  permanent_suivant = reinterpret_cast<char*>(debut + t);
+  return reinterpret_cast<void*>(debut);
 }
 
 GardeValeursGroupees::GardeValeursGroupees() { ++groupes_ouverts; }

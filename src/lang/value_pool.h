@@ -74,6 +74,27 @@ inline void* allouer(std::size_t taille) {
 // Gives back a block made by allouer with the same size.
 void rendre(void* bloc, std::size_t taille) noexcept;
 
+// A block for a value that is never given back (an interned text or integer), made in
+// zones of their own so that est_permanent knows such a value by its address alone: freeing
+// an object then passes over its interned values without reading them. Raises
+// std::bad_alloc when the memory is exhausted.
+void* allouer_permanent(std::size_t taille);
+
+namespace detail {
+constexpr unsigned DECALAGE_ZONE = 22;  // zones of 4 MiB, aligned on their size
+constexpr std::size_t ZONES_MAX = 64;
+extern std::uintptr_t zones[ZONES_MAX];
+extern std::size_t nb_zones;
+}  // namespace detail
+
+// The block was made by allouer_permanent.
+inline bool est_permanent(const void* bloc) noexcept {
+  const std::uintptr_t z = reinterpret_cast<std::uintptr_t>(bloc) >> detail::DECALAGE_ZONE;
+  for (std::size_t i = 0; i < detail::nb_zones; ++i)
+    if (detail::zones[i] == z) return true;
+  return false;
+}
+
 // While one lives, the values made are placed in pages with at most an eighth of their
 // blocks in use (or new ones): a reader makes a file's values together, and they are then
 // read together, rather than scattered among the survivors of earlier work. The pages passed

@@ -101,7 +101,6 @@ void bilan_objets() {
 // names a competition holds. A new entry goes to the head of its chain.
 
 namespace {
-
 uint64_t melanger(uint64_t h) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
@@ -110,13 +109,19 @@ uint64_t melanger(uint64_t h) {
   h ^= h >> 33;
   return h;
 }
+}  // namespace
 
 // The hash of a text, eight bytes at a time (names and texts are hashed at every lookup of
 // a reader, so the hash must not cost a multiplication per byte).
+// The bytes past the last whole word are read with loads of fixed size (the last word of the
+// text again, or two overlapping halves): built byte by byte on the stack, they would be read
+// back before the stores could reach the load.
 uint64_t hache_texte(std::string_view s) {
   const char* d = s.data();
-  size_t n = s.size();
-  uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+  const size_t taille = s.size();
+  size_t n = taille;
+  // The length spread over every bit first: a text's bytes cannot cancel it out.
+  uint64_t h = (0x9e3779b97f4a7c15ULL + taille) * 0xff51afd7ed558ccdULL;
   for (; n >= 8; d += 8, n -= 8) {
     uint64_t mot;
     std::memcpy(&mot, d, 8);
@@ -124,12 +129,24 @@ uint64_t hache_texte(std::string_view s) {
     h ^= h >> 29;
   }
   if (n) {
-    uint64_t mot = 0;
-    std::memcpy(&mot, d, n);
+    uint64_t mot;
+    if (taille >= 8) {
+      std::memcpy(&mot, s.data() + taille - 8, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, d, 4);
+      std::memcpy(&b, d + n - 4, 4);
+      mot = a | (uint64_t{b} << 32);
+    } else {
+      mot = static_cast<unsigned char>(d[0]) | (uint64_t{static_cast<unsigned char>(d[n / 2])} << 8) |
+            (uint64_t{static_cast<unsigned char>(d[n - 1])} << 16);
+    }
     h = (h ^ mot) * 0xc4ceb9fe1a85ec53ULL;
   }
   return melanger(h);
 }
+
+namespace {
 
 uint64_t hache(const Chaine* c) { return hache_texte(c->texte); }
 uint64_t hache(const Symbole* s) { return hache_texte(s->nom); }
@@ -202,7 +219,7 @@ TableInterne<Symbole>& table_symboles() {
 Chaine* chercher_chaine(std::string_view texte, uint64_t h) {
   auto& t = table_chaines();
   for (Chaine* c = t.tetes[t.indice(h)]; c; c = c->suivant)
-    if (c->texte == texte) return c;
+    if (memes_octets(c->texte, texte)) return c;
   return nullptr;
 }
 
@@ -646,7 +663,9 @@ void liberer_objet(Objet* o) {
   // The values of the properties lie all over the heap (interned texts mostly) and each is
   // read for its count: asking for them all first lets those memory reads overlap instead
   // of waiting for one after the other.
-  for (Propriete* q = p; q; q = q->suivant) __builtin_prefetch(q->valeur, 1);
+  // Interned values are known by their address and never read here.
+  for (Propriete* q = p; q; q = q->suivant)
+    if (!pool_valeurs::est_permanent(q->valeur)) __builtin_prefetch(q->valeur, 1);
   while (p) {
     Propriete* suivante = p->suivant;
     p->suivant = nullptr;
@@ -659,7 +678,7 @@ void liberer_objet(Objet* o) {
 }  // namespace
 
 int liberer(Alo*& v) {
-  if (!v || v->compte != 0 || !mode_recuperation) return 1;
+  if (!v || pool_valeurs::est_permanent(v) || v->compte != 0 || !mode_recuperation) return 1;
   Genre g = v->genre();
   if (g == Genre::entier || g == Genre::symbole) return 1;
   if (g == Genre::chaine && est_internee(static_cast<Chaine*>(v))) return 1;
@@ -717,7 +736,8 @@ void liberer_protege(Alo*& v) {
 void liberer_var(Alo*& v) { liberer_protege(v); }
 
 int dereferencer(Alo*& v) {
-  if (!v) return 1;
+  // A permanent value's count never changes and it is never freed.
+  if (!v || pool_valeurs::est_permanent(v)) return 1;
   decr_compte(v);
   return liberer(v);
 }
@@ -752,7 +772,7 @@ Entier* IntToEnt(int32_t n) {
     if (e->valeur == n) return petit ? petits_entiers[n] = e : e;
   Entier* e = nullptr;
   try {
-    e = new Entier(n);
+    e = ::new (pool_valeurs::allouer_permanent(sizeof(Entier))) Entier(n);
   } catch (const std::bad_alloc&) {
     console("Erreur IntToEnt, utilisation de nouvel_entier_hors_table");
     e = new Entier(n);
@@ -799,7 +819,8 @@ namespace {
 // The interned chaine of a text of hash h, added when absent.
 Chaine* interner_chaine(std::string_view texte, uint64_t h) {
   if (Chaine* c = chercher_chaine(texte, h)) return c;
-  Chaine* c = new Chaine(std::string(texte));
+  // Interned texts are never freed: they lie among the permanent values.
+  Chaine* c = ::new (pool_valeurs::allouer_permanent(sizeof(Chaine))) Chaine(std::string(texte));
   c->compte = COMPTE_PERMANENT;
   table_chaines().inserer(c, h);
   return c;
@@ -811,26 +832,22 @@ Chaine* chaine_de_vue(std::string_view texte) {
   return interner_chaine(texte, hache_texte(texte));
 }
 
-void chaines_de_vues(const std::string_view* textes, size_t n, Chaine** resultats) {
+void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, size_t n,
+                     Chaine** resultats) {
   if (!mode_chaines_uniques) {
     for (size_t i = 0; i < n; ++i) resultats[i] = new Chaine(std::string(textes[i]));
     return;
   }
-  // By groups: every hash first and its chain head asked for, then the first text of each
-  // chain asked for, then each text found or added in order as chaine_de_vue would.
-  constexpr size_t GROUPE = 16;
-  uint64_t h[GROUPE];
+  // In a pipeline: the chain head of the text AVANCE places ahead is asked for, the first
+  // text of the chain of the one half as far ahead, and the current text is found or added,
+  // in order, as chaine_de_vue would. The memory reads of many texts then overlap.
+  constexpr size_t AVANCE = 16;
   auto& t = table_chaines();
-  for (size_t debut = 0; debut < n; debut += GROUPE) {
-    const size_t m = std::min(GROUPE, n - debut);
-    const std::string_view* tx = textes + debut;
-    for (size_t i = 0; i < m; ++i) {
-      h[i] = hache_texte(tx[i]);
-      __builtin_prefetch(&t.tetes[t.indice(h[i])]);
-    }
-    for (size_t i = 0; i < m; ++i)
-      if (const Chaine* c = t.tetes[t.indice(h[i])]) __builtin_prefetch(c);
-    for (size_t i = 0; i < m; ++i) resultats[debut + i] = interner_chaine(tx[i], h[i]);
+  for (size_t i = 0; i < n + AVANCE; ++i) {
+    if (i < n) __builtin_prefetch(&t.tetes[t.indice(haches[i])]);
+    if (i >= AVANCE / 2 && i - AVANCE / 2 < n)
+      if (const Chaine* c = t.tetes[t.indice(haches[i - AVANCE / 2])]) __builtin_prefetch(c);
+    if (i >= AVANCE) resultats[i - AVANCE] = interner_chaine(textes[i - AVANCE], haches[i - AVANCE]);
   }
 }
 

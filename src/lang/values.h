@@ -28,6 +28,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -287,10 +288,44 @@ Chaine* StrToChaine(const std::string& texte);
 // nothing is built (the readers look up every text and name they meet this way).
 Chaine* chaine_de_vue(std::string_view texte);
 Symbole* symbole_de_vue(std::string_view texte);
-// chaine_de_vue of each of n texts, in order, into resultats: the same values, counts and
-// table as n calls, but the table is read for several texts at once, so that their memory
-// reads overlap (a reader builds every value of an element this way).
-void chaines_de_vues(const std::string_view* textes, size_t n, Chaine** resultats);
+namespace detail {
+// The n bytes (sizeof(Mot) <= n <= 2 * sizeof(Mot)) are equal: compared as the first and
+// the last word, which overlap for the shorter lengths.
+template <class Mot>
+inline bool memes_mots(const char* x, const char* y, size_t n) {
+  Mot u, v, w, z;
+  std::memcpy(&u, x, sizeof(Mot));
+  std::memcpy(&v, y, sizeof(Mot));
+  std::memcpy(&w, x + n - sizeof(Mot), sizeof(Mot));
+  std::memcpy(&z, y + n - sizeof(Mot), sizeof(Mot));
+  return ((u ^ v) | (w ^ z)) == 0;
+}
+}  // namespace detail
+
+// The two texts hold the same bytes. Short texts are compared a word or two at a time
+// without a library call (the readers compare every text they look up).
+inline bool memes_octets(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 8 && n <= 16) return detail::memes_mots<uint64_t>(a.data(), b.data(), n);
+  if (n >= 4 && n < 8) return detail::memes_mots<uint32_t>(a.data(), b.data(), n);
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+// The hash under which the interning table files a text (readers that keep memos of their
+// own hash a text once for both).
+uint64_t hache_texte(std::string_view texte);
+// chaine_de_vue of each of n texts, in order, into resultats, each text given with its
+// hache_texte: the same values, counts and table as n calls, but the table is read for
+// several texts at once, so that their memory reads overlap (a reader builds every value
+// of an element this way).
+void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, size_t n,
+                     Chaine** resultats);
 // The name of a symbol or the text of a chaine; empty for anything else.
 std::string texte_atome(const Alo* v);
 // The interned symbol of the final name: the text lower-cased by the code page, each blank

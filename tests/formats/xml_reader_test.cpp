@@ -641,6 +641,49 @@ TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
   EXPECT_EQ(seule, nullptr);
 }
 
+TEST_F(LecteurXml, EveryElementOfALongWalkHasItsValues) {
+  // Many more new texts than the reader interns at a time, repeated ones among them, some
+  // elements with an attribute going on at the next line or holding an entity; then the same
+  // walk failing at its end gives back nothing.
+  auto document = [](bool casse) {
+    std::string t = "<L>\n";
+    for (int i = 0; i < 400; ++i) {
+      t += "<Tireur ID=\"" + std::to_string(i) + "\" Nom=\"NOM " + std::to_string(i % 7) +
+           "\" Licence=\"L" + std::to_string(100000 + i) + "\" Club=\"C&amp;" +
+           std::to_string(i % 3) + "\" Ville=\"V" + std::to_string(i) +
+           (i % 50 == 0 ? "\n" : "") + "x\"/>\n";
+    }
+    return t + (casse ? "</L><M></X></r>" : "</L></r>");
+  };
+  for (const bool uniques : {true, false}) {
+    fixer_chaines_uniques(uniques);
+    TMemoryFile f("long.xml");
+    remplir(f, document(false));
+    Alo* cible = nullptr;
+    parcourir_xml(f, sym("r"), voulus, false, cible, 1, 2);
+    const auto tireurs = elements(cible, "tireur");
+    ASSERT_EQ(tireurs.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+      Alo* t = tireurs[static_cast<size_t>(i)];
+      EXPECT_EQ(attr(t, "id"), std::to_string(i));
+      EXPECT_EQ(attr(t, "nom"), "NOM " + std::to_string(i % 7));
+      EXPECT_EQ(attr(t, "licence"), "L" + std::to_string(100000 + i));
+      EXPECT_EQ(attr(t, "club"), "C&" + std::to_string(i % 3));
+      EXPECT_EQ(attr(t, "ville"), "V" + std::to_string(i) + "x");
+      EXPECT_EQ(cles(t), (std::vector<std::string>{"id", "nom", "licence", "club", "ville"}));
+    }
+    if (uniques) EXPECT_EQ(get_prop(tireurs[3], sym("nom")), get_prop(tireurs[10], sym("nom")));
+    liberer(cible);
+
+    TMemoryFile g("long.xml");
+    remplir(g, document(true));
+    Alo* neuve = nullptr;
+    EXPECT_THROW(parcourir_xml(g, sym("r"), voulus, false, neuve, 1, 2), erreur_gene);
+    EXPECT_EQ(neuve, nullptr);
+  }
+  fixer_chaines_uniques(true);
+}
+
 TEST_F(LecteurXml, NestingIsBounded) {
   std::string profond = std::string(ENTETE) + "<r>";
   for (int i = 0; i < PROFONDEUR_MAX_XML + 10; ++i) profond += "<a>";

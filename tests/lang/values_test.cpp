@@ -6,12 +6,14 @@
 #include "lang/objects.h"
 #include "support/raised_message.h"
 #include "support/value_balance.h"
+#include "lang/value_pool.h"
 #include "lang/values.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,54 @@ TEST_F(Valeurs, UniqueStringsMode) {
   EXPECT_FALSE(basculer_chaines_uniques());
 }
 
+TEST_F(Valeurs, ShortTextComparisonAndHashSeeEveryByte) {
+  // Every length around the word sizes, a difference at each place: equal texts hash alike,
+  // the comparison sees every difference and no two of these texts share a hash.
+  std::set<uint64_t> haches;
+  size_t textes = 0;
+  for (size_t n = 0; n <= 20; ++n) {
+    const std::string a(n, 'a');
+    EXPECT_TRUE(memes_octets(a, std::string(n, 'a'))) << n;
+    EXPECT_EQ(hache_texte(a), hache_texte(std::string(n, 'a'))) << n;
+    EXPECT_FALSE(memes_octets(a, a + "a")) << n;
+    haches.insert(hache_texte(a));
+    ++textes;
+    for (size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = 'b';
+      EXPECT_FALSE(memes_octets(a, b)) << n << " " << i;
+      EXPECT_FALSE(memes_octets(b, a)) << n << " " << i;
+      haches.insert(hache_texte(b));
+      ++textes;
+    }
+  }
+  EXPECT_EQ(haches.size(), textes);
+}
+
+TEST_F(Valeurs, InternedValuesArePermanentByTheirAddress) {
+  fixer_chaines_uniques(true);
+  Chaine* interne = chaine_de_vue("valeur permanente par adresse");
+  Entier* entier = IntToEnt(987654);
+  EXPECT_TRUE(pool_valeurs::est_permanent(interne));
+  EXPECT_TRUE(pool_valeurs::est_permanent(entier));
+  fixer_chaines_uniques(false);
+  Alo* libre = StrToChaine("valeur permanente par adresse");
+  fixer_chaines_uniques(true);
+  EXPECT_FALSE(pool_valeurs::est_permanent(libre));
+  Objet* o = creer_objet();
+  EXPECT_FALSE(pool_valeurs::est_permanent(o));
+  // An object freed with them leaves the interned values whole and frees the other one.
+  put_prop(o, interne, StrToSym("a"));
+  put_prop(o, entier, StrToSym("b"));
+  put_prop(o, libre, StrToSym("c"));
+  Alo* v = o;
+  liberer(v);
+  EXPECT_EQ(interne->compte, COMPTE_PERMANENT);
+  EXPECT_EQ(interne->texte, "valeur permanente par adresse");
+  EXPECT_EQ(chaine_de_vue("valeur permanente par adresse"), interne);
+  EXPECT_EQ(IntToEnt(987654), entier);
+}
+
 TEST_F(Valeurs, TextsInternedTogetherAsOneByOne) {
   // More texts than one group, repeats inside and across groups, texts already interned
   // and texts new to the table: the same values as chaine_de_vue, one new entry per text.
@@ -257,11 +307,13 @@ TEST_F(Valeurs, TextsInternedTogetherAsOneByOne) {
   textes.push_back("texte en lot final");
   std::vector<std::string_view> vues(textes.begin(), textes.end());
   std::vector<Chaine*> r(vues.size());
+  std::vector<uint64_t> haches;
+  for (const auto v : vues) haches.push_back(hache_texte(v));
 
   fixer_chaines_uniques(true);
   Chaine* deja = chaine_de_vue("texte en lot 5");
   const size_t avant = statistiques_table(TableAtomes::chaines).entrees;
-  chaines_de_vues(vues.data(), vues.size(), r.data());
+  chaines_de_vues(vues.data(), haches.data(), vues.size(), r.data());
   EXPECT_EQ(statistiques_table(TableAtomes::chaines).entrees, avant + 23);  // 22 + the last
   for (size_t i = 0; i < vues.size(); ++i) {
     EXPECT_EQ(r[i], chaine_de_vue(vues[i])) << i;
@@ -273,7 +325,7 @@ TEST_F(Valeurs, TextsInternedTogetherAsOneByOne) {
 
   // Mode off: a new text with count 0 for each, freed by liberer.
   fixer_chaines_uniques(false);
-  chaines_de_vues(vues.data(), 3, r.data());
+  chaines_de_vues(vues.data(), haches.data(), 3, r.data());
   EXPECT_NE(r[0], deja);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(r[i]->compte, 0);
