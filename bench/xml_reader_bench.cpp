@@ -13,7 +13,9 @@
 // Each reading is compared with pugixml's DOM parse (xml_document::load_buffer) of the same
 // bytes held in memory, its document freed as the reader's objects are: the counter "ratio"
 // is the reader's time over pugixml's, the two run in turn (the reader's own time includes
-// loading the file); the target is a ratio of 2 or less.
+// loading the file); the target is a ratio of 2 or less. The counters load_ms, read_ms and
+// free_ms split the reader's time. Both run with fixed thresholds of the C library's
+// allocator (see fixer_seuils_malloc).
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
@@ -33,6 +35,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 
 using namespace valdore;
@@ -263,10 +268,28 @@ class ChoixOccidental : public InteractionConsole {
   }
 };
 
+// The C library's allocator moves its threshold for mapping large blocks from the system
+// as blocks are freed, so that whether a read's large blocks (the file's text, pugixml's copy
+// of the bytes) come from fresh pages, each page faulted in anew, or from the heap, depends
+// on what was freed before; from run to run that swung pugixml's time by two or three times.
+// Both parsers are measured as in a process that has run a while: large blocks from the heap
+// and the heap kept.
+void fixer_seuils_malloc() {
+#ifdef __GLIBC__
+  static const bool fait = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)fait;
+#endif
+}
+
 // Reads the file as the competition reader does, `attendus` fencers expected; compares with
 // pugixml on the same bytes.
 void lire_fichier(benchmark::State& etat, const std::string& octets, const std::string& nom,
                   size_t attendus) {
+  fixer_seuils_malloc();
   init_atomes();
   static ChoixOccidental choix;
   installer_interaction(&choix);
@@ -277,17 +300,27 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
   size_t tireurs = 0;
   double secondes = 0;
   double pugixml = 0;
+  double phases[3] = {};  // loading the file, reading it, freeing the objects
   for (auto _ : etat) {
-    const auto debut = std::chrono::steady_clock::now();
-    TMemoryFile f(chemin);
-    if (!f.Charger(false)) {
-      etat.SkipWithError("cannot load the file");
-      break;
+    using horloge = std::chrono::steady_clock;
+    const auto debut = horloge::now();
+    {
+      TMemoryFile f(chemin);
+      if (!f.Charger(false)) {
+        etat.SkipWithError("cannot load the file");
+        break;
+      }
+      const auto charge = horloge::now();
+      Alo* r = lire_document_xml(f, StrToSym("infoCompe"), voulus, false);
+      const auto lu = horloge::now();
+      tireurs = static_cast<size_t>(longueur(get_prop(r, StrToSym("tireur"))));
+      liberer(r);
+      const auto libere = horloge::now();
+      phases[0] += std::chrono::duration<double>(charge - debut).count();
+      phases[1] += std::chrono::duration<double>(lu - charge).count();
+      phases[2] += std::chrono::duration<double>(libere - lu).count();
     }
-    Alo* r = lire_document_xml(f, StrToSym("infoCompe"), voulus, false);
-    tireurs = static_cast<size_t>(longueur(get_prop(r, StrToSym("tireur"))));
-    liberer(r);
-    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    secondes += std::chrono::duration<double>(horloge::now() - debut).count();
     // pugixml on the same bytes, in turn with the reader so that both see the same load.
     etat.PauseTiming();
     const double p = secondes_pugixml(octets);
@@ -309,6 +342,10 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
   etat.counters["pugixml_ms"] =
       pugixml * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
   etat.counters["ratio"] = secondes / pugixml;
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
+  etat.counters["load_ms"] = phases[0] * 1e3 / n;
+  etat.counters["read_ms"] = phases[1] * 1e3 / n;
+  etat.counters["free_ms"] = phases[2] * 1e3 / n;
 }
 
 // The competition in one of its shapes (0 one element a line, 1 the declaration then one

@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace valdore {
 
 // ---------------------------------------------------------------------------------------
@@ -103,21 +107,15 @@ inline bool contient(const std::string& t, char c) {
   return false;
 }
 
-inline bool fin_de_nom(char c) {
-  switch (c) {
-    case ' ':
-    case '"':
-    case '<':
-    case '=':
-    case '>':
-    case '!':
-    case '?':
-    case '/':
-      return true;
-    default:
-      return false;
+// The characters that end a name, one entry a byte.
+struct FinsDeNom {
+  bool t[256] = {};
+  constexpr FinsDeNom() {
+    for (const char c : {' ', '"', '<', '=', '>', '!', '?', '/'}) t[static_cast<unsigned char>(c)] = true;
   }
-}
+};
+constexpr FinsDeNom FINS_DE_NOM;
+inline bool fin_de_nom(char c) { return FINS_DE_NOM.t[static_cast<unsigned char>(c)]; }
 
 std::string position(const TMemoryFile& f) {
   return " (ligne " + std::to_string(f.numero_ligne) + ", colonne " +
@@ -473,6 +471,8 @@ class Attributs {
   static bool a_reduire(std::string_view t) {
     if (t.empty()) return false;
     if (t.front() == ' ' || t.back() == ' ') return true;
+    // Most values hold no blank at all: that is seen at once.
+    if (!std::memchr(t.data(), ' ', t.size())) return false;
     for (size_t i = 1; i < t.size(); ++i)
       if (t[i] == ' ' && t[i - 1] == ' ') return true;
     return false;
@@ -489,6 +489,20 @@ class Attributs {
   mutable std::vector<uint64_t> haches_;
   mutable std::vector<Chaine*> internees_;
 };
+
+// The place of the first '"' or '&' of d from p (n when none before n).
+inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n) {
+#if defined(__SSE2__)
+  for (; p + 16 <= n; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+    if (m) return p + static_cast<size_t>(__builtin_ctz(m));
+  }
+#endif
+  while (p < n && d[p] != '"' && d[p] != '&') ++p;
+  return p;
+}
 
 // One attribute read within the current line, the reader standing on its name: its name
 // and value as views into the line, the column after the value's closing quote. False,
@@ -507,7 +521,7 @@ bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_vi
   while (p < n && d[p] == ' ') ++p;
   if (p >= n || d[p] != '"') return false;
   const size_t debut_valeur = ++p;
-  while (p < n && d[p] != '"' && d[p] != '&') ++p;
+  p = guillemet_ou_entite(d, p, n);
   if (p >= n || d[p] != '"') return false;
   nom = std::string_view(d + debut_nom, fin_nom - debut_nom);
   valeur = std::string_view(d + debut_valeur, p - debut_valeur);
@@ -522,7 +536,7 @@ class NomsParPlace {
   Symbole* symbole(size_t place, std::string_view nom) {
     if (place >= noms_.size()) noms_.resize(place + 1);
     auto& [texte, s] = noms_[place];
-    if (s && texte == nom) return s;
+    if (s && memes_octets(texte, nom)) return s;
     s = symbole_memorise(nom);
     texte.assign(nom);
     return s;
@@ -543,6 +557,14 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
   static thread_local std::string nom, valeur;
   static thread_local NomsParPlace noms;
   for (size_t place = 0;; ++place) {
+    // The blanks between attributes, on the line itself (passer_blancs sees to the rest).
+    {
+      const char* const d = f.ligne_courante.data();
+      const int n = fin_ligne(f);
+      int c = f.colonne;
+      while (c >= 1 && c < n && d[c - 1] == ' ') ++c;
+      f.colonne = c;
+    }
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
     std::string_view vue_nom, vue_valeur;

@@ -194,8 +194,10 @@ bool TMemoryFile::Charger(bool rapport) {
     const char* lf = chercher(p, '\n');
     const char* cr = chercher(p, '\r');
     // Room for every line at once (a file with CR line ends alone grows the list as usual).
-    lignes.reserve(lignes.size() + 1 +
-                   static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')));
+    size_t nb_lf = 0;
+    for (const char* t = p; (t = static_cast<const char*>(std::memchr(t, '\n', static_cast<size_t>(fin - t)))); ++t)
+      ++nb_lf;
+    lignes.reserve(lignes.size() + 1 + nb_lf);
     while (p < fin) {
       if (lf < p) lf = chercher(p, '\n');
       if (cr < p) cr = chercher(p, '\r');

@@ -657,13 +657,21 @@ void liberer_propriete(Propriete* p) {
   delete p;
 }
 
+constexpr size_t LIGNES_AVANT = 10;
+
 void liberer_objet(Objet* o) {
   Propriete* p = o->premiere;
   o->premiere = nullptr;
   // The values of the properties lie all over the heap (interned texts mostly) and each is
   // read for its count: asking for them all first lets those memory reads overlap instead
   // of waiting for one after the other.
-  // Interned values are known by their address and never read here.
+  // Interned values are known by their address and never read here. The properties of the
+  // objects of a reader lie one after the other in memory, and its lists hold the objects
+  // latest first, so that the object freed next has its properties just below this one's:
+  // those lines are asked for while this object is freed.
+  if (p)
+    for (size_t k = 1; k <= LIGNES_AVANT; ++k)
+      __builtin_prefetch(reinterpret_cast<const char*>(p) - 64 * k, 1);
   for (Propriete* q = p; q; q = q->suivant)
     if (!pool_valeurs::est_permanent(q->valeur)) __builtin_prefetch(q->valeur, 1);
   while (p) {
@@ -841,7 +849,7 @@ void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, siz
   // In a pipeline: the chain head of the text AVANCE places ahead is asked for, the first
   // text of the chain of the one half as far ahead, and the current text is found or added,
   // in order, as chaine_de_vue would. The memory reads of many texts then overlap.
-  constexpr size_t AVANCE = 16;
+  constexpr size_t AVANCE = 32;
   auto& t = table_chaines();
   for (size_t i = 0; i < n + AVANCE; ++i) {
     if (i < n) __builtin_prefetch(&t.tetes[t.indice(haches[i])]);
