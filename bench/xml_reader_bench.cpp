@@ -33,6 +33,7 @@
 #include <chrono>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #ifdef __GLIBC__
@@ -273,10 +274,12 @@ class ChoixOccidental : public InteractionConsole {
 // of the bytes) come from fresh pages, each page faulted in anew, or from the heap, depends
 // on what was freed before; from run to run that swung pugixml's time by two or three times.
 // Both parsers are measured as in a process that has run a while: large blocks from the heap
-// and the heap kept.
+// and the heap kept. With VALDORE_BENCH_MALLOC_DYNAMIQUE set, the allocator keeps its
+// moving thresholds.
 void fixer_seuils_malloc() {
 #ifdef __GLIBC__
   static const bool fait = [] {
+    if (std::getenv("VALDORE_BENCH_MALLOC_DYNAMIQUE")) return false;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     return true;

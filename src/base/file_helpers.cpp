@@ -131,7 +131,13 @@ bool FichierTexte::lire_ligne(std::string& ligne) {
 
 std::string FichierTexte::lire_reste() {
   std::string r;
-  if (!flux_ || ecriture_) return r;
+  lire_reste_dans(r);
+  return r;
+}
+
+void FichierTexte::lire_reste_dans(std::string& r) {
+  r.clear();
+  if (!flux_ || ecriture_) return;
   // The room for what is left of a file whose size is known, read straight into it: the
   // text is not copied again as it grows (a file of megabytes would be copied several
   // times over). A file that grows meanwhile, or that cannot tell its size, reads on by
@@ -148,7 +154,6 @@ std::string FichierTexte::lire_reste() {
   size_t n;
   while ((n = std::fread(tampon, 1, sizeof tampon, flux_)) > 0) r.append(tampon, n);
   if (std::ferror(flux_) && erreur_ == 0) erreur_ = errno ? errno : EIO;
-  return r;
 }
 
 bool FichierTexte::fin() {

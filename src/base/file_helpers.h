@@ -76,6 +76,8 @@ class FichierTexte {
   void fixer_longueur_ligne_max(size_t n) { longueur_ligne_max_ = n; }
   // Everything left, as bytes.
   std::string lire_reste();
+  // The same into r (its room kept: a reader that loads file after file allocates once).
+  void lire_reste_dans(std::string& r);
   bool fin();
 
   void ecrire(std::string_view texte);

@@ -355,30 +355,26 @@ class Attributs {
     textes_.clear();
   }
 
-  void ajouter(Symbole* cle, std::string_view valeur) {
+  // A value copied into the gathering; `blanc`: it may hold a blank.
+  void ajouter(Symbole* cle, std::string_view valeur, bool blanc = true) {
     const auto debut = static_cast<uint32_t>(textes_.size());
     textes_.append(valeur);
-    const Entree entree{cle, debut, static_cast<uint32_t>(valeur.size())};
-    if (n_ < 16 && index_.empty()) {
-      for (size_t i = 0; i < n_; ++i) {
-        if (liste_[i].cle == cle) {
-          liste_[i] = entree;
-          return;
-        }
-      }
-    } else {
-      if (index_.empty())
-        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].cle, i);
-      auto it = index_.find(cle);
-      if (it != index_.end()) {
-        liste_[it->second] = entree;
-        return;
-      }
-      index_.emplace(cle, n_);
+    placer({cle, nullptr, debut, static_cast<uint32_t>(valeur.size()), blanc});
+  }
+  // A value left where it lies in the current line, until fixer (which must come before
+  // the line changes) or the object is built.
+  void ajouter_vue(Symbole* cle, std::string_view valeur, bool blanc) {
+    placer({cle, valeur.data(), 0, static_cast<uint32_t>(valeur.size()), blanc});
+  }
+  // The values left in the line are copied into the gathering.
+  void fixer() {
+    for (size_t i = 0; i < n_; ++i) {
+      Entree& e = liste_[i];
+      if (!e.vue) continue;
+      e.debut = static_cast<uint32_t>(textes_.size());
+      textes_.append(e.vue, e.taille);
+      e.vue = nullptr;
     }
-    if (n_ == liste_.size()) liste_.emplace_back();
-    liste_[n_] = entree;
-    ++n_;
   }
 
   // The properties of the object, in order. Into an empty object the chain is built
@@ -417,12 +413,40 @@ class Attributs {
  private:
   struct Entree {
     Symbole* cle;
-    uint32_t debut;   // in textes_
+    const char* vue;  // the value in the current line, or nullptr: in textes_ from debut
+    uint32_t debut;
     uint32_t taille;
+    bool blanc;       // the value may hold a blank
   };
 
   std::string_view texte(size_t i) const {
-    return std::string_view(textes_.data() + liste_[i].debut, liste_[i].taille);
+    const Entree& e = liste_[i];
+    return std::string_view(e.vue ? e.vue : textes_.data() + e.debut, e.taille);
+  }
+
+  // First place, last value.
+  void placer(const Entree& entree) {
+    const Symbole* cle = entree.cle;
+    if (n_ < 16 && index_.empty()) {
+      for (size_t i = 0; i < n_; ++i) {
+        if (liste_[i].cle == cle) {
+          liste_[i] = entree;
+          return;
+        }
+      }
+    } else {
+      if (index_.empty())
+        for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].cle, i);
+      auto it = index_.find(entree.cle);
+      if (it != index_.end()) {
+        liste_[it->second] = entree;
+        return;
+      }
+      index_.emplace(entree.cle, n_);
+    }
+    if (n_ == liste_.size()) liste_.emplace_back();
+    liste_[n_] = entree;
+    ++n_;
   }
 
   // The value of an attribute, its blanks reduced when asked (the text itself when it has
@@ -447,7 +471,7 @@ class Attributs {
     haches_.clear();
     for (size_t i = 0; i < n_; ++i) {
       const std::string_view t = texte(i);
-      if (reduire && a_reduire(t)) {
+      if (reduire && liste_[i].blanc && a_reduire(t)) {
         valeurs_[i] = StrToChaine(reduire_espaces(std::string(t)));
         continue;
       }
@@ -471,8 +495,6 @@ class Attributs {
   static bool a_reduire(std::string_view t) {
     if (t.empty()) return false;
     if (t.front() == ' ' || t.back() == ' ') return true;
-    // Most values hold no blank at all: that is seen at once.
-    if (!std::memchr(t.data(), ' ', t.size())) return false;
     for (size_t i = 1; i < t.size(); ++i)
       if (t[i] == ' ' && t[i - 1] == ' ') return true;
     return false;
@@ -490,25 +512,37 @@ class Attributs {
   mutable std::vector<Chaine*> internees_;
 };
 
-// The place of the first '"' or '&' of d from p (n when none before n).
-inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n) {
+// The place of the first '"' or '&' of d from p (n when none before n); `blanc` tells
+// whether a blank comes before it.
+inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n, bool& blanc) {
+  blanc = false;
 #if defined(__SSE2__)
   for (; p + 16 <= n; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
     const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
-    if (m) return p + static_cast<size_t>(__builtin_ctz(m));
+    const unsigned b =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    if (m) {
+      // The blanks before the first of them.
+      if (b & (m & (0u - m)) - 1) blanc = true;
+      return p + static_cast<size_t>(__builtin_ctz(m));
+    }
+    if (b) blanc = true;
   }
 #endif
-  while (p < n && d[p] != '"' && d[p] != '&') ++p;
+  for (; p < n && d[p] != '"' && d[p] != '&'; ++p)
+    if (d[p] == ' ') blanc = true;
   return p;
 }
 
 // One attribute read within the current line, the reader standing on its name: its name
-// and value as views into the line, the column after the value's closing quote. False,
+// and value as views into the line (`blanc`: the value holds a blank), the column after the
+// value's closing quote. False,
 // nothing moved, for anything that the general reading must see to (blanks or a value going
 // on at the next line, an entity in the value, a missing "=" or quote and its error).
-bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_view& valeur) {
+bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_view& valeur,
+                           bool& blanc) {
   const char* const d = f.ligne_courante.data();
   const auto n = static_cast<size_t>(fin_ligne(f));
   size_t p = static_cast<size_t>(f.colonne - 1);
@@ -521,7 +555,7 @@ bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_vi
   while (p < n && d[p] == ' ') ++p;
   if (p >= n || d[p] != '"') return false;
   const size_t debut_valeur = ++p;
-  p = guillemet_ou_entite(d, p, n);
+  p = guillemet_ou_entite(d, p, n, blanc);
   if (p >= n || d[p] != '"') return false;
   nom = std::string_view(d + debut_nom, fin_nom - debut_nom);
   valeur = std::string_view(d + debut_valeur, p - debut_valeur);
@@ -557,24 +591,29 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
   static thread_local std::string nom, valeur;
   static thread_local NomsParPlace noms;
   for (size_t place = 0;; ++place) {
-    // The blanks between attributes, on the line itself (passer_blancs sees to the rest).
+    // The blanks between attributes, on the line itself; a value left in the line is copied
+    // before the reader may go to another line.
     {
       const char* const d = f.ligne_courante.data();
       const int n = fin_ligne(f);
       int c = f.colonne;
-      while (c >= 1 && c < n && d[c - 1] == ' ') ++c;
+      while (c >= 1 && c <= n && d[c - 1] == ' ') ++c;
       f.colonne = c;
+      if ((c < 1 || c > n) && attributs) attributs->fixer();
     }
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
     std::string_view vue_nom, vue_valeur;
-    if (!attribut_sur_la_ligne(f, vue_nom, vue_valeur)) {
-      lire_attribut(f, nom, valeur, mode);
-      vue_nom = nom;
-      vue_valeur = valeur;
+    bool blanc = false;
+    if (attribut_sur_la_ligne(f, vue_nom, vue_valeur, blanc)) {
+      if (est_encoding(vue_nom)) encodage = vue_valeur;
+      if (attributs) attributs->ajouter_vue(noms.symbole(place, vue_nom), vue_valeur, blanc);
+      continue;
     }
-    if (est_encoding(vue_nom)) encodage = vue_valeur;
-    if (attributs) attributs->ajouter(noms.symbole(place, vue_nom), vue_valeur);
+    if (attributs) attributs->fixer();
+    lire_attribut(f, nom, valeur, mode);
+    if (est_encoding(nom)) encodage = valeur;
+    if (attributs) attributs->ajouter(noms.symbole(place, nom), valeur);
   }
   return encodage;
 }
@@ -614,6 +653,9 @@ void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& 
   static thread_local Attributs attributs;
   attributs.vider();
   lire_attributs_dans(f, mode, &attributs);
+  // The values left in the line stay there if the tag ends on it.
+  if (!(sur_car(f) && (car(f) == '>' || (car(f) == '/' && car_suivant(f) == '>'))))
+    attributs.fixer();
   a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
   Alo* o = creer_objet();
   const uint64_t marque = internement_differe().marque();

@@ -181,7 +181,24 @@ bool TMemoryFile::Charger(bool rapport) {
     // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
     // line, whatever its length (a document on one line, as interchange files often are,
     // is one line).
-    std::string contenu = fichier.lire_reste();
+    // The read text's room is kept from one load to the next, up to a few megabytes: a
+    // file of megabytes is not given fresh memory, page by page, at every load. (A load
+    // made while another is under way, from a report, reads into room of its own.)
+    static thread_local std::string tampon;
+    static thread_local bool tampon_pris = false;
+    std::string propre;
+    const bool partage = !tampon_pris;
+    std::string& contenu = partage ? tampon : propre;
+    struct Rendre {
+      bool partage;
+      ~Rendre() {
+        if (!partage) return;
+        tampon_pris = false;
+        if (tampon.capacity() > (8u << 20)) std::string().swap(tampon);
+      }
+    } rendre{partage};
+    if (partage) tampon_pris = true;
+    fichier.lire_reste_dans(contenu);
     const std::string cle = cle_principale();
     const char* p = contenu.data();
     const char* const fin = p + contenu.size();
@@ -202,8 +219,9 @@ bool TMemoryFile::Charger(bool rapport) {
       if (lf < p) lf = chercher(p, '\n');
       if (cr < p) cr = chercher(p, '\r');
       const char* q = lf < cr ? lf : cr;
-      // The last line (a document on one line: nearly the whole file) takes the read text
-      // itself rather than a copy of it.
+      // The last line, when it is most of the text (a document on one line), takes the read
+      // text itself rather than a copy of it; a short last line is copied (it would hold
+      // the room of the whole file).
       const char* apres = q;
       if (apres < fin) {
         const bool retour = *apres == '\r';
@@ -212,7 +230,7 @@ bool TMemoryFile::Charger(bool rapport) {
       }
       const bool brouillee = mode == '1' || (mode == '?' && q > p && *p == '!');
       std::string l;
-      if (apres == fin && !brouillee) {
+      if (apres == fin && !brouillee && static_cast<size_t>(q - p) * 2 > contenu.size()) {
         const size_t debut = static_cast<size_t>(p - contenu.data());
         contenu.resize(debut + static_cast<size_t>(q - p));
         contenu.erase(0, debut);
@@ -339,50 +357,43 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
 void sauter_commentaire_xml(TMemoryFile& f, int debut) {
   static const std::string alt = "alt_encoding=\"";
   std::string& l = f.ligne_courante;
-  size_t pos = static_cast<size_t>(debut - 1) + 4;  // 0-based, after "<!--"
-  // The next alt_encoding="..." at or after the position, found again only once passed.
-  size_t prochain_alt = std::string::npos;
-  bool chercher_alt = true;
+  const size_t depart = static_cast<size_t>(debut - 1);
+  size_t pos = depart + 4;  // 0-based, after "<!--"
   for (;;) {
-    if (chercher_alt) {
-      // A line may hold a whole document: the search skips ahead rather than stopping at
-      // every "a" of the text.
-      static const std::boyer_moore_horspool_searcher chercheur(alt.begin(), alt.end());
-      const auto trouve = std::search(l.begin() + static_cast<std::ptrdiff_t>(std::min(pos, l.size())),
-                                      l.end(), chercheur);
-      prochain_alt = trouve == l.end() ? std::string::npos : static_cast<size_t>(trouve - l.begin());
-      chercher_alt = false;
-      if (prochain_alt != std::string::npos) {
-        const size_t v = prochain_alt + alt.size();
-        const size_t ferme = l.find('"', v);
-        if (ferme != std::string::npos) f.encodage_alternatif = l.substr(v, ferme - v);
-      }
-    }
-    if (pos >= l.size()) {
-      if (f.ligne_suivante >= 0 && static_cast<size_t>(f.ligne_suivante) < f.lignes.size()) {
-        std::string suite = f.lignes[static_cast<size_t>(f.ligne_suivante)];
-        for (char& c : suite)
-          if (static_cast<unsigned char>(c) < 32) c = ' ';
-        l += suite;
-        ++f.ligne_suivante;
-        f.numero_ligne = f.ligne_suivante;
-        chercher_alt = prochain_alt == std::string::npos;
-        continue;
-      }
-      l.erase(static_cast<size_t>(debut - 1));
-      f.longueur = static_cast<int>(l.size());
-      return;
-    }
     // A comment ends at its first "-->", whatever it holds (a lone double quote in a comment
-    // must not swallow the rest of the file).
-    const char c = l[pos];
-    if (c == '-' && l.compare(pos, 3, "-->") == 0) {
-      l.erase(static_cast<size_t>(debut - 1), pos + 3 - static_cast<size_t>(debut - 1));
+    // must not swallow the rest of the file). Only that part of the line is looked at: a
+    // line may hold a whole document.
+    const size_t fin = pos < l.size() ? l.find("-->", pos) : std::string::npos;
+    const size_t borne = fin == std::string::npos ? l.size() : fin;
+    // An alt_encoding="..." inside the comment names the alternative encoding (the last
+    // one of the comment).
+    for (size_t a = pos; a < borne;) {
+      a = std::string_view(l.data(), borne).find(alt, a);
+      if (a == std::string::npos) break;
+      const size_t v = a + alt.size();
+      const size_t ferme = l.find('"', v);
+      if (ferme != std::string::npos) f.encodage_alternatif = l.substr(v, ferme - v);
+      ++a;
+    }
+    if (fin != std::string::npos) {
+      l.erase(depart, fin + 3 - depart);
       f.longueur = static_cast<int>(l.size());
       return;
     }
-    ++pos;
-    if (prochain_alt != std::string::npos && pos > prochain_alt) chercher_alt = true;
+    // The comment goes on at the next line, joined with nothing between.
+    if (f.ligne_suivante >= 0 && static_cast<size_t>(f.ligne_suivante) < f.lignes.size()) {
+      pos = l.size();
+      std::string suite = f.lignes[static_cast<size_t>(f.ligne_suivante)];
+      for (char& c : suite)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+      l += suite;
+      ++f.ligne_suivante;
+      f.numero_ligne = f.ligne_suivante;
+      continue;
+    }
+    l.erase(depart);
+    f.longueur = static_cast<int>(l.size());
+    return;
   }
 }
 

@@ -133,6 +133,19 @@ TEST_F(FichierMemoire, AVeryLongLineStaysOneLine) {
   EXPECT_EQ(f.lignes[1], "fin");
 }
 
+TEST_F(FichierMemoire, TheLastLineKeepsNoRoomOfTheWholeFile) {
+  std::string texte;
+  while (texte.size() < 200000) texte += "<Tireur ID=\"1\" Nom=\"MARTIN\"/>\n";
+  ecrire_brut("plusieurs.xml", texte + "</fin>");
+  for (int fois = 0; fois < 2; ++fois) {  // the second load reuses the room of the first
+    TMemoryFile f(chemin("plusieurs.xml"));
+    ASSERT_TRUE(f.Charger(true));
+    EXPECT_EQ(f.lignes.back(), "</fin>");
+    EXPECT_LT(f.lignes.back().capacity(), 1000u);
+    EXPECT_EQ(f.lignes.front(), "<Tireur ID=\"1\" Nom=\"MARTIN\"/>");
+  }
+}
+
 TEST_F(FichierMemoire, CountOnTheFirstLine) {
   ecrire_brut("compte.txt", "12 entities\nA\nB\n");
   TMemoryFile f(chemin("compte.txt"));
@@ -163,6 +176,16 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
       {{"<!-- x --><!-- y -->z"}, false, true, {"z"}},
       {{"<!-- x -->"}, false, true, {}},
       {{"a <!-- ; --> b"}, true, false, {"a <!-- "}},
+      // Long lines, looked at sixteen bytes at a time: control characters, quotes and
+      // comment starts anywhere, across the blocks too.
+      {{"\t<Tireur ID=\"1\"\tNom=\"A;B\"\tClub=\"CERCLE\" ; the rest is a comment"}, true,
+       false, {"<Tireur ID=\"1\" Nom=\"A;B\" Club=\"CERCLE\" "}},
+      {{"<Tireur ID=\"12345\" Nom=\"abcdefghijklmnopqrstuvwxyz\"/><!-- c --><Arbitre ID=\"2\"/>"},
+       false, true, {"<Tireur ID=\"12345\" Nom=\"abcdefghijklmnopqrstuvwxyz\"/><Arbitre ID=\"2\"/>"}},
+      {{"0123456789abcde<!-- at the end of a block -->fghijklmnopqrstuvwxyz0123456789"}, false,
+       true, {"0123456789abcdefghijklmnopqrstuvwxyz0123456789"}},
+      {{"<a v=\"quoted <!-- not a comment --> text of some length\"/> <!-- but this is -->"},
+       false, true, {"<a v=\"quoted <!-- not a comment --> text of some length\"/> "}},
   };
   for (const Cas& c : cas) {
     TMemoryFile f("essai.xml");
@@ -174,6 +197,11 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
   f.lignes = {"<!-- alt_encoding=\"windows-1251\"", "-->", "<x/>"};
   EXPECT_EQ(lignes_lues(f, false, true), (std::vector<std::string>{"<x/>"}));
   EXPECT_EQ(f.encodage_alternatif, "windows-1251");
+  // Only inside a comment: the same words in an attribute after it name nothing.
+  TMemoryFile g("essai.xml");
+  g.lignes = {"<!-- plain --><x a=\"alt_encoding=&quot;\" alt_encoding=\"koi8-r\"/>"};
+  lignes_lues(g, false, true);
+  EXPECT_EQ(g.encodage_alternatif, "");
 }
 
 TEST_F(FichierMemoire, InitResetsEverything) {
