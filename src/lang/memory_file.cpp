@@ -107,6 +107,20 @@ inline bool car_a_examiner(char c) {
   return table.t[static_cast<unsigned char>(c)];
 }
 
+// The line feeds of [p, fin), sixteen bytes at a time.
+size_t compter_sauts(const char* p, const char* fin) {
+  size_t n = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; fin - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+  }
+#endif
+  for (; p < fin; ++p) n += *p == '\n';
+  return n;
+}
+
 }  // namespace
 
 void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
@@ -211,10 +225,7 @@ bool TMemoryFile::Charger(bool rapport) {
     const char* lf = chercher(p, '\n');
     const char* cr = chercher(p, '\r');
     // Room for every line at once (a file with CR line ends alone grows the list as usual).
-    size_t nb_lf = 0;
-    for (const char* t = p; (t = static_cast<const char*>(std::memchr(t, '\n', static_cast<size_t>(fin - t)))); ++t)
-      ++nb_lf;
-    lignes.reserve(lignes.size() + 1 + nb_lf);
+    lignes.reserve(lignes.size() + 1 + compter_sauts(p, fin));
     while (p < fin) {
       if (lf < p) lf = chercher(p, '\n');
       if (cr < p) cr = chercher(p, '\r');
