@@ -79,6 +79,8 @@ namespace {
 
 // lire_valeur_attribut into the text given (its room kept).
 void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
+// lire_nom_xml as a view into the current line (valid until the line changes).
+std::string_view nom_xml_vue(TMemoryFile& f);
 
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
@@ -154,12 +156,12 @@ inline bool passer_blancs(TMemoryFile& f, bool mode) {
 }
 
 // passer_blancs where the text must go on: the end raises in both modes.
-void passer_blancs_requis(TMemoryFile& f, bool mode) {
+inline void passer_blancs_requis(TMemoryFile& f, bool mode) {
   if (!passer_blancs(f, mode)) erreur_xml(f, "EOF pendant une lecture", mode);
 }
 
 // The name, lowered, is the symbol's (compared in place: closing tags are many).
-bool egal_nom(const std::string& nom, const Symbole* s) {
+bool egal_nom(std::string_view nom, const Symbole* s) {
   const std::string& n = s->nom;
   if (n.size() != nom.size()) return false;
   for (size_t i = 0; i < nom.size(); ++i)
@@ -580,8 +582,14 @@ class NomsParPlace {
   std::vector<std::pair<std::string, Symbole*>> noms_;
 };
 
+// The name is "encoding", in any case (compared in place: every attribute name comes here).
 bool est_encoding(std::string_view nom) {
-  return nom.size() == 8 && minuscules(nom) == "encoding";
+  if (nom.size() != 8) return false;
+  static const char* const encoding = "encoding";
+  for (size_t i = 0; i < 8; ++i)
+    if (minuscule_page(static_cast<unsigned char>(nom[i])) != static_cast<unsigned char>(encoding[i]))
+      return false;
+  return true;
 }
 
 // lire_attributs gathering into `attributs` when given.
@@ -630,9 +638,9 @@ bool lire_fin_balise(TMemoryFile& f, const Symbole* nom, bool mode) {
   if (c != '/') erreur_xml(f, "> attendu pour " + nom->nom, mode);
   ++f.colonne;
   passer_blancs_requis(f, mode);
-  const std::string fermeture = lire_nom_xml(f);
+  const std::string_view fermeture = nom_xml_vue(f);
   if (!fermeture.empty() && !egal_nom(fermeture, nom))
-    erreur_xml(f, nom->nom + " ferm\xE9 par /" + fermeture, mode);
+    erreur_xml(f, nom->nom + " ferm\xE9 par /" + std::string(fermeture), mode);
   passer_blancs_requis(f, mode);
   if (car(f) != '>') erreur_xml(f, "> attendu pour " + nom->nom, mode);
   ++f.colonne;
@@ -715,12 +723,12 @@ class Parcours {
         if (car(f_) == '/') {
           ++f_.colonne;
           passer_blancs_requis(f_, mode_);
-          const std::string nom = lire_nom_xml(f_);
+          const std::string_view nom = nom_xml_vue(f_);
           if (!egal_nom(nom, courant))
-            erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
+            erreur_xml(f_, courant->nom + " ferm\xE9 par /" + std::string(nom), mode_);
           return;  // the ">" is the caller's
         }
-        const std::string nom = lire_nom_xml(f_);
+        const std::string_view nom = nom_xml_vue(f_);
         if (nom.empty())
           erreur_xml(f_, "Pas de nom de structure apr\xE8s < dans " + courant->nom, mode_);
         Symbole* s = symbole_memorise(nom);
@@ -737,9 +745,9 @@ class Parcours {
       if (c == '/') {
         ++f_.colonne;
         passer_blancs_requis(f_, mode_);
-        const std::string nom = lire_nom_xml(f_);
+        const std::string_view nom = nom_xml_vue(f_);
         if (!nom.empty() && !egal_nom(nom, courant))
-          erreur_xml(f_, courant->nom + " ferm\xE9 par /" + nom, mode_);
+          erreur_xml(f_, courant->nom + " ferm\xE9 par /" + std::string(nom), mode_);
         passer_blancs_requis(f_, mode_);
         if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
         ++f_.colonne;
@@ -770,8 +778,9 @@ class Parcours {
     passer_blancs_requis(f_, mode_);
     ++f_.colonne;  // the "/"
     passer_blancs_requis(f_, mode_);
-    const std::string nom = lire_nom_xml(f_);
-    if (!nom.empty() && !egal_nom(nom, s)) erreur_xml(f_, s->nom + " ferm\xE9 par /" + nom, mode_);
+    const std::string_view nom = nom_xml_vue(f_);
+    if (!nom.empty() && !egal_nom(nom, s))
+      erreur_xml(f_, s->nom + " ferm\xE9 par /" + std::string(nom), mode_);
     passer_blancs_requis(f_, mode_);
     if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
     ++f_.colonne;

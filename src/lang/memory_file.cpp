@@ -107,6 +107,15 @@ inline bool car_a_examiner(char c) {
   return table.t[static_cast<unsigned char>(c)];
 }
 
+// The bits set in a mask of sixteen (without the processor's population count, which the
+// build does not assume, the builtin is a library call).
+inline unsigned bits_de_16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return (x + (x >> 8)) & 0x1Fu;
+}
+
 // The line feeds of [p, fin), sixteen bytes at a time.
 size_t compter_sauts(const char* p, const char* fin) {
   size_t n = 0;
@@ -114,7 +123,7 @@ size_t compter_sauts(const char* p, const char* fin) {
   const __m128i lf = _mm_set1_epi8('\n');
   for (; fin - p >= 16; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+    n += bits_de_16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
   }
 #endif
   for (; p < fin; ++p) n += *p == '\n';
@@ -332,7 +341,7 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
                                         _mm_and_si128(controle, _mm_set1_epi8(' '))));
         const unsigned guillemets =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-        if (__builtin_popcount(guillemets) & 1) entre_guillemets = !entre_guillemets;
+        if (bits_de_16(guillemets) & 1) entre_guillemets = !entre_guillemets;
         i += 16;
       }
       while (i < jusqua && !car_a_examiner(d[i])) ++i;
