@@ -353,6 +353,7 @@ class Attributs {
  public:
   void vider() {
     n_ = 0;
+    cles_vues_ = 0;
     index_.clear();
     textes_.clear();
   }
@@ -429,8 +430,12 @@ class Attributs {
   // First place, last value.
   void placer(const Entree& entree) {
     const Symbole* cle = entree.cle;
+    // One bit a key seen in this element: a key whose bit is clear is new without a look.
+    const uint64_t bit = uint64_t{1} << ((reinterpret_cast<uintptr_t>(cle) >> 4) & 63);
+    const bool peut_etre_vue = (cles_vues_ & bit) != 0;
+    cles_vues_ |= bit;
     if (n_ < 16 && index_.empty()) {
-      for (size_t i = 0; i < n_; ++i) {
+      for (size_t i = 0; peut_etre_vue && i < n_; ++i) {
         if (liste_[i].cle == cle) {
           liste_[i] = entree;
           return;
@@ -504,6 +509,7 @@ class Attributs {
 
   std::vector<Entree> liste_;  // the first n_ are in use
   size_t n_ = 0;
+  uint64_t cles_vues_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
   std::string textes_;
   // Room of valeurs, kept from one element to the next.

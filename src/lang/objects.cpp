@@ -103,8 +103,6 @@ void poser(Alo* objet, Alo* valeur, Alo* cle, bool liberer_ancien) {
 // ---------------------------------------------------------------------------------------
 // Classes
 
-Propriete::Propriete() { compter_cree(Genre::propriete); }
-Propriete::~Propriete() { compter_libere(Genre::propriete); }
 
 std::string Propriete::en_texte(const std::string& options) const {
   std::string r = "[";
@@ -115,8 +113,6 @@ std::string Propriete::en_texte(const std::string& options) const {
   return r;
 }
 
-Objet::Objet() { compter_cree(Genre::objet); }
-Objet::~Objet() { compter_libere(Genre::objet); }
 
 std::string Objet::en_texte(const std::string& options) const {
   std::string opt = options.empty() ? std::string(" ") : options;

@@ -22,8 +22,8 @@ class Propriete final : public Alo {
   Symbole* cle = nullptr;        // interned, not counted
   Alo* valeur = nullptr;         // counted
   Propriete* suivant = nullptr;  // next property of the object
-  Propriete();
-  ~Propriete() override;
+  Propriete() { compter_cree(Genre::propriete); }
+  ~Propriete() override { compter_libere(Genre::propriete); }
   Genre genre() const override { return Genre::propriete; }
   // "[" + printed key + " " + printed value + "]" under the same options.
   std::string en_texte(const std::string& options) const override;
@@ -32,8 +32,8 @@ class Propriete final : public Alo {
 class Objet final : public Alo {
  public:
   Propriete* premiere = nullptr;  // owned chain of properties
-  Objet();
-  ~Objet() override;
+  Objet() { compter_cree(Genre::objet); }
+  ~Objet() override { compter_libere(Genre::objet); }
   Genre genre() const override { return Genre::objet; }
   // The first character of the options ("" counts as " ") selects how objects show:
   // "0" by their cle when they have one (inner objects too), "1" in full with inner objects

@@ -46,8 +46,6 @@ const char* nom_genre(Genre g) {
 
 namespace {
 
-constexpr size_t NB_GENRES = static_cast<size_t>(Genre::propriete) + 1;
-std::array<CompteurGenre, NB_GENRES> compteurs{};
 int64_t nb_entiers_hors_table = 0;
 
 // Constants set by init_atomes.
@@ -59,14 +57,15 @@ bool mode_recuperation = true;
 
 }  // namespace
 
-void compter_cree(Genre g) { ++compteurs[static_cast<size_t>(g)].crees; }
-void compter_libere(Genre g) { ++compteurs[static_cast<size_t>(g)].liberes; }
+namespace detail {
+CompteurGenre compteurs[NB_GENRES] = {};
+}  // namespace detail
 
-CompteurGenre compteur(Genre g) { return compteurs[static_cast<size_t>(g)]; }
+CompteurGenre compteur(Genre g) { return detail::compteurs[static_cast<size_t>(g)]; }
 int64_t entiers_hors_table() { return nb_entiers_hors_table; }
 
 void raz_compteurs() {
-  compteurs.fill(CompteurGenre{});
+  for (CompteurGenre& c : detail::compteurs) c = CompteurGenre{};
   nb_entiers_hors_table = 0;
 }
 
@@ -604,12 +603,6 @@ std::string AloToStr(const Alo* v) { return AloToStrOpt(std::string(), v); }
 
 // ---------------------------------------------------------------------------------------
 // Holder counts and freeing
-
-int incr_compte(Alo* v) {
-  if (!v) return -1;
-  if (v->compte != COMPTE_PERMANENT) ++v->compte;
-  return v->compte;
-}
 
 void decr_compte(Alo* v) {
   if (v && v->compte > 0 && v->compte < COMPTE_PERMANENT) --v->compte;

@@ -157,8 +157,17 @@ class Symbole final : public Alo {
 
 // Creation and freed counters per kind. Every constructor calls compter_cree for its kind
 // (an interned value only when it is created, not found); every free calls compter_libere.
-void compter_cree(Genre g);
-void compter_libere(Genre g);
+// (Inline: a reader makes and frees values by the hundred thousand.)
+struct CompteurGenre {
+  int64_t crees = 0;
+  int64_t liberes = 0;
+};
+namespace detail {
+inline constexpr size_t NB_GENRES = static_cast<size_t>(Genre::propriete) + 1;
+extern CompteurGenre compteurs[NB_GENRES];
+}  // namespace detail
+inline void compter_cree(Genre g) { ++detail::compteurs[static_cast<size_t>(g)].crees; }
+inline void compter_libere(Genre g) { ++detail::compteurs[static_cast<size_t>(g)].liberes; }
 
 // "<count>" when the options contain "N", else empty. Starts the printed text of every
 // class except symbols and properties.
@@ -195,7 +204,11 @@ void fixer_recuperation_memoire(bool actif);
 // to nil; template overloads accept variables of any value class (Liste*&, Objet*& ...).
 
 // nil: -1; else count + 1 unless it is 32000; result the count.
-int incr_compte(Alo* v);
+inline int incr_compte(Alo* v) {
+  if (!v) return -1;
+  if (v->compte != COMPTE_PERMANENT) ++v->compte;
+  return v->compte;
+}
 // count - 1 when 0 < count < 32000.
 void decr_compte(Alo* v);
 // count 0 becomes 1.
@@ -420,10 +433,6 @@ bool inf_naturel(const std::string& a, const std::string& b);
 // ---------------------------------------------------------------------------------------
 // Creation counters and the balance report
 
-struct CompteurGenre {
-  int64_t crees = 0;
-  int64_t liberes = 0;
-};
 // The counters of a kind (integers and symbols are never freed).
 CompteurGenre compteur(Genre g);
 // Integers made outside the table (after a failed interning).
