@@ -193,7 +193,8 @@ void* allouer_permanent(std::size_t taille) {
   // Blocks of up to a line start on a line of their own when they fill it, never across two.
   const std::size_t t = (taille + PAS - 1) / PAS * PAS;
   const std::size_t alignement = t >= LIGNE_CACHE ? LIGNE_CACHE : PAS;
-  if (t > TAILLE_ZONE / 16 || detail::nb_zones == detail::ZONES_MAX) return ::operator new(taille);
+  // Past the zones' limit a value is made as any other (and is told permanent by its count).
+  if (t > TAILLE_ZONE / 16 || detail::nb_zones == detail::ZONES_MAX) return allouer(taille);
   auto debut = (reinterpret_cast<std::uintptr_t>(permanent_suivant) + alignement - 1) & ~(alignement - 1);
   if (!permanent_suivant || debut + t > reinterpret_cast<std::uintptr_t>(permanent_fin)) {
     // Twice the size reserved so that a zone aligned on its size lies inside; the pages of
