@@ -258,6 +258,14 @@ MemoTextes& memo_textes() {
   return memo;
 }
 
+// chaines_de_vues of the texts, each then remembered by the memo.
+void interner_et_retenir(const std::string_view* vues, const uint64_t* haches, size_t n,
+                         Chaine** resultats) {
+  chaines_de_vues(vues, haches, n, resultats);
+  MemoTextes& memo = memo_textes();
+  for (size_t i = 0; i < n; ++i) memo.retenir(haches[i], resultats[i]);
+}
+
 // While a walk reads its elements, the texts that the memo does not answer are interned
 // many at a time, so that the interning table's memory reads of a few dozen elements
 // overlap rather than those of one element: the walk's properties wait for their value
@@ -304,7 +312,7 @@ class InternementDiffere {
       haches_[i] = attentes_[i].hache;
     }
     try {
-      chaines_de_vues(vues_.data(), haches_.data(), n, internees_.data());
+      interner_et_retenir(vues_.data(), haches_.data(), n, internees_.data());
     } catch (...) {
       // Nothing may wait past a failure: those properties stay without a value and their
       // objects are freed by the failed walk.
@@ -312,12 +320,10 @@ class InternementDiffere {
       textes_.clear();
       throw;
     }
-    MemoTextes& memo = memo_textes();
     for (size_t i = 0; i < n; ++i) {
       Chaine* c = internees_[i];
       incr_compte(c);
       attentes_[i].propriete->valeur = c;
-      memo.retenir(haches_[i], c);
     }
     attentes_.clear();
     textes_.clear();
@@ -362,22 +368,7 @@ class Attributs {
   void ajouter(Symbole* cle, std::string_view valeur, bool blanc = true) {
     const auto debut = static_cast<uint32_t>(textes_.size());
     textes_.append(valeur);
-    placer({cle, nullptr, debut, static_cast<uint32_t>(valeur.size()), blanc});
-  }
-  // A value left where it lies in the current line, until fixer (which must come before
-  // the line changes) or the object is built.
-  void ajouter_vue(Symbole* cle, std::string_view valeur, bool blanc) {
-    placer({cle, valeur.data(), 0, static_cast<uint32_t>(valeur.size()), blanc});
-  }
-  // The values left in the line are copied into the gathering.
-  void fixer() {
-    for (size_t i = 0; i < n_; ++i) {
-      Entree& e = liste_[i];
-      if (!e.vue) continue;
-      e.debut = static_cast<uint32_t>(textes_.size());
-      textes_.append(e.vue, e.taille);
-      e.vue = nullptr;
-    }
+    placer({cle, debut, static_cast<uint32_t>(valeur.size()), blanc});
   }
 
   // The properties of the object, in order. Into an empty object the chain is built
@@ -416,15 +407,13 @@ class Attributs {
  private:
   struct Entree {
     Symbole* cle;
-    const char* vue;  // the value in the current line, or nullptr: in textes_ from debut
-    uint32_t debut;
+    uint32_t debut;  // in textes_
     uint32_t taille;
-    bool blanc;       // the value may hold a blank
+    bool blanc;      // the value may hold a blank
   };
 
   std::string_view texte(size_t i) const {
-    const Entree& e = liste_[i];
-    return std::string_view(e.vue ? e.vue : textes_.data() + e.debut, e.taille);
+    return std::string_view(textes_.data() + liste_[i].debut, liste_[i].taille);
   }
 
   // First place, last value.
@@ -493,11 +482,8 @@ class Attributs {
     }
     if (vues_.empty() || differer) return;
     internees_.resize(vues_.size());
-    chaines_de_vues(vues_.data(), haches_.data(), vues_.size(), internees_.data());
-    for (size_t k = 0; k < attendus_.size(); ++k) {
-      valeurs_[attendus_[k]] = internees_[k];
-      memo.retenir(haches_[k], internees_[k]);
-    }
+    interner_et_retenir(vues_.data(), haches_.data(), vues_.size(), internees_.data());
+    for (size_t k = 0; k < attendus_.size(); ++k) valeurs_[attendus_[k]] = internees_[k];
   }
   static bool a_reduire(std::string_view t) {
     if (t.empty()) return false;
@@ -605,15 +591,13 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
   static thread_local std::string nom, valeur;
   static thread_local NomsParPlace noms;
   for (size_t place = 0;; ++place) {
-    // The blanks between attributes, on the line itself; a value left in the line is copied
-    // before the reader may go to another line.
+    // The blanks between attributes, on the line itself (passer_blancs sees to the rest).
     {
       const char* const d = f.ligne_courante.data();
       const int n = fin_ligne(f);
       int c = f.colonne;
       while (c >= 1 && c <= n && d[c - 1] == ' ') ++c;
       f.colonne = c;
-      if ((c < 1 || c > n) && attributs) attributs->fixer();
     }
     if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
@@ -621,10 +605,9 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
     bool blanc = false;
     if (attribut_sur_la_ligne(f, vue_nom, vue_valeur, blanc)) {
       if (est_encoding(vue_nom)) encodage = vue_valeur;
-      if (attributs) attributs->ajouter_vue(noms.symbole(place, vue_nom), vue_valeur, blanc);
+      if (attributs) attributs->ajouter(noms.symbole(place, vue_nom), vue_valeur, blanc);
       continue;
     }
-    if (attributs) attributs->fixer();
     lire_attribut(f, nom, valeur, mode);
     if (est_encoding(nom)) encodage = valeur;
     if (attributs) attributs->ajouter(noms.symbole(place, nom), valeur);
@@ -667,9 +650,6 @@ void lire_element(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& 
   static thread_local Attributs attributs;
   attributs.vider();
   lire_attributs_dans(f, mode, &attributs);
-  // The values left in the line stay there if the tag ends on it.
-  if (!(sur_car(f) && (car(f) == '>' || (car(f) == '/' && car_suivant(f) == '>'))))
-    attributs.fixer();
   a_contenu = lire_fin_balise(f, nom_element ? nom_element : genre, mode);
   Alo* o = creer_objet();
   const uint64_t marque = internement_differe().marque();

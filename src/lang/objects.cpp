@@ -103,7 +103,6 @@ void poser(Alo* objet, Alo* valeur, Alo* cle, bool liberer_ancien) {
 // ---------------------------------------------------------------------------------------
 // Classes
 
-
 std::string Propriete::en_texte(const std::string& options) const {
   std::string r = "[";
   r += cle ? cle->en_texte(options) : std::string("()");
@@ -112,7 +111,6 @@ std::string Propriete::en_texte(const std::string& options) const {
   r += ']';
   return r;
 }
-
 
 std::string Objet::en_texte(const std::string& options) const {
   std::string opt = options.empty() ? std::string(" ") : options;

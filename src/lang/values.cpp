@@ -111,10 +111,10 @@ uint64_t melanger(uint64_t h) {
 }  // namespace
 
 // The hash of a text, eight bytes at a time (names and texts are hashed at every lookup of
-// a reader, so the hash must not cost a multiplication per byte).
-// The bytes past the last whole word are read with loads of fixed size (the last word of the
-// text again, or two overlapping halves): built byte by byte on the stack, they would be read
-// back before the stores could reach the load.
+// a reader, so the hash must not cost a multiplication per byte). The bytes past the last
+// whole word are read with loads of fixed size (the last word of the text again, or two
+// overlapping halves): built byte by byte on the stack, they would be read back before the
+// stores could reach the load.
 uint64_t hache_texte(std::string_view s) {
   const char* d = s.data();
   const size_t taille = s.size();
@@ -655,13 +655,12 @@ constexpr size_t LIGNES_AVANT = 10;
 void liberer_objet(Objet* o) {
   Propriete* p = o->premiere;
   o->premiere = nullptr;
-  // The values of the properties lie all over the heap (interned texts mostly) and each is
-  // read for its count: asking for them all first lets those memory reads overlap instead
-  // of waiting for one after the other.
-  // Interned values are known by their address and never read here. The properties of the
-  // objects of a reader lie one after the other in memory, and its lists hold the objects
-  // latest first, so that the object freed next has its properties just below this one's:
-  // those lines are asked for while this object is freed.
+  // The values of the properties lie all over the heap and each is read for its count:
+  // asking for them all first lets those memory reads overlap instead of waiting for one
+  // after the other (interned values are known by their address and never read). The
+  // properties of a reader's objects lie one after the other in memory, and its lists hold
+  // the objects latest first, so that the object freed next has its properties just below
+  // this one's: those lines are asked for while this object is freed.
   if (p)
     for (size_t k = 1; k <= LIGNES_AVANT; ++k)
       __builtin_prefetch(reinterpret_cast<const char*>(p) - 64 * k, 1);
