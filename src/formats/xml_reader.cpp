@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -842,7 +843,7 @@ std::string chercher_alternatif(const TMemoryFile& f) {
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i)
-    if (examiner(f.lignes[i])) return trouve;
+    if (examiner(f.lignes.vue(i))) return trouve;
   return trouve;
 }
 
@@ -1244,15 +1245,20 @@ void choisir_encodage(std::string& nom) {
 
 namespace {
 
-// Converts the line from the position on out of UTF-8, in place: the ASCII stays as it is
-// and each run of other bytes is converted on its own (the conversion reads each character
+// Converts the bytes [debut, n) of d out of UTF-8, in place: the ASCII stays as it is and
+// each run of other bytes is converted on its own (the conversion reads each character
 // apart, so the result is the conversion of the whole). A file on one line holds its whole
-// document there: no second copy of it is made while the text shrinks or keeps its length;
-// a run that grows past what was read goes back to converting the rest whole. False when
-// the encoding is unavailable (the line is then as it was).
-bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& cible) {
-  char* const d = l.data();
-  const size_t n = l.size();
+// document there: no second copy of it is made while the text shrinks or keeps its length.
+// The new length; when a run grows past what was read, the bytes converted so far (up to
+// `ecrit`, returned) stay and `lu` tells where the unconverted rest begins, with the growing
+// run in `surplus`. Nullopt when the encoding is unavailable (nothing changed).
+struct Conversion {
+  size_t ecrit;
+  size_t lu;
+  std::optional<std::string> surplus;  // set when the text grows
+};
+std::optional<Conversion> convertir_sur_place(char* d, size_t n, size_t debut,
+                                              const std::string& cible) {
   size_t lu = debut;      // next byte read
   size_t ecrit = debut;   // next byte written (never past lu)
   auto ascii_jusqua = [&](size_t i) {
@@ -1276,23 +1282,66 @@ bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& 
     auto converti = utf8_vers_codage_souple(std::string_view(d + lu, fin_run - lu), cible);
     if (!converti) {
       if (ecrit != debut) throw erreur_gene("conversion");  // cannot happen past the first run
-      return false;
+      return std::nullopt;
     }
-    if (ecrit + converti->size() > fin_run) {
-      // The text grows: the rest is converted whole into a new text.
-      auto reste = utf8_vers_codage_souple(std::string_view(d + fin_run, n - fin_run), cible);
-      if (!reste) throw erreur_gene("conversion");
-      l.resize(ecrit);
-      l += *converti;
-      l += *reste;
-      return true;
-    }
+    if (ecrit + converti->size() > fin_run) return Conversion{ecrit, fin_run, std::move(converti)};
     std::memcpy(d + ecrit, converti->data(), converti->size());
     ecrit += converti->size();
     lu = fin_run;
   }
-  l.resize(ecrit);
+  return Conversion{ecrit, n, std::nullopt};
+}
+
+// The line from the position on converted in place; a text that grows has its rest converted
+// whole into a new text. False when the encoding is unavailable (the line is then as it was).
+bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& cible) {
+  auto c = convertir_sur_place(l.data(), l.size(), debut, cible);
+  if (!c) return false;
+  if (c->surplus) {
+    auto reste = utf8_vers_codage_souple(std::string_view(l).substr(c->lu), cible);
+    if (!reste) throw erreur_gene("conversion");
+    l.resize(c->ecrit);
+    l += *c->surplus;
+    l += *reste;
+    return true;
+  }
+  l.resize(c->ecrit);
   return true;
+}
+
+// The line i of the file converted: in its place in the loaded text while it shrinks or
+// keeps its length, else as a string of its own.
+inline bool en_ascii(std::string_view t) {
+  size_t i = 0;
+  uint64_t ou = 0;
+  for (; i + 8 <= t.size(); i += 8) {
+    uint64_t mot;
+    std::memcpy(&mot, t.data() + i, 8);
+    ou |= mot;
+  }
+  for (; i < t.size(); ++i) ou |= static_cast<unsigned char>(t[i]);
+  return (ou & 0x8080808080808080ULL) == 0;
+}
+
+void convertir_ligne(LignesFichier& lignes, size_t i, const std::string& cible) {
+  if (en_ascii(lignes.vue(i))) return;  // most lines: nothing to convert
+  const size_t n = lignes.vue(i).size();
+  auto c = convertir_sur_place(lignes.octets(i), n, 0, cible);
+  if (!c) return;
+  if (!c->surplus) {
+    lignes.raccourcir(i, c->ecrit);
+    return;
+  }
+  // A growing line (a transliteration longer than its UTF-8): the rest of the line, from the
+  // growing run on, is converted whole, and the lines become strings.
+  const size_t ecrit = c->ecrit;
+  const size_t lu = c->lu;
+  std::string& l = lignes[i];
+  auto reste = utf8_vers_codage_souple(std::string_view(l).substr(lu), cible);
+  if (!reste) throw erreur_gene("conversion");
+  l.resize(ecrit);
+  l += *c->surplus;
+  l += *reste;
 }
 
 }  // namespace
@@ -1333,7 +1382,7 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i) {
-    convertir_reste_sur_place(f.lignes[i], 0, cible);
+    convertir_ligne(f.lignes, i, cible);
   }
   etat_xml().codage_texte = cible;
   if (cible != "iso-8859-1") etat_xml().encodage = cible;

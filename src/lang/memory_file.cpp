@@ -69,7 +69,7 @@ std::function<bool(const std::string&, std::vector<std::string>&)>& source_integ
 
 bool charger_schema_integre(TMemoryFile& f) {
   if (!descri_from_app() || !source_integree()) return false;
-  return source_integree()(f.nom_fichier, f.lignes);
+  return source_integree()(f.nom_fichier, f.lignes.vecteur());
 }
 
 void ligne_description(const std::string& nom) {
@@ -96,16 +96,14 @@ Symbole* sym(const char* nom) { return StrToSym(nom); }
 // starts of comments.
 struct TableFeeder {
   bool t[256] = {};
-  TableFeeder() {
+  constexpr TableFeeder() {
     for (int c = 0; c < 32; ++c) t[c] = true;
     t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>(';')] =
         t[static_cast<unsigned char>('<')] = true;
   }
 };
-inline bool car_a_examiner(char c) {
-  static const TableFeeder table;
-  return table.t[static_cast<unsigned char>(c)];
-}
+constexpr TableFeeder TABLE_FEEDER;
+inline bool car_a_examiner(char c) { return TABLE_FEEDER.t[static_cast<unsigned char>(c)]; }
 
 // The bits set in a mask of sixteen (without the processor's population count, which the
 // build does not assume, the builtin is a library call).
@@ -130,7 +128,101 @@ size_t compter_sauts(const char* p, const char* fin) {
   return n;
 }
 
+// The room of the last text block given back, kept for the next load (up to a few megabytes):
+// a file of megabytes is not given fresh memory, page by page, at every load.
+std::string& texte_de_reserve() {
+  static thread_local std::string t;
+  return t;
+}
+constexpr size_t RESERVE_MAX = 8u << 20;
+
+std::string prendre_reserve() {
+  std::string t;
+  t.swap(texte_de_reserve());
+  t.clear();
+  return t;
+}
+
+// The bounds of the lines of a text cut at CR LF, LF or CR, the ends found sixteen bytes at
+// a time: every CR or LF ends a line, except the LF of a CR LF.
+void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne>& bornes) {
+  size_t debut = 0;
+  auto fin_en = [&](size_t q) {
+    if (t[q] == '\n' && q > 0 && t[q - 1] == '\r' && debut == q) {
+      debut = q + 1;
+      return;
+    }
+    bornes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(q - debut)});
+    debut = q + 1;
+  };
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    unsigned m = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    for (; m; m &= m - 1) fin_en(i + static_cast<size_t>(__builtin_ctz(m)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (t[i] == '\n' || t[i] == '\r') fin_en(i);
+  if (debut < n) bornes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(n - debut)});
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- LignesFichier
+
+LignesFichier::~LignesFichier() { rendre_bloc(); }
+
+LignesFichier& LignesFichier::operator=(std::vector<std::string> lignes) {
+  rendre_bloc();
+  lignes_ = std::move(lignes);
+  return *this;
+}
+
+void LignesFichier::rendre_bloc() const {
+  if (bloc_) {
+    bloc_ = false;
+    std::vector<Borne>().swap(bornes_);
+  }
+  if (texte_.capacity() == 0) return;
+  std::string& reserve = texte_de_reserve();
+  if (texte_.capacity() <= RESERVE_MAX && texte_.capacity() > reserve.capacity()) reserve.swap(texte_);
+  std::string().swap(texte_);
+}
+
+void LignesFichier::materialiser() const {
+  if (!bloc_) return;
+  std::vector<std::string> l;
+  l.reserve(bornes_.size());
+  for (size_t i = 0; i < bornes_.size(); ++i) l.emplace_back(vue(i));
+  lignes_ = std::move(l);
+  rendre_bloc();
+}
+
+void LignesFichier::clear() {
+  rendre_bloc();
+  lignes_.clear();
+}
+
+void LignesFichier::retirer_premiere() {
+  if (bloc_) {
+    if (!bornes_.empty()) bornes_.erase(bornes_.begin());
+  } else if (!lignes_.empty()) {
+    lignes_.erase(lignes_.begin());
+  }
+}
+
+void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes) {
+  rendre_bloc();
+  lignes_.clear();
+  texte_ = std::move(texte);
+  bornes_ = std::move(bornes);
+  bloc_ = true;
+}
 
 void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
 
@@ -159,7 +251,8 @@ void TMemoryFile::Liberer(TMemoryFile*& f) {
 }
 
 void TMemoryFile::Init() {
-  std::vector<std::string>().swap(lignes);
+  lignes.clear();
+  std::vector<std::string>().swap(lignes.vecteur());
   ligne_suivante = 0;
   ligne_courante.clear();
   colonne = 1;
@@ -204,73 +297,37 @@ bool TMemoryFile::Charger(bool rapport) {
     // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
     // line, whatever its length (a document on one line, as interchange files often are,
     // is one line).
-    // The read text's room is kept from one load to the next, up to a few megabytes: a
-    // file of megabytes is not given fresh memory, page by page, at every load. (A load
-    // made while another is under way, from a report, reads into room of its own.)
-    static thread_local std::string tampon;
-    static thread_local bool tampon_pris = false;
-    std::string propre;
-    const bool partage = !tampon_pris;
-    std::string& contenu = partage ? tampon : propre;
-    struct Rendre {
-      bool partage;
-      ~Rendre() {
-        if (!partage) return;
-        tampon_pris = false;
-        if (tampon.capacity() > (8u << 20)) std::string().swap(tampon);
-      }
-    } rendre{partage};
-    if (partage) tampon_pris = true;
+    std::string contenu = prendre_reserve();
     fichier.lire_reste_dans(contenu);
     const std::string cle = cle_principale();
-    const char* p = contenu.data();
-    const char* const fin = p + contenu.size();
-    // The next LF and the next CR, each looked for again only once passed (a file with one
-    // kind of line end only is still scanned once).
-    auto chercher = [&](const char* depuis, char c) {
-      const void* t = std::memchr(depuis, c, static_cast<size_t>(fin - depuis));
-      return t ? static_cast<const char*>(t) : fin;
-    };
-    const char* lf = chercher(p, '\n');
-    const char* cr = chercher(p, '\r');
-    // Room for every line at once (a file with CR line ends alone grows the list as usual).
-    lignes.reserve(lignes.size() + 1 + compter_sauts(p, fin));
-    while (p < fin) {
-      if (lf < p) lf = chercher(p, '\n');
-      if (cr < p) cr = chercher(p, '\r');
-      const char* q = lf < cr ? lf : cr;
-      // The last line, when it is most of the text (a document on one line), takes the read
-      // text itself rather than a copy of it; a short last line is copied (it would hold
-      // the room of the whole file).
-      const char* apres = q;
-      if (apres < fin) {
-        const bool retour = *apres == '\r';
-        ++apres;
-        if (retour && apres < fin && *apres == '\n') ++apres;
-      }
-      const bool brouillee = mode == '1' || (mode == '?' && q > p && *p == '!');
-      std::string l;
-      if (apres == fin && !brouillee && static_cast<size_t>(q - p) * 2 > contenu.size()) {
-        const size_t debut = static_cast<size_t>(p - contenu.data());
-        contenu.resize(debut + static_cast<size_t>(q - p));
-        contenu.erase(0, debut);
-        l = std::move(contenu);
-      } else {
-        l.assign(p, q);
-      }
-      if (mode == '1') {
-        l = decoder_pos(cle, position_cle, l);
-      } else if (mode == '?') {
-        if (!l.empty() && l[0] == '!') {
+    const char* const p = contenu.data();
+    std::vector<LignesFichier::Borne> bornes;
+    if (contenu.size() >= (uint64_t{1} << 32)) throw erreur_gene("file too large");
+    bornes.reserve(1 + compter_sauts(p, p + contenu.size()));
+    bornes_des_lignes(p, contenu.size(), bornes);
+    // A scrambled file (its first line begins with "!") is decoded line by line into strings,
+    // and so are lines added to lines already there; any other file keeps its text as read.
+    const bool brouillee = !contenu.empty() && p[0] == '!';
+    if (!brouillee && lignes.empty()) {
+      if (!bornes.empty()) mode = '0';
+      lignes.adopter(std::move(contenu), std::move(bornes));
+    } else {
+      std::vector<std::string>& l = lignes.vecteur();
+      l.reserve(l.size() + bornes.size());
+      for (const LignesFichier::Borne& b : bornes) {
+        const char* debut = p + b.debut;
+        const char* fin = debut + b.longueur;
+        if (mode == '?' && brouillee) {
           mode = '1';
-          l = decoder_pos(cle, position_cle, l.substr(1));
-        } else {
+          ++debut;  // the mark
+        } else if (mode == '?') {
           mode = '0';
         }
+        l.emplace_back(debut, fin);
+        if (mode == '1') l.back() = decoder_pos(cle, position_cle, l.back());
       }
-      lignes.push_back(std::move(l));
-      if (apres == fin) break;  // (the read text may have gone into the last line)
-      p = apres;
+      LignesFichier rendu;
+      rendu.adopter(std::move(contenu), {});  // its room goes back to the reserve
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
@@ -291,62 +348,93 @@ bool TMemoryFile::Charger(bool rapport) {
 }
 
 void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
+  static const char fin_texte = MARQUE_FIN;
   for (;;) {
+    std::string_view source;
     if (ligne_suivante >= 0 && static_cast<size_t>(ligne_suivante) < lignes.size()) {
-      ligne_courante = lignes[static_cast<size_t>(ligne_suivante)];
+      source = lignes.vue(static_cast<size_t>(ligne_suivante));
       ++ligne_suivante;
       numero_ligne = ligne_suivante;
     } else {
-      ligne_courante.assign(1, MARQUE_FIN);
+      source = std::string_view(&fin_texte, 1);
       numero_ligne = static_cast<int>(lignes.size()) + 1;
     }
-    if (ligne_courante.empty()) continue;
-    longueur = static_cast<int>(ligne_courante.size());
+    if (source.empty()) continue;
+    size_t n = source.size();
+    longueur = static_cast<int>(n);
     colonne = 1;
-    if (ligne_courante[0] == MARQUE_FIN) return;
-    // One walk: control characters become blanks, leading blanks are passed over, and a
-    // comment outside double quotes ends the line (";") or is removed (XML). Runs of
-    // ordinary characters are passed over at once.
+    if (source[0] == MARQUE_FIN) {
+      ligne_courante.assign(source);
+      return;
+    }
+    // One walk, copying the line into the current line: control characters become blanks,
+    // leading blanks are passed over, and a comment outside double quotes ends the line
+    // (";") or is removed (XML). Runs of ordinary characters are passed over at once.
+    ligne_courante.resize(n);
     char* d = ligne_courante.data();
-    size_t n = static_cast<size_t>(longueur);
-    size_t i = 0;
-    while (i < n && (static_cast<unsigned char>(d[i]) < 32 || d[i] == ' ')) d[i++] = ' ';
-    colonne = static_cast<int>(i) + 1;
+    size_t i = 0;                              // the bytes looked at so far
+    size_t premier = std::string_view::npos;   // the first non-blank among them
     bool entre_guillemets = false;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they hold no comment start: their control characters
+    // become blanks (the unsigned maximum with a blank) and their double quotes only flip
+    // the quoted state. A block with a ";" (when it ends the line) or a "<!" (when comments
+    // are removed) goes byte by byte up to that character. The last bytes of a line of
+    // sixteen or more are the last sixteen, of which only those not yet seen count (they
+    // are copied and blanked again to the same bytes). Result the comment starts among the
+    // new bytes (the block then left as it was), else 0.
+    auto bloc = [&](const char* s, size_t base, unsigned neufs) -> unsigned {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+      __m128i fins = _mm_setzero_si128();
+      if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+      if (commentaires_xml) {
+        // The byte after each (nothing after the line's last).
+        const __m128i apres =
+            base + 17 <= n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
+                           : _mm_srli_si128(v, 1);
+        fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
+      }
+      const unsigned masque_fins = static_cast<unsigned>(_mm_movemask_epi8(fins)) & neufs;
+      if (masque_fins) return masque_fins;
+      const __m128i blanc = _mm_set1_epi8(' ');
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), _mm_max_epu8(v, blanc));
+      if (premier == std::string_view::npos) {
+        const unsigned autres =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blanc), v))) &
+            neufs;
+        if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
+      }
+      const unsigned guillemets =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))) & neufs;
+      if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
+      return 0;
+    };
+    auto blocs = [&](const char* s) -> size_t {
+      while (i < n && n >= 16) {
+        const size_t base = i + 16 <= n ? i : n - 16;
+        const unsigned masque = bloc(s, base, (0xFFFFu << (i - base)) & 0xFFFFu);
+        if (masque) return base + static_cast<size_t>(__builtin_ctz(masque)) + 1;
+        i = base + 16;
+      }
+      return n;
+    };
+    size_t jusqua = blocs(source.data());
+#endif
+    if (i < n) std::memcpy(d + i, source.data() + i, n - i);
+    if (premier == std::string_view::npos) {
+      while (i < n && static_cast<unsigned char>(d[i]) <= 32) d[i++] = ' ';
+      premier = i;
+    }
+    colonne = static_cast<int>(premier) + 1;
     for (;;) {
 #if defined(__SSE2__)
-      // Sixteen bytes at a time while they hold no comment start: their control characters
-      // become blanks and their double quotes only flip the quoted state. A block with a
-      // ";" (when it ends the line) or a "<!" (when comments are removed) goes byte by byte
-      // up to that character.
-      size_t jusqua = n;
-      while (i + 17 <= n) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i fins = _mm_setzero_si128();
-        if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
-        if (commentaires_xml) {
-          const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
-          fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                  _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
-        }
-        const unsigned masque_fins = static_cast<unsigned>(_mm_movemask_epi8(fins));
-        if (masque_fins) {
-          jusqua = i + static_cast<size_t>(__builtin_ctz(masque_fins)) + 1;
-          break;
-        }
-        const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-        if (_mm_movemask_epi8(controle))
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                           _mm_or_si128(_mm_andnot_si128(controle, v),
-                                        _mm_and_si128(controle, _mm_set1_epi8(' '))));
-        const unsigned guillemets =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-        if (bits_de_16(guillemets) & 1) entre_guillemets = !entre_guillemets;
-        i += 16;
-      }
       while (i < jusqua && !car_a_examiner(d[i])) ++i;
       if (i >= n) break;
-      if (i >= jusqua) continue;
+      if (i >= jusqua) {
+        jusqua = blocs(d);
+        continue;
+      }
 #else
       while (i < n && !car_a_examiner(d[i])) ++i;
       if (i >= n) break;
@@ -366,6 +454,9 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
         // Go on at the same position, in the line as it now is.
         d = ligne_courante.data();
         n = static_cast<size_t>(longueur);
+#if defined(__SSE2__)
+        jusqua = i;
+#endif
       } else {
         ++i;
       }
@@ -403,7 +494,7 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
     // The comment goes on at the next line, joined with nothing between.
     if (f.ligne_suivante >= 0 && static_cast<size_t>(f.ligne_suivante) < f.lignes.size()) {
       pos = l.size();
-      std::string suite = f.lignes[static_cast<size_t>(f.ligne_suivante)];
+      std::string suite(f.lignes.vue(static_cast<size_t>(f.ligne_suivante)));
       for (char& c : suite)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
       l += suite;
@@ -421,7 +512,7 @@ bool TMemoryFile::Sauver(bool /*drapeau*/) {
   try {
     FichierTexte fichier;
     ouvrir_ecriture_fichier(fichier, nom_fichier);
-    for (const std::string& l : lignes) fichier.ecrire_ligne(l);
+    for (size_t i = 0; i < lignes.size(); ++i) fichier.ecrire_ligne(lignes.vue(i));
     return fermer_fichier(fichier, nom_fichier);
   } catch (...) {
     return false;
@@ -431,8 +522,8 @@ bool TMemoryFile::Sauver(bool /*drapeau*/) {
 bool charger_avec_compte(TMemoryFile& f, bool rapport, int& n) {
   const bool r = f.Charger(rapport);
   if (!f.lignes.empty()) {
-    n = entier_de_texte(f.lignes.front(), 1);
-    f.lignes.erase(f.lignes.begin());
+    n = entier_de_texte(std::string(f.lignes.vue(0)), 1);
+    f.lignes.retirer_premiere();
   } else {
     n = 0;
   }

@@ -10,8 +10,10 @@
 
 #include "lang/values.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valdore {
@@ -22,9 +24,97 @@ constexpr char MARQUE_FIN = '\x19';
 // The file name of a memory file made for a text (StrToAlo), used in read errors.
 inline constexpr const char* NOM_SOURCE_TEXTE = "#+string+#";
 
+// The lines of a memory file. A file loaded from the disk keeps its text as it was read,
+// in one block, with the bounds of its lines: no string is made for each of tens of
+// thousands of lines, and the readers look at them through `vue`. Anything that asks for a
+// line as a string, or changes the lines, turns the block into one string a line first (once);
+// from then on they are a plain list of strings.
+class LignesFichier {
+ public:
+  using value_type = std::string;
+  using iterator = std::vector<std::string>::iterator;
+  using const_iterator = std::vector<std::string>::const_iterator;
+
+  LignesFichier() = default;
+  LignesFichier(const LignesFichier&) = default;
+  LignesFichier(LignesFichier&&) noexcept = default;
+  LignesFichier& operator=(const LignesFichier&) = default;
+  LignesFichier& operator=(LignesFichier&&) noexcept = default;
+  ~LignesFichier();
+  LignesFichier& operator=(std::vector<std::string> lignes);
+
+  size_t size() const { return bloc_ ? bornes_.size() : lignes_.size(); }
+  bool empty() const { return size() == 0; }
+  // The line i (from 0) without making a string of it; valid until the lines change.
+  std::string_view vue(size_t i) const {
+    if (!bloc_) return lignes_[i];
+    return std::string_view(texte_.data() + bornes_[i].debut, bornes_[i].longueur);
+  }
+
+  // The list of strings (the block, when there is one, cut into strings first).
+  std::vector<std::string>& vecteur() {
+    materialiser();
+    return lignes_;
+  }
+  const std::vector<std::string>& vecteur() const {
+    materialiser();
+    return lignes_;
+  }
+  operator const std::vector<std::string>&() const { return vecteur(); }
+  std::string& operator[](size_t i) { return vecteur()[i]; }
+  const std::string& operator[](size_t i) const { return vecteur()[i]; }
+  std::string& front() { return vecteur().front(); }
+  const std::string& front() const { return vecteur().front(); }
+  std::string& back() { return vecteur().back(); }
+  const std::string& back() const { return vecteur().back(); }
+  iterator begin() { return vecteur().begin(); }
+  iterator end() { return vecteur().end(); }
+  const_iterator begin() const { return vecteur().begin(); }
+  const_iterator end() const { return vecteur().end(); }
+  void push_back(const std::string& l) { vecteur().push_back(l); }
+  void push_back(std::string&& l) { vecteur().push_back(std::move(l)); }
+  void reserve(size_t n) { vecteur().reserve(n); }
+  iterator erase(const_iterator a) { return vecteur().erase(a); }
+  iterator erase(const_iterator a, const_iterator b) { return vecteur().erase(a, b); }
+  void clear();
+  // The first line removed (the block kept when there is one).
+  void retirer_premiere();
+
+  // A block of text and the bounds of its lines (start, length) replace the lines.
+  struct Borne {
+    uint32_t debut;
+    uint32_t longueur;
+  };
+  void adopter(std::string texte, std::vector<Borne> bornes);
+  bool en_bloc() const { return bloc_; }
+  // Changing the line i in its place in the block: its bytes, then its new length (never
+  // more than it was). On a list of strings, the string's own bytes and a resize.
+  char* octets(size_t i) { return bloc_ ? texte_.data() + bornes_[i].debut : lignes_[i].data(); }
+  void raccourcir(size_t i, size_t n) {
+    if (bloc_) bornes_[i].longueur = static_cast<uint32_t>(n);
+    else lignes_[i].resize(n);
+  }
+
+  friend bool operator==(const LignesFichier& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+      if (a.vue(i) != b[i]) return false;
+    return true;
+  }
+  friend bool operator==(const LignesFichier& a, const LignesFichier& b) { return a == b.vecteur(); }
+
+ private:
+  void materialiser() const;
+  void rendre_bloc() const;
+  mutable std::vector<std::string> lignes_;
+  mutable std::string texte_;
+  mutable std::vector<Borne> bornes_;
+  mutable bool bloc_ = false;
+};
+
 class TMemoryFile : public Etranger {
  public:
-  std::vector<std::string> lignes;  // the file's lines
+  LignesFichier lignes;             // the file's lines
   int ligne_suivante = 0;           // index (from 0) of the next line the feeder hands out
   std::string ligne_courante;       // the line being read, after the feeder's processing
   int colonne = 1;                  // current position in the current line, from 1

@@ -239,11 +239,11 @@ class Lecteur {
         // The lines of a file loaded into a busy heap lie anywhere in memory: the one a few
         // lines ahead is fetched while this one is read.
         if (k + AVANCE < f_.lignes.size()) {
-          const std::string& loin = f_.lignes[k + AVANCE];
+          const std::string_view loin = f_.lignes.vue(k + AVANCE);
           __builtin_prefetch(loin.data());
           __builtin_prefetch(loin.data() + 64);
         }
-        const std::string& l = f_.lignes[k];
+        const std::string_view l = f_.lignes.vue(k);
         brut = l.data();
         taille = l.size();
         ++f_.ligne_suivante;

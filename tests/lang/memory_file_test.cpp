@@ -186,6 +186,14 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
        true, {"0123456789abcdefghijklmnopqrstuvwxyz0123456789"}},
       {{"<a v=\"quoted <!-- not a comment --> text of some length\"/> <!-- but this is -->"},
        false, true, {"<a v=\"quoted <!-- not a comment --> text of some length\"/> "}},
+      // The last bytes of a line are looked at as the last sixteen, partly seen already: a
+      // quote among those seen counts once, control characters and comments in the rest.
+      {{"abcdefghij\"lmnopqrs\" ;tail"}, true, false, {"abcdefghij\"lmnopqrs\" "}},
+      {{"<Tireur ID=\"1\" Nom=\"X\"\t/>\t"}, false, false, {"<Tireur ID=\"1\" Nom=\"X\" /> "}},
+      {{"0123456789abcdefghij<!--x-->k"}, false, true, {"0123456789abcdefghijk"}},
+      {{"0123456789abcdefghij<"}, false, true, {"0123456789abcdefghij<"}},
+      {{"\t\t\t                    \t<a/>"}, false, false, {"<a/>"}},
+      {{"\t\t\t             \t\t"}, false, false, {}},
   };
   for (const Cas& c : cas) {
     TMemoryFile f("essai.xml");
