@@ -136,20 +136,26 @@ std::string FichierTexte::lire_reste() {
 }
 
 void FichierTexte::lire_reste_dans(std::string& r) {
-  r.clear();
-  if (!flux_ || ecriture_) return;
+  if (!flux_ || ecriture_) {
+    r.clear();
+    return;
+  }
   // The room for what is left of a file whose size is known, read straight into it: the
   // text is not copied again as it grows (a file of megabytes would be copied several
-  // times over). A file that grows meanwhile, or that cannot tell its size, reads on by
-  // blocks.
+  // times over). A text given with bytes already in it is cut or grown to that size, so
+  // that the bytes read over are not set first. A file that grows meanwhile, or that cannot
+  // tell its size, reads on by blocks.
+  bool lu = false;
   const long ici = std::ftell(flux_);
   if (ici >= 0 && std::fseek(flux_, 0, SEEK_END) == 0) {
     const long fin = std::ftell(flux_);
     if (std::fseek(flux_, ici, SEEK_SET) == 0 && fin > ici) {
       r.resize(static_cast<size_t>(fin - ici));
       r.resize(std::fread(r.data(), 1, r.size(), flux_));
+      lu = true;
     }
   }
+  if (!lu) r.clear();
   char tampon[65536];
   size_t n;
   while ((n = std::fread(tampon, 1, sizeof tampon, flux_)) > 0) r.append(tampon, n);

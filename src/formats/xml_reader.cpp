@@ -120,6 +120,21 @@ struct FinsDeNom {
 constexpr FinsDeNom FINS_DE_NOM;
 inline bool fin_de_nom(char c) { return FINS_DE_NOM.t[static_cast<unsigned char>(c)]; }
 
+// The same with the NUL that ends every string.
+struct FinsDeNomOuNul : FinsDeNom {
+  constexpr FinsDeNomOuNul() { t[0] = true; }
+};
+constexpr FinsDeNomOuNul FINS_DE_NOM_OU_NUL;
+
+// The end of the name that starts at p, within the first n characters of the line (names are
+// short: a plain loop, which the string's closing NUL stops when nothing else does).
+inline size_t fin_du_nom(const std::string& l, size_t p, size_t n) {
+  if (p >= n) return n;
+  const char* const d = l.c_str();
+  while (!FINS_DE_NOM_OU_NUL.t[static_cast<unsigned char>(d[p])]) ++p;
+  return p < n ? p : n;
+}
+
 std::string position(const TMemoryFile& f) {
   return " (ligne " + std::to_string(f.numero_ligne) + ", colonne " +
          std::to_string(f.colonne < 1 ? 1 : f.colonne) + ")";
@@ -542,7 +557,7 @@ bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_vi
   const auto n = static_cast<size_t>(fin_ligne(f));
   size_t p = static_cast<size_t>(f.colonne - 1);
   const size_t debut_nom = p;
-  while (p < n && !fin_de_nom(d[p])) ++p;
+  p = fin_du_nom(f.ligne_courante, p, n);
   const size_t fin_nom = p;
   while (p < n && d[p] == ' ') ++p;
   if (p >= n || d[p] != '=') return false;
@@ -585,6 +600,41 @@ bool est_encoding(std::string_view nom) {
   return true;
 }
 
+// The attributes of a walked element that lie whole on the current line, passed over: each
+// name, "=" and double-quoted value holding no entity (anything else, and its faults, is
+// left to the general reading, from the attribute where it begins). The value of encoding
+// is kept.
+void passer_attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage) {
+  if (f.a_la_fin() || f.colonne < 1) return;
+  const char* const d = f.ligne_courante.data();
+  const auto n = static_cast<size_t>(fin_ligne(f));
+  size_t p = static_cast<size_t>(f.colonne - 1);
+  for (;;) {
+    size_t q = p;
+    while (q < n && d[q] == ' ') ++q;
+    if (q >= n || fin_de_nom(d[q])) {
+      p = q;
+      break;
+    }
+    const size_t debut_nom = q;
+    q = fin_du_nom(f.ligne_courante, q, n);
+    const size_t fin_nom = q;
+    while (q < n && d[q] == ' ') ++q;
+    if (q >= n || d[q] != '=') break;
+    ++q;
+    while (q < n && d[q] == ' ') ++q;
+    if (q >= n || d[q] != '"') break;
+    const size_t debut_valeur = ++q;
+    bool blanc;
+    q = guillemet_ou_entite(d, q, n, blanc);
+    if (q >= n || d[q] != '"') break;
+    if (est_encoding(std::string_view(d + debut_nom, fin_nom - debut_nom)))
+      encodage.assign(d + debut_valeur, q - debut_valeur);
+    p = q + 1;
+  }
+  f.colonne = static_cast<int>(p) + 1;
+}
+
 // lire_attributs gathering into `attributs` when given.
 std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs) {
   std::string encodage;
@@ -601,6 +651,10 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
       f.colonne = c;
     }
     if (!passer_blancs(f, mode)) break;
+    if (!attributs) {
+      passer_attributs_sur_la_ligne(f, encodage);
+      if (!passer_blancs(f, mode)) break;
+    }
     if (fin_de_nom(car(f))) break;
     std::string_view vue_nom, vue_valeur;
     bool blanc = false;
@@ -859,8 +913,8 @@ std::string_view nom_xml_vue(TMemoryFile& f) {
   if (!sur_car(f)) return std::string_view();
   const std::string& l = f.ligne_courante;
   const int n = fin_ligne(f);
-  int c = f.colonne;
-  while (c <= n && !fin_de_nom(l[static_cast<size_t>(c - 1)])) ++c;
+  const int c =
+      static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) + 1;
   const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;

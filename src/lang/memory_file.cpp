@@ -121,7 +121,8 @@ size_t compter_sauts(const char* p, const char* fin) {
   const __m128i lf = _mm_set1_epi8('\n');
   for (; fin - p >= 16; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    n += bits_de_16(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    if (m) n += bits_de_16(m);
   }
 #endif
   for (; p < fin; ++p) n += *p == '\n';
@@ -136,10 +137,10 @@ std::string& texte_de_reserve() {
 }
 constexpr size_t RESERVE_MAX = 8u << 20;
 
+// The reserve's room, with its bytes (reading a file over them sets no byte twice).
 std::string prendre_reserve() {
   std::string t;
   t.swap(texte_de_reserve());
-  t.clear();
   return t;
 }
 
