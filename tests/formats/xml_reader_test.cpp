@@ -607,6 +607,38 @@ TEST_F(LecteurXml, ErrorPlaceAndLogging) {
             std::string::npos);
 }
 
+// The attributes of walked elements are passed over quickly while they are plain; an
+// entity, a value or name going on at the next line, blanks around "=" or a fault keep
+// their reading and the fault its exact place.
+TEST_F(LecteurXml, WalkedAttributesKeepTheirFaultsAndPlaces) {
+  struct Cas {
+    const char* corps;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"<r><P><Q a=\"1\" b=\"2\" c/></P></r>", "attribut non suivi de = (ligne 2, colonne 23)"},
+      {"<r><P><Q a=\"&amp;\" b=\"2\" c/></P></r>", "attribut non suivi de = (ligne 2, colonne 27)"},
+      {"<r><P><Q a=\"x\ny\" b=\n\"2\" c/></P></r>", "attribut non suivi de = (ligne 4, colonne 6)"},
+      {"<r><P><Q a = \"1\"  b=\"2\"c/></P></r>", "attribut non suivi de = (ligne 2, colonne 25)"},
+      {"<r><P><Q a=\"1\" b='2'/></P></r>", "valeur ne commen\xE7"
+                                          "ant pas par \" (ligne 2, colonne 18)"},
+      {"<r><P><Q a=\"1\" b=\"2/></P></r>", "chaine non termin\xE9"
+                                          "e"},
+  };
+  for (const Cas& c : cas) {
+    const std::string m = erreur_de(std::string(ENTETE) + c.corps);
+    EXPECT_NE(m.find(c.message), std::string::npos) << c.corps << " gave: " << m;
+  }
+  // Values holding ">", entities and blanks, names going on at the next line: the walk goes
+  // on to the wanted elements after them.
+  Alo* r = lire_texte(std::string(ENTETE) +
+                      "<r><P><Q a=\">\" b=\"&lt;\" c=\"x y\"\n d\n=\"1\"/></P><L><Tireur ID=\"7\"/></L></r>");
+  const auto t = elements(r, "tireur");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(attr(t[0], "id"), "7");
+  liberer(r);
+}
+
 TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
   TMemoryFile bon("bon.xml");
   remplir(bon, "<L><Tireur ID=\"1\"/></L></r>");
