@@ -736,7 +736,10 @@ class Parcours {
 
   std::vector<Symbole*> ajouts;
 
-  void parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau) {
+  // `ecrit`: the element's name as its opening tag wrote it (empty when unknown), against
+  // which its closing tag is compared first.
+  void parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau,
+                 const std::string& ecrit = std::string()) {
     if (niveau > PROFONDEUR_MAX_XML)
       erreur_xml(f_,
                  "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
@@ -744,6 +747,9 @@ class Parcours {
                  mode_);
     // Past the ">" of the opening tag the walk is in the element's content.
     bool contenu = false;
+    // The name of the last child as written, and its symbol: siblings mostly share a name.
+    std::string nom_enfant;
+    Symbole* symbole_enfant = nullptr;
     for (;;) {
       passer_blancs_requis(f_, mode_);
       const char c = car(f_);
@@ -765,21 +771,25 @@ class Parcours {
           ++f_.colonne;
           passer_blancs_requis(f_, mode_);
           const std::string_view nom = nom_xml_vue(f_);
-          if (!egal_nom(nom, courant))
+          if (!(nom.size() == ecrit.size() && memes_octets(nom, ecrit)) && !egal_nom(nom, courant))
             erreur_xml(f_, courant->nom + " ferm\xE9 par /" + std::string(nom), mode_);
           return;  // the ">" is the caller's
         }
         const std::string_view nom = nom_xml_vue(f_);
         if (nom.empty())
           erreur_xml(f_, "Pas de nom de structure apr\xE8s < dans " + courant->nom, mode_);
-        Symbole* s = symbole_memorise(nom);
+        if (!symbole_enfant || !memes_octets(nom, nom_enfant)) {
+          symbole_enfant = symbole_memorise(nom);
+          nom_enfant.assign(nom);
+        }
+        Symbole* s = symbole_enfant;
         if (profondeur == profondeur_voulue && memq(s, voulus_)) {
           bool a_contenu = false;
           lire_element(f_, s, cible_, mode_, a_contenu, s);
           ajouts.push_back(s);
           if (a_contenu) fermer_element_voulu(s, courant);
         } else {
-          parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1);
+          parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1, nom_enfant);
         }
         continue;
       }
