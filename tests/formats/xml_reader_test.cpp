@@ -502,6 +502,7 @@ TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
        "Objet se terminant pas /> attendu et non obtenu"},
       {"<r><L><Tireur ID=\"1\"></Arbitre></L></r>", "tireur ferm\xE9 par /Arbitre"},
       {"<r><A></B></r>", "a ferm\xE9 par /B"},
+      {"<r><P><A></A><a></A><B></A></P></r>", "b ferm\xE9 par /A"},  // after siblings named A
       {"<r><A/></r >x", ""},  // what follows the root is not read
       {"<r><A/ B></r>", "a ferm\xE9 par /B"},
       {"<r><Tireur ID=\"1\" ?/></r>", "attribut non suivi de ="},
