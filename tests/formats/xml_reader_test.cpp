@@ -230,6 +230,52 @@ TEST_F(LecteurXml, SingleLineUtf8FileIsConvertedWhole) {
   liberer(r);
 }
 
+// A file loaded from the disk keeps its text in one block: each line is converted in its
+// place there, and a line that grows (roman numerals and their transliteration) leaves the
+// block for strings, with every line and its number kept.
+TEST_F(LecteurXml, Utf8FileLoadedFromTheDiskIsConvertedLineByLine) {
+  const std::string chiffres = "\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7\xE2\x85\xB7";
+  const std::string latin1_chiffres = *utf8_vers_codage_souple(chiffres, "iso-8859-1");
+  QTemporaryDir dossier;
+  const std::string corps =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r><L>\r\n"
+      "<Tireur Nom=\"\xC3\x89LO\xC3\x8FSE\" Ville=\"B\xC3\xA9ziers\"/>\r\n";
+  for (const bool grandit : {false, true}) {
+    const std::string chemin = dossier.path().toStdString() + (grandit ? "/g.xml" : "/p.xml");
+    std::ofstream(chemin, std::ios::binary)
+        << corps << (grandit ? "<Tireur Nom=\"" + chiffres + "\"/>\r\n" : std::string())
+        << "<Tireur Nom=\"Z\xC3\xA9ro\"/>\r\n</L></r>\r\n";
+    choisir_a_la_conversion(0);
+    Alo* r = lire_fichier(chemin);
+    const auto tireurs = elements(r, "tireur");
+    ASSERT_EQ(tireurs.size(), grandit ? 3u : 2u);
+    EXPECT_EQ(attr(tireurs.front(), "nom"), "\xC9LO\xCFSE");
+    EXPECT_EQ(attr(tireurs.front(), "ville"), "B\xE9ziers");
+    if (grandit) EXPECT_EQ(attr(tireurs[1], "nom"), latin1_chiffres);
+    EXPECT_EQ(attr(tireurs.back(), "nom"), "Z\xE9ro");
+    liberer(r);
+
+    // A fault after the converted lines keeps its line and its converted column.
+    std::ofstream(chemin, std::ios::binary)
+        << corps << (grandit ? "<Tireur Nom=\"" + chiffres + "\"/>\r\n" : std::string())
+        << "<Tireur Nom=\"Z\xC3\xA9ro\" x/>\r\n</L></r>\r\n";
+    choisir_a_la_conversion(0);
+    TMemoryFile f(chemin);
+    ASSERT_TRUE(f.Charger(false));
+    EXPECT_TRUE(f.lignes.en_bloc());
+    std::string message;
+    try {
+      Alo* lu = lire_document_xml(f, sym("infoCompe"), voulus, false);
+      liberer(lu);
+    } catch (const erreur_gene& e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message, std::string("attribut non suivi de = (ligne ") + (grandit ? "5" : "4") +
+                           ", colonne 21)");
+    EXPECT_EQ(f.lignes.en_bloc(), !grandit);
+  }
+}
+
 TEST_F(LecteurXml, Utf8DocumentOnOneLineIsConvertedWhole) {
   // Declaration and document on one line: accented runs shrink the text, roman numerals
   // grow it (their transliteration), a stray byte stays as it is, and the ASCII between

@@ -58,10 +58,21 @@ class FichierMemoire : public TestValeurs {
 };
 
 TEST_F(FichierMemoire, LoadsClearFilesWithAnyLineEnd) {
-  ecrire_brut("clair.txt", "(a\r\nb)\nc\rd\n\n e\n");
+  // Every kind of line end, also in runs and across the sixteen-byte blocks of the search.
+  ecrire_brut("clair.txt", "(a\r\nb)\nc\rd\n\n e\n\r\r\n0123456789abcdefghij\r\nk\r");
   TMemoryFile f(chemin("clair.txt"));
   ASSERT_TRUE(f.Charger(true));
-  EXPECT_EQ(f.lignes, (std::vector<std::string>{"(a", "b)", "c", "d", "", " e"}));
+  const std::vector<std::string> attendu = {"(a", "b)", "c", "d", "", " e", "", "", "0123456789abcdefghij", "k"};
+  // The text stays in one block while the lines are only looked at, the feeder included.
+  EXPECT_TRUE(f.lignes.en_bloc());
+  EXPECT_EQ(f.lignes, attendu);
+  f.LigneSuivante(false, false);
+  EXPECT_EQ(f.ligne_courante, "(a");
+  EXPECT_TRUE(f.lignes.en_bloc());
+  // Asked for as strings, the same lines.
+  EXPECT_EQ(f.lignes[8], "0123456789abcdefghij");
+  EXPECT_FALSE(f.lignes.en_bloc());
+  EXPECT_EQ(f.lignes, attendu);
   EXPECT_EQ(f.mode, '0');
   ecrire_brut("vide.txt", "");
   TMemoryFile v(chemin("vide.txt"));
@@ -153,6 +164,7 @@ TEST_F(FichierMemoire, CountOnTheFirstLine) {
   ASSERT_TRUE(charger_avec_compte(f, false, n));
   EXPECT_EQ(n, 12);
   EXPECT_EQ(f.lignes, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(f.lignes.en_bloc());
   TMemoryFile g(chemin("absent.txt"));
   EXPECT_FALSE(charger_avec_compte(g, false, n));
   EXPECT_EQ(n, 0);
