@@ -546,33 +546,6 @@ inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n, bool& blanc
   return p;
 }
 
-// One attribute read within the current line, the reader standing on its name: its name
-// and value as views into the line (`blanc`: the value holds a blank), the column after the
-// value's closing quote. False,
-// nothing moved, for anything that the general reading must see to (blanks or a value going
-// on at the next line, an entity in the value, a missing "=" or quote and its error).
-bool attribut_sur_la_ligne(TMemoryFile& f, std::string_view& nom, std::string_view& valeur,
-                           bool& blanc) {
-  const char* const d = f.ligne_courante.data();
-  const auto n = static_cast<size_t>(fin_ligne(f));
-  size_t p = static_cast<size_t>(f.colonne - 1);
-  const size_t debut_nom = p;
-  p = fin_du_nom(f.ligne_courante, p, n);
-  const size_t fin_nom = p;
-  while (p < n && d[p] == ' ') ++p;
-  if (p >= n || d[p] != '=') return false;
-  ++p;
-  while (p < n && d[p] == ' ') ++p;
-  if (p >= n || d[p] != '"') return false;
-  const size_t debut_valeur = ++p;
-  p = guillemet_ou_entite(d, p, n, blanc);
-  if (p >= n || d[p] != '"') return false;
-  nom = std::string_view(d + debut_nom, fin_nom - debut_nom);
-  valeur = std::string_view(d + debut_valeur, p - debut_valeur);
-  f.colonne = static_cast<int>(p) + 2;
-  return true;
-}
-
 // The symbols of the attribute names of the element read last, by place: the elements of
 // a file mostly name the same attributes in the same order.
 class NomsParPlace {
@@ -600,16 +573,18 @@ bool est_encoding(std::string_view nom) {
   return true;
 }
 
-// The attributes of a walked element that lie whole on the current line, passed over: each
-// name, "=" and double-quoted value holding no entity (anything else, and its faults, is
-// left to the general reading, from the attribute where it begins). The value of encoding
-// is kept.
-void passer_attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage) {
+// The attributes that lie whole on the current line, read in one loop from the reader's
+// place: each name, "=" and double-quoted value holding no entity goes into `attributs`
+// (passed over without), the value of encoding is kept, and `place` counts them. Anything
+// else — an entity, a value or a name going on at the next line, a fault — is left to the
+// general reading, from the attribute where it begins.
+void attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage, Attributs* attributs,
+                            NomsParPlace& noms, size_t& place) {
   if (f.a_la_fin() || f.colonne < 1) return;
   const char* const d = f.ligne_courante.data();
   const auto n = static_cast<size_t>(fin_ligne(f));
   size_t p = static_cast<size_t>(f.colonne - 1);
-  for (;;) {
+  for (;; ++place) {
     size_t q = p;
     while (q < n && d[q] == ' ') ++q;
     if (q >= n || fin_de_nom(d[q])) {
@@ -625,11 +600,13 @@ void passer_attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage) {
     while (q < n && d[q] == ' ') ++q;
     if (q >= n || d[q] != '"') break;
     const size_t debut_valeur = ++q;
-    bool blanc;
+    bool blanc = false;
     q = guillemet_ou_entite(d, q, n, blanc);
     if (q >= n || d[q] != '"') break;
-    if (est_encoding(std::string_view(d + debut_nom, fin_nom - debut_nom)))
-      encodage.assign(d + debut_valeur, q - debut_valeur);
+    const std::string_view nom(d + debut_nom, fin_nom - debut_nom);
+    const std::string_view valeur(d + debut_valeur, q - debut_valeur);
+    if (est_encoding(nom)) encodage.assign(valeur);
+    if (attributs) attributs->ajouter(noms.symbole(place, nom), valeur, blanc);
     p = q + 1;
   }
   f.colonne = static_cast<int>(p) + 1;
@@ -642,27 +619,10 @@ std::string lire_attributs_dans(TMemoryFile& f, bool mode, Attributs* attributs)
   static thread_local std::string nom, valeur;
   static thread_local NomsParPlace noms;
   for (size_t place = 0;; ++place) {
-    // The blanks between attributes, on the line itself (passer_blancs sees to the rest).
-    {
-      const char* const d = f.ligne_courante.data();
-      const int n = fin_ligne(f);
-      int c = f.colonne;
-      while (c >= 1 && c <= n && d[c - 1] == ' ') ++c;
-      f.colonne = c;
-    }
     if (!passer_blancs(f, mode)) break;
-    if (!attributs) {
-      passer_attributs_sur_la_ligne(f, encodage);
-      if (!passer_blancs(f, mode)) break;
-    }
+    attributs_sur_la_ligne(f, encodage, attributs, noms, place);
+    if (!passer_blancs(f, mode)) break;
     if (fin_de_nom(car(f))) break;
-    std::string_view vue_nom, vue_valeur;
-    bool blanc = false;
-    if (attribut_sur_la_ligne(f, vue_nom, vue_valeur, blanc)) {
-      if (est_encoding(vue_nom)) encodage = vue_valeur;
-      if (attributs) attributs->ajouter(noms.symbole(place, vue_nom), vue_valeur, blanc);
-      continue;
-    }
     lire_attribut(f, nom, valeur, mode);
     if (est_encoding(nom)) encodage = valeur;
     if (attributs) attributs->ajouter(noms.symbole(place, nom), valeur);
