@@ -371,8 +371,15 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     // One walk, copying the line into the current line: control characters become blanks,
     // leading blanks are passed over, and a comment outside double quotes ends the line
     // (";") or is removed (XML). Runs of ordinary characters are passed over at once.
-    ligne_courante.resize(n);
+    // A long line (a document on one line) is copied first and looked at in its place: the
+    // room that a resize would fill first with zeros is not written twice.
+    const bool longue = n > 4096;
+    if (longue)
+      ligne_courante.assign(source);
+    else
+      ligne_courante.resize(n);
     char* d = ligne_courante.data();
+    const char* const depuis = longue ? d : source.data();
     size_t i = 0;                              // the bytes looked at so far
     size_t premier = std::string_view::npos;   // the first non-blank among them
     bool entre_guillemets = false;
@@ -413,6 +420,34 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     };
     auto blocs = [&](const char* s) -> size_t {
       while (i < n && n >= 16) {
+        if (premier != std::string_view::npos && i + 17 <= n) {
+          // Whole blocks past the leading blanks, the most of a line: the same work with
+          // nothing more to find than the comment starts, the quotes' parity taken once.
+          const __m128i blanc = _mm_set1_epi8(' ');
+          unsigned guillemets = 0;
+          size_t trouve = 0;
+          for (; i + 17 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i fins = _mm_setzero_si128();
+            if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+            if (commentaires_xml) {
+              const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+              fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                      _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
+            }
+            const unsigned masque = static_cast<unsigned>(_mm_movemask_epi8(fins));
+            if (masque) {
+              trouve = i + static_cast<size_t>(__builtin_ctz(masque)) + 1;
+              break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_max_epu8(v, blanc));
+            guillemets ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+          }
+          // (the parity of a sum of counts is that of the exclusive or of the masks)
+          if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
+          if (trouve) return trouve;
+          continue;
+        }
         const size_t base = i + 16 <= n ? i : n - 16;
         const unsigned masque = bloc(s, base, (0xFFFFu << (i - base)) & 0xFFFFu);
         if (masque) return base + static_cast<size_t>(__builtin_ctz(masque)) + 1;
@@ -420,9 +455,9 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
       }
       return n;
     };
-    size_t jusqua = blocs(source.data());
+    size_t jusqua = blocs(depuis);
 #endif
-    if (i < n) std::memcpy(d + i, source.data() + i, n - i);
+    if (i < n && !longue) std::memcpy(d + i, depuis + i, n - i);
     if (premier == std::string_view::npos) {
       while (i < n && static_cast<unsigned char>(d[i]) <= 32) d[i++] = ' ';
       premier = i;

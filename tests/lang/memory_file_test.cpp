@@ -212,6 +212,13 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
     f.lignes = c.lignes;
     EXPECT_EQ(lignes_lues(f, c.pv, c.xml), c.attendu) << c.lignes.front();
   }
+  // A line of some kilobytes (a document on one line) is looked at in its place, the same way.
+  {
+    const std::string x(5000, 'x');
+    TMemoryFile f("essai.xml");
+    f.lignes = {"\t\t" + x + "\t\"<!-- q\" <!-- c -->y\x01" + x};
+    EXPECT_EQ(lignes_lues(f, false, true), (std::vector<std::string>{x + " \"<!-- q\" y " + x}));
+  }
   // The alternative encoding named inside an XML comment is kept for the XML reader.
   TMemoryFile f("essai.xml");
   f.lignes = {"<!-- alt_encoding=\"windows-1251\"", "-->", "<x/>"};
