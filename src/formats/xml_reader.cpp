@@ -1337,6 +1337,12 @@ bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& 
 // keeps its length, else as a string of its own.
 inline bool en_ascii(std::string_view t) {
   size_t i = 0;
+#if defined(__SSE2__)
+  __m128i ou16 = _mm_setzero_si128();
+  for (; i + 16 <= t.size(); i += 16)
+    ou16 = _mm_or_si128(ou16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i)));
+  if (_mm_movemask_epi8(ou16)) return false;
+#endif
   uint64_t ou = 0;
   for (; i + 8 <= t.size(); i += 8) {
     uint64_t mot;
