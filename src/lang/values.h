@@ -317,7 +317,7 @@ inline bool memes_mots(const char* x, const char* y, size_t n) {
 
 // The two texts hold the same bytes. Short texts are compared a word or two at a time
 // without a library call (the readers compare every text they look up).
-inline bool memes_octets(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool memes_octets(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   if (n >= 8 && n <= 16) return detail::memes_mots<uint64_t>(a.data(), b.data(), n);
