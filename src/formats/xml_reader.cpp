@@ -1318,23 +1318,27 @@ std::optional<Conversion> convertir_sur_place(char* d, size_t n, size_t debut,
 
 // The line from the position on converted in place; a text that grows has its rest converted
 // whole into a new text. False when the encoding is unavailable (the line is then as it was).
+// The end of a conversion whose text grows: the bytes converted so far, the growing run,
+// then the rest converted whole.
+void finir_en_grandissant(std::string& l, const Conversion& c, const std::string& cible) {
+  auto reste = utf8_vers_codage_souple(std::string_view(l).substr(c.lu), cible);
+  if (!reste) throw erreur_gene("conversion");
+  l.resize(c.ecrit);
+  l += *c.surplus;
+  l += *reste;
+}
+
 bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& cible) {
   auto c = convertir_sur_place(l.data(), l.size(), debut, cible);
   if (!c) return false;
-  if (c->surplus) {
-    auto reste = utf8_vers_codage_souple(std::string_view(l).substr(c->lu), cible);
-    if (!reste) throw erreur_gene("conversion");
+  if (c->surplus)
+    finir_en_grandissant(l, *c, cible);
+  else
     l.resize(c->ecrit);
-    l += *c->surplus;
-    l += *reste;
-    return true;
-  }
-  l.resize(c->ecrit);
   return true;
 }
 
-// The line i of the file converted: in its place in the loaded text while it shrinks or
-// keeps its length, else as a string of its own.
+// The text holds no byte above 127 (looked at sixteen bytes at a time).
 inline bool en_ascii(std::string_view t) {
   size_t i = 0;
 #if defined(__SSE2__)
@@ -1353,25 +1357,18 @@ inline bool en_ascii(std::string_view t) {
   return (ou & 0x8080808080808080ULL) == 0;
 }
 
+// The line i of the file converted: in its place in the loaded text while it shrinks or
+// keeps its length; a line that grows (a transliteration longer than its UTF-8) becomes a
+// string, as the lines then all do.
 void convertir_ligne(LignesFichier& lignes, size_t i, const std::string& cible) {
   if (en_ascii(lignes.vue(i))) return;  // most lines: nothing to convert
   const size_t n = lignes.vue(i).size();
   auto c = convertir_sur_place(lignes.octets(i), n, 0, cible);
   if (!c) return;
-  if (!c->surplus) {
+  if (c->surplus)
+    finir_en_grandissant(lignes[i], *c, cible);
+  else
     lignes.raccourcir(i, c->ecrit);
-    return;
-  }
-  // A growing line (a transliteration longer than its UTF-8): the rest of the line, from the
-  // growing run on, is converted whole, and the lines become strings.
-  const size_t ecrit = c->ecrit;
-  const size_t lu = c->lu;
-  std::string& l = lignes[i];
-  auto reste = utf8_vers_codage_souple(std::string_view(l).substr(lu), cible);
-  if (!reste) throw erreur_gene("conversion");
-  l.resize(ecrit);
-  l += *c->surplus;
-  l += *reste;
 }
 
 }  // namespace
