@@ -535,7 +535,7 @@ inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n, bool& blanc
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
     if (m) {
       // The blanks before the first of them.
-      if (b & (m & (0u - m)) - 1) blanc = true;
+      if (b & ((m & (0u - m)) - 1)) blanc = true;
       return p + static_cast<size_t>(__builtin_ctz(m));
     }
     if (b) blanc = true;
