@@ -731,7 +731,7 @@ class Parcours {
           ++f_.colonne;
           passer_blancs_requis(f_, mode_);
           const std::string_view nom = nom_xml_vue(f_);
-          if (!(nom.size() == ecrit.size() && memes_octets(nom, ecrit)) && !egal_nom(nom, courant))
+          if (!memes_octets(nom, ecrit) && !egal_nom(nom, courant))
             erreur_xml(f_, courant->nom + " ferm\xE9 par /" + std::string(nom), mode_);
           return;  // the ">" is the caller's
         }

@@ -144,6 +144,15 @@ std::string prendre_reserve() {
   return t;
 }
 
+// A text's room given back to the reserve when it is larger than the reserve's and not too
+// large; the text is left empty either way.
+void rendre_a_la_reserve(std::string& t) {
+  if (t.capacity() == 0) return;
+  std::string& reserve = texte_de_reserve();
+  if (t.capacity() <= RESERVE_MAX && t.capacity() > reserve.capacity()) reserve.swap(t);
+  std::string().swap(t);
+}
+
 // The bounds of the lines of a text cut at CR LF, LF or CR, the ends found sixteen bytes at
 // a time: every CR or LF ends a line, except the LF of a CR LF.
 void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne>& bornes) {
@@ -189,10 +198,7 @@ void LignesFichier::rendre_bloc() const {
     bloc_ = false;
     std::vector<Borne>().swap(bornes_);
   }
-  if (texte_.capacity() == 0) return;
-  std::string& reserve = texte_de_reserve();
-  if (texte_.capacity() <= RESERVE_MAX && texte_.capacity() > reserve.capacity()) reserve.swap(texte_);
-  std::string().swap(texte_);
+  rendre_a_la_reserve(texte_);
 }
 
 void LignesFichier::materialiser() const {
@@ -252,8 +258,7 @@ void TMemoryFile::Liberer(TMemoryFile*& f) {
 }
 
 void TMemoryFile::Init() {
-  lignes.clear();
-  std::vector<std::string>().swap(lignes.vecteur());
+  lignes = std::vector<std::string>();
   ligne_suivante = 0;
   ligne_courante.clear();
   colonne = 1;
@@ -327,8 +332,7 @@ bool TMemoryFile::Charger(bool rapport) {
         l.emplace_back(debut, fin);
         if (mode == '1') l.back() = decoder_pos(cle, position_cle, l.back());
       }
-      LignesFichier rendu;
-      rendu.adopter(std::move(contenu), {});  // its room goes back to the reserve
+      rendre_a_la_reserve(contenu);
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
@@ -391,19 +395,24 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     // sixteen or more are the last sixteen, of which only those not yet seen count (they
     // are copied and blanked again to the same bytes). Result the comment starts among the
     // new bytes (the block then left as it was), else 0.
-    auto bloc = [&](const char* s, size_t base, unsigned neufs) -> unsigned {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+    // The comment starts of the block v at base of s: ";" (when it ends the line), "<!"
+    // (when comments are removed), the byte after each read from the line (nothing after
+    // its last).
+    auto debuts_de_commentaire = [&](const char* s, size_t base, __m128i v) -> unsigned {
       __m128i fins = _mm_setzero_si128();
       if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
       if (commentaires_xml) {
-        // The byte after each (nothing after the line's last).
         const __m128i apres =
             base + 17 <= n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
                            : _mm_srli_si128(v, 1);
         fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
                                                 _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
       }
-      const unsigned masque_fins = static_cast<unsigned>(_mm_movemask_epi8(fins)) & neufs;
+      return static_cast<unsigned>(_mm_movemask_epi8(fins));
+    };
+    auto bloc = [&](const char* s, size_t base, unsigned neufs) -> unsigned {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+      const unsigned masque_fins = debuts_de_commentaire(s, base, v) & neufs;
       if (masque_fins) return masque_fins;
       const __m128i blanc = _mm_set1_epi8(' ');
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), _mm_max_epu8(v, blanc));
@@ -428,14 +437,7 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
           size_t trouve = 0;
           for (; i + 17 <= n; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            __m128i fins = _mm_setzero_si128();
-            if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
-            if (commentaires_xml) {
-              const __m128i apres = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-              fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                      _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
-            }
-            const unsigned masque = static_cast<unsigned>(_mm_movemask_epi8(fins));
+            const unsigned masque = debuts_de_commentaire(s, i, v);
             if (masque) {
               trouve = i + static_cast<size_t>(__builtin_ctz(masque)) + 1;
               break;
