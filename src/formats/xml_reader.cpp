@@ -8,6 +8,7 @@
 #include "base/file_helpers.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_pool.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/value_reader.h"
@@ -252,6 +253,7 @@ class MemoTextes {
     const Entree& e = entrees_[place(h)];
     return e.chaine && e.hache == h && memes_octets(e.chaine->texte, texte) ? e.chaine : nullptr;
   }
+  void demander(uint64_t h) const { __builtin_prefetch(&entrees_[place(h)]); }
   void retenir(uint64_t h, Chaine* c) {
     Entree& e = entrees_[place(h)];
     e.hache = h;
@@ -338,7 +340,9 @@ class InternementDiffere {
     }
     for (size_t i = 0; i < n; ++i) {
       Chaine* c = internees_[i];
-      incr_compte(c);
+      // An interned text is permanent, its count never changes: known by its address, it is
+      // not read (the table found it from its slot).
+      if (!pool_valeurs::est_permanent(c)) incr_compte(c);
       attentes_[i].propriete->valeur = c;
     }
     attentes_.clear();
@@ -384,7 +388,19 @@ class Attributs {
   void ajouter(Symbole* cle, std::string_view valeur, bool blanc = true) {
     const auto debut = static_cast<uint32_t>(textes_.size());
     textes_.append(valeur);
-    placer({cle, debut, static_cast<uint32_t>(valeur.size()), blanc});
+    // Written field by field in its place: an entry built aside and copied whole was read
+    // back before its fields' stores could reach the load, a stall at every attribute.
+    Entree& e = entree_de(cle);
+    e.cle = cle;
+    e.debut = debut;
+    e.taille = static_cast<uint32_t>(valeur.size());
+    e.blanc = blanc;
+    // In unique-strings mode the value is looked up in the memo once the element is read:
+    // hashed now, while its text is at hand, with its memo entry asked for meanwhile.
+    if (chaines_uniques()) {
+      e.hache = hache_texte(valeur);
+      memo_textes().demander(e.hache);
+    }
   }
 
   // The properties of the object, in order. Into an empty object the chain is built
@@ -426,39 +442,31 @@ class Attributs {
     uint32_t debut;  // in textes_
     uint32_t taille;
     bool blanc;      // the value may hold a blank
+    uint64_t hache;  // hache_texte of the value, in unique-strings mode
   };
 
   std::string_view texte(size_t i) const {
     return std::string_view(textes_.data() + liste_[i].debut, liste_[i].taille);
   }
 
-  // First place, last value.
-  void placer(const Entree& entree) {
-    const Symbole* cle = entree.cle;
+  // The entry of the key: its first place, to take its last value.
+  Entree& entree_de(Symbole* cle) {
     // One bit a key seen in this element: a key whose bit is clear is new without a look.
     const uint64_t bit = uint64_t{1} << ((reinterpret_cast<uintptr_t>(cle) >> 4) & 63);
     const bool peut_etre_vue = (cles_vues_ & bit) != 0;
     cles_vues_ |= bit;
     if (n_ < 16 && index_.empty()) {
-      for (size_t i = 0; peut_etre_vue && i < n_; ++i) {
-        if (liste_[i].cle == cle) {
-          liste_[i] = entree;
-          return;
-        }
-      }
+      for (size_t i = 0; peut_etre_vue && i < n_; ++i)
+        if (liste_[i].cle == cle) return liste_[i];
     } else {
       if (index_.empty())
         for (size_t i = 0; i < n_; ++i) index_.emplace(liste_[i].cle, i);
-      auto it = index_.find(entree.cle);
-      if (it != index_.end()) {
-        liste_[it->second] = entree;
-        return;
-      }
-      index_.emplace(entree.cle, n_);
+      auto it = index_.find(cle);
+      if (it != index_.end()) return liste_[it->second];
+      index_.emplace(cle, n_);
     }
     if (n_ == liste_.size()) liste_.emplace_back();
-    liste_[n_] = entree;
-    ++n_;
+    return liste_[n_++];
   }
 
   // The value of an attribute, its blanks reduced when asked (the text itself when it has
@@ -487,7 +495,7 @@ class Attributs {
         valeurs_[i] = StrToChaine(reduire_espaces(std::string(t)));
         continue;
       }
-      const uint64_t h = hache_texte(t);
+      const uint64_t h = liste_[i].hache;
       if (Chaine* c = memo.trouver(t, h)) {
         valeurs_[i] = c;
         continue;

@@ -105,52 +105,35 @@ struct TableFeeder {
 constexpr TableFeeder TABLE_FEEDER;
 inline bool car_a_examiner(char c) { return TABLE_FEEDER.t[static_cast<unsigned char>(c)]; }
 
-// The bits set in a mask of sixteen (without the processor's population count, which the
-// build does not assume, the builtin is a library call).
-inline unsigned bits_de_16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555u);
-  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-  x = (x + (x >> 4)) & 0x0F0Fu;
-  return (x + (x >> 8)) & 0x1Fu;
-}
-
-// The line feeds of [p, fin), sixteen bytes at a time.
-size_t compter_sauts(const char* p, const char* fin) {
-  size_t n = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; fin - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-    if (m) n += bits_de_16(m);
-  }
-#endif
-  for (; p < fin; ++p) n += *p == '\n';
-  return n;
-}
-
-// The room of the last text block given back, kept for the next load (up to a few megabytes):
-// a file of megabytes is not given fresh memory, page by page, at every load.
-std::string& texte_de_reserve() {
-  static thread_local std::string t;
+// The room of the last text block given back, and of the last bounds of its lines, kept
+// for the next load (up to a few megabytes): a file of megabytes is not given fresh memory,
+// page by page, at every load.
+template <class Contenant>
+Contenant& reserve_de() {
+  static thread_local Contenant t;
   return t;
 }
 constexpr size_t RESERVE_MAX = 8u << 20;
 
-// The reserve's room, with its bytes (reading a file over them sets no byte twice).
-std::string prendre_reserve() {
-  std::string t;
-  t.swap(texte_de_reserve());
+// The reserve's room, with its content (reading a file over a text's bytes sets no byte
+// twice; bounds are cleared by their taker).
+template <class Contenant>
+Contenant prendre_reserve() {
+  Contenant t;
+  t.swap(reserve_de<Contenant>());
   return t;
 }
 
-// A text's room given back to the reserve when it is larger than the reserve's and not too
-// large; the text is left empty either way.
-void rendre_a_la_reserve(std::string& t) {
+// A text's or bounds' room given back to the reserve when it is larger than the reserve's
+// and not too large; the container is left empty either way.
+template <class Contenant>
+void rendre_a_la_reserve(Contenant& t) {
   if (t.capacity() == 0) return;
-  std::string& reserve = texte_de_reserve();
-  if (t.capacity() <= RESERVE_MAX && t.capacity() > reserve.capacity()) reserve.swap(t);
-  std::string().swap(t);
+  Contenant& reserve = reserve_de<Contenant>();
+  if (t.capacity() * sizeof(typename Contenant::value_type) <= RESERVE_MAX &&
+      t.capacity() > reserve.capacity())
+    reserve.swap(t);
+  Contenant().swap(t);
 }
 
 // The bounds of the lines of a text cut at CR LF, LF or CR, the ends found sixteen bytes at
@@ -196,7 +179,7 @@ LignesFichier& LignesFichier::operator=(std::vector<std::string> lignes) {
 void LignesFichier::rendre_bloc() const {
   if (bloc_) {
     bloc_ = false;
-    std::vector<Borne>().swap(bornes_);
+    rendre_a_la_reserve(bornes_);
   }
   rendre_a_la_reserve(texte_);
 }
@@ -303,13 +286,13 @@ bool TMemoryFile::Charger(bool rapport) {
     // The whole file in one read, then cut at CR LF, LF or CR: a memory file holds every
     // line, whatever its length (a document on one line, as interchange files often are,
     // is one line).
-    std::string contenu = prendre_reserve();
+    std::string contenu = prendre_reserve<std::string>();
     fichier.lire_reste_dans(contenu);
     const std::string cle = cle_principale();
     const char* const p = contenu.data();
-    std::vector<LignesFichier::Borne> bornes;
+    auto bornes = prendre_reserve<std::vector<LignesFichier::Borne>>();
+    bornes.clear();
     if (contenu.size() >= (uint64_t{1} << 32)) throw erreur_gene("file too large");
-    bornes.reserve(1 + compter_sauts(p, p + contenu.size()));
     bornes_des_lignes(p, contenu.size(), bornes);
     // A scrambled file (its first line begins with "!") is decoded line by line into strings,
     // and so are lines added to lines already there; any other file keeps its text as read.
@@ -333,6 +316,7 @@ bool TMemoryFile::Charger(bool rapport) {
         if (mode == '1') l.back() = decoder_pos(cle, position_cle, l.back());
       }
       rendre_a_la_reserve(contenu);
+      rendre_a_la_reserve(bornes);
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);

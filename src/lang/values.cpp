@@ -95,9 +95,9 @@ void bilan_objets() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Interning tables: chains linked through the values' own `suivant` field, a head array
-// that doubles when the entries outnumber the heads, so that chains stay short however many
-// names a competition holds. A new entry goes to the head of its chain.
+// Interning tables of integers and symbols: chains linked through the values' own `suivant`
+// field, a head array that doubles when the entries outnumber the heads, so that chains stay
+// short however many names a competition holds. A new entry goes to the head of its chain.
 
 namespace {
 uint64_t melanger(uint64_t h) {
@@ -147,7 +147,6 @@ uint64_t hache_texte(std::string_view s) {
 
 namespace {
 
-uint64_t hache(const Chaine* c) { return hache_texte(c->texte); }
 uint64_t hache(const Symbole* s) { return hache_texte(s->nom); }
 uint64_t hache(const Entier* e) { return melanger(static_cast<uint32_t>(e->valeur)); }
 
@@ -201,9 +200,125 @@ struct TableInterne {
   }
 };
 
+// The interned texts: open addressing, each slot holding the text's length, the high half
+// of its hash and its first sixteen bytes beside the value, so that a short text is found
+// (or known absent) from its slot alone, without reading the value itself, which lies
+// anywhere among the permanent values. A reader looks up every value it reads: with chains
+// through the values, each lookup read a head and then one value or more of its chain, one
+// after the other. Texts are never taken out of the table; it doubles at half full.
+struct alignas(32) CaseTexte {
+  uint32_t etiquette = 0;  // the hash's high half
+  uint32_t taille = 0;     // the text's length (at most UINT32_MAX, longer texts compared whole)
+  Chaine* chaine = nullptr;  // nullptr: an empty slot
+  char debut[16] = {};     // the text's first sixteen bytes, zeros after its end
+};
+
+constexpr size_t COURT = sizeof(CaseTexte::debut);
+
+inline uint32_t taille_de_case(size_t n) {
+  return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
+}
+
+inline bool case_pour(const CaseTexte& c, std::string_view texte, uint32_t etiquette) {
+  if (c.etiquette != etiquette || c.taille != taille_de_case(texte.size())) return false;
+  if (texte.size() <= COURT) return memes_octets(std::string_view(c.debut, texte.size()), texte);
+  return memes_octets(c.chaine->texte, texte);
+}
+
+class TableTextes {
+ public:
+  // A search starts at the first slot of a cache line (two slots a line), so that the
+  // line read first holds the two slots it reads most often.
+  static size_t depart(uint64_t h, size_t masque) { return static_cast<size_t>(h) & masque & ~size_t{1}; }
+  size_t indice(uint64_t h) const { return depart(h, cases_.size() - 1); }
+  const CaseTexte* case_de(uint64_t h) const { return &cases_[indice(h)]; }
+  // Asks for the hash's line and the next one, which a search reads a fifth of the time.
+  void demander(uint64_t h) const {
+    const size_t i = indice(h);
+    __builtin_prefetch(&cases_[i]);
+    __builtin_prefetch(&cases_[(i + 2) & (cases_.size() - 1)]);
+  }
+
+  // The interned text, or nullptr with `libre` the slot where it would go.
+  Chaine* chercher(std::string_view texte, uint64_t h, size_t& libre) const {
+    const auto etiquette = static_cast<uint32_t>(h >> 32);
+    const size_t masque = cases_.size() - 1;
+    for (size_t i = depart(h, masque);; i = (i + 1) & masque) {
+      const CaseTexte& c = cases_[i];
+      if (!c.chaine) {
+        libre = i;
+        return nullptr;
+      }
+      if (case_pour(c, texte, etiquette)) return c.chaine;
+    }
+  }
+
+  // A new text of hash h (absent from the table), `libre` given by chercher.
+  void inserer(Chaine* v, uint64_t h, size_t libre) {
+    if ((entrees_ + 1) * 2 > cases_.size()) {
+      // Past half full the table doubles; when it cannot, it goes on filling while a slot
+      // stays empty to end every search.
+      if (agrandir()) {
+        chercher(v->texte, h, libre);
+      } else if (entrees_ + 2 > cases_.size()) {
+        throw std::bad_alloc();
+      }
+    }
+    placer(cases_[libre], v, h);
+    ++entrees_;
+  }
+
+  StatistiquesTable statistiques() const {
+    StatistiquesTable s;
+    s.tetes = cases_.size();
+    s.entrees = entrees_;
+    size_t lus = 0;
+    for (size_t i = 0; i < cases_.size(); ++i) {
+      const CaseTexte& c = cases_[i];
+      if (!c.chaine) continue;
+      if (!cases_[(i + cases_.size() - 1) & (cases_.size() - 1)].chaine) ++s.chaines_occupees;
+      // The slots read to find this text: from its hash's slot to its own.
+      const size_t n = ((i - indice(hache_texte(c.chaine->texte))) & (cases_.size() - 1)) + 1;
+      lus += n;
+      if (n > s.plus_longue) s.plus_longue = n;
+    }
+    s.moyenne = s.entrees ? static_cast<double>(lus) / static_cast<double>(s.entrees) : 0;
+    return s;
+  }
+
+ private:
+  static void placer(CaseTexte& c, Chaine* v, uint64_t h) {
+    c.etiquette = static_cast<uint32_t>(h >> 32);
+    c.taille = taille_de_case(v->texte.size());
+    c.chaine = v;
+    std::memcpy(c.debut, v->texte.data(), std::min(v->texte.size(), COURT));
+  }
+
+  bool agrandir() {
+    std::vector<CaseTexte> nouvelles;
+    try {
+      nouvelles.resize(cases_.size() * 2);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    const size_t masque = nouvelles.size() - 1;
+    for (const CaseTexte& c : cases_) {
+      if (!c.chaine) continue;
+      size_t i = depart(hache_texte(c.chaine->texte), masque);
+      while (nouvelles[i].chaine) i = (i + 1) & masque;
+      nouvelles[i] = c;
+    }
+    cases_.swap(nouvelles);
+    return true;
+  }
+
+  std::vector<CaseTexte> cases_ = std::vector<CaseTexte>(2048);
+  size_t entrees_ = 0;
+};
+
 // Never destroyed: interned values live until the program ends and stay reachable.
-TableInterne<Chaine>& table_chaines() {
-  static auto* t = new TableInterne<Chaine>();
+TableTextes& table_chaines() {
+  static auto* t = new TableTextes();
   return *t;
 }
 TableInterne<Entier>& table_entiers() {
@@ -216,14 +331,12 @@ TableInterne<Symbole>& table_symboles() {
 }
 
 Chaine* chercher_chaine(std::string_view texte, uint64_t h) {
-  auto& t = table_chaines();
-  for (Chaine* c = t.tetes[t.indice(h)]; c; c = c->suivant)
-    if (memes_octets(c->texte, texte)) return c;
-  return nullptr;
+  size_t libre;
+  return table_chaines().chercher(texte, h, libre);
 }
 
 // Whether this text is the interned one of its table.
-bool est_internee(const Chaine* c) { return chercher_chaine(c->texte, hache(c)) == c; }
+bool est_internee(const Chaine* c) { return chercher_chaine(c->texte, hache_texte(c->texte)) == c; }
 
 // The interned integers from 0 to this bound, found without a lookup.
 constexpr int32_t PETITS_ENTIERS = 4096;
@@ -818,11 +931,13 @@ Chaine* StrToChaine(const std::string& texte) { return chaine_de_vue(texte); }
 namespace {
 // The interned chaine of a text of hash h, added when absent.
 Chaine* interner_chaine(std::string_view texte, uint64_t h) {
-  if (Chaine* c = chercher_chaine(texte, h)) return c;
+  auto& t = table_chaines();
+  size_t libre;
+  if (Chaine* c = t.chercher(texte, h, libre)) return c;
   // Interned texts are never freed: they lie among the permanent values.
   Chaine* c = ::new (pool_valeurs::allouer_permanent(sizeof(Chaine))) Chaine(std::string(texte));
   c->compte = COMPTE_PERMANENT;
-  table_chaines().inserer(c, h);
+  t.inserer(c, h, libre);
   return c;
 }
 }  // namespace
@@ -838,15 +953,15 @@ void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, siz
     for (size_t i = 0; i < n; ++i) resultats[i] = new Chaine(std::string(textes[i]));
     return;
   }
-  // In a pipeline: the chain head of the text AVANCE places ahead is asked for, the first
-  // text of the chain of the one half as far ahead, and the current text is found or added,
-  // in order, as chaine_de_vue would. The memory reads of many texts then overlap.
+  // In a pipeline: the slots of the text AVANCE places ahead are asked for, for a text longer
+  // than a slot holds the value of the one half as far ahead, and the current text is found
+  // or added, in order, as chaine_de_vue would. The memory reads of many texts then overlap.
   constexpr size_t AVANCE = 32;
   auto& t = table_chaines();
   for (size_t i = 0; i < n + AVANCE; ++i) {
-    if (i < n) __builtin_prefetch(&t.tetes[t.indice(haches[i])]);
-    if (i >= AVANCE / 2 && i - AVANCE / 2 < n)
-      if (const Chaine* c = t.tetes[t.indice(haches[i - AVANCE / 2])]) __builtin_prefetch(c);
+    if (i < n) t.demander(haches[i]);
+    if (i >= AVANCE / 2 && i - AVANCE / 2 < n && textes[i - AVANCE / 2].size() > COURT)
+      if (const Chaine* c = t.case_de(haches[i - AVANCE / 2])->chaine) __builtin_prefetch(c);
     if (i >= AVANCE) resultats[i - AVANCE] = interner_chaine(textes[i - AVANCE], haches[i - AVANCE]);
   }
 }

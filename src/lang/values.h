@@ -88,7 +88,6 @@ class Ovni final : public Alo {
 class Chaine final : public Alo {
  public:
   std::string texte;
-  Chaine* suivant = nullptr;  // next text of the same interning chain
   explicit Chaine(std::string t);
   ~Chaine() override;
   Genre genre() const override { return Genre::chaine; }
@@ -444,7 +443,9 @@ void raz_compteurs();
 void bilan_objets();
 
 // ---------------------------------------------------------------------------------------
-// Interning tables (for measurement and tests): their size and chain lengths.
+// Interning tables (for measurement and tests): their size and chain lengths. The table of
+// texts keeps its entries in its slots: its "heads" are the slots, its chains the runs of
+// filled slots, and the lengths the slots read to find a text present.
 
 enum class TableAtomes { chaines, entiers, symboles };
 struct StatistiquesTable {

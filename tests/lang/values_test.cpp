@@ -299,6 +299,36 @@ TEST_F(Valeurs, InternedValuesArePermanentByTheirAddress) {
   EXPECT_EQ(IntToEnt(987654), entier);
 }
 
+TEST_F(Valeurs, InternedTextsAreTheirTextWhateverTheirLengthAndBytes) {
+  // Texts that a slot's first sixteen bytes cannot tell apart alone: one a prefix of the
+  // other, a NUL byte after the same bytes, equal up to the sixteenth byte and longer.
+  fixer_chaines_uniques(true);
+  const std::vector<std::string> textes = {
+      "", "a", std::string("a\0", 2), "ab", std::string(15, 'x'), std::string(16, 'x'),
+      std::string(17, 'x'), std::string(16, 'x') + "y", std::string(200, 'x'),
+      std::string(200, 'x') + "z", "abcdefghijklmnop", "abcdefghijklmnoq"};
+  std::vector<Chaine*> premieres;
+  for (const std::string& t : textes) premieres.push_back(StrToChaine(t));
+  for (size_t i = 0; i < textes.size(); ++i) {
+    EXPECT_EQ(premieres[i]->texte, textes[i]) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(premieres[i], premieres[j]) << i << " " << j;
+  }
+
+  // The table doubles many times under new texts: every text keeps its one value, the
+  // entries are counted once, and a present text is found within a few slots.
+  const size_t avant = statistiques_table(TableAtomes::chaines).entrees;
+  std::vector<Chaine*> nombreux;
+  for (int i = 0; i < 50000; ++i) nombreux.push_back(StrToChaine("licence " + std::to_string(i)));
+  const StatistiquesTable st = statistiques_table(TableAtomes::chaines);
+  EXPECT_EQ(st.entrees, avant + 50000);
+  EXPECT_GE(st.tetes, 2 * st.entrees);
+  EXPECT_LT(st.moyenne, 2.0);
+  for (int i = 0; i < 50000; i += 997)
+    EXPECT_EQ(StrToChaine("licence " + std::to_string(i)), nombreux[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < textes.size(); ++i) EXPECT_EQ(StrToChaine(textes[i]), premieres[i]) << i;
+  fixer_chaines_uniques(false);
+}
+
 TEST_F(Valeurs, TextsInternedTogetherAsOneByOne) {
   // More texts than one group, repeats inside and across groups, texts already interned
   // and texts new to the table: the same values as chaine_de_vue, one new entry per text.
