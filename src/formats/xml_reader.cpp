@@ -284,6 +284,49 @@ void interner_et_retenir(const std::string_view* vues, const uint64_t* haches, s
   for (size_t i = 0; i < n; ++i) memo.retenir(haches[i], resultats[i]);
 }
 
+// Texts kept end to end in one buffer that keeps its room: a short text (a value of a few
+// bytes, the usual case) is copied by two overlapping words within its own bytes rather
+// than by a library call behind the string's checks.
+class TextesBoutABout {
+ public:
+  size_t taille() const { return fin_; }
+  void vider() { fin_ = 0; }
+  void raccourcir(size_t n) { fin_ = std::min(fin_, n); }
+  std::string_view vue(size_t debut, size_t n) const { return std::string_view(d_.data() + debut, n); }
+
+  // The place where the text begins.
+  size_t ajouter(std::string_view t) {
+    const size_t debut = fin_;
+    const size_t n = t.size();
+    if (n > d_.size() - fin_) d_.resize(std::max(d_.size() * 2, fin_ + n + 256));
+    char* const cible = d_.data() + fin_;
+    const char* const source = t.data();
+    if (n >= 8 && n <= 16) {
+      copier_mots<uint64_t>(cible, source, n);
+    } else if (n >= 4 && n < 8) {
+      copier_mots<uint32_t>(cible, source, n);
+    } else if (n > 0) {
+      std::memcpy(cible, source, n);
+    }
+    fin_ += n;
+    return debut;
+  }
+
+ private:
+  // The first and last word of the n bytes (which overlap for the shorter lengths).
+  template <class Mot>
+  static void copier_mots(char* cible, const char* source, size_t n) {
+    Mot a, b;
+    std::memcpy(&a, source, sizeof(Mot));
+    std::memcpy(&b, source + n - sizeof(Mot), sizeof(Mot));
+    std::memcpy(cible, &a, sizeof(Mot));
+    std::memcpy(cible + n - sizeof(Mot), &b, sizeof(Mot));
+  }
+
+  std::string d_;
+  size_t fin_ = 0;
+};
+
 // While a walk reads its elements, the texts that the memo does not answer are interned
 // many at a time, so that the interning table's memory reads of a few dozen elements
 // overlap rather than those of one element: the walk's properties wait for their value
@@ -298,9 +341,9 @@ class InternementDiffere {
   bool ouvert() const { return ouvertures_ > 0 && chaines_uniques(); }
 
   void attendre(Propriete* p, std::string_view texte, uint64_t h) {
-    attentes_.push_back({p, textes_.size(), texte.size(), h});
+    const size_t debut = textes_.ajouter(texte);
+    attentes_.push_back({p, debut, texte.size(), h});
     ++ajoutees_;
-    textes_.append(texte);
     if (attentes_.size() >= LOT) vider();
   }
 
@@ -313,7 +356,7 @@ class InternementDiffere {
     if (marque < base) marque = base;
     const auto garder = static_cast<size_t>(marque - base);
     if (garder < attentes_.size()) {
-      textes_.resize(attentes_[garder].debut);
+      textes_.raccourcir(attentes_[garder].debut);
       attentes_.resize(garder);
     }
     ajoutees_ = marque;
@@ -326,7 +369,7 @@ class InternementDiffere {
     haches_.resize(n);
     internees_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      vues_[i] = std::string_view(textes_.data() + attentes_[i].debut, attentes_[i].taille);
+      vues_[i] = textes_.vue(attentes_[i].debut, attentes_[i].taille);
       haches_[i] = attentes_[i].hache;
     }
     try {
@@ -335,7 +378,7 @@ class InternementDiffere {
       // Nothing may wait past a failure: those properties stay without a value and their
       // objects are freed by the failed walk.
       attentes_.clear();
-      textes_.clear();
+      textes_.vider();
       throw;
     }
     for (size_t i = 0; i < n; ++i) {
@@ -346,7 +389,7 @@ class InternementDiffere {
       attentes_[i].propriete->valeur = c;
     }
     attentes_.clear();
-    textes_.clear();
+    textes_.vider();
   }
 
  private:
@@ -360,7 +403,7 @@ class InternementDiffere {
   int ouvertures_ = 0;
   uint64_t ajoutees_ = 0;
   std::vector<Attente> attentes_;
-  std::string textes_;
+  TextesBoutABout textes_;
   std::vector<std::string_view> vues_;
   std::vector<uint64_t> haches_;
   std::vector<Chaine*> internees_;
@@ -381,13 +424,12 @@ class Attributs {
     n_ = 0;
     cles_vues_ = 0;
     index_.clear();
-    textes_.clear();
+    textes_.vider();
   }
 
   // A value copied into the gathering; `blanc`: it may hold a blank.
   void ajouter(Symbole* cle, std::string_view valeur, bool blanc = true) {
-    const auto debut = static_cast<uint32_t>(textes_.size());
-    textes_.append(valeur);
+    const auto debut = static_cast<uint32_t>(textes_.ajouter(valeur));
     // Written field by field in its place: an entry built aside and copied whole was read
     // back before its fields' stores could reach the load, a stall at every attribute.
     Entree& e = entree_de(cle);
@@ -414,11 +456,10 @@ class Attributs {
     }
     InternementDiffere& differe = internement_differe();
     const bool differer = differe.ouvert();
-    valeurs(reduire, differer);
+    if (!differer) valeurs(reduire);
+    MemoTextes& memo = memo_textes();
     Propriete* dernier = nullptr;
-    size_t k = 0;  // the next value that waits
     for (size_t i = 0; i < n_; ++i) {
-      Alo* v = valeurs_[i];
       auto* p = new Propriete();
       p->cle = liste_[i].cle;
       if (dernier)
@@ -426,10 +467,20 @@ class Attributs {
       else
         o->premiere = p;
       dernier = p;
-      if (differer && k < attendus_.size() && attendus_[k] == i) {
-        differe.attendre(p, vues_[k], haches_[k]);
-        ++k;
-        continue;
+      Alo* v;
+      if (!differer) {
+        v = valeurs_[i];
+      } else {
+        // In the walk's interning: the text the memo does not answer waits with its property.
+        const std::string_view t = texte(i);
+        if (reduire && liste_[i].blanc && a_reduire(t)) {
+          v = StrToChaine(reduire_espaces(std::string(t)));
+        } else if (Chaine* c = memo.trouver(t, liste_[i].hache)) {
+          v = c;
+        } else {
+          differe.attendre(p, t, liste_[i].hache);
+          continue;
+        }
       }
       incr_compte(v);
       p->valeur = v;
@@ -446,7 +497,7 @@ class Attributs {
   };
 
   std::string_view texte(size_t i) const {
-    return std::string_view(textes_.data() + liste_[i].debut, liste_[i].taille);
+    return textes_.vue(liste_[i].debut, liste_[i].taille);
   }
 
   // The entry of the key: its first place, to take its last value.
@@ -477,9 +528,8 @@ class Attributs {
   }
 
   // The values of every attribute into valeurs_, as valeur gives them one by one; in
-  // unique-strings mode the texts the memo does not answer are interned together, or left
-  // to the walk's interning (`differer`: attendus_, vues_ and haches_ name them).
-  void valeurs(bool reduire, bool differer) const {
+  // unique-strings mode the texts the memo does not answer are interned together.
+  void valeurs(bool reduire) const {
     valeurs_.resize(n_);
     if (!chaines_uniques()) {
       for (size_t i = 0; i < n_; ++i) valeurs_[i] = valeur(texte(i), reduire);
@@ -504,7 +554,7 @@ class Attributs {
       vues_.push_back(t);
       haches_.push_back(h);
     }
-    if (vues_.empty() || differer) return;
+    if (vues_.empty()) return;
     internees_.resize(vues_.size());
     interner_et_retenir(vues_.data(), haches_.data(), vues_.size(), internees_.data());
     for (size_t k = 0; k < attendus_.size(); ++k) valeurs_[attendus_[k]] = internees_[k];
@@ -521,7 +571,7 @@ class Attributs {
   size_t n_ = 0;
   uint64_t cles_vues_ = 0;
   std::unordered_map<Symbole*, size_t> index_;
-  std::string textes_;
+  TextesBoutABout textes_;
   // Room of valeurs, kept from one element to the next.
   mutable std::vector<Alo*> valeurs_;
   mutable std::vector<size_t> attendus_;  // the attributes the memo did not answer

@@ -200,56 +200,32 @@ struct TableInterne {
   }
 };
 
-// The interned texts: open addressing, each slot holding the text's length, the high half
-// of its hash and its first sixteen bytes beside the value, so that a short text is found
-// (or known absent) from its slot alone, without reading the value itself, which lies
-// anywhere among the permanent values. A reader looks up every value it reads: with chains
-// through the values, each lookup read a head and then one value or more of its chain, one
-// after the other. Texts are never taken out of the table; it doubles at half full.
-struct alignas(32) CaseTexte {
-  uint32_t etiquette = 0;  // the hash's high half
-  uint32_t taille = 0;     // the text's length (at most UINT32_MAX, longer texts compared whole)
+// The interned texts: open addressing, each slot holding the text's whole hash beside its
+// value, so that a lookup reads the value only when the hashes agree (almost always the text
+// sought), and the slots of 60,000 texts fit in a processor's second-level cache. Texts are
+// never taken out of the table; it doubles at half full. A reader looks up every value it
+// reads: with chains through the values, each lookup read a head and then one value or more
+// of its chain.
+struct CaseTexte {
+  uint64_t hache = 0;
   Chaine* chaine = nullptr;  // nullptr: an empty slot
-  char debut[16] = {};     // the text's first sixteen bytes, zeros after its end
 };
-
-constexpr size_t COURT = sizeof(CaseTexte::debut);
-
-inline uint32_t taille_de_case(size_t n) {
-  return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
-}
-
-inline bool case_pour(const CaseTexte& c, std::string_view texte, uint32_t etiquette) {
-  if (c.etiquette != etiquette || c.taille != taille_de_case(texte.size())) return false;
-  if (texte.size() <= COURT) return memes_octets(std::string_view(c.debut, texte.size()), texte);
-  return memes_octets(c.chaine->texte, texte);
-}
 
 class TableTextes {
  public:
-  // A search starts at the first slot of a cache line (two slots a line), so that the
-  // line read first holds the two slots it reads most often.
-  static size_t depart(uint64_t h, size_t masque) { return static_cast<size_t>(h) & masque & ~size_t{1}; }
-  size_t indice(uint64_t h) const { return depart(h, cases_.size() - 1); }
+  size_t indice(uint64_t h) const { return static_cast<size_t>(h) & (cases_.size() - 1); }
   const CaseTexte* case_de(uint64_t h) const { return &cases_[indice(h)]; }
-  // Asks for the hash's line and the next one, which a search reads a fifth of the time.
-  void demander(uint64_t h) const {
-    const size_t i = indice(h);
-    __builtin_prefetch(&cases_[i]);
-    __builtin_prefetch(&cases_[(i + 2) & (cases_.size() - 1)]);
-  }
 
   // The interned text, or nullptr with `libre` the slot where it would go.
   Chaine* chercher(std::string_view texte, uint64_t h, size_t& libre) const {
-    const auto etiquette = static_cast<uint32_t>(h >> 32);
     const size_t masque = cases_.size() - 1;
-    for (size_t i = depart(h, masque);; i = (i + 1) & masque) {
+    for (size_t i = static_cast<size_t>(h) & masque;; i = (i + 1) & masque) {
       const CaseTexte& c = cases_[i];
       if (!c.chaine) {
         libre = i;
         return nullptr;
       }
-      if (case_pour(c, texte, etiquette)) return c.chaine;
+      if (c.hache == h && memes_octets(c.chaine->texte, texte)) return c.chaine;
     }
   }
 
@@ -264,7 +240,7 @@ class TableTextes {
         throw std::bad_alloc();
       }
     }
-    placer(cases_[libre], v, h);
+    cases_[libre] = CaseTexte{h, v};
     ++entrees_;
   }
 
@@ -278,7 +254,7 @@ class TableTextes {
       if (!c.chaine) continue;
       if (!cases_[(i + cases_.size() - 1) & (cases_.size() - 1)].chaine) ++s.chaines_occupees;
       // The slots read to find this text: from its hash's slot to its own.
-      const size_t n = ((i - indice(hache_texte(c.chaine->texte))) & (cases_.size() - 1)) + 1;
+      const size_t n = ((i - indice(c.hache)) & (cases_.size() - 1)) + 1;
       lus += n;
       if (n > s.plus_longue) s.plus_longue = n;
     }
@@ -287,13 +263,6 @@ class TableTextes {
   }
 
  private:
-  static void placer(CaseTexte& c, Chaine* v, uint64_t h) {
-    c.etiquette = static_cast<uint32_t>(h >> 32);
-    c.taille = taille_de_case(v->texte.size());
-    c.chaine = v;
-    std::memcpy(c.debut, v->texte.data(), std::min(v->texte.size(), COURT));
-  }
-
   bool agrandir() {
     std::vector<CaseTexte> nouvelles;
     try {
@@ -304,7 +273,7 @@ class TableTextes {
     const size_t masque = nouvelles.size() - 1;
     for (const CaseTexte& c : cases_) {
       if (!c.chaine) continue;
-      size_t i = depart(hache_texte(c.chaine->texte), masque);
+      size_t i = static_cast<size_t>(c.hache) & masque;
       while (nouvelles[i].chaine) i = (i + 1) & masque;
       nouvelles[i] = c;
     }
@@ -953,15 +922,17 @@ void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, siz
     for (size_t i = 0; i < n; ++i) resultats[i] = new Chaine(std::string(textes[i]));
     return;
   }
-  // In a pipeline: the slots of the text AVANCE places ahead are asked for, for a text longer
-  // than a slot holds the value of the one half as far ahead, and the current text is found
+  // In a pipeline: the slot of the text AVANCE places ahead is asked for, the value in the
+  // slot of the one half as far ahead when the hashes agree, and the current text is found
   // or added, in order, as chaine_de_vue would. The memory reads of many texts then overlap.
   constexpr size_t AVANCE = 32;
   auto& t = table_chaines();
   for (size_t i = 0; i < n + AVANCE; ++i) {
-    if (i < n) t.demander(haches[i]);
-    if (i >= AVANCE / 2 && i - AVANCE / 2 < n && textes[i - AVANCE / 2].size() > COURT)
-      if (const Chaine* c = t.case_de(haches[i - AVANCE / 2])->chaine) __builtin_prefetch(c);
+    if (i < n) __builtin_prefetch(t.case_de(haches[i]));
+    if (i >= AVANCE / 2 && i - AVANCE / 2 < n) {
+      const CaseTexte* c = t.case_de(haches[i - AVANCE / 2]);
+      if (c->chaine && c->hache == haches[i - AVANCE / 2]) __builtin_prefetch(c->chaine);
+    }
     if (i >= AVANCE) resultats[i - AVANCE] = interner_chaine(textes[i - AVANCE], haches[i - AVANCE]);
   }
 }

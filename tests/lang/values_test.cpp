@@ -300,8 +300,8 @@ TEST_F(Valeurs, InternedValuesArePermanentByTheirAddress) {
 }
 
 TEST_F(Valeurs, InternedTextsAreTheirTextWhateverTheirLengthAndBytes) {
-  // Texts that a slot's first sixteen bytes cannot tell apart alone: one a prefix of the
-  // other, a NUL byte after the same bytes, equal up to the sixteenth byte and longer.
+  // Texts close to one another: one a prefix of the other, a NUL byte after the same
+  // bytes, equal up to a word's end and longer, long texts differing in their last byte.
   fixer_chaines_uniques(true);
   const std::vector<std::string> textes = {
       "", "a", std::string("a\0", 2), "ab", std::string(15, 'x'), std::string(16, 'x'),
