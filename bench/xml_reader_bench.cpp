@@ -13,9 +13,11 @@
 // Each reading is compared with pugixml's DOM parse (xml_document::load_buffer) of the same
 // bytes held in memory, its document freed as the reader's objects are: the counter "ratio"
 // is the reader's time over pugixml's, the two run in turn (the reader's own time includes
-// loading the file); the target is a ratio of 2 or less. The counters load_ms, read_ms and
-// free_ms split the reader's time. Both run with fixed thresholds of the C library's
-// allocator (see fixer_seuils_malloc).
+// loading the file); the target is a ratio of 2 or less. The counter "ratio_file" compares
+// the same time with pugixml's parse of the same file on disk (xml_document::load_file, its
+// reading of the file included), for a comparison file to file. The counters load_ms,
+// read_ms and free_ms split the reader's time. Both run with fixed thresholds of the C
+// library's allocator (see fixer_seuils_malloc).
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
@@ -225,6 +227,19 @@ double secondes_pugixml(const std::string& octets) {
   return bon ? s : 0;
 }
 
+// The same from the file on disk (pugixml reads it whole into its own buffer, then parses).
+double secondes_pugixml_fichier(const std::string& chemin) {
+  const auto debut = std::chrono::steady_clock::now();
+  bool bon;
+  {
+    pugi::xml_document d;
+    bon = static_cast<bool>(d.load_file(chemin.c_str()));
+    benchmark::DoNotOptimize(d);
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  return bon ? s : 0;
+}
+
 // The same text with its line ends and indentation taken out (after the declaration line
 // when `garder_entete`).
 std::string sur_une_ligne(const std::string& texte, bool garder_entete) {
@@ -303,6 +318,7 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
   size_t tireurs = 0;
   double secondes = 0;
   double pugixml = 0;
+  double pugixml_fichier = 0;
   double phases[3] = {};  // loading the file, reading it, freeing the objects
   for (auto _ : etat) {
     using horloge = std::chrono::steady_clock;
@@ -327,12 +343,14 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
     // pugixml on the same bytes, in turn with the reader so that both see the same load.
     etat.PauseTiming();
     const double p = secondes_pugixml(octets);
+    const double pf = secondes_pugixml_fichier(chemin);
     etat.ResumeTiming();
-    if (p <= 0) {
+    if (p <= 0 || pf <= 0) {
       etat.SkipWithError("pugixml refused the file");
       break;
     }
     pugixml += p;
+    pugixml_fichier += pf;
   }
   std::filesystem::remove(chemin);
   installer_interaction(nullptr);
@@ -345,6 +363,7 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
   etat.counters["pugixml_ms"] =
       pugixml * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
   etat.counters["ratio"] = secondes / pugixml;
+  etat.counters["ratio_file"] = secondes / pugixml_fichier;
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
   etat.counters["load_ms"] = phases[0] * 1e3 / n;
   etat.counters["read_ms"] = phases[1] * 1e3 / n;

@@ -289,7 +289,6 @@ void interner_et_retenir(const std::string_view* vues, const uint64_t* haches, s
 // than by a library call behind the string's checks.
 class TextesBoutABout {
  public:
-  size_t taille() const { return fin_; }
   void vider() { fin_ = 0; }
   void raccourcir(size_t n) { fin_ = std::min(fin_, n); }
   std::string_view vue(size_t debut, size_t n) const { return std::string_view(d_.data() + debut, n); }
@@ -383,8 +382,8 @@ class InternementDiffere {
     }
     for (size_t i = 0; i < n; ++i) {
       Chaine* c = internees_[i];
-      // An interned text is permanent, its count never changes: known by its address, it is
-      // not read (the table found it from its slot).
+      // An interned text is permanent, its count never changes: known so by its address,
+      // without a read of the value.
       if (!pool_valeurs::est_permanent(c)) incr_compte(c);
       attentes_[i].propriete->valeur = c;
     }
