@@ -9,6 +9,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "base/texts.h"
+#include "platform/os.h"
 
 #include <algorithm>
 #include <array>
@@ -200,6 +201,30 @@ struct TableInterne {
   }
 };
 
+// The allocator of the table of texts: a table of two megabytes or more lies in large pages
+// (see prendre_grandes_pages). A reader looks up a few texts an element, each at a random
+// place of the table: in small pages, each lookup also missed the processor's address
+// translations, which cost a reader about a tenth of its time.
+template <class T>
+struct AllocateurGrandesPages {
+  using value_type = T;
+  AllocateurGrandesPages() = default;
+  template <class U>
+  AllocateurGrandesPages(const AllocateurGrandesPages<U>&) {}
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (n * sizeof(T) < GRANDE_PAGE) return std::allocator<T>().allocate(n);
+    void* p = prendre_grandes_pages(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < GRANDE_PAGE) return std::allocator<T>().deallocate(p, n);
+    rendre_grandes_pages(p, n * sizeof(T));
+  }
+  friend bool operator==(const AllocateurGrandesPages&, const AllocateurGrandesPages&) { return true; }
+};
+
 // The interned texts: open addressing, each slot holding the text's whole hash beside its
 // value, so that a lookup reads the value only when the hashes agree (almost always the text
 // sought), and the slots of 60,000 texts fit in a processor's second-level cache. Texts are
@@ -264,7 +289,7 @@ class TableTextes {
 
  private:
   bool agrandir() {
-    std::vector<CaseTexte> nouvelles;
+    std::vector<CaseTexte, AllocateurGrandesPages<CaseTexte>> nouvelles;
     try {
       nouvelles.resize(cases_.size() * 2);
     } catch (const std::bad_alloc&) {
@@ -281,7 +306,8 @@ class TableTextes {
     return true;
   }
 
-  std::vector<CaseTexte> cases_ = std::vector<CaseTexte>(2048);
+  std::vector<CaseTexte, AllocateurGrandesPages<CaseTexte>> cases_ =
+      std::vector<CaseTexte, AllocateurGrandesPages<CaseTexte>>(2048);
   size_t entrees_ = 0;
 };
 

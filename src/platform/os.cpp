@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 #include <cstdlib>
@@ -383,6 +384,34 @@ std::string texte_adresses_locales() {
     r += a[i];
   }
   return r;
+}
+
+namespace {
+size_t en_grandes_pages(size_t octets) { return (octets + GRANDE_PAGE - 1) / GRANDE_PAGE * GRANDE_PAGE; }
+}  // namespace
+
+void* prendre_grandes_pages(size_t octets) {
+  const size_t taille = en_grandes_pages(octets);
+  if (taille == 0 || taille + GRANDE_PAGE < taille) return nullptr;
+  // Mapped with a large page to spare, then cut down to the aligned part: the system aligns
+  // a mapping on its small pages only.
+  void* brut = mmap(nullptr, taille + GRANDE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (brut == MAP_FAILED) return nullptr;
+  const auto debut_brut = reinterpret_cast<uintptr_t>(brut);
+  const uintptr_t debut = (debut_brut + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1);
+  const uintptr_t fin = debut + taille;
+  if (debut > debut_brut) munmap(brut, debut - debut_brut);
+  if (debut_brut + taille + GRANDE_PAGE > fin)
+    munmap(reinterpret_cast<void*>(fin), debut_brut + taille + GRANDE_PAGE - fin);
+#ifdef MADV_HUGEPAGE
+  // Asked before any page is touched, so that the first touch of each takes a large one.
+  madvise(reinterpret_cast<void*>(debut), taille, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(debut);
+}
+
+void rendre_grandes_pages(void* bloc, size_t octets) {
+  if (bloc) munmap(bloc, en_grandes_pages(octets));
 }
 
 }  // namespace valdore

@@ -89,4 +89,14 @@ std::vector<std::string> adresses_ipv4_locales();
 // Those addresses joined by " / ", or "127.0.0.1" when there is none.
 std::string texte_adresses_locales();
 
+// Memory of the system's large pages (two megabytes) for a table read at random over
+// megabytes: each page then costs the processor one address translation instead of one per
+// four kilobytes. The block, of at least `octets` bytes and aligned on a large page, is
+// fresh (zeros) and backed by large pages where the system gives them (by ordinary pages
+// otherwise); nullptr when the memory cannot be had. Only rendre_grandes_pages frees it,
+// with the same size.
+void* prendre_grandes_pages(size_t octets);
+void rendre_grandes_pages(void* bloc, size_t octets);
+constexpr size_t GRANDE_PAGE = size_t{2} << 20;
+
 }  // namespace valdore

@@ -41,13 +41,6 @@ void deux_places(const std::string& t, int& a, int& b) {
           : entier_de_texte(t, static_cast<int>(tiret) + 2);
 }
 
-std::vector<std::pair<int, int>> bouts_de(Alo* ordre_plat) {
-  std::vector<std::pair<int, int>> r;
-  for (Alo* c = ordre_plat; consp(c) && consp(cdr(c)); c = cddr(c))
-    r.emplace_back(EntToInt(car(c)), EntToInt(cadr(c)));
-  return r;
-}
-
 Alo* liste_de_bouts(const std::vector<std::pair<int, int>>& bouts) {
   Alo* l = nullptr;
   for (auto it = bouts.rbegin(); it != bouts.rend(); ++it)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -215,6 +217,23 @@ TEST(Systeme, ConfigurationFolderFollowsXdg) {
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(dossier_configuration(), std::string(std::getenv("HOME")) + "/.config/Valdore");
   if (ancien) setenv("XDG_CONFIG_HOME", garde.c_str(), 1);
+}
+
+TEST(Systeme, LargePagesAreAlignedFreshAndWholeForAnySize) {
+  for (const size_t octets : {size_t{1}, GRANDE_PAGE - 1, GRANDE_PAGE, GRANDE_PAGE + 1, 5 * GRANDE_PAGE}) {
+    auto* p = static_cast<unsigned char*>(prendre_grandes_pages(octets));
+    ASSERT_NE(p, nullptr) << octets;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % GRANDE_PAGE, 0u) << octets;
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[octets - 1], 0);
+    // Every byte asked for can be written, up to the last.
+    std::memset(p, 0x5A, octets);
+    EXPECT_EQ(p[octets - 1], 0x5A);
+    rendre_grandes_pages(p, octets);
+  }
+  EXPECT_EQ(prendre_grandes_pages(0), nullptr);
+  EXPECT_EQ(prendre_grandes_pages(SIZE_MAX - 10), nullptr);
+  rendre_grandes_pages(nullptr, GRANDE_PAGE);
 }
 
 }  // namespace
