@@ -226,11 +226,9 @@ struct AllocateurGrandesPages {
 };
 
 // The interned texts: open addressing, each slot holding the text's whole hash beside its
-// value, so that a lookup reads the value only when the hashes agree (almost always the text
-// sought), and the slots of 60,000 texts fit in a processor's second-level cache. Texts are
-// never taken out of the table; it doubles at half full. A reader looks up every value it
-// reads: with chains through the values, each lookup read a head and then one value or more
-// of its chain.
+// value, so that a lookup reads one slot (rarely the next) and the value only when the hashes
+// agree, almost always the text sought; a reader looks up every value it reads. Texts are
+// never taken out of the table; it doubles at half full (60,000 texts take two megabytes).
 struct CaseTexte {
   uint64_t hache = 0;
   Chaine* chaine = nullptr;  // nullptr: an empty slot
