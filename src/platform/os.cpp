@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -391,8 +392,9 @@ size_t en_grandes_pages(size_t octets) { return (octets + GRANDE_PAGE - 1) / GRA
 }  // namespace
 
 void* prendre_grandes_pages(size_t octets) {
+  // Nothing, or more than a mapping with its spare page could hold.
+  if (octets == 0 || octets > SIZE_MAX - 2 * GRANDE_PAGE) return nullptr;
   const size_t taille = en_grandes_pages(octets);
-  if (taille == 0 || taille + GRANDE_PAGE < taille) return nullptr;
   // Mapped with a large page to spare, then cut down to the aligned part: the system aligns
   // a mapping on its small pages only.
   void* brut = mmap(nullptr, taille + GRANDE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
