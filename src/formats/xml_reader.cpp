@@ -244,28 +244,39 @@ Symbole* symbole_memorise(std::string_view nom) {
 }
 
 // The interned texts met last, by their interning hash (computed once for the memo and the
-// table): nations, clubs, first names and categories come back element after element. An
-// entry is the interned text itself, which holds its own text to compare with.
+// table): nations, clubs, names, first names, dates and categories come back element after
+// element. An entry is the interned text itself, which holds its own text to compare with.
+// Most texts of an entry list are met once (identifiers, licences, ranks, points): an entry
+// that has answered is kept against a few of them (its age, the hash's two low bits, which
+// every answer sets back to its highest and every text that would take its place lowers),
+// so that those texts do not push out the ones that come back.
 class MemoTextes {
  public:
   // The remembered text, or nullptr.
-  Chaine* trouver(std::string_view texte, uint64_t h) const {
-    const Entree& e = entrees_[place(h)];
-    return e.chaine && e.hache == h && memes_octets(e.chaine->texte, texte) ? e.chaine : nullptr;
+  Chaine* trouver(std::string_view texte, uint64_t h) {
+    Entree& e = entrees_[place(h)];
+    if (!e.chaine || ((e.hache ^ h) & ~AGE) != 0 || !memes_octets(e.chaine->texte, texte)) return nullptr;
+    e.hache |= AGE;
+    return e.chaine;
   }
   void demander(uint64_t h) const { __builtin_prefetch(&entrees_[place(h)]); }
   void retenir(uint64_t h, Chaine* c) {
     Entree& e = entrees_[place(h)];
-    e.hache = h;
+    if (e.chaine && (e.hache & AGE) != 0) {
+      --e.hache;
+      return;
+    }
+    e.hache = h & ~AGE;
     e.chaine = c;
   }
 
  private:
   static constexpr size_t TAILLE = 1024;
+  static constexpr uint64_t AGE = 3;
   // The table itself files by the low bits: the memo takes others.
   static size_t place(uint64_t h) { return static_cast<size_t>(h >> 32) & (TAILLE - 1); }
   struct Entree {
-    uint64_t hache = 0;
+    uint64_t hache = 0;  // with the entry's age in its two low bits
     Chaine* chaine = nullptr;
   };
   Entree entrees_[TAILLE];
@@ -475,7 +486,9 @@ class Attributs {
         if (reduire && liste_[i].blanc && a_reduire(t)) {
           v = StrToChaine(reduire_espaces(std::string(t)));
         } else if (Chaine* c = memo.trouver(t, liste_[i].hache)) {
-          v = c;
+          // An interned text is permanent: its count is not read.
+          p->valeur = c;
+          continue;
         } else {
           differe.attendre(p, t, liste_[i].hache);
           continue;
@@ -558,11 +571,25 @@ class Attributs {
     interner_et_retenir(vues_.data(), haches_.data(), vues_.size(), internees_.data());
     for (size_t k = 0; k < attendus_.size(); ++k) valeurs_[attendus_[k]] = internees_[k];
   }
+  // Whether the text begins or ends with a blank or holds two blanks in a row.
   static bool a_reduire(std::string_view t) {
     if (t.empty()) return false;
     if (t.front() == ' ' || t.back() == ' ') return true;
-    for (size_t i = 1; i < t.size(); ++i)
-      if (t[i] == ' ' && t[i - 1] == ' ') return true;
+    const char* d = t.data();
+    const size_t n = t.size();
+    size_t i = 1;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a blank whose next byte is a blank too (the last byte of a
+    // block is paired with the first of the next through the overlapping load).
+    for (; i + 16 <= n; i += 15) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i - 1));
+      const unsigned b =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+      if (b & (b >> 1)) return true;
+    }
+#endif
+    for (; i < n; ++i)
+      if (d[i] == ' ' && d[i - 1] == ' ') return true;
     return false;
   }
 

@@ -37,8 +37,10 @@
 
 namespace valdore::pool_valeurs {
 
-constexpr std::size_t PAS = 16;                   // sizes are rounded up to a multiple of this
-constexpr std::size_t NB_CLASSES = 6;
+// Sizes are rounded up to a multiple of this: a property (40 bytes) takes 40, an object or
+// a decimal 24, so that a read document lies in as few lines as its values need.
+constexpr std::size_t PAS = 8;
+constexpr std::size_t NB_CLASSES = 12;
 constexpr std::size_t TAILLE_MAX = PAS * NB_CLASSES;  // larger blocks: the global operator new
 
 namespace detail {

@@ -465,6 +465,26 @@ TEST_F(LecteurXml, OrderRepeatedAttributesAndBlankReduction) {
   EXPECT_EQ(attr(un[0], "a30"), "y");
   EXPECT_EQ(attr(un[0], "a31"), "31");
   liberer(r);
+
+  // Two blanks in a row are found wherever they lie in a long value (the search goes many
+  // bytes at a time); single blanks alone leave the value as it is.
+  std::string lignes;
+  for (size_t place = 1; place < 40; ++place)
+    lignes += "<Tireur ID=\"" + std::to_string(place) + "\" Nom=\"" + std::string(place, 'a') + "  " +
+              std::string(40 - place, 'b') + "\"/>";
+  const std::string simples = "a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4";
+  lignes += "<Tireur ID=\"0\" Nom=\"" + simples + "\"/>";
+  r = lire_texte(std::string(ENTETE) + "<r><L>" + lignes + "</L></r>");
+  const auto longs = elements(r, "tireur");
+  ASSERT_EQ(longs.size(), 40u);
+  for (Alo* t : longs) {
+    const int place = std::stoi(attr(t, "id"));
+    const std::string attendu = place == 0 ? simples
+                                           : std::string(static_cast<size_t>(place), 'a') + " " +
+                                                 std::string(40 - static_cast<size_t>(place), 'b');
+    EXPECT_EQ(attr(t, "nom"), attendu) << "blanks at " << place;
+  }
+  liberer(r);
 }
 
 TEST_F(LecteurXml, WantedDepthAndEmptyChildren) {
@@ -721,12 +741,14 @@ TEST_F(LecteurXml, FailedWalkLeavesTheTargetAsItWas) {
 }
 
 TEST_F(LecteurXml, EveryElementOfALongWalkHasItsValues) {
-  // Many more new texts than the reader interns at a time, repeated ones among them, some
-  // elements with an attribute going on at the next line or holding an entity; then the same
-  // walk failing at its end gives back nothing.
+  // Many more new texts than the reader interns at a time or remembers, repeated ones among
+  // them (which the unique ones contend with for the memo's places), some elements with an
+  // attribute going on at the next line or holding an entity; then the same walk failing at
+  // its end gives back nothing.
+  constexpr int ELEMENTS = 3000;
   auto document = [](bool casse) {
     std::string t = "<L>\n";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < ELEMENTS; ++i) {
       t += "<Tireur ID=\"" + std::to_string(i) + "\" Nom=\"NOM " + std::to_string(i % 7) +
            "\" Licence=\"L" + std::to_string(100000 + i) + "\" Club=\"C&amp;" +
            std::to_string(i % 3) + "\" Ville=\"V" + std::to_string(i) +
@@ -741,8 +763,8 @@ TEST_F(LecteurXml, EveryElementOfALongWalkHasItsValues) {
     Alo* cible = nullptr;
     parcourir_xml(f, sym("r"), voulus, false, cible, 1, 2);
     const auto tireurs = elements(cible, "tireur");
-    ASSERT_EQ(tireurs.size(), 400u);
-    for (int i = 0; i < 400; ++i) {
+    ASSERT_EQ(tireurs.size(), static_cast<size_t>(ELEMENTS));
+    for (int i = 0; i < ELEMENTS; ++i) {
       Alo* t = tireurs[static_cast<size_t>(i)];
       EXPECT_EQ(attr(t, "id"), std::to_string(i));
       EXPECT_EQ(attr(t, "nom"), "NOM " + std::to_string(i % 7));
