@@ -101,55 +101,9 @@ void bilan_objets() {
 // short however many names a competition holds. A new entry goes to the head of its chain.
 
 namespace {
-uint64_t melanger(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return h;
-}
-}  // namespace
-
-// The hash of a text, eight bytes at a time (names and texts are hashed at every lookup of
-// a reader, so the hash must not cost a multiplication per byte). The bytes past the last
-// whole word are read with loads of fixed size (the last word of the text again, or two
-// overlapping halves): built byte by byte on the stack, they would be read back before the
-// stores could reach the load.
-uint64_t hache_texte(std::string_view s) {
-  const char* d = s.data();
-  const size_t taille = s.size();
-  size_t n = taille;
-  // The length spread over every bit first: a text's bytes cannot cancel it out.
-  uint64_t h = (0x9e3779b97f4a7c15ULL + taille) * 0xff51afd7ed558ccdULL;
-  for (; n >= 8; d += 8, n -= 8) {
-    uint64_t mot;
-    std::memcpy(&mot, d, 8);
-    h = (h ^ mot) * 0xff51afd7ed558ccdULL;
-    h ^= h >> 29;
-  }
-  if (n) {
-    uint64_t mot;
-    if (taille >= 8) {
-      std::memcpy(&mot, s.data() + taille - 8, 8);
-    } else if (n >= 4) {
-      uint32_t a, b;
-      std::memcpy(&a, d, 4);
-      std::memcpy(&b, d + n - 4, 4);
-      mot = a | (uint64_t{b} << 32);
-    } else {
-      mot = static_cast<unsigned char>(d[0]) | (uint64_t{static_cast<unsigned char>(d[n / 2])} << 8) |
-            (uint64_t{static_cast<unsigned char>(d[n - 1])} << 16);
-    }
-    h = (h ^ mot) * 0xc4ceb9fe1a85ec53ULL;
-  }
-  return melanger(h);
-}
-
-namespace {
 
 uint64_t hache(const Symbole* s) { return hache_texte(s->nom); }
-uint64_t hache(const Entier* e) { return melanger(static_cast<uint32_t>(e->valeur)); }
+uint64_t hache(const Entier* e) { return detail::melanger(static_cast<uint32_t>(e->valeur)); }
 
 template <class T>
 struct TableInterne {
@@ -873,7 +827,7 @@ Entier* IntToEnt(int32_t n) {
   const bool petit = n >= 0 && n < PETITS_ENTIERS;
   if (petit && petits_entiers[n]) return petits_entiers[n];
   auto& t = table_entiers();
-  uint64_t h = melanger(static_cast<uint32_t>(n));
+  uint64_t h = detail::melanger(static_cast<uint32_t>(n));
   for (Entier* e = t.tetes[t.indice(h)]; e; e = e->suivant)
     if (e->valeur == n) return petit ? petits_entiers[n] = e : e;
   Entier* e = nullptr;

@@ -329,9 +329,53 @@ inline bool memes_mots(const char* x, const char* y, size_t n) {
   return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
+namespace detail {
+inline uint64_t melanger(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+}  // namespace detail
+
 // The hash under which the interning table files a text (readers that keep memos of their
-// own hash a text once for both).
-uint64_t hache_texte(std::string_view texte);
+// own hash a text once for both; inline, as they hash every value they read), eight bytes
+// at a time, so that it does not cost a multiplication per byte. The bytes past the last
+// whole word are read with loads of fixed size (the last word of the text again, or two
+// overlapping halves): built byte by byte on the stack, they would be read back before the
+// stores could reach the load.
+inline uint64_t hache_texte(std::string_view s) {
+  const char* d = s.data();
+  const size_t taille = s.size();
+  size_t n = taille;
+  // The length spread over every bit first: a text's bytes cannot cancel it out.
+  uint64_t h = (0x9e3779b97f4a7c15ULL + taille) * 0xff51afd7ed558ccdULL;
+  for (; n >= 8; d += 8, n -= 8) {
+    uint64_t mot;
+    std::memcpy(&mot, d, 8);
+    h = (h ^ mot) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 29;
+  }
+  if (n) {
+    uint64_t mot;
+    if (taille >= 8) {
+      std::memcpy(&mot, s.data() + taille - 8, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, d, 4);
+      std::memcpy(&b, d + n - 4, 4);
+      mot = a | (uint64_t{b} << 32);
+    } else {
+      mot = static_cast<unsigned char>(d[0]) | (uint64_t{static_cast<unsigned char>(d[n / 2])} << 8) |
+            (uint64_t{static_cast<unsigned char>(d[n - 1])} << 16);
+    }
+    h = (h ^ mot) * 0xc4ceb9fe1a85ec53ULL;
+  }
+  return detail::melanger(h);
+}
+
 // chaine_de_vue of each of n texts, in order, into resultats, each text given with its
 // hache_texte: the same values, counts and table as n calls, but the table is read for
 // several texts at once, so that their memory reads overlap (a reader builds every value
