@@ -23,10 +23,6 @@ Symbole* s_x() {
   static Symbole* s = StrToSym("x");
   return s;
 }
-Symbole* s_z() {
-  static Symbole* s = StrToSym("z");
-  return s;
-}
 
 // The name of a status given as a symbol (empty for anything else).
 const std::string& nom_statut(const Alo* statut) {
