@@ -477,25 +477,17 @@ class Attributs {
       else
         o->premiere = p;
       dernier = p;
-      Alo* v;
       if (!differer) {
-        v = valeurs_[i];
+        incr_compte(valeurs_[i]);
+        p->valeur = valeurs_[i];
+      } else if (Alo* v = sans_table(i, reduire, memo)) {
+        // The walk's interning implies unique strings: the value is interned, permanent, and
+        // its count is not read.
+        p->valeur = v;
       } else {
-        // In the walk's interning: the text the memo does not answer waits with its property.
-        const std::string_view t = texte(i);
-        if (reduire && liste_[i].blanc && a_reduire(t)) {
-          v = StrToChaine(reduire_espaces(std::string(t)));
-        } else if (Chaine* c = memo.trouver(t, liste_[i].hache)) {
-          // An interned text is permanent: its count is not read.
-          p->valeur = c;
-          continue;
-        } else {
-          differe.attendre(p, t, liste_[i].hache);
-          continue;
-        }
+        // The text the memo does not answer waits with its property.
+        differe.attendre(p, texte(i), liste_[i].hache);
       }
-      incr_compte(v);
-      p->valeur = v;
     }
   }
 
@@ -552,24 +544,25 @@ class Attributs {
     vues_.clear();
     haches_.clear();
     for (size_t i = 0; i < n_; ++i) {
-      const std::string_view t = texte(i);
-      if (reduire && liste_[i].blanc && a_reduire(t)) {
-        valeurs_[i] = StrToChaine(reduire_espaces(std::string(t)));
-        continue;
-      }
-      const uint64_t h = liste_[i].hache;
-      if (Chaine* c = memo.trouver(t, h)) {
-        valeurs_[i] = c;
+      if (Alo* v = sans_table(i, reduire, memo)) {
+        valeurs_[i] = v;
         continue;
       }
       attendus_.push_back(i);
-      vues_.push_back(t);
-      haches_.push_back(h);
+      vues_.push_back(texte(i));
+      haches_.push_back(liste_[i].hache);
     }
     if (vues_.empty()) return;
     internees_.resize(vues_.size());
     interner_et_retenir(vues_.data(), haches_.data(), vues_.size(), internees_.data());
     for (size_t k = 0; k < attendus_.size(); ++k) valeurs_[attendus_[k]] = internees_[k];
+  }
+  // In unique-strings mode, the value of attribute i known without the interning table: its
+  // text with its blanks reduced (when asked and needed), or the memo's answer; else nullptr.
+  [[gnu::always_inline]] Alo* sans_table(size_t i, bool reduire, MemoTextes& memo) const {
+    const std::string_view t = texte(i);
+    if (reduire && liste_[i].blanc && a_reduire(t)) return StrToChaine(reduire_espaces(std::string(t)));
+    return memo.trouver(t, liste_[i].hache);
   }
   // Whether the text begins or ends with a blank or holds two blanks in a row.
   static bool a_reduire(std::string_view t) {
