@@ -1,6 +1,9 @@
 #include "entities/duplicates.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/character_sets.h"
@@ -69,16 +72,24 @@ std::string cle_nom_prenom(Alo* entite) {
   return std::to_string(n.size()) + ":" + n + p;
 }
 
-Alo* premiere_affiliation(Alo* entite) {
-  if (!est_objet(entite)) return nullptr;
-  Alo* classe = get_prop(entite, sym_classe());
+namespace {
+
+// The first affiliation of the entity among the affiliation fields of its class.
+Alo* premiere_affiliation_parmi(Alo* entite, Alo* affiliations) {
   static Symbole* const equipe = StrToSym("equipe");
-  for (Alo* l = get_prop(classe, voc().affiliations); l; l = cdr(l)) {
+  for (Alo* l = affiliations; l; l = cdr(l)) {
     Alo* champ = car(l);
     if (champ == equipe) continue;
     if (Alo* v = get_prop(entite, champ)) return v;
   }
   return nullptr;
+}
+
+}  // namespace
+
+Alo* premiere_affiliation(Alo* entite) {
+  if (!est_objet(entite)) return nullptr;
+  return premiere_affiliation_parmi(entite, get_prop(get_prop(entite, sym_classe()), voc().affiliations));
 }
 
 bool licences_differentes(Alo* a, Alo* b) {
@@ -104,7 +115,11 @@ int dejaNomPrenomMemeAffil(TFicheEntites* t, Alo* e, int premiere, int a_sauter)
   return -1;
 }
 
-int distance_noms(const std::string& a, const std::string& b) {
+namespace {
+
+// The one-way distance, or a value above `borne` as soon as the sum passes it: the sum only
+// grows, so a result within the bound is the exact distance.
+int distance_bornee(std::string_view a, std::string_view b, int borne) {
   const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
   auto A = [&](int k) { return a[static_cast<size_t>(k - 1)]; };
   auto B = [&](int k) { return b[static_cast<size_t>(k - 1)]; };
@@ -113,7 +128,9 @@ int distance_noms(const std::string& a, const std::string& b) {
     if (A(i) == B(j)) {
       ++i;
       ++j;
-    } else if (j + 1 <= m && A(i) == B(j + 1)) {  // b has an extra character
+      continue;
+    }
+    if (j + 1 <= m && A(i) == B(j + 1)) {  // b has an extra character
       d += est_separateur(B(j)) ? 1 : 2;
       i += 1;
       j += 2;
@@ -126,10 +143,32 @@ int distance_noms(const std::string& a, const std::string& b) {
       ++i;
       ++j;
     }
+    if (d > borne) return d;
   }
   if (i <= n) d += 2 * (n - i + 1);
   if (j <= m) d += 2 * (m - j + 1);
   return d;
+}
+
+// The smaller of the two one-way distances when it is within `borne`, else a value above it.
+int distance_symetrique_bornee(std::string_view a, std::string_view b, int borne) {
+  // A common start costs nothing either way and leaves both walks where they would begin on
+  // what follows it (every test of the walk compares places relative to the same start).
+  size_t commun = 0;
+  const size_t plus_court = std::min(a.size(), b.size());
+  while (commun < plus_court && a[commun] == b[commun]) ++commun;
+  if (commun == a.size() && commun == b.size()) return 0;
+  a.remove_prefix(commun);
+  b.remove_prefix(commun);
+  const int aller = distance_bornee(a, b, borne);
+  if (aller == 0) return 0;
+  return std::min(aller, distance_bornee(b, a, std::min(borne, aller)));
+}
+
+}  // namespace
+
+int distance_noms(const std::string& a, const std::string& b) {
+  return distance_bornee(a, b, std::numeric_limits<int>::max());
 }
 
 int distance_symetrique(const std::string& a, const std::string& b) {
@@ -159,33 +198,6 @@ int proximite_nom_prenom(const std::string& n1, const std::string& p1, const std
 
 namespace {
 
-// The approximate test over prepared phonetic keys (trimmed, computed once per row). A pair
-// is only ever found between rows of the same affiliation object, so the rows are grouped by
-// it, in grid order: each row is compared with the rows of its own group only, which gives
-// exactly the answer of a scan of the whole table.
-struct ClesApprochees {
-  std::vector<std::string> nom, prenom;
-  std::vector<Alo*> affiliation;
-  std::unordered_map<Alo*, std::vector<int>> groupes;
-};
-
-ClesApprochees preparer(TFicheEntites* t) {
-  ClesApprochees c;
-  const auto n = static_cast<size_t>(std::max(1, t->nb_lignes()));
-  c.nom.resize(n);
-  c.prenom.resize(n);
-  c.affiliation.assign(n, nullptr);
-  for (int r = 1; r < t->nb_lignes(); ++r) {
-    Alo* e = t->entite(r);
-    const auto i = static_cast<size_t>(r);
-    c.nom[i] = trim_espaces(cle_phonetique_champ(e, sym_nom()));
-    c.prenom[i] = trim_espaces(cle_phonetique_champ(e, sym_prenom()));
-    c.affiliation[i] = affiliation_approchee(e);
-    c.groupes[c.affiliation[i]].push_back(r);
-  }
-  return c;
-}
-
 // The limit of proximite_nom_prenom (not strict) for names of that total length.
 int limite_approchee(size_t longueur) {
   if (longueur <= 10) return 4;
@@ -197,51 +209,196 @@ int limite_approchee(size_t longueur) {
 
 size_t ecart(size_t a, size_t b) { return a > b ? a - b : b - a; }
 
-// The nearest row of the group after `premiere` (other than a_sauter); the upper row on a
-// tie. Each one-way distance costs at least the difference of the lengths, so a row whose
-// lengths differ by more than the limit is passed over without computing its distance.
-int approche_groupe(const ClesApprochees& c, const std::vector<int>& groupe, const std::string& kn,
-                    const std::string& kp, int premiere, int a_sauter) {
-  int meilleure = -1, distance_min = 1000;
-  auto it = std::lower_bound(groupe.begin(), groupe.end(), premiere);
-  for (; it != groupe.end(); ++it) {
-    const int r = *it;
-    if (r == a_sauter) continue;
-    const auto i = static_cast<size_t>(r);
-    const std::string& n2 = c.nom[i];
-    const std::string& p2 = c.prenom[i];
-    const size_t l = kn.size() + kp.size() + n2.size() + p2.size();
-    const int limite = limite_approchee(l);
-    if (ecart(kn.size(), n2.size()) + ecart(kp.size(), p2.size()) > static_cast<size_t>(limite))
-      continue;
-    // proximite_nom_prenom over keys already trimmed: the summed distance within the limit.
-    const int dn = distance_symetrique(kn, n2);
-    if (dn > limite) continue;
-    const int d = dn + distance_symetrique(kp, p2);
-    if (d > limite) continue;
-    if (d < distance_min) {
-      distance_min = d;
-      meilleure = r;
-      if (d == 0) break;  // nothing nearer; an upper row has already lost
-    }
-  }
-  return meilleure;
-}
-
 bool approche_permis(TFicheEntites* t) {
   return t && alphabet_latin() && t->classe_table != voc().nation;
 }
 
-// The nearest row for the entity of row `ligne` over the prepared keys.
-int approche_ligne(const ClesApprochees& c, int ligne, int premiere, int a_sauter) {
-  const auto i = static_cast<size_t>(ligne);
-  const std::string& kn = c.nom[i];
-  const std::string& kp = c.prenom[i];
-  if (kn.empty() && kp.empty()) return -1;
-  auto g = c.groupes.find(c.affiliation[i]);
-  if (g == c.groupes.end()) return -1;
-  return approche_groupe(c, g->second, kn, kp, std::max(1, premiere), a_sauter);
-}
+// The keys of the duplicate report, computed once a row and laid out for the scans that
+// follow, which then read memory in order.
+//
+// The approximate test only ever pairs rows of the same affiliation object: the rows are
+// grouped by it, each group in grid order, with their trimmed phonetic keys one after the
+// other in one block in that order. A row compared with the rows after it in its group gets
+// exactly the answer of a scan of the whole table.
+//
+// The exact test pairs rows of the same normalised name, first name and first-affiliation
+// text: each row is linked to the next row below it whose key has the same hash (the keys
+// themselves are then compared, so that two keys of one hash are told apart).
+class ClesRapport {
+ public:
+  ClesRapport(TFicheEntites* t, bool approximatifs) : t_(t) {
+    const int lignes = t->nb_lignes();
+    const auto n = static_cast<size_t>(std::max(1, lignes));
+    approche_ = approximatifs && approche_permis(t);
+    debut_cle_.assign(n, 0);
+    std::vector<size_t> haches(n, 0);
+    // The approximate keys of each row, in grid order first.
+    std::vector<uint32_t> groupe(n, 0), debut(n, 0), longueur_nom(n, 0), longueur_prenom(n, 0);
+    std::vector<uint32_t> tailles;
+    std::unordered_map<Alo*, uint32_t> numeros;
+    std::string textes_lignes;
+    Alo* const club = voc().club;
+    // The class's list of affiliation fields, looked up again only when the class changes.
+    Alo* classe_vue = nullptr;
+    Alo* affiliations = nullptr;  // of classe_vue
+    for (int r = 1; r < lignes; ++r) {
+      const auto i = static_cast<size_t>(r);
+      Alo* e = t->entite(r);
+      Alo* affiliation = nullptr;
+      Alo* classe = nullptr;
+      if (est_objet(e)) {
+        classe = get_prop(e, sym_classe());
+        if (classe != classe_vue) {
+          classe_vue = classe;
+          affiliations = get_prop(classe, voc().affiliations);
+        }
+        affiliation = premiere_affiliation_parmi(e, affiliations);
+      }
+      debut_cle_[i] = static_cast<uint32_t>(cles_.size());
+      Alo* nom = get_prop(e, sym_nom());
+      Alo* prenom = get_prop(e, sym_prenom());
+      ajouter_cle_exacte(nom, prenom, affiliation);
+      haches[i] = std::hash<std::string_view>{}(std::string_view(cles_).substr(debut_cle_[i]));
+      if (!approche_) continue;
+      const std::string kn = trim_espaces(cle_phonetique(AloToStr(nom)));
+      const std::string kp = trim_espaces(cle_phonetique(AloToStr(prenom)));
+      Alo* a = classe == club ? nullptr : affiliation;
+      auto [it, nouveau] = numeros.emplace(a, static_cast<uint32_t>(tailles.size()));
+      if (nouveau) tailles.push_back(0);
+      groupe[i] = it->second;
+      ++tailles[it->second];
+      debut[i] = static_cast<uint32_t>(textes_lignes.size());
+      longueur_nom[i] = static_cast<uint32_t>(kn.size());
+      longueur_prenom[i] = static_cast<uint32_t>(kp.size());
+      textes_lignes += kn;
+      textes_lignes += kp;
+    }
+    debut_cle_.push_back(static_cast<uint32_t>(cles_.size()));
+    chainer_memes_haches(haches, lignes);
+    if (!approche_) return;
+    // Each group's place, then its rows in grid order, then their keys in that order.
+    std::vector<uint32_t> suivant(tailles.size() + 1, 0);
+    for (size_t g = 0; g < tailles.size(); ++g) suivant[g + 1] = suivant[g] + tailles[g];
+    const std::vector<uint32_t> depart = suivant;
+    approchees_.resize(static_cast<size_t>(std::max(0, lignes - 1)));
+    place_.assign(n, 0);
+    fin_.assign(n, 0);
+    for (int r = 1; r < lignes; ++r) {
+      const auto i = static_cast<size_t>(r);
+      const uint32_t p = suivant[groupe[i]]++;
+      place_[i] = p;
+      fin_[i] = depart[groupe[i] + 1];
+      approchees_[p] = {r, 0, longueur_nom[i], longueur_prenom[i]};
+    }
+    textes_.reserve(textes_lignes.size());
+    for (Approchee& a : approchees_) {
+      a.debut = static_cast<uint32_t>(textes_.size());
+      textes_.append(textes_lignes, debut[static_cast<size_t>(a.ligne)], a.longueur_nom + a.longueur_prenom);
+    }
+  }
+
+  bool approche() const { return approche_; }
+
+  // The first row below `ligne` of the same key whose licences do not differ; -1 when none.
+  int exacte(int ligne) const {
+    const std::string_view k = cle(ligne);
+    Alo* e = nullptr;
+    for (int autre = suivant_[static_cast<size_t>(ligne)]; autre > 0;
+         autre = suivant_[static_cast<size_t>(autre)]) {
+      if (cle(autre) != k) continue;
+      if (!e) e = t_->entite(ligne);
+      if (!licences_differentes(e, t_->entite(autre))) return autre;
+    }
+    return -1;
+  }
+
+  // The nearest row below `ligne` in its group (the upper row on a tie); -1 when none. Each
+  // one-way distance costs at least the difference of the lengths, so a row whose lengths
+  // differ by more than the limit is passed over without computing its distance.
+  int approchee(int ligne) const {
+    const size_t place = place_[static_cast<size_t>(ligne)];
+    const Approchee& moi = approchees_[place];
+    const std::string_view kn = nom(moi), kp = prenom(moi);
+    if (kn.empty() && kp.empty()) return -1;
+    int meilleure = -1, distance_min = 1000;
+    const size_t fin = fin_[static_cast<size_t>(ligne)];
+    for (size_t j = place + 1; j < fin; ++j) {
+      const Approchee& autre = approchees_[j];
+      const size_t l = kn.size() + kp.size() + autre.longueur_nom + autre.longueur_prenom;
+      const int limite = limite_approchee(l);
+      if (ecart(kn.size(), autre.longueur_nom) + ecart(kp.size(), autre.longueur_prenom) >
+          static_cast<size_t>(limite))
+        continue;
+      // proximite_nom_prenom over keys already trimmed: the summed distance within the limit.
+      const int dn = distance_symetrique_bornee(kn, nom(autre), limite);
+      if (dn > limite) continue;
+      const int d = dn + distance_symetrique_bornee(kp, prenom(autre), limite - dn);
+      if (d > limite) continue;
+      if (d < distance_min) {
+        distance_min = d;
+        meilleure = autre.ligne;
+        if (d == 0) break;  // nothing nearer; an upper row has already lost
+      }
+    }
+    return meilleure;
+  }
+
+ private:
+  struct Approchee {
+    int ligne;
+    uint32_t debut, longueur_nom, longueur_prenom;  // in textes_
+  };
+
+  // Links each row to the next row below it whose key has the same hash, through an open
+  // table of hashes filled from the bottom row up.
+  void chainer_memes_haches(const std::vector<size_t>& haches, int lignes) {
+    suivant_.assign(haches.size(), 0);
+    size_t taille = 16;
+    while (taille < 2 * haches.size()) taille *= 2;
+    struct Case {
+      size_t hache = 0;
+      int ligne = 0;
+    };
+    std::vector<Case> cases(taille);
+    for (int r = lignes - 1; r >= 1; --r) {
+      const size_t h = haches[static_cast<size_t>(r)];
+      size_t k = h & (taille - 1);
+      while (cases[k].ligne > 0 && cases[k].hache != h) k = (k + 1) & (taille - 1);
+      suivant_[static_cast<size_t>(r)] = cases[k].ligne;
+      cases[k] = {h, r};
+    }
+  }
+
+  // The normalised name and first name, each after its length, then the affiliation's text.
+  void ajouter_cle_exacte(Alo* nom, Alo* prenom, Alo* affiliation) {
+    for (Alo* valeur : {nom, prenom}) {
+      const std::string v = normaliser_nom(AloToTexte(valeur));
+      const auto longueur = static_cast<uint32_t>(v.size());
+      cles_.append(reinterpret_cast<const char*>(&longueur), sizeof longueur);
+      cles_ += v;
+    }
+    cles_ += AloToTexte(affiliation);
+  }
+  std::string_view cle(int ligne) const {
+    const auto i = static_cast<size_t>(ligne);
+    return std::string_view(cles_).substr(debut_cle_[i], debut_cle_[i + 1] - debut_cle_[i]);
+  }
+  std::string_view nom(const Approchee& a) const {
+    return std::string_view(textes_).substr(a.debut, a.longueur_nom);
+  }
+  std::string_view prenom(const Approchee& a) const {
+    return std::string_view(textes_).substr(a.debut + a.longueur_nom, a.longueur_prenom);
+  }
+
+  TFicheEntites* t_;
+  bool approche_ = false;
+  std::string cles_;
+  std::vector<uint32_t> debut_cle_;
+  std::vector<int> suivant_;  // the next row below of the same key's hash, 0 for none
+  std::string textes_;
+  std::vector<Approchee> approchees_;
+  std::vector<uint32_t> place_, fin_;
+};
 
 int approche(TFicheEntites* t, Alo* e, int premiere, int a_sauter) {
   if (!approche_permis(t) || !est_objet(e)) return -1;
@@ -302,46 +459,21 @@ void lister_doublons(TFicheEntites* t, bool approximatifs, std::vector<std::stri
   nombre = 0;
   if (!t) return;
   const std::string prefixe = prefixe_rapport(t);
-  ClesApprochees cles;
-  if (approximatifs && approche_permis(t)) cles = preparer(t);
-  // The exact test of every row against the rows below it, over keys computed once: the
-  // rows of one normalised name and first name, in grid order (as the table's index holds
-  // them), with their first affiliation's text.
-  const auto n = static_cast<size_t>(std::max(1, t->nb_lignes()));
-  std::vector<std::string> affiliations(n);
-  std::vector<const std::vector<int>*> rangs_du_nom(n, nullptr);
-  std::unordered_map<std::string, std::vector<int>> memes_noms;
+  const ClesRapport cles(t, approximatifs);
   for (int r = 1; r < t->nb_lignes(); ++r) {
-    Alo* e = t->entite(r);
-    affiliations[static_cast<size_t>(r)] = AloToTexte(premiere_affiliation(e));
-    std::vector<int>& rangs = memes_noms[cle_nom_prenom(e)];
-    rangs.push_back(r);
-    rangs_du_nom[static_cast<size_t>(r)] = &rangs;  // nodes of the map stay in place
-  }
-  auto exact = [&](int r, Alo* e) {
-    const std::vector<int>& rangs = *rangs_du_nom[static_cast<size_t>(r)];
-    for (auto it = std::upper_bound(rangs.begin(), rangs.end(), r); it != rangs.end(); ++it) {
-      if (affiliations[static_cast<size_t>(*it)] == affiliations[static_cast<size_t>(r)] &&
-          !licences_differentes(e, t->entite(*it)))
-        return *it;
-    }
-    return -1;
-  };
-  for (int r = 1; r < t->nb_lignes(); ++r) {
-    Alo* e = t->entite(r);
-    int d = exact(r, e);
+    int d = cles.exacte(r);
     if (d > 0) {
       ++nombre;
       lignes.push_back(prefixe + "#### " + majuscules(texte("doublon")) + " ####");
-    } else if (approximatifs) {
-      d = cles.nom.empty() ? -1 : approche_ligne(cles, r, r + 1, -1);
+    } else if (cles.approche()) {
+      d = cles.approchee(r);
       if (d <= 0) continue;
       ++nombre;
       lignes.push_back(prefixe + texte("doublon_possible"));
     } else {
       continue;
     }
-    lignes.push_back(texte_affichage(e));
+    lignes.push_back(texte_affichage(t->entite(r)));
     lignes.push_back(texte_affichage(t->entite(d)));
     lignes.push_back("");
   }

@@ -126,22 +126,33 @@ bool dans(Alo* v, std::initializer_list<Symbole*> l) {
 // ---------------------------------------------------------------------------------------
 // Field values
 
-Alo* valeur_calculee(Alo* classe, Alo* entite, Alo* champ) {
+namespace {
+
+// The value of the field of that description for the entity: valeur_calculee once the
+// field's description has been looked up in its class.
+Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
   const Cles& k = cles();
-  if (!est_symbole(champ)) return nullptr;
-  Alo* description = prop(classe, static_cast<Symbole*>(champ));
   Alo* regle = prop(description, k.si_besoin);
   if (regle == k.calcul_categorie)
     return categorie_de(prop(competition_courante(), k.date), prop(entite, k.date_nais));
   if (regle == k.calcul_nomprenom) return nom_prenom(entite);
   if (regle == k.calcul_cid_ffe) return cid_ffe(entite);
   if (regle == k.calcul_region_ffe) return region_ffe(entite);
-  Alo* v = prop(entite, static_cast<Symbole*>(champ));
-  if (est_chaine(v) || est_symbole(v)) {
-    const std::string t = texte_atome(v);
-    if (!t.empty() && t[0] == '&') return StrToSym(texte(t.substr(1, 255)));
-  }
+  Alo* v = prop(entite, champ);
+  // A text of the form "&name" stands for the program's text of that name.
+  const std::string* t = est_chaine(v)     ? &static_cast<Chaine*>(v)->texte
+                         : est_symbole(v) ? &static_cast<Symbole*>(v)->nom
+                                          : nullptr;
+  if (t && !t->empty() && (*t)[0] == '&') return StrToSym(texte(t->substr(1, 255)));
   return v;
+}
+
+}  // namespace
+
+Alo* valeur_calculee(Alo* classe, Alo* entite, Alo* champ) {
+  if (!est_symbole(champ)) return nullptr;
+  Symbole* s = static_cast<Symbole*>(champ);
+  return valeur_decrite(prop(classe, s), entite, s);
 }
 
 Alo* valeur_champ_calculee(Alo* entite, Alo* champ) {
@@ -338,8 +349,10 @@ std::string texte_affichage(Alo* entite) {
   for (Alo* l = prop(classe, k.affichage); consp(l); l = cdr(l)) {
     Alo* champ = car(l);
     if (!est_symbole(champ)) continue;
-    Alo* largeur = prop(prop(classe, static_cast<Symbole*>(champ)), k.taillecar);
-    t += AloToTexteCadre(valeur_calculee(classe, entite, champ),
+    Symbole* s = static_cast<Symbole*>(champ);
+    Alo* description = prop(classe, s);
+    Alo* largeur = prop(description, k.taillecar);
+    t += AloToTexteCadre(valeur_decrite(description, entite, s),
                          est_entier(largeur) ? EntToInt(largeur) : 10);
     t += " ";
   }

@@ -659,7 +659,15 @@ std::string AloToStrOpt(const std::string& options, const Alo* v) {
   return alphabet_latin() ? trim_blancs(t) : t;
 }
 
-std::string AloToStr(const Alo* v) { return AloToStrOpt(std::string(), v); }
+std::string AloToStr(const Alo* v) {
+  // A string's own text (the commonest call) without the options' general path and its
+  // copies: with no options, the printing is the text itself.
+  if (v && v->genre() == Genre::chaine) {
+    const std::string& t = static_cast<const Chaine*>(v)->texte;
+    return alphabet_latin() ? trim_blancs(t) : t;
+  }
+  return AloToStrOpt(std::string(), v);
+}
 
 // ---------------------------------------------------------------------------------------
 // Holder counts and freeing

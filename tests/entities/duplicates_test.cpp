@@ -157,7 +157,7 @@ TEST_F(Doublons, TheReportListsEachPairOnceFromItsUpperRow) {
 
 // The report over prepared keys, grouped by affiliation, finds exactly the pairs of the
 // row-by-row scan, on generated names with realistic near-duplicates (accents, hyphens,
-// swapped names, one-letter typos) spread over a few clubs.
+// swapped names, one-letter typos) spread over a few clubs, some with licences.
 TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
   TFicheEntites& clubs = table("club");
   for (int c = 0; c < 6; ++c) clubs.inserer_ligne(entite("club", "[nom \"C" + std::to_string(c) + "\"]"));
@@ -174,7 +174,11 @@ TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
     std::string nom = noms[hasard(14)], prenom = prenoms[hasard(7)];
     if (hasard(5) == 0) std::swap(nom, prenom);
     if (hasard(4) == 0) nom[hasard(static_cast<unsigned>(nom.size()))] = 'X';
-    Alo* e = entite("tireur", "[nom \"" + nom + "\"] [prenom \"" + prenom + "\"]");
+    // Some licences, so that rows of one name and club are told apart by them.
+    const unsigned licence = hasard(6);
+    const std::string champ_licence =
+        licence < 3 ? " [licence \"L" + std::to_string(licence) + "\"]" : std::string();
+    Alo* e = entite("tireur", "[nom \"" + nom + "\"] [prenom \"" + prenom + "\"]" + champ_licence);
     if (hasard(7) != 0) put_prop(e, clubs.entite(1 + static_cast<int>(hasard(6))), StrToSym("club1"));
     t.inserer_ligne(e);
   }
