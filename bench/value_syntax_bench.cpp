@@ -3,8 +3,8 @@
 // writes them. Reports the throughput (bytes per second) of reading, of writing, and of
 // loading from disk, at several sizes, with the fitted complexity (it must be linear).
 //
-// Target: the reader takes the competition file (3 MiB) from a loaded memory file at 200 MB/s
-// or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
+// Target: the reader takes the competition file (3 MiB) from a memory file loaded from the
+// disk at 200 MB/s or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
 // way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
 // the ratio of its best reading time to the fresh heap's, and of the median times). The two
 // run first, before the other benchmarks touch the heap.
@@ -182,10 +182,18 @@ void refroidir_caches() {
   benchmark::DoNotOptimize(autre->data());
 }
 
+// The memory file of the competition as the program has it after loading the file from the
+// disk (the reading itself is what is timed).
+void charger(TMemoryFile& m, const Fichier& f) {
+  std::ofstream(m.nom_fichier, std::ios::binary) << f.texte << "\r\n";
+  if (!m.Charger(false)) std::fprintf(stderr, "cannot load %s\n", m.nom_fichier.c_str());
+  std::remove(m.nom_fichier.c_str());
+}
+
 void BM_lire_tas_neuf(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
-  TMemoryFile m("competition.vdw");
-  m.lignes = f.lignes;
+  TMemoryFile m("/tmp/valdore_bench_tas_neuf.vdw");
+  charger(m, f);
   lecture_tas_neuf = mesurer_lecture(state, f, m, refroidir_caches);
 }
 
@@ -271,8 +279,8 @@ struct Fragmentation {
 void BM_lire_tas_fragmente(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   static Fragmentation* fragmentation = new Fragmentation();
-  TMemoryFile m("competition.vdw");
-  m.lignes = f.lignes;
+  TMemoryFile m("/tmp/valdore_bench_tas_fragmente.vdw");
+  charger(m, f);
   const Lectures l = mesurer_lecture(state, f, m, [] {
     fragmentation->entre_lectures();
     refroidir_caches();

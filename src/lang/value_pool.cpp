@@ -72,7 +72,9 @@ Page* nouvelle_page(std::uint32_t bloc) {
   p->bloc = bloc;
   p->inverse = ((std::uint64_t{1} << 32) + bloc - 1) / bloc;
   p->mots = static_cast<std::uint32_t>((nb + 63) / 64);
-  for (std::size_t k = 0; k < nb; ++k) p->libres[k >> 6] |= std::uint64_t{1} << (k & 63);
+  // Every block free: whole words of ones, then the bits of the last blocks.
+  for (std::size_t w = 0; w < nb / 64; ++w) p->libres[w] = ~std::uint64_t{0};
+  if (nb % 64) p->libres[nb / 64] = (std::uint64_t{1} << (nb % 64)) - 1;
   VALDORE_EMPOISONNER(premier_bloc(p), nb * bloc);
   return p;
 }

@@ -127,6 +127,23 @@ inline unsigned octets_de_ligne(const char* p) {
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controle, speciaux)));
 }
+
+// The bytes of 16 that end a bare token (blank, double quote, apostrophe, parentheses,
+// brackets, braces), one bit each: "(" and ")" differ by the lowest bit, "[" and "{", "]"
+// and "}" by the bit 0x20.
+inline unsigned delimiteurs(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i haut = _mm_or_si128(v, _mm_set1_epi8(0x20));
+  const __m128i parentheses = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(~1)), _mm_set1_epi8('('));
+  const __m128i ouvrants = _mm_cmpeq_epi8(haut, _mm_set1_epi8('{'));
+  const __m128i fermants = _mm_cmpeq_epi8(haut, _mm_set1_epi8('}'));
+  const __m128i blancs = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  const __m128i guillemets = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+  const __m128i tous = _mm_or_si128(_mm_or_si128(parentheses, ouvrants),
+                                    _mm_or_si128(_mm_or_si128(fermants, blancs), guillemets));
+  return static_cast<unsigned>(_mm_movemask_epi8(tous));
+}
 #endif
 
 // The reader works on a view of the current line: the memory file's own current line when
@@ -321,7 +338,21 @@ class Lecteur {
   // character already: that is settled here without a call.
   void passer_blancs() {
     if (pos_ < longueur_ && ligne_[pos_] != ' ') return;
+    // One blank between two forms is the commonest case of all.
+    if (pos_ + 1 < longueur_ && ligne_[pos_ + 1] != ' ') {
+      ++pos_;
+      return;
+    }
     passer_blancs_lignes();
+  }
+
+  // A form at a character that is no delimiter (nor a blank) is a token, and one at a double
+  // quote a text: both read here without lire_forme's round.
+  Alo* lire_forme_ici(int profondeur) {
+    const char c = car();
+    if (!est(c, DELIMITEUR)) return lire_jeton();
+    if (c == '"') return lire_texte();
+    return lire_forme(profondeur);
   }
 
   [[gnu::noinline]] void passer_blancs_lignes() {
@@ -358,7 +389,7 @@ class Lecteur {
           return tete;
         }
         if (c == ']' || c == '}') erreur("\")\" attendue");
-        Alo* element = lire_forme(profondeur + 1);
+        Alo* element = lire_forme_ici(profondeur + 1);
         // The cell as cons makes it, linked at the tail as rplacd does (the tail holds it).
         Liste* cellule = nouveau<Liste>();
         cellule->element = element;
@@ -408,7 +439,7 @@ class Lecteur {
     passer_blancs();
     const int ligne_cle = f_.numero_ligne;
     const int colonne_cle = pos_;
-    Alo* cle = lire_forme(profondeur + 1);
+    Alo* cle = fin_ ? lire_forme(profondeur + 1) : lire_forme_ici(profondeur + 1);
     if (!est_symbole(cle)) {
       // The caret goes under the key.
       std::string message = "le nom de propriete is not a symbole ";
@@ -421,7 +452,7 @@ class Lecteur {
     if (fin_) erreur("EOF pendant une lecture");
     Alo* valeur = nullptr;
     if (car() != ']') {
-      valeur = lire_forme(profondeur + 1);
+      valeur = lire_forme_ici(profondeur + 1);
       passer_blancs();
       if (fin_ || car() != ']') {
         liberer(valeur);
@@ -559,12 +590,43 @@ class Lecteur {
     const int n = longueur_;
     const int debut = pos_;
     int i = debut;
-    while (i < n && !est(l[i], DELIMITEUR)) ++i;
+    bool fini = false;
+#if defined(__SSE2__)
+    // Most tokens are shorter than sixteen bytes: their end is found in one block.
+    if (lisible_ - (l + debut) >= 16) {
+      const unsigned m = delimiteurs(l + debut);
+      i = std::min(debut + (m ? __builtin_ctz(m) : 16), n);
+      fini = m != 0 || i == n;
+    }
+#endif
+    if (!fini)
+      while (i < n && !est(l[i], DELIMITEUR)) ++i;
     const std::string_view jeton(l + debut, static_cast<size_t>(i - debut));
-    Alo* v = est(jeton[0], DEBUT_NOMBRE) && jeton_est_nombre(jeton) ? lire_nombre(jeton)
-                                                                   : symbole_lu(jeton);
+    Alo* v;
+    if (!est(jeton[0], DEBUT_NOMBRE))
+      v = symbole_lu(jeton);
+    else if (Alo* e = entier_court(jeton))
+      v = e;
+    else  // a number too large is reported with the caret at the token's start
+      v = jeton_est_nombre(jeton) ? lire_nombre(jeton) : symbole_lu(jeton);
     pos_ = i;
     return v;
+  }
+
+  // A token of one to nine digits: its integer; nullptr for any other token.
+  static Alo* entier_court(std::string_view jeton) {
+    if (jeton.size() > 9) return nullptr;
+    uint32_t n = 0;
+    bool chiffres = true;
+    for (char c : jeton) {
+      chiffres = chiffres && chiffre(c);
+      n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (!chiffres) return nullptr;
+    if (n >= PETITS) return IntToEnt(static_cast<int32_t>(n));
+    Entier*& e = memo_entiers[n];
+    if (!e) e = IntToEnt(static_cast<int32_t>(n));
+    return e;
   }
 
   Alo* symbole_lu(std::string_view jeton) {
@@ -580,21 +642,7 @@ class Lecteur {
   // A token that jeton_est_nombre accepted. The caret of a number too large stays at the
   // token's first character.
   Alo* lire_nombre(std::string_view jeton) {
-    // Plain integers of up to 9 digits need no further check.
-    if (jeton.size() <= 9) {
-      uint32_t n = 0;
-      bool chiffres = true;
-      for (char c : jeton) {
-        chiffres = chiffres && chiffre(c);
-        n = n * 10 + static_cast<uint32_t>(c - '0');
-      }
-      if (chiffres) {
-        if (n >= PETITS) return IntToEnt(static_cast<int32_t>(n));
-        Entier*& e = memo_entiers[n];
-        if (!e) e = IntToEnt(static_cast<int32_t>(n));
-        return e;
-      }
-    }
+    if (Alo* e = entier_court(jeton)) return e;
     size_t i = 0;
     bool negatif = false;
     if (jeton[0] == '+' || jeton[0] == '-') {

@@ -172,6 +172,29 @@ TEST_F(Syntaxe, EveryFormOfTheReader) {
   liberer(t);
 }
 
+// A bare token ends at every delimiter, whatever its length and its place on the line, and
+// at the line's end or its comment: the end is looked for sixteen bytes at a time where the
+// memory allows it, byte by byte near the end of the text.
+TEST_F(Syntaxe, TokensEndAtEveryDelimiterWhereverTheyStand) {
+  const std::string delimiteurs = " \"'()[]{}";
+  const std::string lettres = "abcdefghijklmnopqrstuvwxyz0123456789-+._";
+  for (size_t longueur = 1; longueur <= 40; ++longueur) {
+    const std::string jeton = "z" + lettres.substr(0, longueur - 1);
+    const std::string chiffres = std::string("123456789").substr(0, std::min<size_t>(longueur, 9));
+    for (size_t blancs = 0; blancs <= 17; ++blancs) {
+      const std::string devant(blancs, ' ');
+      for (char d : delimiteurs) {
+        SCOPED_TRACE(devant + jeton + d);
+        EXPECT_EQ(lu(devant + jeton + d + "suite"), jeton);
+        EXPECT_EQ(lu(devant + chiffres + d + "suite"), chiffres);
+      }
+      EXPECT_EQ(lu(devant + jeton), jeton);
+      EXPECT_EQ(formes({devant + jeton + ";" + std::string(30, 'c'), devant + chiffres}),
+                jeton + " | " + chiffres);
+    }
+  }
+}
+
 TEST_F(Syntaxe, LineFeederCommentsAndMarkers) {
   struct Cas {
     std::vector<std::string> lignes;
