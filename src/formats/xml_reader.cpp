@@ -1362,18 +1362,8 @@ std::optional<Conversion> convertir_sur_place(char* d, size_t n, size_t debut,
                                               const std::string& cible) {
   size_t lu = debut;      // next byte read
   size_t ecrit = debut;   // next byte written (never past lu)
-  auto ascii_jusqua = [&](size_t i) {
-    while (i + 8 <= n) {
-      uint64_t mot;
-      std::memcpy(&mot, d + i, 8);
-      if (mot & 0x8080808080808080ULL) break;
-      i += 8;
-    }
-    while (i < n && static_cast<unsigned char>(d[i]) < 0x80) ++i;
-    return i;
-  };
   for (;;) {
-    const size_t fin_ascii = ascii_jusqua(lu);
+    const size_t fin_ascii = premier_non_ascii(std::string_view(d, n), lu);
     if (ecrit != lu) std::memmove(d + ecrit, d + lu, fin_ascii - lu);
     ecrit += fin_ascii - lu;
     lu = fin_ascii;
@@ -1415,30 +1405,10 @@ bool convertir_reste_sur_place(std::string& l, size_t debut, const std::string& 
   return true;
 }
 
-// The text holds no byte above 127 (looked at sixteen bytes at a time).
-inline bool en_ascii(std::string_view t) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  __m128i ou16 = _mm_setzero_si128();
-  for (; i + 16 <= t.size(); i += 16)
-    ou16 = _mm_or_si128(ou16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i)));
-  if (_mm_movemask_epi8(ou16)) return false;
-#endif
-  uint64_t ou = 0;
-  for (; i + 8 <= t.size(); i += 8) {
-    uint64_t mot;
-    std::memcpy(&mot, t.data() + i, 8);
-    ou |= mot;
-  }
-  for (; i < t.size(); ++i) ou |= static_cast<unsigned char>(t[i]);
-  return (ou & 0x8080808080808080ULL) == 0;
-}
-
 // The line i of the file converted: in its place in the loaded text while it shrinks or
 // keeps its length; a line that grows (a transliteration longer than its UTF-8) becomes a
 // string, as the lines then all do.
 void convertir_ligne(LignesFichier& lignes, size_t i, const std::string& cible) {
-  if (en_ascii(lignes.vue(i))) return;  // most lines: nothing to convert
   const size_t n = lignes.vue(i).size();
   auto c = convertir_sur_place(lignes.octets(i), n, 0, cible);
   if (!c) return;
@@ -1484,8 +1454,10 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
     }
     f.longueur = static_cast<int>(f.ligne_courante.size());
   }
-  for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
-       i < f.lignes.size(); ++i) {
+  // Only the lines that hold a byte above 127 have anything to convert.
+  for (size_t i = f.lignes.prochaine_non_ascii(
+           static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante));
+       i < f.lignes.size(); i = f.lignes.prochaine_non_ascii(i + 1)) {
     convertir_ligne(f.lignes, i, cible);
   }
   etat_xml().codage_texte = cible;

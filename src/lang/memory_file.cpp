@@ -206,6 +206,30 @@ void LignesFichier::retirer_premiere() {
   }
 }
 
+size_t LignesFichier::prochaine_non_ascii(size_t i) const {
+  if (!bloc_) {
+    for (; i < lignes_.size(); ++i)
+      if (premier_non_ascii(lignes_[i], 0) < lignes_[i].size()) return i;
+    return lignes_.size();
+  }
+  // The lines lie in the block in order, separated by their line ends (ASCII): the first
+  // byte above 127 from line i on is searched in the whole rest of the block, then the
+  // line it belongs to is found by its start. A byte past the end of its line (the old tail
+  // of a line shortened in its place) belongs to none: the search goes on at the next line.
+  const size_t n = bornes_.size();
+  while (i < n) {
+    const size_t p = premier_non_ascii(texte_, bornes_[i].debut);
+    if (p >= texte_.size()) return n;
+    const auto suivante = std::upper_bound(
+        bornes_.begin() + static_cast<std::ptrdiff_t>(i), bornes_.end(), p,
+        [](size_t position, const Borne& b) { return position < b.debut; });
+    const auto j = static_cast<size_t>(suivante - bornes_.begin()) - 1;
+    if (p < size_t{bornes_[j].debut} + bornes_[j].longueur) return j;
+    i = j + 1;
+  }
+  return n;
+}
+
 void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes) {
   rendre_bloc();
   lignes_.clear();
@@ -572,6 +596,29 @@ void installer_source_integree(std::function<bool(const std::string&, std::vecto
 
 std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee() {
   return source_integree();
+}
+
+size_t premier_non_ascii(std::string_view t, size_t depuis) {
+  const char* const d = t.data();
+  const size_t n = t.size();
+  size_t p = depuis;
+#if defined(__SSE2__)
+  // Sixty-four bytes a step while they are all ASCII (a whole file is searched so), then
+  // the block that holds the first other byte.
+  for (; p + 64 <= n; p += 64) {
+    const auto* v = reinterpret_cast<const __m128i*>(d + p);
+    const __m128i ou = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                    _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    if (_mm_movemask_epi8(ou)) break;
+  }
+  for (; p + 16 <= n; p += 16) {
+    const auto m = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p))));
+    if (m) return p + static_cast<size_t>(__builtin_ctz(m));
+  }
+#endif
+  while (p < n && static_cast<unsigned char>(d[p]) < 0x80) ++p;
+  return p < n ? p : n;
 }
 
 void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte) {

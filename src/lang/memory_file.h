@@ -94,6 +94,10 @@ class LignesFichier {
     if (bloc_) bornes_[i].longueur = static_cast<uint32_t>(n);
     else lignes_[i].resize(n);
   }
+  // The first line from i on (i itself included) that holds a byte above 127, size() when
+  // none does. A loaded block is searched whole, sixteen bytes at a time, not line by line:
+  // most lines of a UTF-8 file are plain ASCII.
+  size_t prochaine_non_ascii(size_t i) const;
 
   friend bool operator==(const LignesFichier& a, const std::vector<std::string>& b) {
     if (a.size() != b.size()) return false;
@@ -180,6 +184,9 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source);
 // The source installed (empty when none).
 std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee();
+// The place of the first byte above 127 of the text from `depuis` on, or the text's size
+// when there is none (looked at sixteen bytes at a time).
+size_t premier_non_ascii(std::string_view t, size_t depuis);
 // Appends the lines of a UTF-8 text in the code page (cut at LF, a CR before it dropped).
 void ajouter_lignes_de_texte(std::vector<std::string>& lignes, const std::string& texte);
 // Removes the MemoryFile property of the object and frees that memory file.

@@ -157,6 +157,45 @@ TEST_F(FichierMemoire, TheLastLineKeepsNoRoomOfTheWholeFile) {
   }
 }
 
+// The first byte above 127 from a place on, wherever it lies against the sixteen- and
+// sixty-four-byte steps of the search; and the lines that hold one, the same in a loaded
+// block as in a list of strings, the cut-off tail of a line shortened in its place counting
+// for no line.
+TEST_F(FichierMemoire, LinesHoldingBytesAbove127) {
+  for (size_t place = 0; place < 140; ++place) {
+    std::string t(150, 'a');
+    t[place] = '\xE9';
+    EXPECT_EQ(premier_non_ascii(t, 0), place);
+    EXPECT_EQ(premier_non_ascii(t, place + 1), t.size());
+  }
+  EXPECT_EQ(premier_non_ascii("abc", 5), 3u);
+
+  const std::string a70(70, 'a');
+  ecrire_brut("hauts.txt", a70 + "\r\n\xE9" + a70 + "\r\n" + a70 + "\xE9\n\r\n" +
+                               std::string(63, 'b') + "\xC3\xA9" + "c\r\n" + a70 + a70 +
+                               "\nx\xFF\r\n" + a70);
+  // The lines from i on that hold a byte above 127.
+  auto hauts = [](const LignesFichier& l, size_t i) {
+    std::vector<size_t> r;
+    for (i = l.prochaine_non_ascii(i); i < l.size(); i = l.prochaine_non_ascii(i + 1)) r.push_back(i);
+    return r;
+  };
+  for (const bool en_bloc : {true, false}) {
+    TMemoryFile f(chemin("hauts.txt"));
+    ASSERT_TRUE(f.Charger(true));
+    if (!en_bloc) f.lignes.vecteur();
+    ASSERT_EQ(f.lignes.en_bloc(), en_bloc);
+    ASSERT_EQ(f.lignes.size(), 8u);
+    EXPECT_EQ(hauts(f.lignes, 0), (std::vector<size_t>{1, 2, 4, 6}));
+    EXPECT_EQ(hauts(f.lignes, 5), (std::vector<size_t>{6}));
+    f.lignes.raccourcir(2, 70);
+    f.lignes.raccourcir(6, 1);
+    EXPECT_EQ(hauts(f.lignes, 0), (std::vector<size_t>{1, 4}));
+    EXPECT_EQ(f.lignes.prochaine_non_ascii(5), 8u);
+    EXPECT_EQ(f.lignes.prochaine_non_ascii(9), 8u);
+  }
+}
+
 TEST_F(FichierMemoire, CountOnTheFirstLine) {
   ecrire_brut("compte.txt", "12 entities\nA\nB\n");
   TMemoryFile f(chemin("compte.txt"));
