@@ -60,10 +60,20 @@ std::string prefixe_rapport(TFicheEntites* t) {
 
 }  // namespace
 
-std::string normaliser_nom(const std::string& texte) {
-  std::string t = alphabet_latin() ? trim_espaces(texte) : texte;
-  if (est_iso_8859_1()) t = minuscules(t);
+namespace {
+
+// normaliser_nom with the settings it depends on already known (a report normalises tens of
+// thousands of names under the same ones).
+std::string normaliser_nom_selon(const std::string& texte, bool latin, bool iso_8859_1) {
+  std::string t = latin ? trim_espaces(texte) : texte;
+  if (iso_8859_1) t = minuscules(t);
   return t;
+}
+
+}  // namespace
+
+std::string normaliser_nom(const std::string& texte) {
+  return normaliser_nom_selon(texte, alphabet_latin(), est_iso_8859_1());
 }
 
 std::string cle_nom_prenom(Alo* entite) {
@@ -152,14 +162,6 @@ int distance_bornee(std::string_view a, std::string_view b, int borne) {
 
 // The smaller of the two one-way distances when it is within `borne`, else a value above it.
 int distance_symetrique_bornee(std::string_view a, std::string_view b, int borne) {
-  // A common start costs nothing either way and leaves both walks where they would begin on
-  // what follows it (every test of the walk compares places relative to the same start).
-  size_t commun = 0;
-  const size_t plus_court = std::min(a.size(), b.size());
-  while (commun < plus_court && a[commun] == b[commun]) ++commun;
-  if (commun == a.size() && commun == b.size()) return 0;
-  a.remove_prefix(commun);
-  b.remove_prefix(commun);
   const int aller = distance_bornee(a, b, borne);
   if (aller == 0) return 0;
   return std::min(aller, distance_bornee(b, a, std::min(borne, aller)));
@@ -372,7 +374,7 @@ class ClesRapport {
   // The normalised name and first name, each after its length, then the affiliation's text.
   void ajouter_cle_exacte(Alo* nom, Alo* prenom, Alo* affiliation) {
     for (Alo* valeur : {nom, prenom}) {
-      const std::string v = normaliser_nom(AloToTexte(valeur));
+      const std::string v = normaliser_nom_selon(AloToTexte(valeur), latin_, iso_8859_1_);
       const auto longueur = static_cast<uint32_t>(v.size());
       cles_.append(reinterpret_cast<const char*>(&longueur), sizeof longueur);
       cles_ += v;
@@ -391,6 +393,7 @@ class ClesRapport {
   }
 
   TFicheEntites* t_;
+  const bool latin_ = alphabet_latin(), iso_8859_1_ = est_iso_8859_1();
   bool approche_ = false;
   std::string cles_;
   std::vector<uint32_t> debut_cle_;
