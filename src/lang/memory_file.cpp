@@ -105,6 +105,45 @@ struct TableFeeder {
 constexpr TableFeeder TABLE_FEEDER;
 inline bool car_a_examiner(char c) { return TABLE_FEEDER.t[static_cast<unsigned char>(c)]; }
 
+// The first non-blank of a line that holds neither a control character nor the start of a
+// comment (";" when it ends the line, "!" when XML comments are removed: every "<!--" holds
+// one); the line's length when it is all blanks; npos for any other line, which the line
+// feeder then looks at the whole way. Read only, sixteen bytes at a time.
+size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml) {
+  const size_t n = s.size();
+  const char* const p = s.data();
+  size_t premier = n;
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // A NUL stands for a test that is off: it is a control character, found anyway.
+    const __m128i point_virgule = _mm_set1_epi8(pv ? ';' : '\0');
+    const __m128i exclamation = _mm_set1_epi8(xml ? '!' : '\0');
+    const __m128i blanc = _mm_set1_epi8(' ');
+    for (;; i += 16) {
+      // The last block is the line's last sixteen bytes, some of them seen already.
+      const size_t base = i + 16 <= n ? i : n - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+      const __m128i controles = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+      const __m128i debuts = _mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation));
+      if (_mm_movemask_epi8(_mm_or_si128(controles, debuts))) return std::string_view::npos;
+      if (premier == n) {
+        const unsigned autres = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & 0xFFFFu;
+        if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
+      }
+      if (base + 16 >= n) return premier;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (static_cast<unsigned char>(c) < 32 || (pv && c == ';') || (xml && c == '!'))
+      return std::string_view::npos;
+    if (premier == n && c != ' ') premier = i;
+  }
+  return premier;
+}
+
 // The room of the last text block given back, and of the last bounds of its lines, kept
 // for the next load (up to a few megabytes): a file of megabytes is not given fresh memory,
 // page by page, at every load.
@@ -379,6 +418,14 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     if (source[0] == MARQUE_FIN) {
       ligne_courante.assign(source);
       return;
+    }
+    // Most lines are taken as they stand, their leading blanks passed over.
+    const size_t simple = premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
+    if (simple != std::string_view::npos) {
+      ligne_courante.assign(source);
+      colonne = static_cast<int>(simple) + 1;
+      if (colonne <= longueur) return;
+      continue;
     }
     // One walk, copying the line into the current line: control characters become blanks,
     // leading blanks are passed over, and a comment outside double quotes ends the line

@@ -270,6 +270,41 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
   EXPECT_EQ(g.encodage_alternatif, "");
 }
 
+// Lines of every length and indent, plain or with a tab, a ";" or a "!" at every place: the
+// feeder takes a plain line as it stands and looks at the others whole, with the same result
+// as the rules give (tabs as blanks, ";" ending the line, a "!" that starts no comment kept).
+TEST_F(FichierMemoire, FeederTakesEveryLineAsItsRulesGive) {
+  auto attendu = [](std::string l, bool pv) {
+    for (char& c : l)
+      if (c == '\t') c = ' ';
+    if (pv && l.find(';') != std::string::npos) l.resize(l.find(';'));
+    const size_t d = l.find_first_not_of(' ');
+    return d == std::string::npos ? std::vector<std::string>{} : std::vector<std::string>{l.substr(d)};
+  };
+  for (size_t longueur = 1; longueur <= 40; ++longueur) {
+    for (size_t blancs = 0; blancs <= 20; ++blancs) {
+      std::string ligne(blancs, ' ');
+      for (size_t k = 0; k < longueur; ++k) ligne += static_cast<char>('a' + k % 26);
+      struct Sorte {
+        char c;
+        bool pv, xml;
+      };
+      for (const Sorte& sorte : {Sorte{'\0', true, true}, Sorte{'\t', false, true}, Sorte{';', true, false},
+                                 Sorte{'!', false, true}}) {
+        for (size_t place = 0; place <= ligne.size(); ++place) {
+          std::string l = ligne;
+          if (sorte.c && place < l.size()) l[place] = sorte.c;
+          else if (sorte.c) continue;
+          TMemoryFile f("essai.txt");
+          f.lignes = {l};
+          ASSERT_EQ(lignes_lues(f, sorte.pv, sorte.xml), attendu(l, sorte.pv)) << "\"" << l << "\"";
+          if (!sorte.c) break;  // the plain line once
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FichierMemoire, InitResetsEverything) {
   TMemoryFile f("x.txt", '1');
   f.lignes = {"a", "b"};
