@@ -118,16 +118,6 @@ inline void mots_courts(const char* p, size_t n, const char* lisible, uint64_t& 
 }
 
 #if defined(__SSE2__)
-// The bytes of 16 that the line feeder looks at (control characters, double quotes, ";"),
-// one bit each.
-inline unsigned octets_de_ligne(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i controle = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-  const __m128i speciaux = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controle, speciaux)));
-}
-
 // The bytes of 16 that end a bare token (blank, double quote, apostrophe, parentheses,
 // brackets, braces), one bit each: "(" and ")" differ by the lowest bit, "[" and "{", "]"
 // and "}" by the bit 0x20.
@@ -291,18 +281,40 @@ class Lecteur {
       const size_t debut = i;
       size_t coupe = taille;
       bool entre_guillemets = false;
-      for (; i < taille; ++i) {
+      bool coupee = false;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: straight to the next byte that matters to the feeder.
-        if (i + 16 <= taille) {
-          const unsigned octets = octets_de_ligne(brut + i);
-          if (octets == 0) {
-            i += 15;
-            continue;
+      // Sixteen bytes at a time: the double quotes of a block only flip the quoted state (by
+      // the parity of their count), and a ";" in it is told inside or outside quotes by the
+      // quotes before it (a prefix exclusive or of their bits).
+      for (; i + 16 <= taille; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(brut + i));
+        const auto guillemets =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        const auto points_virgules =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(';'))));
+        const auto controles = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v)));
+        if (points_virgules) {
+          unsigned dedans = guillemets;  // bit k: an odd count of quotes up to k
+          dedans ^= dedans << 1;
+          dedans ^= dedans << 2;
+          dedans ^= dedans << 4;
+          dedans ^= dedans << 8;
+          if (entre_guillemets) dedans = ~dedans;
+          const unsigned dehors = points_virgules & ~dedans & 0xFFFFu;
+          if (dehors) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(dehors));
+            coupe = i + k;
+            if (controles & ((1u << k) - 1)) controle = true;
+            coupee = true;
+            break;
           }
-          i += static_cast<size_t>(__builtin_ctz(octets));
         }
+        if (controles) controle = true;
+        if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
+      }
 #endif
+      for (; !coupee && i < taille; ++i) {
         const char c = brut[i];
         if (!est(c, LIGNE)) continue;
         if (c == '"')

@@ -195,6 +195,26 @@ TEST_F(Syntaxe, TokensEndAtEveryDelimiterWhereverTheyStand) {
   }
 }
 
+// A ";" inside quotes is text and the first one outside quotes starts the comment, wherever
+// the quotes and the ";" fall in the blocks of sixteen bytes the feeder looks at.
+TEST_F(Syntaxe, SemicolonsInsideAndOutsideQuotesAtEveryPlace) {
+  for (size_t decalage = 0; decalage < 20; ++decalage) {
+    for (size_t longueur = 1; longueur < 20; ++longueur) {
+      std::string ligne = "(" + std::string(decalage, ' ');
+      std::string attendu = "(";
+      for (size_t k = 0; k < 4; ++k) {
+        std::string t(longueur, static_cast<char>('a' + k));
+        t.insert(k % longueur, ";");
+        ligne += "\"" + t + "\"" + (k == 1 ? "\t" : " ");
+        attendu += (k ? " \"" : "\"") + t + "\"";
+      }
+      ligne += "; (a comment with \" a quote";
+      SCOPED_TRACE(ligne);
+      EXPECT_EQ(formes({ligne, ")"}), attendu + ")");
+    }
+  }
+}
+
 TEST_F(Syntaxe, LineFeederCommentsAndMarkers) {
   struct Cas {
     std::vector<std::string> lignes;
