@@ -497,13 +497,30 @@ class Lecteur {
     vues |= bit;
   }
 
+  // The first double quote, grave accent or backslash of the line from i on (before n), n
+  // when there is none: sixteen bytes at a time where the line's memory allows it.
+  size_t fin_de_texte_simple(const char* l, size_t i, size_t n) const {
+#if defined(__SSE2__)
+    while (i + 16 <= n || (i < n && lisible_ - (l + i) >= 16)) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + i));
+      const auto m = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('`'))),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+      if (m) return std::min(i + static_cast<size_t>(__builtin_ctz(m)), n);
+      i += 16;
+    }
+    if (i >= n) return n;
+#endif
+    while (i < n && !est(l[i], TEXTE)) ++i;
+    return i;
+  }
+
   Alo* lire_texte() {
     const char* l = ligne_;
     const size_t n = static_cast<size_t>(longueur_);
     const size_t debut = static_cast<size_t>(pos_) + 1;  // the character after the quote
     // Most texts hold no escape: they are taken from the line as they stand.
-    size_t j = debut;
-    while (j < n && !est(l[j], TEXTE)) ++j;
+    const size_t j = fin_de_texte_simple(l, debut, n);
     if (j < n && l[j] == '"' && !(j + 1 < n && l[j + 1] == '"')) {
       pos_ = static_cast<int>(j) + 1;
       const size_t taille = j - debut;
@@ -522,10 +539,9 @@ class Lecteur {
     size_t i = j;
     for (;;) {
       // Plain characters are copied by runs.
-      j = i;
-      while (j < n && !est(l[j], TEXTE)) ++j;
-      t.append(l + i, j - i);
-      i = j;
+      const size_t fin = fin_de_texte_simple(l, i, n);
+      t.append(l + i, fin - i);
+      i = fin;
       if (i >= n) {
         pos_ = static_cast<int>(n);
         erreur("chaine d\xe9passant la fin de la ligne");

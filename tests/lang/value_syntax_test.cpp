@@ -215,6 +215,30 @@ TEST_F(Syntaxe, SemicolonsInsideAndOutsideQuotesAtEveryPlace) {
   }
 }
 
+// Texts of every length with a double quote, a grave accent, a backslash or a brace at every
+// place read back as they were printed, alone (the text's end near the end of the memory) and
+// on a line of a file followed by a comment; a text that runs past its line is an error.
+TEST_F(Syntaxe, TextsWithEscapesAtEveryPlaceReadBack) {
+  for (size_t longueur = 0; longueur <= 40; ++longueur) {
+    for (const char special : {'"', '`', '\\', '['}) {
+      for (size_t place = 0; place <= longueur; ++place) {
+        std::string t(longueur, 'x');
+        if (longueur > 0) t[(place == longueur ? 0 : place)] = static_cast<char>('a' + place % 26);
+        t.insert(place, 1, special);
+        Alo* v = StrToChaine(t);
+        const std::string ecrit = AloToStrOpt("R", v);
+        liberer(v);
+        SCOPED_TRACE(ecrit);
+        EXPECT_EQ(lu(ecrit), ecrit);
+        EXPECT_EQ(formes({"  " + ecrit + " ; \"(", ecrit}), ecrit + " | " + ecrit);
+      }
+    }
+    const ErreurLue e = erreur_fichier({"(\"" + std::string(longueur, 'x'), "\")"});
+    EXPECT_EQ(e.message.substr(0, e.message.find(" (ligne")).substr(e.message.find("\r\n") + 2),
+              "chaine d\xe9passant la fin de la ligne");
+  }
+}
+
 TEST_F(Syntaxe, LineFeederCommentsAndMarkers) {
   struct Cas {
     std::vector<std::string> lignes;
