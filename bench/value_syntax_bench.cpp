@@ -22,11 +22,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace valdore;
 
@@ -35,7 +38,7 @@ namespace {
 const char* const NOMS[] = {"DUPONT", "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT",
                             "RICHARD", "PETIT", "DURAND", "LEROY", "MOREAU", "SIMON"};
 const char* const PRENOMS[] = {"Jean", "Marie", "Pierre", "Sophie", "Luc", "Claire",
-                               "Hugo", "L\xe9a", "No\xebl", "Zo\xe9"};
+                               "Hugo", "L\xe9" "a", "No\xebl", "Zo\xe9"};
 const char* const CLUBS[] = {"PARIS ESCRIME", "LYON CE", "CE MARSEILLE", "BORDEAUX SE",
                              "US METZ", "CE TOULOUSE", "ASPTT NANCY", "CS BREST"};
 const char* const NATIONS[] = {"FRA", "ITA", "GER", "HUN", "USA", "KOR", "JPN", "RUS"};
@@ -182,18 +185,29 @@ void refroidir_caches() {
   benchmark::DoNotOptimize(autre->data());
 }
 
+// A file of this process in the temporary folder.
+std::string chemin_temporaire(const std::string& nom) {
+  return (std::filesystem::temp_directory_path() /
+          ("valdore_bench_" + nom + "_" + std::to_string(::getpid()) + ".vdw"))
+      .string();
+}
+
 // The memory file of the competition as the program has it after loading the file from the
-// disk (the reading itself is what is timed).
-void charger(TMemoryFile& m, const Fichier& f) {
+// disk (the reading itself is what is timed); false when it cannot be loaded.
+bool charger(TMemoryFile& m, const Fichier& f) {
   std::ofstream(m.nom_fichier, std::ios::binary) << f.texte << "\r\n";
-  if (!m.Charger(false)) std::fprintf(stderr, "cannot load %s\n", m.nom_fichier.c_str());
+  const bool charge = m.Charger(false);
   std::remove(m.nom_fichier.c_str());
+  return charge;
 }
 
 void BM_lire_tas_neuf(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
-  TMemoryFile m("/tmp/valdore_bench_tas_neuf.vdw");
-  charger(m, f);
+  TMemoryFile m(chemin_temporaire("tas_neuf"));
+  if (!charger(m, f)) {
+    state.SkipWithError("the competition file could not be loaded");
+    return;
+  }
   lecture_tas_neuf = mesurer_lecture(state, f, m, refroidir_caches);
 }
 
@@ -279,8 +293,11 @@ struct Fragmentation {
 void BM_lire_tas_fragmente(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
   static Fragmentation* fragmentation = new Fragmentation();
-  TMemoryFile m("/tmp/valdore_bench_tas_fragmente.vdw");
-  charger(m, f);
+  TMemoryFile m(chemin_temporaire("tas_fragmente"));
+  if (!charger(m, f)) {
+    state.SkipWithError("the competition file could not be loaded");
+    return;
+  }
   const Lectures l = mesurer_lecture(state, f, m, [] {
     fragmentation->entre_lectures();
     refroidir_caches();
