@@ -487,6 +487,32 @@ TEST_F(LecteurXml, OrderRepeatedAttributesAndBlankReduction) {
   liberer(r);
 }
 
+// Names of every length up to 20, with digits, "-", "." or ":" at every place, end at each
+// character that ends a name ("=", a blank, ">", "/"), the name looked at eight bytes at a
+// time: the attributes' names come out whole, and the walked elements' closing tags match.
+TEST_F(LecteurXml, NamesEndWhereverTheirEndFalls) {
+  for (size_t longueur = 1; longueur <= 20; ++longueur) {
+    for (const char autre : {'7', '-', '.', ':'}) {
+      for (size_t place = 0; place < longueur; ++place) {
+        std::string nom(longueur, 'q');
+        if (place > 0) nom[place] = autre;  // a name begins with a letter
+        SCOPED_TRACE(nom);
+        Alo* r = lire_texte(std::string(ENTETE) + "<r><L><Tireur " + nom + "=\"1\" " + nom +
+                            "b =\"2\"/><X" + nom + "/><Y" + nom + "></Y" + nom + "><Tireur z" + nom +
+                            "=\"3\"></Tireur></L></r>");
+        const auto tireurs = elements(r, "tireur");
+        ASSERT_EQ(tireurs.size(), 2u);
+        std::string bas = nom;
+        for (char& c : bas) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(attr(tireurs[0], bas.c_str()), "1");
+        EXPECT_EQ(attr(tireurs[0], (bas + "b").c_str()), "2");
+        EXPECT_EQ(attr(tireurs[1], ("z" + bas).c_str()), "3");
+        liberer(r);
+      }
+    }
+  }
+}
+
 TEST_F(LecteurXml, WantedDepthAndEmptyChildren) {
   const std::string doc = std::string(ENTETE) +
                           "<!DOCTYPE r>\n"
