@@ -132,21 +132,6 @@ constexpr FinsDeNomOuNul FINS_DE_NOM_OU_NUL;
 inline size_t fin_du_nom(const std::string& l, size_t p, size_t n) {
   if (p >= n) return n;
   const char* const d = l.c_str();
-  // Eight bytes at a time while the string holds them: a name is mostly letters, bytes with
-  // the bit 0x40 set, which none of the bytes that end a name has; at the first other byte
-  // the table decides (a digit or a "-" goes on).
-  for (const size_t taille = l.size(); p + 8 <= taille;) {
-    uint64_t mot;
-    std::memcpy(&mot, d + p, 8);
-    const uint64_t autres = ~mot & 0x4040404040404040ULL;
-    if (autres == 0) {
-      p += 8;
-      continue;
-    }
-    p += static_cast<size_t>(__builtin_ctzll(autres)) / 8;
-    if (FINS_DE_NOM_OU_NUL.t[static_cast<unsigned char>(d[p])]) return p < n ? p : n;
-    ++p;
-  }
   while (!FINS_DE_NOM_OU_NUL.t[static_cast<unsigned char>(d[p])]) ++p;
   return p < n ? p : n;
 }
