@@ -667,10 +667,9 @@ class Lecteur {
     return s;
   }
 
-  // A token that jeton_est_nombre accepted. The caret of a number too large stays at the
-  // token's first character.
+  // A token that jeton_est_nombre accepted and entier_court did not (the caller tried it
+  // first). The caret of a number too large stays at the token's first character.
   Alo* lire_nombre(std::string_view jeton) {
-    if (Alo* e = entier_court(jeton)) return e;
     size_t i = 0;
     bool negatif = false;
     if (jeton[0] == '+' || jeton[0] == '-') {
