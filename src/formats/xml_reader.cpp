@@ -81,8 +81,6 @@ namespace {
 
 // lire_valeur_attribut into the text given (its room kept).
 void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
-// lire_nom_xml as a view into the current line (valid until the line changes).
-std::string_view nom_xml_vue(TMemoryFile& f);
 
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
@@ -132,8 +130,38 @@ constexpr FinsDeNomOuNul FINS_DE_NOM_OU_NUL;
 inline size_t fin_du_nom(const std::string& l, size_t p, size_t n) {
   if (p >= n) return n;
   const char* const d = l.c_str();
-  while (!FINS_DE_NOM_OU_NUL.t[static_cast<unsigned char>(d[p])]) ++p;
+  const bool* const t = FINS_DE_NOM_OU_NUL.t;
+  // Four bytes a round, each looked at only once the one before it goes on the name (so that
+  // nothing past the closing NUL is read).
+  for (;; p += 4) {
+    if (t[static_cast<unsigned char>(d[p])]) break;
+    if (t[static_cast<unsigned char>(d[p + 1])]) {
+      p += 1;
+      break;
+    }
+    if (t[static_cast<unsigned char>(d[p + 2])]) {
+      p += 2;
+      break;
+    }
+    if (t[static_cast<unsigned char>(d[p + 3])]) {
+      p += 3;
+      break;
+    }
+  }
   return p < n ? p : n;
+}
+
+// lire_nom_xml as a view into the current line (valid until the line changes). Every tag
+// reads one: inline.
+[[gnu::always_inline]] inline std::string_view nom_xml_vue(TMemoryFile& f) {
+  if (!sur_car(f)) return std::string_view();
+  const std::string& l = f.ligne_courante;
+  const int n = fin_ligne(f);
+  const int c =
+      static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) + 1;
+  const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  f.colonne = c;
+  return nom;
 }
 
 std::string position(const TMemoryFile& f) {
@@ -172,9 +200,14 @@ inline bool passer_blancs(TMemoryFile& f, bool mode) {
   return passer_blancs_lent(f, mode);
 }
 
-// passer_blancs where the text must go on: the end raises in both modes.
-inline void passer_blancs_requis(TMemoryFile& f, bool mode) {
-  if (!passer_blancs(f, mode)) erreur_xml(f, "EOF pendant une lecture", mode);
+[[noreturn, gnu::noinline, gnu::cold]] void erreur_fin_du_texte(const TMemoryFile& f, bool mode) {
+  erreur_xml(f, "EOF pendant une lecture", mode);
+}
+
+// passer_blancs where the text must go on: the end raises in both modes. Called between
+// every two marks of a tag: inline, its error out of line.
+[[gnu::always_inline]] inline void passer_blancs_requis(TMemoryFile& f, bool mode) {
+  if (!passer_blancs(f, mode)) erreur_fin_du_texte(f, mode);
 }
 
 // The name, lowered, is the symbol's (compared in place: closing tags are many).
@@ -671,11 +704,17 @@ void attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage, Attributs* at
     const size_t debut_nom = q;
     q = fin_du_nom(f.ligne_courante, q, n);
     const size_t fin_nom = q;
-    while (q < n && d[q] == ' ') ++q;
-    if (q >= n || d[q] != '=') break;
-    ++q;
-    while (q < n && d[q] == ' ') ++q;
-    if (q >= n || d[q] != '"') break;
+    // Mostly "=" and the quote follow the name at once (d[q + 1] is the line's or its
+    // closing NUL).
+    if (q + 1 < n && d[q] == '=' && d[q + 1] == '"') {
+      q += 1;
+    } else {
+      while (q < n && d[q] == ' ') ++q;
+      if (q >= n || d[q] != '=') break;
+      ++q;
+      while (q < n && d[q] == ' ') ++q;
+      if (q >= n || d[q] != '"') break;
+    }
     const size_t debut_valeur = ++q;
     bool blanc = false;
     q = guillemet_ou_entite(d, q, n, blanc);
@@ -946,25 +985,6 @@ std::string chercher_alternatif(const TMemoryFile& f) {
        i < f.lignes.size(); ++i)
     if (examiner(f.lignes.vue(i))) return trouve;
   return trouve;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-// Helpers
-
-namespace {
-
-// lire_nom_xml as a view into the current line (valid until the line changes).
-std::string_view nom_xml_vue(TMemoryFile& f) {
-  if (!sur_car(f)) return std::string_view();
-  const std::string& l = f.ligne_courante;
-  const int n = fin_ligne(f);
-  const int c =
-      static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) + 1;
-  const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
-  f.colonne = c;
-  return nom;
 }
 
 }  // namespace
