@@ -82,25 +82,62 @@ namespace {
 // lire_valeur_attribut into the text given (its room kept).
 void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
 
+// The reader reads the current line through f.ligne_xml (see TMemoryFile::LigneSuivanteXml),
+// within a LectureXml.
+
+// The current line.
+inline std::string_view ligne(const TMemoryFile& f) { return std::string_view(f.ligne_xml, f.taille_xml); }
+
+// The current line is the end marker.
+inline bool a_la_fin(const TMemoryFile& f) { return f.taille_xml > 0 && f.ligne_xml[0] == MARQUE_FIN; }
+
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
-  const int n = static_cast<int>(f.ligne_courante.size());
+  const int n = static_cast<int>(f.taille_xml);
   return f.longueur < n ? f.longueur : n;
 }
 
 // The reader stands on a character of the current line.
 inline bool sur_car(const TMemoryFile& f) {
-  return !f.a_la_fin() && f.colonne >= 1 && f.colonne <= fin_ligne(f);
+  return !a_la_fin(f) && f.colonne >= 1 && f.colonne <= fin_ligne(f);
 }
 
-inline char car(const TMemoryFile& f) {
-  return f.ligne_courante[static_cast<size_t>(f.colonne - 1)];
-}
+inline char car(const TMemoryFile& f) { return f.ligne_xml[static_cast<size_t>(f.colonne - 1)]; }
 
 // The character after the current one on the same line, or 0.
 inline char car_suivant(const TMemoryFile& f) {
-  return f.colonne + 1 <= fin_ligne(f) ? f.ligne_courante[static_cast<size_t>(f.colonne)] : '\0';
+  return f.colonne + 1 <= fin_ligne(f) ? f.ligne_xml[static_cast<size_t>(f.colonne)] : '\0';
 }
+
+// One call of the reader on a memory file, for as long as it lasts: the outermost one
+// starts from ligne_courante and leaves the current line there when it ends, so that
+// whatever reads the file between two calls (or after a failed one) finds it as always.
+class LectureXml {
+ public:
+  explicit LectureXml(TMemoryFile& f) : f_(f) {
+    if (f_.lectures_xml++ == 0) {
+      f_.xml_en_place = false;
+      f_.ligne_xml = f_.ligne_courante.data();
+      f_.taille_xml = f_.ligne_courante.size();
+    }
+  }
+  LectureXml(const LectureXml&) = delete;
+  LectureXml& operator=(const LectureXml&) = delete;
+  ~LectureXml() {
+    if (--f_.lectures_xml != 0 || !f_.xml_en_place) return;
+    try {
+      f_.FixerLigneXml();
+    } catch (...) {
+      // No room to copy the line: the current line is left empty rather than wrong.
+      f_.xml_en_place = false;
+      f_.ligne_courante.clear();
+      noter_exception_avalee("LectureXml: copying the current line back");
+    }
+  }
+
+ private:
+  TMemoryFile& f_;
+};
 
 // The character is in the text (values are short: a plain loop beats a library search).
 inline bool contient(const std::string& t, char c) {
@@ -119,17 +156,19 @@ struct FinsDeNom {
 constexpr FinsDeNom FINS_DE_NOM;
 inline bool fin_de_nom(char c) { return FINS_DE_NOM.t[static_cast<unsigned char>(c)]; }
 
-// The same with the NUL that ends every string.
+// The same with the NUL that ends every string and the line ends (CR, LF) that end a line
+// in the loaded text: a name at the end of a line stops there. (No line holds either within
+// its usable length: the feeder makes control characters blanks, and takes no line that
+// holds one as it stands.)
 struct FinsDeNomOuNul : FinsDeNom {
-  constexpr FinsDeNomOuNul() { t[0] = true; }
+  constexpr FinsDeNomOuNul() { t[0] = t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>('\n')] = true; }
 };
 constexpr FinsDeNomOuNul FINS_DE_NOM_OU_NUL;
 
-// The end of the name that starts at p, within the first n characters of the line (names are
-// short: a plain loop, which the string's closing NUL stops when nothing else does).
-inline size_t fin_du_nom(const std::string& l, size_t p, size_t n) {
+// The end of the name that starts at p, within the first n characters of the line d (names
+// are short: a plain loop, which the line's end stops when nothing else does).
+inline size_t fin_du_nom(const char* d, size_t p, size_t n) {
   if (p >= n) return n;
-  const char* const d = l.c_str();
   const bool* const t = FINS_DE_NOM_OU_NUL.t;
   // Four bytes a round, each looked at only once the one before it goes on the name (so that
   // nothing past the closing NUL is read).
@@ -155,11 +194,11 @@ inline size_t fin_du_nom(const std::string& l, size_t p, size_t n) {
 // reads one: inline.
 [[gnu::always_inline]] inline std::string_view nom_xml_vue(TMemoryFile& f) {
   if (!sur_car(f)) return std::string_view();
-  const std::string& l = f.ligne_courante;
+  const char* const l = f.ligne_xml;
   const int n = fin_ligne(f);
   const int c =
       static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) + 1;
-  const std::string_view nom(l.data() + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
+  const std::string_view nom(l + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;
 }
@@ -173,29 +212,34 @@ std::string position(const TMemoryFile& f) {
   lever_erreur(message + position(f), mode);
 }
 
+// erreur_lecture, which shows the current line: the line put in ligne_courante first.
+[[noreturn]] void erreur_lecture_xml(TMemoryFile& f, const std::string& message) {
+  f.FixerLigneXml();
+  erreur_lecture(f, message);
+}
+
 // Passes over blanks across lines. True on a character; false at the end of the text (with
 // the mode flag, the end raises "EOF pendant une lecture").
 bool passer_blancs_lent(TMemoryFile& f, bool mode) {
   for (;;) {
-    if (f.a_la_fin()) {
+    if (a_la_fin(f)) {
       if (mode) erreur_xml(f, "EOF pendant une lecture", mode);
       return false;
     }
-    const std::string& l = f.ligne_courante;
+    const char* const l = f.ligne_xml;
     const int n = fin_ligne(f);
     int c = f.colonne < 1 ? 1 : f.colonne;
     while (c <= n && l[static_cast<size_t>(c - 1)] == ' ') ++c;
     f.colonne = c;
     if (c <= n) return true;
-    f.LigneSuivante(false, true);
+    f.LigneSuivanteXml(true);
   }
 }
 
 // Mostly the reader already stands on a character: that case costs a test.
 inline bool passer_blancs(TMemoryFile& f, bool mode) {
   const int c = f.colonne;
-  if (c >= 1 && c <= fin_ligne(f) && f.ligne_courante[static_cast<size_t>(c - 1)] != ' ' &&
-      !f.a_la_fin())
+  if (c >= 1 && c <= fin_ligne(f) && f.ligne_xml[static_cast<size_t>(c - 1)] != ' ' && !a_la_fin(f))
     return true;
   return passer_blancs_lent(f, mode);
 }
@@ -225,12 +269,14 @@ bool egal_nom(std::string_view nom, const Symbole* s) {
 void oter_commentaires_reste(TMemoryFile& f) {
   bool entre_guillemets = false;
   for (int p = f.colonne; p <= fin_ligne(f); ++p) {
-    const char c = f.ligne_courante[static_cast<size_t>(p - 1)];
+    const char c = f.ligne_xml[static_cast<size_t>(p - 1)];
     if (c == '"') {
       entre_guillemets = !entre_guillemets;
-    } else if (!entre_guillemets && c == '<' &&
-               f.ligne_courante.compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+    } else if (!entre_guillemets && c == '<' && ligne(f).compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+      // The comment is taken out of ligne_courante.
+      f.FixerLigneXml();
       sauter_commentaire_xml(f, p);
+      f.FixerLigneXml();
       --p;
     }
   }
@@ -690,8 +736,8 @@ bool est_encoding(std::string_view nom) {
 // general reading, from the attribute where it begins.
 void attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage, Attributs* attributs,
                             NomsParPlace& noms, size_t& place) {
-  if (f.a_la_fin() || f.colonne < 1) return;
-  const char* const d = f.ligne_courante.data();
+  if (a_la_fin(f) || f.colonne < 1) return;
+  const char* const d = f.ligne_xml;
   const auto n = static_cast<size_t>(fin_ligne(f));
   size_t p = static_cast<size_t>(f.colonne - 1);
   for (;; ++place) {
@@ -702,7 +748,7 @@ void attributs_sur_la_ligne(TMemoryFile& f, std::string& encodage, Attributs* at
       break;
     }
     const size_t debut_nom = q;
-    q = fin_du_nom(f.ligne_courante, q, n);
+    q = fin_du_nom(d, q, n);
     const size_t fin_nom = q;
     // Mostly "=" and the quote follow the name at once (d[q + 1] is the line's or its
     // closing NUL).
@@ -799,8 +845,8 @@ bool suit_fermeture(const TMemoryFile& f) {
   if (!sur_car(f) || car(f) != '<') return false;
   const int n = fin_ligne(f);
   int c = f.colonne + 1;
-  while (c <= n && f.ligne_courante[static_cast<size_t>(c - 1)] == ' ') ++c;
-  return c <= n && f.ligne_courante[static_cast<size_t>(c - 1)] == '/';
+  while (c <= n && f.ligne_xml[static_cast<size_t>(c - 1)] == ' ') ++c;
+  return c <= n && f.ligne_xml[static_cast<size_t>(c - 1)] == '/';
 }
 
 // One walk of parcourir_xml: the kinds added to the target, in order, so that a failed walk
@@ -976,9 +1022,8 @@ std::string chercher_alternatif(const TMemoryFile& f) {
     }
     return false;
   };
-  if (!f.a_la_fin() && f.colonne >= 1 &&
-      static_cast<size_t>(f.colonne) <= f.ligne_courante.size() + 1) {
-    if (examiner(std::string_view(f.ligne_courante).substr(static_cast<size_t>(f.colonne - 1))))
+  if (!a_la_fin(f) && f.colonne >= 1 && static_cast<size_t>(f.colonne) <= f.taille_xml + 1) {
+    if (examiner(ligne(f).substr(static_cast<size_t>(f.colonne - 1))))
       return trouve;
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
@@ -989,9 +1034,13 @@ std::string chercher_alternatif(const TMemoryFile& f) {
 
 }  // namespace
 
-std::string lire_nom_xml(TMemoryFile& f) { return std::string(nom_xml_vue(f)); }
+std::string lire_nom_xml(TMemoryFile& f) {
+  const LectureXml lecture(f);
+  return std::string(nom_xml_vue(f));
+}
 
 void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool mode) {
+  const LectureXml lecture(f);
   nom.assign(nom_xml_vue(f));
   if (!passer_blancs(f, mode) || car(f) != '=') erreur_xml(f, "attribut non suivi de =", mode);
   ++f.colonne;
@@ -1007,6 +1056,7 @@ void lire_attribut(TMemoryFile& f, std::string& nom, std::string& valeur, bool m
 }
 
 std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) {
+  const LectureXml lecture(f);
   if (!objet) return lire_attributs_dans(f, mode, nullptr);
   Attributs attributs;
   const std::string encodage = lire_attributs_dans(f, mode, &attributs);
@@ -1015,6 +1065,7 @@ std::string lire_attributs(TMemoryFile& f, bool mode, Alo* objet, bool reduire) 
 }
 
 std::string lire_valeur_attribut(TMemoryFile& f, bool mode) {
+  const LectureXml lecture(f);
   std::string valeur;
   lire_valeur_dans(f, mode, valeur);
   return valeur;
@@ -1026,19 +1077,18 @@ void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur) {
   valeur.clear();
   bool suite = false;
   for (;;) {
-    if (f.a_la_fin())
+    if (a_la_fin(f))
       erreur_xml(f,
                  "chaine non termin\xE9"
                  "e",
                  mode);
-    const std::string& l = f.ligne_courante;
+    const char* const d = f.ligne_xml;
     const int n = fin_ligne(f);
     const size_t debut = static_cast<size_t>(f.colonne < 1 ? 0 : f.colonne - 1);
     const size_t fin = static_cast<size_t>(n);
     if (debut < fin) {
       // Values are mostly short: their first bytes are looked at one by one, the rest of a
       // long one searched at once.
-      const char* const d = l.data();
       size_t p = debut;
       const size_t court = std::min(fin, debut + 32);
       while (p < court && d[p] != '"') ++p;
@@ -1047,14 +1097,14 @@ void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur) {
         p = q ? static_cast<size_t>(static_cast<const char*>(q) - d) : fin;
       }
       if (p < fin) {
-        valeur.append(l, debut, p - debut);
+        valeur.append(d + debut, p - debut);
         f.colonne = static_cast<int>(p) + 2;
         break;
       }
-      valeur.append(l, debut, fin - debut);
+      valeur.append(d + debut, fin - debut);
     }
     // The value goes on at the next line, joined with nothing between.
-    f.LigneSuivante(false, false);
+    f.LigneSuivanteXml(false);
     suite = true;
   }
   if (suite) oter_commentaires_reste(f);
@@ -1137,8 +1187,9 @@ std::string decoder_entites_xml(std::string_view v) {
 }
 
 void lire_balise_vide(TMemoryFile& f, bool mode, Symbole* parent) {
+  const LectureXml lecture(f);
   if (!sur_car(f) || car(f) != '<')
-    erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
+    erreur_lecture_xml(f, "Objet se terminant pas /> attendu et non obtenu");
   ++f.colonne;
   passer_blancs_requis(f, mode);
   lire_nom_xml(f);
@@ -1148,14 +1199,15 @@ void lire_balise_vide(TMemoryFile& f, bool mode, Symbole* parent) {
   if (car(f) == '/' && car_suivant(f) == '>') {
     f.colonne += 2;
   } else if (car(f) == '>' && parent) {
-    erreur_lecture(f, parent->nom + " : suppos\xE9 non classe contient des objets");
+    erreur_lecture_xml(f, parent->nom + " : suppos\xE9 non classe contient des objets");
   } else {
-    erreur_lecture(f, "Objet se terminant pas /> attendu et non obtenu");
+    erreur_lecture_xml(f, "Objet se terminant pas /> attendu et non obtenu");
   }
   passer_blancs(f, mode);
 }
 
 void sauter_elements_xml(TMemoryFile& f, bool mode, Symbole* parent) {
+  const LectureXml lecture(f);
   for (;;) {
     if (!passer_blancs(f, mode)) return;
     if (car(f) != '<' || suit_fermeture(f)) return;
@@ -1167,6 +1219,7 @@ void sauter_elements_xml(TMemoryFile& f, bool mode, Symbole* parent) {
 // The reading operations
 
 void lire_entete_xml(TMemoryFile& f, std::string& erreur, bool mode) {
+  const LectureXml lecture(f);
   erreur.clear();
   etat_xml().codage_texte.clear();
   etat_xml().alternatif.clear();
@@ -1174,11 +1227,10 @@ void lire_entete_xml(TMemoryFile& f, std::string& erreur, bool mode) {
     erreur = "First line does not contain <?xml";
     return;
   }
-  if (f.ligne_courante.compare(static_cast<size_t>(f.colonne - 1), 3, "\xEF\xBB\xBF") == 0)
-    f.colonne += 3;
+  if (ligne(f).compare(static_cast<size_t>(f.colonne - 1), 3, "\xEF\xBB\xBF") == 0) f.colonne += 3;
   const size_t debut = static_cast<size_t>(f.colonne - 1);
-  const size_t p = f.ligne_courante.find("<?xml", debut);
-  if (p == std::string::npos || p + 5 > static_cast<size_t>(fin_ligne(f))) {
+  const size_t p = ligne(f).find("<?xml", debut);
+  if (p == std::string_view::npos || p + 5 > static_cast<size_t>(fin_ligne(f))) {
     erreur = "First line does not contain <?xml";
     return;
   }
@@ -1196,12 +1248,13 @@ void lire_entete_xml(TMemoryFile& f, std::string& erreur, bool mode) {
 }
 
 void lire_doctype(TMemoryFile& f, Symbole*& nom, std::string& erreur, bool mode) {
+  const LectureXml lecture(f);
   nom = nullptr;
   erreur.clear();
   static const char* const marque = "<!DOCTYPE";
   bool present = passer_blancs(f, mode) && f.colonne + 8 <= fin_ligne(f);
   for (int k = 0; present && k < 9; ++k) {
-    const char c = f.ligne_courante[static_cast<size_t>(f.colonne - 1 + k)];
+    const char c = f.ligne_xml[static_cast<size_t>(f.colonne - 1 + k)];
     if (majuscule_car(c) != marque[k]) present = false;
   }
   if (!present) {
@@ -1223,6 +1276,7 @@ void lire_doctype(TMemoryFile& f, Symbole*& nom, std::string& erreur, bool mode)
 }
 
 void OuvrirStructureXML(TMemoryFile& f, Symbole*& racine, bool mode) {
+  const LectureXml lecture(f);
   racine = nullptr;
   if (!passer_blancs(f, mode) || car(f) != '<') erreur_xml(f, "OuvrirStructureXML, pas de <", mode);
   ++f.colonne;
@@ -1234,11 +1288,13 @@ void OuvrirStructureXML(TMemoryFile& f, Symbole*& racine, bool mode) {
 
 void lire_element_xml(TMemoryFile& f, Symbole* genre, Alo*& cible, bool mode, bool& a_contenu,
                       Symbole* nom_element) {
+  const LectureXml lecture(f);
   lire_element(f, genre, cible, mode, a_contenu, nom_element);
 }
 
 void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo*& cible,
                    int profondeur, int profondeur_voulue) {
+  const LectureXml lecture(f);
   Alo* const cible_initiale = cible;
   Parcours parcours(f, voulus, mode, cible);
   InternementDiffere& differe = internement_differe();
@@ -1262,6 +1318,7 @@ void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo
 
 Alo* lire_document_xml(TMemoryFile& f, Symbole* genre_racine, Alo* voulus, bool mode,
                        Symbole** racine, Symbole** doctype, int profondeur_voulue) {
+  const LectureXml lecture(f);
   std::string erreur;
   lire_entete_xml(f, erreur, mode);
   if (!erreur.empty()) lever_erreur(erreur, mode);
@@ -1441,6 +1498,7 @@ void convertir_ligne(LignesFichier& lignes, size_t i, const std::string& cible) 
 }  // namespace
 
 void convertir_encodage(TMemoryFile& f, std::string& erreur) {
+  const LectureXml lecture(f);
   erreur.clear();
   if (f.encodage_alternatif.empty()) f.encodage_alternatif = chercher_alternatif(f);
   std::string cible;
@@ -1466,9 +1524,14 @@ void convertir_encodage(TMemoryFile& f, std::string& erreur) {
   // The rest of the current line (a file on one line holds its whole content there), then
   // every following line, each converted in place: line numbers of later errors stay true
   // and values split over lines still join with nothing between.
+  // The current line is converted in ligne_courante (and a line that grows turns the loaded
+  // text into strings, where no line may be looked at in its place any more).
+  f.FixerLigneXml();
   const size_t debut = f.colonne < 1 ? 0 : static_cast<size_t>(f.colonne - 1);
   if (!f.a_la_fin() && debut < f.ligne_courante.size()) {
-    if (!convertir_reste_sur_place(f.ligne_courante, debut, cible)) {
+    const bool converti = convertir_reste_sur_place(f.ligne_courante, debut, cible);
+    f.FixerLigneXml();
+    if (!converti) {
       erreur = "conversion";
       return;
     }

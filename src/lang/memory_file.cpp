@@ -312,6 +312,9 @@ void TMemoryFile::Init() {
   mode = '?';
   position_cle = 1;
   numero_ligne = 0;
+  xml_en_place = false;
+  ligne_xml = ligne_courante.data();
+  taille_xml = 0;
 }
 
 bool TMemoryFile::Charger(bool rapport) {
@@ -400,7 +403,28 @@ bool TMemoryFile::Charger(bool rapport) {
 }
 
 void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
+  prendre_ligne(commentaires_pv, commentaires_xml, false);
+}
+
+void TMemoryFile::LigneSuivanteXml(bool commentaires_xml) {
+  prendre_ligne(false, commentaires_xml, true);
+}
+
+void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, bool en_place) {
   static const char fin_texte = MARQUE_FIN;
+  // With `en_place`, the line is shown through ligne_xml: in its place when it is taken as
+  // it stands, in ligne_courante otherwise.
+  xml_en_place = false;
+  struct Montrer {
+    TMemoryFile& f;
+    bool en_place;
+    ~Montrer() {
+      if (en_place && !f.xml_en_place) {
+        f.ligne_xml = f.ligne_courante.data();
+        f.taille_xml = f.ligne_courante.size();
+      }
+    }
+  } montrer{*this, en_place};
   for (;;) {
     std::string_view source;
     if (ligne_suivante >= 0 && static_cast<size_t>(ligne_suivante) < lignes.size()) {
@@ -422,10 +446,16 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
     // Most lines are taken as they stand, their leading blanks passed over.
     const size_t simple = premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
     if (simple != std::string_view::npos) {
-      ligne_courante.assign(source);
       colonne = static_cast<int>(simple) + 1;
-      if (colonne <= longueur) return;
-      continue;
+      if (colonne > longueur) continue;
+      if (en_place) {
+        ligne_xml = source.data();
+        taille_xml = source.size();
+        xml_en_place = true;
+      } else {
+        ligne_courante.assign(source);
+      }
+      return;
     }
     // One walk, copying the line into the current line: control characters become blanks,
     // leading blanks are passed over, and a comment outside double quotes ends the line
@@ -599,6 +629,15 @@ void sauter_commentaire_xml(TMemoryFile& f, int debut) {
     f.longueur = static_cast<int>(l.size());
     return;
   }
+}
+
+void TMemoryFile::FixerLigneXml() {
+  if (xml_en_place) {
+    ligne_courante.assign(ligne_xml, taille_xml);
+    xml_en_place = false;
+  }
+  ligne_xml = ligne_courante.data();
+  taille_xml = ligne_courante.size();
 }
 
 bool TMemoryFile::Sauver(bool /*drapeau*/) {

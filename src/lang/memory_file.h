@@ -132,6 +132,14 @@ class TMemoryFile : public Etranger {
   // The alternative encoding named by alt_encoding="..." inside an XML comment, for the
   // XML reader; empty when none was seen.
   std::string encodage_alternatif;
+  // The current line as the XML reader reads it: ligne_courante, or a line of the file that
+  // the feeder would take as it stands, looked at in its place instead of copied
+  // (LigneSuivanteXml). Only while the XML reader reads (lectures_xml counts its calls under
+  // way); when it returns, ligne_courante is the current line again.
+  const char* ligne_xml = nullptr;
+  size_t taille_xml = 0;
+  bool xml_en_place = false;
+  int lectures_xml = 0;
 
   explicit TMemoryFile(std::string nom, char mode = '?');
 
@@ -161,8 +169,20 @@ class TMemoryFile : public Etranger {
   // Never raises.
   bool Sauver(bool drapeau = false);
 
+  // LigneSuivante(false, commentaires_xml) seen through ligne_xml: a line that it would take
+  // as it stands is looked at in its place (ligne_courante is then left as it was); any other
+  // is made in ligne_courante. The line stays valid until the lines change.
+  void LigneSuivanteXml(bool commentaires_xml);
+  // The line that ligne_xml shows copied into ligne_courante when it stands in its place,
+  // and ligne_xml pointed at ligne_courante (again, after a change of it).
+  void FixerLigneXml();
+
   // For the readers: the current line is the end marker.
   bool a_la_fin() const { return !ligne_courante.empty() && ligne_courante[0] == MARQUE_FIN; }
+
+ private:
+  // LigneSuivante, the line shown through ligne_xml when `en_place`.
+  void prendre_ligne(bool commentaires_pv, bool commentaires_xml, bool en_place);
 };
 
 // TMemoryFile.Charger; then, when there is a line, n is the signed integer at the start of

@@ -513,6 +513,76 @@ TEST_F(LecteurXml, NamesEndWhereverTheirEndFalls) {
   }
 }
 
+// Lines of a loaded file are read in their place in the loaded text, where a line ends at
+// a CR or LF rather than at the end of a string. A document split at every place reads the
+// same (objects, or error and its place, and the line left current) whether its lines are
+// strings or the text loaded from a file with LF, CR LF or CR line ends.
+TEST_F(LecteurXml, LoadedTextReadsAsItsLines) {
+  const std::string corps =
+      "<r a=\"1\"><L><Tireur ID=\"1\" Nom=\"Du pont\" Prenom=\"A<!-- c -->B\"/>"
+      "<Tireur ID=\"2\" Club=\"X &amp; Y\"  Ville = \"Lyon\" /><!-- vu --><Arbitre ID=\"3\"/></L"
+      "><M><Arbitre ID=\"4\" x=\"1/></M></r>";
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const std::string chemin = dossier.path().toStdString() + "/lignes.xml";
+  // What a reading gives: the objects read or the error, and the current line after it.
+  const auto lire = [&](TMemoryFile& f) {
+    std::string r;
+    try {
+      Alo* o = lire_document_xml(f, sym("infoCompe"), voulus, false);
+      r = AloToStr(o);
+      liberer(o);
+    } catch (const erreur_gene& e) {
+      r = "error " + e.message();
+    }
+    return r + " | " + f.ligne_courante;
+  };
+  for (size_t coupe = 0; coupe <= corps.size(); ++coupe) {
+    const std::string texte = std::string(ENTETE) + corps.substr(0, coupe) + "\n" + corps.substr(coupe);
+    SCOPED_TRACE(texte);
+    TMemoryFile en_chaines("lignes.xml");
+    remplir(en_chaines, texte);
+    const std::string attendu = lire(en_chaines);
+    for (const char* fin : {"\n", "\r\n", "\r"}) {
+      std::string octets;
+      for (const char c : texte) octets += c == '\n' ? std::string(fin) : std::string(1, c);
+      std::ofstream(chemin, std::ios::binary) << octets;
+      TMemoryFile charge(chemin);
+      ASSERT_TRUE(charge.Charger(false));
+      ASSERT_TRUE(charge.lignes.en_bloc());
+      EXPECT_EQ(lire(charge), attendu) << "line end " << (fin[0] == '\n' ? "LF" : fin[1] ? "CR LF" : "CR");
+    }
+  }
+  // Whole, the document reads its elements up to the unclosed value.
+  TMemoryFile f("lignes.xml");
+  remplir(f, std::string(ENTETE) + corps);
+  EXPECT_NE(lire(f).find("chaine non termin\xE9"), std::string::npos);
+}
+
+// Between two calls of the reader the current line is the memory file's own: a caller that
+// reads element by element finds it there.
+TEST_F(LecteurXml, CurrentLineIsTheFilesBetweenCalls) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const std::string chemin = dossier.path().toStdString() + "/appels.xml";
+  std::ofstream(chemin, std::ios::binary) << ENTETE << "<r>\n  <Tireur ID=\"1\" Nom=\"A\"/>\n  <Tireur ID=\"2\"/>\n</r>\n";
+  TMemoryFile f(chemin);
+  ASSERT_TRUE(f.Charger(false));
+  std::string erreur;
+  lire_entete_xml(f, erreur, true);
+  ASSERT_EQ(erreur, "");
+  Symbole* racine = nullptr;
+  OuvrirStructureXML(f, racine, true);
+  EXPECT_EQ(f.ligne_courante, "<r>");
+  lire_attributs(f, true);
+  ASSERT_EQ(f.ligne_courante[static_cast<size_t>(f.colonne - 1)], '>');
+  ++f.colonne;
+  // The empty elements of the next lines, up to the closing tag.
+  sauter_elements_xml(f, true);
+  EXPECT_EQ(f.ligne_courante, "</r>");
+  EXPECT_EQ(f.colonne, 1);
+}
+
 TEST_F(LecteurXml, WantedDepthAndEmptyChildren) {
   const std::string doc = std::string(ENTETE) +
                           "<!DOCTYPE r>\n"
