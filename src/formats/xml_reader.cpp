@@ -233,6 +233,10 @@ bool passer_blancs_lent(TMemoryFile& f, bool mode) {
     f.colonne = c;
     if (c <= n) return true;
     f.LigneSuivanteXml(true);
+    // Mostly the feeder leaves the reader on a character.
+    if (!a_la_fin(f) && f.colonne >= 1 && f.colonne <= fin_ligne(f) &&
+        f.ligne_xml[static_cast<size_t>(f.colonne - 1)] != ' ')
+      return true;
   }
 }
 

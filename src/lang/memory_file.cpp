@@ -144,6 +144,46 @@ size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml) {
   return premier;
 }
 
+// A line that holds no comment start (as premier_de_ligne_simple) copied to d with its
+// control characters made blanks (tabs, mostly): its first non-blank, its length when it is
+// all blanks, npos when it holds a comment start (d then partly written).
+size_t copier_en_blanchissant(std::string_view s, char* d, bool pv, bool xml) {
+  const size_t n = s.size();
+  const char* const p = s.data();
+  size_t premier = n;
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i point_virgule = _mm_set1_epi8(pv ? ';' : '\0');
+    const __m128i exclamation = _mm_set1_epi8(xml ? '!' : '\0');
+    const __m128i blanc = _mm_set1_epi8(' ');
+    for (;; i += 16) {
+      const size_t base = i + 16 <= n ? i : n - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+      // (A NUL, which stands for a test that is off, goes the whole way: it is a control
+      // character that the feeder's walk makes a blank too.)
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation))))
+        return std::string_view::npos;
+      const __m128i blanchi = _mm_max_epu8(v, blanc);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), blanchi);
+      if (premier == n) {
+        const unsigned autres = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(blanchi, blanc))) & 0xFFFFu;
+        if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
+      }
+      if (base + 16 >= n) return premier;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    char c = p[i];
+    if ((pv && c == ';') || (xml && c == '!')) return std::string_view::npos;
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+    d[i] = c;
+    if (premier == n && c != ' ') premier = i;
+  }
+  return premier;
+}
+
 // The room of the last text block given back, and of the last bounds of its lines, kept
 // for the next load (up to a few megabytes): a file of megabytes is not given fresh memory,
 // page by page, at every load.
@@ -176,15 +216,20 @@ void rendre_a_la_reserve(Contenant& t) {
 }
 
 // The bounds of the lines of a text cut at CR LF, LF or CR, the ends found sixteen bytes at
-// a time: every CR or LF ends a line, except the LF of a CR LF.
-void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne>& bornes) {
+// a time: every CR or LF ends a line, except the LF of a CR LF. With them, for each line,
+// whether it holds no other control character nor "!" (LignesFichier::ordinaire).
+void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne>& bornes,
+                       std::vector<uint8_t>& ordinaires) {
   size_t debut = 0;
+  bool special = false;  // the line being cut holds such a character
   auto fin_en = [&](size_t q) {
     if (t[q] == '\n' && q > 0 && t[q - 1] == '\r' && debut == q) {
       debut = q + 1;
       return;
     }
     bornes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(q - debut)});
+    ordinaires.push_back(special ? 0 : 1);
+    special = false;
     debut = q + 1;
   };
   size_t i = 0;
@@ -193,14 +238,63 @@ void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne
   const __m128i cr = _mm_set1_epi8('\r');
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    unsigned m = static_cast<unsigned>(
+    // Control characters (line ends among them) and "!".
+    const auto speciaux_de = [&] {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v), _mm_cmpeq_epi8(v, _mm_set1_epi8('!')))));
+    };
+    const auto fins = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-    for (; m; m &= m - 1) fin_en(i + static_cast<size_t>(__builtin_ctz(m)));
+    if (!fins) {
+      // Within a line: nothing more to learn once the line is marked.
+      if (!special && speciaux_de()) special = true;
+      continue;
+    }
+    const unsigned speciaux = speciaux_de() & ~fins;
+    if (!speciaux) {
+      for (unsigned m = fins; m; m &= m - 1) fin_en(i + static_cast<size_t>(__builtin_ctz(m)));
+      continue;
+    }
+    // The others before each line end mark the line it ends; those after the last, the
+    // line that goes on.
+    unsigned autres = speciaux;
+    for (unsigned m = fins; m; m &= m - 1) {
+      const unsigned fin = m & (0u - m);
+      if (autres & (fin - 1)) special = true;
+      autres &= ~((fin << 1) - 1);
+      fin_en(i + static_cast<size_t>(__builtin_ctz(m)));
+    }
+    if (autres) special = true;
   }
 #endif
-  for (; i < n; ++i)
-    if (t[i] == '\n' || t[i] == '\r') fin_en(i);
-  if (debut < n) bornes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(n - debut)});
+  for (; i < n; ++i) {
+    const char c = t[i];
+    if (c == '\n' || c == '\r')
+      fin_en(i);
+    else if (static_cast<unsigned char>(c) < 32 || c == '!')
+      special = true;
+  }
+  if (debut < n) {
+    bornes.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(n - debut)});
+    ordinaires.push_back(special ? 0 : 1);
+  }
+}
+
+// The first place of the line that is not a blank, its length when there is none.
+size_t premier_non_blanc(std::string_view s) {
+  const size_t n = s.size();
+  const char* const p = s.data();
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned autres =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & 0xFFFFu;
+    if (autres) return i + static_cast<size_t>(__builtin_ctz(autres));
+  }
+#endif
+  while (i < n && p[i] == ' ') ++i;
+  return i;
 }
 
 }  // namespace
@@ -221,6 +315,7 @@ void LignesFichier::rendre_bloc() const {
     rendre_a_la_reserve(bornes_);
   }
   rendre_a_la_reserve(texte_);
+  rendre_a_la_reserve(ordinaires_);
 }
 
 void LignesFichier::materialiser() const {
@@ -240,6 +335,7 @@ void LignesFichier::clear() {
 void LignesFichier::retirer_premiere() {
   if (bloc_) {
     if (!bornes_.empty()) bornes_.erase(bornes_.begin());
+    if (!ordinaires_.empty()) ordinaires_.erase(ordinaires_.begin());
   } else if (!lignes_.empty()) {
     lignes_.erase(lignes_.begin());
   }
@@ -269,8 +365,9 @@ size_t LignesFichier::prochaine_non_ascii(size_t i) const {
   return n;
 }
 
-void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes) {
+void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes, std::vector<uint8_t> ordinaires) {
   rendre_bloc();
+  ordinaires_ = std::move(ordinaires);
   lignes_.clear();
   texte_ = std::move(texte);
   bornes_ = std::move(bornes);
@@ -358,14 +455,16 @@ bool TMemoryFile::Charger(bool rapport) {
     const char* const p = contenu.data();
     auto bornes = prendre_reserve<std::vector<LignesFichier::Borne>>();
     bornes.clear();
+    auto ordinaires = prendre_reserve<std::vector<uint8_t>>();
+    ordinaires.clear();
     if (contenu.size() >= (uint64_t{1} << 32)) throw erreur_gene("file too large");
-    bornes_des_lignes(p, contenu.size(), bornes);
+    bornes_des_lignes(p, contenu.size(), bornes, ordinaires);
     // A scrambled file (its first line begins with "!") is decoded line by line into strings,
     // and so are lines added to lines already there; any other file keeps its text as read.
     const bool brouillee = !contenu.empty() && p[0] == '!';
     if (!brouillee && lignes.empty()) {
       if (!bornes.empty()) mode = '0';
-      lignes.adopter(std::move(contenu), std::move(bornes));
+      lignes.adopter(std::move(contenu), std::move(bornes), std::move(ordinaires));
     } else {
       std::vector<std::string>& l = lignes.vecteur();
       l.reserve(l.size() + bornes.size());
@@ -383,6 +482,7 @@ bool TMemoryFile::Charger(bool rapport) {
       }
       rendre_a_la_reserve(contenu);
       rendre_a_la_reserve(bornes);
+      rendre_a_la_reserve(ordinaires);
     }
     const bool bon = fichier.erreur() == 0;
     fermer_fichier(fichier, nom_fichier);
@@ -406,10 +506,6 @@ void TMemoryFile::LigneSuivante(bool commentaires_pv, bool commentaires_xml) {
   prendre_ligne(commentaires_pv, commentaires_xml, false);
 }
 
-void TMemoryFile::LigneSuivanteXml(bool commentaires_xml) {
-  prendre_ligne(false, commentaires_xml, true);
-}
-
 void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, bool en_place) {
   static const char fin_texte = MARQUE_FIN;
   // With `en_place`, the line is shown through ligne_xml: in its place when it is taken as
@@ -427,8 +523,12 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
   } montrer{*this, en_place};
   for (;;) {
     std::string_view source;
+    // Known to hold nothing that the feeder changes (";" aside, which only the value files'
+    // comments make a matter).
+    bool ordinaire = false;
     if (ligne_suivante >= 0 && static_cast<size_t>(ligne_suivante) < lignes.size()) {
       source = lignes.vue(static_cast<size_t>(ligne_suivante));
+      ordinaire = !commentaires_pv && lignes.ordinaire(static_cast<size_t>(ligne_suivante));
       ++ligne_suivante;
       numero_ligne = ligne_suivante;
     } else {
@@ -444,7 +544,8 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
       return;
     }
     // Most lines are taken as they stand, their leading blanks passed over.
-    const size_t simple = premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
+    const size_t simple = ordinaire ? premier_non_blanc(source)
+                                    : premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
     if (simple != std::string_view::npos) {
       colonne = static_cast<int>(simple) + 1;
       if (colonne > longueur) continue;
@@ -457,16 +558,25 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
       }
       return;
     }
+    // A line whose only difference is its control characters (tabs) is copied with blanks
+    // in their place, in one pass.
+    const bool longue = n > 4096;
+    if (!longue) {
+      ligne_courante.resize(n);
+      const size_t premier = copier_en_blanchissant(source, ligne_courante.data(), commentaires_pv, commentaires_xml);
+      if (premier != std::string_view::npos) {
+        colonne = static_cast<int>(premier) + 1;
+        if (colonne > longueur) continue;
+        return;
+      }
+    }
     // One walk, copying the line into the current line: control characters become blanks,
     // leading blanks are passed over, and a comment outside double quotes ends the line
     // (";") or is removed (XML). Runs of ordinary characters are passed over at once.
     // A long line (a document on one line) is copied first and looked at in its place: the
-    // room that a resize would fill first with zeros is not written twice.
-    const bool longue = n > 4096;
-    if (longue)
-      ligne_courante.assign(source);
-    else
-      ligne_courante.resize(n);
+    // room that a resize would fill first with zeros is not written twice. (A shorter line
+    // has its length already.)
+    if (longue) ligne_courante.assign(source);
     char* d = ligne_courante.data();
     const char* const depuis = longue ? d : source.data();
     size_t i = 0;                              // the bytes looked at so far

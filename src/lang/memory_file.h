@@ -85,14 +85,29 @@ class LignesFichier {
     uint32_t debut;
     uint32_t longueur;
   };
-  void adopter(std::string texte, std::vector<Borne> bornes);
+  // `ordinaires`, when given: one byte a line, not 0 for a line known to hold no control
+  // character nor "!".
+  void adopter(std::string texte, std::vector<Borne> bornes, std::vector<uint8_t> ordinaires = {});
   bool en_bloc() const { return bloc_; }
+  // The line i of the block is known to hold no control character nor "!" (found as the
+  // text was cut into lines): the line feeder, when ";" is no comment, takes it as it stands
+  // without looking at it. False when it is not known.
+  bool ordinaire(size_t i) const { return bloc_ && i < ordinaires_.size() && ordinaires_[i] != 0; }
   // Changing the line i in its place in the block: its bytes, then its new length (never
-  // more than it was). On a list of strings, the string's own bytes and a resize.
-  char* octets(size_t i) { return bloc_ ? texte_.data() + bornes_[i].debut : lignes_[i].data(); }
+  // more than it was). On a list of strings, the string's own bytes and a resize. What was
+  // known of the line is forgotten.
+  char* octets(size_t i) {
+    if (!bloc_) return lignes_[i].data();
+    oublier(i);
+    return texte_.data() + bornes_[i].debut;
+  }
   void raccourcir(size_t i, size_t n) {
-    if (bloc_) bornes_[i].longueur = static_cast<uint32_t>(n);
-    else lignes_[i].resize(n);
+    if (bloc_) {
+      oublier(i);
+      bornes_[i].longueur = static_cast<uint32_t>(n);
+    } else {
+      lignes_[i].resize(n);
+    }
   }
   // The first line from i on (i itself included) that holds a byte above 127, size() when
   // none does. A loaded block is searched whole, sixteen bytes at a time, not line by line:
@@ -110,9 +125,13 @@ class LignesFichier {
  private:
   void materialiser() const;
   void rendre_bloc() const;
+  void oublier(size_t i) {
+    if (i < ordinaires_.size()) ordinaires_[i] = 0;
+  }
   mutable std::vector<std::string> lignes_;
   mutable std::string texte_;
   mutable std::vector<Borne> bornes_;
+  mutable std::vector<uint8_t> ordinaires_;  // by line of the block (see ordinaire)
   mutable bool bloc_ = false;
 };
 
@@ -172,7 +191,7 @@ class TMemoryFile : public Etranger {
   // LigneSuivante(false, commentaires_xml) seen through ligne_xml: a line that it would take
   // as it stands is looked at in its place (ligne_courante is then left as it was); any other
   // is made in ligne_courante. The line stays valid until the lines change.
-  void LigneSuivanteXml(bool commentaires_xml);
+  void LigneSuivanteXml(bool commentaires_xml) { prendre_ligne(false, commentaires_xml, true); }
   // The line that ligne_xml shows copied into ligne_courante when it stands in its place,
   // and ligne_xml pointed at ligne_courante (again, after a change of it).
   void FixerLigneXml();

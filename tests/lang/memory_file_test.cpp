@@ -305,6 +305,64 @@ TEST_F(FichierMemoire, FeederTakesEveryLineAsItsRulesGive) {
   }
 }
 
+// The same lines loaded from a file, one after another, with LF, CR LF and CR line ends:
+// cutting the text into lines tells which lines the feeder may take as they stand, a line
+// that holds a tab, a "!" or another control character anywhere across the blocks of sixteen
+// bytes, or begins or ends one, among them. Both feeders give every line as its rules say.
+TEST_F(FichierMemoire, LoadedLinesAreFedAsTheirRulesGive) {
+  std::vector<std::string> lignes;
+  for (size_t longueur = 1; longueur <= 40; longueur += 3) {
+    for (size_t blancs : {0, 3, 17}) {
+      std::string ligne(blancs, ' ');
+      for (size_t k = 0; k < longueur; ++k) ligne += static_cast<char>('a' + k % 26);
+      lignes.push_back(ligne);
+      for (const char c : {'\t', '!', '\x01'})
+        for (size_t place = 0; place < ligne.size(); ++place) {
+          std::string l = ligne;
+          l[place] = c;
+          lignes.push_back(l);
+        }
+    }
+  }
+  auto attendu = [](std::string l) {
+    for (char& c : l)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+    const size_t d = l.find_first_not_of(' ');
+    return d == std::string::npos ? std::string() : l.substr(d);
+  };
+  for (const char* fin : {"\n", "\r\n", "\r"}) {
+    std::string texte;
+    for (const std::string& l : lignes) texte += l + fin;
+    ecrire_brut("lignes.txt", texte);
+    for (const bool xml : {false, true}) {
+      for (const bool en_place : {false, true}) {
+        TMemoryFile f(chemin("lignes.txt"));
+        ASSERT_TRUE(f.Charger(false));
+        ASSERT_TRUE(f.lignes.en_bloc());
+        size_t attendue = 0;
+        for (;;) {
+          if (en_place) {
+            f.LigneSuivanteXml(xml);
+          } else {
+            f.LigneSuivante(false, xml);
+            f.ligne_xml = f.ligne_courante.data();
+            f.taille_xml = f.ligne_courante.size();
+          }
+          const std::string_view vue(f.ligne_xml, f.taille_xml);
+          if (!vue.empty() && vue[0] == MARQUE_FIN) break;
+          // A "!" is only a matter when XML comments are removed: no comment here.
+          while (attendue < lignes.size() && attendu(lignes[attendue]).empty()) ++attendue;
+          ASSERT_LT(attendue, lignes.size());
+          EXPECT_EQ(vue.substr(static_cast<size_t>(f.colonne - 1)), attendu(lignes[attendue]))
+              << "line " << attendue << " \"" << lignes[attendue] << "\"";
+          ++attendue;
+        }
+        EXPECT_EQ(attendue, lignes.size());
+      }
+    }
+  }
+}
+
 TEST_F(FichierMemoire, InitResetsEverything) {
   TMemoryFile f("x.txt", '1');
   f.lignes = {"a", "b"};
