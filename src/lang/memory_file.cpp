@@ -108,25 +108,33 @@ inline bool car_a_examiner(char c) { return TABLE_FEEDER.t[static_cast<unsigned 
 // The first non-blank of a line that holds neither a control character nor the start of a
 // comment (";" when it ends the line, "!" when XML comments are removed: every "<!--" holds
 // one); the line's length when it is all blanks; npos for any other line, which the line
-// feeder then looks at the whole way. Read only, sixteen bytes at a time.
-size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml) {
+// feeder then looks at the whole way. Read only, sixteen bytes at a time. With `copie`, a
+// control character is no obstacle: the line is copied there with blanks in their place
+// (tabs, mostly), and the first non-blank is that of the copy (npos leaves it partly written).
+size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml, char* copie = nullptr) {
   const size_t n = s.size();
   const char* const p = s.data();
   size_t premier = n;
   size_t i = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
-    // A NUL stands for a test that is off: it is a control character, found anyway.
+    // A NUL stands for a test that is off: it is a control character, found anyway (and
+    // with a copy, sent the whole way, where the feeder's walk makes it a blank).
     const __m128i point_virgule = _mm_set1_epi8(pv ? ';' : '\0');
     const __m128i exclamation = _mm_set1_epi8(xml ? '!' : '\0');
     const __m128i blanc = _mm_set1_epi8(' ');
     for (;; i += 16) {
       // The last block is the line's last sixteen bytes, some of them seen already.
       const size_t base = i + 16 <= n ? i : n - 16;
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
-      const __m128i controles = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-      const __m128i debuts = _mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation));
-      if (_mm_movemask_epi8(_mm_or_si128(controles, debuts))) return std::string_view::npos;
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+      __m128i refus = _mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation));
+      if (copie) {
+        v = _mm_max_epu8(v, blanc);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copie + base), v);
+      } else {
+        refus = _mm_or_si128(refus, _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v));
+      }
+      if (_mm_movemask_epi8(refus)) return std::string_view::npos;
       if (premier == n) {
         const unsigned autres = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & 0xFFFFu;
         if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
@@ -136,49 +144,13 @@ size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml) {
   }
 #endif
   for (; i < n; ++i) {
-    const char c = p[i];
-    if (static_cast<unsigned char>(c) < 32 || (pv && c == ';') || (xml && c == '!'))
-      return std::string_view::npos;
-    if (premier == n && c != ' ') premier = i;
-  }
-  return premier;
-}
-
-// A line that holds no comment start (as premier_de_ligne_simple) copied to d with its
-// control characters made blanks (tabs, mostly): its first non-blank, its length when it is
-// all blanks, npos when it holds a comment start (d then partly written).
-size_t copier_en_blanchissant(std::string_view s, char* d, bool pv, bool xml) {
-  const size_t n = s.size();
-  const char* const p = s.data();
-  size_t premier = n;
-  size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i point_virgule = _mm_set1_epi8(pv ? ';' : '\0');
-    const __m128i exclamation = _mm_set1_epi8(xml ? '!' : '\0');
-    const __m128i blanc = _mm_set1_epi8(' ');
-    for (;; i += 16) {
-      const size_t base = i + 16 <= n ? i : n - 16;
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
-      // (A NUL, which stands for a test that is off, goes the whole way: it is a control
-      // character that the feeder's walk makes a blank too.)
-      if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation))))
-        return std::string_view::npos;
-      const __m128i blanchi = _mm_max_epu8(v, blanc);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), blanchi);
-      if (premier == n) {
-        const unsigned autres = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(blanchi, blanc))) & 0xFFFFu;
-        if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
-      }
-      if (base + 16 >= n) return premier;
-    }
-  }
-#endif
-  for (; i < n; ++i) {
     char c = p[i];
     if ((pv && c == ';') || (xml && c == '!')) return std::string_view::npos;
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-    d[i] = c;
+    if (static_cast<unsigned char>(c) < 32) {
+      if (!copie) return std::string_view::npos;
+      c = ' ';
+    }
+    if (copie) copie[i] = c;
     if (premier == n && c != ' ') premier = i;
   }
   return premier;
@@ -563,7 +535,8 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
     const bool longue = n > 4096;
     if (!longue) {
       ligne_courante.resize(n);
-      const size_t premier = copier_en_blanchissant(source, ligne_courante.data(), commentaires_pv, commentaires_xml);
+      const size_t premier =
+          premier_de_ligne_simple(source, commentaires_pv, commentaires_xml, ligne_courante.data());
       if (premier != std::string_view::npos) {
         colonne = static_cast<int>(premier) + 1;
         if (colonne > longueur) continue;
