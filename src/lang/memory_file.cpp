@@ -482,7 +482,7 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
   static const char fin_texte = MARQUE_FIN;
   // With `en_place`, the line is shown through ligne_xml: in its place when it is taken as
   // it stands, in ligne_courante otherwise.
-  xml_en_place = false;
+  if (en_place) xml_en_place = false;
   struct Montrer {
     TMemoryFile& f;
     bool en_place;
