@@ -51,6 +51,8 @@ class ServicesWeb {
   virtual bool connecte_service_web() { return false; }
   // Moves the buffered lines of the publication window's two logs into their memos.
   virtual void copier_journaux() {}
+  // Asks for a republication of every HTML page (the main timer takes the request).
+  virtual void demander_republication() {}
   // A republication of every HTML page was asked: true once, the request then cleared.
   virtual bool prendre_demande_republication() { return false; }
   virtual void publier_tout_html() {}

@@ -130,6 +130,13 @@ int relais_saisis(Alo* match) {
   return a < b ? a : b;
 }
 
+// A competitor excluded by his score field gets the exclusion status (his medical flag
+// kept).
+void marquer_exclusion(Alo* competiteur, const ScoreLu& s) {
+  if (!s.statut || s.symbole != cle("z") || !est_competiteur(competiteur)) return;
+  changer_statut_medical(competiteur, cle("exclusion"), get_prop(competiteur, cle("medical")));
+}
+
 }  // namespace
 
 void installer_suites_saisie(SuitesSaisie suites) { suites_installees = std::move(suites); }
@@ -225,6 +232,8 @@ bool memoriser_match(EtatSaisie& s) {
       else if (a.statut) vainqueur = c2;
       else if (b.statut) vainqueur = c1;
       else if (!vides) {
+        // The rules of fencing end a bout of the tables at its touch count: a higher score
+        // cannot have been fenced and is refused, as in the pools.
         if (a.touches > limite || b.touches > limite) {
           attention(texte("score_trop_grand"));
           return false;
@@ -252,7 +261,10 @@ bool memoriser_match(EtatSaisie& s) {
         }
       }
       // A team match decided without its relay details: the operator may go and enter them
-      // first; then nothing is written.
+      // first. The question comes before anything is written, so that going to the details
+      // leaves the stored result as it was: a team match is decided by the total of its
+      // relays, and a final score written ahead of them could stand without the relays that
+      // make it.
       if (est_par_equipes() && !vides && vainqueur && !a.statut && !b.statut) {
         const int attendus = nombre_relais();
         const int saisis = relais_saisis(match);
@@ -272,6 +284,11 @@ bool memoriser_match(EtatSaisie& s) {
       statut2 = texte_statut(c2, b);
       if (!a.statut) changer_statut(c1, cle("normal"));
       if (!b.statut) changer_statut(c2, cle("normal"));
+      // The rules of fencing scratch a fencer excluded in the tables: he has no place in the
+      // rankings. His status says so wherever the exclusion was typed (entry window, piste,
+      // received result), so that the general ranking lists him without a place.
+      marquer_exclusion(c1, a);
+      marquer_exclusion(c2, b);
       Alo* v1 = a.valeur;
       Alo* v2 = b.valeur;
       if (vainqueur && !est_nobody(vainqueur) && !a.statut && !b.statut) {

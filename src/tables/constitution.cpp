@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "pools/formula.h"
+#include "pools/pool_round_entry.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/placement.h"
@@ -91,13 +92,16 @@ Alo* rang_initial_de(Alo* entite, Alo* classement) {
   return nullptr;
 }
 
-void message_statut_a_pour(Alo* entite) {
+// The competitor enters the table despite his status, which becomes normal (the message
+// names him by name and first name).
+void statut_a_pour_tableaux(Alo* entite) {
   information(message_args("a_pour_status", {StrToChaine(nom_prenom_texte(entite)), statut_entite(entite)}) + "\r" +
               texte("quand_meme_dans_tab") + "\r" + texte("mettre_abandon_match"));
   changer_statut(entite, TSYM(normal));
 }
 
-void message_statut_non_pris(int nombre, const std::string& lignes) {
+// The competitors left out: their lines in the help window, and a warning with their count.
+void statut_non_pris_tableaux(int nombre, const std::string& lignes) {
   afficher_texte_aide(lignes);
   avertissement(message_args(est_par_equipes() ? "eq_pas_pris" : "tir_pas_pris", {IntToEnt(nombre)}) + "\r" +
                 majuscule_initiale(texte("changer_statut")));
@@ -137,12 +141,9 @@ Alo* classement_initial_tableaux(bool& ok) {
       if (!lignes) return nullptr;
       decalage = longueur(lignes);
     }
-    for (Alo* c = classement_stocke("clas_fin_poules"); c; c = cdr(c)) {
-      Alo* r = car(c);
-      Alo* statut = car(r) == TSYM(x) ? TSYM(q) : car(r);
-      Alo* rang = nieme(r, 1) ? IntToEnt(nieme_entier(r, 1) + decalage) : nullptr;
-      lignes = add(lignes, liste3(statut, rang, nieme(r, 2)));
-    }
+    // The qualified of the pools, exempted ones included, after the direct entrants; those
+    // who withdrew since are left out (and reported), the ranks closed up behind them.
+    lignes = nconc(lignes, appliquer_statuts_qualifies(classement_stocke("clas_fin_poules"), false, decalage, true));
   } else {
     lignes = classement_origine();
   }
@@ -209,7 +210,7 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
         e.push_back(ligne4(TSYM(e), rang, x, rang));
     }
   }
-  if (strict && non_pris > 0) message_statut_non_pris(non_pris, rapport);
+  if (strict && non_pris > 0) statut_non_pris_tableaux(non_pris, rapport);
   int resultat = 1;
   std::vector<Alo*> x_lignes, cut;
   if (est_dernier_tableau(nom)) {
@@ -405,7 +406,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
         Alo* x = nieme(ligne, 2);
         Alo* st = statut_entite(x);
         if (st == TSYM(abandon)) {
-          message_statut_a_pour(x);
+          statut_a_pour_tableaux(x);
         } else if (st && st != TSYM(normal) && hors_combat(st)) {
           ++laisses;
           rapport += message_args("a_pour_status", {StrToChaine(nom_prenom_texte(x)), st}) + "\r";
@@ -432,7 +433,7 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
       liberer(ex);
     }
   }
-  if (laisses > 0) message_statut_non_pris(laisses, rapport);
+  if (laisses > 0) statut_non_pris_tableaux(laisses, rapport);
   if (entrants.empty()) {
     attention("0 " + libelle_classe_competiteurs());
     return false;
@@ -551,6 +552,8 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
       put_prop(nieme(r, 2), rang_init, TSYM(RangInitClas));
     }
   }
+  // The competitors' initial ranks belong to their table's file.
+  if (sous_etat == TSYM(constitution) && !qualifies.empty()) marquer_modification_table(table_competiteurs());
   Symbole *phase = nullptr, *sous = nullptr;
   int tour = 0;
   etat_formule(phase, sous, tour);

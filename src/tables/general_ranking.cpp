@@ -3,20 +3,28 @@
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/journal.h"
-#include "services/document_services.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/document_versions.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/entry_form.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
-#include "tables/bout_formula.h"
+#include "pools/ranking_store.h"
+#include "services/document_services.h"
 #include "services/pool_services.h"
+#include "services/web_services.h"
+#include "tables/bout_formula.h"
 #include "tables/formula_access.h"
 #include "tables/table_model.h"
 #include "tables/table_rankings.h"
+#include "tables/table_store.h"
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace valdore {
@@ -65,6 +73,24 @@ int dernier(const std::vector<Alo*>& v) {
   for (Alo* x : v) incr_compte(x);
   dereferencer(l);
   for (Alo* x : v) decr_compte(x);
+  return r;
+}
+
+// The competitors who left the tables by abandon or forfeit, with that status (abandon or
+// forfait), from the decided matches of the active tables.
+std::map<Alo*, Alo*> retraits_des_tableaux() {
+  std::map<Alo*, Alo*> r;
+  for (Alo* nom : tableaux_actifs()) {
+    Alo* t = get_tableau(nom);
+    for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
+      Alo* l = liste_match(car(c));
+      if (!nieme(l, M_VAINQUEUR)) continue;
+      for (int p : {M_TIREUR1, M_TIREUR2}) {
+        Alo* res = nieme(l, p + 2);
+        if (est_competiteur(nieme(l, p)) && (res == cle("abandon") || res == cle("forfait"))) r[nieme(l, p)] = res;
+      }
+    }
+  }
   return r;
 }
 
@@ -117,6 +143,11 @@ void separer_classement(Alo*& lignes, Alo*& sans_rang) {
 }
 
 void completer_classement(Alo* lignes, Alo* marque) {
+  // The rules of fencing rank a fencer who withdraws during the tables at the place of his
+  // round, marked as not having finished: a row of the tables carries the status with which
+  // its competitor left them even when his own status was not changed.
+  bool retraits_lus = false;
+  std::map<Alo*, Alo*> retraits;
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     tronquer(l, 5);
@@ -125,6 +156,14 @@ void completer_classement(Alo* lignes, Alo* marque) {
     Alo* r = nullptr;
     if (statut && statut != cle("normal")) r = statut;
     else if (hors_combat(nieme(l, 0))) r = nieme(l, 0);
+    else if (nieme(l, 3) == cle("t")) {
+      if (!retraits_lus) {
+        retraits = retraits_des_tableaux();
+        retraits_lus = true;
+      }
+      auto it = retraits.find(nieme(l, 2));
+      if (it != retraits.end()) r = it->second;
+    }
     set_nieme(l, 4, r);
   }
 }
@@ -188,10 +227,12 @@ Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut) {
     const int rang = nieme_entier(l, 1);
     if (rang < bas || rang > haut) continue;
     Alo* e = nieme(l, 2);
-    put_prop(e, nieme(l, 1), cle("rang"));
-    put_prop(e, s, cle("statut_clas"));
-    if (rang >= 1 && rang <= 3) put_prop(e, StrToChaine(texte_maj(rang == 1 ? "or" : rang == 2 ? "argent" : "bronze")), cle("medaille"));
-    else put_prop(e, nullptr, cle("medaille"));
+    put_prop(e, nullptr, cle("medaille"));
+    copier_rang_medaille(l);
+    // The status the row gives (a withdrawal in the tables) stands when the competitor's own
+    // status says nothing.
+    Alo* st = get_prop(e, cle("statut_clas"));
+    if ((!st || st == cle("normal")) && nieme(l, 4)) put_prop(e, nieme(l, 4), cle("statut_clas"));
     r.push_back(e);
   }
   return TListToListe(r);
@@ -220,7 +261,12 @@ Alo* clasmt_gene(Alo* modele) {
       for (int i = 1; i < t->nb_lignes(); ++i) {
         put_prop(t->entite(i), nullptr, cle("c2"));
         put_prop(t->entite(i), nullptr, cle("statut_clas"));
+        put_prop(t->entite(i), nullptr, cle("barre"));
       }
+    // Documents sorted by rank draw a line under the last competitor of each part: the end
+    // of the tables part (2), then the end of each round of pools (1).
+    const bool avec_barres = modele && est_individuelle() && get_prop(modele, cle("ordre_select")) == cle("ordre_rang");
+    int barre = 2;
     const int tours = nb_tours_poules();
     auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), cle("entites_fin")); };
     int r = tours > 0 ? fin_tour(tours) + 1 : 10000;
@@ -246,6 +292,10 @@ Alo* clasmt_gene(Alo* modele) {
     separer(lignes, sans1);
     const int considere = etat == cle("poules") ? tour - 1 : tours;
     for (int n = tours; n >= 1; --n) {
+      if (avec_barres && !lignes.empty()) {
+        put_prop(nieme(lignes.back(), 2), IntToEnt(barre), cle("barre"));
+        barre = 1;
+      }
       if (n != tours) r = lignes.empty() ? fin_tour(n) + 1 : dernier(lignes) + 1;
       if (n > considere) continue;
       Alo* fin = classement_stocke("claspou_fin_" + std::to_string(n));
@@ -313,6 +363,21 @@ Alo* clasmt_gene(Alo* modele) {
   return resultat;
 }
 
+void convertir_attribut(Alo* entites, Alo* cle_propriete) {
+  for (Alo* c = entites; consp(c); c = cdr(c))
+    if (est_objet(car(c))) put_prop(car(c), statut_court(get_prop(car(c), cle_propriete)), cle_propriete);
+}
+
+bool seconde_langue_documents() {
+  const EtatLangues& l = etat_langues();
+  return !table_documents().vide() && !l.code_documents.empty() && l.code_documents != l.code_principal;
+}
+
+std::string texte_seconde_langue(const std::string& cle_texte) {
+  TexteDocumentsActif documents;
+  return texte(cle_texte);
+}
+
 void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
   std::string type = get_prop_texte(modele, cle("typeClas"));
   for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -324,28 +389,52 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
       return;
     }
     const char t = type.empty() ? ' ' : type[0];
-    std::string sous_titre, code_fie;
-    if (t == 'L' || t == 'Q') sous_titre = texte(est_individuelle() ? "tir_en_lice" : "equi_en_lice");
-    else if (t == 'J') sous_titre = titre;
-    else if (t == 'M') sous_titre = texte("medailles");
-    else if (t == 'G' || t == 'K') {
-      sous_titre = texte("clas_gene");
+    // The subtitle from the texts of a language (the given title for J); the name under which
+    // the document keeps its versions (none for the lists of competitors and medals).
+    std::string nom_version, code_fie;
+    auto sous_titre_de = [&](const std::function<std::string(const std::string&)>& tx) -> std::string {
+      if (t == 'L' || t == 'Q') return tx(est_individuelle() ? "tir_en_lice" : "equi_en_lice");
+      if (t == 'J') return titre;
+      if (t == 'M') return tx("medailles");
+      if (t == 'G' || t == 'K') return tx("clas_gene");
+      if (t == 'T' || t == 'E') return tx("clas_des_tab") + (t == 'E' ? " - " + tx("elimines") : "");
+      return tx("clas_init_du_tab");
+    };
+    std::string sous_titre = sous_titre_de([](const std::string& k) { return texte(k); });
+    if (t == 'G' || t == 'K') {
+      nom_version = "ClasGene";
       code_fie = "FE_FIE_0011";
-    } else if (t == 'T' || t == 'E') sous_titre = texte("clas_des_tab") + (t == 'E' ? " - " + texte("elimines") : "");
-    else sous_titre = texte("clas_init_du_tab");
+    } else if (t == 'T' || t == 'E') {
+      nom_version = "ClasTabTous";
+    } else if (t != 'L' && t != 'Q' && t != 'J' && t != 'M') {
+      nom_version = "ClasIniTab";
+    }
     put_prop(modele, sym_vrai(), cle("oter_groupe"));
     if (t != 'G' && t != 'K')
       for (Alo* c = entites; consp(c); c = cdr(c)) put_prop(car(c), nullptr, cle("groupe"));
-    // The form code is used in the official-rules mode, outside the composite document.
-    if (!mode_FIE() || docs.document_global_en_cours()) code_fie.clear();
+    // In the official-rules mode, outside the composite document, the document carries its
+    // version (the version dialog may pass to the next one) and its form code.
+    VersionDocument version;
+    if (mode_FIE() && !docs.document_global_en_cours()) {
+      if (!nom_version.empty()) {
+        Alo* compe = competition_courante();
+        if (gerer_version_document(nom_version, compe, nom_version, sous_titre, sous_titre)) marquer_modifiee();
+        version = lire_version_document(nom_version, compe);
+      }
+    } else {
+      code_fie.clear();
+    }
+    if (seconde_langue_documents() && t != 'J')
+      sous_titre += "|" + sous_titre_de([](const std::string& k) { return texte_seconde_langue(k); });
+    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon")) convertir_attribut(entites, cle("statut_clas"));
     services_poules().copier_formats_document("champs_clas_tab", "", "ordres_clas", modele);
     put_prop(modele, entites, cle("les_entites_a_imp"));
     put_prop(modele, table_competiteurs(), cle("classeDeBase"));
     put_prop(modele, cle("champs_clas_tab"), cle("champs"));
     put_prop(modele, StrToChaine(sous_titre), cle("le_sous_titre"));
     put_prop(modele, cle("ordres_clas"), cle("ordre"));
-    put_prop(modele, IntToEnt(0), cle("NoVersion"));
-    put_prop(modele, IntToEnt(0), cle("DateVersion"));
+    put_prop(modele, IntToEnt(version.numero), cle("NoVersion"));
+    put_prop(modele, version.numero > 0 ? static_cast<Alo*>(nouveau_decimal(version.date)) : IntToEnt(0), cle("DateVersion"));
     put_prop(modele, nullptr, cle("legende"));
     put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), cle("fe_fie"));
     docs.document_new(modele);
@@ -363,6 +452,8 @@ void calculer_clas_gene(bool republier) {
   if (estAuxiliaireOuDiapo()) return;
   clasmt_gene(nullptr);
   put_prop(competition_courante(), republier ? nullptr : sym_vrai(), cle("ModifWeb_clasfin"));
+  // Every page is published again, the final ranking's among them.
+  if (republier) services_web().demander_republication();
 }
 
 }  // namespace valdore

@@ -10,13 +10,18 @@
 
 #include "lang/values.h"
 
+#include <string>
+
 namespace valdore {
 
 // The general ranking (new rows owned by the store once stored), or nil before the
-// competition starts or while a computation runs.
+// competition starts or while a computation runs. With a model of an individual event whose
+// ordre_select is ordre_rang, the last competitor of the tables part gets barre = 2 and the
+// last of each later part barre = 1 (cleared on every other competitor).
 Alo* clasmt_gene(Alo* modele);
 // Not on an auxiliary or display station: computes it, and marks the final ranking's web
-// page to rebuild (without republier) or asks for a republication.
+// page to rebuild (without republier) or asks the web services for a republication of every
+// page (services_web().demander_republication()).
 void calculer_clas_gene(bool republier);
 
 // Ranks written from `premier` (mode T, P or 3): a rank 0 becomes none; unranked rows are
@@ -41,6 +46,14 @@ void marquer_c5(Alo* lignes, Alo* lettre);
 // whose rank lies in bas..haut; each gets its status, rank and medal (new list).
 Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut);
 Alo* liste_par_rangs(Alo* lignes);
+// Replaces the property of every entity by its short status code (DNF, EXC, DNS; other
+// values unchanged, a normal status none).
+void convertir_attribut(Alo* entites, Alo* cle);
+// A documents language other than the main one is loaded: documents show their subtitles in
+// both, joined by "|".
+bool seconde_langue_documents();
+// The text of the key in the documents language.
+std::string texte_seconde_langue(const std::string& cle);
 // Opens a ranking document of the entities (the model's typeClas chooses the subtitle and
 // the form code) in the document window.
 void document_classement(Alo* modele, Alo* entites, const std::string& titre);

@@ -48,7 +48,16 @@ Lignes prendre(Alo* liste) {
 
 bool a_rang(Alo* l) { return nieme(l, 3) != nullptr && nieme_entier(l, 3) != 0; }
 
-// Ranked first, then smaller group, then smaller column 3, nobody last, then names.
+// The seed of the competitor in the tables (the second value of his RangInitClas): among
+// competitors equal after the pools, the order their draw gave them; 0 when none.
+int tete_de_serie(Alo* e) {
+  Alo* r = get_prop(e, cle("RangInitClas"));
+  Alo* t = consp(r) ? cadr(r) : nullptr;
+  return est_entier(t) ? EntToInt(t) : 0;
+}
+
+// Ranked first, then smaller group, then smaller column 3, then (equal after the pools) the
+// better seed, nobody last, then names.
 bool avant_groupe(Alo* x, Alo* y) {
   const bool rx = a_rang(x), ry = a_rang(y);
   if (rx != ry) return rx;
@@ -57,6 +66,8 @@ bool avant_groupe(Alo* x, Alo* y) {
   if (!egal_alo(gx, gy)) return inf(gx, gy);
   const int cx = nieme_entier(x, 3), cy = nieme_entier(y, 3);
   if (cx != cy) return cx < cy;
+  const int tx = tete_de_serie(nieme(x, 2)), ty = tete_de_serie(nieme(y, 2));
+  if (tx != ty && tx > 0 && ty > 0) return tx < ty;
   const bool nx = est_nobody(nieme(x, 2)), ny = est_nobody(nieme(y, 2));
   if (nx != ny) return ny;
   return get_prop_texte(nieme(x, 2), sym_nom()) < get_prop_texte(nieme(y, 2), sym_nom());
@@ -64,19 +75,19 @@ bool avant_groupe(Alo* x, Alo* y) {
 
 void trier(Lignes& l) { std::stable_sort(l.begin(), l.end(), avant_groupe); }
 
+// The rows of a group (sorted) numbered from r. The rules of fencing place the losers of one
+// round by their seed in the table, which the draw between competitors equal after the pools
+// has made distinct: every row takes its own place, even when its initial rank equals the one
+// before. Only the two losing semi-finalists share a place, the third, unless a bout for the
+// third place is fenced.
 void numeroter_groupe(Alo* g, Lignes& lignes, Alo* abandons, int r) {
   int p = r;
   const bool trois = get_prop(competition_courante(), cle("Svainqueur")) && !get_prop(competition_courante(), cle("troisieme_place"));
-  Alo* precedente = nullptr;
   for (Alo* l : lignes) {
     int rang = p;
-    if (precedente && egal_alo(nieme(precedente, 0), nieme(l, 0)) && nieme(l, 1) &&
-        egal_alo(nieme(precedente, 1), nieme(l, 1)))
-      rang = nieme_entier(precedente, 3);
     if (trois && rang == 4) rang = 3;
     Alo* x = l;
     set_nieme(x, 3, IntToEnt(rang));
-    precedente = l;
     ++p;
   }
   for (Alo* c = abandons; consp(c); c = cdr(c)) {
@@ -295,7 +306,10 @@ Alo* clasmt_tab() {
     if (gb) {
       Lignes battus = prendre(el);
       // A competitor who abandoned or forfeited here, and whose place goes to no later
-      // table, keeps the place of this round among its losers.
+      // table, keeps the place of this round among its losers: the rules of fencing say that
+      // a fencer who withdraws during the tables keeps the place of the round where he
+      // withdrew ("did not finish"), rather than being left out of the ranking of the tables.
+      // Only an excluded fencer has no place.
       Alo* dest = description_tableau_de(get_prop(d, cle("destination_battus")));
       if (!dest) {
         for (Alo* c = matches_tableau(t); c; c = cdr(c)) {

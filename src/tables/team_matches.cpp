@@ -202,7 +202,9 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
 
 bool valider_feuille_rencontre(FeuilleRencontre& f) {
   const bool vide[2] = {vide_maintenant(f.rangs[0]), vide_maintenant(f.rangs[1])};
-  // Both teams left blank: nothing to check and nothing to store.
+  // Both teams left blank: nothing to check and nothing to store. The rules of fencing have
+  // each captain give his team's order before the match: a sheet that holds neither order
+  // records nothing, and the line-ups and relay orders stay as they were.
   if (vide[0] && vide[1]) return true;
   std::string ensembles[2];
   for (int e = 0; e < 2; ++e) {
