@@ -25,11 +25,13 @@
 #include "tables/placement.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_rankings.h"
 #include "tables/table_store.h"
 #include "ui/help_window.h"
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <set>
 
 namespace valdore {
@@ -186,6 +188,8 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
   std::vector<Alo*> q, e;
   std::string rapport;
   int non_pris = 0;
+  bool sorties_lues = false;
+  std::map<Alo*, Alo*> sorties;
   for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
     Alo* l = liste_match(car(c));
     for (int p : {M_TIREUR1, M_TIREUR2}) {
@@ -196,8 +200,16 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
       if (strict) {
         if (hors_combat(statut_match)) continue;
         if (hors_combat(statut_entite(x))) {
-          ++non_pris;
-          rapport += message_args("a_pour_status", {StrToChaine(nom_prenom_texte(x)), statut_entite(x)}) + "\r";
+          // Left out; reported unless the status comes from a later bout of the tables
+          // (an exclusion typed there), which is no surprise to the operator.
+          if (!sorties_lues) {
+            sorties = sorties_par_statut_tableaux();
+            sorties_lues = true;
+          }
+          if (!sorties.count(x)) {
+            ++non_pris;
+            rapport += message_args("a_pour_status", {StrToChaine(nom_prenom_texte(x)), statut_entite(x)}) + "\r";
+          }
           continue;
         }
       }

@@ -6,7 +6,6 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
-#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/entry_form.h"
 #include "lang/lists.h"
@@ -76,24 +75,6 @@ int dernier(const std::vector<Alo*>& v) {
   return r;
 }
 
-// The competitors who left the tables by abandon or forfeit, with that status (abandon or
-// forfait), from the decided matches of the active tables.
-std::map<Alo*, Alo*> retraits_des_tableaux() {
-  std::map<Alo*, Alo*> r;
-  for (Alo* nom : tableaux_actifs()) {
-    Alo* t = get_tableau(nom);
-    for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
-      Alo* l = liste_match(car(c));
-      if (!nieme(l, M_VAINQUEUR)) continue;
-      for (int p : {M_TIREUR1, M_TIREUR2}) {
-        Alo* res = nieme(l, p + 2);
-        if (est_competiteur(nieme(l, p)) && (res == cle("abandon") || res == cle("forfait"))) r[nieme(l, p)] = res;
-      }
-    }
-  }
-  return r;
-}
-
 void numeroter_p(std::vector<Alo*>& v, int premier) {
   Alo* l = TListToListe(v);
   incr_compte(l);
@@ -158,11 +139,11 @@ void completer_classement(Alo* lignes, Alo* marque) {
     else if (hors_combat(nieme(l, 0))) r = nieme(l, 0);
     else if (nieme(l, 3) == cle("t")) {
       if (!retraits_lus) {
-        retraits = retraits_des_tableaux();
+        retraits = sorties_par_statut_tableaux();
         retraits_lus = true;
       }
       auto it = retraits.find(nieme(l, 2));
-      if (it != retraits.end()) r = it->second;
+      if (it != retraits.end() && it->second != cle("exclusion")) r = it->second;
     }
     set_nieme(l, 4, r);
   }

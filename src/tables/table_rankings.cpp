@@ -236,6 +236,20 @@ void maj_matchs_tires() {
   }
 }
 
+std::map<Alo*, Alo*> sorties_par_statut_tableaux() {
+  std::map<Alo*, Alo*> r;
+  for (Alo* nom : tableaux_actifs())
+    for (Alo* c = matches_tableau(get_tableau(nom)); c; c = cdr(c)) {
+      Alo* l = liste_match(car(c));
+      if (!nieme(l, M_VAINQUEUR)) continue;
+      for (int p : {M_TIREUR1, M_TIREUR2}) {
+        Alo* res = nieme(l, p + 2);
+        if (est_competiteur(nieme(l, p)) && hors_combat(res)) r[nieme(l, p)] = res;
+      }
+    }
+  return r;
+}
+
 bool match_tirable(Alo* e) {
   if (get_prop(e, cle("no_premier_tour_entier"))) return true;
   if (!get_prop(e, cle("un_match_a_tirer"))) return true;

@@ -11,6 +11,8 @@
 
 #include "lang/values.h"
 
+#include <map>
+
 namespace valdore {
 
 // The marks of the competitors from the active tables: un_match_a_tirer, un_match_tire,
@@ -22,6 +24,9 @@ bool match_tirable(Alo* entite);
 // Clears the rank (column b) of the rows whose entity (column a) is not match_tirable;
 // rows whose column 4 is x or column 3 is t or p are left alone.
 void verifier_rangs_classement(Alo* lignes, int colonne_entite, int colonne_rang);
+// The competitors who left a decided match of an active table by a status, with that status
+// (abandon, forfait or exclusion, as the match holds it).
+std::map<Alo*, Alo*> sorties_par_statut_tableaux();
 // The ranking after the tables (stored; owned by the store), or nil when no table takes
 // part.
 Alo* clasmt_tab();

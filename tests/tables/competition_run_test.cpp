@@ -32,71 +32,8 @@
 namespace valdore {
 namespace {
 
-class Competition : public essai::TableauxEssai {
+class Competition : public essai::CompetitionEssai {
  protected:
-  void SetUp() override {
-    TableauxEssai::SetUp();
-    put_prop(formule_, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
-  }
-
-  // Ranking groups of a series from `grand` down to its final: the final's winner first,
-  // the losers of a table of t places from t/2 + 1.
-  void groupes(const std::string& lettre, int grand) {
-    int g = 1;
-    put_prop(description(lettre + "2"), IntToEnt(g), StrToSym("groupe_clasmt_vainqueur"));
-    put_prop(description(lettre + "2"), IntToEnt(1), StrToSym("rang_premier_vainqueur"));
-    for (int t = 2; t <= grand; t *= 2) {
-      Alo* d = description(lettre + std::to_string(t));
-      put_prop(d, IntToEnt(++g), StrToSym("groupe_clasmt_battus"));
-      put_prop(d, IntToEnt(t / 2 + 1), StrToSym("rang_premier_battu"));
-    }
-  }
-
-  // A round of pools: its final ranking, the first `qualifies` qualified, the others out.
-  void tour(int n, const std::vector<Alo*>& entites, int qualifies) {
-    Alo* l = nullptr;
-    for (size_t i = entites.size(); i-- > 0;)
-      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"), IntToEnt(static_cast<int>(i) + 1), entites[i]), l);
-    stocker_classement("claspou_fin_" + std::to_string(n), n, l);
-    Alo* t = ligne_formule("tour_de_poules", garder(creer_objet()));
-    put_prop(t, IntToEnt(qualifies), StrToSym("entites_fin"));
-    tours_.push_back(t);
-  }
-
-  // Every pending match of the tables in progress entered by its code, the better seed
-  // winning (or the scripted loser abandoning); the progress runs after each result.
-  int jouer_tout(const std::function<std::pair<std::string, std::string>(Alo*, Alo*)>& score) {
-    int resultats = 0;
-    for (int garde = 0; garde < 200; ++garde) {
-      actualiser_etat();
-      std::vector<Alo*> en_cours;
-      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
-      if (en_cours.empty()) break;
-      for (Alo* nom : en_cours) {
-        Alo* t = get_tableau(nom);
-        int n = 0;
-        for (Alo* m = matches_tableau(t); m; m = cdr(m)) {
-          ++n;
-          Alo* l = liste_match(car(m));
-          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-          EtatSaisie s;
-          s.sorte = StrToSym("match");
-          s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
-          EXPECT_TRUE(s.match.valide);
-          const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
-          auto [a, b] = score(premier ? nieme(l, 0) : nieme(l, 1), premier ? nieme(l, 1) : nieme(l, 0));
-          s.score1 = premier ? a : b;
-          s.score2 = premier ? b : a;
-          if (avant_saisie) avant_saisie();
-          EXPECT_TRUE(memoriser_match(s)) << code_match(nom, n);
-          ++resultats;
-          actualiser_etat();
-        }
-      }
-    }
-    return resultats;
-  }
-
   // State of every cached table and of the rankings, for comparing two loads.
   static std::string image() {
     std::vector<std::string> lignes;
@@ -112,16 +49,6 @@ class Competition : public essai::TableauxEssai {
     std::sort(lignes.begin(), lignes.end());
     std::string r;
     for (const std::string& l : lignes) r += l + "\n";
-    return r;
-  }
-
-  // Run before each table bout is stored (to answer the entry's questions).
-  std::function<void()> avant_saisie;
-
-  static std::map<std::string, std::string> rangs(Alo* lignes) {
-    std::map<std::string, std::string> r;
-    for (Alo* c = lignes; consp(c); c = cdr(c))
-      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
     return r;
   }
 };
@@ -372,53 +299,38 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   groupes("a", 16);
   classement_poules(equipes);
   ASSERT_TRUE(constituer());
-  int rencontres = 0;
-  for (int garde = 0; garde < 20; ++garde) {
-    actualiser_etat();
-    std::vector<Alo*> en_cours;
-    for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
-    if (en_cours.empty()) break;
-    for (Alo* nom : en_cours) {
-      Alo* tab = get_tableau(nom);
-      int n = 0;
-      for (Alo* m = matches_tableau(tab); m; m = cdr(m)) {
-        ++n;
-        Alo* l = liste_match(car(m));
-        if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-        // The order sheet, then the relay scores, then the final score.
-        FeuilleRencontre f;
-        f.match = car(m);
-        f.tableau = tab;
-        f.nom_tableau = nom;
-        f.numero = n;
-        for (int e = 0; e < 2; ++e) {
-          const std::vector<Alo*>& mb = composition[nieme(l, e)];
-          const char* rangs_bas[] = {"1", "2", "3", "R"};
-          const char* rangs_haut[] = {"4", "5", "6", "R"};
-          for (int i = 0; i < 8; ++i) {
-            f.rangs[e].push_back(i < 4 ? (e == 0 ? rangs_bas : rangs_haut)[i] : "");
-            f.tireurs[e].push_back(i < 4 ? mb[static_cast<size_t>(i)] : nullptr);
-          }
-        }
-        ASSERT_TRUE(valider_feuille_rencontre(f));
-        std::vector<Alo*> s0, s1;
-        for (int k = 1; k <= 9; ++k) {
-          s0.push_back(IntToEnt(5 * k));
-          s1.push_back(IntToEnt(4 * k));
-        }
-        put_prop(car(m), liste2(TListToListe(s0), TListToListe(s1)), StrToSym("scores"));
-        const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
-        EtatSaisie s;
-        s.sorte = StrToSym("match");
-        s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
-        s.score1 = premier ? "45" : "36";
-        s.score2 = premier ? "36" : "45";
-        ASSERT_TRUE(memoriser_match(s));
-        ++rencontres;
-        actualiser_etat();
+  const int rencontres = pour_chaque_match_a_jouer([&](Alo* nom, Alo* tab, Alo* m, int n) {
+    Alo* l = liste_match(m);
+    // The order sheet, then the relay scores, then the final score.
+    FeuilleRencontre f;
+    f.match = m;
+    f.tableau = tab;
+    f.nom_tableau = nom;
+    f.numero = n;
+    for (int e = 0; e < 2; ++e) {
+      const std::vector<Alo*>& mb = composition[nieme(l, e)];
+      const char* rangs_bas[] = {"1", "2", "3", "R"};
+      const char* rangs_haut[] = {"4", "5", "6", "R"};
+      for (int i = 0; i < 8; ++i) {
+        f.rangs[e].push_back(i < 4 ? (e == 0 ? rangs_bas : rangs_haut)[i] : "");
+        f.tireurs[e].push_back(i < 4 ? mb[static_cast<size_t>(i)] : nullptr);
       }
     }
-  }
+    ASSERT_TRUE(valider_feuille_rencontre(f));
+    std::vector<Alo*> s0, s1;
+    for (int k = 1; k <= 9; ++k) {
+      s0.push_back(IntToEnt(5 * k));
+      s1.push_back(IntToEnt(4 * k));
+    }
+    put_prop(m, liste2(TListToListe(s0), TListToListe(s1)), StrToSym("scores"));
+    const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+    EtatSaisie s;
+    s.sorte = StrToSym("match");
+    s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+    s.score1 = premier ? "45" : "36";
+    s.score2 = premier ? "36" : "45";
+    ASSERT_TRUE(memoriser_match(s));
+  });
   EXPECT_EQ(rencontres, 15);
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));

@@ -4,13 +4,15 @@
 // tables (built here as a formula file would load them), a competition
 // folder, hooks that record what the engine asked, the engine installed as the tables
 // services (the formula layer reads the active tables there), and an interaction port that answers
-// from a script (by default with the default answer) and records what it showed.
+// from a script (by default with the default answer) and records what it showed. Also a
+// competition run bout by bout through the entry of results (CompetitionEssai).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,9 +36,12 @@
 #include "services/table_services.h"
 #include "support/language_setup.h"
 #include "support/temp_folder.h"
+#include "tables/bout_results.h"
 #include "tables/formula_access.h"
+#include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_progress.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
 
@@ -274,6 +279,96 @@ class TableauxEssai : public ::testing::Test {
   ServicesPoulesEssai poules_;
   std::vector<Alo*> tours_, suites_, descriptions_, lignes_;
   std::vector<std::unique_ptr<TFicheEntites>> tables_;
+};
+
+// A competition run through the program's own operations: ranking groups of a series, the
+// final rankings of rounds of pools, every pending table bout entered by its code with the
+// progress after each result, and the ranks of a ranking by name.
+class CompetitionEssai : public TableauxEssai {
+ protected:
+  void SetUp() override {
+    TableauxEssai::SetUp();
+    put_prop(formule_, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
+  }
+
+  // Ranking groups of a series from `grand` down to its final: the final's winner first,
+  // the losers of a table of t places from t/2 + 1.
+  void groupes(const std::string& lettre, int grand) {
+    int g = 1;
+    put_prop(description(lettre + "2"), IntToEnt(g), StrToSym("groupe_clasmt_vainqueur"));
+    put_prop(description(lettre + "2"), IntToEnt(1), StrToSym("rang_premier_vainqueur"));
+    for (int t = 2; t <= grand; t *= 2) {
+      Alo* d = description(lettre + std::to_string(t));
+      put_prop(d, IntToEnt(++g), StrToSym("groupe_clasmt_battus"));
+      put_prop(d, IntToEnt(t / 2 + 1), StrToSym("rang_premier_battu"));
+    }
+  }
+
+  // A round of pools: its final ranking, the first `qualifies` qualified, the others out.
+  void tour(int n, const std::vector<Alo*>& entites, int qualifies) {
+    Alo* l = nullptr;
+    for (size_t i = entites.size(); i-- > 0;)
+      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"), IntToEnt(static_cast<int>(i) + 1), entites[i]), l);
+    stocker_classement("claspou_fin_" + std::to_string(n), n, l);
+    Alo* t = ligne_formule("tour_de_poules", garder(creer_objet()));
+    put_prop(t, IntToEnt(qualifies), StrToSym("entites_fin"));
+    tours_.push_back(t);
+  }
+
+  // Runs `saisir` (table name, table, match, its number) on every pending match (two
+  // competitors, no winner) of the tables in progress, until none is in progress; the
+  // progress runs before each pass and after each match. The number of matches.
+  int pour_chaque_match_a_jouer(const std::function<void(Alo*, Alo*, Alo*, int)>& saisir) {
+    int matches = 0;
+    for (int garde = 0; garde < 200; ++garde) {
+      actualiser_etat();
+      std::vector<Alo*> en_cours;
+      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+      if (en_cours.empty()) break;
+      for (Alo* nom : en_cours) {
+        Alo* t = get_tableau(nom);
+        int n = 0;
+        for (Alo* m = matches_tableau(t); m; m = cdr(m)) {
+          ++n;
+          Alo* l = liste_match(car(m));
+          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
+          saisir(nom, t, car(m), n);
+          ++matches;
+          actualiser_etat();
+        }
+      }
+    }
+    return matches;
+  }
+
+  // Every pending match of the tables in progress entered by its code, the scores given by
+  // `score` (better seed's field first).
+  int jouer_tout(const std::function<std::pair<std::string, std::string>(Alo*, Alo*)>& score) {
+    return pour_chaque_match_a_jouer([&](Alo* nom, Alo*, Alo* match, int n) {
+      Alo* l = liste_match(match);
+      EtatSaisie s;
+      s.sorte = StrToSym("match");
+      s.match = decode_match_et_verifie(code_match(nom, n), StrToSym("match"));
+      EXPECT_TRUE(s.match.valide);
+      const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
+      auto [a, b] = score(premier ? nieme(l, 0) : nieme(l, 1), premier ? nieme(l, 1) : nieme(l, 0));
+      s.score1 = premier ? a : b;
+      s.score2 = premier ? b : a;
+      if (avant_saisie) avant_saisie();
+      EXPECT_TRUE(memoriser_match(s)) << code_match(nom, n);
+    });
+  }
+
+  // Run before each table bout is stored (to answer the entry's questions).
+  std::function<void()> avant_saisie;
+
+  // Name -> rank and phase mark of each row.
+  static std::map<std::string, std::string> rangs(Alo* lignes) {
+    std::map<std::string, std::string> r;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
+    return r;
+  }
 };
 
 }  // namespace valdore::essai
