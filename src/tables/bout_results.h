@@ -17,6 +17,9 @@
 // won on equal touches); on the side with fewer touches it is an error. Without a victory
 // letter the higher score wins; equal scores, or the in-progress box, give no winner.
 //
+// A competitor whose field holds the exclusion letter gets the exclusion status (the rules
+// scratch him); one whose field holds no status gets the normal status back.
+//
 // A store either happens whole or not at all: a refusal, a declined confirmation or a fault
 // while writing leaves the bout as it was and answers "not stored".
 #pragma once

@@ -26,13 +26,17 @@ bool constitutionhasardmanuel1Click();
 // True while a constitution runs (the main timer holds back its network jobs).
 bool constitution_en_cours();
 
-// The initial ranking of the tables phase, stored as "clastab_initial"; nil when it failed.
+// The initial ranking of the tables phase, stored as "clastab_initial": the direct entrants,
+// then the qualified of the pools (exempted ones as qualified; those withdrawn since left out
+// and reported, the ranks closed up); nil when it failed.
 Alo* classement_initial_tableaux(bool& ok);
 // The cut points of the initial-ranking origins and the widest end (largest "to" + 1).
 void bornes_classement_initial(std::vector<int>& coupes, int& plus_large_fin);
 
 // The qualified, eliminated, cut and exempted rows of a finished table (new lists; the
-// caller frees them). 1, or 0 when the formula was changed by a tie at the cut.
+// caller frees them). 1, or 0 when the formula was changed by a tie at the cut. Strict: a
+// competitor out by his match or by his own status is left out, and reported only when his
+// status does not come from a bout of the tables.
 int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*& coupes,
                          Alo*& qualifies, Alo*& exemptes, bool strict);
 

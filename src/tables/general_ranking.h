@@ -32,7 +32,8 @@ void preparer_lignes_classement(Alo* lignes, int premier, char mode);
 // The rows with a rank (in order) stay; the others move to `sans_rang` (new lists).
 void separer_classement(Alo*& lignes, Alo*& sans_rang);
 // Every row cut to 5 columns; column 3 the mark (t, or p unless already t); column 4 the
-// entity's status when not normal, else the row's status when out of combat, else nil.
+// entity's status when not normal, else the row's status when out of combat, else for a row
+// of the tables the status (abandon, forfait) with which its competitor left them, else nil.
 void completer_classement(Alo* lignes, Alo* marque);
 // The position of the last ranked row, counting ties (1 2 3 3 gives 4).
 int dernier_rang(Alo* lignes);
@@ -43,7 +44,9 @@ int verifier_doubles_classement(Alo* lignes);
 // c5 of every row's entity.
 void marquer_c5(Alo* lignes, Alo* lettre);
 // The entities of the rows whose status passes the filter (nil: any; a list: any of it) and
-// whose rank lies in bas..haut; each gets its status, rank and medal (new list).
+// whose rank lies in bas..haut; each gets its group, rank and medal, and as statut_clas its
+// own status, or when that is normal the row's status column (a withdrawal in the tables)
+// (new list).
 Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut);
 Alo* liste_par_rangs(Alo* lignes);
 // Replaces the property of every entity by its short status code (DNF, EXC, DNS; other

@@ -3,8 +3,10 @@
 // winners and one for its losers with the first rank of each group; competitors of a group
 // are ordered by their initial rank. Stored as "clastab_prov".
 //
-// Rules followed: both losing semi-finalists are third unless a third-place table is
-// fenced; a competitor who abandons or forfeits in a table keeps the place of that round
+// Rules followed: the competitors of one group (the losers of one round) take consecutive
+// places in the order of their initial rank, those equal after the pools in the order of
+// their seed (RangInitClas); both losing semi-finalists are third unless a third-place table
+// is fenced; a competitor who abandons or forfeits in a table keeps the place of that round
 // (ranked among its losers by his seed), unless he never fenced a bout of the tables; an
 // excluded competitor has no place.
 #pragma once
