@@ -201,6 +201,17 @@ bool memoriser_match(EtatSaisie& s) {
   Alo* liste = s.match.liste;
   Alo* tableau = s.match.tableau;
   Instantane avant(liste);
+  // The competitors' statuses as they were, put back with the list when the store fails.
+  struct StatutAvant {
+    Alo* competiteur;
+    Alo* statut;
+    Alo* medical;
+  };
+  std::vector<StatutAvant> statuts_avant;
+  for (int p : {M_TIREUR1, M_TIREUR2}) {
+    Alo* c = nieme(liste, p);
+    if (est_competiteur(c)) statuts_avant.push_back({c, get_prop(c, cle("status")), get_prop(c, cle("medical"))});
+  }
   try {
     bool en_cours = s.en_cours;
     if (!s.cartons_seuls) {
@@ -357,6 +368,7 @@ bool memoriser_match(EtatSaisie& s) {
   } catch (const std::exception& e) {
     // Nothing half-stored: the match list is put back and the entry stays as typed.
     avant.remettre(liste);
+    for (const StatutAvant& a : statuts_avant) changer_statut_medical(a.competiteur, a.statut, a.medical);
     propage_resultat(tableau, s.match.numero, false);
     erreur_console("ERROR on exit of match entering | " + std::string(e.what()));
     attention(texte("erreur") + ": " + e.what());

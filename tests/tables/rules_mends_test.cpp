@@ -17,6 +17,7 @@
 #include "services/web_services.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace valdore {
 namespace {
@@ -88,6 +89,36 @@ TEST_F(ReglesTableaux, AnExcludedFencerHasNoPlaceAndNobodyElseMoves) {
   EXPECT_EQ(r["T017"], "15p");
   EXPECT_EQ(r["T020"], "18p");
   EXPECT_EQ(longueur(gene), 20);
+}
+
+TEST_F(ReglesTableaux, AnExclusionThatFailsToBeStoredLeavesTheStatusAsItWas) {
+  std::vector<Alo*> t = tableau_de_16(16);
+  struct Panne : essai::CrochetsEssai {
+    void maj_match_gen(Alo*, int) override { throw std::runtime_error("disque plein"); }
+  } panne;
+  panne.dossier = crochets_.dossier;
+  installer_crochets_tableaux(&panne);
+  Alo* nom = StrToSym("a16");
+  EtatSaisie s;
+  s.sorte = StrToSym("match");
+  s.match = decode_match_et_verifie(code_match(nom, 1), StrToSym("match"));
+  ASSERT_TRUE(s.match.valide);
+  Alo* l = liste_match(match_no(get_tableau(nom), 1));
+  Alo* exclu = nieme(l, 0);
+  s.score1 = "E";
+  s.score2 = "3";
+  EXPECT_FALSE(memoriser_match(s));
+  installer_crochets_tableaux(&crochets_);
+  EXPECT_EQ(get_prop(exclu, StrToSym("status")), nullptr);
+  EXPECT_EQ(nieme(l, M_VAINQUEUR), nullptr);
+  // Stored, the exclusion gives the status; a score typed over it gives the normal one back.
+  EXPECT_TRUE(memoriser_match(s));
+  EXPECT_EQ(get_prop(exclu, StrToSym("status")), StrToSym("exclusion"));
+  s.score1 = "15";
+  s.score2 = "3";
+  s.match = decode_match_et_verifie(code_match(nom, 1), StrToSym("match"));
+  EXPECT_TRUE(memoriser_match(s));
+  EXPECT_EQ(get_prop(exclu, StrToSym("status")), StrToSym("normal"));
 }
 
 TEST_F(ReglesTableaux, LosersOfOneRoundArePlacedByTheirSeedAndOnlyTheSemiFinalistsShareThird) {
