@@ -2,9 +2,10 @@
 // formula of 128 entrants that ranks every one of them: series A takes the initial ranking,
 // and the losers of the tables play on in further series, the largest groups first, until
 // the 26 series letters are used (83 tables, every place from 1 to 128 given once over the
-// groups); and the same for 512 entrants (135 tables). The walk downstream of a table must not grow with the number of paths, which
-// such a formula multiplies. Also the description check of a destination edit (groups and
-// places recomputed).
+// groups); and the same for 512 entrants (135 tables). The walk downstream of a table must
+// not grow with the number of paths, which such a formula multiplies. Also one edit of a
+// series checked as the series table's callback does (target: under 5 ms on the formula of
+// 128), and the description check of a destination edit (groups and places recomputed).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -108,6 +109,28 @@ void BM_VerifierFormule(benchmark::State& state) {
   state.counters["tables"] = f.tables[2]->nb_lignes() - 1;
 }
 BENCHMARK(BM_VerifierFormule)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
+
+// One edit of a series after a strong modification of the series table: the row's pattern
+// of table names typed anew and the row marked modified, then the table's callback.
+void BM_EditionSerie(benchmark::State& state) {
+  FormuleComplete f(static_cast<int>(state.range(0)));
+  GardeControle garde(true, false);
+  Alo* s = f.tables[1]->entite(f.tables[1]->nb_lignes() - 1);
+  Symbole* motif = StrToSym("nom_tableaux");
+  Symbole* tableaux = StrToSym("LesTableaux");
+  const char* const motifs[] = {"tab. de ^1", "tableau de ^1"};
+  size_t i = 0;
+  for (auto _ : state) {
+    put_prop(s, StrToChaine(motifs[i++ % 2]), motif);
+    put_prop(s, sym_vrai(), StrToSym("modifie"));
+    put_prop(s, nullptr, tableaux);
+    verifier_suite_tableaux(StrToSym("suite_tableaux"), s);
+  }
+  // The check ran: the series got its tables again.
+  if (!get_prop(s, tableaux) || nb_erreurs_formule() != 0) std::abort();
+  state.counters["tables"] = f.tables[2]->nb_lignes() - 1;
+}
+BENCHMARK(BM_EditionSerie)->Arg(128)->Unit(benchmark::kMillisecond);
 
 void BM_ControleDescription(benchmark::State& state) {
   FormuleComplete f(static_cast<int>(state.range(0)));

@@ -853,6 +853,28 @@ bool suit_fermeture(const TMemoryFile& f) {
   return c <= n && f.ligne_xml[static_cast<size_t>(c - 1)] == '/';
 }
 
+// Text between elements carries nothing the program reads: a run of it is passed over up to
+// the next tag, across lines, with one line in the report that names the element holding it
+// (`dans`, when known). At the end of the text it stops there (with the mode flag, the end
+// raises "EOF pendant une lecture").
+[[gnu::noinline, gnu::cold]] void sauter_texte(TMemoryFile& f, bool mode, const Symbole* dans) {
+  console("warning XML : texte ignor\xE9 entre les \xE9l\xE9ments" +
+          (dans ? " dans " + dans->nom : std::string()) + position(f));
+  for (;;) {
+    if (sur_car(f)) {
+      const size_t debut = static_cast<size_t>(f.colonne - 1);
+      const size_t fin = static_cast<size_t>(fin_ligne(f));
+      const void* q = std::memchr(f.ligne_xml + debut, '<', fin - debut);
+      if (q) {
+        f.colonne = static_cast<int>(static_cast<const char*>(q) - f.ligne_xml) + 1;
+        return;
+      }
+      f.colonne = static_cast<int>(fin) + 1;
+    }
+    if (!passer_blancs(f, mode)) return;
+  }
+}
+
 // One walk of parcourir_xml: the kinds added to the target, in order, so that a failed walk
 // takes them off again.
 class Parcours {
@@ -862,17 +884,20 @@ class Parcours {
 
   std::vector<Symbole*> ajouts;
 
+  // Where the walk of an element stands: in its opening tag (its attributes), in its
+  // content, or in the closing tag of a child whose walk ended at "</" and its name.
+  enum class Place { balise, contenu, fermeture_enfant };
+
   // `ecrit`: the element's name as its opening tag wrote it (empty when unknown), against
-  // which its closing tag is compared first.
-  void parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau,
-                 const std::string& ecrit = std::string()) {
+  // which its closing tag is compared first. `place`: where the walk starts. True when the
+  // walk ended at its closing tag's name, the ">" left to the caller.
+  bool parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau,
+                 Place place, const std::string& ecrit = std::string()) {
     if (niveau > PROFONDEUR_MAX_XML)
       erreur_xml(f_,
                  "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
                      " niveaux) dans " + courant->nom,
                  mode_);
-    // Past the ">" of the opening tag the walk is in the element's content.
-    bool contenu = false;
     // The name of the last child as written, and its symbol: siblings mostly share a name.
     std::string nom_enfant;
     Symbole* symbole_enfant = nullptr;
@@ -881,13 +906,16 @@ class Parcours {
       const char c = car(f_);
       // The ">" of a tag: the opening one of this element, or the closing one of a child
       // (a child's walk leaves it here). Neither is text.
-      if (c == '>') {
+      if (c == '>' && place != Place::contenu) {
         ++f_.colonne;
-        contenu = true;
+        place = Place::contenu;
         continue;
       }
-      if (contenu && c != '<') {
-        sauter_texte(courant);
+      // In the content (or in what follows a child's closing name), anything but a tag is
+      // text.
+      if (c != '<' && place != Place::balise) {
+        sauter_texte(f_, mode_, courant);
+        place = Place::contenu;
         continue;
       }
       if (c == '<') {
@@ -899,7 +927,7 @@ class Parcours {
           const std::string_view nom = nom_xml_vue(f_);
           if (!memes_octets(nom, ecrit) && !egal_nom(nom, courant))
             erreur_xml(f_, courant->nom + " ferm\xE9 par /" + std::string(nom), mode_);
-          return;  // the ">" is the caller's
+          return true;  // the ">" is the caller's
         }
         const std::string_view nom = nom_xml_vue(f_);
         if (nom.empty())
@@ -914,8 +942,12 @@ class Parcours {
           lire_element(f_, s, cible_, mode_, a_contenu, s);
           ajouts.push_back(s);
           if (a_contenu) fermer_element_voulu(s, courant);
+          place = Place::contenu;
         } else {
-          parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1, nom_enfant);
+          place = parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1, Place::balise,
+                            nom_enfant)
+                      ? Place::fermeture_enfant
+                      : Place::contenu;
         }
         continue;
       }
@@ -928,9 +960,9 @@ class Parcours {
         passer_blancs_requis(f_, mode_);
         if (car(f_) != '>') erreur_xml(f_, "> attendu pour " + courant->nom, mode_);
         ++f_.colonne;
-        return;
+        return false;
       }
-      // Anything else is read as attributes. A character that starts no attribute would
+      // Anything else in the opening tag is read as attributes. A character that starts no attribute would
       // leave the reader in place: refused at once.
       if (fin_de_nom(c)) erreur_xml(f_, "attribut non suivi de =", mode_);
       lire_attributs_dans(f_, mode_, nullptr);
@@ -938,13 +970,6 @@ class Parcours {
   }
 
  private:
-  // Text between elements carries nothing the program reads: it is passed over up to the
-  // next tag, with one line in the report for each run of text.
-  void sauter_texte(Symbole* courant) {
-    console("warning XML : texte ignor\xE9 entre les \xE9l\xE9ments dans " + courant->nom + position(f_));
-    while (sur_car(f_) && car(f_) != '<') ++f_.colonne;
-  }
-
   // A wanted element with content: its empty children passed over, then its closing tag.
   void fermer_element_voulu(Symbole* s, Symbole* courant) {
     sauter_elements_xml(f_, mode_, s);
@@ -1214,7 +1239,11 @@ void sauter_elements_xml(TMemoryFile& f, bool mode, Symbole* parent) {
   const LectureXml lecture(f);
   for (;;) {
     if (!passer_blancs(f, mode)) return;
-    if (car(f) != '<' || suit_fermeture(f)) return;
+    if (car(f) != '<') {
+      sauter_texte(f, mode, parent);
+      continue;
+    }
+    if (suit_fermeture(f)) return;
     lire_balise_vide(f, mode, parent);
   }
 }
@@ -1304,7 +1333,8 @@ void parcourir_xml(TMemoryFile& f, Symbole* courant, Alo* voulus, bool mode, Alo
   InternementDiffere& differe = internement_differe();
   differe.ouvrir();
   try {
-    parcours.parcourir(courant, profondeur, profondeur_voulue, 0);
+    // The caller has read the current element's opening tag: the walk is in its content.
+    parcours.parcourir(courant, profondeur, profondeur_voulue, 0, Parcours::Place::contenu);
     differe.fermer();
   } catch (...) {
     // The elements read so far get their values before they are taken off again.

@@ -7,9 +7,11 @@
 //
 // The subset: a first line holding "<?xml" attributes "?>" (after an optional UTF-8
 // byte-order mark); an optional "<!DOCTYPE" name ">"; one root element whose content is
-// elements only (text between tags, processing instructions and CDATA sections are
-// refused); attributes name="value" with double quotes only; comments removed by the line
-// feeder of the memory file; the entities &lt; &gt; &amp; &quot; &apos; and the character
+// elements (processing instructions and CDATA sections are refused; text between tags,
+// wherever it stands, is passed over with one line in the report, "warning XML : texte
+// ignoré entre les éléments dans " + the element holding it + its place); attributes
+// name="value" with double quotes only; comments removed by the line feeder of the memory
+// file; the entities &lt; &gt; &amp; &quot; &apos; and the character
 // references &#N; and &#xH; (into the code page of the text, or a transliteration, or "?").
 //
 // Calling order of every reader of XML files: lire_entete_xml, lire_doctype,
@@ -108,7 +110,8 @@ std::string codage_texte_xml();
 // "<" name attributes "/>" ("Objet se terminant pas /> attendu et non obtenu"); an element
 // with content here fails with parent + " : supposé non classe contient des objets".
 void lire_balise_vide(TMemoryFile& f, bool mode, Symbole* parent = nullptr);
-// Passes over the empty elements that follow, up to "</" or anything else.
+// Passes over the empty elements that follow, and the text between them (a line in the
+// report naming parent, when given), up to "</" or the end of the text.
 void sauter_elements_xml(TMemoryFile& f, bool mode, Symbole* parent = nullptr);
 
 // ---- object inside an attribute ----

@@ -3,8 +3,10 @@
 //
 // The layout works on a plain picture of the tables (indexes in place of names) built from
 // the rows, and writes the results back once. The walk downstream of a table (the tables its
-// winners and losers reach) is a breadth-first walk kept per table, so the relation
-// classe_apres costs the same whatever the number of paths between two tables.
+// winners and losers reach) is a breadth-first walk kept per table for the life of one
+// picture, and dropped whenever the destinations change, so the relation classe_apres costs
+// the same whatever the number of paths between two tables and never follows destinations
+// of before an edit.
 #include "pools/formula_checks.h"
 
 #include "base/code_page.h"
@@ -379,6 +381,7 @@ class Disposition {
 
   // Step 6: winners along each series, then the origins' destinations.
   void calculer_destinations() {
+    oublier_aval();
     for (SuiteDisp& s : suites_) {
       for (size_t i = 0; i < s.tabs.size(); ++i)
         tabs_[s.tabs[i]].vainqueurs = i + 1 < s.tabs.size() ? s.tabs[i + 1] : -1;
@@ -562,7 +565,9 @@ class Disposition {
     }
   }
 
-  // The downstream tables of a table, by both destinations, to the walk's depth.
+ private:
+  // The downstream tables of a table, by both destinations, to the walk's depth; each
+  // table's walk made once while the destinations stay as they are.
   const std::vector<int>& aval(int t) {
     if (aval_.size() != tabs_.size()) aval_.assign(tabs_.size(), {}), aval_fait_.assign(tabs_.size(), false);
     if (aval_fait_[t]) return aval_[t];
@@ -584,7 +589,12 @@ class Disposition {
     return r;
   }
 
- private:
+  // The walks made so far, dropped when the destinations change.
+  void oublier_aval() {
+    aval_.clear();
+    aval_fait_.clear();
+  }
+
   int suite_indice(Alo* lettre) const {
     for (size_t j = 0; j < suites_.size(); ++j)
       if (egal_souple_alo(suites_[j].lettre, lettre)) return static_cast<int>(j);

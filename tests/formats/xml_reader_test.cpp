@@ -656,8 +656,6 @@ TEST_F(LecteurXml, MalformedDocumentsGiveTheirErrorAndKeepNothing) {
       {"<r a=\"1/>",
        "chaine non termin\xE9"
        "e"},
-      {"<r><L><Tireur ID=\"1\">Dupont</Tireur></L></r>",
-       "tireur : suppos\xE9 non classe contient des objets"},
       {"<r><L><Tireur ID=\"1\"><X a=\"1\"><Y/></X></Tireur></L></r>",
        "tireur : suppos\xE9 non classe contient des objets"},
       {"<r><L><Tireur ID=\"1\"><X a=\"1\" ?></Tireur></L></r>",
@@ -716,6 +714,68 @@ TEST_F(LecteurXml, TextBetweenElementsAndQuotesInCommentsAreNoObstacle) {
     if (l.find("texte ignor") != std::string::npos && l.find("(ligne ") != std::string::npos) note = true;
   EXPECT_TRUE(note);
   liberer(r);
+}
+
+// Text wherever it stands between elements, at the root, in a walked element, in a wanted
+// one, over several lines or holding the marks of a tag: the document reads to the same
+// objects as without it, and each run of text leaves one line in the report naming the
+// element that holds it, with its place.
+TEST_F(LecteurXml, TextAnywhereBetweenElementsIsPassedOverWithALineInTheReport) {
+  struct Cas {
+    const char* avec;  // after the declaration line
+    const char* sans;
+    const char* dans;  // the element named by the report lines
+    int lignes;        // runs of text
+  };
+  const Cas cas[] = {
+      {"<r a=\"1\">Hi <L><Tireur ID=\"1\"/></L></r>", "<r a=\"1\"><L><Tireur ID=\"1\"/></L></r>",
+       "r", 1},
+      {"<r><L/>between<L><Tireur ID=\"1\"/></L></r>", "<r><L/><L><Tireur ID=\"1\"/></L></r>", "r",
+       1},
+      {"<r><L><Tireur ID=\"1\"/></L>tail<L><Tireur ID=\"2\"/></L> end </r>",
+       "<r><L><Tireur ID=\"1\"/></L><L><Tireur ID=\"2\"/></L></r>", "r", 2},
+      {"<r>only text</r>", "<r></r>", "r", 1},
+      {"<r><L><Equipe ID=\"1\">t <Tireur ID=\"2\"/></Equipe></L></r>",
+       "<r><L><Equipe ID=\"1\"><Tireur ID=\"2\"/></Equipe></L></r>", "equipe", 1},
+      {"<r><L><Equipe ID=\"1\"><Tireur ID=\"2\"/> x <Tireur ID=\"3\"/>\n y </Equipe></L></r>",
+       "<r><L><Equipe ID=\"1\"><Tireur ID=\"2\"/><Tireur ID=\"3\"/></Equipe></L></r>", "equipe", 2},
+      {"<r><L><Tireur ID=\"1\">Dupont</Tireur></L></r>", "<r><L><Tireur ID=\"1\"></Tireur></L></r>",
+       "tireur", 1},
+      {"<r><L>a > b / c = \"d\" 'e'\n  more text\n<Tireur ID=\"1\"/></L></r>",
+       "<r><L><Tireur ID=\"1\"/></L></r>", "l", 1},
+      {"<r><P><Q x=\"1\"></Q>/> <Q/></P><L><Tireur ID=\"1\"/></L></r>",
+       "<r><P><Q x=\"1\"></Q><Q/></P><L><Tireur ID=\"1\"/></L></r>", "p", 1},
+  };
+  for (const bool mode : {false, true}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.avec);
+      Alo* attendu = lire_texte(std::string(ENTETE) + c.sans, mode);
+      vider_lignes_console();
+      Alo* lu = lire_texte(std::string(ENTETE) + c.avec, mode);
+      EXPECT_EQ(AloToStrOpt("R", lu), AloToStrOpt("R", attendu));
+      int lignes = 0;
+      for (const std::string& l : lignes_console()) {
+        if (l.find("texte ignor\xE9 entre les \xE9l\xE9ments") == std::string::npos) continue;
+        ++lignes;
+        EXPECT_NE(l.find(std::string(" dans ") + c.dans + " (ligne "), std::string::npos) << l;
+      }
+      EXPECT_EQ(lignes, c.lignes);
+      liberer(lu);
+      liberer(attendu);
+    }
+  }
+  // The place of the run: where its first character stands.
+  vider_lignes_console();
+  Alo* r = lire_texte(std::string(ENTETE) + "<r>\n  <L>\n    Hi <Tireur ID=\"1\"/></L></r>");
+  liberer(r);
+  bool place = false;
+  for (const std::string& l : lignes_console()) place = place || l.find("(ligne 4, colonne 5)") != std::string::npos;
+  EXPECT_TRUE(place);
+  // Empty elements passed over on their own, with text between them, up to the closing tag.
+  TMemoryFile f("test.xml");
+  remplir(f, "<A/> a\n <B x=\"1\"/> b </r>");
+  sauter_elements_xml(f, false, sym("r"));
+  EXPECT_EQ(f.ligne_courante.substr(static_cast<size_t>(f.colonne - 1)), "</r>");
 }
 
 // The closing tags of elements walked through are no text: a well-formed document leaves no

@@ -4,6 +4,7 @@
 // descriptions read from a model, and the description check.
 #include "pools/formula_checks.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -289,18 +290,23 @@ TEST_F(ControleFormule, TheLosersOfTheSemiFinalsPlayForThirdPlace) {
   EXPECT_TRUE(places_contigues(64));
 }
 
-// Every place of 32 decided: the losers of every table above the final play on, and so on
-// down; the places given follow one another from 1 to 32, each once.
-TEST_F(ControleFormule, AFormulaThatRanksEveryPlaceGivesEachPlaceOnce) {
-  // (letter, origin): the losers of each table of size s > 2 form a series of s / 2
-  const std::vector<std::pair<std::string, std::string>> suites = {
+// (letter, origin) of a formula of 32 that ranks every place: the losers of each table of
+// size s > 2 form a series of s / 2.
+const std::vector<std::pair<std::string, std::string>>& suites_32_places() {
+  static const std::vector<std::pair<std::string, std::string>> suites = {
       {"a", "classement_initial 1-32"}, {"b", "battus_tableau a4"},  {"c", "battus_tableau a8"},
       {"d", "battus_tableau c4"},       {"e", "battus_tableau a16"}, {"f", "battus_tableau e8"},
       {"g", "battus_tableau f4"},       {"h", "battus_tableau e4"},  {"i", "battus_tableau a32"},
       {"j", "battus_tableau i16"},      {"k", "battus_tableau j8"},  {"l", "battus_tableau k4"},
       {"m", "battus_tableau j4"},       {"n", "battus_tableau i8"},  {"o", "battus_tableau n4"},
       {"p", "battus_tableau i4"}};
-  for (const auto& [lettre, origine] : suites) serie(lettre, {origine});
+  return suites;
+}
+
+// Every place of 32 decided: the losers of every table above the final play on, and so on
+// down; the places given follow one another from 1 to 32, each once.
+TEST_F(ControleFormule, AFormulaThatRanksEveryPlaceGivesEachPlaceOnce) {
+  for (const auto& [lettre, origine] : suites_32_places()) serie(lettre, {origine});
   EXPECT_TRUE(verifier_formule(nullptr, false));
   EXPECT_EQ(nb_erreurs_formule(), 0) << console_jointe();
   EXPECT_EQ(nb_entites(S("description_tableau")), 31);
@@ -308,6 +314,85 @@ TEST_F(ControleFormule, AFormulaThatRanksEveryPlaceGivesEachPlaceOnce) {
   for (auto [rang, nombre] : places()) EXPECT_EQ(nombre, 1) << rang;
   EXPECT_EQ(entier(tab("p2"), "rang_premier_vainqueur"), 19);
   EXPECT_EQ(texte_de(tab("k2"), "nom_etendu"), message("neme_place", IntToEnt(29)));
+}
+
+// The layout that the series callback makes after an edit that moves destinations is the
+// layout of the edited formula checked afresh: nothing of the walks downstream of the tables
+// made before the edit is kept. And every table is ranked after the tables downstream of
+// its winners' destination as a plain walk of the written destinations finds them.
+TEST_F(ControleFormule, TheLayoutAfterAnEditIsTheEditedFormulasLaidOutAfresh) {
+  // The keys the layout derives, by description name (the display names are kept across a
+  // rebuild and left out).
+  auto disposition = [] {
+    std::map<std::string, std::string> r;
+    for (int i = 1; i <= nb_entites(S("description_tableau")); ++i) {
+      Alo* d = entite_ligne(S("description_tableau"), i);
+      std::string v;
+      for (const char* c : {"nombre_entites", "destination_vainqueurs", "destination_battus",
+                            "classe_apres", "groupe_clasmt_vainqueur", "groupe_clasmt_battus",
+                            "rang_premier_vainqueur", "nb_vainqueurs_clas", "rang_premier_battu",
+                            "nb_battus_clas", "finales"})
+        v += std::string(c) + "=" + AloToStr(get_prop(d, S(c))) + " ";
+      r[AloToTexte(get_prop(d, sym_nom()))] = v;
+    }
+    return r;
+  };
+  auto cle_minuscules = [](Alo* nom) { return minuscules(AloToTexte(nom)); };
+  // The plain walk: both written destinations, recursively, to a depth of 19.
+  std::function<void(Alo*, int, std::set<std::string>&)> aval = [&](Alo* nom, int profondeur,
+                                                                    std::set<std::string>& r) {
+    Alo* d = nom ? description_tableau_de(nom) : nullptr;
+    if (!d || profondeur >= 19) return;
+    for (const char* c : {"destination_vainqueurs", "destination_battus"})
+      if (Alo* suivant = get_prop(d, S(c))) {
+        r.insert(cle_minuscules(suivant));
+        aval(suivant, profondeur + 1, r);
+      }
+  };
+  auto apres_les_vainqueurs = [&] {
+    for (int i = 1; i <= nb_entites(S("description_tableau")); ++i) {
+      Alo* d = entite_ligne(S("description_tableau"), i);
+      Alo* w = get_prop(d, S("destination_vainqueurs"));
+      if (!w) continue;
+      std::set<std::string> attendu{cle_minuscules(w)};
+      aval(w, 0, attendu);
+      std::set<std::string> apres;
+      for (Alo* c = get_prop(d, S("classe_apres")); c; c = cdr(c)) apres.insert(cle_minuscules(car(c)));
+      for (const std::string& t : attendu)
+        EXPECT_TRUE(apres.count(t)) << AloToTexte(get_prop(d, sym_nom())) << " after " << t;
+    }
+  };
+
+  std::vector<std::pair<std::string, std::string>> suites = suites_32_places();
+  std::vector<Alo*> lignes;
+  for (const auto& [lettre, origine] : suites) lignes.push_back(serie(lettre, {origine}));
+  ASSERT_TRUE(verifier_formule(nullptr, false));
+  apres_les_vainqueurs();
+  const auto avant = disposition();
+
+  // The losers of a8 and of a16 change places: c takes those of a16, e those of a8, and the
+  // series below them follow.
+  GardeControle garde(true, false);
+  for (const auto& [lettre, origine] : std::vector<std::pair<std::string, std::string>>{
+           {"c", "battus_tableau a16"}, {"e", "battus_tableau a8"}, {"d", "battus_tableau e4"},
+           {"f", "battus_tableau c8"}, {"h", "battus_tableau c4"}}) {
+    const size_t j = static_cast<size_t>(lettre[0] - 'a');
+    suites[j].second = origine;
+    put_prop(lignes[j], StrToChaine(origine), S("origine1"));
+  }
+  put_prop(lignes[7], sym_vrai(), S("modifie"));
+  verifier_suite_tableaux(S("suite_tableaux"), lignes[7]);
+  EXPECT_EQ(nb_erreurs_formule(), 0) << console_jointe();
+  EXPECT_TRUE(places_contigues(32));
+  apres_les_vainqueurs();
+  const auto apres_edition = disposition();
+  EXPECT_NE(apres_edition, avant);
+
+  fiche_table(S("suite_tableaux"))->vider();
+  fiche_table(S("description_tableau"))->vider();
+  for (const auto& [lettre, origine] : suites) serie(lettre, {origine});
+  ASSERT_TRUE(verifier_formule(nullptr, false));
+  EXPECT_EQ(disposition(), apres_edition);
 }
 
 TEST_F(ControleFormule, WinnersOfASeriesGoOnToTheSeriesThatTakesThem) {
