@@ -5,6 +5,8 @@
 // the locking, the refusals, the blank sheet, who starts in a mixed event, a team pool
 // match, and a picture of the loaded sheet.
 #include "base/console.h"
+#include "competition/current_competition.h"
+#include "entities/search_dialog.h"
 #include "lang/messages.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
@@ -436,6 +438,53 @@ TEST_F(FeuilleRencontreEcran, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
   EXPECT_EQ(marques, 1);
   installer_port_poules_saisie(PortPoulesSaisie{});
   installer_services_poules(&poules_);
+}
+
+TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
+  equipes_ordinaires();
+  put_prop(competition_, liste1(s("a8")), s("tableaux_en_cours"));
+  std::string titre;
+  ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
+    // The search dialog comes over the sheet; ITALIE is typed and chosen.
+    QTimer::singleShot(0, qApp, [&] {
+      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+      ASSERT_NE(r, nullptr);
+      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
+      ASSERT_NE(c, nullptr);
+      titre = c->legende();
+      taper(r->widget_de(c->Edit1), "ITA");
+      ASSERT_EQ(c->ListBox1.nombre(), 1);
+      c->ListBox1.fixer_indice(0);
+      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
+    });
+    cliquer(d, f.BtnChercher);
+    ASSERT_TRUE(f.verrouillee());
+    EXPECT_EQ(f.EditCode->saisie(), "C1");
+    EXPECT_EQ(f.lignes[1][0].tireur, tireurs_[1][0]);
+  }));
+  EXPECT_FALSE(titre.empty());
+  // No match in progress: the operator is told and nothing loads.
+  put_prop(competition_, nullptr, s("tableaux_en_cours"));
+  ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
+    cliquer(d, f.BtnChercher);
+    EXPECT_FALSE(f.verrouillee());
+  }));
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), texte("pas_match_en_cours"));
+}
+
+TEST_F(FeuilleRencontreEcran, AnAuxiliaryStationHoldsTheTableWhileTheSheetShowsIt) {
+  equipes_ordinaires();
+  const int16_t avant = a8_->compte;
+  fixer_mode_auxiliaire(true);
+  ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt&, TRencontre& f) {
+    ASSERT_TRUE(f.verrouillee());
+    EXPECT_EQ(a8_->compte, avant + 1);
+  }));
+  // Closed without validating: released, and nothing stored.
+  EXPECT_EQ(a8_->compte, avant);
+  EXPECT_EQ(get_prop(match1(), s("ordre_des_matches")), nullptr);
+  fixer_mode_auxiliaire(false);
 }
 
 }  // namespace
