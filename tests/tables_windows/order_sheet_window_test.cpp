@@ -395,28 +395,45 @@ TEST_F(FeuilleRencontreEcran, TheModelReachesTheInstalledSheetExceptInAMixedWeap
   EXPECT_FALSE(ouvrir("match", "C1", [](DialogueFicheQt&, TRencontre&) {}));
 }
 
-TEST_F(FeuilleRencontreEcran, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
-  equipes_ordinaires();
-  // A pool of the two teams whose order of bouts names place 1 before place 2.
+// A round of one pool of the two teams whose order of bouts names place 1 before place 2.
+class FeuilleRencontrePoule : public FeuilleRencontreEcran {
+ protected:
   struct Ordre : essai::ServicesPoulesEssai {
     Alo* ordre_pour_lettre(Alo*, char) override { return liste2(IntToEnt(1), IntToEnt(2)); }
-  } ordre_bouts;
-  installer_services_poules(&ordre_bouts);
-  Alo* poule = garder(creer_objet());
-  put_prop(poule, liste2(equipes_[0], equipes_[1]), s("les_tir_feuille"));
-  put_prop(poule, IntToEnt(4), s("piste_no"));
-  put_prop(poule, liste2(liste2(liste1(s("***")), liste2(nullptr, nullptr)),
-                         liste2(liste2(nullptr, nullptr), liste1(s("***")))),
-           s("grille"));
-  put_prop(formule_, s("poules"), s("etat"));
-  put_prop(formule_, IntToEnt(1), s("nutour"));
-  int marques = 0;
-  PortPoulesSaisie port;
-  port.get_poule = [poule](int, int n, const std::string&) { return n == 1 ? poule : nullptr; };
-  port.grille_poule = [poule](Alo*) { return get_prop(poule, StrToSym("grille")); };
-  port.nb_poules_courant = [] { return 1; };
-  port.marquer_modifie = [&](Alo*, const std::string&) { ++marques; };
-  installer_port_poules_saisie(port);
+  };
+  void SetUp() override {
+    FeuilleRencontreEcran::SetUp();
+    installer_services_poules(&ordre_bouts_);
+    poule_ = garder(creer_objet());
+    put_prop(poule_, liste2(equipes_[0], equipes_[1]), s("les_tir_feuille"));
+    put_prop(poule_, IntToEnt(4), s("piste_no"));
+    put_prop(poule_, liste2(liste2(liste1(s("***")), liste2(nullptr, nullptr)),
+                            liste2(liste2(nullptr, nullptr), liste1(s("***")))),
+             s("grille"));
+    put_prop(formule_, s("poules"), s("etat"));
+    put_prop(formule_, IntToEnt(1), s("nutour"));
+    tour_ = ligne_formule("tour_de_poules", garder(creer_objet()));
+    PortPoulesSaisie port;
+    port.get_poule = [this](int, int n, const std::string&) { return n == 1 ? poule_ : nullptr; };
+    port.grille_poule = [this](Alo*) { return get_prop(poule_, StrToSym("grille")); };
+    port.nb_poules_courant = [] { return 1; };
+    port.marquer_modifie = [this](Alo*, const std::string&) { ++marques_; };
+    installer_port_poules_saisie(port);
+  }
+  void TearDown() override {
+    installer_port_poules_saisie(PortPoulesSaisie{});
+    installer_services_poules(&poules_);
+    FeuilleRencontreEcran::TearDown();
+  }
+  Alo* rencontre() { return element_grille(grille_plus(poule_), 1, 0); }
+  Ordre ordre_bouts_;
+  Alo* poule_ = nullptr;
+  Alo* tour_ = nullptr;
+  int marques_ = 0;
+};
+
+TEST_F(FeuilleRencontrePoule, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
+  equipes_ordinaires();
   ASSERT_TRUE(ouvrir("matchPoule", "", [&](DialogueFicheQt& d, TRencontre& f) {
     taper(d.widget_de(*f.EditCode), "121");
     cliquer(d, f.BtnOk);
@@ -430,14 +447,30 @@ TEST_F(FeuilleRencontreEcran, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
     cliquer(d, f.BtnOk);
     EXPECT_FALSE(f.verrouillee());
   }));
-  Alo* m = element_grille(grille_plus(poule), 1, 0);
+  Alo* m = rencontre();
   EXPECT_EQ(get_prop(m, s("piste_no")), IntToEnt(4));
   // Element 0 belongs to the higher place (ITALIE, place 2), which took the high ranks.
   EXPECT_EQ(AloToTexte(nieme(get_prop(m, s("ordre_des_matches")), 0)), "654645465");
   EXPECT_EQ(car(nieme(get_prop(m, s("tireur")), 1)), tireurs_[0][0]);
-  EXPECT_EQ(marques, 1);
-  installer_port_poules_saisie(PortPoulesSaisie{});
-  installer_services_poules(&poules_);
+  EXPECT_EQ(marques_, 1);
+}
+
+TEST_F(FeuilleRencontrePoule, AMixedTeamPoolTakesWhoStartsFromTheRound) {
+  put_prop(competition_, s("mixte"), s("sexe"));
+  membres({{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
+          {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
+  port_.choix_faits.push_back(2);  // boys start in this round
+  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) {
+    ASSERT_TRUE(f.verrouillee());
+    EXPECT_EQ(f.qui_commence, s("masculin"));
+  }));
+  EXPECT_EQ(get_prop(tour_, s("d_abord")), s("masculin"));
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), texte("garcons_commencent"));
+  // The round keeps it: the next match asks nothing.
+  port_.montres.clear();
+  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, s("masculin")); }));
+  EXPECT_TRUE(port_.montres.empty());
 }
 
 TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
