@@ -16,6 +16,7 @@
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 #include "tables/windows/order_sheet_window.h"
+#include "ui/help_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -176,6 +177,11 @@ TEST_F(FeuilleRencontreEcran, TheOperatorLoadsAMatchTypesBothTeamsAndTheOrderIsS
     EXPECT_TRUE(f.EditCode->a_le_focus());
     EXPECT_EQ(f.EditCode->gauche(), f.Label1.droite() + 5);
     EXPECT_EQ(f.EditCode->haut(), f.Label1.haut() - 3);
+    // Help: the sheet's help section, or the message that there is none.
+    cliquer(d, f.BtnAide);
+    EXPECT_TRUE(fiche_aide().visible() ||
+                (!port_.montres.empty() && port_.montres.back().find("aide_feuille_rencontre") != std::string::npos));
+    fiche_aide().cacher();
     // The code typed and loaded by Enter (the default button).
     QWidget* code = d.widget_de(*f.EditCode);
     taper(code, "c1");
