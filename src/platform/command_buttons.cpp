@@ -1,6 +1,8 @@
 #include "platform/command_buttons.h"
 
 #include "platform/control.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
 
 namespace valdore {
 
@@ -33,6 +35,8 @@ void BoutonCommande::fixer_ordre_tab(int n) {
 }
 
 bool touche_entree(Conteneur& fiche) {
+  if (auto* f = dynamic_cast<Fiche*>(&fiche))
+    if (auto* z = dynamic_cast<ZoneSaisie*>(focus_de(f)); z && z->taper_entree()) return false;
   BoutonCommande* choisi = nullptr;
   parcourir(fiche, [&](BoutonCommande& b) {
     if (b.a_le_focus() && utilisable(b)) choisi = &b;

@@ -55,8 +55,9 @@ class BoutonRapide : public Bouton {
   explicit BoutonRapide(std::string nom) : Bouton(std::move(nom)) { fixer_taille(75, 25); }
 };
 
-// The Enter key in a form: presses the focused button of the form when there is one, else
-// its visible default button. False when no button was pressed.
+// The Enter key in a form: an edit box with the focus whose Enter handler takes the key
+// keeps it (no button is pressed); else presses the focused button of the form when there
+// is one, else its visible default button. False when no button was pressed.
 bool touche_entree(Conteneur& fiche);
 // The Escape key: presses the visible cancel button of the form. False when there is none.
 bool touche_echap(Conteneur& fiche);

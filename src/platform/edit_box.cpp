@@ -126,6 +126,12 @@ bool ZoneSaisie::taper(char touche) {
   return true;
 }
 
+bool ZoneSaisie::taper_entree() {
+  if (!actif() || !sur_touche_entree) return false;
+  auto handler = sur_touche_entree;
+  return handler();
+}
+
 void ZoneSaisie::taper_texte(const std::string& t) {
   for (char c : t) taper(c);
 }

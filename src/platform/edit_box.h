@@ -74,8 +74,13 @@ class ZoneSaisie : public Controle, public Focalisable {
   void sortir_par_utilisateur();
   void double_cliquer();
   void bouger_souris();
+  // The Enter key typed in the box: its handler (sur_touche_entree) may take it and answer
+  // true; otherwise, or without a handler, the key goes on to the form (its focused or
+  // default button). True when the box took the key.
+  bool taper_entree();
 
   std::function<void(char&)> sur_touche;
+  std::function<bool()> sur_touche_entree;
   std::function<void()> sur_entree;
   std::function<void()> sur_sortie;
   std::function<void()> sur_double_clic;

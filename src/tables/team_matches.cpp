@@ -1,10 +1,14 @@
 #include "tables/team_matches.h"
 
 #include "base/console.h"
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/code_page.h"
+#include "platform/random_source.h"
+#include "pools/formula.h"
 #include "services/pool_services.h"
 #include "tables/match_codes.h"
 #include "tables/table_model.h"
@@ -161,6 +165,8 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
     equipes[0] = nieme(m.liste, 0);
     equipes[1] = nieme(m.liste, 1);
   }
+  f.equipes[0] = equipes[0];
+  f.equipes[1] = equipes[1];
   if (!get_prop(f.match, cle("tireur"))) put_prop(f.match, liste2(nullptr, nullptr), cle("tireur"));
   Alo* paire = get_prop(f.match, cle("tireur"));
   Alo* ordres = get_prop(f.match, cle("ordre_des_matches"));
@@ -209,7 +215,7 @@ bool valider_feuille_rencontre(FeuilleRencontre& f) {
   std::string ensembles[2];
   for (int e = 0; e < 2; ++e) {
     if (vide[e]) continue;
-    ensembles[e] = verifier_rangs_equipe(f.rangs[e], nullptr);
+    ensembles[e] = verifier_rangs_equipe(f.rangs[e], f.equipes[e]);
     if (ensembles[e].empty()) return false;
   }
   if (ensembles[0] == ensembles[1]) {
@@ -310,6 +316,87 @@ Alo* grille_plus(Alo* poule) {
   g = TListToListe(lignes);
   put_prop(poule, g, cle("grille_plus"));
   return g;
+}
+
+namespace {
+
+// The choice dialog of who starts: the first two items, then the draw (preset); automatic
+// takes the draw. 1 or 2 for the first or second item, 0 for the draw below 50 and 3 above,
+// -1 when cancelled with cancelling allowed.
+int choisir_qui_commence(const std::string& titre, const std::string& premier, const std::string& second,
+                         bool annulable, bool automatique) {
+  int indice = 3;
+  if (!automatique) {
+    const std::string lignes = premier + "\r" + second + "\r" + texte("tirage_auto");
+    for (;;) {
+      bool confirme = false;
+      std::string lettre;
+      indice = 3;
+      choix_gen(titre, lignes, annulable, confirme, lettre, indice);
+      if (confirme && indice >= 1 && indice <= 3) break;
+      if (annulable) return -1;
+    }
+  }
+  if (indice != 3) return indice;
+  return SourceHasard::commune().entier(100) < 50 ? 0 : 3;
+}
+
+}  // namespace
+
+Alo* qui_commence_sexe(bool annulable, bool automatique) {
+  const int c = choisir_qui_commence(texte_maj("qui_commence"), texte("filles"), texte("garcons"), annulable,
+                                     automatique);
+  if (c < 0) return nullptr;
+  return c <= 1 ? cle("feminin") : cle("masculin");
+}
+
+Alo* qui_commence_categorie(bool annulable, bool automatique) {
+  const int c = choisir_qui_commence("Which weelchair category first", "A", "B", annulable, automatique);
+  if (c < 0) return nullptr;
+  return c <= 1 ? StrToSym("A") : StrToSym("B");
+}
+
+Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer, Alo** categorie) {
+  Alo* tableau = get_tableau(nom_tableau);
+  if (categorie) *categorie = get_prop(tableau, cle("cat_d_abord"));
+  if (!tableau) return nullptr;
+  if (Alo* d = get_prop(tableau, cle("d_abord"))) return d;
+  if (calculer_mode_FIE()) automatique = true;
+  Alo* d = qui_commence_sexe(annulable, automatique);
+  if (!d) return nullptr;
+  put_prop(tableau, d, cle("d_abord"));
+  if (est_equipes_armes_mixtes()) {
+    Alo* c = qui_commence_categorie(annulable, automatique);
+    put_prop(tableau, c, cle("cat_d_abord"));
+    if (categorie) *categorie = c;
+  }
+  tableau_modifie(tableau, "qui_commence_tableau");
+  if (montrer) {
+    std::string t = nom_phase_tableau(nom_tableau) + " : " +
+                    texte(d == cle("feminin") ? "filles_commencent" : "garcons_commencent");
+    if (est_equipes_armes_mixtes())
+      t += ", Category " + majuscules(AloToTexte(get_prop(tableau, cle("cat_d_abord")))) + " first";
+    information(t);
+  }
+  return d;
+}
+
+namespace {
+
+OuvertureFeuilleRencontre& ouverture_feuille() {
+  static OuvertureFeuilleRencontre o;
+  return o;
+}
+
+}  // namespace
+
+void saisir_ordre_rencontre(Alo* sorte, const std::string& code) {
+  if (est_equipes_armes_mixtes()) return;
+  if (OuvertureFeuilleRencontre o = ouverture_feuille()) o(sorte, code);
+}
+
+void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
+  ouverture_feuille() = std::move(ouverture);
 }
 
 }  // namespace valdore

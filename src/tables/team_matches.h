@@ -50,6 +50,8 @@ struct FeuilleRencontre {
   std::vector<std::string> rangs[2];
   std::vector<Alo*> tireurs[2];
   bool vide_au_chargement[2] = {false, false};
+  // The two teams: the first team (table: match-list position 0; pool: place i) and the other.
+  Alo* equipes[2] = {nullptr, nullptr};
   // Where the match lives: a table (name, object, match number) or a pool (object, number
   // pool x 100 + i x 10 + j).
   Alo* nom_tableau = nullptr;
@@ -93,5 +95,31 @@ struct RencontrePoule {
   int numero = 0;  // pool x 100 + i x 10 + j
 };
 RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j);
+
+// ---- who starts ----
+
+// Boys or girls first: the choice dialog "qui_commence" (girls, boys, automatic draw, preset to
+// the draw); automatic takes the draw without asking. feminin, masculin, or nil when the
+// dialog was cancelled and cancelling is allowed (otherwise it is shown again).
+Alo* qui_commence_sexe(bool annulable, bool automatique);
+// Which wheelchair category starts, A or B, on the same rules; nil when cancelled.
+Alo* qui_commence_categorie(bool annulable, bool automatique);
+// The d_abord of a table (feminin or masculin), chosen and stored when missing (drawn in
+// official-rules mode), with the category (cat_d_abord) of a mixed-weapon event in
+// `categorie`; when asked, the choice is told. Nil when the table is missing or the choice
+// was cancelled (nothing is stored then).
+Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer,
+                          Alo** categorie = nullptr);
+
+// ---- the order sheet window ----
+
+// Opens the order sheet of team matches: kind matchPoule (team pools) or match (tables); with
+// a code, that match is loaded at once. Called by the pools and tables windows (their menu
+// item and the order icon of a match). Nothing until the window is installed (start-up), and
+// nothing in a mixed-weapon event.
+void saisir_ordre_rencontre(Alo* sorte, const std::string& code);
+using OuvertureFeuilleRencontre = std::function<void(Alo* sorte, const std::string& code)>;
+// Installs the window's opening (an empty function puts the do-nothing one back).
+void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture);
 
 }  // namespace valdore

@@ -7,9 +7,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 
 #include "platform/code_page.h"
 #include "platform/edit_box.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_texts.h"
 
@@ -144,6 +146,15 @@ void LienZoneSaisie::touche(QKeyEvent* e, const std::function<void()>& defaut) {
     e->accept();
     return;
   }
+  // Return goes to the box's own Enter handler first, when it has one.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && z->sur_touche_entree) {
+    bool prise = false;
+    transmettre([z, &prise] { prise = z->taper_entree(); });
+    if (prise) {
+      e->accept();
+      return;
+    }
+  }
   // Return, Escape and Tab go on to the dialog; the rest moves the caret or edits.
   defaut();
 }
@@ -173,6 +184,14 @@ void LienZoneSaisie::appliquer(const Changement& ch) {
       champ_->setMaxLength(z_->longueur_max() > 0 ? z_->longueur_max() : 32767);
       champ_->setEchoMode(z_->caractere_masque() ? QLineEdit::Password : QLineEdit::Normal);
       champ_->setFocusPolicy(z_->arret_tab() ? Qt::StrongFocus : Qt::ClickFocus);
+      // The background colour of the box (the style's own for the default colour).
+      if (z_->couleur() != COULEUR_DEFAUT) {
+        QPalette pal = champ_->palette();
+        pal.setColor(QPalette::Base, vers_qcolor(z_->couleur()));
+        champ_->setPalette(pal);
+      } else {
+        champ_->setPalette(QPalette());
+      }
       break;
     default:
       break;

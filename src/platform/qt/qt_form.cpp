@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/error_hook.h"
+#include "platform/focus.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
@@ -885,6 +886,10 @@ int DialogueFicheQt::executer() {
   if (!f) return resultats::annuler;
   f->montrer();
   liaison_->placer_au_centre();
+  // The control that holds the form's focus gets the keyboard when the dialog comes up.
+  liaison_->synchroniser();
+  if (auto* c = dynamic_cast<Controle*>(focus_de(f)))
+    if (QWidget* w = liaison_->widget_de(*c)) w->setFocus(Qt::OtherFocusReason);
   int r = exec();
   if (r == QDialog::Rejected) r = resultats::annuler;
   if ((f = liaison_->fiche())) f->cacher();
