@@ -387,7 +387,7 @@ std::vector<EntreeFormule> lister_formules(const std::string& dossier) {
       while (j < titre.size() && j - i < 9 && titre[j] >= '0' && titre[j] <= '9') ++j;
       if (j > i) {
         e.cle = std::stoi(titre.substr(i, j - i));
-        e.titre = titre.substr(j);
+        e.titre = trim_espaces(titre.substr(j));
       } else {
         e.cle = ++sans_numero;
         e.titre = titre;
