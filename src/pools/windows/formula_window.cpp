@@ -320,10 +320,10 @@ void Tficheformule::vider_libelles() {
 void Tficheformule::afficher_parametres() {
   Alo* f = formule_courante();
   LabelParamGen.fixer_legende(texte_maj("parametres_principaux"));
-  LabelParamPoules.fixer_legende(majuscule_initiale(texte_pluriel("poule")));
+  LabelParamPoules.fixer_legende(texte_maj("poules"));
   LabelParamTab.fixer_legende(majuscule_initiale(texte_accorde("tableau", "(+)")));
   const int tours = nb_tours_poules();
-  std::string poules = majuscule_initiale(texte_pluriel("poule")) + " : " + message("tour_poules", IntToEnt(tours));
+  std::string poules = texte_maj("poules") + " : " + message("tour_poules", IntToEnt(tours));
   if (tours > 0) {
     poules += " - ";
     poules += avec_dernier_tour_par_niveau()
