@@ -146,7 +146,12 @@ const std::vector<Symbole*>& classes_formule() {
 }
 
 void creer_grilles_formule() {
-  fermer_grilles_formule();
+  // Tables of a former opening are let go without closing them, which would take the class
+  // descriptions off the class symbols that the new tables need.
+  if (!etat().tables.empty()) {
+    if (fenetre_formule().grilles_fermees) fenetre_formule().grilles_fermees();
+    etat().tables.clear();
+  }
   const int largeurs[] = {800, 1000, 900, 900};
   int gauche = 0, haut = 0, largeur = 1000, hauteur = 700;
   if (pages_principales().limites) pages_principales().limites(gauche, haut, largeur, hauteur);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "competition/competition_file.h"
 #include "entities/table_windows.h"
 #include "pools/formula_fixture.h"
 #include "support/scripted_interaction.h"
@@ -241,6 +242,36 @@ TEST_F(FichiersFormule, TheDocumentOfAFormulaEndingWithOneEntrantHasNoTablesPart
   std::vector<std::string> sans = lignes();
   EXPECT_EQ(std::find(sans.begin(), sans.end(), std::string(33, '_')), sans.end());
   EXPECT_FALSE(sans.empty());
+}
+
+TEST_F(FichiersFormule, TheFormulaTablesAreMadeSavedIntoTheFolderAndLoadedBack) {
+  int creees = 0, fermees = 0;
+  fenetre_formule().grilles_creees = [&creees] { ++creees; };
+  fenetre_formule().grilles_fermees = [&fermees] { ++fermees; };
+  dossiers_competition().competition = vide_;
+  TFicheEntites* avant = fiche_table(S("suite_tableaux"));
+  creer_grilles_formule();
+  TFicheEntites* suites = fiche_table(S("suite_tableaux"));
+  ASSERT_NE(suites, nullptr);
+  EXPECT_NE(suites, avant);
+  EXPECT_EQ(creees, 1);
+  serie("A", {"classement_initial 1-1000"});
+  fixer_libelle_suite(1, "Direct");
+  EXPECT_TRUE(enregistrer_tables_formule());
+  EXPECT_EQ(essai::lire_octets(vide_ + "/suite_tableaux.txt").rfind(";Direct\r\n{", 0), 0u);
+  // Made again for the next opening: the old tables go, the new ones load the folder.
+  creer_grilles_formule();
+  EXPECT_EQ(fermees, 1);
+  EXPECT_EQ(nb_suites_tableaux(), 0);
+  fixer_libelle_suite(1, "");
+  charger_grilles_formule();
+  EXPECT_EQ(noms_suites(), "a");
+  EXPECT_EQ(libelle_suite(1), "Direct");
+  fermer_grilles_formule();
+  EXPECT_EQ(fermees, 2);
+  EXPECT_EQ(fiche_table(S("suite_tableaux")), nullptr);
+  dossiers_competition().competition.clear();
+  fenetre_formule() = FenetreFormule{};
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   ImageEtendreTab.sur_clic = [this] { ImageEtendreTabClick(); };
   ImageReduireTab.sur_clic = [this] { ImageReduireTabClick(); };
   BtnAnnulerCharger.sur_clic = [this] { BtnAnnulerChargerClick(); };
+  sur_activation = [this] { afficher_parametres(); };
   formule_en_texte(false);
 }
 
