@@ -145,7 +145,20 @@ const std::vector<Symbole*>& classes_formule() {
   return c;
 }
 
+void enregistrer_titres_champs_formule() {
+  Alo* pluriel = StrToChaine(libelle_classe(table_competiteurs(), "2"));
+  const std::pair<const char*, const char*> titres[] = {
+      {"nombre_entites", "nombre_de"},          {"entites_depart", "au_depart"},
+      {"entites_exemptees", "exempte"},         {"entites_dans_poules", "ent_dans_poules"},
+      {"entites_par_poule", "ent_par_poule"},   {"entites_fin", "a_la_fin"},
+      {"entites_dans_tableau", "ent_dans_tableau"}};
+  for (const auto& [champ, cle] : titres)
+    ajouter_texte(table_principale(), champ, majuscule_initiale(message(cle, pluriel)));
+  liberer(pluriel);
+}
+
 void creer_grilles_formule() {
+  enregistrer_titres_champs_formule();
   // Tables of a former opening are let go without closing them, which would take the class
   // descriptions off the class symbols that the new tables need.
   if (!etat().tables.empty()) {

@@ -79,6 +79,9 @@ void fixer_formule_chargee(bool oui);
 
 // The four classes (tour_de_poules, suite_tableaux, description_tableau, multi_affichage).
 const std::vector<Symbole*>& classes_formule();
+// Registers in the main text table the titles of the formula tables' count fields, each
+// made with the plural name of the competitors ("Fencers at the start", ...).
+void enregistrer_titres_champs_formule();
 // Makes the four table windows (each through creer_fiche_table, owned here) once the field
 // titles are registered; tables already made are freed first. Then the window's hook.
 void creer_grilles_formule();

@@ -255,6 +255,8 @@ TEST_F(FichiersFormule, TheFormulaTablesAreMadeSavedIntoTheFolderAndLoadedBack) 
   ASSERT_NE(suites, nullptr);
   EXPECT_NE(suites, avant);
   EXPECT_EQ(creees, 1);
+  // The count fields are titled with the competitors' plural name.
+  EXPECT_EQ(texte("entites_depart"), "Tireurs au d\xE9part");
   serie("A", {"classement_initial 1-1000"});
   fixer_libelle_suite(1, "Direct");
   EXPECT_TRUE(enregistrer_tables_formule());
