@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/entry_form.h"
@@ -635,16 +636,25 @@ void Tficheformule::BtnResetFormuTabClick() {
 }
 
 void Tficheformule::document1Click() {
+  // In the official-rules mode the formula document carries a version, kept on the formula.
+  VersionDocument version;
+  std::string code;
+  if (mode_FIE() && !services_documents().document_global_en_cours()) {
+    if (gerer_version_document("Formule", formule_courante(), "Formule", texte_maj("formu_compe"), "Formule"))
+      marquer_modifiee();
+    version = lire_version_document("Formule", formule_courante());
+    code = "FE_FIE_0004";
+  }
   Alo* lignes = texte_formule();
   Alo* modele = nouvelle_demande_document(false, "." + texte_maj("formu_compe"), lignes, false);
   if (!modele) {
     liberer(lignes);
     return;
   }
-  put_prop(modele, IntToEnt(get_prop_entier(formule_courante(), S("NoVersion"))), S("NoVersion"));
-  put_prop(modele, get_prop(formule_courante(), S("DateVersion")), S("DateVersion"));
+  put_prop(modele, IntToEnt(version.numero), S("NoVersion"));
+  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr, S("DateVersion"));
   put_prop(modele, nullptr, S("legende"));
-  put_prop(modele, StrToChaine(""), S("fe_fie"));
+  put_prop(modele, StrToChaine(code), S("fe_fie"));
   services_documents().document_new(modele);
 }
 
