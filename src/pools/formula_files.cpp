@@ -378,8 +378,10 @@ std::vector<EntreeFormule> lister_formules(const std::string& dossier) {
   int sans_numero = 1000, sans_commentaire = 2000;
   for (const std::string& brut : lister_fichiers(dossier, "*.fta")) {
     // Only names that stay as they are once made fit for a file name are opened.
-    std::string nom = minuscule_trim(brut);
-    if (nom_fichier_sur(brut) != brut) continue;
+    if (nom_fichier_sur(brut) != brut) {
+      console("formula file left out (name): " + brut);
+      continue;
+    }
     const std::string chemin = joindre_chemin(dossier, brut);
     TMemoryFile* f = TMemoryFile::Create(chemin);
     const bool lu = f->Charger(false);

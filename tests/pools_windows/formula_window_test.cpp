@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "entities/entry_form.h"
 #include "entities/table_windows.h"
@@ -228,6 +229,18 @@ TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
   cliquer("BtnChargeSuiteTab");
   cliquer("BtnAnnulerCharger");
   EXPECT_TRUE(fenetre_->PanelToutFormule.visible());
+}
+
+TEST_F(FenetreFormuleEssai, TheSaveButtonWritesTheSeriesUnderANameFitForAFile) {
+  assistant_classique();
+  port_.ajouter_reponse(ReponseScriptee::champs({"Ma formule", "pour les essais"}));
+  dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier_formules_perso() + "/../mon modele*.fta"));
+  cliquer("BtnSaveFormule");
+  const std::string ecrit = dossier_ / "r1/mon_modele_.fta";
+  ASSERT_TRUE(std::filesystem::exists(ecrit));
+  EXPECT_EQ(essai::lire_octets(ecrit).rfind(";Ma formule\r\n;pour les essais\r\n{", 0), 0u);
+  EXPECT_EQ(fenetre_->Label1_suite_tab.legende(), "Ma formule");
+  EXPECT_EQ(fenetre_->Label2_suite_tab.legende(), "pour les essais");
 }
 
 TEST_F(FenetreFormuleEssai, TheDocumentButtonHandsTheFormulaLinesToTheDocumentWindow) {

@@ -662,7 +662,6 @@ void Tficheformule::aide1Click() { aide("##aide_formule"); }
 
 void Tficheformule::BitBtn1Click() {
   if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(k().formule, false);
-  afficher_table(k().tour_de_poules);
 }
 
 // ---------------------------------------------------------------------------------------
