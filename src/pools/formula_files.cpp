@@ -123,6 +123,14 @@ TableauxPourFormule& tableaux_pour_formule() {
   return t;
 }
 
+void recalculer_tableaux_actifs() {
+  const TableauxPourFormule& t = tableaux_pour_formule();
+  if (!t.charger_suites_tableaux) return;
+  int entrants = nb_entites_fin_poules();
+  if (!services_tableaux().avant_tableaux() && t.clastab_initial) entrants = longueur(t.clastab_initial());
+  t.charger_suites_tableaux(entrants);
+}
+
 std::string libelle_suite(int numero) {
   if (numero < 1 || numero > 3) return std::string();
   return etat().libelles[numero - 1];

@@ -61,6 +61,7 @@ class FenetreFormuleEssai : public essai::FormuleEssai {
     fenetre_.reset();
     fixer_dossiers_ressources("", "");
     installer_services_documents(nullptr);
+    tableaux_pour_formule() = TableauxPourFormule{};
     installer_interaction(port_avant_);
     FormuleEssai::TearDown();
   }
@@ -306,13 +307,18 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   cliquer("BtnModificationForteTab");
   EXPECT_EQ(pendant, (std::vector<Alo*>{sym_vrai(), nullptr}));
 
-  // The strong modification deletes the selected series; the layout follows.
+  // The strong modification deletes the selected series; the layout and the active tables
+  // follow, for those at the end of the pools.
+  std::vector<int> actifs;
+  tableaux_pour_formule().charger_suites_tableaux = [&actifs](int n) { actifs.push_back(n); };
   port_.ajouter_reponse(ReponseScriptee::choisir(2));
   port_.ajouter_reponse(ReponseScriptee::oui());
   fiche_table(S("suite_tableaux"))->StringGrid1.selectionner(0, 1);
   cliquer("BtnModificationForteSuiteTab");
   EXPECT_EQ(nb_suites_tableaux(), 0);
   EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 0"), std::string::npos);
+  EXPECT_EQ(actifs, (std::vector<int>{24}));
+  tableaux_pour_formule() = TableauxPourFormule{};
 
   // A round row modified through its table with the gate set, then deleted.
   bool garde = false;
