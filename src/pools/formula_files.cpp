@@ -669,8 +669,9 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     ajouter_suite(b);
     fixer_libelle_suite(1, majuscule_initiale(texte("formu_fie_seniors")) + " ; " + texte("prelim_et_ppal"));
   }
-  if (chargeur <= 0) return false;
-  verifier_formule(nullptr, false);
+  // "Other formula" builds no series: the rounds stay and the user adds the series by hand
+  // (refusing it would clear the rounds and start the wizard again at every visit).
+  if (chargeur > 0) verifier_formule(nullptr, false);
   marquer_modifiee();
   fixer_formule_chargee(true);
   return true;
