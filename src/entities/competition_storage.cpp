@@ -16,8 +16,10 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "competition/recent_competitions.h"
+#include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
@@ -154,6 +156,8 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
         if (!reseau && estPosteSeul()) {
           ajouter_compe_recente(trouver_fichier(chemin), false);
           verifier_repertoires_sauvegarde();
+          // Nations, leagues and clubs that stand twice become one.
+          fusionner_doublons_affiliations();
         }
       }
     } catch (const std::exception& e) {
@@ -341,6 +345,7 @@ bool ouvrir_competition(const std::string& chemin) {
     if (!mode_commondata()) {
       if (estPosteSeul()) supprimer_marque(f, FICHIER_BACKUP);
       if (!get_prop(c, k("date"))) information(texte_maj("pas_date"));
+      if (mode_auxiliaire()) numeroter_resultats_ouverture(f);
       phase_lue = true;
     }
   }

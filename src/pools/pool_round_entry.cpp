@@ -19,6 +19,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
+#include "services/web_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -117,6 +118,8 @@ bool calcul_equipes_necessaire(bool points) {
   return autre > 0 || avec_serie == 0 || (deja && deja != sym_faux() && deja != s("non")) ||
          avec_serie < equipes / 2;
 }
+
+bool xml_fie_2019() { return services_web().reglages_service().find("xml_fie_2019=1") != std::string::npos; }
 
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   std::string lignes;
@@ -293,7 +296,7 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
 }
 
 Alo* entrants_du_tour(int tour, bool& ok) {
-  ok = verifier_tireurs_fie(services_poules().championnat_fie_ou_efc(), false, false);
+  ok = verifier_tireurs_fie(services_poules().championnat_fie_ou_efc(), xml_fie_2019(), false);
   if (!ok) return nullptr;
   Alo* ligne_tour = tour_de_poules_formule(tour);
   Alo* lignes = nullptr;

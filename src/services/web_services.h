@@ -3,6 +3,8 @@
 // real one installs itself with installer_services_web().
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 
 namespace valdore {
@@ -20,6 +22,12 @@ class ServicesWeb {
   virtual void poster_erreur(const std::string& texte) {}
   // Republishes the formula page when it is among the published pages.
   virtual void republier_formule_si_publiee() {}
+  // Queues the live record of a bout (an object with piste, tableau or poule, numero,
+  // tireur1, tireur2, resultat1, resultat2, statut1, statut2, vainqueur, cartons1,
+  // cartons2); the caller keeps its holder.
+  virtual void envoyer_match_live(Alo* enregistrement) {}
+  // The settings text last received from the web service (empty when none).
+  virtual std::string reglages_service() { return std::string(); }
 
   // ---- start-up ----
 

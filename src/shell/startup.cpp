@@ -14,7 +14,10 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/pool_services_layer.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
 #include "competition/competition_files.h"
+#include "entities/competition_storage.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/table_windows.h"
@@ -29,6 +32,7 @@
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
 #include "entities/document_versions.h"
@@ -38,6 +42,7 @@
 #include "tables/general_ranking.h"
 #include "tables/table_hooks.h"
 #include "shell/auxiliary_reload.h"
+#include "shell/engine_hooks.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
 #include "shell/pool_commands.h"
@@ -111,10 +116,13 @@ void installer_services_programme() {
   // The formula and the tables engine answer the layers below through their services.
   installer_services_pools();
   installer_services_tableaux_moteur();
-  installer_classements_poules();
   installer_poules_saisie();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
+  // What the pools and tables engine asks of the layers above it: the competition's
+  // folders, the rankings store and the barrage at a table's cut, the progress of the
+  // tables, the bout store's live records, the state file of the auxiliary stations.
+  installer_moteur_programme();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
   // The web service's requests go over the HTTP transport, unless a transport of its own was
@@ -127,6 +135,8 @@ void installer_services_programme() {
   SuitesCloture suites;
   suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
   suites.classement_general = [] { calculer_clas_gene(false); };
+  suites.publier_poules = [](int tour) { services_poules().html_poules_et_publier(tour, true); };
+  suites.afficher_premiere_poule = [] { services_poules().poules_actualiser(); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
@@ -271,6 +281,21 @@ void preparer_fenetres() {
   put_prop(o, StrToChaine("---"), StrToSym("nation1"));
 }
 
+void installer_enregistreurs(EnregistreursMinuterie& e) {
+  // The competition folder's own pieces; the formula, pools, rankings and tables are the
+  // main window's (their subsystems' services).
+  if (!e.competition) e.competition = [] { return sauver_fichier_principal(); };
+  if (!e.tables) e.tables = [] { return enregistrer_tables(); };
+  if (!e.supprimer_claspou_prov)
+    e.supprimer_claspou_prov = [] {
+      if (effacement_classement_provisoire_du()) effacer_fichiers_classement_provisoire();
+    };
+  if (!e.supprimer_clastab_prov) e.supprimer_clastab_prov = [] { services_tableaux().effacer_clastab_prov(); };
+  if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
+  if (!e.sauvegarder_memoire)
+    e.sauvegarder_memoire = [](const std::string& tag) { return sauvegarder(tag, false); };
+}
+
 void installer_commandes(TFicheAppli& fiche) {
   // The competition folder's commands (opening, creating, saving, closing) install
   // themselves here when they are built; the pools phase's commands go to the competition
@@ -306,7 +331,6 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     fiche.minuterie().periode_svg = periode_svg_option();
     fiche.page_accueil().dossier_competitions = d.competitions;
     etat_menus_fermeture(true, false);
-    fiche.dossier_courant.clear();
     fiche.dossier_ressources1 = d.ressources1;
     const std::string dev = joindre_chemin(d.ressources2, "mode_dev.txt");
     if (fichier_existe(dev)) {
@@ -327,7 +351,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // Through the main window in use, which may be gone when an error comes at the end.
     installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
     contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };
-    installer_rechargements_auxiliaire([] { return fiche_appli() ? fiche_appli()->dossier_courant : std::string(); });
+    installer_rechargements_auxiliaire([] { return repertoire_competition(); });
+    installer_enregistreurs(fiche.minuterie().enregistreurs);
     fiche.maj_onglets();
     fiche.minuterie().demarrer();
     services_reseau().init_textes_reception();
