@@ -1,7 +1,8 @@
 #include "base/interaction.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
+#include "base/errors.h"
+#include "base/seams.h"
 
 #include "base/code_page.h"
 #include "base/file_helpers.h"
@@ -192,6 +193,8 @@ std::vector<SuiviCharset>& suivis() {
 }  // namespace
 
 void installer_application_charset(ApplicationCharset application) {
+  noter_couture("installer_application_charset", static_cast<bool>(application));
+
   application_charset() = std::move(application);
 }
 

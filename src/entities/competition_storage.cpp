@@ -1,13 +1,14 @@
 #include "entities/competition_storage.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/number_helpers.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -112,7 +113,10 @@ void liberer_tables() {
 
 }  // namespace
 
-void installer_fenetre_stockage(FenetreStockage* f) { fenetre = f ? f : &defaut_fenetre; }
+void installer_fenetre_stockage(FenetreStockage* f) {
+  noter_couture("installer_fenetre_stockage", f != nullptr);
+  fenetre = f ? f : &defaut_fenetre;
+}
 FenetreStockage& fenetre_stockage() { return *fenetre; }
 
 bool occupe() { return occupe_; }

@@ -3,21 +3,22 @@
 #include <chrono>
 
 #include "base/code_page.h"
-#include "dictionary/data_dictionary.h"
 #include "base/interaction.h"
-#include "lang/lists.h"
-#include "lang/messages.h"
-#include "lang/objects.h"
+#include "base/seams.h"
 #include "base/texts.h"
-#include "formats/xml_reader.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "services/network_services.h"
+#include "formats/xml_reader.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
 #include "platform/clock.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
-#include "competition/current_competition.h"
 
 namespace valdore {
 
@@ -119,7 +120,10 @@ bool a_champ_affiche(TFicheEntites* t, Alo* champ) { return memq(champ, t->champ
 
 }  // namespace
 
-void installer_fabrique_saisie(FabriqueSaisie f) { fabrique() = std::move(f); }
+void installer_fabrique_saisie(FabriqueSaisie f) {
+  noter_couture("installer_fabrique_saisie", static_cast<bool>(f));
+  fabrique() = std::move(f);
+}
 
 OutilsTables& outils_tables() {
   static OutilsTables o;

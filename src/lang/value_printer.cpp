@@ -1,12 +1,13 @@
 #include "lang/value_printer.h"
 
 #include "base/code_page.h"
+#include "base/console.h"
+#include "base/seams.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "base/console.h"
 
 namespace valdore {
 
@@ -159,6 +160,8 @@ std::function<std::string(const std::string&)>& descripteur_fichiers() {
 }  // namespace
 
 void installer_description_fichiers(std::function<std::string(const std::string&)> descripteur) {
+  noter_couture("installer_description_fichiers", static_cast<bool>(descripteur));
+
   descripteur_fichiers() = std::move(descripteur);
 }
 

@@ -2,18 +2,19 @@
 
 #include <vector>
 
-#include "base/interaction.h"
 #include "base/code_page.h"
+#include "base/interaction.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/string_grid.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
-#include "platform/string_grid.h"
 
 namespace valdore {
 
@@ -44,6 +45,8 @@ void poser(Alo* grille, int i, int j, Alo* cellule) {
 }  // namespace
 
 void installer_barrage_poule(BarragePoule barrage) {
+  noter_couture("installer_barrage_poule", static_cast<bool>(barrage));
+
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
 

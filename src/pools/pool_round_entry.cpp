@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -167,6 +168,8 @@ bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
 }
 
 void installer_barrage_exemptes(BarrageExemptes barrage) {
+  noter_couture("installer_barrage_exemptes", static_cast<bool>(barrage));
+
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 

@@ -3,6 +3,7 @@
 // real one installs itself with installer_services_web().
 #pragma once
 
+#include "base/seams.h"
 #include "lang/values.h"
 
 #include <string>
@@ -134,6 +135,7 @@ inline ServicesWeb*& services_web_courants() {
 }
 inline ServicesWeb& services_web() { return *services_web_courants(); }
 inline void installer_services_web(ServicesWeb* s) {
+  noter_couture("installer_services_web", s != nullptr);
   static ServicesWeb nul;
   services_web_courants() = s ? s : &nul;
 }

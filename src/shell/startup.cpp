@@ -36,6 +36,7 @@
 #include "services/web_services.h"
 #include "tables/table_services.h"
 #include "entities/document_versions.h"
+#include "entities/entity_services.h"
 #include "pools/pool_creation.h"
 #include "pools/round_closing.h"
 #include "tables/constitution.h"
@@ -48,6 +49,7 @@
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -113,6 +115,12 @@ void installer_services_programme() {
   installer_rapport_erreur([](const std::string& texte) { services_web().poster_erreur(texte); });
   // Read errors name the competition's files by their description.
   installer_fichiers_competition();
+  // The entity tables' lookups, league codes, sorting, entry forms and merges.
+  installer_services_entites();
+  // The emergency backup and the saving into a new folder write the competition from memory.
+  installer_ecriture_en_memoire(ecrire_competition_dans);
+  // Developer traces copied to the help window when the copy is switched on.
+  installer_sortie_aide([](const std::string& ligne) { ajouter_texte_aide(ligne); });
   // The formula and the tables engine answer the layers below through their services.
   installer_services_pools();
   installer_services_tableaux_moteur();

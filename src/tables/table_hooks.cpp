@@ -1,5 +1,6 @@
 #include "tables/table_hooks.h"
 
+#include "base/seams.h"
 #include "competition/current_competition.h"
 #include "pools/pool_folders.h"
 
@@ -30,6 +31,9 @@ CrochetsTableaux*& courants() {
 
 CrochetsTableaux& crochets_tableaux() { return *courants(); }
 
-void installer_crochets_tableaux(CrochetsTableaux* c) { courants() = c ? c : &nuls(); }
+void installer_crochets_tableaux(CrochetsTableaux* c) {
+  noter_couture("installer_crochets_tableaux", c != nullptr);
+  courants() = c ? c : &nuls();
+}
 
 }  // namespace valdore
