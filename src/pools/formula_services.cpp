@@ -3,6 +3,7 @@
 
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
+#include "pools/formula_files.h"
 
 namespace valdore {
 
@@ -35,6 +36,24 @@ Alo* ServicesFormule::premier_tableau_des_battus(Alo* nom) {
   return valdore::premier_tableau_des_battus(nom);
 }
 void ServicesFormule::rafraichir_formule() { valdore::rafraichir_formule(); }
+Alo* ServicesFormule::texte_formule() { return valdore::texte_formule(); }
+
+void ServicesFormule::creer_grilles_formule() { valdore::creer_grilles_formule(); }
+void ServicesFormule::formule_charger_grilles() { charger_grilles_formule(); }
+bool ServicesFormule::formule_enregistrer_tables() { return enregistrer_tables_formule(); }
+void ServicesFormule::formule_fermer_grilles() { fermer_grilles_formule(); }
+bool ServicesFormule::formule_nombre_tours_poules() {
+  const auto& f = fenetre_formule().nombre_tours_poules;
+  return f ? f() : false;
+}
+void ServicesFormule::formule_vider_libelles() {
+  for (int i = 1; i <= 3; ++i) valdore::fixer_libelle_suite(i, "");
+  if (fenetre_formule().vider_libelles) fenetre_formule().vider_libelles();
+}
+std::string ServicesFormule::libelle_suite(int numero) { return valdore::libelle_suite(numero); }
+void ServicesFormule::fixer_libelle_suite(int numero, const std::string& libelle) {
+  valdore::fixer_libelle_suite(numero, libelle);
+}
 
 bool ServicesFormule::verifier_ajout_description_tableau(Alo* classe, Alo* entree) {
   return valdore::verifier_ajout_description_tableau(classe, entree);

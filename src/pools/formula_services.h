@@ -31,6 +31,17 @@ class ServicesFormule : public ServicesPoules {
   Alo* nom_tableau(Alo* serie, int taille) override;
   Alo* premier_tableau_des_battus(Alo* nom) override;
   void rafraichir_formule() override;
+  Alo* texte_formule() override;
+
+  // The formula tables and the formula window (through its seam, pools/formula_files.h).
+  void creer_grilles_formule() override;
+  void formule_charger_grilles() override;
+  bool formule_enregistrer_tables() override;
+  void formule_fermer_grilles() override;
+  bool formule_nombre_tours_poules() override;
+  void formule_vider_libelles() override;
+  std::string libelle_suite(int numero) override;
+  void fixer_libelle_suite(int numero, const std::string& libelle) override;
 
   bool verifier_ajout_description_tableau(Alo* classe, Alo* entree) override;
   bool verifier_ajout_suite_tableaux(Alo* classe, Alo* entree) override;

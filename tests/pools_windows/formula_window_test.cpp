@@ -1,0 +1,264 @@
+// The formula window through the Qt binding: the page set-up that starts the wizard through
+// the pools services, the buttons of the rounds, the resets, the load page and its entries,
+// the general parameters' corrections, the document request, the sections, and offscreen
+// pictures of the window, of its load page and of the wizard's first question.
+#include "pools/windows/formula_window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "entities/table_windows.h"
+#include "platform/code_page.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula_files.h"
+#include "pools/formula_fixture.h"
+#include "services/document_services.h"
+#include "support/scripted_interaction.h"
+#include "support/screenshots.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_window.h"
+
+namespace valdore {
+namespace {
+
+using essai::ReponseScriptee;
+
+// Records the document requests; its free-text model is a fresh object each time.
+struct DocumentsNotes : ServicesDocuments {
+  Alo* modele = nullptr;
+  Alo* ouvert = nullptr;
+  Alo* modele_texte_defaut() override {
+    modele = creer_objet();
+    return modele;
+  }
+  void document_new(Alo* m) override { ouvert = m; }
+};
+
+class FenetreFormuleEssai : public essai::FormuleEssai {
+ protected:
+  void SetUp() override {
+    FormuleEssai::SetUp();
+    table("fichier_web");
+    installer_interaction(&port_);
+    fixer_dossiers_ressources(dossier_ / "r1", dossier_ / "r2");
+    for (int i = 1; i <= 3; ++i) fixer_libelle_suite(i, "");
+    fenetre_ = std::make_unique<Tficheformule>();
+    lier_fenetre_formule(*fenetre_);
+    fenetre_->placer_grilles();
+    qt_ = std::make_unique<FenetreQt>(*fenetre_);
+    fenetre_->montrer();
+    qt_->synchroniser();
+  }
+  void TearDown() override {
+    qt_.reset();
+    fenetre_.reset();
+    fixer_dossiers_ressources("", "");
+    installer_services_documents(nullptr);
+    installer_interaction(port_avant_);
+    FormuleEssai::TearDown();
+  }
+  // A click on the button's widget, as the user makes it.
+  void cliquer(const std::string& nom) {
+    qt_->synchroniser();
+    auto* b = qt_->findChild<QPushButton*>(QString::fromStdString(nom));
+    ASSERT_NE(b, nullptr) << nom;
+    ASSERT_TRUE(b->isEnabled()) << nom;
+    b->click();
+    QApplication::processEvents();
+  }
+  std::string capturer(const std::string& nom) {
+    qt_->synchroniser();
+    QApplication::processEvents();
+    const std::string png = essai::capturer(*qt_, nom);
+    EXPECT_FALSE(png.empty());
+    QImage image(QString::fromStdString(png));
+    EXPECT_GE(image.width(), 900) << nom;
+    return png;
+  }
+  // The wizard of a classic formula: kind 1, 30 entrants, one round.
+  void assistant_classique() {
+    port_.ajouter_reponse(ReponseScriptee::choisir(1));
+    port_.ajouter_reponse(ReponseScriptee::champs({"30"}));
+    port_.ajouter_reponse(ReponseScriptee::champs({"1"}));
+    ASSERT_TRUE(services_poules().formule_nombre_tours_poules());
+  }
+
+  essai::DossierTemporaire dossier_;
+  essai::InteractionScriptee port_;
+  std::unique_ptr<Tficheformule> fenetre_;
+  std::unique_ptr<FenetreQt> qt_;
+};
+
+TEST_F(FenetreFormuleEssai, ThePageSetUpRunsTheWizardOnAnEmptyFormulaThroughThePoolsServices) {
+  assistant_classique();
+  ASSERT_EQ(nb_tours_poules(), 1);
+  Alo* t = tour_de_poules_no(1);
+  EXPECT_EQ(entier(t, "entites_depart"), 30);
+  EXPECT_EQ(entier(t, "nombre_poules"), 5);
+  EXPECT_EQ(entier(t, "qualifies"), 24);
+  EXPECT_EQ(nb_suites_tableaux(), 1);
+  // The general parameters form opened after the wizard, and was closed.
+  ASSERT_FALSE(dialogues_.montres().empty());
+  EXPECT_EQ(dialogues_.dernier().genre, DialogueMontre::Genre::fiche);
+  EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 1"), std::string::npos);
+  EXPECT_NE(fenetre_->LabelForPoules.legende().find("24"), std::string::npos) << fenetre_->LabelForPoules.legende();
+  EXPECT_FALSE(fenetre_->Label1_suite_tab.legende().empty());
+  // The labels on screen follow.
+  qt_->synchroniser();
+  auto* l = qt_->findChild<QLabel*>("LabelForSuiteTab");
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->text().contains(": 1"));
+  capturer("formula_window");
+
+  // A cancelled wizard leaves the page unset.
+  vider_formule(true);
+  port_.ajouter_reponse(ReponseScriptee::annuler());
+  EXPECT_FALSE(services_poules().formule_nombre_tours_poules());
+}
+
+TEST_F(FenetreFormuleEssai, TheRoundButtonsAddARoundAndRefuseInTheTablesPhase) {
+  assistant_classique();
+  cliquer("BtnAjoutTourPoules");
+  ASSERT_EQ(nb_tours_poules(), 2);
+  Alo* t2 = tour_de_poules_no(2);
+  EXPECT_EQ(entier(t2, "entites_depart"), 24);
+  EXPECT_EQ(entier(t2, "entites_par_poule"), 6);
+  EXPECT_EQ(get_prop(t2, S("critere_decal_1")), get_prop(tour_de_poules_no(1), S("critere_decal_1")));
+
+  fixer_etat_formule(S("tableaux"), S("constitution"), 3);
+  cliquer("BtnAjoutTourPoules");
+  EXPECT_EQ(nb_tours_poules(), 2);
+  EXPECT_EQ(port_.dernier_texte(), texte("non_modifiable_now"));
+}
+
+TEST_F(FenetreFormuleEssai, TheGeneralParametersAreCorrectedAfterTheForm) {
+  assistant_classique();
+  cliquer("BtnAjoutTourPoules");
+  struct Cas {
+    int qual, clas, qual_attendu, clas_attendu;
+  };
+  for (const Cas& c : {Cas{3, 2, 2, 2}, Cas{1, 5, 1, 2}, Cas{2, 1, 1, 1}}) {
+    put_prop(formule(), IntToEnt(c.qual), S("qual_fin_poules_sur"));
+    put_prop(formule(), IntToEnt(c.clas), S("clas_fin_poules_sur"));
+    port_.effacer();
+    cliquer("BtnModifParamGen");
+    EXPECT_EQ(entier(formule(), "qual_fin_poules_sur"), c.qual_attendu) << c.qual << " " << c.clas;
+    EXPECT_EQ(entier(formule(), "clas_fin_poules_sur"), c.clas_attendu) << c.qual << " " << c.clas;
+    EXPECT_NE(port_.dernier_texte().find(majuscules(texte("je_modifie"))), std::string::npos);
+  }
+}
+
+TEST_F(FenetreFormuleEssai, TheResetsClearTheTablesPartOrTheWholeFormula) {
+  assistant_classique();
+  port_.ajouter_reponse(ReponseScriptee::oui());
+  cliquer("BtnResetFormuTab");
+  EXPECT_EQ(nb_suites_tableaux(), 0);
+  EXPECT_EQ(nb_tours_poules(), 1);
+  EXPECT_EQ(fenetre_->Label1_suite_tab.legende(), "");
+
+  port_.ajouter_reponse(ReponseScriptee::oui());      // clear everything
+  port_.ajouter_reponse(ReponseScriptee::annuler());  // the wizard that follows
+  cliquer("BtnReset");
+  EXPECT_TRUE(formule_vide());
+}
+
+TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
+  assistant_classique();
+  serie("B", {"battus_tableau A4"});
+  verifier_formule(nullptr, false);
+  fixer_libelle_suite(1, "7 Avec la troisieme place");
+  ASSERT_TRUE(ecrire_formule_modele(dossier_formules_perso() + "/avec3.fta"));
+  essai::ecrire_octets(dossier_formules_perso() + "/abime.fta", ";1 Abime\r\n{[cle 1] [classe suite_tableaux] [nom \r\n");
+  vider_formule(false);
+  ASSERT_EQ(nb_suites_tableaux(), 0);
+
+  port_.ajouter_reponse(ReponseScriptee::choisir(3));  // my formulas
+  cliquer("BtnChargeSuiteTab");
+  ASSERT_EQ(fenetre_->entrees.size(), 2u);
+  EXPECT_TRUE(fenetre_->PanelChargerFormule.visible());
+  EXPECT_FALSE(fenetre_->PanelToutFormule.visible());
+  EXPECT_EQ(fenetre_->entrees[1].etiquettes[1]->legende(), "Avec la troisieme place");
+  capturer("formula_load_page");
+
+  // The damaged file is refused and nothing changes.
+  cliquer("ImageGo_0");
+  EXPECT_EQ(nb_suites_tableaux(), 0);
+  EXPECT_NE(port_.dernier_texte().find("abime.fta"), std::string::npos);
+
+  port_.ajouter_reponse(ReponseScriptee::choisir(3));
+  cliquer("BtnChargeSuiteTab");
+  port_.ajouter_reponse(ReponseScriptee::choisir(1));  // use the file's descriptions
+  cliquer("ImageGo_1");
+  EXPECT_EQ(nb_suites_tableaux(), 2);
+  EXPECT_EQ(fenetre_->Label1_suite_tab.legende(), " Avec la troisieme place");
+  EXPECT_FALSE(fenetre_->PanelChargerFormule.visible());
+  EXPECT_TRUE(fenetre_->PanelToutFormule.visible());
+
+  // Cancel goes back to the formula.
+  port_.ajouter_reponse(ReponseScriptee::oui());       // replace the series
+  port_.ajouter_reponse(ReponseScriptee::choisir(3));
+  cliquer("BtnChargeSuiteTab");
+  cliquer("BtnAnnulerCharger");
+  EXPECT_TRUE(fenetre_->PanelToutFormule.visible());
+}
+
+TEST_F(FenetreFormuleEssai, TheDocumentButtonHandsTheFormulaLinesToTheDocumentWindow) {
+  assistant_classique();
+  DocumentsNotes documents;
+  installer_services_documents(&documents);
+  cliquer("BtnDocFormule");
+  ASSERT_NE(documents.ouvert, nullptr);
+  EXPECT_EQ(texte_de(documents.ouvert, "le_sous_titre"), "." + texte_maj("formu_compe"));
+  Alo* lignes = get_prop(documents.ouvert, S("les_entites_a_imp"));
+  EXPECT_GT(longueur(lignes), 5);
+  Alo* m = documents.modele;
+  liberer(m);
+}
+
+TEST_F(FenetreFormuleEssai, TheSectionPicturesCollapseAndExpand) {
+  assistant_classique();
+  cliquer("ImageReduireTab");
+  EXPECT_FALSE(fenetre_->PanelGrilleTableaux.visible());
+  cliquer("ImageEtendreTab");
+  EXPECT_TRUE(fenetre_->PanelGrilleTableaux.visible());
+  const int haut = fenetre_->PanelGeneEtPoules.hauteur();
+  cliquer("ImageReduireForPoules");
+  EXPECT_LT(fenetre_->PanelGeneEtPoules.hauteur(), haut);
+  EXPECT_TRUE(fenetre_->poules_reduites);
+  cliquer("ImageEtendreForPoules");
+  EXPECT_FALSE(fenetre_->poules_reduites);
+  cliquer("ImageReduireSuitesTab");
+  EXPECT_TRUE(fenetre_->suites_reduites);
+  cliquer("ImageEtendreSuitesTab");
+  EXPECT_FALSE(fenetre_->suites_reduites);
+}
+
+// The wizard's first question in the real dialog window on the offscreen screen.
+TEST_F(FenetreFormuleEssai, TheWizardsFirstQuestionOnScreen) {
+  installer_interaction(port_avant_);
+  DialoguesQt qt;
+  installer_dialogues(&qt);
+  std::string png;
+  QTimer::singleShot(50, [&png] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d) {
+      ADD_FAILURE() << "no wizard dialog";
+      return;
+    }
+    png = essai::capturer(*d, "formula_wizard_kind");
+    if (auto* b = d->findChild<QPushButton*>("BtnCancel")) b->click();
+  });
+  EXPECT_FALSE(assistant_formule());
+  installer_dialogues(&dialogues_);
+  ASSERT_FALSE(png.empty());
+  QImage image(QString::fromStdString(png));
+  EXPECT_GT(image.height(), 100);
+}
+
+}  // namespace
+}  // namespace valdore
