@@ -1,5 +1,8 @@
 #include "shell/engine_hooks.h"
 
+#include <cctype>
+
+#include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -11,9 +14,12 @@
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/os.h"
 #include "pools/barrage.h"
+#include "pools/formula_files.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_round_entry.h"
+#include "pools/pool_store.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
 #include "services/pool_services.h"
@@ -23,6 +29,7 @@
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
+#include "tables/table_model.h"
 #include "tables/table_progress.h"
 
 namespace valdore {
@@ -169,12 +176,51 @@ void installer_sources_etat() {
   };
 }
 
+// What the formula asks of the tables engine when a formula is applied or cleared.
+void installer_tableaux_pour_formule() {
+  TableauxPourFormule& t = tableaux_pour_formule();
+  t.creer_tableaux_vides = [] { creer_tableaux_vides(); };
+  t.detruire_fichiers_tableaux = [] { detruire_fichiers_tableaux(); };
+  t.liberer_matchs = [] { liberer_matchs(); };
+  t.etat_suite = [](Alo* suite) { return EtatSuiteTableau(suite); };
+}
+
 CrochetsProgramme& crochets_programme() {
   static CrochetsProgramme c;
   return c;
 }
 
 }  // namespace
+
+void liberer_matchs() {
+  vider_poules();
+  vider_classements();
+  vider_cache_tableaux();
+}
+
+bool est_fichier_tableau(const std::string& nom) {
+  const std::string n = minuscules(nom);
+  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0) return false;
+  if (n.find('.') != n.size() - 4) return false;
+  return std::isdigit(static_cast<unsigned char>(n[n.size() - 5])) != 0;
+}
+
+int detruire_fichiers_tableaux() {
+  const std::string dossier = repertoire_competition();
+  if (dossier.empty() || estAuxiliaireOuDiapo()) return 0;
+  fenetre_application().sauvegarde_immediate("detruire_fichiers_tableaux");
+  int n = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*"))
+    if (est_fichier_tableau(nom) && supprimer_fichier(joindre_chemin(dossier, nom))) ++n;
+  // The provisional ranking of the tables goes at the next timed save.
+  effacement_clastab_prov_demande() = true;
+  return n;
+}
+
+bool& effacement_clastab_prov_demande() {
+  static bool demande = false;
+  return demande;
+}
 
 void installer_moteur_programme() {
   installer_crochets_tableaux(&crochets_programme());
@@ -183,6 +229,7 @@ void installer_moteur_programme() {
   installer_saisie_programme();
   installer_composition_programme();
   installer_sources_etat();
+  installer_tableaux_pour_formule();
 }
 
 }  // namespace valdore

@@ -41,7 +41,21 @@ class CrochetsProgramme : public CrochetsTableaux {
   void parametres_competition() override;
 };
 
-// Installs every hook and port above (start-up).
+// liberer_matchs: the cached pools, rankings and tables released (their stores read them
+// again from the files when asked).
+void liberer_matchs();
+// Whether a file name is a table file: longer than 10 characters, "tableau" + name + a digit
+// + ".txt" with no other dot, case ignored.
+bool est_fichier_tableau(const std::string& nom);
+// detruire_fichiers_tableaux: after an immediate backup, deletes the table files of the
+// competition folder (the formula changed); the provisional ranking of the tables goes too.
+// The number of files deleted; nothing on an auxiliary or display station.
+int detruire_fichiers_tableaux();
+// The request to delete the provisional ranking of the tables at the next timed save.
+bool& effacement_clastab_prov_demande();
+
+// Installs every hook and port above, and what the formula asks of the tables engine
+// (start-up).
 void installer_moteur_programme();
 
 // The lines of a progress text (cut at CR and LF, empty lines left out).

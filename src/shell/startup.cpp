@@ -38,6 +38,7 @@
 #include "entities/document_versions.h"
 #include "entities/entity_services.h"
 #include "pools/pool_creation.h"
+#include "pools/windows/formula_window.h"
 #include "pools/round_closing.h"
 #include "tables/constitution.h"
 #include "tables/general_ranking.h"
@@ -298,7 +299,12 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
     e.supprimer_claspou_prov = [] {
       if (effacement_classement_provisoire_du()) effacer_fichiers_classement_provisoire();
     };
-  if (!e.supprimer_clastab_prov) e.supprimer_clastab_prov = [] { services_tableaux().effacer_clastab_prov(); };
+  if (!e.supprimer_clastab_prov)
+    e.supprimer_clastab_prov = [] {
+      if (!effacement_clastab_prov_demande()) return;
+      effacement_clastab_prov_demande() = false;
+      services_tableaux().effacer_clastab_prov();
+    };
   if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
   if (!e.sauvegarder_memoire)
     e.sauvegarder_memoire = [](const std::string& tag) { return sauvegarder(tag, false); };
@@ -350,6 +356,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
     fiche.port_udp = services_reseau().ouvrir_port_udp();
     installer_commandes(fiche);
+    // The formula window of the run, reached by the pools services through its seam.
+    installer_fenetre_formule();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

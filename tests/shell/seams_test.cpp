@@ -20,6 +20,7 @@
 #include "entities/entity_editing.h"
 #include "entities/table_windows.h"
 #include "platform/os.h"
+#include "pools/formula_files.h"
 #include "program_start.h"
 
 namespace valdore {
@@ -27,15 +28,17 @@ namespace {
 
 // The subsystems built so far; the real implementation of a seam they own must be installed
 // by start-up.
-const std::set<std::string> CONSTRUITS = {"base",     "lang",     "dictionary", "formats", "ui",
-                                          "competition", "entities", "pools",   "tables",  "shell"};
+const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
+                                          "ui",     "competition", "entities",      "pools",
+                                          "tables", "shell",       "formula_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
 // those installed later by an event (the opening of a competition).
 //   documents, referees_pistes, network, web: the subsystems still to come;
-//   pools_windows, tables_windows: the windows of the pools and tables (pools window, pools
-//     summary, separation study, tables window);
+//   pools_windows, tables_windows: the windows of the pools and tables still to come (pools
+//     window, pools summary, separation study, tables window); formula_window, the formula
+//     window, is built;
 //   entities_statistics: the statistics of abandons of the entity tables;
 //   qt: the Qt binding, installed by the programs' main() (tests run without it);
 //   real_default: the default is the real implementation, a test may put a stand-in;
@@ -99,6 +102,16 @@ const std::vector<Couture> COUTURES = {
     {"installer_crochets_tableaux", "shell"},
     {"installer_suites_saisie", "shell"},
     // hooks reached through a struct of their layer (probed below, not noted)
+    {"fenetre_formule.nombre_tours_poules", "formula_window"},
+    {"fenetre_formule.vider_libelles", "formula_window"},
+    {"fenetre_formule.afficher_parametres", "formula_window"},
+    {"fenetre_formule.grilles_creees", "formula_window"},
+    {"fenetre_formule.grilles_fermees", "formula_window"},
+    {"fenetre_formule.modifier_parametres", "formula_window"},
+    {"tableaux_pour_formule.creer_tableaux_vides", "shell"},
+    {"tableaux_pour_formule.detruire_fichiers_tableaux", "shell"},
+    {"tableaux_pour_formule.liberer_matchs", "shell"},
+    {"tableaux_pour_formule.etat_suite", "shell"},
     {"sources_etat_competition.progression_poules", "pools_windows"},
     {"sources_etat_competition.progression_tableaux", "shell"},
     {"sources_etat_competition.dossier_copie", "shell"},
@@ -126,15 +139,26 @@ const std::vector<Couture> COUTURES = {
 
 // Installers that install real implementations into the seams above (no seam of their own).
 const std::set<std::string> INSTALLATEURS_COMPOSES = {
-    "installer_fichiers_competition", "installer_test_codage",        "installer_services_entites",
-    "installer_codes_ligue",          "installer_dialogues_tables",   "installer_tri_tables",
-    "installer_fiche_saisie",         "installer_interaction_fenetre", "installer_services_pools",
-    "installer_services_formule",     "installer_barrages",           "installer_services_tableaux_moteur",
-    "installer_classements_poules",   "installer_poules_saisie",
+    "installer_fichiers_competition",
+    "installer_test_codage",
+    "installer_services_entites",
+    "installer_codes_ligue",
+    "installer_dialogues_tables",
+    "installer_tri_tables",
+    "installer_fiche_saisie",
+    "installer_interaction_fenetre",
+    "installer_services_pools",
+    "installer_services_formule",
+    "installer_barrages",
+    "installer_services_tableaux_moteur",
+    "installer_classements_poules",
+    "installer_poules_saisie",
+    "installer_fenetre_formule",
 };
 
-const std::set<std::string> A_VENIR = {"documents",      "referees_pistes", "network", "web", "pools_windows",
-                                       "tables_windows", "entities_statistics", "qt", "real_default", "on_opening"};
+const std::set<std::string> A_VENIR = {
+    "documents",      "referees_pistes",     "network", "web",          "pools_windows",
+    "tables_windows", "entities_statistics", "qt",      "real_default", "on_opening"};
 
 std::map<std::string, std::string> proprietaires() {
   std::map<std::string, std::string> r;
@@ -142,24 +166,57 @@ std::map<std::string, std::string> proprietaires() {
   return r;
 }
 
-// The installers declared in the headers of the layers below the shell.
-std::set<std::string> installateurs_declares() {
+// The texts of the headers of the layers below the shell.
+std::vector<std::string> entetes_sous_le_shell() {
   const std::string src = joindre_chemin(dossier_de(VALDORE_RESOURCES_DIR), "src");
-  std::set<std::string> r;
-  for (const char* couche : {"base", "lang", "dictionary", "formats", "services", "ui", "competition", "entities",
-                             "pools", "pools/windows", "tables", "tables/windows"}) {
+  std::vector<std::string> r;
+  for (const char* couche :
+       {"base", "lang", "dictionary", "formats", "services", "ui", "competition", "entities",
+        "pools", "pools/windows", "tables", "tables/windows"}) {
     const std::string dossier = joindre_chemin(src, couche);
     for (const std::string& nom : lister_fichiers(dossier, "*.h")) {
       std::ifstream f(joindre_chemin(dossier, nom));
       std::stringstream s;
       s << f.rdbuf();
-      const std::string t = s.str();
-      // "void installer_name(" at the start of a line, or after "inline ".
-      for (size_t i = t.find("void installer_"); i != std::string::npos; i = t.find("void installer_", i + 1)) {
-        const bool debut = i == 0 || t[i - 1] == '\n' || (i >= 7 && t.compare(i - 7, 7, "inline ") == 0);
-        size_t j = i + 5;
-        while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '_')) ++j;
-        if (debut && j < t.size() && t[j] == '(') r.insert(t.substr(i + 5, j - i - 5));
+      r.push_back(s.str());
+    }
+  }
+  return r;
+}
+
+// The installers declared in the headers of the layers below the shell.
+std::set<std::string> installateurs_declares() {
+  std::set<std::string> r;
+  for (const std::string& t : entetes_sous_le_shell()) {
+    // "void installer_name(" at the start of a line, or after "inline ".
+    for (size_t i = t.find("void installer_"); i != std::string::npos;
+         i = t.find("void installer_", i + 1)) {
+      const bool debut =
+          i == 0 || t[i - 1] == '\n' || (i >= 7 && t.compare(i - 7, 7, "inline ") == 0);
+      size_t j = i + 5;
+      while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '_')) ++j;
+      if (debut && j < t.size() && t[j] == '(') r.insert(t.substr(i + 5, j - i - 5));
+    }
+  }
+  return r;
+}
+
+// The structs of hooks that a layer below the shell reaches through a getter ("Name&
+// getter();" after "struct Name {" with std::function members), by getter name.
+std::set<std::string> structures_declarees() {
+  std::set<std::string> r;
+  for (const std::string& t : entetes_sous_le_shell()) {
+    for (size_t i = t.find("\nstruct "); i != std::string::npos; i = t.find("\nstruct ", i + 1)) {
+      const size_t debut = i + 8, fin_nom = t.find(' ', debut);
+      const size_t fin = t.find("\n};", debut);
+      if (fin_nom == std::string::npos || fin == std::string::npos ||
+          t.compare(fin_nom, 2, " {") != 0)
+        continue;
+      if (t.substr(debut, fin - debut).find("std::function<") == std::string::npos) continue;
+      const std::string type = t.substr(debut, fin_nom - debut) + "& ";
+      for (size_t g = t.find("\n" + type); g != std::string::npos; g = t.find("\n" + type, g + 1)) {
+        const size_t a = g + 1 + type.size(), b = t.find("();", a);
+        if (b != std::string::npos && b - a < 60) r.insert(t.substr(a, b - a));
       }
     }
   }
@@ -199,14 +256,28 @@ std::vector<std::string> membres_vides_des_structures() {
   membre(v, "contexte_logs.dossier_competition", c.dossier_competition);
   membre(v, "contexte_logs.role_auxiliaire", c.role_auxiliaire);
   membre(v, "contexte_logs.ligne_etat", c.ligne_etat);
+  const FenetreFormule& f = fenetre_formule();
+  membre(v, "fenetre_formule.nombre_tours_poules", f.nombre_tours_poules);
+  membre(v, "fenetre_formule.vider_libelles", f.vider_libelles);
+  membre(v, "fenetre_formule.afficher_parametres", f.afficher_parametres);
+  membre(v, "fenetre_formule.grilles_creees", f.grilles_creees);
+  membre(v, "fenetre_formule.grilles_fermees", f.grilles_fermees);
+  membre(v, "fenetre_formule.modifier_parametres", f.modifier_parametres);
+  const TableauxPourFormule& t = tableaux_pour_formule();
+  membre(v, "tableaux_pour_formule.creer_tableaux_vides", t.creer_tableaux_vides);
+  membre(v, "tableaux_pour_formule.detruire_fichiers_tableaux", t.detruire_fichiers_tableaux);
+  membre(v, "tableaux_pour_formule.liberer_matchs", t.liberer_matchs);
+  membre(v, "tableaux_pour_formule.etat_suite", t.etat_suite);
   const ServicesSortiesExcept& x = services_sorties_except();
   if (!x.competiteur_sorti) v.push_back("services_sorties_except.competiteur_sorti");
-  if (!x.montrer_statistiques_abandons) v.push_back("services_sorties_except.montrer_statistiques_abandons");
+  if (!x.montrer_statistiques_abandons)
+    v.push_back("services_sorties_except.montrer_statistiques_abandons");
   return v;
 }
 
 bool requise(const std::string& proprietaire) {
-  EXPECT_TRUE(CONSTRUITS.count(proprietaire) || A_VENIR.count(proprietaire)) << "unknown owner " << proprietaire;
+  EXPECT_TRUE(CONSTRUITS.count(proprietaire) || A_VENIR.count(proprietaire))
+      << "unknown owner " << proprietaire;
   return CONSTRUITS.count(proprietaire) > 0;
 }
 
@@ -217,6 +288,17 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
         << nom << ": a new seam; give it its line (its owner) in this test";
   for (const std::string& nom : INSTALLATEURS_COMPOSES)
     EXPECT_TRUE(installateurs_declares().count(nom)) << nom << " is no longer declared";
+  // A struct of hooks has a line for each member (or is filled through its installer, or its
+  // default is the real implementation).
+  const std::set<std::string> par_installateur = {"suites_composition", "port_poules_saisie",
+                                                  "dossiers_poules"};
+  for (const std::string& getter : structures_declarees()) {
+    if (par_installateur.count(getter)) continue;
+    bool listee = false;
+    for (const auto& [nom, proprietaire] : p) listee = listee || nom.rfind(getter + ".", 0) == 0;
+    EXPECT_TRUE(listee) << getter
+                        << "(): a new struct of hooks; give its members their lines in this test";
+  }
 }
 
 TEST(Coutures, TheProgramsStartUpFillsEverySeamOfTheBuiltSubsystems) {
@@ -228,7 +310,8 @@ TEST(Coutures, TheProgramsStartUpFillsEverySeamOfTheBuiltSubsystems) {
   for (const auto& [nom, etat] : notees) {
     EXPECT_TRUE(p.count(nom)) << nom << ": a new seam; give it its line (its owner) in this test";
     for (const std::string& m : etat.membres_vides)
-      EXPECT_TRUE(p.count(nom + "." + m)) << nom << "." << m << ": a member left empty without its line";
+      EXPECT_TRUE(p.count(nom + "." + m))
+          << nom << "." << m << ": a member left empty without its line";
   }
   for (const Couture& c : COUTURES) {
     const std::string nom = c.nom;
@@ -236,7 +319,8 @@ TEST(Coutures, TheProgramsStartUpFillsEverySeamOfTheBuiltSubsystems) {
     auto it = notees.find(nom);
     const bool installee = it != notees.end() && it->second.installee;
     if (requise(c.proprietaire))
-      EXPECT_TRUE(installee) << nom << " (" << c.proprietaire << ") is left at its default by start-up";
+      EXPECT_TRUE(installee) << nom << " (" << c.proprietaire
+                             << ") is left at its default by start-up";
     if (!installee) continue;
     for (const std::string& m : it->second.membres_vides) {
       auto q = p.find(nom + "." + m);
@@ -247,7 +331,8 @@ TEST(Coutures, TheProgramsStartUpFillsEverySeamOfTheBuiltSubsystems) {
   for (const std::string& m : membres_vides_des_structures()) {
     auto q = p.find(m);
     ASSERT_NE(q, p.end()) << m;
-    if (requise(q->second)) ADD_FAILURE() << m << " (" << q->second << ") is left empty by start-up";
+    if (requise(q->second))
+      ADD_FAILURE() << m << " (" << q->second << ") is left empty by start-up";
   }
 }
 
