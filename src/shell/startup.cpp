@@ -19,6 +19,7 @@
 #include "competition/competition_files.h"
 #include "entities/competition_storage.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"
@@ -187,6 +188,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     creer_dossier(dossiers.logs);
     fixer_dossier_logs(dossiers.logs);
     fixer_repertoire_base(dossiers.base);
+    // New competitions go to the application's competitions folder.
+    fixer_dossier_competitions(dossiers.competitions);
     fixer_dossier_options(dossiers.ressources1);
     // The context files of the table windows are looked for in both resource folders.
     fixer_dossiers_ressources(dossiers.ressources1, dossiers.ressources2);
