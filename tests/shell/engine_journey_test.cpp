@@ -22,6 +22,7 @@
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "entities/competition_storage.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -313,12 +314,33 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     EXPECT_EQ(etat.rfind("(termine", 0), 0u) << etat;
 
     // ---- the folder reopened as a main station ----
+    // A club typed a second time is merged into the first when the folder is opened.
+    const int clubs = nb_entites(StrToSym("club"));
+    TFicheEntites* table_clubs = fiche_table(StrToSym("club"));
+    ETAPE(table_clubs != nullptr && clubs > 0);
+    Alo* double_club = creer_objet();
+    put_prop(double_club, StrToSym("club"), sym_classe());
+    put_prop(double_club, get_prop(table_clubs->entite(1), sym_nom()), sym_nom());
+    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("ligue1")), StrToSym("ligue1"));
+    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("nation1")), StrToSym("nation1"));
+    ajouterEntite(table_clubs, double_club, false);
+    ETAPE(nb_entites(StrToSym("club")) == clubs + 1);
     fiche.element_menu("Fermer1")->cliquer();
     ETAPE(!competition_ouverte());
+    // The folder keeps both rows (the merge is the opening's).
+    {
+      const std::string fichier_clubs = essai::lire(joindre_chemin(dossier, "club.txt"));
+      int lignes = 0;
+      for (size_t i = fichier_clubs.find("[classe club]"); i != std::string::npos;
+           i = fichier_clubs.find("[classe club]", i + 1))
+        ++lignes;
+      ETAPE(lignes == clubs + 1);
+    }
     utilisateur.attendre("", ReponseDialogue::fichier(dossier + nom_fichier_principal()));
     fiche.element_menu("OuvrirDialogue")->cliquer();
     ETAPE(competition_ouverte());
     EXPECT_EQ(etat_competition(), fin);
+    EXPECT_EQ(nb_entites(StrToSym("club")), clubs);
 
     // ---- and as an auxiliary station ----
     fiche.element_menu("Fermer1")->cliquer();
@@ -326,6 +348,9 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     fiche.ouvrir_en_auxiliaire(dossier + nom_fichier_principal());
     ETAPE(competition_ouverte() && mode_auxiliaire());
     EXPECT_EQ(etat_competition(), fin);
+    // The results folder that this station writes into is there, numbered from 0.
+    EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
+    EXPECT_EQ(dernier_numero_resultats(), 0);
     fiche.element_menu("Fermer1")->cliquer();
   }
   installer_horloge(nullptr);
