@@ -123,6 +123,14 @@ TableauxPourFormule& tableaux_pour_formule() {
   return t;
 }
 
+void recalculer_tableaux_actifs() {
+  const TableauxPourFormule& t = tableaux_pour_formule();
+  if (!t.charger_suites_tableaux) return;
+  int entrants = nb_entites_fin_poules();
+  if (!services_tableaux().avant_tableaux() && t.clastab_initial) entrants = longueur(t.clastab_initial());
+  t.charger_suites_tableaux(entrants);
+}
+
 std::string libelle_suite(int numero) {
   if (numero < 1 || numero > 3) return std::string();
   return etat().libelles[numero - 1];
@@ -378,8 +386,10 @@ std::vector<EntreeFormule> lister_formules(const std::string& dossier) {
   int sans_numero = 1000, sans_commentaire = 2000;
   for (const std::string& brut : lister_fichiers(dossier, "*.fta")) {
     // Only names that stay as they are once made fit for a file name are opened.
-    std::string nom = minuscule_trim(brut);
-    if (nom_fichier_sur(brut) != brut) continue;
+    if (nom_fichier_sur(brut) != brut) {
+      console("formula file left out (name): " + brut);
+      continue;
+    }
     const std::string chemin = joindre_chemin(dossier, brut);
     TMemoryFile* f = TMemoryFile::Create(chemin);
     const bool lu = f->Charger(false);
@@ -659,8 +669,9 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     ajouter_suite(b);
     fixer_libelle_suite(1, majuscule_initiale(texte("formu_fie_seniors")) + " ; " + texte("prelim_et_ppal"));
   }
-  if (chargeur <= 0) return false;
-  verifier_formule(nullptr, false);
+  // "Other formula" builds no series: the rounds stay and the user adds the series by hand
+  // (refusing it would clear the rounds and start the wizard again at every visit).
+  if (chargeur > 0) verifier_formule(nullptr, false);
   marquer_modifiee();
   fixer_formule_chargee(true);
   return true;

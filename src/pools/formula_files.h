@@ -60,7 +60,14 @@ struct TableauxPourFormule {
   std::function<void()> liberer_matchs;
   // The state symbol of a series (vide, preparation, en_cours, termine).
   std::function<Symbole*(Alo* suite)> etat_suite;
+  // Recomputes the active tables for that number of entrants of the tables.
+  std::function<void(int entrants)> charger_suites_tableaux;
+  // The stored initial ranking of the tables (borrowed; nil when none).
+  std::function<Alo*()> clastab_initial;
 };
+// The active tables recomputed for the entrants of the tables: those at the end of the
+// pools before the tables, else the length of the initial ranking of the tables.
+void recalculer_tableaux_actifs();
 TableauxPourFormule& tableaux_pour_formule();
 
 // ---------------------------------------------------------------------------------------

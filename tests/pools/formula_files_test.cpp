@@ -167,6 +167,11 @@ TEST_F(FichiersFormule, TheTeamFormulaWithoutItsFileIsRefusedAndAPlainKindBuilds
   EXPECT_EQ(nb_tours_poules(), 0);
   EXPECT_EQ(noms_suites(), "a");
   EXPECT_EQ(entier(suite(1), "entites_dans_tableau"), 12);
+  // "Other formula" keeps its rounds and leaves the series to the user.
+  vider_formule(true);
+  ASSERT_TRUE(creer_formule(30, 1, 6, 0, 0, false, false, false));
+  EXPECT_EQ(nb_tours_poules(), 1);
+  EXPECT_EQ(nb_suites_tableaux(), 0);
 }
 
 TEST_F(FichiersFormule, AnUnfinishedTableOfTwentyFourOffersEightAndRefusesTooMany) {

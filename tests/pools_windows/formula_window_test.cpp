@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
 
+#include "entities/entry_form.h"
 #include "entities/table_windows.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_dialogs.h"
@@ -59,6 +61,7 @@ class FenetreFormuleEssai : public essai::FormuleEssai {
     fenetre_.reset();
     fixer_dossiers_ressources("", "");
     installer_services_documents(nullptr);
+    tableaux_pour_formule() = TableauxPourFormule{};
     installer_interaction(port_avant_);
     FormuleEssai::TearDown();
   }
@@ -153,6 +156,28 @@ TEST_F(FenetreFormuleEssai, TheGeneralParametersAreCorrectedAfterTheForm) {
   }
 }
 
+TEST_F(FenetreFormuleEssai, TheLastRoundByLevelIsRefusedWhileItsPoolsArePlayed) {
+  assistant_classique();
+  auto choisir_par_niveau = [this] {
+    dialogues_.ajouter_reponse(
+        ReponseDialogue::fiche([](Fiche&) { put_prop(formule_courante(), S("oui"), S("dernier_tour_par_niveau")); }));
+    port_.effacer();
+    cliquer("BtnModifParamGen");
+  };
+  fixer_etat_formule(S("poules"), S("en_cours"), 1);
+  choisir_par_niveau();
+  EXPECT_EQ(get_prop(formule(), S("dernier_tour_par_niveau")), S("non"));
+  EXPECT_NE(port_.texte(0).find(texte("champ_non_modifiable")), std::string::npos) << port_.texte(0);
+
+  fixer_etat_formule(S("debut"), nullptr, 0);
+  choisir_par_niveau();
+  EXPECT_EQ(get_prop(formule(), S("dernier_tour_par_niveau")), S("oui"));
+  EXPECT_EQ(port_.texte(0), texte("dernier_tour_par_niveau") + " : " + texte("oui"));
+  // The last round, played by level, qualifies nobody and exempts nobody.
+  EXPECT_EQ(entier(tour_de_poules_no(1), "qualifies"), 0);
+  EXPECT_EQ(entier(tour_de_poules_no(1), "entites_exemptees"), 0);
+}
+
 TEST_F(FenetreFormuleEssai, TheResetsClearTheTablesPartOrTheWholeFormula) {
   assistant_classique();
   port_.ajouter_reponse(ReponseScriptee::oui());
@@ -207,6 +232,18 @@ TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
   EXPECT_TRUE(fenetre_->PanelToutFormule.visible());
 }
 
+TEST_F(FenetreFormuleEssai, TheSaveButtonWritesTheSeriesUnderANameFitForAFile) {
+  assistant_classique();
+  port_.ajouter_reponse(ReponseScriptee::champs({"Ma formule", "pour les essais"}));
+  dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier_formules_perso() + "/../mon modele*.fta"));
+  cliquer("BtnSaveFormule");
+  const std::string ecrit = dossier_ / "r1/mon_modele_.fta";
+  ASSERT_TRUE(std::filesystem::exists(ecrit));
+  EXPECT_EQ(essai::lire_octets(ecrit).rfind(";Ma formule\r\n;pour les essais\r\n{", 0), 0u);
+  EXPECT_EQ(fenetre_->Label1_suite_tab.legende(), "Ma formule");
+  EXPECT_EQ(fenetre_->Label2_suite_tab.legende(), "pour les essais");
+}
+
 TEST_F(FenetreFormuleEssai, TheDocumentButtonHandsTheFormulaLinesToTheDocumentWindow) {
   assistant_classique();
   DocumentsNotes documents;
@@ -236,6 +273,63 @@ TEST_F(FenetreFormuleEssai, TheSectionPicturesCollapseAndExpand) {
   EXPECT_TRUE(fenetre_->suites_reduites);
   cliquer("ImageEtendreSuitesTab");
   EXPECT_FALSE(fenetre_->suites_reduites);
+}
+
+TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKind) {
+  installer_fiche_saisie();
+  assistant_classique();
+  auto verrou = [](const char* classe, const char* champ) {
+    return get_prop(description_champ(S(classe), S(champ)), S("saisie_bloquee"));
+  };
+  // While the form is open the locks of its kind hold; they are put back after.
+  std::vector<Alo*> pendant;
+  auto relever = [&](std::vector<std::pair<const char*, const char*>> champs) {
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&pendant, champs, verrou](Fiche&) {
+      for (const auto& [c, f] : champs) pendant.push_back(verrou(c, f));
+    }));
+  };
+  fiche_table(S("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  relever({{"suite_tableaux", "nom"}, {"suite_tableaux", "origine1"}, {"suite_tableaux", "nom_etendu"}});
+  cliquer("BtnModifierSuiteTab");
+  EXPECT_EQ(pendant, (std::vector<Alo*>{sym_vrai(), sym_vrai(), nullptr}));
+  EXPECT_EQ(verrou("suite_tableaux", "nom"), nullptr);
+
+  pendant.clear();
+  fiche_table(S("description_tableau"))->StringGrid1.selectionner(0, 1);
+  relever({{"description_tableau", "nom_etendu"}, {"description_tableau", "destination_vainqueurs"}});
+  cliquer("BtnModifieTab");
+  EXPECT_EQ(pendant, (std::vector<Alo*>{nullptr, sym_vrai()}));
+  EXPECT_EQ(verrou("description_tableau", "destination_vainqueurs"), nullptr);
+
+  pendant.clear();
+  port_.ajouter_reponse(ReponseScriptee::choisir(2));  // the ranking groups
+  relever({{"description_tableau", "nom_etendu"}, {"description_tableau", "groupe_clasmt_battus"}});
+  cliquer("BtnModificationForteTab");
+  EXPECT_EQ(pendant, (std::vector<Alo*>{sym_vrai(), nullptr}));
+
+  // The strong modification deletes the selected series; the layout and the active tables
+  // follow, for those at the end of the pools.
+  std::vector<int> actifs;
+  tableaux_pour_formule().charger_suites_tableaux = [&actifs](int n) { actifs.push_back(n); };
+  port_.ajouter_reponse(ReponseScriptee::choisir(2));
+  port_.ajouter_reponse(ReponseScriptee::oui());
+  fiche_table(S("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  cliquer("BtnModificationForteSuiteTab");
+  EXPECT_EQ(nb_suites_tableaux(), 0);
+  EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 0"), std::string::npos);
+  EXPECT_EQ(actifs, (std::vector<int>{24}));
+  tableaux_pour_formule() = TableauxPourFormule{};
+
+  // A round row modified through its table with the gate set, then deleted.
+  bool garde = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&garde](Fiche&) { garde = controle_suites_et_tours(); }));
+  fiche_table(S("tour_de_poules"))->StringGrid1.selectionner(0, 1);
+  cliquer("BtnModifTourPoules");
+  EXPECT_TRUE(garde);
+  EXPECT_FALSE(controle_suites_et_tours());
+  port_.ajouter_reponse(ReponseScriptee::oui());
+  cliquer("BtnSupprTourPoules");
+  EXPECT_EQ(nb_tours_poules(), 0);
 }
 
 // The wizard's first question in the real dialog window on the offscreen screen.

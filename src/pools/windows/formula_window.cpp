@@ -589,6 +589,7 @@ void Tficheformule::BtnModificationForteSuiteTabClick() {
     else if (indice == 2) Supprimer1Click(*t);
     else ajouter1Click(*t);
     verifier_formule(nullptr, false);
+    recalculer_tableaux_actifs();
   }
   fin_edition();
 }
@@ -602,6 +603,7 @@ void Tficheformule::modifier_descriptions(int mode) {
     bloquer_champs_descriptions(mode);
     modifier1Click(*t);
     bloquer_champs_descriptions(-1);
+    if (mode == 1 || mode == 2) recalculer_tableaux_actifs();
   }
   fin_edition();
 }
@@ -662,7 +664,6 @@ void Tficheformule::aide1Click() { aide("##aide_formule"); }
 
 void Tficheformule::BitBtn1Click() {
   if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(k().formule, false);
-  afficher_table(k().tour_de_poules);
 }
 
 // ---------------------------------------------------------------------------------------
