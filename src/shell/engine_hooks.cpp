@@ -183,6 +183,8 @@ void installer_tableaux_pour_formule() {
   t.detruire_fichiers_tableaux = [] { detruire_fichiers_tableaux(); };
   t.liberer_matchs = [] { liberer_matchs(); };
   t.etat_suite = [](Alo* suite) { return EtatSuiteTableau(suite); };
+  t.charger_suites_tableaux = [](int entrants) { charger_suites_tableaux(entrants); };
+  t.clastab_initial = [] { return clastab_initial(); };
 }
 
 CrochetsProgramme& crochets_programme() {

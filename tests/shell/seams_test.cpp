@@ -112,6 +112,8 @@ const std::vector<Couture> COUTURES = {
     {"tableaux_pour_formule.detruire_fichiers_tableaux", "shell"},
     {"tableaux_pour_formule.liberer_matchs", "shell"},
     {"tableaux_pour_formule.etat_suite", "shell"},
+    {"tableaux_pour_formule.charger_suites_tableaux", "shell"},
+    {"tableaux_pour_formule.clastab_initial", "shell"},
     {"sources_etat_competition.progression_poules", "pools_windows"},
     {"sources_etat_competition.progression_tableaux", "shell"},
     {"sources_etat_competition.dossier_copie", "shell"},
@@ -203,8 +205,8 @@ std::set<std::string> installateurs_declares() {
 
 // The structs of hooks that a layer below the shell reaches through a getter ("Name&
 // getter();" after "struct Name {" with std::function members), by getter name.
-std::set<std::string> structures_declarees() {
-  std::set<std::string> r;
+std::map<std::string, std::vector<std::string>> structures_declarees() {
+  std::map<std::string, std::vector<std::string>> r;
   for (const std::string& t : entetes_sous_le_shell()) {
     for (size_t i = t.find("\nstruct "); i != std::string::npos; i = t.find("\nstruct ", i + 1)) {
       const size_t debut = i + 8, fin_nom = t.find(' ', debut);
@@ -212,11 +214,28 @@ std::set<std::string> structures_declarees() {
       if (fin_nom == std::string::npos || fin == std::string::npos ||
           t.compare(fin_nom, 2, " {") != 0)
         continue;
-      if (t.substr(debut, fin - debut).find("std::function<") == std::string::npos) continue;
+      const std::string corps = t.substr(debut, fin - debut);
+      // The names declared after each std::function<...> (several may share one type).
+      std::vector<std::string> membres;
+      for (size_t f = corps.find("std::function<"); f != std::string::npos;
+           f = corps.find("std::function<", f + 1)) {
+        size_t j = f + 14;
+        for (int profondeur = 1; j < corps.size() && profondeur > 0; ++j)
+          profondeur += corps[j] == '<' ? 1 : corps[j] == '>' ? -1 : 0;
+        const size_t point_virgule = corps.find(';', j);
+        if (point_virgule == std::string::npos) break;
+        std::stringstream noms(corps.substr(j, point_virgule - j));
+        for (std::string nom; std::getline(noms, nom, ',');) {
+          nom = nom.substr(0, nom.find('='));
+          const size_t a = nom.find_first_not_of(" \n"), b = nom.find_last_not_of(" \n");
+          if (a != std::string::npos) membres.push_back(nom.substr(a, b - a + 1));
+        }
+      }
+      if (membres.empty()) continue;
       const std::string type = t.substr(debut, fin_nom - debut) + "& ";
       for (size_t g = t.find("\n" + type); g != std::string::npos; g = t.find("\n" + type, g + 1)) {
         const size_t a = g + 1 + type.size(), b = t.find("();", a);
-        if (b != std::string::npos && b - a < 60) r.insert(t.substr(a, b - a));
+        if (b != std::string::npos && b - a < 60) r[t.substr(a, b - a)] = membres;
       }
     }
   }
@@ -268,6 +287,8 @@ std::vector<std::string> membres_vides_des_structures() {
   membre(v, "tableaux_pour_formule.detruire_fichiers_tableaux", t.detruire_fichiers_tableaux);
   membre(v, "tableaux_pour_formule.liberer_matchs", t.liberer_matchs);
   membre(v, "tableaux_pour_formule.etat_suite", t.etat_suite);
+  membre(v, "tableaux_pour_formule.charger_suites_tableaux", t.charger_suites_tableaux);
+  membre(v, "tableaux_pour_formule.clastab_initial", t.clastab_initial);
   const ServicesSortiesExcept& x = services_sorties_except();
   if (!x.competiteur_sorti) v.push_back("services_sorties_except.competiteur_sorti");
   if (!x.montrer_statistiques_abandons)
@@ -292,12 +313,11 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
   // default is the real implementation).
   const std::set<std::string> par_installateur = {"suites_composition", "port_poules_saisie",
                                                   "dossiers_poules"};
-  for (const std::string& getter : structures_declarees()) {
+  for (const auto& [getter, membres] : structures_declarees()) {
     if (par_installateur.count(getter)) continue;
-    bool listee = false;
-    for (const auto& [nom, proprietaire] : p) listee = listee || nom.rfind(getter + ".", 0) == 0;
-    EXPECT_TRUE(listee) << getter
-                        << "(): a new struct of hooks; give its members their lines in this test";
+    for (const std::string& m : membres)
+      EXPECT_TRUE(p.count(getter + "." + m))
+          << getter << "()." << m << ": a new hook of a struct; give it its line in this test";
   }
 }
 
