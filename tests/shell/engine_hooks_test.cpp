@@ -7,8 +7,15 @@
 
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/dialogs.h"
 #include "platform/os.h"
+#include "pools/barrage.h"
+#include "program_start.h"
 #include "support/temp_folder.h"
+#include "tables/formula_access.h"
+#include "ui/dialog_window.h"
 
 namespace valdore {
 namespace {
@@ -47,6 +54,38 @@ TEST(CrochetsProgramme, TheTableFilesOfTheOpenFolderAreDeletedAndNothingElse) {
   effacement_clastab_prov_demande() = false;
   dossiers_competition() = DossiersCompetition{};
   EXPECT_EQ(c.dossier_competition(), "");
+}
+
+// A tie at a table's cut is settled in the barrage dialog of the pools, as the program
+// installs it.
+TEST(CrochetsProgramme, ATieAtATablesCutOpensTheBarrageDialog) {
+  essai::ProgrammeDemarre programme;
+  DialoguesEnregistres dialogues;
+  installer_dialogues(&dialogues);
+  dialogues.ajouter_reponse(repondre(resultats::ok));  // the caption, as information
+  dialogues.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
+    auto& b = dynamic_cast<TFicheBarrage&>(f);
+    ASSERT_EQ(b.ListBox1.nombre(), 2);
+    b.ListBox1.cliquer_par_utilisateur(1);
+    b.BtnOUT.cliquer();
+    b.btnok.cliquer();
+  }));
+  Alo* lignes = nullptr;
+  const int rangs[] = {4, 2, 2, 1};
+  for (int r : rangs) {
+    Alo* e = creer_objet();
+    put_prop(e, StrToChaine("T" + std::to_string(r)), sym_nom());
+    lignes = cons(liste3(StrToSym("q"), IntToEnt(r), e), lignes);
+  }
+  bool ok = false;
+  EXPECT_EQ(traiter_barrage(false, lignes, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte", "barrage", 2), 2);
+  EXPECT_TRUE(ok);
+  ASSERT_FALSE(dialogues.montres().empty());
+  EXPECT_EQ(dialogues.dernier().nom_fiche, "TFicheBarrage");
+  int exemptes = 0;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) exemptes += nieme(car(c), 0) == StrToSym("x");
+  EXPECT_EQ(exemptes, 2);
+  liberer(lignes);
 }
 
 TEST(CrochetsProgramme, ProgressTextsAreCutIntoLines) {

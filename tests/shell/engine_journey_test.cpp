@@ -6,6 +6,10 @@
 // constituted from the competition menu, every match stored by its code, the general
 // ranking reached; the folder reopened gives the same state, as a main station and as an
 // auxiliary station.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,6 +32,7 @@
 #include "lang/objects.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
+#include "platform/qt/qt_form.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
@@ -36,6 +41,7 @@
 #include "pools/ranking_store.h"
 #include "pools/windows/formula_window.h"
 #include "program_start.h"
+#include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
@@ -234,6 +240,40 @@ int saisir_matches_prets() {
   return n;
 }
 
+// What the user does on the screen: a menu item chosen, a tab or a button clicked, through
+// the Qt binding's widgets of the main window.
+struct Ecran {
+  TFicheAppli& fiche;
+  FenetreQt fenetre{fiche};
+  void menu(const std::string& nom) {
+    ElementMenu* e = fiche.element_menu(nom);
+    ASSERT_NE(e, nullptr) << nom;
+    fenetre.synchroniser();
+    QAction* a = fenetre.action_de(*e);
+    ASSERT_NE(a, nullptr) << nom;
+    ASSERT_TRUE(a->isEnabled()) << nom;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  void clic(const Controle& c) {
+    fenetre.synchroniser();
+    QWidget* w = fenetre.widget_de(c);
+    ASSERT_NE(w, nullptr) << c.nom();
+    ASSERT_TRUE(w->isEnabled()) << c.nom();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      b->click();
+    } else {
+      QMouseEvent appui(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &appui);
+      QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &relache);
+    }
+    QApplication::processEvents();
+  }
+};
+
 std::string phase() {
   Alo *etat = nullptr, *sous_etat = nullptr;
   int tour = 0;
@@ -249,12 +289,13 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     essai::ProgrammeDemarre programme;
     installer_dialogues(&utilisateur);
     TFicheAppli& fiche = *programme.fiche;
+    Ecran ecran{fiche};
+    fiche.montrer();
 
     // ---- a new competition from the federation's entry list (File menu) ----
     utilisateur.attendre(" [", repondre_choix(3));  // the kind of new competition: from an XML file
     utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
-    ASSERT_NE(fiche.element_menu("Nouvellecomptition1"), nullptr);
-    fiche.element_menu("Nouvellecomptition1")->cliquer();
+    ecran.menu("Nouvellecomptition1");
     ETAPE(competition_ouverte());
     const std::string dossier = repertoire_competition();
     ETAPE(!dossier.empty());
@@ -263,7 +304,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     // ---- the formula, by the wizard of the formula tab ----
     utilisateur.attendre("Type de formule", repondre_choix(1));  // a classic formula
     ASSERT_NE(fiche.onglet("formule"), nullptr);
-    fiche.clic_onglet(*fiche.onglet("formule"));
+    ecran.clic(fiche.onglet("formule")->panneau);
     ETAPE(services_poules().nb_tours_poules() == 1);
     ETAPE(services_poules().nb_suites_tableaux() >= 1);
     Tficheformule* formule = fiche_formule();
@@ -274,30 +315,32 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     const std::string fta = joindre_chemin(dossier_formules_perso(), "parcours.fta");
     utilisateur.attendre("", repondre_champs({"Parcours", "du moteur"}));
     utilisateur.attendre("", ReponseDialogue::fichier(fta));
-    formule->BtnSaveFormule.cliquer();
+    ecran.clic(formule->BtnSaveFormule);
     ETAPE(fichier_existe(fta));
     utilisateur.attendre(" [", repondre_choix(3));  // my formulas
-    formule->BtnChargeSuiteTab.cliquer();
+    ecran.clic(formule->BtnChargeSuiteTab);
     ETAPE(formule->entrees.size() == 1);
     utilisateur.tracer = true;
-    formule->entrees[0].go->cliquer();
+    ecran.clic(*formule->entrees[0].go);
     ETAPE(texte_fichier_formule("parcours", "", "") == series);
 
     // ---- the pools, composed from the competition menu ----
-    fiche.element_menu("constitution2")->cliquer();
+    ecran.menu("constitution2");
     ETAPE(phase() == "poules en_cours");
     ETAPE(saisir_bouts_du_tour() > 0);
     horloge_manuelle.avancer(3000);
     ETAPE(fichier_existe(joindre_chemin(dossier, "etat_competition.txt")));
-    fiche.element_menu("ClotureTourPoules")->cliquer();
+    ecran.menu("ClotureTourPoules");
     ETAPE(phase() != "poules en_cours");
 
     // ---- the tables, constituted from the competition menu ----
-    fiche.element_menu("ConstitutionTableaux")->cliquer();
+    ecran.menu("ConstitutionTableaux");
     for (int i = 0; i < 20 && phase() != "termine " + AloToTexte(nullptr) && saisir_matches_prets() > 0; ++i)
       horloge_manuelle.avancer(1000);
     ETAPE(phase().rfind("termine", 0) == 0);
     horloge_manuelle.avancer(5000);
+    // The main window at the end of the competition, on the offscreen screen.
+    EXPECT_FALSE(essai::capturer(ecran.fenetre, "engine_journey_end").empty());
     const auto fin = etat_competition();
     int poules = 0, tableaux = 0;
     for (const auto& [cle, valeur] : fin) {
@@ -325,7 +368,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("nation1")), StrToSym("nation1"));
     ajouterEntite(table_clubs, double_club, false);
     ETAPE(nb_entites(StrToSym("club")) == clubs + 1);
-    fiche.element_menu("Fermer1")->cliquer();
+    ecran.menu("Fermer1");
     ETAPE(!competition_ouverte());
     // The folder keeps both rows (the merge is the opening's).
     {
@@ -337,13 +380,13 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
       ETAPE(lignes == clubs + 1);
     }
     utilisateur.attendre("", ReponseDialogue::fichier(dossier + nom_fichier_principal()));
-    fiche.element_menu("OuvrirDialogue")->cliquer();
+    ecran.menu("OuvrirDialogue");
     ETAPE(competition_ouverte());
     EXPECT_EQ(etat_competition(), fin);
     EXPECT_EQ(nb_entites(StrToSym("club")), clubs);
 
     // ---- and as an auxiliary station ----
-    fiche.element_menu("Fermer1")->cliquer();
+    ecran.menu("Fermer1");
     ETAPE(!competition_ouverte());
     fiche.ouvrir_en_auxiliaire(dossier + nom_fichier_principal());
     ETAPE(competition_ouverte() && mode_auxiliaire());
@@ -351,7 +394,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     // The results folder that this station writes into is there, numbered from 0.
     EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
     EXPECT_EQ(dernier_numero_resultats(), 0);
-    fiche.element_menu("Fermer1")->cliquer();
+    ecran.menu("Fermer1");
   }
   installer_horloge(nullptr);
 }
