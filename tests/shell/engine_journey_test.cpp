@@ -41,6 +41,7 @@
 #include "pools/ranking_store.h"
 #include "pools/windows/formula_window.h"
 #include "program_start.h"
+#include "shell/engine_hooks.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "services/pool_services.h"
@@ -394,6 +395,11 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     // The results folder that this station writes into is there, numbered from 0.
     EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
     EXPECT_EQ(dernier_numero_resultats(), 0);
+    // The auxiliary station follows the main computer's state file: the tables' progress
+    // that the main computer wrote last.
+    horloge_manuelle.avancer(2500);
+    EXPECT_EQ(progression_recue().tableaux, lignes_progression(texte_deroulement()));
+    EXPECT_FALSE(progression_recue().tableaux.empty());
     ecran.menu("Fermer1");
   }
   installer_horloge(nullptr);
