@@ -1,7 +1,5 @@
 #include "shell/engine_hooks.h"
 
-#include <cctype>
-
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -31,6 +29,8 @@
 #include "tables/general_ranking.h"
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
+
+#include <cctype>
 
 namespace valdore {
 
