@@ -6,9 +6,8 @@
 
 namespace valdore {
 
-std::string CrochetsTableaux::dossier_competition() {
-  return fenetre_application().dossier_competition();
-}
+// Where the pools and rankings are saved: the open competition's folder.
+std::string CrochetsTableaux::dossier_competition() { return dossier_competition_poules(); }
 
 bool CrochetsTableaux::copie_active() { return copie_poules_active(); }
 
