@@ -1,11 +1,11 @@
 #include "base/interaction.h"
 
-#include "base/character_sets.h"
 #include "base/errors.h"
-#include "base/seams.h"
+#include "base/character_sets.h"
 
 #include "base/code_page.h"
 #include "base/file_helpers.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/code_page.h"
@@ -194,7 +194,6 @@ std::vector<SuiviCharset>& suivis() {
 
 void installer_application_charset(ApplicationCharset application) {
   noter_couture("installer_application_charset", static_cast<bool>(application));
-
   application_charset() = std::move(application);
 }
 

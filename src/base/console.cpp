@@ -1,7 +1,7 @@
 #include "base/console.h"
 
-#include "base/code_page.h"
 #include "base/errors.h"
+#include "base/code_page.h"
 #include "base/journal.h"
 #include "base/run_log.h"
 #include "base/seams.h"
@@ -423,7 +423,6 @@ void fixer_copie_traces_aide(bool oui) {
 
 void installer_sortie_aide(std::function<void(const std::string&)> sortie) {
   noter_couture("installer_sortie_aide", static_cast<bool>(sortie));
-
   EtatConsole& e = etat();
   std::lock_guard<std::mutex> g(e.verrou);
   e.sortie_aide = std::move(sortie);

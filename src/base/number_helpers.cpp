@@ -221,7 +221,6 @@ void attendre_ms(int n) {
 
 void fixer_curseur_attente(std::function<void(bool)> montrer_sablier) {
   noter_couture("fixer_curseur_attente", static_cast<bool>(montrer_sablier));
-
   curseur_attente = std::move(montrer_sablier);
 }
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"

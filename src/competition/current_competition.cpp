@@ -1,26 +1,26 @@
 #include "competition/current_competition.h"
 
+#include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/errors.h"
-#include "base/interaction.h"
-#include "base/run_log.h"
 #include "base/seams.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "base/errors.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "lang/value_reader.h"
+#include "services/network_services.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "services/network_services.h"
 #include "services/pool_services.h"
+#include "competition/options.h"
 
 #include <stdexcept>
 #include <vector>
@@ -464,7 +464,6 @@ void choisir_type_statut(Alo* type) {
 
 void installer_fenetre_application(FenetreApplication* f) {
   noter_couture("installer_fenetre_application", f != nullptr);
-
   static FenetreApplication nulle;
   fenetre_installee() = f ? f : &nulle;
 }

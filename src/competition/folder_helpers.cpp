@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
@@ -222,7 +222,6 @@ void menu_visible(ElementMenu* element, bool visible) {
 
 void installer_fermeture_fenetres_secondaires(std::function<void()> action) {
   noter_couture("installer_fermeture_fenetres_secondaires", static_cast<bool>(action));
-
   action_fermeture() = std::move(action);
 }
 

@@ -3,22 +3,22 @@
 #include <chrono>
 
 #include "base/code_page.h"
-#include "base/interaction.h"
 #include "base/seams.h"
-#include "base/texts.h"
-#include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
-#include "entities/duplicates.h"
-#include "entities/entity_table.h"
-#include "entities/field_values.h"
-#include "formats/xml_reader.h"
+#include "base/interaction.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "platform/clock.h"
+#include "base/texts.h"
+#include "formats/xml_reader.h"
+#include "entities/duplicates.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
 #include "services/network_services.h"
+#include "platform/clock.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
+#include "competition/current_competition.h"
 
 namespace valdore {
 

@@ -7,7 +7,6 @@
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/seams.h"
-#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
@@ -18,6 +17,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "base/text_helpers.h"
 
 namespace valdore {
 

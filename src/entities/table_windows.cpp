@@ -360,7 +360,6 @@ PagesPrincipales& pages_principales() {
 
 void installer_lecteur_fichier_contexte(LecteurFichierContexte lecteur) {
   noter_couture("installer_lecteur_fichier_contexte", static_cast<bool>(lecteur));
-
   lecteur_contexte() = std::move(lecteur);
 }
 

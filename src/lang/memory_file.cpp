@@ -1,14 +1,14 @@
 #include "lang/memory_file.h"
 
+#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
-#include "base/errors.h"
 #include "base/file_helpers.h"
-#include "base/scrambler.h"
 #include "base/seams.h"
-#include "base/text_helpers.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "base/scrambler.h"
+#include "base/text_helpers.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 
@@ -767,7 +767,6 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 
 void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source) {
   noter_couture("installer_source_integree", static_cast<bool>(source));
-
   source_integree() = std::move(source);
 }
 

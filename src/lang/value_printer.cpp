@@ -1,13 +1,13 @@
 #include "lang/value_printer.h"
 
 #include "base/code_page.h"
-#include "base/console.h"
 #include "base/seams.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "base/console.h"
 
 namespace valdore {
 
@@ -161,7 +161,6 @@ std::function<std::string(const std::string&)>& descripteur_fichiers() {
 
 void installer_description_fichiers(std::function<std::string(const std::string&)> descripteur) {
   noter_couture("installer_description_fichiers", static_cast<bool>(descripteur));
-
   descripteur_fichiers() = std::move(descripteur);
 }
 

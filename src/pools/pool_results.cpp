@@ -46,7 +46,6 @@ void poser(Alo* grille, int i, int j, Alo* cellule) {
 
 void installer_barrage_poule(BarragePoule barrage) {
   noter_couture("installer_barrage_poule", static_cast<bool>(barrage));
-
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
 

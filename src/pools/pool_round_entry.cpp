@@ -169,7 +169,6 @@ bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
 
 void installer_barrage_exemptes(BarrageExemptes barrage) {
   noter_couture("installer_barrage_exemptes", static_cast<bool>(barrage));
-
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 

@@ -164,7 +164,6 @@ std::string numeros_texte(const std::vector<int>& n) {
 
 void installer_barrage_tour(BarrageTour barrage) {
   noter_couture("installer_barrage_tour", static_cast<bool>(barrage));
-
   barrage_installe() = barrage ? std::move(barrage) : BarrageTour(qualifier_tour_par_rang);
 }
 
