@@ -195,6 +195,13 @@ CrochetsProgramme& crochets_programme() {
 }  // namespace
 
 void liberer_matchs() {
+  // What was changed and not yet saved is written first, so that nothing is lost when the
+  // stores read the files again.
+  if (estPosteSeul() && competition_ouverte()) {
+    services_poules().sauver_poules();
+    services_poules().sauver_classements();
+    services_tableaux().sauver_tableaux_modifies();
+  }
   vider_poules();
   vider_classements();
   vider_cache_tableaux();

@@ -42,7 +42,7 @@ class CrochetsProgramme : public CrochetsTableaux {
 };
 
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them
-// again from the files when asked).
+// again from the files when asked); on the main station what changed is saved first.
 void liberer_matchs();
 // Whether a file name is a table file: longer than 10 characters, "tableau" + name + a digit
 // + ".txt" with no other dot, case ignored.
