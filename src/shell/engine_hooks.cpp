@@ -41,15 +41,20 @@ std::string CrochetsProgramme::dossier_competition() { return repertoire_competi
 // A visible change: the auxiliary stations read it from the state file soon.
 void CrochetsProgramme::tableau_change(Alo*) { demander_ecriture_etat(); }
 
-void CrochetsProgramme::signaler_modification(Alo*, int) { services_tableaux().tableaux_redessiner(); }
+void CrochetsProgramme::signaler_modification(Alo*, int) {
+  services_tableaux().tableaux_redessiner();
+}
 
 void CrochetsProgramme::publication_demandee() {
-  if (services_web().HTTPhtmlEnvoi_actif() || services_web().ftp_actif()) services_web().publier_tout_html();
+  if (services_web().HTTPhtmlEnvoi_actif() || services_web().ftp_actif())
+    services_web().publier_tout_html();
 }
 
 void CrochetsProgramme::classement_recalcule() { calculer_clas_gene(false); }
 
-void CrochetsProgramme::rafraichir_grilles_formule(const std::string&) { services_poules().rafraichir_formule(); }
+void CrochetsProgramme::rafraichir_grilles_formule(const std::string&) {
+  services_poules().rafraichir_formule();
+}
 
 void CrochetsProgramme::actualiser_etat_tableaux() { actualiser_etat(); }
 
@@ -121,13 +126,16 @@ Alo* classement_origine_programme() {
 void installer_classements_programme() {
   PortClassements port;
   port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
-  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) { enregistrer_classement(nom, tour, lignes); };
+  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
+    enregistrer_classement(nom, tour, lignes);
+  };
   port.classement_origine = classement_origine_programme;
   // The barrage dialog; the series between parentheses when the formula has rounds of pools.
-  port.barrage = [](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon, const std::string& cle_mauvais,
-                    const std::string& cle_bon, const std::string& legende, int coupe) {
-    return traiter_barrage(demander, services_poules().nb_tours_poules() > 0, lignes, ok, mauvais, bon, cle_mauvais,
-                           cle_bon, legende, coupe);
+  port.barrage = [](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,
+                    const std::string& cle_mauvais, const std::string& cle_bon,
+                    const std::string& legende, int coupe) {
+    return traiter_barrage(demander, services_poules().nb_tours_poules() > 0, lignes, ok, mauvais,
+                           bon, cle_mauvais, cle_bon, legende, coupe);
   };
   installer_port_classements(std::move(port));
 }
@@ -146,12 +154,15 @@ void installer_deroulement_programme() {
 
 void installer_saisie_programme() {
   SuitesSaisie s;
-  s.envoyer_match_live = [](Alo* enregistrement) { services_web().envoyer_match_live(enregistrement); };
+  s.envoyer_match_live = [](Alo* enregistrement) {
+    services_web().envoyer_match_live(enregistrement);
+  };
   s.redessiner_poule = [](Alo*) { services_poules().poules_maj_affiche_poules(); };
   // The network's match objects of the pool, rebuilt whole with a new stamp (the one bout
   // among them).
   s.maj_match_gen_poule = [](Alo* poule, int, int) {
-    services_tableaux().maj_poule_entiere_TO_match_gen(-1, get_prop_entier(poule, StrToSym("numero")), poule, 0);
+    services_tableaux().maj_poule_entiere_TO_match_gen(
+        -1, get_prop_entier(poule, StrToSym("numero")), poule, 0);
   };
   s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
   installer_suites_saisie(std::move(s));
@@ -171,7 +182,8 @@ void installer_sources_etat() {
   s.progression_tableaux = [] { return lignes_progression(texte_deroulement()); };
   s.dossier_copie = [] {
     const DossiersCompetition& d = dossiers_competition();
-    if (!d.copie_active || d.copie.empty() || !marque_presente(d.copie, FICHIER_COPIE)) return std::string();
+    if (!d.copie_active || d.copie.empty() || !marque_presente(d.copie, FICHIER_COPIE))
+      return std::string();
     return d.copie;
   };
 }
@@ -209,7 +221,8 @@ void liberer_matchs() {
 
 bool est_fichier_tableau(const std::string& nom) {
   const std::string n = minuscules(nom);
-  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0) return false;
+  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0)
+    return false;
   if (n.find('.') != n.size() - 4) return false;
   return std::isdigit(static_cast<unsigned char>(n[n.size() - 5])) != 0;
 }

@@ -22,10 +22,10 @@ namespace {
 
 TEST(CrochetsProgramme, TableFilesAreKnownByTheirNames) {
   const std::pair<const char*, bool> cas[] = {
-      {"tableaua32.txt", true},       {"TableauB16.TXT", true},  {"tableauSuite2.txt", true},
-      {"tableaua.txt", false},        {"tableau32.txt", true},
-      {"tableaua32.txt.bak", false},  {"tableau.a32.txt", false}, {"clastab_init_a.txt", false},
-      {"pouleT1P2.txt", false},       {"tableauax.txt", false},
+      {"tableaua32.txt", true},   {"TableauB16.TXT", true},      {"tableauSuite2.txt", true},
+      {"tableaua.txt", false},    {"tableau32.txt", true},       {"tableaua32.txt.bak", false},
+      {"tableau.a32.txt", false}, {"clastab_init_a.txt", false}, {"pouleT1P2.txt", false},
+      {"tableauax.txt", false},
   };
   for (const auto& [nom, attendu] : cas) EXPECT_EQ(est_fichier_tableau(nom), attendu) << nom;
 }
@@ -34,13 +34,15 @@ TEST(CrochetsProgramme, TheTableFilesOfTheOpenFolderAreDeletedAndNothingElse) {
   essai::DossierTemporaire d;
   raz_etat_poste();
   dossiers_competition().competition = d.chemin();
-  for (const char* f : {"tableaua32.txt", "tableaua16.txt", "tireur.txt", "clastab_initial.txt", "tableau.txt"})
+  for (const char* f :
+       {"tableaua32.txt", "tableaua16.txt", "tireur.txt", "clastab_initial.txt", "tableau.txt"})
     essai::poser(d / f, "x");
   effacement_clastab_prov_demande() = false;
   EXPECT_EQ(detruire_fichiers_tableaux(), 2);
   EXPECT_FALSE(fichier_existe(d / "tableaua32.txt"));
   EXPECT_FALSE(fichier_existe(d / "tableaua16.txt"));
-  for (const char* f : {"tireur.txt", "clastab_initial.txt", "tableau.txt"}) EXPECT_TRUE(fichier_existe(d / f)) << f;
+  for (const char* f : {"tireur.txt", "clastab_initial.txt", "tableau.txt"})
+    EXPECT_TRUE(fichier_existe(d / f)) << f;
   EXPECT_TRUE(effacement_clastab_prov_demande());
   // An auxiliary station never deletes the main computer's files.
   essai::poser(d / "tableaua8.txt", "x");
@@ -78,7 +80,9 @@ TEST(CrochetsProgramme, ATieAtATablesCutOpensTheBarrageDialog) {
     lignes = cons(liste3(StrToSym("q"), IntToEnt(r), e), lignes);
   }
   bool ok = false;
-  EXPECT_EQ(traiter_barrage(false, lignes, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte", "barrage", 2), 2);
+  EXPECT_EQ(traiter_barrage(false, lignes, ok, StrToSym("q"), StrToSym("x"), "non_exemptes",
+                            "exempte", "barrage", 2),
+            2);
   EXPECT_TRUE(ok);
   ASSERT_FALSE(dialogues.montres().empty());
   EXPECT_EQ(dialogues.dernier().nom_fiche, "TFicheBarrage");

@@ -41,11 +41,11 @@
 #include "pools/ranking_store.h"
 #include "pools/windows/formula_window.h"
 #include "program_start.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
 #include "shell/engine_hooks.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
-#include "services/pool_services.h"
-#include "services/table_services.h"
 #include "tables/bout_results.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
@@ -57,7 +57,8 @@
 namespace valdore {
 namespace {
 
-const std::string LISTE = std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/ffe-entrylist-EHBEN-iso8859-1-oneline.xml";
+const std::string LISTE =
+    std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/ffe-entrylist-EHBEN-iso8859-1-oneline.xml";
 
 // The user in front of the dialogs: the answers the journey gives to the questions it
 // expects (matched by a part of their text, in order), and for every other question the
@@ -74,7 +75,9 @@ class Utilisateur : public ServiceDialogues {
   std::vector<std::string> vus;
   bool tracer = false;
 
-  void attendre(std::string motif, ReponseDialogue r) { regles.push_back({std::move(motif), std::move(r)}); }
+  void attendre(std::string motif, ReponseDialogue r) {
+    regles.push_back({std::move(motif), std::move(r)});
+  }
 
   BoutonDialogue message(const DemandeMessage& d) override {
     noter("message: " + d.titre + " | " + d.texte);
@@ -148,13 +151,13 @@ class Utilisateur : public ServiceDialogues {
 };
 
 // One step of the journey at a time, with the user's dialogs traced when it fails.
-#define ETAPE(cond)                                                                     \
-  do {                                                                                  \
-    const bool ok_ = (cond);                                                            \
-    if (!ok_) {                                                                         \
+#define ETAPE(cond)                                                                           \
+  do {                                                                                        \
+    const bool ok_ = (cond);                                                                  \
+    if (!ok_) {                                                                               \
       for (const std::string& v : utilisateur.vus) std::fprintf(stderr, "  %s\n", v.c_str()); \
-    }                                                                                   \
-    ASSERT_TRUE(ok_) << #cond;                                                          \
+    }                                                                                         \
+    ASSERT_TRUE(ok_) << #cond;                                                                \
   } while (0)
 
 // What the competition holds, as its files give it back: the phase, every pool's fencers
@@ -171,7 +174,8 @@ std::map<std::string, std::string> etat_competition() {
       Alo* p = get_poule(t, n, "parcours");
       if (!p) continue;
       std::string texte;
-      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c)) texte += AloToTexte(car(c)) + ";";
+      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
+        texte += AloToTexte(car(c)) + ";";
       texte += AloToTexte(get_prop(p, StrToSym("grille")));
       r["poule " + std::to_string(t) + "." + std::to_string(n)] = texte;
     }
@@ -227,7 +231,8 @@ int saisir_matches_prets() {
       Alo* l = liste_match(car(m));
       Alo* a = nieme(l, M_TIREUR1);
       Alo* b = nieme(l, M_TIREUR1 + 1);
-      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR)) continue;
+      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR))
+        continue;
       EtatSaisie s;
       s.sorte = StrToSym("match");
       s.match = decode_match_et_verifie(code_match(nom, numero), StrToSym("match"));
@@ -264,11 +269,11 @@ struct Ecran {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       b->click();
     } else {
-      QMouseEvent appui(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent appui(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(w, &appui);
-      QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                          Qt::NoButton, Qt::NoModifier);
+      QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(w, &relache);
     }
     QApplication::processEvents();
@@ -336,9 +341,15 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
 
     // ---- the tables, constituted from the competition menu ----
     ecran.menu("ConstitutionTableaux");
-    for (int i = 0; i < 20 && phase() != "termine " + AloToTexte(nullptr) && saisir_matches_prets() > 0; ++i)
+    for (int i = 0;
+         i < 20 && phase() != "termine " + AloToTexte(nullptr) && saisir_matches_prets() > 0; ++i)
       horloge_manuelle.avancer(1000);
     ETAPE(phase().rfind("termine", 0) == 0);
+    // The end of the competition is announced on the console.
+    bool annoncee = false;
+    for (const std::string& l : lignes_console())
+      annoncee = annoncee || l.find(texte_maj("compe_finie")) != std::string::npos;
+    EXPECT_TRUE(annoncee);
     horloge_manuelle.avancer(5000);
     // The main window at the end of the competition, on the offscreen screen.
     EXPECT_FALSE(essai::capturer(ecran.fenetre, "engine_journey_end").empty());
@@ -366,7 +377,8 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     put_prop(double_club, StrToSym("club"), sym_classe());
     put_prop(double_club, get_prop(table_clubs->entite(1), sym_nom()), sym_nom());
     put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("ligue1")), StrToSym("ligue1"));
-    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("nation1")), StrToSym("nation1"));
+    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("nation1")),
+             StrToSym("nation1"));
     ajouterEntite(table_clubs, double_club, false);
     ETAPE(nb_entites(StrToSym("club")) == clubs + 1);
     ecran.menu("Fermer1");
