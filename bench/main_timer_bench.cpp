@@ -53,7 +53,7 @@ void BM_TickMinuteriePrincipale(benchmark::State& etat) {
     auto tireurs = std::make_unique<TFicheEntites>(StrToSym("tireur"));
     charger(tireurs.get(), dossier.string());
     TFicheAppli fiche(false);
-    fiche.dossier_courant = dossier.string();
+    dossiers_competition().competition = dossier.string();
     fixer_competition_ouverte(true);
     // The tables are saved when a result changed them (one result every 2 s).
     bool modifiee = false;
@@ -80,6 +80,7 @@ void BM_TickMinuteriePrincipale(benchmark::State& etat) {
     fiche.minuterie().arreter();
     tireurs->fermer();
     fixer_competition_ouverte(false);
+    dossiers_competition() = DossiersCompetition{};
     setqq(StrToSym("ma_competition"), nullptr);
   }
   installer_horloge(nullptr);

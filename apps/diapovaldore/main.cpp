@@ -1,7 +1,6 @@
 // The display station: the tournament manager's code in display-station mode.
 #include <QApplication>
 
-#include "entities/entity_services.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
@@ -12,7 +11,6 @@ int main(int argc, char** argv) {
   valdore::installer_services_qt();
   const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
   const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/true, dossiers);
-  valdore::installer_services_entites();
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();

@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "competition/backups.h"
-#include "entities/entity_services.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
   valdore::installer_services_qt();
   const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
   const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
-  valdore::installer_services_entites();
   // A long backup keeps the window painted; the user's input waits until it is done.
   valdore::installer_pompe_evenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   valdore::TFicheAppli fiche(/*mode_diapo=*/false);

@@ -5,6 +5,7 @@
 
 #include "base/code_page.h"
 #include "base/file_helpers.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/code_page.h"
@@ -192,6 +193,7 @@ std::vector<SuiviCharset>& suivis() {
 }  // namespace
 
 void installer_application_charset(ApplicationCharset application) {
+  noter_couture("installer_application_charset", static_cast<bool>(application));
   application_charset() = std::move(application);
 }
 

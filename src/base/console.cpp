@@ -4,6 +4,7 @@
 #include "base/code_page.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "platform/clock.h"
 
@@ -125,7 +126,10 @@ void couleur_dans(std::deque<std::string>& file, const std::string& texte, bool&
 
 }  // namespace
 
-void installer_panneau_console(PanneauConsole* p) { panneau = p; }
+void installer_panneau_console(PanneauConsole* p) {
+  noter_couture("installer_panneau_console", p != nullptr);
+  panneau = p;
+}
 
 PanneauConsole* panneau_console_installe() { return panneau; }
 
@@ -418,6 +422,7 @@ void fixer_copie_traces_aide(bool oui) {
 }
 
 void installer_sortie_aide(std::function<void(const std::string&)> sortie) {
+  noter_couture("installer_sortie_aide", static_cast<bool>(sortie));
   EtatConsole& e = etat();
   std::lock_guard<std::mutex> g(e.verrou);
   e.sortie_aide = std::move(sortie);

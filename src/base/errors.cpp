@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/texts.h"
 
 #include <cstdio>
@@ -21,7 +22,10 @@ std::function<void(const std::string&)>& envoi_rapport() {
 }
 }  // namespace
 
-void installer_rapport_erreur(std::function<void(const std::string&)> envoi) { envoi_rapport() = std::move(envoi); }
+void installer_rapport_erreur(std::function<void(const std::string&)> envoi) {
+  noter_couture("installer_rapport_erreur", static_cast<bool>(envoi));
+  envoi_rapport() = std::move(envoi);
+}
 
 std::function<void(const std::string&)> rapport_erreur_installe() { return envoi_rapport(); }
 

@@ -2,6 +2,7 @@
 
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/seams.h"
 
 namespace valdore {
 
@@ -63,7 +64,10 @@ void InteractionConsole::saisir_mot_de_passe(const std::string&, std::string&, b
   confirme = false;
 }
 
-void installer_interaction(Interaction* port) { port_installe() = port; }
+void installer_interaction(Interaction* port) {
+  noter_couture("installer_interaction", port != nullptr);
+  port_installe() = port;
+}
 
 Interaction* interaction_installee() { return port_installe(); }
 

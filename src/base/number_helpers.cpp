@@ -1,5 +1,7 @@
 #include "base/number_helpers.h"
 
+#include "base/seams.h"
+
 #include <chrono>
 #include <charconv>
 #include <climits>
@@ -218,6 +220,7 @@ void attendre_ms(int n) {
 }
 
 void fixer_curseur_attente(std::function<void(bool)> montrer_sablier) {
+  noter_couture("fixer_curseur_attente", static_cast<bool>(montrer_sablier));
   curseur_attente = std::move(montrer_sablier);
 }
 

@@ -1,6 +1,7 @@
 #include "base/text_helpers.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "base/texts.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ std::string cadrer_translit(const std::string& texte, int largeur) {
 }
 
 void fixer_translitteration(std::function<std::string(const std::string&)> translitterer) {
+  noter_couture("fixer_translitteration", static_cast<bool>(translitterer));
   translitteration_courante = std::move(translitterer);
 }
 
@@ -435,6 +437,7 @@ std::string cle_phonetique(const std::string& nom) {
 std::function<bool()> test_iso_8859_1_installe() { return test_iso_8859_1; }
 
 void fixer_test_iso_8859_1(std::function<bool()> est_iso_8859_1) {
+  noter_couture("fixer_test_iso_8859_1", static_cast<bool>(est_iso_8859_1));
   test_iso_8859_1 = std::move(est_iso_8859_1);
 }
 

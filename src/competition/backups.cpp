@@ -14,6 +14,7 @@
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -74,8 +75,14 @@ EtatSauvegardes& etat_sauvegardes() {
   return e;
 }
 
-void installer_pompe_evenements(std::function<void()> p) { pompe() = std::move(p); }
-void installer_ecriture_en_memoire(EcritureEnMemoire e) { ecriture_memoire() = std::move(e); }
+void installer_pompe_evenements(std::function<void()> p) {
+  noter_couture("installer_pompe_evenements", static_cast<bool>(p));
+  pompe() = std::move(p);
+}
+void installer_ecriture_en_memoire(EcritureEnMemoire e) {
+  noter_couture("installer_ecriture_en_memoire", static_cast<bool>(e));
+  ecriture_memoire() = std::move(e);
+}
 
 // ---------------------------------------------------------------------------------------
 // The copy's health

@@ -3,6 +3,7 @@
 #include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/seams.h"
 #include "dictionary/data_dictionary.h"
 #include "base/errors.h"
 #include "lang/interpreter.h"
@@ -462,6 +463,7 @@ void choisir_type_statut(Alo* type) {
 // Menu states
 
 void installer_fenetre_application(FenetreApplication* f) {
+  noter_couture("installer_fenetre_application", f != nullptr);
   static FenetreApplication nulle;
   fenetre_installee() = f ? f : &nulle;
 }

@@ -10,6 +10,7 @@
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "lang/messages.h"
@@ -220,6 +221,7 @@ void menu_visible(ElementMenu* element, bool visible) {
 }
 
 void installer_fermeture_fenetres_secondaires(std::function<void()> action) {
+  noter_couture("installer_fermeture_fenetres_secondaires", static_cast<bool>(action));
   action_fermeture() = std::move(action);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/code_page.h"
 #include "base/file_helpers.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -83,7 +84,10 @@ std::string legende_menu_recent(const std::string& entree) {
   return c;
 }
 
-void installer_maj_menus_recents(std::function<void()> action) { action_menus() = std::move(action); }
+void installer_maj_menus_recents(std::function<void()> action) {
+  noter_couture("installer_maj_menus_recents", static_cast<bool>(action));
+  action_menus() = std::move(action);
+}
 
 void maj_menus_recents() {
   if (mode_commondata()) return;

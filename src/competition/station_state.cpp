@@ -1,17 +1,20 @@
 #include "competition/station_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 #include "base/errors.h"
+#include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/os.h"
@@ -156,21 +159,56 @@ bool ecrire_etat_competition(const std::string& dossier) {
     const DateHeure now = horloge().maintenant();
     if (e.deja) {
       const int32_t ecart = ecart_secondes(now, e.derniere);
+      // A change of phase, step or round (signaler_changement_etat) asks for an early write
+      // as a result does.
+      if (prendre_changement_etat()) e.anticipee = true;
       if (!(ecart >= 30 || (e.anticipee && ecart > 2))) return false;
+    } else {
+      prendre_changement_etat();
     }
     std::string contenu;
     for (const std::string& l : lignes_etat_competition()) contenu += l + "\r\n";
     if (!ecrire_fichier_sur(joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION), contenu)) return false;
     if (const auto& copie = sources_etat_competition().dossier_copie)
-      if (const std::string d = copie(); !d.empty())
-        ecrire_fichier_sur(joindre_chemin(d, NOM_FICHIER_ETAT_COMPETITION), contenu);
+      if (const std::string d = copie(); !d.empty() && !ecrire_fichier_sur(joindre_chemin(d, NOM_FICHIER_ETAT_COMPETITION), contenu))
+        tracer("ERROR: state file not written in the copy folder " + d);
     e.deja = true;
     e.derniere = now;
     e.anticipee = false;
     return true;
   } catch (...) {
+    // The next call of the timer tries again.
+    noter_exception_avalee("ecriture du fichier d'etat " + joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION));
     return false;
   }
+}
+
+int& dernier_numero_resultats() {
+  static int n = 0;
+  return n;
+}
+
+int numeroter_resultats(const std::string& dossier_competition) {
+  const std::string dossier = joindre_chemin(dossier_competition, "resultats");
+  if (!creer_dossier(dossier)) {
+    Chaine argument(dossier);
+    attention(message("rep_pas_cree", &argument));
+    return -1;
+  }
+  int plus_grand = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*.xml")) {
+    if (nom.size() < 3 || nom.compare(nom.size() - 3, 3, "xml") != 0) continue;
+    int n = 0;
+    size_t i = 0;
+    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i]))) n = n * 10 + (nom[i++] - '0');
+    plus_grand = std::max(plus_grand, n);
+  }
+  return plus_grand;
+}
+
+void numeroter_resultats_ouverture(const std::string& dossier_competition) {
+  const int n = numeroter_resultats(dossier_competition);
+  dernier_numero_resultats() = n < 0 ? 0 : n;
 }
 
 void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture) {

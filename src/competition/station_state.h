@@ -52,6 +52,17 @@ bool ecrire_etat_competition(const std::string& dossier);
 // Forgets the time of the last write (a competition was opened or closed).
 void raz_ecriture_etat();
 
+// ---- the results folder of an auxiliary station ----
+
+// numeroter_resultats: creates the folder's "resultats" folder (with a warning when it
+// cannot be made) and gives the highest leading number of its "*.xml" files (0 when none;
+// -1 when the folder cannot be made). The results sender numbers the next files from it.
+int numeroter_resultats(const std::string& dossier_competition);
+// What an auxiliary station's opening does: numeroter_resultats kept as the last number of
+// the results files (0 when the folder could not be made).
+void numeroter_resultats_ouverture(const std::string& dossier_competition);
+int& dernier_numero_resultats();
+
 // ---- reading (auxiliary and display stations) ----
 
 struct SuiviAuxiliaire {

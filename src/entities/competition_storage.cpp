@@ -1,13 +1,14 @@
 #include "entities/competition_storage.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/number_helpers.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -16,8 +17,10 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "competition/recent_competitions.h"
+#include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
@@ -110,7 +113,10 @@ void liberer_tables() {
 
 }  // namespace
 
-void installer_fenetre_stockage(FenetreStockage* f) { fenetre = f ? f : &defaut_fenetre; }
+void installer_fenetre_stockage(FenetreStockage* f) {
+  noter_couture("installer_fenetre_stockage", f != nullptr);
+  fenetre = f ? f : &defaut_fenetre;
+}
 FenetreStockage& fenetre_stockage() { return *fenetre; }
 
 bool occupe() { return occupe_; }
@@ -154,6 +160,8 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
         if (!reseau && estPosteSeul()) {
           ajouter_compe_recente(trouver_fichier(chemin), false);
           verifier_repertoires_sauvegarde();
+          // Nations, leagues and clubs that stand twice become one.
+          fusionner_doublons_affiliations();
         }
       }
     } catch (const std::exception& e) {
@@ -341,6 +349,7 @@ bool ouvrir_competition(const std::string& chemin) {
     if (!mode_commondata()) {
       if (estPosteSeul()) supprimer_marque(f, FICHIER_BACKUP);
       if (!get_prop(c, k("date"))) information(texte_maj("pas_date"));
+      if (mode_auxiliaire()) numeroter_resultats_ouverture(f);
       phase_lue = true;
     }
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "dictionary/data_dictionary.h"
 #include "base/interaction.h"
 #include "lang/lists.h"
@@ -119,7 +120,10 @@ bool a_champ_affiche(TFicheEntites* t, Alo* champ) { return memq(champ, t->champ
 
 }  // namespace
 
-void installer_fabrique_saisie(FabriqueSaisie f) { fabrique() = std::move(f); }
+void installer_fabrique_saisie(FabriqueSaisie f) {
+  noter_couture("installer_fabrique_saisie", static_cast<bool>(f));
+  fabrique() = std::move(f);
+}
 
 OutilsTables& outils_tables() {
   static OutilsTables o;

@@ -6,6 +6,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
@@ -193,7 +194,10 @@ void fusionner_doublons_affiliations() {
 // ---------------------------------------------------------------------------------------
 // The hand merge
 
-void installer_recherche_entite(RechercheEntite r) { recherche() = std::move(r); }
+void installer_recherche_entite(RechercheEntite r) {
+  noter_couture("installer_recherche_entite", static_cast<bool>(r));
+  recherche() = std::move(r);
+}
 
 int rechercher_entite(TFicheEntites& t, const std::string& cle_titre) {
   if (recherche()) return recherche()(t, cle_titre);

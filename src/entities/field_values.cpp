@@ -1,6 +1,7 @@
 #include "entities/field_values.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
@@ -331,7 +332,10 @@ bool est_fis() {
   return f == "fis" || f == "federazione italiana scherma";
 }
 
-void installer_chercher_entite_par_cle(ChercherEntiteParCle chercher) { chercheur() = chercher; }
+void installer_chercher_entite_par_cle(ChercherEntiteParCle chercher) {
+  noter_couture("installer_chercher_entite_par_cle", chercher != nullptr);
+  chercheur() = chercher;
+}
 
 void installer_codes_ligue() {
   installer_calcul_code_ligue([](Alo* entite, Symbole* cle) -> Alo* {

@@ -7,6 +7,7 @@
 #include "base/code_page.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -83,8 +84,14 @@ void remplir_menu_reserve(TFicheEntites& t, ElementMenu& menu, std::function<std
   menu.trouver("NoSerieReserve1")->fixer_visible(t.classe_table == sym("tireur"));
 }
 
-void installer_selection_multiple(SelectionMultiple s) { selection() = std::move(s); }
-void installer_recherche_reserve(RechercheReserve r) { recherche_reserve() = std::move(r); }
+void installer_selection_multiple(SelectionMultiple s) {
+  noter_couture("installer_selection_multiple", static_cast<bool>(s));
+  selection() = std::move(s);
+}
+void installer_recherche_reserve(RechercheReserve r) {
+  noter_couture("installer_recherche_reserve", static_cast<bool>(r));
+  recherche_reserve() = std::move(r);
+}
 
 Alo* importer_de_reserve(TFicheEntites* t, Alo* source) {
   if (!t || !est_objet(source)) return nullptr;

@@ -6,6 +6,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -358,6 +359,7 @@ PagesPrincipales& pages_principales() {
 }
 
 void installer_lecteur_fichier_contexte(LecteurFichierContexte lecteur) {
+  noter_couture("installer_lecteur_fichier_contexte", static_cast<bool>(lecteur));
   lecteur_contexte() = std::move(lecteur);
 }
 

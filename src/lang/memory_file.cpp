@@ -4,6 +4,7 @@
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/seams.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "base/scrambler.h"
@@ -346,7 +347,12 @@ void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes, std::v
   bloc_ = true;
 }
 
-void installer_roles_poste_fichiers(RolesPosteFichiers r) { roles() = std::move(r); }
+void installer_roles_poste_fichiers(RolesPosteFichiers r) {
+  noter_couture("installer_roles_poste_fichiers", r.auxiliaire_ou_diapo || r.mode_diapo,
+                membres_vides({{"auxiliaire_ou_diapo", static_cast<bool>(r.auxiliaire_ou_diapo)},
+                               {"mode_diapo", static_cast<bool>(r.mode_diapo)}}));
+  roles() = std::move(r);
+}
 
 RolesPosteFichiers roles_poste_fichiers_installes() { return roles(); }
 
@@ -760,6 +766,7 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 }
 
 void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source) {
+  noter_couture("installer_source_integree", static_cast<bool>(source));
   source_integree() = std::move(source);
 }
 

@@ -1,6 +1,7 @@
 #include "lang/objects.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "base/texts.h"
 
 #include <vector>
@@ -251,7 +252,10 @@ std::string get_prop_minuscule(Alo* objet, Alo* cle) {
   return minuscules(get_prop_texte(objet, cle));
 }
 
-void installer_calcul_code_ligue(CalculCodeLigue calcul) { calcul_code_ligue = calcul; }
+void installer_calcul_code_ligue(CalculCodeLigue calcul) {
+  noter_couture("installer_calcul_code_ligue", calcul != nullptr);
+  calcul_code_ligue = calcul;
+}
 
 CalculCodeLigue calcul_code_ligue_installe() { return calcul_code_ligue; }
 

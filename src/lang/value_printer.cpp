@@ -1,6 +1,7 @@
 #include "lang/value_printer.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -159,6 +160,7 @@ std::function<std::string(const std::string&)>& descripteur_fichiers() {
 }  // namespace
 
 void installer_description_fichiers(std::function<std::string(const std::string&)> descripteur) {
+  noter_couture("installer_description_fichiers", static_cast<bool>(descripteur));
   descripteur_fichiers() = std::move(descripteur);
 }
 

@@ -7,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -147,7 +148,16 @@ void verifier_poules(int tour, int nombre, Alo* lignes) {
 
 }  // namespace
 
-void installer_suites_composition(SuitesComposition suites) { suites_composition() = std::move(suites); }
+void installer_suites_composition(SuitesComposition suites) {
+  noter_couture(
+      "installer_suites_composition", true,
+      membres_vides(
+          {{"reinitialiser_pistes", static_cast<bool>(suites.reinitialiser_pistes)},
+           {"publier", static_cast<bool>(suites.publier)},
+           {"afficher_repartition", static_cast<bool>(suites.afficher_repartition)},
+           {"rafraichir_fenetre_poules", static_cast<bool>(suites.rafraichir_fenetre_poules)}}));
+  suites_composition() = std::move(suites);
+}
 
 SuitesComposition& suites_composition() {
   static SuitesComposition suites;

@@ -2,10 +2,16 @@
 
 #include <vector>
 
+#include "base/code_page.h"
+#include "base/interaction.h"
+#include "base/seams.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/string_grid.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
@@ -39,6 +45,7 @@ void poser(Alo* grille, int i, int j, Alo* cellule) {
 }  // namespace
 
 void installer_barrage_poule(BarragePoule barrage) {
+  noter_couture("installer_barrage_poule", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
 
@@ -201,6 +208,8 @@ bool maj_complete_poule(Alo* poule, Alo* tour, int numero) {
   put_prop(poule, complete ? sym_vrai() : nullptr, s("complete"));
   put_prop(competition, liste, s("poules_a_saisir"));
   marquer_modifiee();
+  // The auxiliary stations read the pools still to enter from the state file soon.
+  demander_ecriture_etat();
   return complete;
 }
 
@@ -221,6 +230,73 @@ void recalculer_poules() {
     put_prop(competition, a_saisir, s("poules_a_saisir"));
   else
     liberer(a_saisir);
+}
+
+// ---- the cells of the entry grid ----
+
+namespace {
+
+LettresGrille& lettres() {
+  static LettresGrille l;
+  return l;
+}
+
+// The upper-case first letter of the word's text, or the fallback.
+std::string lettre_de(const std::string& mot, const char* repli) {
+  std::string t = alphabet_latin() ? texte_pourcent(mot) : std::string();
+  if (t.empty() || t[0] == '?') t = alphabet_latin() ? texte(mot) : std::string();
+  if (t.empty() || t[0] == '?') return repli;
+  return majuscules(t.substr(0, 1));
+}
+
+}  // namespace
+
+const LettresGrille& lettres_grille() { return lettres(); }
+
+void init_lettres_grille() {
+  LettresGrille& l = lettres();
+  l.victoire = lettre_de("victoire", "V");
+  l.defaite = lettre_de("defaite", "D");
+  l.abandon = lettre_de("abandon", "A");
+  l.exclusion = lettre_de("exclusion", "E");
+  l.forfait = lettre_de("forfait", "F");
+}
+
+std::string texte_cellule(Alo* cellule) {
+  Alo* sy = consp(cellule) ? car(cellule) : nullptr;
+  if (!est_symbole(sy)) return std::string();
+  Alo* t = cadr(cellule);
+  const std::string touches = t ? AloToTexte(t) : std::string();
+  const std::string& n = static_cast<Symbole*>(sy)->nom;
+  const LettresGrille& l = lettres();
+  if (n == "***") return "***";
+  if (n == "c") return "#" + touches;
+  if (n == "d") return touches;
+  if (n == "w") return l.victoire + touches;
+  if (n == "v") return l.victoire;
+  if (n == "a") return l.abandon;
+  if (n == "z") return l.exclusion;
+  if (n == "f") return l.forfait;
+  if (n == "xx") return "X";
+  return std::string();
+}
+
+void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
+  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
+  if (!consp(cellule) || !consp(cdr(cellule))) return;
+  set_nieme(cellule, 0, symbole);
+  set_nieme(cellule, 1, touches);
+  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule));
+}
+
+void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle) {
+  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
+  if (consp(cellule)) {
+    if (car(cellule) && !cle.empty()) information(texte(cle) + "\r" + texte("efface_sym"));
+    int i = 0;
+    for (Alo* c = cellule; consp(c) && i < 3; c = cdr(c), ++i) set_nieme(cellule, i, nullptr);
+  }
+  grille.fixer_cellule(colonne, rangee, std::string());
 }
 
 }  // namespace valdore

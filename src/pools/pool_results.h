@@ -11,10 +11,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "lang/values.h"
 
 namespace valdore {
+
+class GrilleTexte;
 
 // Settles a tie across the pool's cut once every result is in: given the pool's rows
 // sorted and numbered and the cut, gives the qualified their status q and the others e;
@@ -36,5 +39,28 @@ bool est_poule_commencee(Alo* poule);
 bool maj_complete_poule(Alo* poule, Alo* tour, int numero);
 // Recomputes every pool of the current round without marking and rebuilds poules_a_saisir.
 void recalculer_poules();
+
+// ---- the cells of the entry grid ----
+
+// The entry letters, upper case: the first letter of the texts "victoire", "defaite",
+// "abandon", "exclusion" and "forfait" (with the Latin alphabet, of the key followed by
+// "%" when that text is there), else "V", "D", "A", "E", "F". Computed by
+// init_lettres_grille (start-up, and after a change of language).
+struct LettresGrille {
+  std::string victoire = "V", defaite = "D", abandon = "A", exclusion = "E", forfait = "F";
+};
+const LettresGrille& lettres_grille();
+void init_lettres_grille();
+// The display text of a cell (symbol touches [extra]): "***", "#" + touches for c, the
+// touches for d, the victory letter (+ touches for w), the withdrawal letters, "X" for xx,
+// else empty.
+std::string texte_cellule(Alo* cellule);
+// Writes the symbol and the touches into the cell object that the grid cell holds (a list
+// of at least two elements; nothing when the grid cell holds none) and shows its text.
+void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches);
+// Empties the cell object of the grid cell (symbol, touches and a third element when there
+// is one) and its text; when the cell had a symbol and a text key is given, first shows the
+// information texte(key) + line break + texte("efface_sym").
+void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle);
 
 }  // namespace valdore

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -19,6 +20,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
+#include "services/web_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -118,6 +120,8 @@ bool calcul_equipes_necessaire(bool points) {
          avec_serie < equipes / 2;
 }
 
+bool xml_fie_2019() { return services_web().reglages_service().find("xml_fie_2019=1") != std::string::npos; }
+
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   std::string lignes;
   int sans_id = 0, sans_licence = 0, mauvaises_nations = 0;
@@ -164,6 +168,7 @@ bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
 }
 
 void installer_barrage_exemptes(BarrageExemptes barrage) {
+  noter_couture("installer_barrage_exemptes", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 
@@ -293,7 +298,7 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
 }
 
 Alo* entrants_du_tour(int tour, bool& ok) {
-  ok = verifier_tireurs_fie(services_poules().championnat_fie_ou_efc(), false, false);
+  ok = verifier_tireurs_fie(services_poules().championnat_fie_ou_efc(), xml_fie_2019(), false);
   if (!ok) return nullptr;
   Alo* ligne_tour = tour_de_poules_formule(tour);
   Alo* lignes = nullptr;

@@ -42,6 +42,9 @@ Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalag
 // was found, or when the user goes on; with strict and missing identifiers in the XML 2019
 // exchange, false after a warning.
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict);
+// xml_fie_2019: the settings text received from the web service holds "xml_fie_2019=1" (the
+// official-rules exchange in its 2019 layout).
+bool xml_fie_2019();
 // The information that the entity enters despite its status; its status becomes normal.
 void message_statut_a_pour(Alo* entite);
 // The entities left out: their lines in the help window, and a warning with their count.

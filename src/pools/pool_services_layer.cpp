@@ -5,6 +5,8 @@
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/formula_services.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
 #include "pools/ranking_rows.h"
@@ -57,6 +59,11 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void raz_c5() override { valdore::raz_c5(); }
   void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
+
+  bool verifier_tireurs_fie(bool controles_federation, bool controles_identifiants, int bloquant) override {
+    return valdore::verifier_tireurs_fie(controles_federation, controles_identifiants, bloquant != 0);
+  }
+  void saisie_poules_init_lettres() override { init_lettres_grille(); }
 
   bool charger_poules() override { return valdore::charger_poules(); }
   Alo* classement_fin_tour(int tour) override { return valdore::classement_fin_tour(tour); }

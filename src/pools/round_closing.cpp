@@ -6,6 +6,7 @@
 
 #include "base/interaction.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -162,6 +163,7 @@ std::string numeros_texte(const std::vector<int>& n) {
 // The barrage and the later layers
 
 void installer_barrage_tour(BarrageTour barrage) {
+  noter_couture("installer_barrage_tour", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarrageTour(qualifier_tour_par_rang);
 }
 
@@ -181,7 +183,21 @@ int qualifier_tour_par_rang(Alo*& lignes, int coupe, const std::string&, bool& r
   return coupe > 0 ? pris : coupe;
 }
 
-void installer_suites_cloture(SuitesCloture s) { suites() = std::move(s); }
+void installer_suites_cloture(SuitesCloture s) {
+  noter_couture(
+      "installer_suites_cloture", true,
+      membres_vides({{"constitution_en_cours", static_cast<bool>(s.constitution_en_cours)},
+                     {"publier_poules", static_cast<bool>(s.publier_poules)},
+                     {"classement_general", static_cast<bool>(s.classement_general)},
+                     {"etat_web", static_cast<bool>(s.etat_web)},
+                     {"pistes_connectees", static_cast<bool>(s.pistes_connectees)},
+                     {"reinitialiser_pistes", static_cast<bool>(s.reinitialiser_pistes)},
+                     {"afficher_premiere_poule", static_cast<bool>(s.afficher_premiere_poule)},
+                     {"document_global_en_cours", static_cast<bool>(s.document_global_en_cours)},
+                     {"lire_version_document", static_cast<bool>(s.lire_version_document)},
+                     {"gerer_version_document", static_cast<bool>(s.gerer_version_document)}}));
+  suites() = std::move(s);
+}
 
 // ---------------------------------------------------------------------------------------
 // Closing or ranking the current round

@@ -7,6 +7,7 @@
 // is returned belongs to the document layer's cache unless said otherwise.
 #pragma once
 
+#include "base/seams.h"
 #include "lang/values.h"
 
 #include <string>
@@ -81,6 +82,7 @@ inline ServicesDocuments*& services_documents_courants() {
 }
 inline ServicesDocuments& services_documents() { return *services_documents_courants(); }
 inline void installer_services_documents(ServicesDocuments* s) {
+  noter_couture("installer_services_documents", s != nullptr);
   static ServicesDocuments nul;
   services_documents_courants() = s ? s : &nul;
 }

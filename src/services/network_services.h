@@ -4,6 +4,7 @@
 // here in memory. The real one installs itself with installer_services_reseau().
 #pragma once
 
+#include "base/seams.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 
@@ -158,6 +159,7 @@ inline ServicesReseau*& services_reseau_courants() {
 }
 inline ServicesReseau& services_reseau() { return *services_reseau_courants(); }
 inline void installer_services_reseau(ServicesReseau* s) {
+  noter_couture("installer_services_reseau", s != nullptr);
   static ServicesReseau nul;
   services_reseau_courants() = s ? s : &nul;
 }

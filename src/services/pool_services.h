@@ -5,6 +5,7 @@
 // rankings are objects and lists, statuses and table names are symbols.
 #pragma once
 
+#include "base/seams.h"
 #include "lang/values.h"
 
 #include <string>
@@ -199,6 +200,7 @@ inline ServicesPoules*& services_poules_courants() {
 inline ServicesPoules& services_poules() { return *services_poules_courants(); }
 // Installs an implementation; nil puts the null one back.
 inline void installer_services_poules(ServicesPoules* s) {
+  noter_couture("installer_services_poules", s != nullptr);
   static ServicesPoules nul;
   services_poules_courants() = s ? s : &nul;
 }

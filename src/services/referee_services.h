@@ -6,6 +6,7 @@
 // services: console_piste() queues lines, prendre_console_piste_attente() takes them.
 #pragma once
 
+#include "base/seams.h"
 #include "lang/values.h"
 
 #include <string>
@@ -55,6 +56,7 @@ inline ServicesArbitres*& services_arbitres_courants() {
 }
 inline ServicesArbitres& services_arbitres() { return *services_arbitres_courants(); }
 inline void installer_services_arbitres(ServicesArbitres* s) {
+  noter_couture("installer_services_arbitres", s != nullptr);
   static ServicesArbitres nul;
   services_arbitres_courants() = s ? s : &nul;
 }

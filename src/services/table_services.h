@@ -3,6 +3,7 @@
 // table, nothing to save); the real one installs itself with installer_services_tableaux().
 #pragma once
 
+#include "base/seams.h"
 #include "lang/values.h"
 
 #include <string>
@@ -84,6 +85,7 @@ inline ServicesTableaux*& services_tableaux_courants() {
 inline ServicesTableaux& services_tableaux() { return *services_tableaux_courants(); }
 // Installs an implementation; nil puts the null one back.
 inline void installer_services_tableaux(ServicesTableaux* s) {
+  noter_couture("installer_services_tableaux", s != nullptr);
   static ServicesTableaux nul;
   services_tableaux_courants() = s ? s : &nul;
 }

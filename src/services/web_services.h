@@ -3,6 +3,9 @@
 // real one installs itself with installer_services_web().
 #pragma once
 
+#include "base/seams.h"
+#include "lang/values.h"
+
 #include <string>
 
 namespace valdore {
@@ -20,6 +23,12 @@ class ServicesWeb {
   virtual void poster_erreur(const std::string& texte) {}
   // Republishes the formula page when it is among the published pages.
   virtual void republier_formule_si_publiee() {}
+  // Queues the live record of a bout (an object with piste, tableau or poule, numero,
+  // tireur1, tireur2, resultat1, resultat2, statut1, statut2, vainqueur, cartons1,
+  // cartons2); the caller keeps its holder.
+  virtual void envoyer_match_live(Alo* enregistrement) {}
+  // The settings text last received from the web service (empty when none).
+  virtual std::string reglages_service() { return std::string(); }
 
   // ---- start-up ----
 
@@ -128,6 +137,7 @@ inline ServicesWeb*& services_web_courants() {
 }
 inline ServicesWeb& services_web() { return *services_web_courants(); }
 inline void installer_services_web(ServicesWeb* s) {
+  noter_couture("installer_services_web", s != nullptr);
   static ServicesWeb nul;
   services_web_courants() = s ? s : &nul;
 }

@@ -14,6 +14,8 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
+#include "shell/engine_hooks.h"
 
 namespace valdore {
 
@@ -58,24 +60,6 @@ bool recharger_table_classe(const std::string& classe, const std::string& dossie
   return n >= 0;
 }
 
-int numeroter_resultats(const std::string& dossier_competition) {
-  const std::string dossier = joindre_chemin(dossier_competition, "resultats");
-  if (!creer_dossier(dossier)) {
-    Chaine argument(dossier);
-    attention(message("rep_pas_cree", &argument));
-    return -1;
-  }
-  int plus_grand = 0;
-  for (const std::string& nom : lister_fichiers(dossier, "*.xml")) {
-    if (nom.size() < 3 || nom.compare(nom.size() - 3, 3, "xml") != 0) continue;
-    int n = 0;
-    size_t i = 0;
-    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i]))) n = n * 10 + (nom[i++] - '0');
-    plus_grand = std::max(plus_grand, n);
-  }
-  return plus_grand;
-}
-
 std::string repertoire_web(std::string& dossier_auxiliaire, const std::string& ressources1,
                            const std::string& id_reseau) {
   if (dossier_auxiliaire.empty()) return "";
@@ -106,15 +90,36 @@ void installer_rechargements_auxiliaire(std::function<std::string()> dossier_com
   s.recharger_competition = [dossier_competition] {
     return recharger_fichier_competition(joindre_chemin(dossier_competition(), "competition.vdw"));
   };
+  // The formula window reloads its tables and the data of the elimination tables are built
+  // again (the document window has no refresh of its own yet).
   s.recharger_formule = [] {
     services_poules().formule_charger_grilles();
+    bool cree = false;
+    services_tableaux().initialisation_donnees_tableaux("rechargerCompeFormuleSiBesoin", cree);
     return true;
   };
   s.recharger_table = [dossier_competition](const std::string& classe) {
     return recharger_table_classe(classe, dossier_competition());
   };
-  s.progression_poules = nullptr;
-  s.progression_tableaux = nullptr;
+  // The progress texts of the main computer, kept for the pools and tables windows, which
+  // show them again.
+  s.progression_poules = [](const std::string& texte) {
+    progression_recue().poules = texte;
+    services_poules().poules_affiche_etat_poules();
+  };
+  s.progression_tableaux = [](const std::vector<std::string>& lignes) {
+    progression_recue().tableaux = lignes;
+    services_tableaux().tableaux_redessiner();
+  };
+  s.etat_recu = [](bool passe_poules, bool passe_tableaux) {
+    Alo *etat = nullptr, *sous_etat = nullptr;
+    int tour = 0;
+    services_poules().etat_formule(etat, sous_etat, tour);
+    services_poules().poules_activer_menus(etat, sous_etat, tour);
+    services_tableaux().tableaux_maj_boutons_etat(etat, sous_etat);
+    if (passe_poules) services_poules().poules_actualiser();
+    if (passe_tableaux) services_tableaux().tableaux_actualiser();
+  };
 }
 
 }  // namespace valdore

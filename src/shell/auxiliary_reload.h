@@ -21,11 +21,6 @@ bool recharger_fichier_competition(const std::string& fichier);
 // midway the rows held before are put back. False then, or when the class has no table.
 bool recharger_table_classe(const std::string& classe, const std::string& dossier);
 
-// numeroter_resultats: creates the folder's "resultats" folder (with a warning when it
-// cannot be made) and gives the highest leading number of its "*.xml" files (0 when none;
-// -1 when the folder cannot be made). The results sender numbers the next files from it.
-int numeroter_resultats(const std::string& dossier_competition);
-
 // repertoire_web: the web files folder, auxiliary folder + "/Web", created on demand; on an
 // auxiliary station following the network (auxiliary folder "a_calculer") the auxiliary
 // folder becomes the first resource folder + "/temp/compe-" + the network identifier first.

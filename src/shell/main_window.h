@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -158,9 +159,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   } principal;
   std::string id_web;  // the web competition identifier of a web client
 
-  // The folder of the open competition (set by the opening code), and the folder of its
-  // permanent copy when copying is on.
-  std::string dossier_courant;
+  // The folder of the open competition, as the opening code keeps it (empty when none), and
+  // the folder of its permanent copy when copying is on.
+  const std::string& dossier_courant = repertoire_competition();
   std::string dossier_copie;
   // Results polling: on at the end of opening or creating, off at closing.
   bool lecture_resultats_active = false;

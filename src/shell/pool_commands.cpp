@@ -33,12 +33,17 @@ void installer_commandes_poules(TFicheAppli& f) {
   constitution.sur_clic = [] { commande_constitution_poules(); };
   ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
   cloture.sur_clic = [] { commande_cloture_tour(); };
+  ElementMenu& tableaux = menu.ajouter("ConstitutionTableaux", texte_maj("menu_constitution_tableaux"));
+  tableaux.sur_clic = [] { commande_constitution_tableaux(); };
   // A display station never changes the competition.
   constitution.fixer_visible(!f.mode_diapo());
   cloture.fixer_visible(!f.mode_diapo());
-  // What closing a round sets off is installed at start-up with the other services.
-  SuitesComposition& suites = suites_composition();
-  suites.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+  tableaux.fixer_visible(!f.mode_diapo());
+}
+
+bool commande_constitution_tableaux() {
+  if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
+  return constitution2Click();
 }
 
 bool commande_cloture_tour() {

@@ -1,5 +1,6 @@
-// The commands of the pools phase in the main window's competition menu, until the pools
-// window offers them: composing the pools of the current round and closing the round. The
+// The commands of the pools and tables phases in the main window's competition menu, until
+// the pools and tables windows offer them: composing the pools of the current round, closing
+// the round, and constituting the next table. The
 // main window calls installer_commandes_poules once its menus exist; the items go at the end
 // of its competition menu. Start-up also gives the composition what it needs of the main
 // window (the immediate save).
@@ -9,7 +10,7 @@ namespace valdore {
 
 class TFicheAppli;
 
-// Adds the two items with their handlers and captions, and sets the composition's hooks.
+// Adds the three items with their handlers and captions.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
 // pools of a formula with rounds of pools (the phase then becomes the composition of round
@@ -19,5 +20,9 @@ bool commande_constitution_poules();
 // The command that closes the current round: while the round is being fenced (otherwise the
 // user is told). True when the round was closed.
 bool commande_cloture_tour();
+// The command "ConstitutionTableaux": on the main computer, with a competition open, the
+// constitution of the next table to make (the tables window's own command); true when a
+// table was placed.
+bool commande_constitution_tableaux();
 
 }  // namespace valdore

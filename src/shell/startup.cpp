@@ -14,8 +14,12 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/pool_services_layer.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
 #include "competition/competition_files.h"
+#include "entities/competition_storage.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"
@@ -29,20 +33,25 @@
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
 #include "entities/document_versions.h"
+#include "entities/entity_services.h"
 #include "pools/pool_creation.h"
+#include "pools/windows/formula_window.h"
 #include "pools/round_closing.h"
 #include "tables/constitution.h"
 #include "tables/general_ranking.h"
 #include "tables/table_hooks.h"
 #include "shell/auxiliary_reload.h"
+#include "shell/engine_hooks.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -108,13 +117,22 @@ void installer_services_programme() {
   installer_rapport_erreur([](const std::string& texte) { services_web().poster_erreur(texte); });
   // Read errors name the competition's files by their description.
   installer_fichiers_competition();
+  // The entity tables' lookups, league codes, sorting, entry forms and merges.
+  installer_services_entites();
+  // The emergency backup and the saving into a new folder write the competition from memory.
+  installer_ecriture_en_memoire(ecrire_competition_dans);
+  // Developer traces copied to the help window when the copy is switched on.
+  installer_sortie_aide([](const std::string& ligne) { ajouter_texte_aide(ligne); });
   // The formula and the tables engine answer the layers below through their services.
   installer_services_pools();
   installer_services_tableaux_moteur();
-  installer_classements_poules();
   installer_poules_saisie();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
+  // What the pools and tables engine asks of the layers above it: the competition's
+  // folders, the rankings store and the barrage at a table's cut, the progress of the
+  // tables, the bout store's live records, the state file of the auxiliary stations.
+  installer_moteur_programme();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
   // The web service's requests go over the HTTP transport, unless a transport of its own was
@@ -127,6 +145,8 @@ void installer_services_programme() {
   SuitesCloture suites;
   suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
   suites.classement_general = [] { calculer_clas_gene(false); };
+  suites.publier_poules = [](int tour) { services_poules().html_poules_et_publier(tour, true); };
+  suites.afficher_premiere_poule = [] { services_poules().poules_actualiser(); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
@@ -168,6 +188,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     creer_dossier(dossiers.logs);
     fixer_dossier_logs(dossiers.logs);
     fixer_repertoire_base(dossiers.base);
+    // New competitions go to the application's competitions folder.
+    fixer_dossier_competitions(dossiers.competitions);
     fixer_dossier_options(dossiers.ressources1);
     // The context files of the table windows are looked for in both resource folders.
     fixer_dossiers_ressources(dossiers.ressources1, dossiers.ressources2);
@@ -271,6 +293,26 @@ void preparer_fenetres() {
   put_prop(o, StrToChaine("---"), StrToSym("nation1"));
 }
 
+void installer_enregistreurs(EnregistreursMinuterie& e) {
+  // The competition folder's own pieces; the formula, pools, rankings and tables are the
+  // main window's (their subsystems' services).
+  if (!e.competition) e.competition = [] { return sauver_fichier_principal(); };
+  if (!e.tables) e.tables = [] { return enregistrer_tables(); };
+  if (!e.supprimer_claspou_prov)
+    e.supprimer_claspou_prov = [] {
+      if (effacement_classement_provisoire_du()) effacer_fichiers_classement_provisoire();
+    };
+  if (!e.supprimer_clastab_prov)
+    e.supprimer_clastab_prov = [] {
+      if (!effacement_clastab_prov_demande()) return;
+      effacement_clastab_prov_demande() = false;
+      services_tableaux().effacer_clastab_prov();
+    };
+  if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
+  if (!e.sauvegarder_memoire)
+    e.sauvegarder_memoire = [](const std::string& tag) { return sauvegarder(tag, false); };
+}
+
 void installer_commandes(TFicheAppli& fiche) {
   // The competition folder's commands (opening, creating, saving, closing) install
   // themselves here when they are built; the pools phase's commands go to the competition
@@ -306,7 +348,6 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     fiche.minuterie().periode_svg = periode_svg_option();
     fiche.page_accueil().dossier_competitions = d.competitions;
     etat_menus_fermeture(true, false);
-    fiche.dossier_courant.clear();
     fiche.dossier_ressources1 = d.ressources1;
     const std::string dev = joindre_chemin(d.ressources2, "mode_dev.txt");
     if (fichier_existe(dev)) {
@@ -318,6 +359,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
     fiche.port_udp = services_reseau().ouvrir_port_udp();
     installer_commandes(fiche);
+    // The formula window of the run, reached by the pools services through its seam.
+    installer_fenetre_formule();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^
@@ -327,7 +370,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // Through the main window in use, which may be gone when an error comes at the end.
     installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
     contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };
-    installer_rechargements_auxiliaire([] { return fiche_appli() ? fiche_appli()->dossier_courant : std::string(); });
+    installer_rechargements_auxiliaire([] { return repertoire_competition(); });
+    installer_enregistreurs(fiche.minuterie().enregistreurs);
     fiche.maj_onglets();
     fiche.minuterie().demarrer();
     services_reseau().init_textes_reception();

@@ -91,6 +91,12 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& dossiers, const Resulta
 // of language).
 void preparer_fenetres();
 
+// The pieces of the timed saves that the competition folder's code owns (the main file, the
+// entity tables, the deletion of the provisional rankings, the backups); those already set
+// stay.
+struct EnregistreursMinuterie;
+void installer_enregistreurs(EnregistreursMinuterie& e);
+
 // Where the shell's own menu commands are installed on the main window; the other command
 // groups (the competition folder's File menu ...) are installed here by their own function.
 void installer_commandes(TFicheAppli& fiche);

@@ -2,6 +2,7 @@
 
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -139,7 +140,16 @@ void marquer_exclusion(Alo* competiteur, const ScoreLu& s) {
 
 }  // namespace
 
-void installer_suites_saisie(SuitesSaisie suites) { suites_installees = std::move(suites); }
+void installer_suites_saisie(SuitesSaisie suites) {
+  noter_couture(
+      "installer_suites_saisie", true,
+      membres_vides(
+          {{"envoyer_match_live", static_cast<bool>(suites.envoyer_match_live)},
+           {"redessiner_poule", static_cast<bool>(suites.redessiner_poule)},
+           {"maj_match_gen_poule", static_cast<bool>(suites.maj_match_gen_poule)},
+           {"etat_auxiliaires_change", static_cast<bool>(suites.etat_auxiliaires_change)}}));
+  suites_installees = std::move(suites);
+}
 
 LettresSaisie lettres_saisie() {
   LettresSaisie l;

@@ -1,6 +1,7 @@
 #include "tables/formula_access.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -98,7 +99,14 @@ int barrage_interne(bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bo
 
 }  // namespace
 
-void installer_port_classements(PortClassements p) { port() = std::move(p); }
+void installer_port_classements(PortClassements p) {
+  noter_couture("installer_port_classements", true,
+                membres_vides({{"lire", static_cast<bool>(p.lire)},
+                               {"enregistrer", static_cast<bool>(p.enregistrer)},
+                               {"classement_origine", static_cast<bool>(p.classement_origine)},
+                               {"barrage", static_cast<bool>(p.barrage)}}));
+  port() = std::move(p);
+}
 
 Alo* classement_stocke(const std::string& nom) {
   if (port().lire) return port().lire(nom);

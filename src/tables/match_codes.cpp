@@ -3,6 +3,7 @@
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -48,7 +49,18 @@ PortPoulesSaisie port_installe;
 
 }  // namespace
 
-void installer_port_poules_saisie(PortPoulesSaisie port) { port_installe = std::move(port); }
+void installer_port_poules_saisie(PortPoulesSaisie port) {
+  noter_couture(
+      "installer_port_poules_saisie", true,
+      membres_vides({{"get_poule", static_cast<bool>(port.get_poule)},
+                     {"grille_poule", static_cast<bool>(port.grille_poule)},
+                     {"nb_poules_courant", static_cast<bool>(port.nb_poules_courant)},
+                     {"marquer_modifie", static_cast<bool>(port.marquer_modifie)},
+                     {"maj_complete_poule", static_cast<bool>(port.maj_complete_poule)},
+                     {"ecrire_matchs_xml", static_cast<bool>(port.ecrire_matchs_xml)},
+                     {"numero_match_poule", static_cast<bool>(port.numero_match_poule)}}));
+  port_installe = std::move(port);
+}
 
 PortPoulesSaisie& port_poules_saisie() {
   static PortPoulesSaisie p;

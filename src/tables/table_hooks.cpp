@@ -1,13 +1,13 @@
 #include "tables/table_hooks.h"
 
+#include "base/seams.h"
 #include "competition/current_competition.h"
 #include "pools/pool_folders.h"
 
 namespace valdore {
 
-std::string CrochetsTableaux::dossier_competition() {
-  return fenetre_application().dossier_competition();
-}
+// Where the pools and rankings are saved: the open competition's folder.
+std::string CrochetsTableaux::dossier_competition() { return dossier_competition_poules(); }
 
 bool CrochetsTableaux::copie_active() { return copie_poules_active(); }
 
@@ -30,6 +30,9 @@ CrochetsTableaux*& courants() {
 
 CrochetsTableaux& crochets_tableaux() { return *courants(); }
 
-void installer_crochets_tableaux(CrochetsTableaux* c) { courants() = c ? c : &nuls(); }
+void installer_crochets_tableaux(CrochetsTableaux* c) {
+  noter_couture("installer_crochets_tableaux", c != nullptr);
+  courants() = c ? c : &nuls();
+}
 
 }  // namespace valdore

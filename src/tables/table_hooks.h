@@ -16,7 +16,8 @@ class CrochetsTableaux {
   virtual ~CrochetsTableaux() = default;
 
   // ---- where table files live ----
-  // The open competition's folder (empty: no folder, nothing is read or written).
+  // The open competition's folder (empty: no folder, nothing is read or written); by
+  // default that of the pools, the competition module's folder.
   virtual std::string dossier_competition();
   // The permanent copy folder is in use, and its path: by default those of the pools, so
   // that tables are copied wherever pools and rankings are.

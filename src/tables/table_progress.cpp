@@ -1,6 +1,7 @@
 #include "tables/table_progress.h"
 
 #include "base/console.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -54,7 +55,14 @@ bool stocker_noms(const char* k, const std::vector<Alo*>& noms) {
 
 }  // namespace
 
-void installer_suites_deroulement(SuitesDeroulement s) { suites = std::move(s); }
+void installer_suites_deroulement(SuitesDeroulement s) {
+  noter_couture("installer_suites_deroulement", true,
+                membres_vides({{"message_compe_finie", static_cast<bool>(s.message_compe_finie)},
+                               {"sauvegarder", static_cast<bool>(s.sauvegarder)},
+                               {"publier", static_cast<bool>(s.publier)},
+                               {"redessiner", static_cast<bool>(s.redessiner)}}));
+  suites = std::move(s);
+}
 const std::string& texte_deroulement() { return texte_courant; }
 const std::string& texte_statut_deroulement() { return statut_courant; }
 void fixer_correction_propagation(bool oui) { correction = oui; }

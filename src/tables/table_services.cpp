@@ -14,6 +14,7 @@
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_progress.h"
 #include "tables/table_store.h"
 
 namespace valdore {
@@ -62,6 +63,9 @@ class ServicesTableauxMoteur : public ServicesTableaux {
   Alo* chercher_dans_classement(Alo* entite, Alo* classement) override {
     return valdore::chercher_dans_classement(entite, classement);
   }
+  // The progress machine of the tables (the main timer's row while the tables are shown or
+  // fenced).
+  void tableaux_actualiser_etat() override { actualiser_etat(); }
   bool relire_tous_tableaux() override { return valdore::relire_tous_tableaux(); }
   bool sauver_tableaux_modifies() override { return valdore::sauver_tableaux_modifies(); }
   bool tableau_en_cache_par_nom(const std::string& dossier) override { return sauver_tous_tableaux_dans(dossier); }

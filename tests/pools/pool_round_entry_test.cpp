@@ -6,6 +6,7 @@
 #include "pools/pool_formula_view.h"
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
+#include "services/web_services.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore::essai {
@@ -128,6 +129,36 @@ TEST_F(EntreeTour, EntityListChecks) {
   }
   dialogues_.effacer();
   EXPECT_TRUE(verifier_tireurs_fie(true, true, true));
+}
+
+// The entry of a round checks the entity lists under the 2019 exchange when the web
+// service's settings say so (the settings text received, "xml_fie_2019=1").
+TEST_F(EntreeTour, TheXml2019ChecksFollowTheWebServicesSetting) {
+  struct Web : ServicesWeb {
+    std::string reglages;
+    std::string reglages_service() override { return reglages; }
+  } web;
+  installer_services_web(&web);
+  put_prop(competition_, StrToChaine("FIE"), StrToSym("championnat"));
+  Alo* a = avec_serie(1, "A", 1);
+  Alo* b = avec_serie(2, "B", 2);
+  for (Alo* e : {a, b}) put_prop(e, StrToChaine("L" + get_prop_texte(e, sym_nom())), StrToSym("licence_fie"));
+  tour(1);
+  bool ok = false;
+  Alo* l = entrants_du_tour(1, ok);
+  ASSERT_TRUE(ok);
+  liberer(l);
+  EXPECT_FALSE(xml_fie_2019());
+  EXPECT_EQ(get_prop(a, StrToSym("id")), nullptr);  // no identifier asked without the setting
+  web.reglages = "a=1\rxml_fie_2019=1\r";
+  EXPECT_TRUE(xml_fie_2019());
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  l = entrants_du_tour(1, ok);
+  ASSERT_TRUE(ok);
+  liberer(l);
+  EXPECT_EQ(get_prop_texte(a, StrToSym("id")), "1");
+  EXPECT_EQ(get_prop_texte(b, StrToSym("id")), "2");
+  installer_services_web(nullptr);
 }
 
 // In a team competition the teams' series come from their fencers when too few teams have

@@ -163,7 +163,7 @@ TEST_F(Auxiliaires, TheTimerWritesTheStateFileOnTheMainStationAndReadsItOnTheAux
     put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), compe);
     TFicheAppli f(false);
-    f.dossier_courant = d.chemin();
+    dossiers_competition().competition = d.chemin();
     raz_ecriture_etat();
     fixer_competition_ouverte(true);
     f.minuterie().demarrer();
@@ -188,6 +188,7 @@ TEST_F(Auxiliaires, TheTimerWritesTheStateFileOnTheMainStationAndReadsItOnTheAux
     EXPECT_FALSE(fichier_existe(d / "etat_competition.txt"));
     f.minuterie().arreter();
     suivi_auxiliaire() = SuiviAuxiliaire{};
+    dossiers_competition() = DossiersCompetition{};
     setqq(StrToSym("ma_competition"), nullptr);
   }
   installer_horloge(nullptr);

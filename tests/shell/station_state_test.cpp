@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 
@@ -95,6 +96,24 @@ TEST(EtatCompetition, TheMainStationWritesTheLinesEvery30sOr2sAfterAResult) {
     EXPECT_FALSE(ecrire_etat_competition(d.chemin()));
     h.avancer(1000);
     EXPECT_TRUE(ecrire_etat_competition(d.chemin()));
+    // A change of phase, step or round asks for an early write as a result does.
+    signaler_changement_etat();
+    h.avancer(3000);
+    EXPECT_TRUE(ecrire_etat_competition(d.chemin()));
+    h.avancer(3000);
+    EXPECT_FALSE(ecrire_etat_competition(d.chemin()));
+    // The copy folder gets the same file; a source that fails is logged and the next call
+    // tries again.
+    essai::DossierTemporaire copie;
+    sources_etat_competition().dossier_copie = [&copie] { return copie.chemin(); };
+    sources_etat_competition().progression_tableaux = []() -> std::vector<std::string> {
+      throw std::runtime_error("progression");
+    };
+    demander_ecriture_etat();
+    EXPECT_FALSE(ecrire_etat_competition(d.chemin()));
+    sources_etat_competition().progression_tableaux = nullptr;
+    EXPECT_TRUE(ecrire_etat_competition(d.chemin()));
+    EXPECT_EQ(essai::lire(copie / "etat_competition.txt"), essai::lire(d / "etat_competition.txt"));
     // Never on an auxiliary station, nor with "aaPasFaireCela.txt" or client_serveur_oblige.
     h.avancer(60000);
     fixer_mode_auxiliaire(true);

@@ -1,0 +1,257 @@
+#include "shell/engine_hooks.h"
+
+#include "base/code_page.h"
+#include "base/texts.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
+#include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
+#include "competition/folder_lock.h"
+#include "competition/station_state.h"
+#include "entities/entity_merge.h"
+#include "entities/team_checks.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/os.h"
+#include "pools/barrage.h"
+#include "pools/formula_files.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_round_entry.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "services/web_services.h"
+#include "shell/new_competition.h"
+#include "tables/bout_results.h"
+#include "tables/formula_access.h"
+#include "tables/general_ranking.h"
+#include "tables/table_model.h"
+#include "tables/table_progress.h"
+
+#include <cctype>
+
+namespace valdore {
+
+// ---- the tables' hooks ----
+
+std::string CrochetsProgramme::dossier_competition() { return repertoire_competition(); }
+
+// A visible change: the auxiliary stations read it from the state file soon.
+void CrochetsProgramme::tableau_change(Alo*) { demander_ecriture_etat(); }
+
+void CrochetsProgramme::signaler_modification(Alo*, int) {
+  services_tableaux().tableaux_redessiner();
+}
+
+void CrochetsProgramme::publication_demandee() {
+  if (services_web().HTTPhtmlEnvoi_actif() || services_web().ftp_actif())
+    services_web().publier_tout_html();
+}
+
+void CrochetsProgramme::classement_recalcule() { calculer_clas_gene(false); }
+
+void CrochetsProgramme::rafraichir_grilles_formule(const std::string&) {
+  services_poules().rafraichir_formule();
+}
+
+void CrochetsProgramme::actualiser_etat_tableaux() { actualiser_etat(); }
+
+void CrochetsProgramme::sauvegarde_immediate(const std::string& trace) {
+  fenetre_application().sauvegarde_immediate(trace);
+}
+
+// Both searches run (each lists what it found), as before a composition that separates by
+// club or league.
+bool CrochetsProgramme::doublons_trouves() {
+  const bool tireurs = chercher_vrais_doublons(false);
+  const bool affiliations = chercher_doublons_affiliations(false);
+  return tireurs || affiliations;
+}
+
+bool CrochetsProgramme::controle_equipe(Alo* equipe, Composition& composition) {
+  if (!est_par_equipes() || !equipe) return false;
+  ComptesEquipe c;
+  Alo* membres = valdore::controle_equipe(equipe, false, false, c, 0);
+  liberer_cellules(membres);
+  composition.presents = c.membres;
+  composition.gars = c.hommes;
+  composition.filles = c.femmes;
+  composition.categories[0] = c.hommes_a;
+  composition.categories[1] = c.hommes_b;
+  composition.categories[2] = c.femmes_a;
+  composition.categories[3] = c.femmes_b;
+  return true;
+}
+
+void CrochetsProgramme::parametres_competition() {
+  if (Alo* c = competition_courante()) editer_competition(c, false);
+}
+
+// ---- progress texts ----
+
+std::vector<std::string> lignes_progression(const std::string& texte) {
+  std::vector<std::string> r;
+  std::string ligne;
+  for (char c : texte) {
+    if (c == '\r' || c == '\n') {
+      if (!ligne.empty()) r.push_back(ligne);
+      ligne.clear();
+    } else {
+      ligne += c;
+    }
+  }
+  if (!ligne.empty()) r.push_back(ligne);
+  return r;
+}
+
+ProgressionRecue& progression_recue() {
+  static ProgressionRecue p;
+  return p;
+}
+
+namespace {
+
+// The ranking by origin of a formula without pools: the entry of a first round, nil when
+// the user cancelled.
+Alo* classement_origine_programme() {
+  bool ok = true;
+  Alo* lignes = calcul_clasmt_origine(true, ok);
+  if (ok) return lignes;
+  liberer_cellules(lignes);
+  return nullptr;
+}
+
+void installer_classements_programme() {
+  PortClassements port;
+  port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
+  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
+    enregistrer_classement(nom, tour, lignes);
+  };
+  port.classement_origine = classement_origine_programme;
+  // The barrage dialog; the series between parentheses when the formula has rounds of pools.
+  port.barrage = [](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,
+                    const std::string& cle_mauvais, const std::string& cle_bon,
+                    const std::string& legende, int coupe) {
+    return traiter_barrage(demander, services_poules().nb_tours_poules() > 0, lignes, ok, mauvais,
+                           bon, cle_mauvais, cle_bon, legende, coupe);
+  };
+  installer_port_classements(std::move(port));
+}
+
+void installer_deroulement_programme() {
+  SuitesDeroulement s;
+  s.message_compe_finie = [] { message_compe_finie(false); };
+  s.sauvegarder = [](const std::string& tag) { sauvegarder_maintenant(tag); };
+  s.publier = [] {
+    services_tableaux().faire_fichiers_web_tableaux(true, true);
+    services_web().publier_etat_compe();
+  };
+  s.redessiner = [] { services_tableaux().tableaux_redessiner(); };
+  installer_suites_deroulement(std::move(s));
+}
+
+void installer_saisie_programme() {
+  SuitesSaisie s;
+  s.envoyer_match_live = [](Alo* enregistrement) {
+    services_web().envoyer_match_live(enregistrement);
+  };
+  s.redessiner_poule = [](Alo*) { services_poules().poules_maj_affiche_poules(); };
+  // The network's match objects of the pool, rebuilt whole with a new stamp (the one bout
+  // among them).
+  s.maj_match_gen_poule = [](Alo* poule, int, int) {
+    services_tableaux().maj_poule_entiere_TO_match_gen(
+        -1, get_prop_entier(poule, StrToSym("numero")), poule, 0);
+  };
+  s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
+  installer_suites_saisie(std::move(s));
+}
+
+void installer_composition_programme() {
+  SuitesComposition s;
+  s.publier = [](int tour, bool) { services_poules().html_poules_et_publier(tour, true); };
+  s.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+  installer_suites_composition(std::move(s));
+}
+
+// The state file's sources: the tables' progress text, and the copy folder while copying
+// is on and its mark names it a copy.
+void installer_sources_etat() {
+  SourcesEtatCompetition& s = sources_etat_competition();
+  s.progression_tableaux = [] { return lignes_progression(texte_deroulement()); };
+  s.dossier_copie = [] {
+    const DossiersCompetition& d = dossiers_competition();
+    if (!d.copie_active || d.copie.empty() || !marque_presente(d.copie, FICHIER_COPIE))
+      return std::string();
+    return d.copie;
+  };
+}
+
+// What the formula asks of the tables engine when a formula is applied or cleared.
+void installer_tableaux_pour_formule() {
+  TableauxPourFormule& t = tableaux_pour_formule();
+  t.creer_tableaux_vides = [] { creer_tableaux_vides(); };
+  t.detruire_fichiers_tableaux = [] { detruire_fichiers_tableaux(); };
+  t.liberer_matchs = [] { liberer_matchs(); };
+  t.etat_suite = [](Alo* suite) { return EtatSuiteTableau(suite); };
+  t.charger_suites_tableaux = [](int entrants) { charger_suites_tableaux(entrants); };
+  t.clastab_initial = [] { return clastab_initial(); };
+}
+
+CrochetsProgramme& crochets_programme() {
+  static CrochetsProgramme c;
+  return c;
+}
+
+}  // namespace
+
+void liberer_matchs() {
+  // What was changed and not yet saved is written first, so that nothing is lost when the
+  // stores read the files again.
+  if (estPosteSeul() && competition_ouverte()) {
+    services_poules().sauver_poules();
+    services_poules().sauver_classements();
+    services_tableaux().sauver_tableaux_modifies();
+  }
+  vider_poules();
+  vider_classements();
+  vider_cache_tableaux();
+}
+
+bool est_fichier_tableau(const std::string& nom) {
+  const std::string n = minuscules(nom);
+  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0)
+    return false;
+  if (n.find('.') != n.size() - 4) return false;
+  return std::isdigit(static_cast<unsigned char>(n[n.size() - 5])) != 0;
+}
+
+int detruire_fichiers_tableaux() {
+  const std::string dossier = repertoire_competition();
+  if (dossier.empty() || estAuxiliaireOuDiapo()) return 0;
+  fenetre_application().sauvegarde_immediate("detruire_fichiers_tableaux");
+  int n = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*"))
+    if (est_fichier_tableau(nom) && supprimer_fichier(joindre_chemin(dossier, nom))) ++n;
+  // The provisional ranking of the tables goes at the next timed save.
+  effacement_clastab_prov_demande() = true;
+  return n;
+}
+
+bool& effacement_clastab_prov_demande() {
+  static bool demande = false;
+  return demande;
+}
+
+void installer_moteur_programme() {
+  installer_crochets_tableaux(&crochets_programme());
+  installer_classements_programme();
+  installer_deroulement_programme();
+  installer_saisie_programme();
+  installer_composition_programme();
+  installer_sources_etat();
+  installer_tableaux_pour_formule();
+}
+
+}  // namespace valdore

@@ -1,0 +1,72 @@
+// The engine inside the program: what the pools and the tables ask of the layers above
+// them, answered by the program's own code. Start-up (installer_services_programme) calls
+// installer_moteur_programme once; from then on:
+//
+// - the tables' hooks (CrochetsTableaux) read the open competition's folders, recompute
+//   and redraw through the services of the pools and tables, check duplicates and team
+//   line-ups with the entity code, and save through the main window;
+// - the rankings port of the tables reads and writes the pools layer's ranking store, takes
+//   the ranking by origin of the competitors from the entry of a round, and settles a tie
+//   at a table's cut in the barrage dialog;
+// - the progress machine of the tables saves, announces the end, publishes and redraws;
+// - the bout store sends the live record to the web layer, redraws the pools, refreshes the
+//   network's match objects and asks for the state file of the auxiliary stations;
+// - the composition and the closing of a round publish and redraw through the same seams;
+// - the state file's writer takes the progress of the tables and the copy folder.
+//
+// What belongs to subsystems still to come (documents, pistes and referees, network, web)
+// goes through their services, whose null implementations stand in until they are built.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/values.h"
+#include "tables/table_hooks.h"
+
+namespace valdore {
+
+class CrochetsProgramme : public CrochetsTableaux {
+ public:
+  std::string dossier_competition() override;
+  void tableau_change(Alo* tableau) override;
+  void signaler_modification(Alo* nom_tableau, int numero) override;
+  void publication_demandee() override;
+  void classement_recalcule() override;
+  void rafraichir_grilles_formule(const std::string& lettres) override;
+  void actualiser_etat_tableaux() override;
+  void sauvegarde_immediate(const std::string& trace) override;
+  bool doublons_trouves() override;
+  bool controle_equipe(Alo* equipe, Composition& composition) override;
+  void parametres_competition() override;
+};
+
+// liberer_matchs: the cached pools, rankings and tables released (their stores read them
+// again from the files when asked); on the main station what changed is saved first.
+void liberer_matchs();
+// Whether a file name is a table file: longer than 10 characters, "tableau" + name + a digit
+// + ".txt" with no other dot, case ignored.
+bool est_fichier_tableau(const std::string& nom);
+// detruire_fichiers_tableaux: after an immediate backup, deletes the table files of the
+// competition folder (the formula changed); the provisional ranking of the tables goes too.
+// The number of files deleted; nothing on an auxiliary or display station.
+int detruire_fichiers_tableaux();
+// The request to delete the provisional ranking of the tables at the next timed save.
+bool& effacement_clastab_prov_demande();
+
+// Installs every hook and port above, and what the formula asks of the tables engine
+// (start-up).
+void installer_moteur_programme();
+
+// The lines of a progress text (cut at CR and LF, empty lines left out).
+std::vector<std::string> lignes_progression(const std::string& texte);
+
+// What an auxiliary station last received of the main computer's progress texts (the pools
+// part joined by CR, the tables part line by line); the windows read them when they show.
+struct ProgressionRecue {
+  std::string poules;
+  std::vector<std::string> tableaux;
+};
+ProgressionRecue& progression_recue();
+
+}  // namespace valdore

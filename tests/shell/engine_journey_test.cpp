@@ -1,0 +1,421 @@
+// The engine inside the program, as a new user meets it: the program started by its own
+// start-up (nothing installed by the test but the answers to its dialogs), a competition
+// created from a federation entry list through the File menu, its formula built by the
+// wizard of the formula tab, saved to a formula file and loaded back, the pools composed
+// from the competition menu, every bout stored by its code, the round closed, the tables
+// constituted from the competition menu, every match stored by its code, the general
+// ranking reached; the folder reopened gives the same state, as a main station and as an
+// auxiliary station.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/console.h"
+#include "base/texts.h"
+#include "competition/competition_file.h"
+#include "competition/current_competition.h"
+#include "competition/station_state.h"
+#include "entities/competition_storage.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_table.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/dialogs.h"
+#include "platform/os.h"
+#include "platform/qt/qt_form.h"
+#include "pools/barrage.h"
+#include "pools/formula.h"
+#include "pools/formula_files.h"
+#include "pools/pool_formula_view.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/windows/formula_window.h"
+#include "program_start.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "shell/engine_hooks.h"
+#include "support/screenshots.h"
+#include "support/temp_folder.h"
+#include "tables/bout_results.h"
+#include "tables/general_ranking.h"
+#include "tables/match_codes.h"
+#include "tables/table_model.h"
+#include "tables/table_progress.h"
+#include "tables/table_store.h"
+#include "ui/dialog_window.h"
+
+namespace valdore {
+namespace {
+
+const std::string LISTE =
+    std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/ffe-entrylist-EHBEN-iso8859-1-oneline.xml";
+
+// The user in front of the dialogs: the answers the journey gives to the questions it
+// expects (matched by a part of their text, in order), and for every other question the
+// answer a user who accepts what is proposed gives: yes, OK, the preselected choice, the
+// proposed value; a barrage keeps the first tied entities the dialog proposes. Every dialog
+// is recorded.
+class Utilisateur : public ServiceDialogues {
+ public:
+  struct Regle {
+    std::string motif;  // part of the dialog's title or text ("" any dialog)
+    ReponseDialogue reponse;
+  };
+  std::deque<Regle> regles;
+  std::vector<std::string> vus;
+  bool tracer = false;
+
+  void attendre(std::string motif, ReponseDialogue r) {
+    regles.push_back({std::move(motif), std::move(r)});
+  }
+
+  BoutonDialogue message(const DemandeMessage& d) override {
+    noter("message: " + d.titre + " | " + d.texte);
+    if (auto r = prendre(d.titre + " " + d.texte, ReponseDialogue::Genre::bouton)) return r->bouton;
+    return d.defaut;
+  }
+  std::optional<std::string> saisir(const DemandeSaisie& d) override {
+    noter("saisie: " + d.titre + " | " + d.invite);
+    if (auto r = prendre(d.titre + " " + d.invite, ReponseDialogue::Genre::texte)) return r->texte;
+    return d.texte_initial;
+  }
+  std::optional<int> choisir(const DemandeChoix& d) override {
+    noter("choix: " + d.titre);
+    if (auto r = prendre(d.titre, ReponseDialogue::Genre::choix)) return r->index;
+    return d.preselection >= 0 ? std::optional<int>(d.preselection) : std::nullopt;
+  }
+  std::optional<std::string> fichier(const DemandeFichier& d) override {
+    noter("fichier: " + d.titre);
+    if (auto r = prendre(d.titre, ReponseDialogue::Genre::fichier)) return r->texte;
+    return std::nullopt;
+  }
+  int montrer_fiche(Fiche& f) override {
+    std::string texte = f.nom() + " " + f.legende();
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty()) {
+      const DialogueAffiche& a = dialogues_affiches().back();
+      texte += " " + a.titre;
+      for (const std::string& l : a.lignes) texte += " " + l;
+      for (const std::string& c : a.choix) texte += " [" + c + "]";
+    }
+    noter("fiche: " + texte);
+    f.fixer_resultat_modal(resultats::aucun);
+    if (auto r = prendre(texte, ReponseDialogue::Genre::fiche)) {
+      if (r->action) r->action(f);
+      return f.resultat_modal() ? f.resultat_modal() : resultats::annuler;
+    }
+    accepter(f);
+    return f.resultat_modal() ? f.resultat_modal() : resultats::ok;
+  }
+
+ private:
+  void noter(const std::string& t) {
+    vus.push_back(t);
+    if (tracer) std::fprintf(stderr, "DIALOG %s\n", t.c_str());
+  }
+  std::optional<ReponseDialogue> prendre(const std::string& texte, ReponseDialogue::Genre genre) {
+    for (auto it = regles.begin(); it != regles.end(); ++it) {
+      if (it->reponse.genre != genre) continue;
+      if (!it->motif.empty() && texte.find(it->motif) == std::string::npos) continue;
+      ReponseDialogue r = std::move(it->reponse);
+      regles.erase(it);
+      return r;
+    }
+    return std::nullopt;
+  }
+  static void accepter(Fiche& f) {
+    if (auto* d = dynamic_cast<TFicheDialogue*>(&f)) {
+      repondre(d->btnOUI.visible() ? resultats::oui : resultats::ok).action(f);
+      return;
+    }
+    if (auto* b = dynamic_cast<TFicheBarrage*>(&f)) {
+      // The first tied entities keep the places.
+      while (b->ListBox1.nombre() > b->places) {
+        b->ListBox1.cliquer_par_utilisateur(b->ListBox1.nombre() - 1);
+        b->BtnOUT.cliquer();
+      }
+      b->btnok.cliquer();
+      return;
+    }
+    f.fixer_resultat_modal(resultats::ok);
+  }
+};
+
+// One step of the journey at a time, with the user's dialogs traced when it fails.
+#define ETAPE(cond)                                                                           \
+  do {                                                                                        \
+    const bool ok_ = (cond);                                                                  \
+    if (!ok_) {                                                                               \
+      for (const std::string& v : utilisateur.vus) std::fprintf(stderr, "  %s\n", v.c_str()); \
+    }                                                                                         \
+    ASSERT_TRUE(ok_) << #cond;                                                                \
+  } while (0)
+
+// What the competition holds, as its files give it back: the phase, every pool's fencers
+// and grid, every active table's matches, the general ranking.
+std::map<std::string, std::string> etat_competition() {
+  std::map<std::string, std::string> r;
+  Alo *etat = nullptr, *sous_etat = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(etat, sous_etat, tour);
+  r["phase"] = AloToTexte(etat) + " " + AloToTexte(sous_etat) + " " + std::to_string(tour);
+  const int tours = services_poules().nb_tours_poules();
+  for (int t = 1; t <= tours; ++t)
+    for (int n = 1; n <= nb_poules_tour_formule(t); ++n) {
+      Alo* p = get_poule(t, n, "parcours");
+      if (!p) continue;
+      std::string texte;
+      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
+        texte += AloToTexte(car(c)) + ";";
+      texte += AloToTexte(get_prop(p, StrToSym("grille")));
+      r["poule " + std::to_string(t) + "." + std::to_string(n)] = texte;
+    }
+  for (Alo* nom : tableaux_actifs()) {
+    std::string texte;
+    for (Alo* m = matches_tableau(get_tableau(nom)); consp(m); m = cdr(m)) {
+      Alo* l = liste_match(car(m));
+      for (int i = 0; i <= M_VAINQUEUR; ++i) texte += AloToTexte(nieme(l, i)) + ",";
+      texte += ";";
+    }
+    r["tableau " + AloToTexte(nom)] = texte;
+  }
+  std::string gene;
+  for (Alo* c = get_fic_clas("clas_gene.txt"); consp(c); c = cdr(c))
+    gene += AloToTexte(nieme(car(c), 1)) + " " + AloToTexte(nieme(car(c), 2)) + ";";
+  r["clas_gene"] = gene;
+  return r;
+}
+
+// Every pool bout of the current round stored by its code, as the entry window stores it:
+// the higher place wins 5 to a score that varies with the pool and the places.
+int saisir_bouts_du_tour() {
+  int n = 0;
+  Alo *etat = nullptr, *sous_etat = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(etat, sous_etat, tour);
+  for (int p = 1; p <= nb_poules_tour_formule(tour); ++p) {
+    Alo* poule = get_poule(tour, p, "parcours");
+    const int places = longueur(get_prop(poule, StrToSym("les_tir_feuille")));
+    for (int haute = 2; haute <= places; ++haute)
+      for (int basse = 1; basse < haute; ++basse) {
+        EtatSaisie s;
+        s.sorte = StrToSym("matchPoule");
+        s.bout = decode_match_pou_et_verifie(code_match_poule(p, haute, basse));
+        if (!s.bout.valide) continue;
+        s.score1 = "5";
+        s.score2 = std::to_string((p + haute * basse) % 5);
+        if (valider_saisie(s)) ++n;
+      }
+  }
+  return n;
+}
+
+// Every match of the active tables that has its two competitors and no winner, stored by its
+// code: the competitor of the better seed wins 15 to 10 + a varying score. The number stored.
+int saisir_matches_prets() {
+  int n = 0;
+  for (Alo* nom : tableaux_actifs()) {
+    Alo* tableau = get_tableau(nom);
+    int numero = 0;
+    for (Alo* m = matches_tableau(tableau); consp(m); m = cdr(m)) {
+      ++numero;
+      Alo* l = liste_match(car(m));
+      Alo* a = nieme(l, M_TIREUR1);
+      Alo* b = nieme(l, M_TIREUR1 + 1);
+      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR))
+        continue;
+      EtatSaisie s;
+      s.sorte = StrToSym("match");
+      s.match = decode_match_et_verifie(code_match(nom, numero), StrToSym("match"));
+      if (!s.match.valide) continue;
+      s.decide = s.match.decide;
+      s.score1 = "15";
+      s.score2 = std::to_string(10 + numero % 4);
+      if (memoriser_match(s)) ++n;
+    }
+  }
+  return n;
+}
+
+// What the user does on the screen: a menu item chosen, a tab or a button clicked, through
+// the Qt binding's widgets of the main window.
+struct Ecran {
+  TFicheAppli& fiche;
+  FenetreQt fenetre{fiche};
+  void menu(const std::string& nom) {
+    ElementMenu* e = fiche.element_menu(nom);
+    ASSERT_NE(e, nullptr) << nom;
+    fenetre.synchroniser();
+    QAction* a = fenetre.action_de(*e);
+    ASSERT_NE(a, nullptr) << nom;
+    ASSERT_TRUE(a->isEnabled()) << nom;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  void clic(const Controle& c) {
+    fenetre.synchroniser();
+    QWidget* w = fenetre.widget_de(c);
+    ASSERT_NE(w, nullptr) << c.nom();
+    ASSERT_TRUE(w->isEnabled()) << c.nom();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      b->click();
+    } else {
+      QMouseEvent appui(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &appui);
+      QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &relache);
+    }
+    QApplication::processEvents();
+  }
+};
+
+std::string phase() {
+  Alo *etat = nullptr, *sous_etat = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(etat, sous_etat, tour);
+  return AloToTexte(etat) + " " + AloToTexte(sous_etat);
+}
+
+TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
+  Utilisateur utilisateur;
+  HorlogeManuelle horloge_manuelle;
+  installer_horloge(&horloge_manuelle);
+  {
+    essai::ProgrammeDemarre programme;
+    installer_dialogues(&utilisateur);
+    TFicheAppli& fiche = *programme.fiche;
+    Ecran ecran{fiche};
+    fiche.montrer();
+
+    // ---- a new competition from the federation's entry list (File menu) ----
+    utilisateur.attendre(" [", repondre_choix(3));  // the kind of new competition: from an XML file
+    utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
+    ecran.menu("Nouvellecomptition1");
+    ETAPE(competition_ouverte());
+    const std::string dossier = repertoire_competition();
+    ETAPE(!dossier.empty());
+    EXPECT_EQ(nb_entites(StrToSym("tireur")), 28);
+
+    // ---- the formula, by the wizard of the formula tab ----
+    utilisateur.attendre("Type de formule", repondre_choix(1));  // a classic formula
+    ASSERT_NE(fiche.onglet("formule"), nullptr);
+    ecran.clic(fiche.onglet("formule")->panneau);
+    ETAPE(services_poules().nb_tours_poules() == 1);
+    ETAPE(services_poules().nb_suites_tableaux() >= 1);
+    Tficheformule* formule = fiche_formule();
+    ETAPE(formule != nullptr);
+
+    // Saved to a formula file of the user's, then loaded back from the load page.
+    const std::string series = texte_fichier_formule("parcours", "", "");
+    const std::string fta = joindre_chemin(dossier_formules_perso(), "parcours.fta");
+    utilisateur.attendre("", repondre_champs({"Parcours", "du moteur"}));
+    utilisateur.attendre("", ReponseDialogue::fichier(fta));
+    ecran.clic(formule->BtnSaveFormule);
+    ETAPE(fichier_existe(fta));
+    utilisateur.attendre(" [", repondre_choix(3));  // my formulas
+    ecran.clic(formule->BtnChargeSuiteTab);
+    ETAPE(formule->entrees.size() == 1);
+    utilisateur.tracer = true;
+    ecran.clic(*formule->entrees[0].go);
+    ETAPE(texte_fichier_formule("parcours", "", "") == series);
+
+    // ---- the pools, composed from the competition menu ----
+    ecran.menu("constitution2");
+    ETAPE(phase() == "poules en_cours");
+    ETAPE(saisir_bouts_du_tour() > 0);
+    horloge_manuelle.avancer(3000);
+    ETAPE(fichier_existe(joindre_chemin(dossier, "etat_competition.txt")));
+    ecran.menu("ClotureTourPoules");
+    ETAPE(phase() != "poules en_cours");
+
+    // ---- the tables, constituted from the competition menu ----
+    ecran.menu("ConstitutionTableaux");
+    for (int i = 0;
+         i < 20 && phase() != "termine " + AloToTexte(nullptr) && saisir_matches_prets() > 0; ++i)
+      horloge_manuelle.avancer(1000);
+    ETAPE(phase().rfind("termine", 0) == 0);
+    // The end of the competition is announced on the console.
+    bool annoncee = false;
+    for (const std::string& l : lignes_console())
+      annoncee = annoncee || l.find(texte_maj("compe_finie")) != std::string::npos;
+    EXPECT_TRUE(annoncee);
+    horloge_manuelle.avancer(5000);
+    // The main window at the end of the competition, on the offscreen screen.
+    EXPECT_FALSE(essai::capturer(ecran.fenetre, "engine_journey_end").empty());
+    const auto fin = etat_competition();
+    int poules = 0, tableaux = 0;
+    for (const auto& [cle, valeur] : fin) {
+      poules += cle.rfind("poule ", 0) == 0;
+      tableaux += cle.rfind("tableau ", 0) == 0;
+      if (getenv("PARCOURS_TRACE")) std::fprintf(stderr, "%s = %s\n", cle.c_str(), valeur.c_str());
+    }
+    EXPECT_EQ(poules, nb_poules_tour_formule(1));
+    EXPECT_GE(poules, 4);
+    EXPECT_GE(tableaux, 1);
+    EXPECT_EQ(longueur(get_fic_clas("clas_gene.txt")), 28);
+    // The state file that the auxiliary stations read tells the end, within 2 seconds.
+    const std::string etat = essai::lire(joindre_chemin(dossier, "etat_competition.txt"));
+    EXPECT_EQ(etat.rfind("(termine", 0), 0u) << etat;
+
+    // ---- the folder reopened as a main station ----
+    // A club typed a second time is merged into the first when the folder is opened.
+    const int clubs = nb_entites(StrToSym("club"));
+    TFicheEntites* table_clubs = fiche_table(StrToSym("club"));
+    ETAPE(table_clubs != nullptr && clubs > 0);
+    Alo* double_club = creer_objet();
+    put_prop(double_club, StrToSym("club"), sym_classe());
+    put_prop(double_club, get_prop(table_clubs->entite(1), sym_nom()), sym_nom());
+    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("ligue1")), StrToSym("ligue1"));
+    put_prop(double_club, get_prop(table_clubs->entite(1), StrToSym("nation1")),
+             StrToSym("nation1"));
+    ajouterEntite(table_clubs, double_club, false);
+    ETAPE(nb_entites(StrToSym("club")) == clubs + 1);
+    ecran.menu("Fermer1");
+    ETAPE(!competition_ouverte());
+    // The folder keeps both rows (the merge is the opening's).
+    {
+      const std::string fichier_clubs = essai::lire(joindre_chemin(dossier, "club.txt"));
+      int lignes = 0;
+      for (size_t i = fichier_clubs.find("[classe club]"); i != std::string::npos;
+           i = fichier_clubs.find("[classe club]", i + 1))
+        ++lignes;
+      ETAPE(lignes == clubs + 1);
+    }
+    utilisateur.attendre("", ReponseDialogue::fichier(dossier + nom_fichier_principal()));
+    ecran.menu("OuvrirDialogue");
+    ETAPE(competition_ouverte());
+    EXPECT_EQ(etat_competition(), fin);
+    EXPECT_EQ(nb_entites(StrToSym("club")), clubs);
+
+    // ---- and as an auxiliary station ----
+    ecran.menu("Fermer1");
+    ETAPE(!competition_ouverte());
+    fiche.ouvrir_en_auxiliaire(dossier + nom_fichier_principal());
+    ETAPE(competition_ouverte() && mode_auxiliaire());
+    EXPECT_EQ(etat_competition(), fin);
+    // The results folder that this station writes into is there, numbered from 0.
+    EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
+    EXPECT_EQ(dernier_numero_resultats(), 0);
+    // The auxiliary station follows the main computer's state file: the tables' progress
+    // that the main computer wrote last.
+    horloge_manuelle.avancer(2500);
+    EXPECT_EQ(progression_recue().tableaux, lignes_progression(texte_deroulement()));
+    EXPECT_FALSE(progression_recue().tableaux.empty());
+    ecran.menu("Fermer1");
+  }
+  installer_horloge(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
