@@ -12,6 +12,7 @@
 #include "services/table_services.h"
 #include "shell/main_window.h"
 #include "tables/constitution.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 
@@ -39,6 +40,23 @@ void installer_commandes_poules(TFicheAppli& f) {
   constitution.fixer_visible(!f.mode_diapo());
   cloture.fixer_visible(!f.mode_diapo());
   tableaux.fixer_visible(!f.mode_diapo());
+  // The order sheet of team matches: shown for team competitions (not for mixed weapons),
+  // which the menu checks each time it opens.
+  ElementMenu& ordre = menu.ajouter("Saisiedelordredesequipes1", texte_maj("sais_ordre_equipe"));
+  ordre.sur_clic = [] { commande_ordre_equipes(); };
+  ordre.fixer_visible(false);
+  const bool diapo = f.mode_diapo();
+  menu.sur_clic = [avant = std::move(menu.sur_clic), &ordre, diapo] {
+    if (avant) avant();
+    ordre.fixer_visible(!diapo && competition_ouverte() && est_par_equipes() && !est_equipes_armes_mixtes());
+  };
+}
+
+bool commande_ordre_equipes() {
+  if (!competition_ouverte() || !est_par_equipes() || mode_diapo()) return false;
+  // During the pools the team matches of the pools, afterwards those of the tables.
+  saisir_ordre_rencontre(StrToSym(etat_est("poules") ? "matchPoule" : "match"), "");
+  return true;
 }
 
 bool commande_constitution_tableaux() {

@@ -1,6 +1,6 @@
 // The commands of the pools and tables phases in the main window's competition menu, until
 // the pools and tables windows offer them: composing the pools of the current round, closing
-// the round, and constituting the next table. The
+// the round, constituting the next table, and the order sheet of team matches. The
 // main window calls installer_commandes_poules once its menus exist; the items go at the end
 // of its competition menu. Start-up also gives the composition what it needs of the main
 // window (the immediate save).
@@ -10,7 +10,7 @@ namespace valdore {
 
 class TFicheAppli;
 
-// Adds the three items with their handlers and captions.
+// Adds the four items with their handlers and captions.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
 // pools of a formula with rounds of pools (the phase then becomes the composition of round
@@ -24,5 +24,8 @@ bool commande_cloture_tour();
 // constitution of the next table to make (the tables window's own command); true when a
 // table was placed.
 bool commande_constitution_tableaux();
+// The command "Saisiedelordredesequipes1" of a team competition: the order sheet of the team
+// matches of the pools during the pools phase, else of the tables. False when there is none.
+bool commande_ordre_equipes();
 
 }  // namespace valdore

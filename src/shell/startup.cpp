@@ -50,6 +50,7 @@
 #include "shell/new_competition.h"
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
+#include "tables/windows/order_sheet_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
@@ -361,6 +362,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.
     installer_fenetre_formule();
+    // The order sheet of team matches, opened by the tables and pools through their seam.
+    installer_fenetre_ordre_rencontre();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

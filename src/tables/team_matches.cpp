@@ -1,6 +1,7 @@
 #include "tables/team_matches.h"
 
 #include "base/console.h"
+#include "base/seams.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -396,6 +397,7 @@ void saisir_ordre_rencontre(Alo* sorte, const std::string& code) {
 }
 
 void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
+  noter_couture("installer_saisie_ordre_rencontre", static_cast<bool>(ouverture));
   ouverture_feuille() = std::move(ouverture);
 }
 

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -101,6 +101,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_port_poules_saisie", "tables"},
     {"installer_crochets_tableaux", "shell"},
     {"installer_suites_saisie", "shell"},
+    {"installer_saisie_ordre_rencontre", "order_sheet_window"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -156,6 +157,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_classements_poules",
     "installer_poules_saisie",
     "installer_fenetre_formule",
+    "installer_fenetre_ordre_rencontre",
 };
 
 const std::set<std::string> A_VENIR = {
