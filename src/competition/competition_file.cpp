@@ -1,10 +1,12 @@
 #include "competition/competition_file.h"
 
 #include <memory>
+#include <optional>
 
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -200,10 +202,34 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
 // ---------------------------------------------------------------------------------------
 // Reading and schema
 
+std::string raison_fichier_principal_refuse(const std::string& chemin) {
+  if (!fichier_existe(chemin)) return "not a regular file";
+  const std::optional<std::string> octets = lire_fichier(chemin);
+  if (!octets) return "cannot be read";
+  if (octets->empty()) return "empty file";
+  size_t debut = 0;
+  int numero = 1;
+  while (debut <= octets->size()) {
+    size_t fin = octets->find_first_of("\r\n", debut);
+    if (fin == std::string::npos) fin = octets->size();
+    if (fin - debut > LONGUEUR_LIGNE_MAX)
+      return "line " + std::to_string(numero) + " longer than " + std::to_string(LONGUEUR_LIGNE_MAX) + " characters";
+    if (fin < octets->size() && (*octets)[fin] == '\r' && fin + 1 < octets->size() && (*octets)[fin + 1] == '\n') ++fin;
+    debut = fin + 1;
+    ++numero;
+  }
+  const std::string objet = mode_commondata() ? "mes_commondata" : "ma_competition";
+  if (minuscules(*octets).find("(def " + objet) == std::string::npos)
+    return "no (def " + std::string(mode_commondata() ? "mes_CommonData" : "ma_competition") + " ...) form";
+  return std::string();
+}
+
 bool lire_fichier_competition(const std::string& chemin) {
   Symbole* objet = mode_commondata() ? s("mes_CommonData") : s("ma_competition");
   setqq(objet, nullptr);
   setqq(s("ma_formule"), nullptr);
+  const std::string raison = raison_fichier_principal_refuse(chemin);
+  if (raison.rfind("line ", 0) == 0 || raison == "not a regular file") return false;
   try {
     return charger_definitions(chemin, FiltreDefinitions::de_noms({objet->nom, "ma_formule"}));
   } catch (const std::exception& e) {

@@ -1,10 +1,14 @@
 #include "competition/competition_files.h"
 
-#include "base/errors.h"
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
+
+#include "base/errors.h"
 
 #include "base/code_page.h"
+#include "base/console.h"
 #include "base/file_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -13,6 +17,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
+#include "platform/os.h"
 #include "services/pool_services.h"
 
 namespace valdore {
@@ -40,6 +45,15 @@ class ArgumentTexte {
 };
 
 bool commence(const std::string& t, const char* debut) { return t.rfind(debut, 0) == 0; }
+
+struct Refuses {
+  std::vector<std::string> textes;
+  std::set<std::string> chemins;
+};
+Refuses& refuses() {
+  static Refuses r;
+  return r;
+}
 
 }  // namespace
 
@@ -149,5 +163,43 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
 }
 
 void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
+
+PresenceFichier presence_fichier(const std::string& chemin) {
+  std::error_code ec;
+  const auto etat = std::filesystem::symlink_status(chemin_systeme(chemin), ec);
+  if (ec || !std::filesystem::exists(etat)) return PresenceFichier::absent;
+  return fichier_existe(chemin) ? PresenceFichier::fichier : PresenceFichier::autre;
+}
+
+std::string signaler_fichier_illisible(const std::string& chemin, const std::string& raison) {
+  const ArgumentTexte argument(chemin);
+  const bool present = presence_fichier(chemin) != PresenceFichier::absent;
+  std::string l = present ? "ERROR E03 " + message("peux_pas_lire", argument.valeur())
+                          : "ERROR E04 " + message("fic_existe_pas", argument.valeur());
+  if (!raison.empty()) l += " - " + raison;
+  erreur_console(l);
+  return l;
+}
+
+void noter_fichier_refuse(const std::string& chemin, const std::string& raison) {
+  Refuses& r = refuses();
+  if (!r.chemins.insert(chemin).second) return;
+  r.textes.push_back(nom_de_fichier(chemin) + (raison.empty() ? std::string() : " (" + raison + ")"));
+}
+
+void raz_fichiers_refuses() { refuses() = Refuses{}; }
+
+const std::vector<std::string>& fichiers_refuses() { return refuses().textes; }
+
+bool fichier_refuse(const std::string& chemin) { return refuses().chemins.count(chemin) > 0; }
+
+void oublier_fichier_refuse(const std::string& chemin) {
+  Refuses& r = refuses();
+  if (r.chemins.erase(chemin) == 0) return;
+  const std::string nom = nom_de_fichier(chemin);
+  r.textes.erase(std::remove_if(r.textes.begin(), r.textes.end(),
+                                [&](const std::string& t) { return t == nom || t.rfind(nom + " (", 0) == 0; }),
+                 r.textes.end());
+}
 
 }  // namespace valdore

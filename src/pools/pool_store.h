@@ -67,6 +67,9 @@ void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant)
 // lu tells which. The file is tried that many times, 50 ms apart (a file may be caught while
 // another station replaces it).
 Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais = 3);
+// Why the last lire_poule refused its file ("not a regular file", "competitor listed twice:
+// <key>", ...); empty when the file was missing or did not parse.
+std::string& raison_illisible();
 // Loads all pools at opening; false when one was unreadable or missing.
 bool charger_poules();
 // Saves the pools whose counters say so; true when nothing is left to save.

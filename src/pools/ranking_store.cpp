@@ -8,6 +8,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
@@ -104,14 +105,19 @@ Alo* tampon_lu(const std::string& lu) {
 // not read (the store is then unchanged).
 bool charger_entree(const std::string& nom_fichier, int tour, bool creer) {
   const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier);
-  if (!fichier_existe(chemin)) return false;
+  if (presence_fichier(chemin) == PresenceFichier::absent) return false;
   std::string lu;
   bool lisible = false;
-  Alo* lignes = lire_fichier_classement(chemin, creer, lu, lisible);
+  std::string raison;
+  Alo* lignes = lire_fichier_classement(chemin, creer, lu, lisible, &raison);
   if (!lisible) {
     liberer(lignes);
+    // Refused by name; the file stays as it is until it reads.
+    signaler_fichier_illisible(chemin, raison);
+    noter_fichier_refuse(chemin, raison);
     return false;
   }
+  oublier_fichier_refuse(chemin);
   placer_entree(nouvelle_entree(nom_classement(nom_fichier), tour, lignes, tampon_lu(lu), 0));
   return true;
 }
@@ -337,12 +343,59 @@ bool sauvegarde_classements(const std::string& dossier) {
 // ---------------------------------------------------------------------------------------
 // Reading a ranking file
 
+std::string verifier_lignes_classement(const std::vector<std::string>& lignes) {
+  size_t premiere = 0;
+  while (premiere < lignes.size() && trim_espaces(lignes[premiere]).empty()) ++premiere;
+  if (premiere == lignes.size()) return "empty file";
+  for (size_t i = premiere; i < lignes.size(); ++i) {
+    const std::string& brute = lignes[i];
+    const std::string numero = "line " + std::to_string(i + 1) + ": ";
+    for (unsigned char c : brute)
+      if (c < 0x20 && c != '\t') return numero + "control character";
+    const std::string ligne = trim_espaces(brute);
+    if (ligne.empty()) continue;
+    if (i == premiere && ligne[0] != ';') return numero + "no ranking header";
+    if (ligne[0] == ';') continue;
+    // Every row is written as values each followed by ";": a row cut short ends elsewhere.
+    if (ligne.back() != ';' && ligne.back() != ',') return numero + "row cut short";
+    size_t debut = 0;
+    int champ = 0;
+    std::string cle;
+    for (size_t j = 0; j <= ligne.size() && champ <= COL_ENTITE; ++j)
+      if (j == ligne.size() || ligne[j] == ';' || ligne[j] == ',') {
+        if (champ == COL_ENTITE) cle = trim_espaces(ligne.substr(debut, j - debut));
+        ++champ;
+        debut = j + 1;
+      }
+    if (champ <= COL_ENTITE) return numero + "fewer than 3 fields";
+    if (cle.empty() || cle.size() > 9 || cle.find_first_not_of("0123456789") != std::string::npos)
+      return numero + "no competitor key";
+  }
+  return std::string();
+}
+
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
-                             bool& lisible) {
+                             bool& lisible, std::string* raison) {
   lisible = false;
   tampon.clear();
+  if (raison) raison->clear();
+  // Only a regular file is opened (a FIFO would wait for a writer, a folder cannot be read).
+  if (presence_fichier(chemin) != PresenceFichier::fichier) {
+    if (raison) *raison = presence_fichier(chemin) == PresenceFichier::absent ? "missing" : "not a regular file";
+    return nullptr;
+  }
   TMemoryFile f(chemin);
-  if (!f.Charger(false)) return nullptr;
+  if (!f.Charger(false)) {
+    if (raison) *raison = "cannot be read";
+    return nullptr;
+  }
+  // The whole file is checked before any row is made, so that a damaged file creates no
+  // placeholder competitor.
+  const std::string defaut = verifier_lignes_classement(f.lignes);
+  if (!defaut.empty()) {
+    if (raison) *raison = defaut;
+    return nullptr;
+  }
   Alo* classe = table_competiteurs();
   Alo* travail = nullptr;
   int objets = 0, crees = 0;
@@ -392,6 +445,7 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   liberer_cellules(travail);
   rapport_entites_perdues(crees, objets, classe);
   if (manque && !creer) {
+    if (raison) *raison = "unknown competitor key";
     liberer(lignes);
     return nullptr;
   }
