@@ -17,6 +17,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -195,12 +196,16 @@ bool etape(const std::function<void(const std::string&)>& noter) {
     EXPECT_TRUE(fiche_poules::constitution2Click()) << port_scripte().dernier_texte();
   } else if (e == "poules") {
     if (!tirer_un_bout(tour)) EXPECT_TRUE(services_poules().cloturer_tour_poules(false)) << port_scripte().dernier_texte();
-  } else if (e == "tableaux" && st == "constitution") {
-    port_scripte().ajouter_reponse(ReponseScriptee::oui());
-    EXPECT_TRUE(constituer()) << port_scripte().dernier_texte();
   } else if (e == "tableaux") {
+    // The progress of the tables runs first, as the program's timer runs it.
     actualiser_etat();
-    if (jouer_un_match()) noter(etat_course());
+    services_poules().etat_formule(phase, sous, tour);
+    if (AloToTexte(sous) == "constitution") {
+      port_scripte().ajouter_reponse(ReponseScriptee::oui());
+      EXPECT_TRUE(constituer()) << port_scripte().dernier_texte() << " " << etat_course();
+    } else if (jouer_un_match()) {
+      noter(etat_course());
+    }
     actualiser_etat();
   } else {
     return false;
@@ -332,14 +337,20 @@ class DossierQuiRouvre : public ::testing::Test {
   // Opens the folder (no question may be asked), checks its state is one of those given,
   // runs the competition to its end and checks its general ranking; closes.
   void rouvrir_et_finir(const std::string& dossier, const std::set<std::string>& atteints, const std::string& cas) {
+    SCOPED_TRACE(cas);
     port_scripte().effacer();
     ASSERT_TRUE(ouvrir(dossier)) << cas;
     EXPECT_EQ(questions_posees(), std::vector<std::string>{}) << cas;
     const std::string etat = etat_course();
-    EXPECT_TRUE(atteints.count(etat)) << cas << ": reopened as " << etat;
+    std::string connus;
+    for (const std::string& a : atteints) connus += " " + a;
+    EXPECT_TRUE(atteints.count(etat)) << cas << ": reopened as " << etat << ", reached:" << connus;
+    // The opening removed what a save cut short left behind.
+    for (const auto& e : fs::directory_iterator(dossier))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << cas << ": " << e.path();
     port_scripte().effacer();
-    for (int garde = 0; garde < 100 && etape([](const std::string&) {}); ++garde) {
-    }
+    for (int garde = 0; garde < 40 && etape([](const std::string&) {}); ++garde)
+      if (HasFailure()) break;
     EXPECT_EQ(AloToTexte(get_prop(formule_courante(), StrToSym("etat"))), "termine") << cas;
     std::set<Alo*> classes;
     for (Alo* c = get_fic_clas("clas_gene.txt"); consp(c); c = cdr(c)) classes.insert(nieme(car(c), 2));
@@ -369,6 +380,141 @@ TEST_F(DossierQuiRouvre, ACompetitionRunAndSavedAfterEveryStepReopensAsItWas) {
   const std::string fin = etat_course();
   fermer();
   rouvrir_et_finir(dossier, {fin}, "finished");
+}
+
+// The run of a child process: the folder opened, then at most `etapes` steps, each saved
+// whole; every state reached is written to the pipe before the save that makes it ("S" and
+// "E" frame each save). The child ends without the test's teardown.
+[[noreturn]] void course_enfant(const std::string& dossier, int etapes, int tube) {
+  auto ecrire = [tube](const std::string& t) {
+    const std::string l = t + "\n";
+    if (::write(tube, l.data(), l.size()) < 0) ::_exit(3);
+  };
+  if (!ouvrir_ceci(dossier + "/competition.vdw", false, false, false)) ::_exit(2);
+  ecrire("O");
+  for (int i = 0; i < etapes && etape(ecrire); ++i) {
+    ecrire("S");
+    if (!enregistrer_tout().empty()) ::_exit(4);
+    ecrire("E");
+  }
+  ::_exit(0);
+}
+
+TEST_F(DossierQuiRouvre, AProcessKilledAtRandomPointsLeavesAFolderThatReopensWhole) {
+  // The folder after some steps of one run, each a state a killed process starts from.
+  const std::string course = racine_ / "course";
+  copier_dossier(racine_ / "depart", course);
+  ASSERT_TRUE(ouvrir(course));
+  std::vector<std::pair<std::string, std::string>> departs{{racine_ / "i0", etat_course()}};
+  copier_dossier(course, departs[0].first);
+  const std::set<int> instantanes{1, 6, 12, 18, 20, 21, 22, 24, 26};
+  const auto t0 = std::chrono::steady_clock::now();
+  int n = 0;
+  while (etape([](const std::string&) {})) {
+    ASSERT_EQ(enregistrer_tout(), "");
+    if (instantanes.count(++n)) {
+      departs.emplace_back(racine_ / ("i" + std::to_string(n)), etat_course());
+      copier_dossier(course, departs.back().first);
+    }
+  }
+  const auto par_etape = (std::chrono::steady_clock::now() - t0) / n;
+  fermer();
+
+  constexpr int ETAPES = 4;
+  constexpr int MORTS = 200;
+  std::mt19937 hasard(30);
+  const std::string dossier = racine_ / "tue";
+  int pendant_sauvegarde = 0, finis = 0;
+  for (int i = 0; i < MORTS; ++i) {
+    const auto& [depart, etat_depart] = departs[static_cast<size_t>(i) % departs.size()];
+    copier_dossier(depart, dossier);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(tube[0]);
+      course_enfant(dossier, ETAPES, tube[1]);
+    }
+    ::close(tube[1]);
+    // Once the child has opened the folder: a point in its steps (a little beyond, so
+    // that some runs end).
+    std::string lu;
+    char tampon[4096];
+    while (lu.find("O\n") == std::string::npos) {
+      const ssize_t r = ::read(tube[0], tampon, sizeof tampon);
+      if (r <= 0) break;
+      lu.append(tampon, static_cast<size_t>(r));
+    }
+    const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(par_etape * (ETAPES + 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
+    ::kill(pid, SIGKILL);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<size_t>(r));
+    ::close(tube[0]);
+    if (WIFEXITED(statut)) {
+      ASSERT_EQ(WEXITSTATUS(statut), 0) << "child run " << i;
+      ++finis;
+    }
+    std::set<std::string> atteints{etat_depart};
+    std::string derniere;
+    for (size_t debut = 0, fin; (fin = lu.find('\n', debut)) != std::string::npos; debut = fin + 1) {
+      derniere = lu.substr(debut, fin - debut);
+      if (derniere != "S" && derniere != "E" && derniere != "O") atteints.insert(derniere);
+    }
+    if (derniere == "S" && !WIFEXITED(statut)) ++pendant_sauvegarde;
+    rouvrir_et_finir(dossier, atteints, "kill " + std::to_string(i) + " from " + etat_depart);
+    if (HasFatalFailure() || HasNonfatalFailure()) break;
+  }
+  RecordProperty("kills_during_a_save", pendant_sauvegarde);
+  RecordProperty("runs_not_killed", finis);
+  // Most of a run is its saves: many kills stop one midway.
+  EXPECT_GT(pendant_sauvegarde, MORTS / 10);
+}
+
+TEST_F(DossierQuiRouvre, ASaveAllThatFailsFromAnyOfItsWritesOnLeavesTheOldStateOrTheNew) {
+  const std::string course = racine_ / "course";
+  const std::string avant = racine_ / "avant";
+  const std::string dossier = racine_ / "panne";
+  copier_dossier(racine_ / "depart", course);
+  // The composition, a pool bout, the closing of the round, the constitution, a table
+  // result and the last one, which ends the competition.
+  const std::set<int> etapes{1, 2, 22, 23, 24, 30};
+  int n = 0, cas = 0;
+  for (bool fini = false; !fini;) {
+    ++n;
+    if (!etapes.count(n)) {
+      ASSERT_TRUE(ouvrir(course));
+      fini = !etape([](const std::string&) {});
+      ASSERT_EQ(enregistrer_tout(), "");
+      fermer();
+      continue;
+    }
+    copier_dossier(course, avant);
+    for (int ecriture = 1;; ++ecriture) {
+      copier_dossier(avant, dossier);
+      ASSERT_TRUE(ouvrir(dossier));
+      std::set<std::string> atteints{etat_course()};
+      ASSERT_TRUE(etape([&](const std::string& e) { atteints.insert(e); }));
+      // The disk is full from that write on.
+      fixer_defaillance_ecriture(ecriture, true);
+      const std::string rapport = enregistrer_tout();
+      fixer_defaillance_ecriture(0);
+      fermer();
+      ++cas;
+      rouvrir_et_finir(dossier, atteints, "step " + std::to_string(n) + ", write " + std::to_string(ecriture));
+      if (HasFatalFailure()) return;
+      if (rapport.empty()) break;
+      EXPECT_NE(rapport.find("THE MAIN FILE IS NOT SAVED"), std::string::npos) << rapport;
+      ASSERT_LT(ecriture, 40);
+    }
+    ASSERT_TRUE(ouvrir(course));
+    fini = !etape([](const std::string&) {});
+    ASSERT_EQ(enregistrer_tout(), "");
+    fermer();
+  }
+  EXPECT_GT(cas, 30);
 }
 
 }  // namespace
