@@ -1,6 +1,8 @@
 #include "pools/ranking_store.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -233,7 +235,9 @@ void noms_fichiers_classement() {
   int k;
   if (poules) {
     if (constitution && nutour <= 1) return;
-    k = constitution ? nutour - 1 : nutour;
+    // The round comes from a file: never beyond the rounds of the formula (the pools'
+    // loading refuses it by name).
+    k = std::min(constitution ? nutour - 1 : nutour, nb_tours);
   } else {
     if (nb_tours == 0 && etat == s("tableaux") && constitution) return;
     k = nb_tours;
@@ -391,7 +395,13 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   }
   // The whole file is checked before any row is made, so that a damaged file creates no
   // placeholder competitor.
-  const std::string defaut = verifier_lignes_classement(f.lignes);
+  std::string defaut = verifier_lignes_classement(f.lignes);
+  // Every line is written with its line end: a file that stops without one was cut short.
+  if (defaut.empty()) {
+    const std::optional<std::string> octets = lire_fichier(chemin);
+    if (octets && !octets->empty() && octets->back() != '\n' && octets->back() != '\r')
+      defaut = "line " + std::to_string(f.lignes.size()) + ": row cut short";
+  }
   if (!defaut.empty()) {
     if (raison) *raison = defaut;
     return nullptr;

@@ -6,6 +6,7 @@
 // own opening: it opens without a question, in a state the run had reached, and the
 // competition then runs to its general ranking with every fencer in it.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -23,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/console.h"
+#include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/competition_files.h"
@@ -214,6 +218,13 @@ bool etape(const std::function<void(const std::string&)>& noter) {
   return true;
 }
 
+// The console lines queued since they were last taken, the pieces of a long line joined.
+std::string texte_console() {
+  std::string t;
+  for (const std::string& l : prendre_console_attente()) t += l.rfind("    ", 0) == 0 ? l.substr(4) : "\n" + l;
+  return t;
+}
+
 // The questions put since the port was last cleared (messages apart).
 std::vector<std::string> questions_posees() {
   std::vector<std::string> r;
@@ -359,6 +370,69 @@ class DossierQuiRouvre : public ::testing::Test {
     fermer();
   }
 
+  // The folder after that many steps of the run from the start, each saved whole.
+  std::string dossier_apres(int etapes, const std::string& nom) {
+    const std::string d = racine_ / nom;
+    copier_dossier(racine_ / "depart", d);
+    EXPECT_TRUE(ouvrir(d));
+    for (int i = 0; i < etapes; ++i) {
+      EXPECT_TRUE(etape([](const std::string&) {}));
+      EXPECT_EQ(enregistrer_tout(), "");
+    }
+    fermer();
+    return d;
+  }
+
+  // The bytes of every regular file of the folder but the lock.
+  static std::map<std::string, std::string> contenu(const std::string& dossier) {
+    std::map<std::string, std::string> r;
+    for (const auto& e : fs::directory_iterator(dossier))
+      if (e.is_regular_file() && e.path().filename() != "etat.txt")
+        r[e.path().filename().string()] = lire_fichier(e.path().string()).value_or("");
+    return r;
+  }
+
+  // The folder is refused: the use-backup question names the file and its fault, the
+  // console has its line, answering no closes the competition with every file as it was;
+  // opened anyway, nothing was created from it, and saving leaves its bytes alone.
+  void verifier_refus(const std::string& dossier, const std::string& fichier, const std::string& raison,
+                      const std::string& cas) {
+    SCOPED_TRACE(cas);
+    const auto avant = contenu(dossier);
+    port_scripte().effacer();
+    prendre_console_attente();
+    EXPECT_FALSE(ouvrir(dossier));
+    const std::vector<std::string> q = questions_posees();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_NE(q[0].find(texte("use_backup")), std::string::npos) << q[0];
+    EXPECT_NE(q[0].find(fichier), std::string::npos) << q[0];
+    EXPECT_NE(q[0].find(raison), std::string::npos) << q[0];
+    EXPECT_FALSE(competition_ouverte());
+    fermer();
+    EXPECT_EQ(contenu(dossier), avant);
+    port_scripte().effacer();
+    port_scripte().ajouter_reponse(ReponseScriptee::oui());
+    prendre_console_attente();
+    ASSERT_TRUE(ouvrir(dossier));
+    EXPECT_NE(texte_console().find(fichier), std::string::npos);
+    EXPECT_EQ(nb_entites(voc().tireur), TIREURS);
+    EXPECT_EQ(enregistrer_tout(), "");
+    fermer();
+    const auto apres = contenu(dossier);
+    // A file that was not read is not written (the main file was read: only a count of it
+    // was refused).
+    if (avant.count(fichier) && fichier != "competition.vdw") EXPECT_EQ(apres.at(fichier), avant.at(fichier));
+    EXPECT_EQ(apres.at("tireur.txt").find("@XXX"), std::string::npos);
+  }
+
+  static void remplacer(const std::string& chemin, const std::string& ancien, const std::string& nouveau) {
+    std::string t = lire_fichier(chemin).value_or("");
+    const size_t p = t.find(ancien);
+    ASSERT_NE(p, std::string::npos) << chemin << ": " << ancien;
+    t.replace(p, ancien.size(), nouveau);
+    ASSERT_TRUE(ecrire_fichier_sur(chemin, t));
+  }
+
   DossierTemporaire racine_;
   GrillesFormule grilles_;
   CrochetsDossier crochets_;
@@ -380,6 +454,99 @@ TEST_F(DossierQuiRouvre, ACompetitionRunAndSavedAfterEveryStepReopensAsItWas) {
   const std::string fin = etat_course();
   fermer();
   rouvrir_et_finir(dossier, {fin}, "finished");
+}
+
+TEST_F(DossierQuiRouvre, ADamagedRankingFileIsRefusedByNameAndCreatesNoFencer) {
+  // The round closed: the rankings of the round are stored.
+  const std::string base = dossier_apres(22, "clos");
+  const std::string original = lire_fichier(base + "/claspou_fin_1.txt").value_or("");
+  ASSERT_FALSE(original.empty());
+  std::string utf16 = "\xff\xfe";
+  for (char c : original) utf16 += std::string{c, '\0'};
+  std::string hasard;
+  std::mt19937 g(12);
+  for (int i = 0; i < 3000; ++i) hasard += static_cast<char>(g() % 256);
+  struct Cas {
+    const char* nom;
+    std::function<void(const std::string&)> abimer;
+    const char* raison;
+  };
+  auto octets = [](std::string o) { return [o](const std::string& c) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); }; };
+  const std::vector<Cas> cas = {
+      {"empty", octets(""), "empty file"},
+      {"truncated", octets(original.substr(0, original.find('\n', 20) + 9)), "line 3: row cut short"},
+      {"random bytes", octets(hasard), "line 1"},
+      {"UTF-16", octets(utf16), "line 1: control character"},
+      {"no key", octets(";|date_oed=1|\r\nq;1;;4;4;\r\n"), "line 2: no competitor key"},
+      {"no header", octets("q;1;1;4;4;\r\n"), "line 1: no ranking header"},
+      {"a FIFO", [](const std::string& c) { fs::remove(c); ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0); }, "not a regular file"},
+      {"a folder", [](const std::string& c) { fs::remove(c); fs::create_directory(c); }, "not a regular file"},
+  };
+  for (const Cas& c : cas) {
+    const std::string d = racine_ / "abime";
+    copier_dossier(base, d);
+    c.abimer(d + "/claspou_fin_1.txt");
+    verifier_refus(d, "claspou_fin_1.txt", c.raison, c.nom);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPoolAreRefusedByName) {
+  // Pools in progress: one bout entered.
+  const std::string base = dossier_apres(2, "poules");
+  const std::string d = racine_ / "abime";
+  const auto t0 = std::chrono::steady_clock::now();
+  copier_dossier(base, d);
+  remplacer(d + "/tour_de_poules.txt", "nombre_poules 2", "nombre_poules 100000000");
+  verifier_refus(d, "tour_de_poules.txt", "nombre_poules 100000000", "huge count of pools");
+  copier_dossier(base, d);
+  remplacer(d + "/competition.vdw", " nutour 1\r\n", " nutour 100000000\r\n");
+  verifier_refus(d, "competition.vdw", "nutour 100000000", "huge round");
+  // Neither count is walked.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
+
+  copier_dossier(base, d);
+  std::string poule = lire_fichier(d + "/pouleT1P1.txt").value_or("");
+  const size_t p = poule.find("[les_tir_feuille (");
+  ASSERT_NE(p, std::string::npos);
+  const size_t debut = p + 18, blanc = poule.find(' ', debut), suivant = poule.find_first_of(" )", blanc + 1);
+  const std::string premier = poule.substr(debut, blanc - debut);
+  poule.replace(blanc + 1, suivant - blanc - 1, premier);
+  ASSERT_TRUE(ecrire_fichier_sur(d + "/pouleT1P1.txt", poule));
+  verifier_refus(d, "pouleT1P1.txt", "competitor listed twice: " + premier, "a fencer listed twice");
+
+  copier_dossier(base, d);
+  fs::remove(d + "/pouleT1P2.txt");
+  verifier_refus(d, "pouleT1P2.txt", "missing", "a missing pool");
+  // The console line names the path (E04).
+  copier_dossier(base, d);
+  fs::remove(d + "/pouleT1P2.txt");
+  port_scripte().ajouter_reponse(ReponseScriptee::oui());
+  prendre_console_attente();
+  EXPECT_TRUE(ouvrir(d));
+  const std::string lignes = texte_console();
+  const size_t e04 = lignes.find("ERROR E04 ");
+  ASSERT_NE(e04, std::string::npos) << lignes;
+  EXPECT_NE(lignes.substr(e04, lignes.find('\n', e04) - e04).find(d + "/pouleT1P2.txt"), std::string::npos);
+  fermer();
+
+  // A pool file that is a FIFO is unreadable, not missing, and never opened.
+  copier_dossier(base, d);
+  fs::remove(d + "/pouleT1P2.txt");
+  ASSERT_EQ(::mkfifo((d + "/pouleT1P2.txt").c_str(), 0644), 0);
+  verifier_refus(d, "pouleT1P2.txt", "not a regular file", "a FIFO pool");
+}
+
+TEST_F(DossierQuiRouvre, AnEmptyFencersFileUnderItsPoolsAsksBeforeOpening) {
+  const std::string d = dossier_apres(2, "poules");
+  ASSERT_TRUE(ecrire_fichier_sur(d + "/tireur.txt", ""));
+  port_scripte().effacer();
+  EXPECT_FALSE(ouvrir(d));
+  const std::vector<std::string> q = questions_posees();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_NE(q[0].find(texte("use_backup")), std::string::npos) << q[0];
+  fermer();
+  EXPECT_EQ(lire_fichier(d + "/tireur.txt").value_or("x"), "");
 }
 
 // The run of a child process: the folder opened, then at most `etapes` steps, each saved
