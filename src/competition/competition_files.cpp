@@ -74,6 +74,7 @@ bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
     // The table's name comes from data: chemin_dans refuses a name that would leave the
     // folder.
     nom_fichier = chemin_dans(dossier, nom);
+    if (!mettre_de_cote_si_refuse(nom_fichier)) return false;
     Symbole* cle_mf = sym("MemoryFile");
     Symbole* cle_prep = sym("preparation");
     auto* mf = etranger_de<TMemoryFile>(get_prop(objet, cle_mf));
@@ -192,6 +193,24 @@ void raz_fichiers_refuses() { refuses() = Refuses{}; }
 const std::vector<std::string>& fichiers_refuses() { return refuses().textes; }
 
 bool fichier_refuse(const std::string& chemin) { return refuses().chemins.count(chemin) > 0; }
+
+bool mettre_de_cote_si_refuse(const std::string& chemin) {
+  if (!fichier_refuse(chemin)) return true;
+  if (presence_fichier(chemin) == PresenceFichier::fichier) {
+    std::string cote = chemin + ".illisible";
+    for (int n = 2; presence_fichier(cote) != PresenceFichier::absent; ++n) cote = chemin + ".illisible-" + std::to_string(n);
+    if (!renommer_fichier(chemin, cote)) {
+      erreur_console("ERROR: " + chemin + " could not be read and cannot be kept aside: not written");
+      return false;
+    }
+    console("The unreadable " + nom_de_fichier(chemin) + " is kept as " + nom_de_fichier(cote));
+  } else if (presence_fichier(chemin) == PresenceFichier::autre) {
+    // Not a file (a folder, a FIFO): nothing can be written in its place.
+    return false;
+  }
+  oublier_fichier_refuse(chemin);
+  return true;
+}
 
 void oublier_fichier_refuse(const std::string& chemin) {
   Refuses& r = refuses();

@@ -53,5 +53,11 @@ const std::vector<std::string>& fichiers_refuses();
 bool fichier_refuse(const std::string& chemin);
 // The path was read after all: it is no longer refused.
 void oublier_fichier_refuse(const std::string& chemin);
+// Called by a writer before it writes that path: a refused file is first renamed to
+// <path>.illisible (then .illisible-2, -3 ... when taken), so that its bytes are kept
+// whole for the user and never replaced by what memory holds; it is no longer refused.
+// Nothing for any other path. False when the refused file could not be kept aside (the
+// writer must then not write).
+bool mettre_de_cote_si_refuse(const std::string& chemin);
 
 }  // namespace valdore

@@ -446,7 +446,8 @@ bool ouvrir_competition(const std::string& chemin) {
       // The files that could not be read, by name (with the line where it can).
       std::string noms;
       for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
-      for (const std::string& t : decouper_mots(r.texte_tables_echouees)) noms += "\r" + t + ".txt";
+      for (const std::string& t : decouper_mots(r.texte_tables_echouees))
+        if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
       tracer("### >>> " + texte("use_backup") + " :" + noms);
       if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
         const bool ferme = fermer_compe(false, false, false);
@@ -795,6 +796,7 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
 
 void fin_fermer() {
   if (!estAuxiliaireOuDiapo()) liberer_verrou_competition();
+  raz_fichiers_refuses();
   DossiersCompetition& d = dossiers_competition();
   d.competition.clear();
   d.copie.clear();

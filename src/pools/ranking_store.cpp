@@ -275,6 +275,7 @@ bool ecrire_classement(Alo* entree, const std::string& dossier) {
   try {
     const std::string chemin =
         chemin_dans(dossier, AloToTexte(get_prop(entree, sym_nom())) + ".txt");
+    if (!mettre_de_cote_si_refuse(chemin)) return false;
     return ecrire_lignes(lignes_fichier_classement(get_prop(entree, s("classement")),
                                                    get_prop(entree, s("date_OED"))),
                          chemin);

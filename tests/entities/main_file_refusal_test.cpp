@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/console.h"
+#include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/folder_lock.h"
@@ -78,6 +79,37 @@ TEST_F(FichierPrincipalRefuse, AMainFileWithoutACompetitionIsRefusedByName) {
     EXPECT_EQ(*lire_fichier(dossier + "/tireur.txt"), "{[cle 1] [classe tireur] [nom \"A\"]} \r\n");
     EXPECT_TRUE(verrou_competition_libre(dossier));
   }
+}
+
+// A fencers' file that breaks off midway: the question names it with the line where
+// reading stopped; opened anyway and saved, its bytes are kept whole beside it.
+TEST_F(FichierPrincipalRefuse, ADamagedTableFileIsNamedAndKeptAsideBeforeItIsWritten) {
+  const std::string dossier = racine_ / "Essai";
+  fs::create_directories(dossier);
+  ASSERT_TRUE(ecrire_fichier_sur(dossier + "/competition.vdw",
+                                 ";|compe=essai001|\r\n(def ma_competition\r\n titre_reduit \"Essai\"\r\n type_compe "
+                                 "individuelle\r\n id_reseau \"essai001\"\r\n date ~12/4/2026\r\n)  \r\n"));
+  for (const char* t : {"nation", "ligue", "club", "arbitre"})
+    fs::copy_file(dossier_competition_essai() + "/" + t + ".txt", dossier + "/" + t + ".txt");
+  std::string tireurs = *lire_fichier(dossier_competition_essai() + "/tireur.txt");
+  const size_t deuxieme = tireurs.find('\n') + 1;
+  tireurs = tireurs.substr(0, tireurs.find('\n', deuxieme) - 10) + "[nom \"";
+  ASSERT_TRUE(ecrire_fichier_sur(dossier + "/tireur.txt", tireurs));
+
+  effacer_dialogues_affiches();
+  EXPECT_FALSE(ouvrir_ceci(dossier + "/competition.vdw", false, false, false));
+  const std::string question = message_dernier_dialogue();
+  EXPECT_NE(question.find(texte("use_backup")), std::string::npos) << question;
+  EXPECT_NE(question.find("tireur.txt (line "), std::string::npos) << question;
+  EXPECT_EQ(*lire_fichier(dossier + "/tireur.txt"), tireurs);
+
+  // Opened anyway: the next save keeps the unread file whole beside the new one.
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  ASSERT_TRUE(ouvrir_ceci(dossier + "/competition.vdw", false, false, false));
+  marquer_modification(voc().tireur, nullptr);
+  EXPECT_EQ(enregistrer_tout(), "");
+  EXPECT_EQ(lire_fichier(dossier + "/tireur.txt.illisible").value_or(""), tireurs);
+  EXPECT_NE(*lire_fichier(dossier + "/tireur.txt"), tireurs);
 }
 
 }  // namespace
