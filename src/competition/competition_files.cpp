@@ -14,6 +14,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/memory_file.h"
+#include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
@@ -165,6 +166,21 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
 
 void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
 
+std::string raison_fichier(const char* cle) { return texte(cle); }
+
+std::string raison_ligne(size_t numero, const std::string& raison) {
+  const std::string l = message("fic_raison_ligne", IntToEnt(static_cast<int32_t>(numero)));
+  return raison.empty() ? l : l + ": " + raison;
+}
+
+std::string raison_presence(const std::string& chemin) {
+  switch (presence_fichier(chemin)) {
+    case PresenceFichier::absent: return raison_fichier("fic_raison_absent");
+    case PresenceFichier::autre: return raison_fichier("fic_raison_pas_fichier");
+    default: return std::string();
+  }
+}
+
 PresenceFichier presence_fichier(const std::string& chemin) {
   std::error_code ec;
   const auto etat = std::filesystem::symlink_status(chemin_systeme(chemin), ec);
@@ -203,7 +219,10 @@ bool mettre_de_cote_si_refuse(const std::string& chemin) {
       erreur_console("ERROR: " + chemin + " could not be read and cannot be kept aside: not written");
       return false;
     }
-    console("The unreadable " + nom_de_fichier(chemin) + " is kept as " + nom_de_fichier(cote));
+    const ArgumentTexte nom(nom_de_fichier(chemin)), garde(nom_de_fichier(cote));
+    Alo* args = liste2(nom.valeur(), garde.valeur());
+    console(message("fic_garde_illisible", args));
+    liberer_cellules(args);
   } else if (presence_fichier(chemin) == PresenceFichier::autre) {
     // Not a file (a folder, a FIFO): nothing can be written in its place.
     return false;

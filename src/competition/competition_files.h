@@ -34,6 +34,13 @@ void installer_fichiers_competition();
 
 // ---- files of the folder that could not be read ----
 
+// A reason of a refused file in the user's language: the text of the key (fic_raison_...);
+// with a line number, "line N" and, when given, ": " and the reason.
+std::string raison_fichier(const char* cle);
+std::string raison_ligne(size_t numero, const std::string& raison = "");
+// The reason given to an absent or a non-regular file (empty for a regular one).
+std::string raison_presence(const std::string& chemin);
+
 // How a file of the folder stands before it is read: absent (nothing of that name),
 // a regular file, or something else of that name (a folder, a FIFO, a device), which is
 // never opened, so that no read can block or be endless.

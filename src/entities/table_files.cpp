@@ -195,7 +195,7 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     // The rows read so far stay, but the table is not whole: the opening must know, so that
     // it is not saved over the complete file without asking; the file is refused by name
     // with the line where reading stopped, and kept aside before it is ever written.
-    noter_fichier_refuse(fichier, "line " + std::to_string(f->numero_ligne));
+    noter_fichier_refuse(fichier, raison_ligne(static_cast<size_t>(f->numero_ligne)));
     TMemoryFile::Liberer(f);
     noter_table_echouee(c);
     t->combien();
@@ -206,7 +206,7 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     noter_table_echouee(c);
     // A file there that could not be loaded (not a missing one) is refused by name.
     if (presence_fichier(fichier) != PresenceFichier::absent && est_table_personnes_ou_affiliations(c))
-      noter_fichier_refuse(fichier, presence_fichier(fichier) == PresenceFichier::autre ? "not a regular file" : "");
+      noter_fichier_refuse(fichier, raison_presence(fichier));
   }
   if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)

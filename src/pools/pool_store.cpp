@@ -14,6 +14,7 @@
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
@@ -241,7 +242,7 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   const PresenceFichier presence = presence_fichier(chemin);
   if (presence != PresenceFichier::fichier) {
     essais = 0;
-    if (presence == PresenceFichier::autre) raison_illisible() = "not a regular file";
+    if (presence == PresenceFichier::autre) raison_illisible() = raison_fichier("fic_raison_pas_fichier");
   }
   for (int essai = 1; essai <= essais && !v; ++essai) {
     TMemoryFile::Liberer(mf);
@@ -276,7 +277,9 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   const std::string double_ = entite_en_double(v);
   if (!double_.empty()) {
     lu = false;
-    raison_illisible() = "competitor listed twice: " + double_;
+    Alo* cle = StrToChaine(double_);
+    raison_illisible() = message("fic_raison_double", cle);
+    liberer(cle);
     liberer_fichier_memoire(v);
     liberer(v);
     return poule_illisible_vide(tour, numero);
@@ -407,7 +410,7 @@ bool charger_poules() {
       if (!lu) {
         ok = false;
         signaler_fichier_illisible(chemin, raison_illisible());
-        noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::absent ? "missing" : raison_illisible());
+        noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::absent ? raison_presence(chemin) : raison_illisible());
       }
     }
   }

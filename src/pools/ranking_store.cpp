@@ -351,18 +351,18 @@ bool sauvegarde_classements(const std::string& dossier) {
 std::string verifier_lignes_classement(const std::vector<std::string>& lignes) {
   size_t premiere = 0;
   while (premiere < lignes.size() && trim_espaces(lignes[premiere]).empty()) ++premiere;
-  if (premiere == lignes.size()) return "empty file";
+  if (premiere == lignes.size()) return raison_fichier("fic_raison_vide");
   for (size_t i = premiere; i < lignes.size(); ++i) {
     const std::string& brute = lignes[i];
-    const std::string numero = "line " + std::to_string(i + 1) + ": ";
+    auto defaut = [&](const char* cle) { return raison_ligne(i + 1, raison_fichier(cle)); };
     for (unsigned char c : brute)
-      if (c < 0x20 && c != '\t') return numero + "control character";
+      if (c < 0x20 && c != '\t') return defaut("fic_raison_controle");
     const std::string ligne = trim_espaces(brute);
     if (ligne.empty()) continue;
-    if (i == premiere && ligne[0] != ';') return numero + "no ranking header";
+    if (i == premiere && ligne[0] != ';') return defaut("fic_raison_sans_entete");
     if (ligne[0] == ';') continue;
     // Every row is written as values each followed by ";": a row cut short ends elsewhere.
-    if (ligne.back() != ';' && ligne.back() != ',') return numero + "row cut short";
+    if (ligne.back() != ';' && ligne.back() != ',') return defaut("fic_raison_coupee");
     size_t debut = 0;
     int champ = 0;
     std::string cle;
@@ -372,9 +372,9 @@ std::string verifier_lignes_classement(const std::vector<std::string>& lignes) {
         ++champ;
         debut = j + 1;
       }
-    if (champ <= COL_ENTITE) return numero + "fewer than 3 fields";
+    if (champ <= COL_ENTITE) return defaut("fic_raison_champs");
     if (cle.empty() || cle.size() > 9 || cle.find_first_not_of("0123456789") != std::string::npos)
-      return numero + "no competitor key";
+      return defaut("fic_raison_sans_cle");
   }
   return std::string();
 }
@@ -386,12 +386,12 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   if (raison) raison->clear();
   // Only a regular file is opened (a FIFO would wait for a writer, a folder cannot be read).
   if (presence_fichier(chemin) != PresenceFichier::fichier) {
-    if (raison) *raison = presence_fichier(chemin) == PresenceFichier::absent ? "missing" : "not a regular file";
+    if (raison) *raison = raison_presence(chemin);
     return nullptr;
   }
   TMemoryFile f(chemin);
   if (!f.Charger(false)) {
-    if (raison) *raison = "cannot be read";
+    if (raison) *raison = raison_fichier("fic_raison_illisible");
     return nullptr;
   }
   // The whole file is checked before any row is made, so that a damaged file creates no
@@ -401,7 +401,7 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   if (defaut.empty()) {
     const std::optional<std::string> octets = lire_fichier(chemin);
     if (octets && !octets->empty() && octets->back() != '\n' && octets->back() != '\r')
-      defaut = "line " + std::to_string(f.lignes.size()) + ": row cut short";
+      defaut = raison_ligne(f.lignes.size(), raison_fichier("fic_raison_coupee"));
   }
   if (!defaut.empty()) {
     if (raison) *raison = defaut;
@@ -456,7 +456,7 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   liberer_cellules(travail);
   rapport_entites_perdues(crees, objets, classe);
   if (manque && !creer) {
-    if (raison) *raison = "unknown competitor key";
+    if (raison) *raison = raison_fichier("fic_raison_cle_inconnue");
     liberer(lignes);
     return nullptr;
   }

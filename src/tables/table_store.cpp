@@ -258,10 +258,10 @@ bool relire_tous_tableaux() {
     const std::string chemin = chemin_fichier_tableau(nom, dossier);
     // A damaged file is refused by name in every phase; a missing one only matters once
     // the tables have begun.
-    if (illisible) noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::autre ? "not a regular file" : "");
+    if (illisible) noter_fichier_refuse(chemin, raison_presence(chemin));
     if (avant_tableaux()) continue;
     signaler_fichier_illisible(chemin);
-    if (!illisible) noter_fichier_refuse(chemin, "missing");
+    if (!illisible) noter_fichier_refuse(chemin, raison_presence(chemin));
     ok = false;
   }
   return ok;

@@ -8,6 +8,7 @@
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
+#include "competition/competition_files.h"
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "entities/competition_storage.h"
@@ -49,13 +50,13 @@ TEST_F(FichierPrincipalRefuse, AMainFileWithoutACompetitionIsRefusedByName) {
   struct Cas {
     const char* nom;
     std::string octets;
-    const char* raison;
+    std::string raison;
   };
   const std::vector<Cas> cas = {
-      {"empty", "", "empty file"},
-      {"header only", entete, "no (def ma_competition ...) form"},
+      {"empty", "", texte("fic_raison_vide")},
+      {"header only", entete, texte("fic_raison_sans_compe")},
       {"one line of 64 MB", entete + "(def ma_competition titre_reduit \"" + std::string(64u << 20, 'x') + "\")\r\n",
-       "line 2 longer than"},
+       raison_ligne(2)},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -100,7 +101,8 @@ TEST_F(FichierPrincipalRefuse, ADamagedTableFileIsNamedAndKeptAsideBeforeItIsWri
   EXPECT_FALSE(ouvrir_ceci(dossier + "/competition.vdw", false, false, false));
   const std::string question = message_dernier_dialogue();
   EXPECT_NE(question.find(texte("use_backup")), std::string::npos) << question;
-  EXPECT_NE(question.find("tireur.txt (line "), std::string::npos) << question;
+  const std::string ligne = raison_ligne(1);
+  EXPECT_NE(question.find("tireur.txt (" + ligne.substr(0, ligne.size() - 1)), std::string::npos) << question;
   EXPECT_EQ(*lire_fichier(dossier + "/tireur.txt"), tireurs);
 
   // Opened anyway: the next save keeps the unread file whole beside the new one.

@@ -37,6 +37,7 @@
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/os.h"
@@ -469,18 +470,20 @@ TEST_F(DossierQuiRouvre, ADamagedRankingFileIsRefusedByNameAndCreatesNoFencer) {
   struct Cas {
     const char* nom;
     std::function<void(const std::string&)> abimer;
-    const char* raison;
+    std::string raison;
   };
   auto octets = [](std::string o) { return [o](const std::string& c) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); }; };
   const std::vector<Cas> cas = {
-      {"empty", octets(""), "empty file"},
-      {"truncated", octets(original.substr(0, original.find('\n', 20) + 9)), "line 3: row cut short"},
-      {"random bytes", octets(hasard), "line 1"},
-      {"UTF-16", octets(utf16), "line 1: control character"},
-      {"no key", octets(";|date_oed=1|\r\nq;1;;4;4;\r\n"), "line 2: no competitor key"},
-      {"no header", octets("q;1;1;4;4;\r\n"), "line 1: no ranking header"},
-      {"a FIFO", [](const std::string& c) { fs::remove(c); ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0); }, "not a regular file"},
-      {"a folder", [](const std::string& c) { fs::remove(c); fs::create_directory(c); }, "not a regular file"},
+      {"empty", octets(""), texte("fic_raison_vide")},
+      {"truncated", octets(original.substr(0, original.find('\n', 20) + 9)),
+       raison_ligne(3, texte("fic_raison_coupee"))},
+      {"random bytes", octets(hasard), raison_ligne(1)},
+      {"UTF-16", octets(utf16), raison_ligne(1, texte("fic_raison_controle"))},
+      {"no key", octets(";|date_oed=1|\r\nq;1;;4;4;\r\n"), raison_ligne(2, texte("fic_raison_sans_cle"))},
+      {"no header", octets("q;1;1;4;4;\r\n"), raison_ligne(1, texte("fic_raison_sans_entete"))},
+      {"a FIFO", [](const std::string& c) { fs::remove(c); ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0); },
+       texte("fic_raison_pas_fichier")},
+      {"a folder", [](const std::string& c) { fs::remove(c); fs::create_directory(c); }, texte("fic_raison_pas_fichier")},
   };
   for (const Cas& c : cas) {
     const std::string d = racine_ / "abime";
@@ -513,11 +516,13 @@ TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPo
   const std::string premier = poule.substr(debut, blanc - debut);
   poule.replace(blanc + 1, suivant - blanc - 1, premier);
   ASSERT_TRUE(ecrire_fichier_sur(d + "/pouleT1P1.txt", poule));
-  verifier_refus(d, "pouleT1P1.txt", "competitor listed twice: " + premier, "a fencer listed twice");
+  Alo* cle = StrToChaine(premier);
+  verifier_refus(d, "pouleT1P1.txt", message("fic_raison_double", cle), "a fencer listed twice");
+  liberer(cle);
 
   copier_dossier(base, d);
   fs::remove(d + "/pouleT1P2.txt");
-  verifier_refus(d, "pouleT1P2.txt", "missing", "a missing pool");
+  verifier_refus(d, "pouleT1P2.txt", texte("fic_raison_absent"), "a missing pool");
   // The console line names the path (E04).
   copier_dossier(base, d);
   fs::remove(d + "/pouleT1P2.txt");
@@ -534,7 +539,7 @@ TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPo
   copier_dossier(base, d);
   fs::remove(d + "/pouleT1P2.txt");
   ASSERT_EQ(::mkfifo((d + "/pouleT1P2.txt").c_str(), 0644), 0);
-  verifier_refus(d, "pouleT1P2.txt", "not a regular file", "a FIFO pool");
+  verifier_refus(d, "pouleT1P2.txt", texte("fic_raison_pas_fichier"), "a FIFO pool");
 }
 
 TEST_F(DossierQuiRouvre, AnEmptyFencersFileUnderItsPoolsAsksBeforeOpening) {
