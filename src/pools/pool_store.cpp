@@ -312,6 +312,7 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
       liberer(p);
       return it->poule;
     }
+    oublier_fichier_refuse(chemin());
     mettre_poule_cache(tour, numero, p);
     return p;
   }

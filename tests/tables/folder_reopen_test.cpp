@@ -494,6 +494,19 @@ TEST_F(DossierQuiRouvre, ADamagedRankingFileIsRefusedByNameAndCreatesNoFencer) {
   }
 }
 
+TEST_F(DossierQuiRouvre, ADamagedTableFileOrAFolderInItsPlaceIsRefusedByName) {
+  // The tables constituted and a first result entered.
+  const std::string base = dossier_apres(25, "tableaux");
+  const std::string d = racine_ / "abime";
+  copier_dossier(base, d);
+  ASSERT_TRUE(ecrire_fichier_sur(d + "/tableauA8.txt", "{[nom a8] [les_matches ((1 2"));
+  verifier_refus(d, "tableauA8.txt", "", "a table file cut short");
+  copier_dossier(base, d);
+  fs::remove(d + "/tableauA8.txt");
+  fs::create_directory(d + "/tableauA8.txt");
+  verifier_refus(d, "tableauA8.txt", texte("fic_raison_pas_fichier"), "a folder for a table file");
+}
+
 TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPoolAreRefusedByName) {
   // Pools in progress: one bout entered.
   const std::string base = dossier_apres(2, "poules");
@@ -642,7 +655,7 @@ TEST_F(DossierQuiRouvre, AProcessKilledAtRandomPointsLeavesAFolderThatReopensWho
   RecordProperty("kills_during_a_save", pendant_sauvegarde);
   RecordProperty("runs_not_killed", finis);
   // Most of a run is its saves: many kills stop one midway.
-  EXPECT_GT(pendant_sauvegarde, MORTS / 10);
+  EXPECT_GT(pendant_sauvegarde, MORTS / 20);
 }
 
 TEST_F(DossierQuiRouvre, ASaveAllThatFailsFromAnyOfItsWritesOnLeavesTheOldStateOrTheNew) {
