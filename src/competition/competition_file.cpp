@@ -1,17 +1,21 @@
 #include "competition/competition_file.h"
 
 #include <memory>
+#include <optional>
 
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
@@ -200,10 +204,49 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
 // ---------------------------------------------------------------------------------------
 // Reading and schema
 
+namespace {
+
+// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
+// none is.
+size_t ligne_trop_longue_dans(const std::string& octets) {
+  size_t numero = 1;
+  for (size_t debut = 0; debut <= octets.size(); ++numero) {
+    size_t fin = octets.find_first_of("\r\n", debut);
+    if (fin == std::string::npos) fin = octets.size();
+    if (fin - debut > LONGUEUR_LIGNE_MAX) return numero;
+    if (fin + 1 < octets.size() && octets[fin] == '\r' && octets[fin + 1] == '\n') ++fin;
+    debut = fin + 1;
+  }
+  return 0;
+}
+
+bool ligne_trop_longue(const std::string& chemin) {
+  const std::optional<std::string> octets = lire_fichier(chemin);
+  return octets && ligne_trop_longue_dans(*octets) > 0;
+}
+
+}  // namespace
+
+std::string raison_fichier_principal_refuse(const std::string& chemin) {
+  if (!fichier_existe(chemin)) return raison_fichier("fic_raison_pas_fichier");
+  const std::optional<std::string> octets = lire_fichier(chemin);
+  if (!octets) return raison_fichier("fic_raison_illisible");
+  if (octets->empty()) return raison_fichier("fic_raison_vide");
+  if (const size_t n = ligne_trop_longue_dans(*octets)) {
+    Alo* longueur = IntToEnt(static_cast<int32_t>(LONGUEUR_LIGNE_MAX));
+    return raison_ligne(n, message("fic_raison_trop_longue", longueur));
+  }
+  const std::string objet = mode_commondata() ? "mes_commondata" : "ma_competition";
+  if (minuscules(*octets).find("(def " + objet) == std::string::npos) return raison_fichier("fic_raison_sans_compe");
+  return std::string();
+}
+
 bool lire_fichier_competition(const std::string& chemin) {
   Symbole* objet = mode_commondata() ? s("mes_CommonData") : s("ma_competition");
   setqq(objet, nullptr);
   setqq(s("ma_formule"), nullptr);
+  // Nothing is evaluated from what is not a regular file or holds a line beyond reason.
+  if (!fichier_existe(chemin) || ligne_trop_longue(chemin)) return false;
   try {
     return charger_definitions(chemin, FiltreDefinitions::de_noms({objet->nom, "ma_formule"}));
   } catch (const std::exception& e) {

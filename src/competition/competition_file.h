@@ -92,7 +92,13 @@ void remettre_cles_supprimees();
 // Evaluates the main file's (def ma_competition ...) (or mes_CommonData) and
 // (def ma_formule ...) forms only, after clearing both symbols. False when the file cannot
 // be read or a form fails (the reader shows "fic_pas_charge").
+// A file that is not a regular file or has a line longer than LONGUEUR_LIGNE_MAX is refused
+// before it is evaluated (false, nothing shown: the caller names it).
 bool lire_fichier_competition(const std::string& chemin);
+// Why the main file gives no competition, in words: "not a regular file", "empty file",
+// "line N longer than ... characters", "no (def ma_competition ...) form"; empty when
+// nothing of the kind is seen.
+std::string raison_fichier_principal_refuse(const std::string& chemin);
 // Clears the class symbols and installs the schema of the competition's kind (the
 // dictionary of the data layer, from the schema folder). False when it cannot be installed.
 bool charger_schema();

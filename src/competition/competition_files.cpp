@@ -1,18 +1,24 @@
 #include "competition/competition_files.h"
 
-#include "base/errors.h"
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
+
+#include "base/errors.h"
 
 #include "base/code_page.h"
+#include "base/console.h"
 #include "base/file_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/memory_file.h"
+#include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
+#include "platform/os.h"
 #include "services/pool_services.h"
 
 namespace valdore {
@@ -41,6 +47,15 @@ class ArgumentTexte {
 
 bool commence(const std::string& t, const char* debut) { return t.rfind(debut, 0) == 0; }
 
+struct Refuses {
+  std::vector<std::string> textes;
+  std::set<std::string> chemins;
+};
+Refuses& refuses() {
+  static Refuses r;
+  return r;
+}
+
 }  // namespace
 
 bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
@@ -60,6 +75,7 @@ bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
     // The table's name comes from data: chemin_dans refuses a name that would leave the
     // folder.
     nom_fichier = chemin_dans(dossier, nom);
+    if (!mettre_de_cote_si_refuse(nom_fichier)) return false;
     Symbole* cle_mf = sym("MemoryFile");
     Symbole* cle_prep = sym("preparation");
     auto* mf = etranger_de<TMemoryFile>(get_prop(objet, cle_mf));
@@ -149,5 +165,79 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
 }
 
 void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
+
+std::string raison_fichier(const char* cle) { return texte(cle); }
+
+std::string raison_ligne(size_t numero, const std::string& raison) {
+  const std::string l = message("fic_raison_ligne", IntToEnt(static_cast<int32_t>(numero)));
+  return raison.empty() ? l : l + ": " + raison;
+}
+
+std::string raison_presence(const std::string& chemin) {
+  switch (presence_fichier(chemin)) {
+    case PresenceFichier::absent: return raison_fichier("fic_raison_absent");
+    case PresenceFichier::autre: return raison_fichier("fic_raison_pas_fichier");
+    default: return std::string();
+  }
+}
+
+PresenceFichier presence_fichier(const std::string& chemin) {
+  std::error_code ec;
+  const auto etat = std::filesystem::symlink_status(chemin_systeme(chemin), ec);
+  if (ec || !std::filesystem::exists(etat)) return PresenceFichier::absent;
+  return fichier_existe(chemin) ? PresenceFichier::fichier : PresenceFichier::autre;
+}
+
+std::string signaler_fichier_illisible(const std::string& chemin, const std::string& raison) {
+  const ArgumentTexte argument(chemin);
+  const bool present = presence_fichier(chemin) != PresenceFichier::absent;
+  std::string l = present ? "ERROR E03 " + message("peux_pas_lire", argument.valeur())
+                          : "ERROR E04 " + message("fic_existe_pas", argument.valeur());
+  if (!raison.empty()) l += " - " + raison;
+  erreur_console(l);
+  return l;
+}
+
+void noter_fichier_refuse(const std::string& chemin, const std::string& raison) {
+  Refuses& r = refuses();
+  if (!r.chemins.insert(chemin).second) return;
+  r.textes.push_back(nom_de_fichier(chemin) + (raison.empty() ? std::string() : " (" + raison + ")"));
+}
+
+void raz_fichiers_refuses() { refuses() = Refuses{}; }
+
+const std::vector<std::string>& fichiers_refuses() { return refuses().textes; }
+
+bool fichier_refuse(const std::string& chemin) { return refuses().chemins.count(chemin) > 0; }
+
+bool mettre_de_cote_si_refuse(const std::string& chemin) {
+  if (!fichier_refuse(chemin)) return true;
+  if (presence_fichier(chemin) == PresenceFichier::fichier) {
+    std::string cote = chemin + ".illisible";
+    for (int n = 2; presence_fichier(cote) != PresenceFichier::absent; ++n) cote = chemin + ".illisible-" + std::to_string(n);
+    if (!renommer_fichier(chemin, cote)) {
+      erreur_console("ERROR: " + chemin + " could not be read and cannot be kept aside: not written");
+      return false;
+    }
+    const ArgumentTexte nom(nom_de_fichier(chemin)), garde(nom_de_fichier(cote));
+    Alo* args = liste2(nom.valeur(), garde.valeur());
+    console(message("fic_garde_illisible", args));
+    liberer_cellules(args);
+  } else if (presence_fichier(chemin) == PresenceFichier::autre) {
+    // Not a file (a folder, a FIFO): nothing can be written in its place.
+    return false;
+  }
+  oublier_fichier_refuse(chemin);
+  return true;
+}
+
+void oublier_fichier_refuse(const std::string& chemin) {
+  Refuses& r = refuses();
+  if (r.chemins.erase(chemin) == 0) return;
+  const std::string nom = nom_de_fichier(chemin);
+  r.textes.erase(std::remove_if(r.textes.begin(), r.textes.end(),
+                                [&](const std::string& t) { return t == nom || t.rfind(nom + " (", 0) == 0; }),
+                 r.textes.end());
+}
 
 }  // namespace valdore

@@ -10,7 +10,9 @@
 #include "base/number_helpers.h"
 #include "base/seams.h"
 #include "base/texts.h"
+#include "base/text_helpers.h"
 #include "competition/backups.h"
+#include "competition/competition_files.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -289,6 +291,49 @@ void charger_tables(bool reseau) {
 
 std::string majuscules_texte(const std::string& t) { return majuscules(t); }
 
+std::vector<std::string> decouper_mots(const std::string& t) {
+  std::vector<std::string> r;
+  std::string mot;
+  for (char ch : t + " ")
+    if (ch == ' ') {
+      if (!mot.empty()) r.push_back(mot);
+      mot.clear();
+    } else {
+      mot += ch;
+    }
+  return r;
+}
+
+// The main file gave no competition: the console and the user are told which file.
+void refuser_fichier_principal(const std::string& chemin) {
+  const std::string raison = raison_fichier_principal_refuse(chemin);
+  erreur_console("ERROR: " + chemin + " holds no competition" + (raison.empty() ? "" : " (" + raison + ")"));
+  Alo* arg = StrToChaine(chemin);
+  attention(message("fic_pas_charge", arg) + (raison.empty() ? "" : "\r" + raison));
+  liberer(arg);
+}
+
+// The pieces that the main file refers to, in the order a save-all writes them: the
+// entity tables (the others hold their keys), the formula tables, the pools, the rankings
+// and the elimination tables. The main file, which says which of them make the phase,
+// comes after them all.
+struct PieceSauvegarde {
+  std::function<bool()> sauver;
+  const char* rapport;
+};
+const std::vector<PieceSauvegarde>& pieces_referees() {
+  static const std::vector<PieceSauvegarde> p = {
+      {[] { return enregistrer_tables(); }, "TABLES ARE NOT SAVED"},
+      {[] { return services_poules().formule_enregistrer_tables(); }, "FORMULA IS NOT SAVED"},
+      {[] { return services_poules().sauver_poules(); }, "POULES ARE NOT SAVED"},
+      {[] { return services_poules().sauver_classements(); }, "RNAKINGS ARE NOT SAVED"},
+      {[] { return services_tableaux().sauver_tableaux_modifies(); }, "TABLEAUX ARE NOT SAVED"},
+  };
+  return p;
+}
+
+bool principal_en_ecriture = false;  // the main file's own write, after its pieces
+
 }  // namespace
 
 bool ouvrir_competition(const std::string& chemin) {
@@ -302,9 +347,20 @@ bool ouvrir_competition(const std::string& chemin) {
     erreur_console(std::string("ERROR copy check ") + e.what());
   }
   if (!reseau && !etape_verrou(f)) return false;
+  raz_fichiers_refuses();
+  // The lock is held: no save of this folder is under way, so every temporary file that a
+  // save cut short left behind is abandoned.
+  if (!reseau && estPosteSeul()) {
+    const int n = supprimer_temporaires_abandonnes(f, 0);
+    if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
+  }
 
   if (!reseau) {
-    if (!lire_fichier_competition(chemin) || !est_objet(competition_courante())) {
+    const bool lu = lire_fichier_competition(chemin);
+    if (!lu || !est_objet(competition_courante())) {
+      // A file read without error that defines no competition (empty, header only), or one
+      // refused before it is evaluated (a line beyond reason), is refused by name too.
+      if (lu || !raison_fichier_principal_refuse(chemin).empty()) refuser_fichier_principal(chemin);
       fin_fermer();
       return false;
     }
@@ -370,8 +426,14 @@ bool ouvrir_competition(const std::string& chemin) {
   }
 
   if (!mode_commondata() && !estAuxiliaireOuDiapo()) {
+    // The placeholders that pools, rankings and tables make count in the report with
+    // those of the entity tables.
+    fixer_mode_accumulation(true);
     bool mauvais = !services_poules().charger_poules();
+    services_poules().noms_fichiers_classement();
     if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
+    fixer_mode_accumulation(false);
+    if (!fichiers_refuses().empty()) mauvais = true;
     put_prop(c, IntToEnt(0), k("numSave"));
     put_prop(c, IntToEnt(0), k("numSaveCopie"));
     for (auto& t : tables_possedees()) {
@@ -390,8 +452,13 @@ bool ouvrir_competition(const std::string& chemin) {
              majuscules_texte(r.classes_objets));
     if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
     if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
-      tracer("### >>> " + texte("use_backup"));
-      if (!question_rouge("### >>> " + texte("use_backup") + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
+      // The files that could not be read, by name (with the line where it can).
+      std::string noms;
+      for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
+      for (const std::string& t : decouper_mots(r.texte_tables_echouees))
+        if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
+      tracer("### >>> " + texte("use_backup") + " :" + noms);
+      if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
         const bool ferme = fermer_compe(false, false, false);
         console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
         return false;
@@ -491,6 +558,20 @@ bool sauver_fichier_principal() {
   if (!est_objet(c)) return true;
   DossiersCompetition& d = dossiers_competition();
   if (get_prop_entier(c, k("numSave")) > 0) {
+    // The main file is written only over its pieces: each one with pending changes is
+    // written first; when one of them cannot be, the main file keeps the last complete
+    // state and is left for the next save.
+    bool pieces = true;
+    if (!principal_en_ecriture) {
+      Drapeau en_ecriture(principal_en_ecriture);
+      for (const PieceSauvegarde& p : pieces_referees())
+        if (!p.sauver()) {
+          pieces = false;
+          console(std::string("Main file left for later: ") + p.rapport);
+          break;
+        }
+    }
+    if (!pieces) return false;
     if (d.copie.empty())
       del_prop(c, k("chemincopie"), true);
     else
@@ -588,20 +669,17 @@ void set_ces_tables_enregistrees(const std::vector<Symbole*>& classes) {
 std::string enregistrer_tout() {
   std::string rapport;
   try {
-    const std::pair<std::function<bool()>, const char*> pieces[] = {
-        {[] { return sauver_fichier_principal(); }, "THE MAIN FILE IS NOT SAVED"},
-        {[] { return services_poules().formule_enregistrer_tables(); }, "FORMULA IS NOT SAVED"},
-        {[] { return services_poules().sauver_poules(); }, "POULES ARE NOT SAVED"},
-        {[] { return services_poules().sauver_classements(); }, "RNAKINGS ARE NOT SAVED"},
-        {[] { return services_tableaux().sauver_tableaux_modifies(); }, "TABLEAUX ARE NOT SAVED"},
-        {[] { return enregistrer_tables(); }, "TABLES ARE NOT SAVED"},
-    };
-    for (const auto& [piece, ligne] : pieces)
-      if (!avec_reprise(piece)) rapport += std::string("\r") + ligne;
-    // Written tables mark the competition (its NoDerModif): the main file follows them.
-    if (rapport.empty() && get_prop_entier(competition_courante(), k("numSave")) > 0 &&
-        !avec_reprise([] { return sauver_fichier_principal(); }))
+    // Every file the main file refers to first, the main file last and only when they are
+    // all written: whatever write fails or wherever the program stops, the main file names
+    // a phase whose files are all on disk (the old one or the new one).
+    for (const PieceSauvegarde& p : pieces_referees())
+      if (!avec_reprise(p.sauver)) rapport += std::string("\r") + p.rapport;
+    if (!rapport.empty()) {
+      erreur_console("ERROR save all: the main file keeps the last complete state" + rapport);
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
+    } else if (!avec_reprise([] { return sauver_fichier_principal(); })) {
+      rapport += "\rTHE MAIN FILE IS NOT SAVED";
+    }
   } catch (const std::exception& e) {
     erreur_console(std::string("ERROR DURING SAVE ALL ") + e.what());
     rapport += "\rERROR DURING SAVE ALL";
@@ -727,6 +805,7 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
 
 void fin_fermer() {
   if (!estAuxiliaireOuDiapo()) liberer_verrou_competition();
+  raz_fichiers_refuses();
   DossiersCompetition& d = dossiers_competition();
   d.competition.clear();
   d.copie.clear();

@@ -1,15 +1,21 @@
 // Opening, saving and closing the competition of a folder, with its table windows.
 //
-// Opening takes the folder's lock (a main station), reads the main file with its schema
-// check, makes one table window per class of the competition and loads every table, reports
-// what could not be loaded and lets the user choose a backup instead, records the folder
-// in the recent list and checks the backup and copy folders.
+// Opening takes the folder's lock (a main station), removes the temporary files that an
+// interrupted save left, reads the main file with its schema check (a file that gives no
+// competition is refused by name), makes one table window per class of the competition and
+// loads every table, the pools, every stored ranking of the phase and the elimination
+// tables, reports what could not be loaded and lets the user choose a backup instead (the
+// question names every file that could not be read, with the line where it can), records
+// the folder in the recent list and checks the backup and copy folders.
 //
-// Saving writes piece by piece, each piece retried once after 100 ms: the main file, the
-// formula tables, the pools, the rankings, the elimination tables and the entity tables,
-// only those with pending changes, into the competition folder and, while copying is on and
-// the copy folder's mark names this folder, into the copy folder. Two guards refuse a save
-// of the main file or of the tables while another is under way (it is retried later).
+// Saving writes piece by piece, each piece retried once after 100 ms, only what has pending
+// changes: first every file the main file refers to (the entity tables, the formula tables,
+// the pools, the rankings, the elimination tables), then the main file, and the main file
+// only when all of them were written. Each file is replaced whole (temporary file, then
+// rename), so that wherever a save stops, the folder holds the old phase or the new one with
+// all its files. The same goes into the copy folder while copying is on and its mark names
+// this folder. Two guards refuse a save of the main file or of the tables while another is
+// under way (it is retried later).
 //
 // Closing saves one last time. When that fails, an emergency backup is made from memory; if
 // even that fails, nothing is released: the competition stays open, the failure is shown and
@@ -73,8 +79,9 @@ void aller_au_bon_onglet();
 // Saves everything; the report is empty when all went well, else one line per piece that
 // failed twice.
 std::string enregistrer_tout();
-// The main file into the competition folder (and the copy folder); true when no change is
-// left pending in the competition folder.
+// The main file into the competition folder (and the copy folder), after every piece it
+// refers to that has pending changes; when one of them cannot be written the main file is
+// left as it is (false). True when no change is left pending in the competition folder.
 bool sauver_fichier_principal();
 // One write of the main file into a folder with the counter update.
 void ecrire_fichier_principal(const std::string& dossier, bool copie);

@@ -22,6 +22,7 @@
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 
 namespace valdore {
@@ -191,15 +192,22 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     }
   } catch (...) {
     t->fin_maj();
-    TMemoryFile::Liberer(f);
     // The rows read so far stay, but the table is not whole: the opening must know, so that
-    // it is not saved over the complete file without asking.
+    // it is not saved over the complete file without asking; the file is refused by name
+    // with the line where reading stopped, and kept aside before it is ever written.
+    noter_fichier_refuse(fichier, raison_ligne(static_cast<size_t>(f->numero_ligne)));
+    TMemoryFile::Liberer(f);
     noter_table_echouee(c);
     t->combien();
     return -1;
   }
   t->fin_maj();
-  if (!charge) noter_table_echouee(c);
+  if (!charge) {
+    noter_table_echouee(c);
+    // A file there that could not be loaded (not a missing one) is refused by name.
+    if (presence_fichier(fichier) != PresenceFichier::absent && est_table_personnes_ou_affiliations(c))
+      noter_fichier_refuse(fichier, raison_presence(fichier));
+  }
   if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)
     for (int n = 1; n <= 3; ++n)
@@ -271,6 +279,7 @@ bool ecrire_fichier_table(TFicheEntites* t, const std::vector<TFicheEntites*>& a
     return false;
   }
   std::string erreur;
+  if (!mettre_de_cote_si_refuse(fichier)) return false;
   if (!ecrire_fichier_sur(fichier, contenu, &erreur)) {
     erreur_console("ERROR " + erreur + " while writing file " + fichier);
     return false;

@@ -7,11 +7,14 @@
 #include "base/number_helpers.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
@@ -129,6 +132,34 @@ int place_par_cle(Alo* feuille, Alo* entite) {
   return 0;
 }
 
+// The pool that stands for one whose file could not be read: empty, never written.
+Alo* poule_illisible_vide(int tour, int numero) {
+  Objet* vide = creer_objet();
+  put_prop(vide, IntToEnt(numero), s("numero"));
+  put_prop(vide, IntToEnt(tour), s("nutour"));
+  put_prop(vide, IntToEnt(0), s("numSave"));
+  put_prop(vide, IntToEnt(0), s("numSaveCopie"));
+  put_prop(vide, sym_vrai(), s("illisible"));
+  return vide;
+}
+
+// The key of the first competitor that stands twice in the pool's lists; empty when none.
+std::string entite_en_double(Alo* p) {
+  for (const char* cle : {"les_tir_cons", "les_tir_feuille"})
+    for (Alo* c = get_prop(p, s(cle)); consp(c); c = cdr(c))
+      if (car(c))
+        for (Alo* d = cdr(c); consp(d); d = cdr(d))
+          if (car(d) == car(c)) {
+            const int32_t k = est_objet(car(c)) ? cle_de(car(c)) : 0;
+            return k != 0 ? std::to_string(k) : AloToTexte(car(c));
+          }
+  return std::string();
+}
+
+// The most pools a round can have: one per competitor of the table (a round needs at
+// least one competitor a pool), and never more than this bound.
+constexpr int POULES_MAX = 10000;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -203,8 +234,16 @@ bool poule_illisible(Alo* p) { return get_prop(p, s("illisible")) != nullptr; }
 
 Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais) {
   lu = false;
+  raison_illisible().clear();
   Alo* v = nullptr;
   TMemoryFile* mf = nullptr;
+  // Only a regular file is read, and a missing one is not tried again: waiting would not
+  // make it appear, and a count of pools read from a file must not turn into waits.
+  const PresenceFichier presence = presence_fichier(chemin);
+  if (presence != PresenceFichier::fichier) {
+    essais = 0;
+    if (presence == PresenceFichier::autre) raison_illisible() = raison_fichier("fic_raison_pas_fichier");
+  }
   for (int essai = 1; essai <= essais && !v; ++essai) {
     TMemoryFile::Liberer(mf);
     mf = TMemoryFile::CreateMode(chemin, '1');
@@ -222,13 +261,7 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   }
   if (!v) {
     TMemoryFile::Liberer(mf);
-    Objet* vide = creer_objet();
-    put_prop(vide, IntToEnt(numero), s("numero"));
-    put_prop(vide, IntToEnt(tour), s("nutour"));
-    put_prop(vide, IntToEnt(0), s("numSave"));
-    put_prop(vide, IntToEnt(0), s("numSaveCopie"));
-    put_prop(vide, sym_vrai(), s("illisible"));
-    return vide;
+    return poule_illisible_vide(tour, numero);
   }
   lu = true;
   put_prop(v, IntToEnt(tour), s("nutour"));
@@ -239,7 +272,24 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   // writes back.
   put_prop(v, mf, s("MemoryFile"));
   resoudre_cles_poule(v);
+  // A pool that lists one competitor twice cannot be fenced or ranked: it is refused as a
+  // damaged file, and its file is left as it is.
+  const std::string double_ = entite_en_double(v);
+  if (!double_.empty()) {
+    lu = false;
+    Alo* cle = StrToChaine(double_);
+    raison_illisible() = message("fic_raison_double", cle);
+    liberer(cle);
+    liberer_fichier_memoire(v);
+    liberer(v);
+    return poule_illisible_vide(tour, numero);
+  }
   return v;
+}
+
+std::string& raison_illisible() {
+  static std::string r;
+  return r;
 }
 
 Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelant) {
@@ -262,6 +312,7 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
       liberer(p);
       return it->poule;
     }
+    oublier_fichier_refuse(chemin());
     mettre_poule_cache(tour, numero, p);
     return p;
   }
@@ -331,8 +382,27 @@ bool charger_poules() {
   else
     k = nb_tours_poules_formule();
   bool ok = true;
+  // The round and the counts come from files: bounded by the rounds of the formula and by
+  // the competitors of the table, so that a damaged count is refused rather than walked.
+  if (k > nb_tours_poules_formule()) {
+    erreur_console("ERROR E05 round " + std::to_string(k) + " beyond the " +
+                   std::to_string(nb_tours_poules_formule()) + " rounds of the formula");
+    noter_fichier_refuse(joindre_chemin(dossier_competition_poules(), nom_fichier_principal().substr(1)),
+                         "nutour " + std::to_string(k));
+    k = nb_tours_poules_formule();
+    ok = false;
+  }
+  const int plafond = std::min(POULES_MAX, std::max(1, nb_entites(table_competiteurs())));
   for (int i = 1; i <= k; ++i) {
     const int n = nb_poules_tour_formule(i);
+    if (n < 0 || n > plafond) {
+      const std::string fichier = joindre_chemin(dossier_competition_poules(), "tour_de_poules.txt");
+      erreur_console("ERROR E05 " + fichier + ": round " + std::to_string(i) + ", nombre_poules " +
+                     std::to_string(n) + " (at most " + std::to_string(plafond) + ")");
+      noter_fichier_refuse(fichier, "round " + std::to_string(i) + ": nombre_poules " + std::to_string(n));
+      ok = false;
+      continue;
+    }
     for (int p = 1; p <= n; ++p) {
       const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(i, p));
       bool lu = false;
@@ -340,10 +410,8 @@ bool charger_poules() {
       mettre_poule_cache(i, p, objet);
       if (!lu) {
         ok = false;
-        if (fichier_existe(chemin))
-          erreur_console("ERROR E03 " + texte("peux_pas_lire") + " " + chemin);
-        else
-          erreur_console("ERROR E04 " + texte("fic_existe_pas") + " " + chemin);
+        signaler_fichier_illisible(chemin, raison_illisible());
+        noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::absent ? raison_presence(chemin) : raison_illisible());
       }
     }
   }

@@ -64,10 +64,17 @@ void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant)
 
 // Reads a pool file: the object (keys replaced by entities, counters 0, its file lines kept
 // for saving), or an empty object of that number marked illisible when it cannot be read;
-// lu tells which. The file is tried that many times, 50 ms apart (a file may be caught while
-// another station replaces it).
+// lu tells which. A regular file is tried that many times, 50 ms apart (a file may be caught
+// while another station replaces it); a missing file, or one that is not a regular file, is
+// not tried at all. A pool that lists a competitor twice is refused.
 Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais = 3);
-// Loads all pools at opening; false when one was unreadable or missing.
+// Why the last lire_poule refused its file ("not a regular file", "competitor listed twice:
+// <key>", ...); empty when the file was missing or did not parse.
+std::string& raison_illisible();
+// Loads all pools at opening; false when one was unreadable or missing. The round and the
+// count of pools come from files: a round beyond the formula's rounds, or a count beyond
+// the competitors of the table (at most 10000), is refused by name and not walked. Each
+// failed file is refused by name (E03 or E04 console line with its path).
 bool charger_poules();
 // Saves the pools whose counters say so; true when nothing is left to save.
 bool sauver_poules();

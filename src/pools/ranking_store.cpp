@@ -1,6 +1,8 @@
 #include "pools/ranking_store.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
@@ -104,14 +107,19 @@ Alo* tampon_lu(const std::string& lu) {
 // not read (the store is then unchanged).
 bool charger_entree(const std::string& nom_fichier, int tour, bool creer) {
   const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier);
-  if (!fichier_existe(chemin)) return false;
+  if (presence_fichier(chemin) == PresenceFichier::absent) return false;
   std::string lu;
   bool lisible = false;
-  Alo* lignes = lire_fichier_classement(chemin, creer, lu, lisible);
+  std::string raison;
+  Alo* lignes = lire_fichier_classement(chemin, creer, lu, lisible, &raison);
   if (!lisible) {
     liberer(lignes);
+    // Refused by name; the file stays as it is until it reads.
+    signaler_fichier_illisible(chemin, raison);
+    noter_fichier_refuse(chemin, raison);
     return false;
   }
+  oublier_fichier_refuse(chemin);
   placer_entree(nouvelle_entree(nom_classement(nom_fichier), tour, lignes, tampon_lu(lu), 0));
   return true;
 }
@@ -227,7 +235,9 @@ void noms_fichiers_classement() {
   int k;
   if (poules) {
     if (constitution && nutour <= 1) return;
-    k = constitution ? nutour - 1 : nutour;
+    // The round comes from a file: never beyond the rounds of the formula (the pools'
+    // loading refuses it by name).
+    k = std::min(constitution ? nutour - 1 : nutour, nb_tours);
   } else {
     if (nb_tours == 0 && etat == s("tableaux") && constitution) return;
     k = nb_tours;
@@ -265,6 +275,7 @@ bool ecrire_classement(Alo* entree, const std::string& dossier) {
   try {
     const std::string chemin =
         chemin_dans(dossier, AloToTexte(get_prop(entree, sym_nom())) + ".txt");
+    if (!mettre_de_cote_si_refuse(chemin)) return false;
     return ecrire_lignes(lignes_fichier_classement(get_prop(entree, s("classement")),
                                                    get_prop(entree, s("date_OED"))),
                          chemin);
@@ -337,12 +348,65 @@ bool sauvegarde_classements(const std::string& dossier) {
 // ---------------------------------------------------------------------------------------
 // Reading a ranking file
 
+std::string verifier_lignes_classement(const std::vector<std::string>& lignes) {
+  size_t premiere = 0;
+  while (premiere < lignes.size() && trim_espaces(lignes[premiere]).empty()) ++premiere;
+  if (premiere == lignes.size()) return raison_fichier("fic_raison_vide");
+  for (size_t i = premiere; i < lignes.size(); ++i) {
+    const std::string& brute = lignes[i];
+    auto defaut = [&](const char* cle) { return raison_ligne(i + 1, raison_fichier(cle)); };
+    for (unsigned char c : brute)
+      if (c < 0x20 && c != '\t') return defaut("fic_raison_controle");
+    const std::string ligne = trim_espaces(brute);
+    if (ligne.empty()) continue;
+    if (i == premiere && ligne[0] != ';') return defaut("fic_raison_sans_entete");
+    if (ligne[0] == ';') continue;
+    // Every row is written as values each followed by ";": a row cut short ends elsewhere.
+    if (ligne.back() != ';' && ligne.back() != ',') return defaut("fic_raison_coupee");
+    size_t debut = 0;
+    int champ = 0;
+    std::string cle;
+    for (size_t j = 0; j <= ligne.size() && champ <= COL_ENTITE; ++j)
+      if (j == ligne.size() || ligne[j] == ';' || ligne[j] == ',') {
+        if (champ == COL_ENTITE) cle = trim_espaces(ligne.substr(debut, j - debut));
+        ++champ;
+        debut = j + 1;
+      }
+    if (champ <= COL_ENTITE) return defaut("fic_raison_champs");
+    if (cle.empty() || cle.size() > 9 || cle.find_first_not_of("0123456789") != std::string::npos)
+      return defaut("fic_raison_sans_cle");
+  }
+  return std::string();
+}
+
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
-                             bool& lisible) {
+                             bool& lisible, std::string* raison) {
   lisible = false;
   tampon.clear();
+  if (raison) raison->clear();
+  // Only a regular file is opened (a FIFO would wait for a writer, a folder cannot be read).
+  if (presence_fichier(chemin) != PresenceFichier::fichier) {
+    if (raison) *raison = raison_presence(chemin);
+    return nullptr;
+  }
   TMemoryFile f(chemin);
-  if (!f.Charger(false)) return nullptr;
+  if (!f.Charger(false)) {
+    if (raison) *raison = raison_fichier("fic_raison_illisible");
+    return nullptr;
+  }
+  // The whole file is checked before any row is made, so that a damaged file creates no
+  // placeholder competitor.
+  std::string defaut = verifier_lignes_classement(f.lignes);
+  // Every line is written with its line end: a file that stops without one was cut short.
+  if (defaut.empty()) {
+    const std::optional<std::string> octets = lire_fichier(chemin);
+    if (octets && !octets->empty() && octets->back() != '\n' && octets->back() != '\r')
+      defaut = raison_ligne(f.lignes.size(), raison_fichier("fic_raison_coupee"));
+  }
+  if (!defaut.empty()) {
+    if (raison) *raison = defaut;
+    return nullptr;
+  }
   Alo* classe = table_competiteurs();
   Alo* travail = nullptr;
   int objets = 0, crees = 0;
@@ -392,6 +456,7 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
   liberer_cellules(travail);
   rapport_entites_perdues(crees, objets, classe);
   if (manque && !creer) {
+    if (raison) *raison = raison_fichier("fic_raison_cle_inconnue");
     liberer(lignes);
     return nullptr;
   }

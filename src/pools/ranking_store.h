@@ -67,8 +67,15 @@ bool ecrire_classement(Alo* entree, const std::string& dossier);
 // unknown key makes the whole ranking unreadable. The rows (a new list) or nil; lisible
 // false when the file could not be read or a key was unknown; the stamp read (a text, or
 // nil) into tampon.
+// Only a regular file is read, and it is checked whole first: a file that is empty, has
+// no header line, holds a control character, a row cut short or a row without a
+// competitor key is refused with the reason ("line N: ...") in *raison, and nothing is
+// created.
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
-                             bool& lisible);
+                             bool& lisible, std::string* raison = nullptr);
+// The check above on the lines of a ranking file: empty when they are sound, else the
+// reason.
+std::string verifier_lignes_classement(const std::vector<std::string>& lignes);
 
 // ---- save counters shared by every stored object ----
 

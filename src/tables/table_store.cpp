@@ -204,7 +204,15 @@ bool tableau_illisible(Alo* nom) { return illisibles().count(cle_nom(nom)) > 0; 
 Alo* lire_fichier_tableau(Alo* nom, bool relire, bool reessayer, bool& illisible) {
   illisible = false;
   const std::string chemin = chemin_fichier_tableau(nom, crochets_tableaux().dossier_competition());
-  if (!fichier_present(chemin)) return nullptr;
+  if (!fichier_present(chemin)) {
+    // Something of that name that is not a file (a folder, a FIFO) is unreadable, not
+    // missing: it is never opened, and never replaced by an empty table.
+    if (!chemin.empty() && presence_fichier(chemin) == PresenceFichier::autre) {
+      illisible = true;
+      illisibles().insert(cle_nom(nom));
+    }
+    return nullptr;
+  }
   Alo* t = nullptr;
   const int essais = reessayer && !relire ? 3 : 1;
   for (int i = 0; i < essais && !t; ++i) {
@@ -247,12 +255,13 @@ bool relire_tous_tableaux() {
       crochets_tableaux().creer_matchs_gen_tableau(t, -1);
       continue;
     }
-    if (avant_tableaux()) continue;
     const std::string chemin = chemin_fichier_tableau(nom, dossier);
-    Alo* arg = liste1(StrToChaine(chemin));
-    erreur_console(illisible ? "ERROR E03 " + message("peux_pas_lire", arg)
-                             : "ERROR E04 " + message("fic_existe_pas", arg));
-    liberer(arg);
+    // A damaged file is refused by name in every phase; a missing one only matters once
+    // the tables have begun.
+    if (illisible) noter_fichier_refuse(chemin, raison_presence(chemin));
+    if (avant_tableaux()) continue;
+    signaler_fichier_illisible(chemin);
+    if (!illisible) noter_fichier_refuse(chemin, raison_presence(chemin));
     ok = false;
   }
   return ok;

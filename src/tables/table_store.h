@@ -41,6 +41,9 @@ Alo* lire_fichier_tableau(Alo* nom, bool relire, bool reessayer, bool& illisible
 Alo* lire_fichier_tableau(Alo* nom, bool relire, bool reessayer);
 // True when the last read of that table's existing file failed (it is then never written).
 bool tableau_illisible(Alo* nom);
+// Reads every active table at opening. A table file that exists and cannot be read (or is
+// not a regular file) is refused by name (competition/competition_files.h); a missing one
+// once the tables have begun too. False when one of those failed.
 bool relire_tous_tableaux();
 void creer_tous_matchs_gen_tableaux();
 
