@@ -240,7 +240,8 @@ Menu* menu_nomme(CommandesTable& c, const std::string& nom) {
 }
 
 void popup_a(CommandesTable& c, Menu& m, Bouton& b) {
-  m.montrer(c.table.gauche() + b.droite(), c.table.haut() + b.haut());
+  // Under the mouse that pressed the button, wherever the table shows (docked or not).
+  m.montrer_a_la_souris(c.table.gauche() + b.droite(), c.table.haut() + b.haut());
 }
 
 std::vector<Bouton*> boutons_standard(CommandesTable& c) {
@@ -642,6 +643,8 @@ void lier_commandes(CommandesTable& c) {
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
+  // A right click on the rows opens the edit menu.
+  t.StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
   // Columns dragged to another place or widened by the user are kept by the class.
   t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
   t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };

@@ -864,8 +864,8 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
     preparer_popups();
     const auto [gauche, haut] = origine_fenetres ? origine_fenetres() : std::pair<int, int>(0, 0);
     const int y = haut + static_cast<int>(haut_encodage_) + 20 - defilement();
-    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer(gauche + 50, y);
-    else MenuEncodage.montrer(gauche + static_cast<int>(fin_encodage_) - 150, y);
+    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer_a_la_souris(gauche + 50, y);
+    else MenuEncodage.montrer_a_la_souris(gauche + static_cast<int>(fin_encodage_) - 150, y);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/texts_completion.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_table.h"
 #include "entities/table_windows.h"
 #include "formats/xml_reader.h"
@@ -178,6 +179,12 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
     information(texte("pas_aux_poules_equipes"));
     return false;
   };
+  // The competition folder's own opening and closing, until a caller puts its own.
+  ouvrir_ceci = [](const std::string& chemin, bool client_udp, bool internet) {
+    return valdore::ouvrir_ceci(chemin, client_udp, false, internet);
+  };
+  ouvrir_dialogue = [] { ouvrir_compe_dialogue(); };
+  fermer_competition = [] { fermer_compe(true, false, false); };
   page_.ouvrir_fichier = [this](const std::string& chemin) {
     if (ouvrir_ceci) ouvrir_ceci(chemin, false, false);
   };

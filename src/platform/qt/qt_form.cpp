@@ -1,6 +1,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -91,6 +92,18 @@ class DessinQt : public QWidget {
     if (BoiteDessin* b = boite) proteger(b->nom(), [b, crans] { b->molette(crans); });
   }
 };
+
+// The forms that a window of the binding holds, and how many windows hold each.
+std::unordered_map<const Fiche*, int>& fiches_tenues() {
+  static std::unordered_map<const Fiche*, int> m;
+  return m;
+}
+
+void tenir(const Fiche* f) { ++fiches_tenues()[f]; }
+void lacher(const Fiche* f) {
+  auto it = fiches_tenues().find(f);
+  if (it != fiches_tenues().end() && --it->second <= 0) fiches_tenues().erase(it);
+}
 
 }  // namespace
 
@@ -191,6 +204,7 @@ class LiaisonFiche : public Observateur {
   };
 
   LiaisonFiche(Fiche& f, Hote h) : fiche_(&f), hote_(std::move(h)) {
+    tenir(fiche_);
     f.ajouter_observateur(this);
     hote_.widget->setObjectName(vers_qstring(f.nom()));
     reconstruire();
@@ -204,7 +218,10 @@ class LiaisonFiche : public Observateur {
     liens_.clear();
     menu_principal_.reset();
     popups_.clear();
-    if (fiche_) fiche_->retirer_observateur(this);
+    if (fiche_) {
+      lacher(fiche_);
+      fiche_->retirer_observateur(this);
+    }
   }
 
   Fiche* fiche() const { return fiche_; }
@@ -213,6 +230,7 @@ class LiaisonFiche : public Observateur {
 
   void changement(Observable&, const Changement& ch) override {
     if (ch.aspect == Aspect::destruction) {
+      lacher(fiche_);
       fiche_ = nullptr;
       liens_.clear();
       menu_principal_.reset();
@@ -754,6 +772,14 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
     lien = std::make_unique<LienGenerique>(*this, c, w);
   }
   w->setObjectName(vers_qstring(c.nom()));
+  if (c.menu_popup()) {
+    // A right click opens the control's pop-up menu where the mouse is.
+    Controle* cible = &c;
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, &garde_, [this, cible](const QPoint&) {
+      if (liens_.count(cible)) proteger(cible->nom(), [cible] { cible->clic_droit(); });
+    });
+  }
   lien->appliquer_tout();
   liens_[&c] = std::move(lien);
 }
@@ -844,6 +870,65 @@ void FenetreQt::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (liaison_) liaison_->placer_au_centre();
 }
+
+// Windows of the forms shown without one.
+
+namespace {
+
+class FenetresQt : public ServiceFenetres, public Observateur {
+ public:
+  void fiche_montree(Fiche& f) override {
+    if (fiche_tenue(f)) return;
+    auto w = std::make_unique<FenetreQt>(f);
+    f.ajouter_observateur(this);
+    fenetres_[static_cast<const Observable*>(&f)] = std::move(w);
+  }
+  void changement(Observable& source, const Changement& ch) override {
+    if (ch.aspect != Aspect::destruction) return;
+    auto it = fenetres_.find(&source);
+    if (it == fenetres_.end()) return;
+    // The window has dropped the form by now; it goes at the next turn of the event loop.
+    it->second.release()->deleteLater();
+    fenetres_.erase(it);
+  }
+  FenetreQt* fenetre(const Fiche& f) const {
+    auto it = fenetres_.find(static_cast<const Observable*>(&f));
+    return it == fenetres_.end() ? nullptr : it->second.get();
+  }
+  // Every window made, dropped (the application is ending: no widget outlives it).
+  void tout_fermer() {
+    auto fenetres = std::move(fenetres_);
+    fenetres_.clear();
+    for (auto& [f, w] : fenetres) const_cast<Observable*>(f)->retirer_observateur(this);
+    fenetres.clear();
+  }
+
+ private:
+  std::unordered_map<const Observable*, std::unique_ptr<FenetreQt>> fenetres_;
+};
+
+FenetresQt& service_fenetres_qt() {
+  static FenetresQt s;
+  return s;
+}
+
+}  // namespace
+
+void installer_fenetres_qt() {
+  installer_service_fenetres(&service_fenetres_qt());
+  static bool routine = false;
+  if (!routine) {
+    routine = true;
+    qAddPostRoutine([] {
+      installer_service_fenetres(nullptr);
+      service_fenetres_qt().tout_fermer();
+    });
+  }
+}
+
+bool fiche_tenue(const Fiche& f) { return fiches_tenues().count(&f) > 0; }
+
+FenetreQt* fenetre_de_service(const Fiche& f) { return service_fenetres_qt().fenetre(f); }
 
 // Modal form.
 

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +15,19 @@
 #include "platform/qt/qt_texts.h"
 
 namespace valdore {
+
+namespace {
+// The pop-up menus that a window of the binding holds, and how many windows hold each.
+std::unordered_map<const Menu*, int>& popups_tenus() {
+  static std::unordered_map<const Menu*, int> m;
+  return m;
+}
+// The pop-up QMenus of every binding, by menu (the last one made).
+std::unordered_map<const Menu*, QPointer<QMenu>>& qmenus_popups() {
+  static std::unordered_map<const Menu*, QPointer<QMenu>> m;
+  return m;
+}
+}  // namespace
 
 // The binding of one item (or of the root, which has no action of its own).
 class LienMenu : public Observateur {
@@ -49,7 +64,10 @@ class LienMenu : public Observateur {
     }
     if (!e_) return;
     if (ch.aspect == Aspect::popup) {
-      if (racine_ && registre_.popup_) registre_.popup_->popup(QPoint(ch.colonne, ch.ligne));
+      if (racine_ && registre_.popup_) {
+        const bool souris = static_cast<Menu*>(e_)->popup_a_la_souris();
+        registre_.popup_->popup(souris ? QCursor::pos() : QPoint(ch.colonne, ch.ligne));
+      }
       return;
     }
     if (ch.aspect == Aspect::structure) {
@@ -135,12 +153,70 @@ MenuQt::MenuQt(Menu& racine, QWidget* parent) {
   popup_ = new QMenu(parent);
   popup_->setObjectName(vers_qstring(racine.nom()));
   racine_ = std::make_unique<LienMenu>(*this, racine, popup_.data(), true);
+  tenu_ = &racine;
+  ++popups_tenus()[tenu_];
+  qmenus_popups()[tenu_] = popup_;
 }
 
 MenuQt::~MenuQt() {
   racine_.reset();
+  if (tenu_) {
+    auto it = popups_tenus().find(tenu_);
+    if (it != popups_tenus().end() && --it->second <= 0) popups_tenus().erase(it);
+    auto q = qmenus_popups().find(tenu_);
+    if (q != qmenus_popups().end() && q->second == popup_) qmenus_popups().erase(q);
+  }
   if (popup_) popup_->deleteLater();
 }
+
+// The service: one transient binding per menu shown, dropped at the next turn of the event
+// loop after its QMenu hid (its chosen action has run by then).
+class PopupsQt : public ServicePopups {
+ public:
+  void montrer(Menu& m, int x, int y, bool a_la_souris) override {
+    if (popups_tenus().count(&m)) return;  // a window pops it up
+    passagers_.erase(&m);
+    auto b = std::make_unique<MenuQt>(m, QApplication::activeWindow());
+    // A transient binding does not count as held by a window.
+    MenuQt* brut = b.get();
+    brut->liberer_tenue();
+    QMenu* q = brut->popup();
+    const Menu* cle = &m;
+    QObject::connect(q, &QMenu::aboutToHide, &contexte_, [this, cle, brut] {
+      QTimer::singleShot(0, &contexte_, [this, cle, brut] {
+        auto it = passagers_.find(cle);
+        if (it != passagers_.end() && it->second.get() == brut) passagers_.erase(it);
+      });
+    });
+    passagers_[&m] = std::move(b);
+    q->popup(a_la_souris ? QCursor::pos() : QPoint(x, y));
+  }
+
+ private:
+  QObject contexte_;
+  std::unordered_map<const Menu*, std::unique_ptr<MenuQt>> passagers_;
+};
+
+void MenuQt::liberer_tenue() {
+  if (!tenu_) return;
+  auto it = popups_tenus().find(tenu_);
+  if (it != popups_tenus().end() && --it->second <= 0) popups_tenus().erase(it);
+  qmenus_popups()[tenu_] = popup_;
+  tenu_ = nullptr;
+}
+
+void installer_popups_qt() {
+  static PopupsQt service;
+  installer_service_popups(&service);
+}
+
+QMenu* popup_montre(const Menu& m) {
+  auto it = qmenus_popups().find(&m);
+  if (it == qmenus_popups().end() || !it->second || !it->second->isVisible()) return nullptr;
+  return it->second;
+}
+
+QMenu* MenuQt::popup() const { return popup_; }
 
 LienMenu* MenuQt::lien(const ElementMenu* e) const {
   auto it = liens_.find(e);
