@@ -641,7 +641,7 @@ void PageAccueil::mettre_en_page() {
     } else {
       boutons = {{texte_maj("ouvert_recent"), SourceCompe::compe_recentes, "compe_recentes"}};
     }
-    boutons.push_back({"Competitions\\", SourceCompe::compe_du_repertoire, "compe_du_repertoire"});
+    boutons.push_back({"Competitions/", SourceCompe::compe_du_repertoire, "compe_du_repertoire"});
     const SourceCompe choisie =
         source_ != SourceCompe::aucune ? source_ : (mode_diapo() ? SourceCompe::client_serveur : SourceCompe::compe_recentes);
     double x = RETRAIT;

@@ -282,6 +282,8 @@ void TFicheAppli::creer_menus() {
   Documentation1 = &Aide1->ajouter("Documentation1", "");
   Documentation1->sur_clic = [] { valdore::Documentation1Click(); };
 
+  creer_menus_prevus();
+
   // The developer menu, shown in development mode.
   Dvpt1 = &MainMenu1.ajouter("Dvpt1", "Dvpt");
   Dvpt1->fixer_visible(false);
@@ -332,6 +334,115 @@ void TFicheAppli::creer_menus() {
     if (ok && !cle.empty()) information("texte de la cle " + cle + " :\r" + texte_brut(cle));
   };
   fixer_menu_principal(&MainMenu1);
+}
+
+namespace {
+
+// A part of the program still to come: the user is told so.
+void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
+
+}  // namespace
+
+void TFicheAppli::creer_menus_prevus() {
+  // An item of a subsystem still to come, captioned from the text key.
+  auto a_venir = [this](ElementMenu* menu, const char* nom, const std::string& cle) -> ElementMenu& {
+    ElementMenu& e = menu->ajouter(nom, cle);
+    e.sur_clic = [] { partie_a_venir(); };
+    items_prevus.push_back({&e, cle});
+    return e;
+  };
+  // A help item: its section of the help file.
+  auto aide_item = [this](const char* nom, const std::string& cle, std::string section) {
+    ElementMenu& e = Aide1->ajouter(nom, cle);
+    e.sur_clic = [section] { aide(section); };
+    items_prevus.push_back({&e, cle});
+  };
+  // Mode: the international federation's mode.
+  ChangerModeFIE1 = &a_venir(Mode1, "ChangerModeFIE1", "passerModeFIE");
+  // Network.
+  a_venir(Communication1, "Configuration", "configuration");
+  a_venir(Communication1, "Matchesencours1", "reception_aux");
+  SessioncodeforValdoreSwitch1 = &Communication1->ajouter("SessioncodeforValdoreSwitch1", "Session code for ValdoreSwitch");
+  items_prevus.push_back({SessioncodeforValdoreSwitch1, ""});
+  SessioncodeforValdoreSwitch1->sur_clic = [this] {
+    std::string code = code_session_switch, vide;
+    bool ok = false;
+    lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
+    if (!ok) return;
+    code_session_switch = code;
+    init_captions();
+  };
+  Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };
+  for (auto [nom, legende] : {std::pair{"ChercherAppliLancees1", "ChercherAppliLancees"},
+                              std::pair{"EnvoyerASKIPCONFIG1", "Envoyer ASKIPCONFIG"}}) {
+    ElementMenu& e = Communication1->ajouter(nom, legende);
+    e.sur_clic = [] { partie_a_venir(); };
+    items_prevus.push_back({&e, ""});
+  }
+  // Tables: the table windows of the open competition.
+  Tables1->sur_clic = [this] { Tables1Click(); };
+  a_venir(Tables1, "TablesDansFenetre1", "tables_dans_fenetre");
+  // Documents.
+  for (auto [nom, cle] : {std::pair{"DocuDT1", "DT"}, {"MenuActivitesArbi", "activiteArbitres"},
+                          {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
+                          {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
+                          {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
+                          {"MenuAppelsArbi", "appels_video"}})
+    a_venir(Documents1, nom, cle);
+  // HTML.
+  for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
+                          {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},
+                          {"activitesArbitres1", "activiteArbitres"}, {"HTMLFaireDocument1", "faire_document"},
+                          {"HTMLFaireFichier1", "faire_fichier"}, {"HTMLLangueDoc1", "use_langue_doc"},
+                          {"HTMLNation1", "nation"}, {"HTMLDrapeau1", "drapeau"}, {"HTMLClub1", "club"},
+                          {"HTMLLigue1", "ligue"}, {"HTMLRegion1", "region"}, {"HTMLTitre1", "titre"}})
+    a_venir(HTML1, nom, cle);
+  // Web.
+  for (auto [nom, cle] : {std::pair{"parametresFTP1", "parametresFTP"}, {"FairelesTireursWeb1", "PublierlesTireurs"},
+                          {"PublierEquipes1", "PublierlesEquipes"}, {"FairelaFormuleWeb1", "PublierlaFormule"},
+                          {"FaireleclassementgnralWeb1", "PublierClasGene"},
+                          {"Fairelesactivitsdesarbitres1", "PublierActiviteArbi"}})
+    a_venir(MenuWeb, nom, cle);
+  // ORIS.
+  for (auto [nom, legende] : {std::pair{"ORISFencingFinalStanding1", "ORIS Fencing Final Standing"},
+                              std::pair{"Automaticsendingofresult1", "Automatic sending of result: NO"}}) {
+    ElementMenu& e = MenuORIS->ajouter(nom, legende);
+    e.sur_clic = [] { partie_a_venir(); };
+    items_prevus.push_back({&e, ""});
+  }
+  // Help: the sections of the help file, the program's web pages still to come.
+  Aide1->ajouter_separateur("SepAide1");
+  aide_item("DiapoValdore1", "", "##aide_diapovaldore_comp");
+  aide_item("fichier3", "fichier", "##aide_valdore_fichiers");
+  aide_item("AideSauvegarde1", "sauvegarde", "##aide_sauvegardes");
+  aide_item("mode1", "mode_vld", "##aide_mode");
+  aide_item("Reseau1", "reseau", "##aide_reseau");
+  aide_item("Parametres1", "parametres", "##aide_parametres");
+  aide_item("DT2", "DT", "##aide_dt");
+  aide_item("Historique2", "historiqueActions", "##aide_historique");
+  aide_item("Extraction2", "Extraction", "##aide_extraction");
+  aide_item("Documents2", "document", "##aide_document_valdore");
+  aide_item("HTML2", "HTML", "##aide_html");
+  aide_item("XML2", "XML", "##aide_valdore_xml");
+  aide_item("Web2", "web", "##aide_web");
+  Aide1->ajouter_separateur("SepAide2");
+  for (auto [nom, cle] : {std::pair{"Apropos1", "apropos"}, {"demonstrations", "demonstrations"},
+                          {"SitewebdValdore1", "SitewebdValdore"}})
+    a_venir(Aide1, nom, cle);
+}
+
+void TFicheAppli::Tables1Click() {
+  // The first item stays; the others are the open tables, by caption.
+  while (Tables1->nombre() > 1) Tables1->retirer(Tables1->element(Tables1->nombre() - 1));
+  int n = 0;
+  std::string lettres = LETTRES_EXCLUES;
+  for (TFicheEntites* t : tables_ouvertes()) {
+    if (!t) continue;
+    const std::string legende = t->legende().substr(0, t->legende().find(" - "));
+    if (legende.empty()) continue;
+    ElementMenu& e = Tables1->ajouter("Table" + std::to_string(++n), ajouter_raccourci(legende, lettres));
+    e.sur_clic = [this, &e] { showTable(e); };
+  }
 }
 
 Onglet* TFicheAppli::ajouter_onglet(const std::string& suffixe, const std::string& donnee) {
@@ -472,6 +583,25 @@ void TFicheAppli::init_captions() {
   contexte1->fixer_legende(texte_menu("aide_contextes", la));
   tables1->fixer_legende(texte_menu("aide_tableaux", la));
   Documentation1->fixer_legende(texte_menu("documentation", la));
+
+  // The items of the menus whose subsystems are still to come, and the other help items:
+  // unique accelerators within each menu.
+  std::map<const ElementMenu*, std::string> lettres_menus;
+  lettres_menus[Aide1] = la;
+  for (const ItemMenuPrevu& i : items_prevus) {
+    const ElementMenu* menu = i.element->parent();
+    if (!lettres_menus.count(menu)) lettres_menus[menu] = LETTRES_EXCLUES;
+    std::string& l = lettres_menus[menu];
+    std::string t;
+    if (i.cle.empty()) t = ajouter_raccourci(i.element->legende_sans_accelerateur(), l);
+    else if (i.cle == "tireur" || i.cle == "equipe" || i.cle == "ligue" || i.cle == "nation" || i.cle == "club" ||
+             i.cle == "formule")
+      t = ajouter_raccourci(capitale(texte_pluriel(i.cle)), l);
+    else t = texte_menu(i.cle, l);
+    i.element->fixer_legende(t);
+  }
+  ChangerModeFIE1->fixer_legende(
+      ajouter_raccourci(texte_maj(mode_FIE() ? "quitterModeFIE" : "passerModeFIE"), lettres_menus[Mode1]));
 
   // Visibility by station.
   const bool aux_ou_diapo = mode_auxiliaire() || mode_diapo_;
@@ -708,7 +838,7 @@ void TFicheAppli::Quitter1Click() {
 // ---- FenetreApplication ----
 
 void TFicheAppli::fixer_titres(const std::string& legende, const std::string& titre_application) {
-  fixer_legende(legende);
+  fixer_legende(code_session_switch.empty() ? legende : legende + " Switch: " + code_session_switch);
 }
 
 void TFicheAppli::appliquer_etat_menus(const EtatMenus& e) {
