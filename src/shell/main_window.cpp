@@ -344,41 +344,39 @@ void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
 }  // namespace
 
 void TFicheAppli::creer_menus_prevus() {
-  // An item of a subsystem still to come, captioned from the text key.
-  auto a_venir = [this](ElementMenu* menu, const char* nom, const std::string& cle) -> ElementMenu& {
-    ElementMenu& e = menu->ajouter(nom, cle);
-    e.sur_clic = [] { partie_a_venir(); };
+  // An item captioned from its text key (or with a fixed caption when there is no key).
+  auto item = [this](ElementMenu* menu, const char* nom, const std::string& cle, const char* legende,
+                     std::function<void()> action) -> ElementMenu& {
+    ElementMenu& e = menu->ajouter(nom, cle.empty() ? legende : cle.c_str());
+    e.sur_clic = std::move(action);
     items_prevus.push_back({&e, cle});
     return e;
   };
-  // A help item: its section of the help file.
-  auto aide_item = [this](const char* nom, const std::string& cle, std::string section) {
-    ElementMenu& e = Aide1->ajouter(nom, cle);
-    e.sur_clic = [section] { aide(section); };
-    items_prevus.push_back({&e, cle});
+  // An item of a subsystem still to come.
+  auto a_venir = [item](ElementMenu* menu, const char* nom, const std::string& cle,
+                        const char* legende = "") -> ElementMenu& {
+    return item(menu, nom, cle, legende, [] { partie_a_venir(); });
   };
+  // A help item: its section of the help file.
+  auto aide_item = [this, item](const char* nom, const std::string& cle, const std::string& section,
+                                const char* legende = "") { item(Aide1, nom, cle, legende, [section] { aide(section); }); };
   // Mode: the international federation's mode.
   ChangerModeFIE1 = &a_venir(Mode1, "ChangerModeFIE1", "passerModeFIE");
   // Network.
   a_venir(Communication1, "Configuration", "configuration");
   a_venir(Communication1, "Matchesencours1", "reception_aux");
-  SessioncodeforValdoreSwitch1 = &Communication1->ajouter("SessioncodeforValdoreSwitch1", "Session code for ValdoreSwitch");
-  items_prevus.push_back({SessioncodeforValdoreSwitch1, ""});
-  SessioncodeforValdoreSwitch1->sur_clic = [this] {
-    std::string code = code_session_switch, vide;
-    bool ok = false;
-    lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
-    if (!ok) return;
-    code_session_switch = code;
-    init_captions();
-  };
+  SessioncodeforValdoreSwitch1 =
+      &item(Communication1, "SessioncodeforValdoreSwitch1", "", "Session code for ValdoreSwitch", [this] {
+        std::string code = code_session_switch, vide;
+        bool ok = false;
+        lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
+        if (!ok) return;
+        code_session_switch = code;
+        init_captions();
+      });
   Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };
-  for (auto [nom, legende] : {std::pair{"ChercherAppliLancees1", "ChercherAppliLancees"},
-                              std::pair{"EnvoyerASKIPCONFIG1", "Envoyer ASKIPCONFIG"}}) {
-    ElementMenu& e = Communication1->ajouter(nom, legende);
-    e.sur_clic = [] { partie_a_venir(); };
-    items_prevus.push_back({&e, ""});
-  }
+  a_venir(Communication1, "ChercherAppliLancees1", "", "ChercherAppliLancees");
+  a_venir(Communication1, "EnvoyerASKIPCONFIG1", "", "Envoyer ASKIPCONFIG");
   // Tables: the table windows of the open competition.
   Tables1->sur_clic = [this] { Tables1Click(); };
   a_venir(Tables1, "TablesDansFenetre1", "tables_dans_fenetre");
@@ -404,15 +402,11 @@ void TFicheAppli::creer_menus_prevus() {
                           {"Fairelesactivitsdesarbitres1", "PublierActiviteArbi"}})
     a_venir(MenuWeb, nom, cle);
   // ORIS.
-  for (auto [nom, legende] : {std::pair{"ORISFencingFinalStanding1", "ORIS Fencing Final Standing"},
-                              std::pair{"Automaticsendingofresult1", "Automatic sending of result: NO"}}) {
-    ElementMenu& e = MenuORIS->ajouter(nom, legende);
-    e.sur_clic = [] { partie_a_venir(); };
-    items_prevus.push_back({&e, ""});
-  }
+  a_venir(MenuORIS, "ORISFencingFinalStanding1", "", "ORIS Fencing Final Standing");
+  a_venir(MenuORIS, "Automaticsendingofresult1", "", "Automatic sending of result: NO");
   // Help: the sections of the help file, the program's web pages still to come.
   Aide1->ajouter_separateur("SepAide1");
-  aide_item("DiapoValdore1", "", "##aide_diapovaldore_comp");
+  aide_item("DiapoValdore1", "", "##aide_diapovaldore_comp", "DiapoValdore");
   aide_item("fichier3", "fichier", "##aide_valdore_fichiers");
   aide_item("AideSauvegarde1", "sauvegarde", "##aide_sauvegardes");
   aide_item("mode1", "mode_vld", "##aide_mode");
@@ -627,8 +621,8 @@ void TFicheAppli::afficher_panneau_reseau() {
   const bool principal = !mode_auxiliaire() && !mode_diapo_;
   PanelReseau.fixer_visible(principal || ouvertDuReseau());
   if (principal && !ouvertDuReseau()) {
-    LabelReseau1.fixer_legende("  SERVER");
-    LabelReseau2.fixer_legende("AS SERVER");
+    LabelReseau1.fixer_legende("  " + texte("etiquette_serveur"));
+    LabelReseau2.fixer_legende(texte("etiquette_comme_serveur"));
   } else {
     LabelReseau1.fixer_legende("  CLIENT");
     LabelReseau2.fixer_legende(ouvert_client_udp() ? "    UDP" : "INTERNET");
@@ -972,6 +966,9 @@ void TFicheAppli::maj_onglets() {
   selectionner_onglet(*accueil, true);
   PanelOngletsResize();
   page_.afficher_accueil();
+  // The tabs follow an opening or a closing: so does the banner, which names the competition
+  // open now (or none).
+  maj_badeau();
 }
 
 void TFicheAppli::selectionner_onglet(Onglet& o, bool montrer) {
