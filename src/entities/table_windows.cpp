@@ -639,7 +639,11 @@ void lier_commandes(CommandesTable& c) {
     t.afficher_tout();
     t.combien();
   };
-  c.BtnFermer.sur_clic = [&t] { t.cacher(); };
+  // Detached, the window closes; docked, the class goes back to the main window's tabs.
+  c.BtnFermer.sur_clic = [&t] {
+    if (contenu_dans_page(t) && pages_principales().cacher_onglet) pages_principales().cacher_onglet(t.classe_table);
+    else t.cacher();
+  };
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
@@ -661,13 +665,19 @@ void lier_commandes(CommandesTable& c) {
   c.element("tousabsents1")->sur_clic = [&t] { TousAbsents1Click(t); };
   c.element("prsentpardfaut1")->sur_clic = [&t] { prsentpardfaut1Click(t); };
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
-  c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
-  c.element("DocAModele")->sur_clic = [&t] { DocAModeleClick(t); };
-  c.element("MenuSelonCeModele")->sur_clic = [&t] { MenuSelonCeModeleClick(t); };
+  // The printed lists need the documents subsystem: until it is there they say so.
+  const std::pair<const char*, void (*)(TFicheEntites&)> documents[] = {
+      {"DocumentADefinir", DocumentADefinirClick}, {"DocAModele", DocAModeleClick},
+      {"MenuSelonCeModele", MenuSelonCeModeleClick}, {"imprimerpass", imprimerpassClick}};
+  for (const auto& [nom, action] : documents)
+    c.element(nom)->sur_clic = [&t, a = action] {
+      if (services_documents().disponible()) a(t);
+      else information(texte("partie_pas_encore_disponible"));
+    };
   const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
       {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
       {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
-      {"effacerpass1", effacerpass1Click},         {"imprimerpass", imprimerpassClick},
+      {"effacerpass1", effacerpass1Click},
       {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
       {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
   for (const auto& [nom, action] : passwords)

@@ -479,6 +479,9 @@ void TFicheAppli::installer_pages_tables() {
     else
       marquer_onglet(*o, true);
   };
+  p.cacher_onglet = [this](Symbole* classe) {
+    if (Onglet* o = classe ? onglet(classe->nom) : nullptr) selectionner_onglet(*o, false);
+  };
   p.etiquettes_etat = [this](const std::string& premier, const std::string& second) {
     consoles_.StatusLabel0.fixer_legende(premier);
     consoles_.StatusLabel1.fixer_legende(second);

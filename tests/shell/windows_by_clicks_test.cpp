@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,9 +15,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <set>
 
 #include "base/texts.h"
@@ -30,6 +34,7 @@
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_printer.h"
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "platform/form.h"
@@ -68,6 +73,244 @@ void cliquer_en(QWidget* w, QPoint p) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
   QApplication::processEvents();
 }
+
+
+// ---------------------------------------------------------------------------------------
+// Every control of the windows, clicked
+
+// What a person sees: the dialogs shown so far, the windows on screen, the main window's
+// picture and caption.
+struct Vue {
+  size_t dialogues = 0;
+  std::string coches;   // the check marks of every menu
+  std::string donnees;  // the rows of every open table
+  std::string fichiers; // what the competitions folder holds (a backup written)
+  std::set<QWidget*> fenetres;
+  QImage image;
+  QString titre;
+};
+
+// The controls tried, and those that did nothing.
+struct Releve {
+  std::vector<std::string> essayes;
+  std::vector<std::string> inertes;
+};
+
+class Cliqueur {
+ public:
+  Cliqueur(TFicheAppli& f, FenetreQt& fen, DialoguesEnregistres& d) : f_(f), fen_(fen), d_(d) {}
+  Releve releve;
+
+  Vue vue() {
+    QApplication::processEvents();
+    Vue v;
+    v.dialogues = d_.montres().size() + dialogues_affiches().size();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !qobject_cast<QMenu*>(w)) v.fenetres.insert(w);
+    fen_.synchroniser();
+    v.image = fen_.grab().toImage();
+    v.titre = fen_.windowTitle();
+    coches_de(f_.MainMenu1, v.coches);
+    std::error_code ec;
+    if (!dossier_competitions_.empty())
+      for (auto it = fs::recursive_directory_iterator(dossier_competitions_, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec))
+        v.fichiers += it->path().string() + "\n";
+    for (TFicheEntites* t : tables_ouvertes()) {
+      if (!t) continue;
+      if (CommandesTable* c = commandes_de(*t))
+        for (Menu* m : {&c->PopupMenuFichier, &c->PopupMenuEdition, &c->PopupMenuReserve, &c->PopupMenuEquipe,
+                        &c->PopupMenuOrdre, &c->PopupMenuPointage, &c->PopupMenuDocument, &c->PopupMenuPasswd})
+          coches_de(*m, v.coches);
+      for (int r = 1; r < t->nb_lignes(); ++r) texte_alo_coupe(t->entite(r), v.donnees);
+    }
+    return v;
+  }
+  static void coches_de(const ElementMenu& m, std::string& r) {
+    for (const auto& e : m.elements()) {
+      r += e->coche() ? '1' : '0';
+      coches_de(*e, r);
+    }
+  }
+
+  // Whether something changed for the user between the two views (a pop-up open counts).
+  static bool effet(const Vue& avant, const Vue& apres, bool popup) {
+    return popup || apres.dialogues > avant.dialogues || apres.fenetres != avant.fenetres ||
+           apres.image != avant.image || apres.titre != avant.titre || apres.coches != avant.coches ||
+           apres.donnees != avant.donnees || apres.fichiers != avant.fichiers;
+  }
+
+  // A control with no effect fails, unless the state of the test's competition leaves it
+  // nothing to change (said with the control in the list).
+  void noter(const std::string& nom, bool effet) {
+    std::string raison;
+    if (!effet) {
+      const std::string dernier = nom.substr(nom.find_last_of("/>") + 1);
+      auto r = sans_rien_a_changer_.find(dernier);
+      if (r != sans_rien_a_changer_.end()) raison = r->second;
+      else if (table_vide_) raison = "empty table";
+    }
+    releve.essayes.push_back(nom + (effet ? "" : " (nothing to change: " + raison + ")"));
+    if (!effet && raison.empty()) releve.inertes.push_back(nom);
+  }
+  std::map<std::string, std::string> sans_rien_a_changer_;
+  bool table_vide_ = false;
+  std::string dossier_competitions_;
+
+  // Closes the pop-ups and the windows the click opened, back to the main window.
+  void ranger(const Vue& avant) {
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || avant.fenetres.count(w) || qobject_cast<QMenu*>(w)) continue;
+      auto* fq = dynamic_cast<FenetreQt*>(w);
+      Fiche* fiche = fq ? fq->fiche() : nullptr;
+      if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee) DetacherRattacher(*t);
+      else if (fiche) fiche->cacher();
+      else w->hide();
+    }
+    QApplication::processEvents();
+  }
+
+  // Clicks an action of a visible menu (a sub-menu opens, an item is chosen).
+  static void cliquer_action(QMenu* q, QAction* a) {
+    QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+    QApplication::processEvents();
+  }
+
+  // The visible, enabled actions of a menu on screen.
+  static std::vector<QAction*> actions_de(QMenu* q) {
+    std::vector<QAction*> r;
+    for (QAction* a : q->actions())
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) r.push_back(a);
+    return r;
+  }
+
+  // Every item of a pop-up menu that `ouvrir` pops up, by a click each (a sub-menu's items
+  // too); `chemin` names the control that opened it.
+  void essayer_popup(const std::string& chemin, const std::function<void()>& ouvrir, int profondeur = 0,
+                     const std::vector<int>& sous = {}) {
+    auto ouvrir_jusqua = [&]() -> QMenu* {
+      ouvrir();
+      QMenu* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      for (int i : sous) {
+        if (!q) return nullptr;
+        std::vector<QAction*> a = actions_de(q);
+        if (i >= static_cast<int>(a.size())) return nullptr;
+        cliquer_action(q, a[static_cast<size_t>(i)]);
+        q = a[static_cast<size_t>(i)]->menu();
+        if (q && !q->isVisible()) q->popup(QCursor::pos());
+      }
+      return q;
+    };
+    const Vue base = vue();
+    QMenu* q = ouvrir_jusqua();
+    if (!q) return;
+    const size_t n = actions_de(q).size();
+    ranger(base);
+    for (size_t i = 0; i < n; ++i) {
+      const Vue avant = vue();
+      q = ouvrir_jusqua();
+      if (!q) break;
+      std::vector<QAction*> a = actions_de(q);
+      if (i >= a.size()) break;
+      const std::string nom = chemin + ">" + a[i]->objectName().toStdString();
+      if (exclus_.count(a[i]->objectName().toStdString())) {
+        ranger(avant);
+        continue;
+      }
+      QMenu* sous_menu = a[i]->menu();
+      cliquer_action(q, a[i]);
+      const bool popup = sous_menu && sous_menu->isVisible();
+      noter(nom, effet(avant, vue(), popup) || sous_menu);
+      ranger(avant);
+      if (sous_menu && profondeur < 2) {
+        std::vector<int> s2 = sous;
+        s2.push_back(static_cast<int>(i));
+        essayer_popup(nom, ouvrir, profondeur + 1, s2);
+      }
+    }
+  }
+
+  // A button of the main window: clicked; the pop-up it opens gets its items tried.
+  void essayer_bouton(const std::string& chemin, Bouton& b) {
+    fen_.synchroniser();
+    auto* w = qobject_cast<QPushButton*>(fen_.widget_de(b));
+    if (!w || !w->isVisible() || !w->isEnabled()) return;
+    const std::string nom = chemin + "/" + b.nom();
+    if (exclus_.count(b.nom())) return;
+    const Vue avant = vue();
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    const bool popup = QApplication::activePopupWidget() != nullptr;
+    noter(nom, effet(avant, vue(), popup));
+    ranger(avant);
+    if (popup)
+      essayer_popup(nom, [this, &b] {
+        fen_.synchroniser();
+        if (auto* w2 = qobject_cast<QPushButton*>(fen_.widget_de(b))) QTest::mouseClick(w2, Qt::LeftButton);
+        QApplication::processEvents();
+      });
+  }
+
+  // The buttons shown in a panel, depth first.
+  static void boutons_dans(Conteneur& c, std::vector<Bouton*>& r) {
+    for (Controle* e : c.enfants()) {
+      if (!e->visible()) continue;
+      if (auto* b = dynamic_cast<Bouton*>(e)) r.push_back(b);
+      if (auto* k = dynamic_cast<Conteneur*>(e)) boutons_dans(*k, r);
+    }
+  }
+
+  // A right click on a grid: its menu pops up; each item tried.
+  void essayer_clic_droit(const std::string& chemin, GrilleTexte& g) {
+    auto ouvrir = [this, &g] {
+      fen_.synchroniser();
+      auto* v = qobject_cast<QTableView*>(fen_.widget_de(g));
+      if (!v) return;
+      const QPoint p(30, 30);
+      QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->viewport()->mapToGlobal(p));
+      QApplication::sendEvent(v->viewport(), &e);
+      QApplication::processEvents();
+    };
+    const Vue avant = vue();
+    ouvrir();
+    const bool popup = QApplication::activePopupWidget() != nullptr;
+    noter(chemin + "/" + g.nom() + "(clic droit)", popup);
+    ranger(avant);
+    if (popup) essayer_popup(chemin + "/" + g.nom() + "(clic droit)", ouvrir);
+  }
+
+  // Every item of the main menu, opened from the bar by clicks.
+  void essayer_menu_principal() {
+    QMenuBar* barre = fen_.menuBar();
+    for (const auto& haut : f_.MainMenu1.elements()) {
+      if (!haut->visible() || !haut->actif()) continue;
+      QAction* a = fen_.action_de(*haut);
+      if (!a || !a->isVisible()) continue;
+      ElementMenu* h = haut.get();
+      auto ouvrir = [this, barre, h] {
+        QAction* a2 = fen_.action_de(*h);
+        if (!a2) return;
+        QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(a2).center());
+        QApplication::processEvents();
+      };
+      const Vue avant = vue();
+      ouvrir();
+      const bool popup = QApplication::activePopupWidget() != nullptr;
+      noter("menu " + h->nom(), popup);
+      ranger(avant);
+      if (popup) essayer_popup("menu " + h->nom(), ouvrir);
+    }
+  }
+
+  std::set<std::string> exclus_;
+
+ private:
+  TFicheAppli& f_;
+  FenetreQt& fen_;
+  DialoguesEnregistres& d_;
+};
 
 class Fenetres : public ::testing::Test {
  protected:
@@ -179,6 +422,70 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   EXPECT_FALSE(essai::capturer(fen, "journey_second_competition").empty());
   // Nothing was written beside the resources.
   EXPECT_FALSE(fs::exists(std::string(VALDORE_RESOURCES_DIR) + "/competitions"));
+}
+
+
+TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  init_appli(f, dossiers_, demarrage_);
+  f.fixer_taille(1200, 760);
+  f.montrer();
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ASSERT_TRUE(competition_ouverte());
+
+  Cliqueur c(f, fen, dialogues_);
+  // Ending the program or closing the competition would leave nothing to click: they are
+  // tried by the journey. The developer's items are not shown to a user.
+  c.exclus_ = {"Quitter1", "Fermer1", "FermerRouvrir1", "Nouvellecomptition1"};
+  c.dossier_competitions_ = dossiers_.competitions;
+  // What the test competition gives nothing to do.
+  c.sans_rien_a_changer_ = {{"BtnActualiser", "the rows shown again are the same"},
+                            {"btnpresent", "the current row is present already"},
+                            {"Vider1", "the reserve is empty"},
+                            {"LicenceFIELicence1", "no licence to copy"},
+                            {"LicenceLicenceFIE1", "no licence to copy"},
+                            {"Calculerlesnomscourtsmanquant1", "no short name is missing"},
+                            {"RepriseCopie", "no permanent copy"},
+                            {"CreerRepSVG", "the backup folder is there already"}};
+  c.essayer_menu_principal();
+  // Each tab shown, then its page's buttons, pop-ups and right clicks.
+  for (const auto& o : f.onglets()) {
+    if (!TFicheAppli::onglet_montre(*o)) continue;
+    fen.synchroniser();
+    const Vue avant = c.vue();
+    cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
+    c.ranger(avant);
+    if (f.donnee_courante() != o->donnee) continue;
+    c.table_vide_ = false;
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
+    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
+    std::vector<Bouton*> boutons;
+    Cliqueur::boutons_dans(o->page, boutons);
+    // Detaching the table last: the page is left empty by it.
+    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
+    for (Bouton* b : boutons) {
+      // Back on this tab after each (a button may go elsewhere).
+      if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+      c.essayer_bouton("onglet " + o->donnee, *b);
+    }
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
+  }
+  EXPECT_FALSE(essai::capturer(fen, "every_control_end").empty());
+  std::string liste;
+  for (const std::string& e : c.releve.essayes) liste += "  " + e + "\n";
+  std::cout << c.releve.essayes.size() << " controls tried:\n" << liste;
+  EXPECT_GT(c.releve.essayes.size(), 100u);
+  std::string inertes;
+  for (const std::string& e : c.releve.inertes) inertes += "  " + e + "\n";
+  EXPECT_TRUE(c.releve.inertes.empty()) << "controls that do nothing:\n" << inertes;
 }
 
 }  // namespace
