@@ -228,6 +228,29 @@ void TFicheAppli::creer_menus() {
   Nouvellecomptition1 = &Fichier1->ajouter("Nouvellecomptition1", "");
   Nouvellecomptition1->sur_clic = [] { NouvellecomptitionClick(); };
   Nouvellecomptition1->fixer_visible(!mode_diapo_);
+  langue1 = &Fichier1->ajouter("langue1", "Language - Langue");
+  LanguePrincipale1 = &langue1->ajouter("LanguePrincipale1", "Langue principale - Main language");
+  LanguePrincipale1->sur_clic = [this] { choisir_langue_menu(1); };
+  LangueImprime1 = &langue1->ajouter("LangueImprime1", "Langue pour documents - Language for documents");
+  LangueImprime1->sur_clic = [this] { choisir_langue_menu(3); };
+  ExplicationExplanations1 = &langue1->ajouter("ExplicationExplanations1", "Explanations - Explications");
+  ExplicationExplanations1->sur_clic = [] {
+    information(
+        "A language chosen for documents can be used in the document window by its Language button and, "
+        "except on a display station, also for HTML files through the HTML menu's item that uses the report "
+        "language.\r\rUne langue choisie pour les documents peut \xEAtre employ\xE9" "e dans la fen\xEAtre des "
+        "documents par son bouton Langue et, sauf sur un poste d'affichage, aussi pour les fichiers HTML par "
+        "l'article du menu HTML qui emploie la langue des documents.");
+  };
+  langue1->sur_clic = [this] {
+    auto nom_langue = [](const std::string& fichier) {
+      for (const FichierLangue& l : fichiers_langues(dossier_textes_ressources(), false))
+        if (l.fichier == fichier) return capitale(l.nom);
+      return std::string();
+    };
+    LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(nom_de(option_texte("textes_valdore"))));
+    LangueImprime1->fixer_legende("Language for reports = " + nom_langue(nom_de(option_texte("textes_valdore_document"))));
+  };
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");
@@ -425,6 +448,36 @@ void TFicheAppli::creer_menus_prevus() {
     a_venir(Aide1, nom, cle);
 }
 
+void TFicheAppli::choisir_langue_menu(int sorte) {
+  const SorteTextes s = sorte == 1 ? SorteTextes::principale : sorte == 2 ? SorteTextes::secondaire : SorteTextes::documents;
+  std::string code, fichier;
+  if (!choisir_langue(dossier_textes_ressources(), false, s, code, fichier)) return;
+  if (sorte == 1) {
+    fixer_option_texte("Langue", code);
+    fixer_option_texte("textes_valdore", fichier);
+  } else if (sorte == 2) {
+    fixer_option_texte("textes_valdore_arriere", fichier);
+  } else {
+    fixer_option_texte("LangueDocument", code);
+    fixer_option_texte("textes_valdore_document", fichier);
+    return;
+  }
+  preparer_fenetres();
+  enregistrer_options();
+  ecrire_langues_opt();
+  // Every window follows: the main window, the table windows, the help window.
+  init_captions();
+  for (TFicheEntites* t : tables_ouvertes())
+    if (t)
+      if (CommandesTable* c = commandes_de(*t)) {
+        traduire_commandes(*c);
+        majgenre(*t);
+      }
+  traduire_menu_aide();
+  if (donnee_courante_ == "accueil") page_.afficher_accueil();
+  information(texte("tousLesTextes") + (sorte == 2 ? "\r" + texte("siPasTous") : std::string()));
+}
+
 void TFicheAppli::Tables1Click() {
   // The first item stays; the others are the open tables, by caption.
   while (Tables1->nombre() > 1) Tables1->retirer(Tables1->element(Tables1->nombre() - 1));
@@ -559,6 +612,7 @@ void TFicheAppli::init_captions() {
   // Quit: the text, then the product title up to its first "(".
   std::string lettres_fichier = LETTRES_EXCLUES;
   Nouvellecomptition1->fixer_legende(texte_menu("nouvelle_competition", lettres_fichier));
+  langue1->fixer_legende(ajouter_raccourci("Language - Langue", lettres_fichier));
   Quitter1->fixer_legende(
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
   legendes_commandes_fichier(*this);

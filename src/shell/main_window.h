@@ -202,6 +202,13 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // File menu: the competition folder's commands insert their own items (shell/file_commands).
   ElementMenu* Nouvellecomptition1 = nullptr;  // new competition
   ElementMenu* Quitter1 = nullptr;
+  // The language items of the file menu: the main language, the language for documents and
+  // the explanation.
+  ElementMenu *langue1 = nullptr, *LanguePrincipale1 = nullptr, *LangueImprime1 = nullptr,
+              *ExplicationExplanations1 = nullptr;
+  // Chooses the main language (1), the fallback texts (2) or the documents' language (3);
+  // for 1 and 2 the whole program's captions follow.
+  void choisir_langue_menu(int sorte);
   // Help menu: the general help, contexts, tables and the whole help file as a document.
   ElementMenu *general1 = nullptr, *contexte1 = nullptr, *tables1 = nullptr, *Documentation1 = nullptr;
   // Items whose subsystem is still to come (documents, referees and pistes, network, web):
