@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -31,6 +33,7 @@
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
+#include "entities/entry_form.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -486,6 +489,203 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   std::string inertes;
   for (const std::string& e : c.releve.inertes) inertes += "  " + e + "\n";
   EXPECT_TRUE(c.releve.inertes.empty()) << "controls that do nothing:\n" << inertes;
+}
+
+// ---------------------------------------------------------------------------------------
+// The journey of a new user
+
+// The user in front of the program's modal dialogs: each modal form is shown in its window
+// and the next gesture of the script acts on its widgets by clicks and keys; the file
+// dialogs take the next file of the script. Everything shown is noted.
+class Utilisateur : public ServiceDialogues {
+ public:
+  using Geste = std::function<void(Fiche&, FenetreQt&)>;
+  std::deque<Geste> gestes;
+  std::deque<std::string> fichiers;
+  std::vector<std::string> journal;
+  int captures = 0;
+
+  int montrer_fiche(Fiche& f) override {
+    FenetreQt w(f);
+    f.montrer();
+    w.synchroniser();
+    QApplication::processEvents();
+    std::string note = f.nom();
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty())
+      for (const std::string& l : dialogues_affiches().back().lignes) note += " | " + l;
+    journal.push_back(note);
+    essai::capturer(w, "journey_dialog_" + std::to_string(++captures));
+    if (gestes.empty()) {
+      journal.push_back("  (no gesture: cancelled)");
+      f.cacher();
+      return resultats::annuler;
+    }
+    Geste g = std::move(gestes.front());
+    gestes.pop_front();
+    g(f, w);
+    QApplication::processEvents();
+    const int r = f.resultat_modal();
+    f.cacher();
+    return r == resultats::aucun ? resultats::annuler : r;
+  }
+  BoutonDialogue message(const DemandeMessage& d) override {
+    journal.push_back("message " + d.texte);
+    return d.defaut;
+  }
+  std::optional<std::string> saisir(const DemandeSaisie&) override { return std::nullopt; }
+  std::optional<int> choisir(const DemandeChoix&) override { return std::nullopt; }
+  std::optional<std::string> fichier(const DemandeFichier& d) override {
+    journal.push_back("file dialog " + d.titre);
+    if (fichiers.empty()) return std::nullopt;
+    std::string r = fichiers.front();
+    fichiers.pop_front();
+    return r;
+  }
+};
+
+// Gestures: a click on a button of the form; the n-th radio item (from 1) then OK; keys
+// typed into an edit box.
+Utilisateur::Geste cliquer(const std::string& bouton) {
+  return [bouton](Fiche& f, FenetreQt& w) {
+    Controle* c = f.trouver(bouton);
+    ASSERT_NE(c, nullptr) << bouton << " on " << f.nom();
+    auto* b = qobject_cast<QPushButton*>(w.widget_de(*c));
+    ASSERT_NE(b, nullptr) << bouton;
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+}
+Utilisateur::Geste choisir_puis_ok(int numero) {
+  return [numero](Fiche& f, FenetreQt& w) {
+    auto* d = dynamic_cast<TFicheDialogue*>(&f);
+    ASSERT_NE(d, nullptr);
+    QWidget* groupe = w.widget_de(d->RadioGroupChoix);
+    ASSERT_NE(groupe, nullptr);
+    QList<QRadioButton*> boutons = groupe->findChildren<QRadioButton*>();
+    ASSERT_GE(boutons.size(), numero);
+    QTest::mouseClick(boutons[numero - 1], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    cliquer("btnOk")(f, w);
+  };
+}
+// Keys typed into the entry form's fields (by field name), then a click on the button.
+Utilisateur::Geste saisir_puis(std::vector<std::pair<std::string, std::string>> champs, const std::string& bouton) {
+  return [champs, bouton](Fiche& f, FenetreQt& w) {
+    auto* s = dynamic_cast<TFicheSaisie*>(&f);
+    ASSERT_NE(s, nullptr) << f.nom();
+    for (const auto& [nom, texte] : champs) {
+      Controle* c = nullptr;
+      for (const TFicheSaisie::Champ& l : s->lignes)
+        if (l.nom && l.nom->nom == nom) c = l.controle.get();
+      ASSERT_NE(c, nullptr) << nom;
+      QWidget* e = w.widget_de(*c);
+      ASSERT_NE(e, nullptr) << nom;
+      QTest::mouseClick(e, Qt::LeftButton);
+      QTest::keyClicks(e, QString::fromLatin1(texte.c_str()));
+      if (auto* z = dynamic_cast<ZoneSaisie*>(c)) std::cout << nom << " typed: [" << z->saisie() << "]\n";
+      QTest::keyClick(e, Qt::Key_Tab);
+    }
+    cliquer(bouton)(f, w);
+  };
+}
+
+TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
+  Utilisateur u;
+  installer_dialogues(&u);
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  init_appli(f, dossiers_, demarrage_);
+  f.fixer_taille(1200, 760);
+  f.montrer();
+  fen.synchroniser();
+  EXPECT_FALSE(essai::capturer(fen, "journey_1_first_start").empty());
+  QMenuBar* barre = fen.menuBar();
+  // Opens a top-level menu from the bar and chooses the item, by clicks.
+  auto menu = [&](ElementMenu& haut, std::vector<ElementMenu*> chemin) {
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(haut)).center());
+    QApplication::processEvents();
+    for (ElementMenu* e : chemin) {
+      auto* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(q, nullptr) << e->nom();
+      QAction* a = fen.action_de(*e);
+      ASSERT_NE(a, nullptr) << e->nom();
+      QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+      QApplication::processEvents();
+    }
+  };
+
+  // A competition from the federation's entry list.
+  u.gestes = {choisir_puis_ok(3), cliquer("btnfermer"), cliquer("btnNON"), cliquer("btnOk"), cliquer("btnOUI"),
+              cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
+  u.fichiers = {std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"};
+  menu(*f.Fichier1, {f.Nouvellecomptition1});
+  for (const std::string& l : u.journal) std::cout << l << "\n";
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_EQ(dossier_de(repertoire_competition()), dossiers_.competitions);
+  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_FALSE(essai::capturer(fen, "journey_2_created").empty());
+  u.journal.clear();
+  // One club of each name, with its league.
+  {
+    std::map<std::string, int> clubs;
+    for (int r = 1; r < nb_entites(StrToSym("club")) + 1; ++r) {
+      TFicheEntites* t = fiche_table(StrToSym("club"));
+      ASSERT_NE(t, nullptr);
+      if (r >= t->nb_lignes()) break;
+      ++clubs[get_prop_texte(t->entite(r), StrToSym("nom"))];
+    }
+    for (const auto& [nom, n] : clubs) EXPECT_EQ(n, 1) << nom;
+  }
+
+  // The fencers' tab; the FFF ranking list through the reserve's menu.
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "tireur");
+  TFicheEntites* tireurs = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(tireurs, nullptr);
+  CommandesTable* c = commandes_de(*tireurs);
+  ASSERT_NE(c, nullptr);
+  auto bouton = [&](Bouton& b) {
+    fen.synchroniser();
+    auto* w = qobject_cast<QPushButton*>(fen.widget_de(b));
+    ASSERT_NE(w, nullptr) << b.nom();
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  auto choisir_popup = [&](const char* nom) {
+    auto* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(q, nullptr) << nom;
+    for (QAction* a : q->actions())
+      if (a->objectName() == nom) {
+        QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no item " << nom;
+  };
+  u.gestes = {cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
+  u.fichiers = {std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF"};
+  bouton(c->BtnReserve);
+  EXPECT_FALSE(essai::capturer(*QApplication::activePopupWidget(), "journey_3_reserve_menu").empty());
+  choisir_popup("Charger1");
+  for (const std::string& l : u.journal) std::cout << l << "\n";
+  EXPECT_NE(tireurs->liste_reserve, nullptr);
+  EXPECT_FALSE(essai::capturer(fen, "journey_4_ranking_loaded").empty());
+  u.journal.clear();
+
+  // A fencer with a club typed in the entry form.
+  const int avant = tireurs->nb_lignes();
+  u.gestes = {saisir_puis({{"nom", "NOUVELLE"}, {"prenom", "Anne"}, {"club1", "CLUB DU JOURNAL"}}, "btnfermer"),
+              cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
+  bouton(c->BtnSaisir);
+  for (const std::string& l : u.journal) std::cout << l << "\n";
+  EXPECT_EQ(tireurs->nb_lignes(), avant + 1);
+  Alo* nouvelle = nullptr;
+  for (int r = 1; r < tireurs->nb_lignes(); ++r)
+    if (get_prop_texte(tireurs->entite(r), StrToSym("nom")) == "NOUVELLE") nouvelle = tireurs->entite(r);
+  ASSERT_NE(nouvelle, nullptr);
+  Alo* club = get_prop(nouvelle, StrToSym("club1"));
+  EXPECT_TRUE(club != nullptr) << "the typed club was thrown away";
+  EXPECT_FALSE(essai::capturer(fen, "journey_5_fencer_added").empty());
+  u.journal.clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/error_hook.h"
@@ -20,6 +21,12 @@ namespace {
 // The pop-up menus that a window of the binding holds, and how many windows hold each.
 std::unordered_map<const Menu*, int>& popups_tenus() {
   static std::unordered_map<const Menu*, int> m;
+  return m;
+}
+// The bindings alive: a handler may end (through a nested event loop) the binding whose
+// action called it.
+std::unordered_set<const MenuQt*>& menus_vivants() {
+  static std::unordered_set<const MenuQt*> m;
   return m;
 }
 // The pop-up QMenus of every binding, by menu (the last one made).
@@ -120,7 +127,7 @@ class LienMenu : public Observateur {
       sous_menu_->setObjectName(vers_qstring(e_->nom()));
       action_ = sous_menu_->menuAction();
       QObject::connect(sous_menu_, &QMenu::aboutToShow, &registre_.contexte_, [reg, e] {
-        if (reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
+        if (menus_vivants().count(reg) && reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
       });
     } else {
       action_ = new QAction(conteneur_);
@@ -128,6 +135,7 @@ class LienMenu : public Observateur {
         if (!reg->lien(e)) return;
         proteger(e->nom(), [e] { e->cliquer(); });
         // Qt toggles a checkable action by itself: the item's own state decides.
+        if (!menus_vivants().count(reg)) return;
         if (LienMenu* l = reg->lien(e)) l->appliquer();
       });
     }
@@ -146,10 +154,12 @@ class LienMenu : public Observateur {
 };
 
 MenuQt::MenuQt(Menu& racine, QMenuBar* barre) {
+  menus_vivants().insert(this);
   racine_ = std::make_unique<LienMenu>(*this, racine, barre, true);
 }
 
 MenuQt::MenuQt(Menu& racine, QWidget* parent) {
+  menus_vivants().insert(this);
   popup_ = new QMenu(parent);
   popup_->setObjectName(vers_qstring(racine.nom()));
   racine_ = std::make_unique<LienMenu>(*this, racine, popup_.data(), true);
@@ -159,6 +169,7 @@ MenuQt::MenuQt(Menu& racine, QWidget* parent) {
 }
 
 MenuQt::~MenuQt() {
+  menus_vivants().erase(this);
   racine_.reset();
   if (tenu_) {
     auto it = popups_tenus().find(tenu_);
