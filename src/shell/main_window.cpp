@@ -474,6 +474,8 @@ void TFicheAppli::choisir_langue_menu(int sorte) {
         majgenre(*t);
       }
   traduire_menu_aide();
+  // The counts of the status line were written in the former language.
+  for (Etiquette* l : {&consoles_.StatusLabel0, &consoles_.StatusLabel1, &consoles_.StatusLabel2}) l->fixer_legende("");
   if (donnee_courante_ == "accueil") page_.afficher_accueil();
   information(texte("tousLesTextes") + (sorte == 2 ? "\r" + texte("siPasTous") : std::string()));
 }

@@ -34,6 +34,8 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/entry_form.h"
+#include "entities/row_operations.h"
+#include "entities/search_dialog.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -533,7 +535,18 @@ class Utilisateur : public ServiceDialogues {
     return d.defaut;
   }
   std::optional<std::string> saisir(const DemandeSaisie&) override { return std::nullopt; }
-  std::optional<int> choisir(const DemandeChoix&) override { return std::nullopt; }
+  // The list dialog: the item that holds the next wanted text.
+  std::deque<std::string> choix_voulus;
+  std::optional<int> choisir(const DemandeChoix& d) override {
+    journal.push_back("choice " + d.titre);
+    if (choix_voulus.empty()) return std::nullopt;
+    const std::string voulu = choix_voulus.front();
+    choix_voulus.pop_front();
+    for (size_t i = 0; i < d.elements.size(); ++i)
+      if (d.elements[i].find(voulu) != std::string::npos) return static_cast<int>(i);
+    journal.push_back("  no item " + voulu);
+    return std::nullopt;
+  }
   std::optional<std::string> fichier(const DemandeFichier& d) override {
     journal.push_back("file dialog " + d.titre);
     if (fichiers.empty()) return std::nullopt;
@@ -580,7 +593,6 @@ Utilisateur::Geste saisir_puis(std::vector<std::pair<std::string, std::string>> 
       ASSERT_NE(e, nullptr) << nom;
       QTest::mouseClick(e, Qt::LeftButton);
       QTest::keyClicks(e, QString::fromLatin1(texte.c_str()));
-      if (auto* z = dynamic_cast<ZoneSaisie*>(c)) std::cout << nom << " typed: [" << z->saisie() << "]\n";
       QTest::keyClick(e, Qt::Key_Tab);
     }
     cliquer(bouton)(f, w);
@@ -603,13 +615,17 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   auto menu = [&](ElementMenu& haut, std::vector<ElementMenu*> chemin) {
     QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(haut)).center());
     QApplication::processEvents();
+    QMenu* q = fen.menu_de(haut);
     for (ElementMenu* e : chemin) {
-      auto* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(q, nullptr) << e->nom();
+      for (int attente = 0; attente < 20 && !q->isVisible(); ++attente) QTest::qWait(20);
+      ASSERT_TRUE(q->isVisible()) << e->nom();
       QAction* a = fen.action_de(*e);
       ASSERT_NE(a, nullptr) << e->nom();
+      QMenu* suivant = a->menu();  // the action may be gone once its handler ran
       QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
       QApplication::processEvents();
+      q = suivant;
     }
   };
 
@@ -684,8 +700,92 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   ASSERT_NE(nouvelle, nullptr);
   Alo* club = get_prop(nouvelle, StrToSym("club1"));
   EXPECT_TRUE(club != nullptr) << "the typed club was thrown away";
+  EXPECT_EQ(get_prop_texte(club, StrToSym("nom")), "CLUB DU JOURNAL");
+  EXPECT_GT(indice_entite(*fiche_table(StrToSym("club")), club), 0);
   EXPECT_FALSE(essai::capturer(fen, "journey_5_fencer_added").empty());
   u.journal.clear();
+
+  // Check-in: the new fencer's row chosen by a click, absent, then present again.
+  auto cliquer_ligne = [&](int ligne) {
+    fen.synchroniser();
+    auto* v = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+    ASSERT_NE(v, nullptr);
+    const QModelIndex i = v->model()->index(ligne - 1, 0);
+    v->scrollTo(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(i).center());
+    QApplication::processEvents();
+  };
+  cliquer_ligne(indice_entite(*tireurs, nouvelle));
+  ASSERT_EQ(tireurs->entite(tireurs->StringGrid1.ligne()), nouvelle);
+  bouton(c->btnabsent);
+  EXPECT_EQ(get_prop(nouvelle, StrToSym("presence")), StrToSym("absent"));
+  bouton(c->btnpresent);
+  EXPECT_EQ(get_prop(nouvelle, StrToSym("presence")), StrToSym("present"));
+
+  // Sorted by name; then searched for by the edit menu.
+  bouton(c->BtnOrdreAlpha);
+  for (int r = 2; r < tireurs->nb_lignes(); ++r)
+    EXPECT_LE(get_prop_texte(tireurs->entite(r - 1), StrToSym("nom")), get_prop_texte(tireurs->entite(r), StrToSym("nom")));
+  u.gestes = {[](Fiche& fiche, FenetreQt& w) {
+    auto* d = dynamic_cast<TchercheEnt*>(&fiche);
+    ASSERT_NE(d, nullptr) << fiche.nom();
+    QWidget* e = w.widget_de(d->Edit1);
+    ASSERT_NE(e, nullptr);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClicks(e, "NOUVEL");
+    QApplication::processEvents();
+    essai::capturer(w, "journey_6_search");
+    cliquer("ButtonOK")(fiche, w);
+  }};
+  cliquer_ligne(1);
+  bouton(c->BtnEdition);
+  choisir_popup("chercher1");
+  EXPECT_EQ(tireurs->entite(tireurs->StringGrid1.ligne()), nouvelle);
+  EXPECT_FALSE(essai::capturer(fen, "journey_7_found").empty());
+
+  // Closed from the file menu, opened again from the recent list: the banner names it.
+  const std::string dossier = repertoire_competition();
+  u.gestes = {cliquer("btnOk"), cliquer("btnOk")};
+  menu(*f.Fichier1, {f.MainMenu1.trouver("Fermer1")});
+  ASSERT_FALSE(competition_ouverte());
+  EXPECT_EQ(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos);
+  fen.synchroniser();
+  const int n = entree_de(f.page_accueil(), dossier + "/competition.vdw") >= 0
+                    ? entree_de(f.page_accueil(), dossier + "/competition.vdw")
+                    : entree_de(f.page_accueil(), dossier);
+  ASSERT_GE(n, 0) << "not in the recent list";
+  u.gestes = {cliquer("btnOk"), cliquer("btnOk")};
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", n));
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_FALSE(essai::capturer(fen, "journey_8_reopened").empty());
+
+  // English, then French again, from the file menu's language item.
+  auto choisir_langue = [&](const std::string& nom) {
+    u.gestes = {[nom](Fiche& fiche, FenetreQt& w) {
+                  QRadioButton* choisi = nullptr;
+                  for (QRadioButton* r : w.findChildren<QRadioButton*>())
+                    if (r->text().contains(QString::fromStdString(nom))) choisi = r;
+                  ASSERT_NE(choisi, nullptr) << nom;
+                  QTest::mouseClick(choisi, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+                  cliquer("btnOk")(fiche, w);
+                },
+                cliquer("btnOk")};
+    menu(*f.Fichier1, {f.langue1, f.LanguePrincipale1});
+  };
+  tireurs = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(tireurs, nullptr);
+  c = commandes_de(*tireurs);
+  ASSERT_NE(c, nullptr);
+  choisir_langue("English");
+  EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "File");
+  EXPECT_EQ(c->BtnReserve.legende().rfind("Reserve", 0), 0u) << c->BtnReserve.legende();
+  EXPECT_EQ(f.consoles().StatusLabel0.legende().find("tireurs"), std::string::npos);
+  EXPECT_FALSE(essai::capturer(fen, "journey_9_english").empty());
+  choisir_langue("Fran");
+  EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "Fichier");
+  EXPECT_FALSE(essai::capturer(fen, "journey_10_french_again").empty());
+  for (const std::string& l : u.journal) std::cout << l << "\n";
 }
 
 }  // namespace
