@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -742,6 +744,22 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   choisir_popup("chercher1");
   EXPECT_EQ(tireurs->entite(tireurs->StringGrid1.ligne()), nouvelle);
   EXPECT_FALSE(essai::capturer(fen, "journey_7_found").empty());
+
+  // Every column title shows whole; a width set by dragging the header reaches the grid.
+  fen.synchroniser();
+  auto* vue = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+  ASSERT_NE(vue, nullptr);
+  QHeaderView* entete = vue->horizontalHeader();
+  QFont gras = entete->font();
+  gras.setBold(true);
+  const QFontMetrics mesure(gras);
+  for (int i = 0; i < entete->count(); ++i) {
+    const QString titre = vue->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_GE(entete->sectionSize(i), mesure.horizontalAdvance(titre) + 8) << titre.toStdString() << " is clipped";
+  }
+  entete->resizeSection(1, 173);  // what a drag of the header's edge does
+  QApplication::processEvents();
+  EXPECT_EQ(tireurs->StringGrid1.largeur_colonne(1), 173);
 
   // Closed from the file menu, opened again from the recent list: the banner names it.
   const std::string dossier = repertoire_competition();

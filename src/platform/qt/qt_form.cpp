@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -621,6 +623,7 @@ class LienGrille : public LienControle {
         break;
       case Aspect::cellule:
         modele_->cellule_changee(ch.colonne, ch.ligne);
+        if (ch.ligne == 0) appliquer_largeurs();  // a title: its width on screen
         break;
       case Aspect::largeurs:
         appliquer_largeurs();
@@ -659,7 +662,18 @@ class LienGrille : public LienControle {
     vue_->verticalHeader()->setMinimumSectionSize(1);
     vue_->horizontalHeader()->setFixedHeight(g_->hauteur_ligne());
     if (dc) vue_->verticalHeader()->setFixedWidth(g_->largeur_colonne(0));
-    for (int c = dc; c < g_->nb_colonnes(); ++c) vue_->setColumnWidth(c - dc, g_->largeur_colonne(c));
+    // A title shows whole on screen: its section is at least as wide as the title in the
+    // header's font, bold as the current column's title shows (the grid keeps its own width).
+    QFont gras = vue_->horizontalHeader()->font();
+    gras.setBold(true);
+    const QFontMetrics mesure(gras);
+    const int marges = 2 * vue_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 10;
+    for (int c = dc; c < g_->nb_colonnes(); ++c) {
+      int l = g_->largeur_colonne(c);
+      if (modele_->decalage_lignes() > 0 && l > 0)
+        l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
+      vue_->setColumnWidth(c - dc, l);
+    }
   }
 
   void appliquer_selection() {
