@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
+#include "platform/code_page.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -124,7 +125,10 @@ void PanneauConsoles::vider_console_attente() {
   if (pause_) return;
   const std::vector<std::string> lignes = prendre_console_attente();
   if (lignes.empty()) return;
-  for (const std::string& l : lignes) ConsoleGen.ajouter(l);
+  // Some lines come in UTF-8 (texts of the system, literals of some sources): shown in the
+  // code page like the others, not as two characters per accent; a line in the code page
+  // passes unchanged.
+  for (const std::string& l : lignes) ConsoleGen.ajouter(depuis_utf8(l));
   montrer();
 }
 

@@ -27,6 +27,7 @@
 #include <map>
 #include <set>
 
+#include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -804,6 +805,16 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "Fichier");
   EXPECT_FALSE(essai::capturer(fen, "journey_10_french_again").empty());
   for (const std::string& l : u.journal) std::cout << l << "\n";
+  // The console holds texts in the program's code page: no UTF-8 sequence shows as two
+  // accented characters ("compÃ©tition").
+  f.consoles().vider_console_attente();
+  ASSERT_GT(f.consoles().ConsoleGen.nombre_lignes(), 0u);
+  for (const std::string& l : f.consoles().ConsoleGen.lignes())
+    for (size_t i = 0; i + 1 < l.size(); ++i)
+      if ((static_cast<unsigned char>(l[i]) & 0xE0) == 0xC0 && (static_cast<unsigned char>(l[i + 1]) & 0xC0) == 0x80) {
+        ADD_FAILURE() << "UTF-8 in the console: " << l;
+        break;
+      }
 }
 
 }  // namespace
