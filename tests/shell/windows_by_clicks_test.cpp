@@ -433,6 +433,26 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
 }
 
 
+TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  // The display station finds the same folders as the manager.
+  const DossiersAppli d = dossiers_par_defaut();
+  EXPECT_EQ(d.competitions, dossiers_.competitions);
+  const ResultatDemarrage r = demarrer_programme(true, d);
+  {
+    TFicheAppli f(true);
+    FenetreQt fen(f);
+    init_appli(f, d, r);
+    f.montrer();
+    PageAccueil& p = f.page_accueil();
+    p.choisir_source(SourceCompe::compe_du_repertoire);
+    p.afficher_accueil();
+    EXPECT_GE(entree_de(p, a), 0) << "the manager's competition is not listed";
+    EXPECT_FALSE(essai::capturer(fen, "diapovaldore_lists_the_managers_competition").empty());
+  }
+  fixer_modes_application(false, false, false);
+}
+
 TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
