@@ -777,6 +777,14 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   for (int i = 0; i < entete->count(); ++i) {
     const QString titre = vue->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_GE(entete->sectionSize(i), mesure.horizontalAdvance(titre) + 8) << titre.toStdString() << " is clipped";
+    // The values of the first rows too, unless the column is already wide.
+    const QFontMetrics mesure_valeurs(vue->font());
+    for (int r = 0; r < 20 && r < vue->model()->rowCount(); ++r) {
+      const QString v = vue->model()->data(vue->model()->index(r, i), Qt::DisplayRole).toString();
+      if (entete->sectionSize(i) < 220)
+        EXPECT_GE(entete->sectionSize(i), mesure_valeurs.horizontalAdvance(v) + 6)
+            << v.toStdString() << " of " << titre.toStdString() << " is clipped";
+    }
   }
   entete->resizeSection(1, 173);  // what a drag of the header's edge does
   QApplication::processEvents();

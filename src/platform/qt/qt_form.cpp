@@ -565,6 +565,10 @@ class LienMemo : public LienControle {
   QPointer<QPlainTextEdit> edit_;
 };
 
+// The rows whose values widen a column on screen, the margin of a value and the widest a
+// value makes a column.
+constexpr int LIGNES_MESUREES = 100, MARGE_VALEUR = 10, LARGEUR_VALEUR_MAX = 220;
+
 class LienGrille : public LienControle {
  public:
   LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
@@ -620,6 +624,7 @@ class LienGrille : public LienControle {
         break;
       case Aspect::contenu:
         modele_->contenu_change();
+        appliquer_largeurs();  // the values shown whole
         break;
       case Aspect::cellule:
         modele_->cellule_changee(ch.colonne, ch.ligne);
@@ -668,10 +673,21 @@ class LienGrille : public LienControle {
     gras.setBold(true);
     const QFontMetrics mesure(gras);
     const int marges = 2 * vue_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 10;
+    // So do the values of the first rows, up to a width that keeps the grid readable.
+    const QFontMetrics mesure_valeurs(vue_->font());
+    const int dl = modele_->decalage_lignes();
+    const int fin = std::min(g_->nb_lignes(), dl + LIGNES_MESUREES);
     for (int c = dc; c < g_->nb_colonnes(); ++c) {
       int l = g_->largeur_colonne(c);
-      if (modele_->decalage_lignes() > 0 && l > 0)
-        l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
+      if (l <= 0) {
+        vue_->setColumnWidth(c - dc, l);
+        continue;
+      }
+      if (dl > 0) l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
+      int valeurs = 0;
+      for (int r = dl; r < fin; ++r)
+        valeurs = std::max(valeurs, mesure_valeurs.horizontalAdvance(vers_qstring(g_->cellule(c, r))) + MARGE_VALEUR);
+      l = std::max(l, std::min(valeurs, std::max(l, LARGEUR_VALEUR_MAX)));
       vue_->setColumnWidth(c - dc, l);
     }
   }
