@@ -42,7 +42,7 @@ const std::string TABLE_CODAGES =
     "%177|windows-1255|Hebrew encoding"
     "%178|windows-1256|Arabic encoding"
     "%186|windows-1257|Baltic encoding"
-    "%222|windows-1258|Thai encoding"
+    "%163|windows-1258|Vietnamese encoding"
     "%";
 
 }  // namespace

@@ -25,6 +25,9 @@ TFicheSelectApp::TFicheSelectApp() : Fiche("TFicheSelectApp") {
   Fairefichierlog1 = &Action1->ajouter("Fairefichierlog1", "Faire fichier log");
   Fairefichierlog1->fixer_visible(false);
   Fairefichierlog1->sur_clic = [this] { fichier_log = !fichier_log; };
+  Action1->ajouter_separateur("N4");
+  Quitter1 = &Action1->ajouter("Quitter1", "Quit");
+  Quitter1->sur_clic = [this] { fermer(); };
   fixer_menu_principal(&MainMenu1);
   Action1Click();
 }

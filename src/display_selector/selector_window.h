@@ -34,6 +34,7 @@ class TFicheSelectApp : public Fiche {
   ElementMenu* Automaticupdate60s = nullptr;
   ElementMenu* Ports1 = nullptr;
   ElementMenu* Fairefichierlog1 = nullptr;
+  ElementMenu* Quitter1 = nullptr;  // closes the window, and so ends the program
 
  private:
   // Opening the menu: the check marks of the options and the searched ports.

@@ -117,6 +117,19 @@ void ContexteImport::noter(Alo* classe, const std::string& cle, Alo* objet) {
   index_[classe][cle] = objet;
 }
 
+Alo* ContexteImport::club_sans_ligue(const std::string& club, const std::string& nation, Alo* ligue) {
+  const Syms& x = s();
+  for (Alo* l = reserve_de(x.club); l; l = cdr(l)) {
+    Alo* o = car(l);
+    if (maj(AloToTexte(get_prop(o, x.nom))) != club || maj(AloToTexte(get_prop(o, x.nation1))) != nation) continue;
+    const bool sans = AloToTexte(get_prop(o, x.ligue1)).empty();
+    if (ligue && !sans) continue;
+    if (ligue) put_prop(o, ligue, x.ligue1);
+    return o;
+  }
+  return nullptr;
+}
+
 void ContexteImport::lire_clubs() {
   if (clubs_lus_) return;
   clubs_lus_ = true;
@@ -214,6 +227,7 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
   if (!club.empty()) {
     const std::string cle = club + '\x1f' + ligue + '\x1f' + nation;
     o_club = ctx.trouver(x.club, cle);
+    if (!o_club && (o_club = ctx.club_sans_ligue(club, nation, o_ligue))) ctx.noter(x.club, cle, o_club);
     if (!o_club) {
       o_club = ctx.nouvelle_entite(x.club);
       put_prop(o_club, StrToChaine(club), x.nom);

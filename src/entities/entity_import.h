@@ -40,6 +40,11 @@ class ContexteImport {
   // recording of a new one.
   Alo* trouver(Alo* classe, const std::string& cle);
   void noter(Alo* classe, const std::string& cle, Alo* objet);
+  // A reserve club of that name and nation that one of the two leaves without a league: any
+  // club of the name when no league is given; otherwise one without a league, which then
+  // takes the league. Nil when none, so that one club of a name is made, not one with its
+  // league and one without.
+  Alo* club_sans_ligue(const std::string& club, const std::string& nation, Alo* ligue);
   // The context club of a code / of a name (nil when none).
   Alo* club_contexte_code(const std::string& code);
   Alo* club_contexte_nom(const std::string& nom);

@@ -66,6 +66,41 @@ Alo* importer_dans_table(Alo* classe, Alo* e, int drapeau) {
 }
 
 
+// A text typed into an entity field (a club, a league, a nation) rather than chosen from a
+// list: the entity of that name in its class's table, else in the table's reserve or
+// context list (imported into the table), else a new one made in the table. False, with the
+// reason shown, when the class has no table to take it.
+bool entite_tapee(Tedit1& ed, const std::string& libelle) {
+  const std::string tape = trim_espaces(ed.saisie());
+  if (tape.empty() || tape == trim_espaces(ed.texte_initial)) return true;
+  const std::string cherche = majuscules(tape);
+  auto meme_nom = [&](Alo* e) { return e && majuscules(nom_tt(get_prop(e, sym_nom()))) == cherche; };
+  if (meme_nom(ed.valeur)) return true;
+  Alo* classe = classe_cible(ed.info_champ());
+  TFicheEntites* t = classe ? fiche_table(classe) : nullptr;
+  if (!t) {
+    Alo* args = liste2(new Chaine(libelle), new Chaine(tape));
+    attention(message("valeur_non_convertie", args));
+    liberer(args);
+    return false;
+  }
+  for (int r = 1; r < t->nb_lignes(); ++r)
+    if (meme_nom(t->entite(r))) {
+      ed.valeur = t->entite(r);
+      return true;
+    }
+  for (Alo* liste : {t->liste_reserve, t->liste_contexte})
+    for (Alo* l = liste; consp(l); l = cdr(l))
+      if (meme_nom(car(l))) {
+        ed.valeur = importer_dans_table(classe, car(l), 1);
+        return ed.valeur != nullptr;
+      }
+  Alo* e = nouvel_objet(classe);
+  put_prop(e, StrToChaine(alphabet_latin() ? cherche : tape), sym_nom());
+  ed.valeur = ajouterEntite(t, e, false);
+  return ed.valeur != nullptr;
+}
+
 // Whether the entity stands in a row of its class's table.
 bool est_dans_table(Alo* e) {
   TFicheEntites* t = fiche_table(get_prop(e, sym_classe()));
@@ -423,8 +458,9 @@ void TFicheSaisie::initSaisie(Alo* e, bool nouveau, int sans_nav) {
       ed->fixer_couleur(couleurs::argent);
       ed->fixer_lecture_seule(true);
     } else if (est_champ_entite(d)) {
+      // An affiliation is chosen from its lists or typed: a typed name is found or made in
+      // its table when the record is stored (entite_tapee), never dropped.
       ed->fixer_couleur(get_prop(d, v.fille) ? couleurs::fuchsia : couleurs::aqua);
-      ed->fixer_lecture_seule(true);
     }
   }
   if (nouveau) licence_sil_faut();
@@ -476,6 +512,14 @@ bool TFicheSaisie::memorise() {
       nouvelle = entree ? cadr(entree) : nullptr;
     } else if (auto* ed = dynamic_cast<Tedit1*>(c.controle.get())) {
       if (ed->saisie_bloquee()) continue;
+      // A club (league, nation) typed rather than chosen is found or made, never dropped.
+      if (dynamic_cast<Tedit_entite*>(ed) &&
+          !entite_tapee(*ed, c.etiquette ? c.etiquette->legende() : c.nom->nom)) {
+        ed->prendre_focus();
+        controle_courant = ed;
+        for (auto& [champ, val] : valeurs) liberer(val);
+        return false;
+      }
       try {
         nouvelle = ed->resultat();
       } catch (const std::exception&) {

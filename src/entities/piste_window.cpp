@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "entities/entity_table.h"
 #include "entities/table_windows.h"
@@ -10,6 +11,16 @@
 #include "services/referee_services.h"
 
 namespace valdore {
+
+namespace {
+// A command of the piste window: the referees and pistes subsystem's, or the word that it is
+// still to come.
+void commande_piste(const std::string& nom) {
+  if (services_arbitres().disponible()) services_arbitres().commande_piste(nom);
+  else information(texte("partie_pas_encore_disponible"));
+}
+}  // namespace
+
 
 namespace {
 
@@ -85,11 +96,11 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   for (Bouton* b :
        {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
     const std::string nom = b->nom();
-    b->sur_clic = [nom] { services_arbitres().commande_piste(nom); };
+    b->sur_clic = [nom] { commande_piste(nom); };
   }
   for (const auto& e : PopupMenuPistes.elements()) {
     const std::string nom = e->nom();
-    e->sur_clic = [nom] { services_arbitres().commande_piste(nom); };
+    e->sur_clic = [nom] { commande_piste(nom); };
   }
   TimerEntites.sur_minuterie = [] { services_arbitres().tic_pistes(); };
 }

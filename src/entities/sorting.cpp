@@ -167,7 +167,7 @@ void BtnOrdreClick(TFicheEntites& t) {
       }
     m->fixer_coche(t.cle_ordre == sym(e.cle));
   }
-  c->PopupMenuOrdre.montrer(t.gauche() + c->PanelEntiteSTD.droite() + 50, t.haut() + c->BtnOrdre.haut());
+  c->PopupMenuOrdre.montrer_a_la_souris(t.gauche() + c->PanelEntiteSTD.droite() + 50, t.haut() + c->BtnOrdre.haut());
 }
 
 void alphaClick(TFicheEntites& t) {

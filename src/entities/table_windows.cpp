@@ -241,7 +241,8 @@ Menu* menu_nomme(CommandesTable& c, const std::string& nom) {
 }
 
 void popup_a(CommandesTable& c, Menu& m, Bouton& b) {
-  m.montrer(c.table.gauche() + b.droite(), c.table.haut() + b.haut());
+  // Under the mouse that pressed the button, wherever the table shows (docked or not).
+  m.montrer_a_la_souris(c.table.gauche() + b.droite(), c.table.haut() + b.haut());
 }
 
 std::vector<Bouton*> boutons_standard(CommandesTable& c) {
@@ -640,10 +641,16 @@ void lier_commandes(CommandesTable& c) {
     t.afficher_tout();
     t.combien();
   };
-  c.BtnFermer.sur_clic = [&t] { t.cacher(); };
+  // Detached, the window closes; docked, the class goes back to the main window's tabs.
+  c.BtnFermer.sur_clic = [&t] {
+    if (contenu_dans_page(t) && pages_principales().cacher_onglet) pages_principales().cacher_onglet(t.classe_table);
+    else t.cacher();
+  };
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
+  // A right click on the rows opens the edit menu.
+  t.StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
   // Columns dragged to another place or widened by the user are kept by the class.
   t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
   t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
@@ -660,13 +667,19 @@ void lier_commandes(CommandesTable& c) {
   c.element("tousabsents1")->sur_clic = [&t] { TousAbsents1Click(t); };
   c.element("prsentpardfaut1")->sur_clic = [&t] { prsentpardfaut1Click(t); };
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
-  c.element("DocumentADefinir")->sur_clic = [&t] { DocumentADefinirClick(t); };
-  c.element("DocAModele")->sur_clic = [&t] { DocAModeleClick(t); };
-  c.element("MenuSelonCeModele")->sur_clic = [&t] { MenuSelonCeModeleClick(t); };
+  // The printed lists need the documents subsystem: until it is there they say so.
+  const std::pair<const char*, void (*)(TFicheEntites&)> documents[] = {
+      {"DocumentADefinir", DocumentADefinirClick}, {"DocAModele", DocAModeleClick},
+      {"MenuSelonCeModele", MenuSelonCeModeleClick}, {"imprimerpass", imprimerpassClick}};
+  for (const auto& [nom, action] : documents)
+    c.element(nom)->sur_clic = [&t, a = action] {
+      if (services_documents().disponible()) a(t);
+      else information(texte("partie_pas_encore_disponible"));
+    };
   const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
       {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
       {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
-      {"effacerpass1", effacerpass1Click},         {"imprimerpass", imprimerpassClick},
+      {"effacerpass1", effacerpass1Click},
       {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
       {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
   for (const auto& [nom, action] : passwords)

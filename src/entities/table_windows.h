@@ -121,6 +121,8 @@ CommandesTable* commandes_de(TFicheEntites& t);
 struct PagesPrincipales {
   std::function<Panneau*(Symbole* classe)> page;
   std::function<void(Symbole* classe, bool selectionner)> montrer_onglet;
+  // The class's tab hidden, the home page shown (a docked table closed by its button).
+  std::function<void(Symbole* classe)> cacher_onglet;
   std::function<void(const std::string& premier, const std::string& second)> etiquettes_etat;
   std::function<void(int& gauche, int& haut, int& largeur, int& hauteur)> limites;
   std::function<void(const std::string& libelle)> libelle_tireurs;

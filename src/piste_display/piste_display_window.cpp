@@ -40,8 +40,9 @@ void TFicheEcranPiste::Initialiser() {
 }
 
 void TFicheEcranPiste::TitreFenetre() {
+  // Without a reception port the caption says so rather than showing a port that is not one.
   std::string t = titre_programme() + " - " + nom_ordinateur() + " - IP: " + texte_adresses_locales() +
-                  " Port: " + (port_udp < 0 ? std::string("NIL") : std::to_string(port_udp));
+                  (port_udp < 0 ? std::string(" - no reception port") : " Port: " + std::to_string(port_udp));
   if (!code_session.empty()) t += " - Switch: " + code_session;
   fixer_legende(t);
 }
@@ -50,7 +51,7 @@ void TFicheEcranPiste::BtnMenuClick() {
   int x = BtnMenu.gauche() + gauche() + 6;
   int y = BtnMenu.haut() + haut() + BtnMenu.hauteur() + 32;
   if (bordure() == Bordure::aucune) y -= 27;
-  PopupMenu1.montrer(x, y);
+  PopupMenu1.montrer_a_la_souris(x, y);
 }
 
 void TFicheEcranPiste::dessiner_ecran(Canevas& c) {

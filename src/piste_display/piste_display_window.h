@@ -23,8 +23,8 @@ class TFicheEcranPiste : public Fiche {
 
   // Start-up of the window: the caption, then the captions of the controls.
   void Initialiser();
-  // The caption: program title, computer name, local addresses, reception port ("NIL" when
-  // none) and the display selector's session code when one is set.
+  // The caption: program title, computer name, local addresses, reception port (or "no
+  // reception port") and the display selector's session code when one is set.
   void TitreFenetre();
 
   int port_udp = -1;

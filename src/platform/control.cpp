@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/menu.h"
 
 namespace valdore {
+
+bool Controle::clic_droit() {
+  if (!menu_popup_ || !actif_ || !visible_) return false;
+  menu_popup_->montrer_a_la_souris();
+  return true;
+}
 
 Controle::Controle(std::string nom) : nom_(std::move(nom)) { police_.taille = 9; }
 

@@ -19,6 +19,7 @@ namespace valdore {
 
 class Conteneur;
 class Fiche;
+class Menu;
 
 enum class Alignement : uint8_t { aucun, haut, bas, gauche, droite, client };
 
@@ -65,6 +66,14 @@ class Controle : public Observable {
   const Police& police() const { return police_; }
   void fixer_police(const Police& p);
 
+  // The pop-up menu that a right click on the control opens where the mouse is (nullptr for
+  // none; not owned).
+  Menu* menu_popup() const { return menu_popup_; }
+  void fixer_menu_popup(Menu* m) { menu_popup_ = m; }
+  // The user's right click (the binding calls it): shows the pop-up menu; false when the
+  // control has none.
+  bool clic_droit();
+
  protected:
   // Called after the size changed (containers lay out their children again).
   virtual void apres_redimension() {}
@@ -82,6 +91,7 @@ class Controle : public Observable {
   std::string indice_;
   Couleur couleur_ = COULEUR_DEFAUT;
   Police police_;
+  Menu* menu_popup_ = nullptr;
 };
 
 class Conteneur : public Controle {

@@ -38,6 +38,21 @@ void Fiche::fixer_bordure(Bordure b) {
   signaler(Aspect::apparence);
 }
 
+namespace {
+ServiceFenetres*& service_installe() {
+  static ServiceFenetres* s = nullptr;
+  return s;
+}
+}  // namespace
+
+void installer_service_fenetres(ServiceFenetres* s) { service_installe() = s; }
+ServiceFenetres* service_fenetres() { return service_installe(); }
+
+void Fiche::montrer() {
+  fixer_visible(true);
+  if (ServiceFenetres* s = service_installe()) s->fiche_montree(*this);
+}
+
 bool Fiche::fermer() {
   if (sur_fermeture_demandee && !sur_fermeture_demandee()) return false;
   // The binding closes its window while it is still shown (closing a hidden window would not

@@ -44,7 +44,8 @@ class Fiche : public Conteneur {
   bool centree() const { return centree_; }
   void fixer_centree(bool c) { centree_ = c; }
 
-  void montrer() { fixer_visible(true); }
+  // Shows the form (the window service makes its window on screen when it has none).
+  void montrer();
   // Brings the shown window in front of the others (a dialog hidden behind another window).
   void amener_devant();
   int demandes_premier_plan() const { return premier_plan_; }
@@ -91,5 +92,17 @@ class Fiche : public Conteneur {
   int premier_plan_ = 0;
   bool minimisee_ = false;
 };
+
+// Showing forms that are not modal: a form shown while no window of the binding holds it (a
+// table window detached from its page, the help window) gets a window of its own from the
+// installed service. Without a service, showing a form only sets its state (tests without a
+// screen). The service is not owned; nullptr removes it.
+class ServiceFenetres {
+ public:
+  virtual ~ServiceFenetres() = default;
+  virtual void fiche_montree(Fiche& f) = 0;
+};
+void installer_service_fenetres(ServiceFenetres* s);
+ServiceFenetres* service_fenetres();
 
 }  // namespace valdore

@@ -99,11 +99,27 @@ ElementMenu* ElementMenu::trouver(const std::string& nom) const {
   return nullptr;
 }
 
-void Menu::montrer(int x, int y) {
+namespace {
+ServicePopups*& service_popups() {
+  static ServicePopups* s = nullptr;
+  return s;
+}
+}  // namespace
+
+void installer_service_popups(ServicePopups* s) { service_popups() = s; }
+
+void Menu::montrer(int x, int y) { montrer_en(x, y, false); }
+
+void Menu::montrer_a_la_souris(int x, int y) { montrer_en(x, y, true); }
+
+void Menu::montrer_en(int x, int y, bool a_la_souris) {
   ++popups_;
   x_popup_ = x;
   y_popup_ = y;
+  a_la_souris_ = a_la_souris;
+  // A window holding the menu pops it up; the service shows the one no window holds.
   signaler(Changement{Aspect::popup, y, x});
+  if (ServicePopups* s = service_popups()) s->montrer(*this, x, y, a_la_souris);
 }
 
 }  // namespace valdore

@@ -70,16 +70,33 @@ class Menu : public ElementMenu {
  public:
   explicit Menu(std::string nom) : ElementMenu(std::move(nom), "") {}
 
-  // Pop-up menus: shows the menu at a point of the screen (pixels). The binding pops it up;
-  // without a screen the request is only remembered.
+  // Pop-up menus: shows the menu at a point of the screen (pixels). The binding pops it up
+  // (the window that holds it, else the pop-up service); without a screen the request is
+  // only remembered.
   void montrer(int x, int y);
+  // The same where the mouse is (a button's or a right click's menu); (x, y) is remembered
+  // and serves where there is no mouse.
+  void montrer_a_la_souris(int x = 0, int y = 0);
   int popups_demandes() const { return popups_; }
   int x_popup() const { return x_popup_; }
   int y_popup() const { return y_popup_; }
+  bool popup_a_la_souris() const { return a_la_souris_; }
 
  private:
+  void montrer_en(int x, int y, bool a_la_souris);
   int popups_ = 0;
   int x_popup_ = 0, y_popup_ = 0;
+  bool a_la_souris_ = false;
 };
+
+// Showing a pop-up menu that no window of the binding holds (the menus of a table window
+// docked into a page of the main window): the binding installs the service; nullptr removes
+// it. a_la_souris: the menu goes where the mouse is, else at (x, y).
+class ServicePopups {
+ public:
+  virtual ~ServicePopups() = default;
+  virtual void montrer(Menu& m, int x, int y, bool a_la_souris) = 0;
+};
+void installer_service_popups(ServicePopups* s);
 
 }  // namespace valdore

@@ -17,6 +17,10 @@ class ServicesArbitres {
  public:
   virtual ~ServicesArbitres() = default;
 
+  // Whether the referees and pistes subsystem is there (the do-nothing default: no); the
+  // windows tell the user that a command of a part still to come is not available yet.
+  virtual bool disponible() const { return false; }
+
   // Recomputes the referee activity table; the referees who have refereed pools or matches
   // (a new list, freed by the caller).
   virtual Alo* activite_arbitres(int sorte, int drapeau) { return nullptr; }

@@ -13,6 +13,7 @@
 #include "competition/current_competition.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/code_page.h"
 #include "platform/error_hook.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
@@ -124,7 +125,10 @@ void PanneauConsoles::vider_console_attente() {
   if (pause_) return;
   const std::vector<std::string> lignes = prendre_console_attente();
   if (lignes.empty()) return;
-  for (const std::string& l : lignes) ConsoleGen.ajouter(l);
+  // Some lines come in UTF-8 (texts of the system, literals of some sources): shown in the
+  // code page like the others, not as two characters per accent; a line in the code page
+  // passes unchanged.
+  for (const std::string& l : lignes) ConsoleGen.ajouter(depuis_utf8(l));
   montrer();
 }
 

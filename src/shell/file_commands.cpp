@@ -156,12 +156,8 @@ void installer_commandes_fichier(TFicheAppli& f) {
         noter_exception_avalee("purge des logs a la fermeture");
       }
     };
-  // The main window's own ways of opening (the home page, opening as an auxiliary station)
-  // and of closing.
-  f.ouvrir_ceci = [](const std::string& chemin, bool client_udp, bool internet) {
-    return ouvrir_ceci(chemin, client_udp, false, internet);
-  };
-  f.ouvrir_dialogue = [] { ouvrir_compe_dialogue(); };
+  // The main window opens through the competition folder's own opening (its default); its
+  // closing is the menu's command, with the command's questions.
   f.fermer_competition = [] { fermer_commande(); };
   installer_maj_menus_recents(reconstruire_recents);
   legendes_commandes_fichier(f);

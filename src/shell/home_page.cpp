@@ -641,7 +641,7 @@ void PageAccueil::mettre_en_page() {
     } else {
       boutons = {{texte_maj("ouvert_recent"), SourceCompe::compe_recentes, "compe_recentes"}};
     }
-    boutons.push_back({"Competitions\\", SourceCompe::compe_du_repertoire, "compe_du_repertoire"});
+    boutons.push_back({"Competitions/", SourceCompe::compe_du_repertoire, "compe_du_repertoire"});
     const SourceCompe choisie =
         source_ != SourceCompe::aucune ? source_ : (mode_diapo() ? SourceCompe::client_serveur : SourceCompe::compe_recentes);
     double x = RETRAIT;
@@ -864,8 +864,8 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
     preparer_popups();
     const auto [gauche, haut] = origine_fenetres ? origine_fenetres() : std::pair<int, int>(0, 0);
     const int y = haut + static_cast<int>(haut_encodage_) + 20 - defilement();
-    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer(gauche + 50, y);
-    else MenuEncodage.montrer(gauche + static_cast<int>(fin_encodage_) - 150, y);
+    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer_a_la_souris(gauche + 50, y);
+    else MenuEncodage.montrer_a_la_souris(gauche + static_cast<int>(fin_encodage_) - 150, y);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/texts_completion.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_table.h"
 #include "entities/table_windows.h"
 #include "formats/xml_reader.h"
@@ -178,6 +179,12 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
     information(texte("pas_aux_poules_equipes"));
     return false;
   };
+  // The competition folder's own opening and closing, until a caller puts its own.
+  ouvrir_ceci = [](const std::string& chemin, bool client_udp, bool internet) {
+    return valdore::ouvrir_ceci(chemin, client_udp, false, internet);
+  };
+  ouvrir_dialogue = [] { ouvrir_compe_dialogue(); };
+  fermer_competition = [] { fermer_compe(true, false, false); };
   page_.ouvrir_fichier = [this](const std::string& chemin) {
     if (ouvrir_ceci) ouvrir_ceci(chemin, false, false);
   };
@@ -221,6 +228,29 @@ void TFicheAppli::creer_menus() {
   Nouvellecomptition1 = &Fichier1->ajouter("Nouvellecomptition1", "");
   Nouvellecomptition1->sur_clic = [] { NouvellecomptitionClick(); };
   Nouvellecomptition1->fixer_visible(!mode_diapo_);
+  langue1 = &Fichier1->ajouter("langue1", "Language - Langue");
+  LanguePrincipale1 = &langue1->ajouter("LanguePrincipale1", "Langue principale - Main language");
+  LanguePrincipale1->sur_clic = [this] { choisir_langue_menu(1); };
+  LangueImprime1 = &langue1->ajouter("LangueImprime1", "Langue pour documents - Language for documents");
+  LangueImprime1->sur_clic = [this] { choisir_langue_menu(3); };
+  ExplicationExplanations1 = &langue1->ajouter("ExplicationExplanations1", "Explanations - Explications");
+  ExplicationExplanations1->sur_clic = [] {
+    information(
+        "A language chosen for documents can be used in the document window by its Language button and, "
+        "except on a display station, also for HTML files through the HTML menu's item that uses the report "
+        "language.\r\rUne langue choisie pour les documents peut \xEAtre employ\xE9" "e dans la fen\xEAtre des "
+        "documents par son bouton Langue et, sauf sur un poste d'affichage, aussi pour les fichiers HTML par "
+        "l'article du menu HTML qui emploie la langue des documents.");
+  };
+  langue1->sur_clic = [this] {
+    auto nom_langue = [](const std::string& fichier) {
+      for (const FichierLangue& l : fichiers_langues(dossier_textes_ressources(), false))
+        if (l.fichier == fichier) return capitale(l.nom);
+      return std::string();
+    };
+    LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(nom_de(option_texte("textes_valdore"))));
+    LangueImprime1->fixer_legende("Language for reports = " + nom_langue(nom_de(option_texte("textes_valdore_document"))));
+  };
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");
@@ -275,6 +305,8 @@ void TFicheAppli::creer_menus() {
   Documentation1 = &Aide1->ajouter("Documentation1", "");
   Documentation1->sur_clic = [] { valdore::Documentation1Click(); };
 
+  creer_menus_prevus();
+
   // The developer menu, shown in development mode.
   Dvpt1 = &MainMenu1.ajouter("Dvpt1", "Dvpt");
   Dvpt1->fixer_visible(false);
@@ -327,6 +359,141 @@ void TFicheAppli::creer_menus() {
   fixer_menu_principal(&MainMenu1);
 }
 
+namespace {
+
+// A part of the program still to come: the user is told so.
+void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
+
+}  // namespace
+
+void TFicheAppli::creer_menus_prevus() {
+  // An item captioned from its text key (or with a fixed caption when there is no key).
+  auto item = [this](ElementMenu* menu, const char* nom, const std::string& cle, const char* legende,
+                     std::function<void()> action) -> ElementMenu& {
+    ElementMenu& e = menu->ajouter(nom, cle.empty() ? legende : cle.c_str());
+    e.sur_clic = std::move(action);
+    items_prevus.push_back({&e, cle});
+    return e;
+  };
+  // An item of a subsystem still to come.
+  auto a_venir = [item](ElementMenu* menu, const char* nom, const std::string& cle,
+                        const char* legende = "") -> ElementMenu& {
+    return item(menu, nom, cle, legende, [] { partie_a_venir(); });
+  };
+  // A help item: its section of the help file.
+  auto aide_item = [this, item](const char* nom, const std::string& cle, const std::string& section,
+                                const char* legende = "") { item(Aide1, nom, cle, legende, [section] { aide(section); }); };
+  // Mode: the international federation's mode.
+  ChangerModeFIE1 = &a_venir(Mode1, "ChangerModeFIE1", "passerModeFIE");
+  // Network.
+  a_venir(Communication1, "Configuration", "configuration");
+  a_venir(Communication1, "Matchesencours1", "reception_aux");
+  SessioncodeforValdoreSwitch1 =
+      &item(Communication1, "SessioncodeforValdoreSwitch1", "", "Session code for ValdoreSwitch", [this] {
+        std::string code = code_session_switch, vide;
+        bool ok = false;
+        lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
+        if (!ok) return;
+        code_session_switch = code;
+        init_captions();
+      });
+  Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };
+  a_venir(Communication1, "ChercherAppliLancees1", "", "ChercherAppliLancees");
+  a_venir(Communication1, "EnvoyerASKIPCONFIG1", "", "Envoyer ASKIPCONFIG");
+  // Tables: the table windows of the open competition.
+  Tables1->sur_clic = [this] { Tables1Click(); };
+  a_venir(Tables1, "TablesDansFenetre1", "tables_dans_fenetre");
+  // Documents.
+  for (auto [nom, cle] : {std::pair{"DocuDT1", "DT"}, {"MenuActivitesArbi", "activiteArbitres"},
+                          {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
+                          {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
+                          {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
+                          {"MenuAppelsArbi", "appels_video"}})
+    a_venir(Documents1, nom, cle);
+  // HTML.
+  for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
+                          {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},
+                          {"activitesArbitres1", "activiteArbitres"}, {"HTMLFaireDocument1", "faire_document"},
+                          {"HTMLFaireFichier1", "faire_fichier"}, {"HTMLLangueDoc1", "use_langue_doc"},
+                          {"HTMLNation1", "nation"}, {"HTMLDrapeau1", "drapeau"}, {"HTMLClub1", "club"},
+                          {"HTMLLigue1", "ligue"}, {"HTMLRegion1", "region"}, {"HTMLTitre1", "titre"}})
+    a_venir(HTML1, nom, cle);
+  // Web.
+  for (auto [nom, cle] : {std::pair{"parametresFTP1", "parametresFTP"}, {"FairelesTireursWeb1", "PublierlesTireurs"},
+                          {"PublierEquipes1", "PublierlesEquipes"}, {"FairelaFormuleWeb1", "PublierlaFormule"},
+                          {"FaireleclassementgnralWeb1", "PublierClasGene"},
+                          {"Fairelesactivitsdesarbitres1", "PublierActiviteArbi"}})
+    a_venir(MenuWeb, nom, cle);
+  // ORIS.
+  a_venir(MenuORIS, "ORISFencingFinalStanding1", "", "ORIS Fencing Final Standing");
+  a_venir(MenuORIS, "Automaticsendingofresult1", "", "Automatic sending of result: NO");
+  // Help: the sections of the help file, the program's web pages still to come.
+  Aide1->ajouter_separateur("SepAide1");
+  aide_item("DiapoValdore1", "", "##aide_diapovaldore_comp", "DiapoValdore");
+  aide_item("fichier3", "fichier", "##aide_valdore_fichiers");
+  aide_item("AideSauvegarde1", "sauvegarde", "##aide_sauvegardes");
+  aide_item("mode1", "mode_vld", "##aide_mode");
+  aide_item("Reseau1", "reseau", "##aide_reseau");
+  aide_item("Parametres1", "parametres", "##aide_parametres");
+  aide_item("DT2", "DT", "##aide_dt");
+  aide_item("Historique2", "historiqueActions", "##aide_historique");
+  aide_item("Extraction2", "Extraction", "##aide_extraction");
+  aide_item("Documents2", "document", "##aide_document_valdore");
+  aide_item("HTML2", "HTML", "##aide_html");
+  aide_item("XML2", "XML", "##aide_valdore_xml");
+  aide_item("Web2", "web", "##aide_web");
+  Aide1->ajouter_separateur("SepAide2");
+  for (auto [nom, cle] : {std::pair{"Apropos1", "apropos"}, {"demonstrations", "demonstrations"},
+                          {"SitewebdValdore1", "SitewebdValdore"}})
+    a_venir(Aide1, nom, cle);
+}
+
+void TFicheAppli::choisir_langue_menu(int sorte) {
+  const SorteTextes s = sorte == 1 ? SorteTextes::principale : sorte == 2 ? SorteTextes::secondaire : SorteTextes::documents;
+  std::string code, fichier;
+  if (!choisir_langue(dossier_textes_ressources(), false, s, code, fichier)) return;
+  if (sorte == 1) {
+    fixer_option_texte("Langue", code);
+    fixer_option_texte("textes_valdore", fichier);
+  } else if (sorte == 2) {
+    fixer_option_texte("textes_valdore_arriere", fichier);
+  } else {
+    fixer_option_texte("LangueDocument", code);
+    fixer_option_texte("textes_valdore_document", fichier);
+    return;
+  }
+  preparer_fenetres();
+  enregistrer_options();
+  ecrire_langues_opt();
+  // Every window follows: the main window, the table windows, the help window.
+  init_captions();
+  for (TFicheEntites* t : tables_ouvertes())
+    if (t)
+      if (CommandesTable* c = commandes_de(*t)) {
+        traduire_commandes(*c);
+        majgenre(*t);
+      }
+  traduire_menu_aide();
+  // The counts of the status line were written in the former language.
+  for (Etiquette* l : {&consoles_.StatusLabel0, &consoles_.StatusLabel1, &consoles_.StatusLabel2}) l->fixer_legende("");
+  if (donnee_courante_ == "accueil") page_.afficher_accueil();
+  information(texte("tousLesTextes") + (sorte == 2 ? "\r" + texte("siPasTous") : std::string()));
+}
+
+void TFicheAppli::Tables1Click() {
+  // The first item stays; the others are the open tables, by caption.
+  while (Tables1->nombre() > 1) Tables1->retirer(Tables1->element(Tables1->nombre() - 1));
+  int n = 0;
+  std::string lettres = LETTRES_EXCLUES;
+  for (TFicheEntites* t : tables_ouvertes()) {
+    if (!t) continue;
+    const std::string legende = t->legende().substr(0, t->legende().find(" - "));
+    if (legende.empty()) continue;
+    ElementMenu& e = Tables1->ajouter("Table" + std::to_string(++n), ajouter_raccourci(legende, lettres));
+    e.sur_clic = [this, &e] { showTable(e); };
+  }
+}
+
 Onglet* TFicheAppli::ajouter_onglet(const std::string& suffixe, const std::string& donnee) {
   auto o = std::make_unique<Onglet>("PanOnglet" + suffixe, "PanelPage" + suffixe, donnee);
   Onglet* p = o.get();
@@ -366,6 +533,9 @@ void TFicheAppli::installer_pages_tables() {
       selectionner_onglet(*o, true);
     else
       marquer_onglet(*o, true);
+  };
+  p.cacher_onglet = [this](Symbole* classe) {
+    if (Onglet* o = classe ? onglet(classe->nom) : nullptr) selectionner_onglet(*o, false);
   };
   p.etiquettes_etat = [this](const std::string& premier, const std::string& second) {
     consoles_.StatusLabel0.fixer_legende(premier);
@@ -444,6 +614,7 @@ void TFicheAppli::init_captions() {
   // Quit: the text, then the product title up to its first "(".
   std::string lettres_fichier = LETTRES_EXCLUES;
   Nouvellecomptition1->fixer_legende(texte_menu("nouvelle_competition", lettres_fichier));
+  langue1->fixer_legende(ajouter_raccourci("Language - Langue", lettres_fichier));
   Quitter1->fixer_legende(
       ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
   legendes_commandes_fichier(*this);
@@ -465,6 +636,25 @@ void TFicheAppli::init_captions() {
   contexte1->fixer_legende(texte_menu("aide_contextes", la));
   tables1->fixer_legende(texte_menu("aide_tableaux", la));
   Documentation1->fixer_legende(texte_menu("documentation", la));
+
+  // The items of the menus whose subsystems are still to come, and the other help items:
+  // unique accelerators within each menu.
+  std::map<const ElementMenu*, std::string> lettres_menus;
+  lettres_menus[Aide1] = la;
+  for (const ItemMenuPrevu& i : items_prevus) {
+    const ElementMenu* menu = i.element->parent();
+    if (!lettres_menus.count(menu)) lettres_menus[menu] = LETTRES_EXCLUES;
+    std::string& l = lettres_menus[menu];
+    std::string t;
+    if (i.cle.empty()) t = ajouter_raccourci(i.element->legende_sans_accelerateur(), l);
+    else if (i.cle == "tireur" || i.cle == "equipe" || i.cle == "ligue" || i.cle == "nation" || i.cle == "club" ||
+             i.cle == "formule")
+      t = ajouter_raccourci(capitale(texte_pluriel(i.cle)), l);
+    else t = texte_menu(i.cle, l);
+    i.element->fixer_legende(t);
+  }
+  ChangerModeFIE1->fixer_legende(
+      ajouter_raccourci(texte_maj(mode_FIE() ? "quitterModeFIE" : "passerModeFIE"), lettres_menus[Mode1]));
 
   // Visibility by station.
   const bool aux_ou_diapo = mode_auxiliaire() || mode_diapo_;
@@ -490,8 +680,8 @@ void TFicheAppli::afficher_panneau_reseau() {
   const bool principal = !mode_auxiliaire() && !mode_diapo_;
   PanelReseau.fixer_visible(principal || ouvertDuReseau());
   if (principal && !ouvertDuReseau()) {
-    LabelReseau1.fixer_legende("  SERVER");
-    LabelReseau2.fixer_legende("AS SERVER");
+    LabelReseau1.fixer_legende("  " + texte("etiquette_serveur"));
+    LabelReseau2.fixer_legende(texte("etiquette_comme_serveur"));
   } else {
     LabelReseau1.fixer_legende("  CLIENT");
     LabelReseau2.fixer_legende(ouvert_client_udp() ? "    UDP" : "INTERNET");
@@ -701,7 +891,7 @@ void TFicheAppli::Quitter1Click() {
 // ---- FenetreApplication ----
 
 void TFicheAppli::fixer_titres(const std::string& legende, const std::string& titre_application) {
-  fixer_legende(legende);
+  fixer_legende(code_session_switch.empty() ? legende : legende + " Switch: " + code_session_switch);
 }
 
 void TFicheAppli::appliquer_etat_menus(const EtatMenus& e) {
@@ -835,6 +1025,9 @@ void TFicheAppli::maj_onglets() {
   selectionner_onglet(*accueil, true);
   PanelOngletsResize();
   page_.afficher_accueil();
+  // The tabs follow an opening or a closing: so does the banner, which names the competition
+  // open now (or none).
+  maj_badeau();
 }
 
 void TFicheAppli::selectionner_onglet(Onglet& o, bool montrer) {

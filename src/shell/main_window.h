@@ -203,8 +203,30 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // File menu: the competition folder's commands insert their own items (shell/file_commands).
   ElementMenu* Nouvellecomptition1 = nullptr;  // new competition
   ElementMenu* Quitter1 = nullptr;
+  // The language items of the file menu: the main language, the language for documents and
+  // the explanation.
+  ElementMenu *langue1 = nullptr, *LanguePrincipale1 = nullptr, *LangueImprime1 = nullptr,
+              *ExplicationExplanations1 = nullptr;
+  // Chooses the main language (1), the fallback texts (2) or the documents' language (3);
+  // for 1 and 2 the whole program's captions follow.
+  void choisir_langue_menu(int sorte);
   // Help menu: the general help, contexts, tables and the whole help file as a document.
   ElementMenu *general1 = nullptr, *contexte1 = nullptr, *tables1 = nullptr, *Documentation1 = nullptr;
+  // Items whose subsystem is still to come (documents, referees and pistes, network, web):
+  // each says so in the user's language when chosen. Their captions are set by
+  // init_captions from the texts listed with them.
+  struct ItemMenuPrevu {
+    ElementMenu* element;
+    std::string cle;  // text key of the caption ("" for a fixed caption)
+  };
+  std::vector<ItemMenuPrevu> items_prevus;
+  ElementMenu* SessioncodeforValdoreSwitch1 = nullptr;
+  // The session code for the display selector (display station), shown in the caption.
+  std::string code_session_switch;
+  ElementMenu* ChangerModeFIE1 = nullptr;
+  // The tables menu: one item per table window of the open competition (rebuilt when it
+  // opens).
+  void Tables1Click();
   // Windows menu.
   ElementMenu *MenuTireurs = nullptr, *MenuEquipes = nullptr, *MenuArbitres = nullptr, *MenuAssistants = nullptr;
   ElementMenu *MenuClubs = nullptr, *MenuLigues = nullptr, *MenuNations = nullptr, *MenuPistes = nullptr;
@@ -237,6 +259,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
 
  private:
   void creer_menus();
+  void creer_menus_prevus();
   void creer_onglets();
   void installer_taches();
   void Quitter1Click();

@@ -90,13 +90,17 @@ bool trouver_dossiers(const std::string& exe, DossiersAppli& d, bool commondata)
 
 DossiersAppli dossiers_par_defaut() {
   DossiersAppli d;
-  if (trouver_dossiers(dossier_executable(), d) && inscriptible(d.ressources1)) return d;
-  // Not an installation laid out beside the program (a build tree, a read-only system
-  // folder): the shipped resources of the build and the user's own folder.
-  if (!dossier_existe(d.ressources2)) d.base = VALDORE_RESOURCES_DIR;
-  d.application = dossier_configuration();
-  d.logs.clear();
-  completer(d, false);
+  if (!trouver_dossiers(dossier_executable(), d) || !inscriptible(d.ressources1)) {
+    // Not an installation laid out beside the program (a build tree, a read-only system
+    // folder): the shipped resources of the build and the user's own folder.
+    if (!dossier_existe(d.ressources2)) d.base = VALDORE_RESOURCES_DIR;
+    d.application = dossier_configuration();
+    d.logs.clear();
+    completer(d, false);
+  }
+  // New competitions go to this competitions folder, never beside the resources (which may
+  // be the source tree).
+  fixer_dossier_competitions(d.competitions);
   return d;
 }
 

@@ -263,7 +263,9 @@ void Documentation1Click() {
   Alo* liste = TListToListe(textes);
   Alo* demande = nouvelle_demande_document(false, "", liste, true);
   if (!demande) {
+    // No document layer yet to make the document: the user is told so.
     liberer(liste);
+    information(texte("partie_pas_encore_disponible"));
     return;
   }
   services_documents().document_new(demande);

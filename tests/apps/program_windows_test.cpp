@@ -100,7 +100,7 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   EXPECT_EQ(f.legende(), "Affichage");
   f.Initialiser();
   const std::string debut = "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
-  EXPECT_EQ(f.legende(), debut + " Port: NIL");
+  EXPECT_EQ(f.legende(), debut + " - no reception port");
   f.port_udp = 50101;
   f.code_session = "ABC";
   f.TitreFenetre();
@@ -160,6 +160,11 @@ TEST(FenetreSelecteur, CaptionAndOptionsMenu) {
   EXPECT_EQ(fen.action_de(*f.Ports1)->text(), "Ports: 50100 50101 50102 50103 50104 50105 50106 50107 50108 50109");
   EXPECT_FALSE(fen.action_de(*f.Fairefichierlog1)->isVisible());
   EXPECT_FALSE(essai::capturer(fen, "valdoreswitch_main_window").empty());
+  // The menu's last item ends the program.
+  ASSERT_NE(fen.action_de(*f.Quitter1), nullptr);
+  fen.action_de(*f.Quitter1)->trigger();
+  EXPECT_FALSE(fen.isVisible());
+  EXPECT_FALSE(f.visible());
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ TEST_F(JeuxCaracteres, TableWalkedEntryByEntryThenUnknownPastTheEnd) {
   EXPECT_EQ(lus[1], std::make_tuple(1, std::string(""), std::string("Default encoding")));
   EXPECT_EQ(lus[7],
             std::make_tuple(204, std::string("windows-1251"), std::string("Cyrillic encoding")));
+  // The Windows character-set constant of windows-1258 is VIETNAMESE_CHARSET (163), not
+  // THAI_CHARSET (222).
   EXPECT_EQ(lus[13],
-            std::make_tuple(222, std::string("windows-1258"), std::string("Thai encoding")));
+            std::make_tuple(163, std::string("windows-1258"), std::string("Vietnamese encoding")));
   EXPECT_EQ(p, taille);  // on the closing "%"
 
   // At the closing "%", or anywhere that is not the start of an entry.

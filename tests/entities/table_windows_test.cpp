@@ -249,6 +249,7 @@ TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
 // What the document window was handed, and the model dialogs' answers.
 class DocumentsNotes : public ServicesDocuments {
  public:
+  bool disponible() const override { return true; }
   void document_new(Alo* m) override { modeles.push_back(m); }
   bool lire_info_liste(Alo*) override {
     ++dialogues;
@@ -354,6 +355,7 @@ TEST_F(DocumentsTables, TheDocumentMenuOpensModelsOfTypeList) {
 // What the pistes and network layers were asked.
 class PistesNotees : public ServicesArbitres {
  public:
+  bool disponible() const override { return true; }
   void commande_piste(const std::string& nom) override { commandes.push_back(nom); }
   void tic_pistes() override { ++tics; }
   void afficher_protocole_cyrano() override { ++protocole; }

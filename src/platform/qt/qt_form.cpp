@@ -1,6 +1,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,6 +95,18 @@ class DessinQt : public QWidget {
     if (BoiteDessin* b = boite) proteger(b->nom(), [b, crans] { b->molette(crans); });
   }
 };
+
+// The forms that a window of the binding holds, and how many windows hold each.
+std::unordered_map<const Fiche*, int>& fiches_tenues() {
+  static std::unordered_map<const Fiche*, int> m;
+  return m;
+}
+
+void tenir(const Fiche* f) { ++fiches_tenues()[f]; }
+void lacher(const Fiche* f) {
+  auto it = fiches_tenues().find(f);
+  if (it != fiches_tenues().end() && --it->second <= 0) fiches_tenues().erase(it);
+}
 
 }  // namespace
 
@@ -192,6 +207,7 @@ class LiaisonFiche : public Observateur {
   };
 
   LiaisonFiche(Fiche& f, Hote h) : fiche_(&f), hote_(std::move(h)) {
+    tenir(fiche_);
     f.ajouter_observateur(this);
     hote_.widget->setObjectName(vers_qstring(f.nom()));
     reconstruire();
@@ -205,7 +221,10 @@ class LiaisonFiche : public Observateur {
     liens_.clear();
     menu_principal_.reset();
     popups_.clear();
-    if (fiche_) fiche_->retirer_observateur(this);
+    if (fiche_) {
+      lacher(fiche_);
+      fiche_->retirer_observateur(this);
+    }
   }
 
   Fiche* fiche() const { return fiche_; }
@@ -214,6 +233,7 @@ class LiaisonFiche : public Observateur {
 
   void changement(Observable&, const Changement& ch) override {
     if (ch.aspect == Aspect::destruction) {
+      lacher(fiche_);
       fiche_ = nullptr;
       liens_.clear();
       menu_principal_.reset();
@@ -546,6 +566,10 @@ class LienMemo : public LienControle {
   QPointer<QPlainTextEdit> edit_;
 };
 
+// The rows whose values widen a column on screen, the margin of a value and the widest a
+// value makes a column.
+constexpr int LIGNES_MESUREES = 100, MARGE_VALEUR = 10, LARGEUR_VALEUR_MAX = 220;
+
 class LienGrille : public LienControle {
  public:
   LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
@@ -601,9 +625,11 @@ class LienGrille : public LienControle {
         break;
       case Aspect::contenu:
         modele_->contenu_change();
+        appliquer_largeurs();  // the values shown whole
         break;
       case Aspect::cellule:
         modele_->cellule_changee(ch.colonne, ch.ligne);
+        if (ch.ligne == 0) appliquer_largeurs();  // a title: its width on screen
         break;
       case Aspect::largeurs:
         appliquer_largeurs();
@@ -642,7 +668,29 @@ class LienGrille : public LienControle {
     vue_->verticalHeader()->setMinimumSectionSize(1);
     vue_->horizontalHeader()->setFixedHeight(g_->hauteur_ligne());
     if (dc) vue_->verticalHeader()->setFixedWidth(g_->largeur_colonne(0));
-    for (int c = dc; c < g_->nb_colonnes(); ++c) vue_->setColumnWidth(c - dc, g_->largeur_colonne(c));
+    // A title shows whole on screen: its section is at least as wide as the title in the
+    // header's font, bold as the current column's title shows (the grid keeps its own width).
+    QFont gras = vue_->horizontalHeader()->font();
+    gras.setBold(true);
+    const QFontMetrics mesure(gras);
+    const int marges = 2 * vue_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 10;
+    // So do the values of the first rows, up to a width that keeps the grid readable.
+    const QFontMetrics mesure_valeurs(vue_->font());
+    const int dl = modele_->decalage_lignes();
+    const int fin = std::min(g_->nb_lignes(), dl + LIGNES_MESUREES);
+    for (int c = dc; c < g_->nb_colonnes(); ++c) {
+      int l = g_->largeur_colonne(c);
+      if (l <= 0) {
+        vue_->setColumnWidth(c - dc, l);
+        continue;
+      }
+      if (dl > 0) l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
+      int valeurs = 0;
+      for (int r = dl; r < fin; ++r)
+        valeurs = std::max(valeurs, mesure_valeurs.horizontalAdvance(vers_qstring(g_->cellule(c, r))) + MARGE_VALEUR);
+      l = std::max(l, std::min(valeurs, std::max(l, LARGEUR_VALEUR_MAX)));
+      vue_->setColumnWidth(c - dc, l);
+    }
   }
 
   void appliquer_selection() {
@@ -755,6 +803,14 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
     lien = std::make_unique<LienGenerique>(*this, c, w);
   }
   w->setObjectName(vers_qstring(c.nom()));
+  if (c.menu_popup()) {
+    // A right click opens the control's pop-up menu where the mouse is.
+    Controle* cible = &c;
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, &garde_, [this, cible](const QPoint&) {
+      if (liens_.count(cible)) proteger(cible->nom(), [cible] { cible->clic_droit(); });
+    });
+  }
   lien->appliquer_tout();
   liens_[&c] = std::move(lien);
 }
@@ -845,6 +901,65 @@ void FenetreQt::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (liaison_) liaison_->placer_au_centre();
 }
+
+// Windows of the forms shown without one.
+
+namespace {
+
+class FenetresQt : public ServiceFenetres, public Observateur {
+ public:
+  void fiche_montree(Fiche& f) override {
+    if (fiche_tenue(f)) return;
+    auto w = std::make_unique<FenetreQt>(f);
+    f.ajouter_observateur(this);
+    fenetres_[static_cast<const Observable*>(&f)] = std::move(w);
+  }
+  void changement(Observable& source, const Changement& ch) override {
+    if (ch.aspect != Aspect::destruction) return;
+    auto it = fenetres_.find(&source);
+    if (it == fenetres_.end()) return;
+    // The window has dropped the form by now; it goes at the next turn of the event loop.
+    it->second.release()->deleteLater();
+    fenetres_.erase(it);
+  }
+  FenetreQt* fenetre(const Fiche& f) const {
+    auto it = fenetres_.find(static_cast<const Observable*>(&f));
+    return it == fenetres_.end() ? nullptr : it->second.get();
+  }
+  // Every window made, dropped (the application is ending: no widget outlives it).
+  void tout_fermer() {
+    auto fenetres = std::move(fenetres_);
+    fenetres_.clear();
+    for (auto& [f, w] : fenetres) const_cast<Observable*>(f)->retirer_observateur(this);
+    fenetres.clear();
+  }
+
+ private:
+  std::unordered_map<const Observable*, std::unique_ptr<FenetreQt>> fenetres_;
+};
+
+FenetresQt& service_fenetres_qt() {
+  static FenetresQt s;
+  return s;
+}
+
+}  // namespace
+
+void installer_fenetres_qt() {
+  installer_service_fenetres(&service_fenetres_qt());
+  static bool routine = false;
+  if (!routine) {
+    routine = true;
+    qAddPostRoutine([] {
+      installer_service_fenetres(nullptr);
+      service_fenetres_qt().tout_fermer();
+    });
+  }
+}
+
+bool fiche_tenue(const Fiche& f) { return fiches_tenues().count(&f) > 0; }
+
+FenetreQt* fenetre_de_service(const Fiche& f) { return service_fenetres_qt().fenetre(f); }
 
 // Modal form.
 

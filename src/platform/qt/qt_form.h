@@ -73,4 +73,12 @@ class DialogueFicheQt : public QDialog {
   std::unique_ptr<LiaisonFiche> liaison_;
 };
 
+// The window service of the binding: a form shown that no window holds gets a FenetreQt of
+// its own, kept until the form is destroyed. Installs it (installer_services_qt does).
+void installer_fenetres_qt();
+// Whether a window of the binding (main window or modal dialog) holds the form.
+bool fiche_tenue(const Fiche& f);
+// The window the service made for the form, or nullptr.
+FenetreQt* fenetre_de_service(const Fiche& f);
+
 }  // namespace valdore

@@ -1,10 +1,13 @@
 #include "platform/qt/qt_menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/error_hook.h"
@@ -13,6 +16,25 @@
 #include "platform/qt/qt_texts.h"
 
 namespace valdore {
+
+namespace {
+// The pop-up menus that a window of the binding holds, and how many windows hold each.
+std::unordered_map<const Menu*, int>& popups_tenus() {
+  static std::unordered_map<const Menu*, int> m;
+  return m;
+}
+// The bindings alive: a handler may end (through a nested event loop) the binding whose
+// action called it.
+std::unordered_set<const MenuQt*>& menus_vivants() {
+  static std::unordered_set<const MenuQt*> m;
+  return m;
+}
+// The pop-up QMenus of every binding, by menu (the last one made).
+std::unordered_map<const Menu*, QPointer<QMenu>>& qmenus_popups() {
+  static std::unordered_map<const Menu*, QPointer<QMenu>> m;
+  return m;
+}
+}  // namespace
 
 // The binding of one item (or of the root, which has no action of its own).
 class LienMenu : public Observateur {
@@ -49,7 +71,10 @@ class LienMenu : public Observateur {
     }
     if (!e_) return;
     if (ch.aspect == Aspect::popup) {
-      if (racine_ && registre_.popup_) registre_.popup_->popup(QPoint(ch.colonne, ch.ligne));
+      if (racine_ && registre_.popup_) {
+        const bool souris = static_cast<Menu*>(e_)->popup_a_la_souris();
+        registre_.popup_->popup(souris ? QCursor::pos() : QPoint(ch.colonne, ch.ligne));
+      }
       return;
     }
     if (ch.aspect == Aspect::structure) {
@@ -102,7 +127,7 @@ class LienMenu : public Observateur {
       sous_menu_->setObjectName(vers_qstring(e_->nom()));
       action_ = sous_menu_->menuAction();
       QObject::connect(sous_menu_, &QMenu::aboutToShow, &registre_.contexte_, [reg, e] {
-        if (reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
+        if (menus_vivants().count(reg) && reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
       });
     } else {
       action_ = new QAction(conteneur_);
@@ -110,6 +135,7 @@ class LienMenu : public Observateur {
         if (!reg->lien(e)) return;
         proteger(e->nom(), [e] { e->cliquer(); });
         // Qt toggles a checkable action by itself: the item's own state decides.
+        if (!menus_vivants().count(reg)) return;
         if (LienMenu* l = reg->lien(e)) l->appliquer();
       });
     }
@@ -128,19 +154,80 @@ class LienMenu : public Observateur {
 };
 
 MenuQt::MenuQt(Menu& racine, QMenuBar* barre) {
+  menus_vivants().insert(this);
   racine_ = std::make_unique<LienMenu>(*this, racine, barre, true);
 }
 
 MenuQt::MenuQt(Menu& racine, QWidget* parent) {
+  menus_vivants().insert(this);
   popup_ = new QMenu(parent);
   popup_->setObjectName(vers_qstring(racine.nom()));
   racine_ = std::make_unique<LienMenu>(*this, racine, popup_.data(), true);
+  tenu_ = &racine;
+  ++popups_tenus()[tenu_];
+  qmenus_popups()[tenu_] = popup_;
 }
 
 MenuQt::~MenuQt() {
+  menus_vivants().erase(this);
   racine_.reset();
+  if (tenu_) {
+    auto it = popups_tenus().find(tenu_);
+    if (it != popups_tenus().end() && --it->second <= 0) popups_tenus().erase(it);
+    auto q = qmenus_popups().find(tenu_);
+    if (q != qmenus_popups().end() && q->second == popup_) qmenus_popups().erase(q);
+  }
   if (popup_) popup_->deleteLater();
 }
+
+// The service: one transient binding per menu shown, dropped at the next turn of the event
+// loop after its QMenu hid (its chosen action has run by then).
+class PopupsQt : public ServicePopups {
+ public:
+  void montrer(Menu& m, int x, int y, bool a_la_souris) override {
+    if (popups_tenus().count(&m)) return;  // a window pops it up
+    passagers_.erase(&m);
+    auto b = std::make_unique<MenuQt>(m, QApplication::activeWindow());
+    // A transient binding does not count as held by a window.
+    MenuQt* brut = b.get();
+    brut->liberer_tenue();
+    QMenu* q = brut->popup();
+    const Menu* cle = &m;
+    QObject::connect(q, &QMenu::aboutToHide, &contexte_, [this, cle, brut] {
+      QTimer::singleShot(0, &contexte_, [this, cle, brut] {
+        auto it = passagers_.find(cle);
+        if (it != passagers_.end() && it->second.get() == brut) passagers_.erase(it);
+      });
+    });
+    passagers_[&m] = std::move(b);
+    q->popup(a_la_souris ? QCursor::pos() : QPoint(x, y));
+  }
+
+ private:
+  QObject contexte_;
+  std::unordered_map<const Menu*, std::unique_ptr<MenuQt>> passagers_;
+};
+
+void MenuQt::liberer_tenue() {
+  if (!tenu_) return;
+  auto it = popups_tenus().find(tenu_);
+  if (it != popups_tenus().end() && --it->second <= 0) popups_tenus().erase(it);
+  qmenus_popups()[tenu_] = popup_;
+  tenu_ = nullptr;
+}
+
+void installer_popups_qt() {
+  static PopupsQt service;
+  installer_service_popups(&service);
+}
+
+QMenu* popup_montre(const Menu& m) {
+  auto it = qmenus_popups().find(&m);
+  if (it == qmenus_popups().end() || !it->second || !it->second->isVisible()) return nullptr;
+  return it->second;
+}
+
+QMenu* MenuQt::popup() const { return popup_; }
 
 LienMenu* MenuQt::lien(const ElementMenu* e) const {
   auto it = liens_.find(e);

@@ -33,7 +33,9 @@ class MenuQt {
 
   QAction* action_de(const ElementMenu& e) const;
   QMenu* menu_de(const ElementMenu& e) const;
-  QMenu* popup() const { return popup_; }
+  QMenu* popup() const;
+  // A binding made by the pop-up service for one showing: not held by a window.
+  void liberer_tenue();
 
  private:
   friend class LienMenu;
@@ -41,8 +43,17 @@ class MenuQt {
   void planifier_reconstruction(ElementMenu* e);
   QObject contexte_;  // context of every connection: none outlives this object
   QPointer<QMenu> popup_;
+  const Menu* tenu_ = nullptr;  // the pop-up menu this binding holds for a window
   std::unordered_map<const ElementMenu*, LienMenu*> liens_;
   std::unique_ptr<LienMenu> racine_;
 };
+
+// The pop-up service of the binding: a pop-up menu that no window holds is shown in a QMenu
+// of its own, made when it is asked for and dropped once it has closed.
+class PopupsQt;
+// Installs it (installer_services_qt does); the service lives until the end of the program.
+void installer_popups_qt();
+// The QMenu on screen for that menu, by either way, or nullptr.
+QMenu* popup_montre(const Menu& m);
 
 }  // namespace valdore

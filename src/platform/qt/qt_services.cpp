@@ -5,6 +5,8 @@
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_menus.h"
 
 namespace valdore {
 
@@ -22,6 +24,8 @@ void installer_services_qt() {
   installer_horloge(&horloge_qt);
   installer_dialogues(&dialogues_qt);
   installer_bureau(&bureau_qt);
+  installer_fenetres_qt();
+  installer_popups_qt();
 }
 
 }  // namespace valdore

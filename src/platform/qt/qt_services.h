@@ -1,5 +1,6 @@
 // Installs the Qt services of the platform layer: the clock and its timers, the dialogs,
-// the desktop services and the text measurer. Call once the QApplication exists; the
+// the desktop services, the text measurer, and the windows and pop-up menus of forms that no
+// window holds. Call once the QApplication exists; the
 // services live until the end of the program.
 #pragma once
 
