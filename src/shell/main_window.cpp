@@ -24,6 +24,7 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
+#include "pools/formula_files.h"
 #include "pools/pool_creation.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
@@ -770,11 +771,24 @@ void TFicheAppli::Comptition1Click() {
     e->fixer_actif(static_cast<bool>(e->sur_clic));
 }
 
+namespace {
+
+// One of the formula's tables, whose windows are shown inside the formula page.
+bool est_table_formule(Symbole* classe) {
+  const std::vector<Symbole*>& f = classes_formule();
+  return std::find(f.begin(), f.end(), classe) != f.end();
+}
+
+}  // namespace
+
 void TFicheAppli::showTable(const ElementMenu& element) {
   const std::string voulu = legende_comparable(element.legende());
   for (TFicheEntites* t : tables_ouvertes()) {
     if (!t || legende_comparable(t->legende()) != voulu) continue;
-    if (t->classe_table) afficher_table(t->classe_table);
+    // The formula's tables are shown inside the formula page.
+    if (t->classe_table && est_table_formule(t->classe_table)) {
+      if (Onglet* o = onglet("formule")) clic_onglet(*o);
+    } else if (t->classe_table) afficher_table(t->classe_table);
     else t->montrer();
     return;
   }

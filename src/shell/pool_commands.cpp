@@ -61,6 +61,17 @@ bool commande_ordre_equipes() {
 
 bool commande_constitution_tableaux() {
   if (!competition_ouverte() || estAuxiliaireOuDiapo()) return false;
+  if (services_poules().nb_suites_tableaux() < 1) {
+    information(texte("pas_de_tableau"));
+    return false;
+  }
+  // Tables are constituted once the pools are over (or at once in a formula without pools):
+  // never in the middle of a round, whose phase the constitution would otherwise overwrite.
+  const bool sans_poules = etat_est("debut") && nb_tours_poules_formule() == 0;
+  if (!sans_poules && !etat_est("tableaux") && !etat_est("termine")) {
+    information(texte("pas_moment_constitution_tableaux"));
+    return false;
+  }
   return constitution2Click();
 }
 

@@ -129,6 +129,7 @@ const std::vector<Couture> COUTURES = {
     {"outils_tables.fusionner_doublons_affiliations", "entities"},
     {"pages_principales.page", "shell"},
     {"pages_principales.montrer_onglet", "shell"},
+    {"pages_principales.cacher_onglet", "shell"},
     {"pages_principales.etiquettes_etat", "shell"},
     {"pages_principales.limites", "shell"},
     {"pages_principales.libelle_tireurs", "shell"},
@@ -269,6 +270,7 @@ std::vector<std::string> membres_vides_des_structures() {
   const PagesPrincipales& p = pages_principales();
   membre(v, "pages_principales.page", p.page);
   membre(v, "pages_principales.montrer_onglet", p.montrer_onglet);
+  membre(v, "pages_principales.cacher_onglet", p.cacher_onglet);
   membre(v, "pages_principales.etiquettes_etat", p.etiquettes_etat);
   membre(v, "pages_principales.limites", p.limites);
   membre(v, "pages_principales.libelle_tireurs", p.libelle_tireurs);
