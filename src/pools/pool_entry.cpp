@@ -1,0 +1,116 @@
+#include "pools/pool_entry.h"
+
+#include "base/texts.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+// The word of the key: the text of key + "%" when the language has one, else of the key;
+// empty when the language has neither.
+std::string mot_de(const std::string& k) {
+  for (const std::string& c : {k + "%", k}) {
+    const std::string brut = texte_brut(c);
+    if (!brut.empty() && brut.front() == '?' && brut.back() == '?') continue;
+    const std::string t = texte(c);
+    if (!t.empty()) return t;
+  }
+  return std::string();
+}
+
+bool lettre_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char maj_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The letter of a word: its first letter when free, else its next free letter, else the
+// first free letter of the alphabet; the letter is then taken.
+char prendre_lettre(const std::string& mot, char repli, std::string& prises) {
+  std::string lettres;
+  for (char c : mot)
+    if (lettre_ascii(c)) lettres += maj_ascii(c);
+  if (lettres.empty()) lettres = std::string(1, maj_ascii(repli));
+  char choisie = 0;
+  for (char c : lettres)
+    if (prises.find(c) == std::string::npos) {
+      choisie = c;
+      break;
+    }
+  for (char c = 'A'; !choisie && c <= 'Z'; ++c)
+    if (prises.find(c) == std::string::npos) choisie = c;
+  if (!choisie) choisie = lettres.front();
+  prises += choisie;
+  return choisie;
+}
+
+}  // namespace
+
+LettresGrille lettres_de_mots(const std::string& victoire, const std::string& defaite, const std::string& abandon,
+                              const std::string& exclusion, const std::string& forfait) {
+  LettresGrille l;
+  std::string prises = "W";  // the victory with a typed score
+  l.victoire = prendre_lettre(victoire, 'v', prises);
+  l.defaite = prendre_lettre(defaite, 'd', prises);
+  l.abandon = prendre_lettre(abandon, 'a', prises);
+  l.exclusion = prendre_lettre(exclusion, 'e', prises);
+  l.forfait = prendre_lettre(forfait, 'f', prises);
+  return l;
+}
+
+LettresGrille lettres_grille() {
+  return lettres_de_mots(mot_de("victoire"), mot_de("defaite"), mot_de("abandon"), mot_de("exclusion"),
+                         mot_de("forfait"));
+}
+
+char touche_saisie(char touche) {
+  static const std::string rangee = "\xE0&\xE9\"'(-\xE8_\xE7";
+  const size_t i = rangee.find(touche);
+  if (touche != 0 && i != std::string::npos) return static_cast<char>('0' + i);
+  return maj_ascii(touche);
+}
+
+std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
+  Alo* s = car(cellule);
+  Alo* score = nieme(cellule, 1);
+  const std::string touches = score ? AloToTexte(score) : std::string();
+  if (s == cle("***")) return "***";
+  if (s == cle("c")) return "#" + touches;
+  if (s == cle("d")) return touches;
+  if (s == cle("w")) return std::string(1, l.victoire) + touches;
+  if (s == cle("v")) return std::string(1, l.victoire);
+  if (s == cle("a")) return std::string(1, l.abandon);
+  if (s == cle("z")) return std::string(1, l.exclusion);
+  if (s == cle("f")) return std::string(1, l.forfait);
+  if (s == cle("xx")) return "X";
+  return std::string();
+}
+
+// ---- seams ----
+
+namespace {
+OuvertureSaisiePoule& ouverture_poule() {
+  static OuvertureSaisiePoule o;
+  return o;
+}
+ChoixMatchPoule& choix_installe() {
+  static ChoixMatchPoule c;
+  return c;
+}
+}  // namespace
+
+void ouvrir_saisie_poule(bool resultats, int tour, int poule) {
+  if (ouverture_poule()) ouverture_poule()(resultats, tour, poule);
+}
+void installer_ouverture_saisie_poule(OuvertureSaisiePoule o) { ouverture_poule() = std::move(o); }
+
+BoutChoisi choisir_match_poule(const std::string& libelle, Alo* poule, int tour) {
+  return choix_installe().donne ? choix_installe().donne(libelle, poule, tour) : BoutChoisi{};
+}
+BoutChoisi choisir_match_poule_libre(const std::string& libelle, int tour) {
+  return choix_installe().libre ? choix_installe().libre(libelle, tour) : BoutChoisi{};
+}
+void installer_choix_match_poule(ChoixMatchPoule c) { choix_installe() = std::move(c); }
+
+}  // namespace valdore
