@@ -107,7 +107,7 @@ class GrilleTexte : public Controle {
   // The user dragged a column to another place; the user changed a column's width.
   std::function<void(int de, int vers)> sur_colonne_deplacee;
   std::function<void(int col)> sur_largeur_colonne;
-  // A character key typed in the grid (a code-page character, 8 for Backspace), and a key
+  // A character key typed in the grid (a code-page character, 8 for Backspace, 13 for Enter), and a key
   // pressed that gives no character (touches_grille::suppr for Delete). The grid gives no
   // meaning of its own to either.
   std::function<void(char touche)> sur_touche;

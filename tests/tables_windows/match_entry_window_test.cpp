@@ -11,6 +11,7 @@
 #include "lang/messages.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/match_codes.h"
@@ -42,27 +43,9 @@ std::string majuscules(std::string t) {
   return t;
 }
 
-void taper(QWidget* w, const std::string& t) {
-  ASSERT_NE(w, nullptr);
-  for (char c : t) {
-    QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(static_cast<unsigned char>(c))));
-    QApplication::sendEvent(w, &k);
-  }
-  QApplication::processEvents();
-}
-void entree(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  QApplication::sendEvent(w, &k);
-  QApplication::processEvents();
-}
-void cliquer(DialogueFicheQt& d, const Controle& bouton) {
-  auto* b = qobject_cast<QPushButton*>(d.widget_de(bouton));
-  ASSERT_NE(b, nullptr) << bouton.nom();
-  ASSERT_TRUE(b->isVisible()) << bouton.nom();
-  b->click();
-  QApplication::processEvents();
-}
+void taper(QWidget* w, const std::string& t) { essai::taper_touches(w, t); }
+void entree(QWidget* w) { essai::presser_touche(w, Qt::Key_Return, "\r"); }
+void cliquer(DialogueFicheQt& d, const Controle& bouton) { essai::cliquer_bouton(d, bouton); }
 
 // The fixture's port, with the three-field input dialog answered from a queue.
 class PortAppels : public essai::PortTableaux {
@@ -120,39 +103,10 @@ class SaisieMatchEcran : public essai::TableauxEssai {
     TableauxEssai::TearDown();
   }
 
-  // Opens the window through the seam and acts on it once it is on screen; the window is
-  // closed afterwards when the actions left it open. False when nothing came on screen.
+  // Opens the window through the seam and acts on it once it is on screen; closed
+  // afterwards. False when nothing came on screen.
   bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& actions) {
-    struct Etat {
-      bool montre = false, fini = false;
-      int essais = 0;
-      std::function<void(DialogueFicheQt&, TFsaisieMatch&)> actions;
-      std::function<void()> agir;
-    };
-    auto etat = std::make_shared<Etat>();
-    etat->actions = actions;
-    std::weak_ptr<Etat> faible = etat;
-    etat->agir = [faible] {
-      auto e = faible.lock();
-      if (!e || e->fini) return;
-      auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      if (!d || !dynamic_cast<TFsaisieMatch*>(d->fiche())) {
-        if (++e->essais < 200) QTimer::singleShot(10, qApp, e->agir);
-        return;
-      }
-      e->montre = true;
-      e->fini = true;
-      d->synchroniser();
-      QApplication::processEvents();
-      e->actions(*d, fiche_saisie_match());
-      if (d->isVisible()) d->close();
-      // A window that refused to close (a bout not stored) is ended here.
-      if (d->isVisible()) d->done(0);
-    };
-    QTimer::singleShot(0, qApp, etat->agir);
-    saisir_match(s(sorte), false, code);
-    etat->fini = true;
-    return etat->montre;
+    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(s(sorte), false, code); }, actions);
   }
 
   QWidget* w(DialogueFicheQt& d, const Controle* c) { return d.widget_de(*c); }

@@ -563,8 +563,8 @@ class FiltreTouchesGrille : public QObject {
 class LienGrille : public LienControle {
  public:
   LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
-    // A grid whose window reads its keys gets them all but the moving ones (arrows, page
-    // keys, Tab, Enter, Escape), which stay the view's and the dialog's.
+    // A grid whose window reads its keys gets them all (Enter as a carriage return) but the
+    // moving ones (arrows, page keys, Tab, Escape), which stay the view's and the dialog's.
     filtre_ = std::make_unique<FiltreTouchesGrille>();
     filtre_->touche = [this](QKeyEvent* k) { return touche(k); };
     vue_->installEventFilter(filtre_.get());
@@ -723,6 +723,10 @@ class LienGrille : public LienControle {
       return true;
     }
     if (!g->sur_touche) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      transmettre([g] { g->taper_par_utilisateur('\r'); });
+      return true;
+    }
     if (k->key() == Qt::Key_Backspace) {
       transmettre([g] { g->taper_par_utilisateur(8); });
       return true;

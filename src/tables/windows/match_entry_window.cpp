@@ -81,10 +81,10 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   Panel1.fixer_hauteur(H_PANEL1);
   // Panel1: the code, the buttons, the immediate print.
   Label1.fixer_position(10, 12);
-  BtnOkSaisMatch.fixer_limites(110, 8, 90, 25);
-  BtnChercher.fixer_limites(206, 8, 90, 25);
-  BtnFermerSaisieMatch.fixer_limites(302, 8, 90, 25);
-  btnaide.fixer_limites(398, 8, 70, 25);
+  BtnOkSaisMatch.fixer_limites(118, 8, 140, 25);
+  BtnChercher.fixer_limites(264, 8, 100, 25);
+  BtnFermerSaisieMatch.fixer_limites(370, 8, 100, 25);
+  btnaide.fixer_limites(476, 8, 80, 25);
   BtnOkSaisMatch.fixer_defaut(true);
   BtnFermerSaisieMatch.fixer_annulation(true);
   Label7.fixer_position(10, 40);
@@ -232,7 +232,7 @@ void TFsaisieMatch::creer_champs() {
     const std::string t = trim_espaces(EditMinutes->saisie());
     put_prop(competition_courante(), t.empty() ? nullptr : static_cast<Alo*>(StrToSym(t)), cle("DeltaImpImmediateMatch"));
   };
-  EditHeure = creer_edit_alphanum(this);
+  EditHeure = creer_edit_chaine(this);
   EditPiste = creer_edit_alphanum(this);
   const int x = 8 + std::max(LabelHeure.droite(), Label3.droite());
   EditHeure->fixer_limites(x, 26, 60, 20);

@@ -81,7 +81,8 @@ class TFsaisieMatch : public Fiche {
   // The fields made at each opening (freed at its end): code, scores, piste, time, minutes,
   // and the card fields of each competitor (0..6: yellow, red, black, the three
   // non-combativity cards, the coach card).
-  std::unique_ptr<Tedit_alphanum> EditCode, editScore1, editScore2, EditPiste, EditHeure;
+  std::unique_ptr<Tedit_alphanum> EditCode, editScore1, editScore2, EditPiste;
+  std::unique_ptr<Tedit_chaine> EditHeure;
   std::unique_ptr<Tedit_entier> EditMinutes;
   std::unique_ptr<Tedit_entier> cartons[2][7];
 
