@@ -19,6 +19,7 @@
 #include "tables/result_xml.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/match_entry_window.h"
+#include "tables/windows/match_search.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -359,6 +360,49 @@ TEST_F(SaisieMatchEcran, AStoreThatFailsPartWayKeepsTheBoutOnScreenAsTyped) {
     EXPECT_FALSE(d.isVisible());
   }));
   EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), t_[0]);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(SaisieMatchEcran, TheTableMatchChooserRefusesAMatchWithoutTwoCompetitors) {
+  int numero = -1;
+  bool accepte = true;
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixMatchTab>(
+      [&] { accepte = choisir_match_tableau("Piste 2", a8_, numero); },
+      [&](DialogueFicheQt& d, TFicheChoixMatchTab& f) {
+        EXPECT_FALSE(f.ComboTab.visible());
+        ASSERT_EQ(f.ComboNoMatch.elements().size(), 4u);
+        EXPECT_EQ(f.ComboNoMatch.elements()[0].substr(0, 4), "1 : ");
+        // The third match has no competitors yet: refused, the dialog stays.
+        f.ComboNoMatch.choisir_par_utilisateur(2);
+        port_appels_.montres.clear();
+        essai::cliquer_bouton(d, f.Button1);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_FALSE(port_appels_.montres.empty());
+        EXPECT_EQ(port_appels_.montres.back(), message("existe_pas", StrToChaine(texte("match"))));
+        f.ComboNoMatch.choisir_par_utilisateur(1);
+        EXPECT_NE(f.Label3.legende().find(" / "), std::string::npos);
+        essai::cliquer_bouton(d, f.Button1);
+      }));
+  EXPECT_TRUE(accepte);
+  EXPECT_EQ(numero, 2);
+  // The list form returns the chosen table too.
+  Alo* nom = nullptr;
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixMatchTab>(
+      [&] { accepte = choisir_match_tableau_liste("Piste 2", get_prop(competition_, s("tableaux_en_cours")), nom, numero); },
+      [&](DialogueFicheQt& d, TFicheChoixMatchTab& f) {
+        EXPECT_TRUE(f.ComboTab.visible());
+        EXPECT_EQ(f.ComboTab.indice(), 0);
+        f.ComboNoMatch.choisir_par_utilisateur(0);
+        essai::cliquer_bouton(d, f.Button1);
+      }));
+  EXPECT_TRUE(accepte);
+  EXPECT_EQ(nom, s("a8"));
+  EXPECT_EQ(numero, 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "lang/objects.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "tables/cards.h"
@@ -742,6 +744,16 @@ void TFsaisieMatch::BtnChercherClick() {
 void installer_fenetre_saisie_match() {
   installer_saisie_match(
       [](Alo* sorte, bool cartons_seuls, const std::string& code) { fiche_saisie_match().saisir(sorte, cartons_seuls, code); });
+}
+
+}  // namespace valdore
+
+namespace valdore {
+
+void installer_fenetres_saisie() {
+  installer_fenetre_saisie_match();
+  installer_fenetre_saisie_poule();
+  installer_choix_match_poule_fenetre();
 }
 
 }  // namespace valdore
