@@ -407,3 +407,61 @@ TEST_F(SaisieMatchEcran, TheTableMatchChooserRefusesAMatchWithoutTwoCompetitors)
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(SaisieMatchEcran, RefereesAddedAndReorderedInTheWindowAreStoredWithTheMatch) {
+  TFicheEntites& arbitres = table("arbitre");
+  std::vector<Alo*> a;
+  for (const char* nom : {"ARBITRE_UN", "ARBITRE_DEUX"}) {
+    Alo* x = StrToAlo(std::string("{[nom \"") + nom + "\"]}");
+    put_prop(x, s("arbitre"), sym_classe());
+    arbitres.inserer_ligne(x);
+    a.push_back(x);
+  }
+  auto choisir_dans_recherche = [&](Alo* voulu) {
+    QTimer::singleShot(0, qApp, [&, voulu] {
+      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+      ASSERT_NE(r, nullptr);
+      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
+      ASSERT_NE(c, nullptr);
+      for (int i = 0; i < c->ListBox1.nombre(); ++i)
+        if (c->ListBox1.objet(i) == voulu) c->ListBox1.fixer_indice(i);
+      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
+    });
+  };
+  ASSERT_TRUE(ouvrir("piste", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
+    charger(d, f, "C1");
+    ASSERT_TRUE(f.charge());
+    // The piste kind: no score fields, the time field has the focus.
+    EXPECT_FALSE(f.editScore1->visible());
+    EXPECT_TRUE(f.EditHeure->a_le_focus());
+    taper(w(d, f.EditHeure.get()), "14:20");
+    taper(w(d, f.EditPiste.get()), "Bleue");
+    choisir_dans_recherche(a[0]);
+    cliquer(d, f.btn_ajouter_arbi);
+    choisir_dans_recherche(a[1]);
+    cliquer(d, f.btn_ajouter_arbi);
+    ASSERT_EQ(f.ListBoxArbi.nombre(), 2);
+    EXPECT_EQ(f.ListBoxArbi.texte(1).substr(0, 3), "A: ");
+    f.ListBoxArbi.fixer_indice(1);
+    cliquer(d, f.BtnMoveToFirst);
+    EXPECT_EQ(f.ListBoxArbi.objet(0), a[1]);
+    EXPECT_EQ(f.ListBoxArbi.texte(0).substr(0, 3), "R: ");
+    cliquer(d, f.BtnOkSaisMatch);
+    // Stored: the code of the next match of the table is proposed.
+    EXPECT_FALSE(f.charge());
+    EXPECT_EQ(f.EditCode->saisie(), "C2");
+  }));
+  Alo* m = match_no(a8_, 1);
+  EXPECT_EQ(get_prop_texte(m, s("heure")), "14:20");
+  EXPECT_EQ(get_prop_texte(m, s("piste_no")), "Bleue");
+  Alo* l = get_prop(m, s("arbitre"));
+  ASSERT_EQ(longueur(l), 2);
+  EXPECT_EQ(car(l), a[1]);
+  EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), nullptr);
+}
+
+}  // namespace
+}  // namespace valdore

@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
 #include "entities/entry_form.h"
 #include "entities/field_values.h"
 #include "entities/search_dialog.h"
@@ -20,6 +21,7 @@
 #include "pools/formula.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "pools/windows/referee_lists.h"
 #include "services/pool_services.h"
 #include "ui/help_window.h"
 
@@ -283,11 +285,8 @@ bool TFsaisiePou::charger_poule(int numero) {
                       maintenant_jours());
   EditPiste->fixer_saisie(get_prop_texte(p, cle("piste_no")));
   EditHeure->fixer_saisie(get_prop_texte(p, cle("heure")));
-  ListBoxArbi.vider();
-  ListBoxVideo.vider();
-  for (Alo* c = get_prop(p, cle("arbitre")); consp(c); c = cdr(c)) ListBoxArbi.ajouter("R: " + nom_et_nation(car(c)), car(c));
-  for (Alo* c = get_prop(p, cle("arbitreVideo")); consp(c); c = cdr(c))
-    ListBoxVideo.ajouter("V: " + nom_et_nation(car(c)), car(c));
+  remplir_liste_arbitres(ListBoxArbi, get_prop(p, cle("arbitre")), MarquesArbitres::poule);
+  remplir_liste_arbitres(ListBoxVideo, get_prop(p, cle("arbitreVideo")), MarquesArbitres::video);
   StringGrid1.debut_maj();
   StringGrid1.fixer_nb_colonnes(n + 1);
   StringGrid1.fixer_nb_lignes(n + 1);
@@ -593,13 +592,8 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   put_prop(p, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
   const std::string heure = trim_espaces(EditHeure->saisie());
   put_prop(p, heure.empty() ? nullptr : static_cast<Alo*>(StrToChaine(heure)), cle("heure"));
-  auto objets = [](const BoiteListe& l) {
-    std::vector<Alo*> v;
-    for (int i = 0; i < l.nombre(); ++i) v.push_back(static_cast<Alo*>(l.objet(i)));
-    return TListToListe(v);
-  };
-  put_prop(p, objets(ListBoxArbi), cle("arbitre"));
-  put_prop(p, objets(ListBoxVideo), cle("arbitreVideo"));
+  put_prop(p, liste_objets_listbox(ListBoxArbi), cle("arbitre"));
+  put_prop(p, liste_objets_listbox(ListBoxVideo), cle("arbitreVideo"));
   marquer_modifie(p, "saisie_poule");
   if (objet_tour_) {
     put_prop(objet_tour_, sym_vrai(), cle("ModifWeb"));
@@ -618,26 +612,15 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
 // ---- referees ----
 
 void TFsaisiePou::ajouter_arbitre() {
-  if (calculer_mode_FIE()) {
-    information(texte("interdit_FIE"));
-    return;
-  }
-  Alo* a = chercher_entite("recherche", cle("arbitre"), nullptr);
-  if (!a) return;
-  BoiteListe& l = CheckVideo.coche() ? ListBoxVideo : ListBoxArbi;
-  l.ajouter(std::string(CheckVideo.coche() ? "V" : "R") + ": " + nom_et_nation(a), a);
-  historique_action("### Ajout manuel arbitre " + nom_et_nation(a) + " (poule " + std::to_string(numero_) + ")");
+  const bool video = CheckVideo.coche();
+  ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+                        "poule " + std::to_string(numero_));
 }
 
 void TFsaisiePou::supprimer_arbitre() {
-  if (calculer_mode_FIE()) {
-    information(texte("interdit_FIE"));
-    return;
-  }
-  BoiteListe& l = CheckVideo.coche() ? ListBoxVideo : ListBoxArbi;
-  if (l.indice() < 0) return;
-  l.supprimer(l.indice());
-  historique_action("### Suppression manuelle arbitre (poule " + std::to_string(numero_) + ")");
+  const bool video = CheckVideo.coche();
+  supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+                          "poule " + std::to_string(numero_));
 }
 
 void installer_fenetre_saisie_poule() {

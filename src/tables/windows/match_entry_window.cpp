@@ -7,8 +7,11 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
 #include "entities/entry_form.h"
 #include "entities/field_values.h"
+#include "entities/search_dialog.h"
+#include "competition/action_history.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -16,6 +19,7 @@
 #include "pools/pool_entry.h"
 #include "pools/windows/pool_bout_choice.h"
 #include "pools/windows/pool_entry_grid.h"
+#include "pools/windows/referee_lists.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "tables/cards.h"
@@ -188,6 +192,9 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
     ListBoxVideo.fixer_visible(CheckVideo.coche());
     ListBoxArbi.fixer_visible(!CheckVideo.coche());
   };
+  btn_ajouter_arbi.sur_clic = [this] { ajouter_arbitre(); };
+  btn_supprimer_arbi.sur_clic = [this] { supprimer_arbitre(); };
+  BtnMoveToFirst.sur_clic = [this] { arbitre_en_premier(); };
   CheckImprImmediate.sur_clic = [this] {
     put_prop(competition_courante(), CheckImprImmediate.coche() ? sym_vrai() : nullptr, cle("ImpressionImmediateMatch"));
   };
@@ -463,12 +470,34 @@ bool TFsaisieMatch::charger_code() {
 }
 
 void TFsaisieMatch::remplir_arbitres(Alo* arbitres, Alo* video) {
-  ListBoxArbi.vider();
-  ListBoxVideo.vider();
-  int k = 0;
-  for (Alo* c = arbitres; consp(c); c = cdr(c), ++k)
-    ListBoxArbi.ajouter(std::string(k == 0 ? "R" : "A") + ": " + nom_et_nation(car(c)), car(c));
-  for (Alo* c = video; consp(c); c = cdr(c)) ListBoxVideo.ajouter("V: " + nom_et_nation(car(c)), car(c));
+  remplir_liste_arbitres(ListBoxArbi, arbitres, MarquesArbitres::bout);
+  remplir_liste_arbitres(ListBoxVideo, video, MarquesArbitres::video);
+}
+
+void TFsaisieMatch::ajouter_arbitre() {
+  const bool video = CheckVideo.coche();
+  if (ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::bout,
+                            "match " + EditCode->saisie()))
+    arbitres_changes_ = true;
+}
+
+void TFsaisieMatch::supprimer_arbitre() {
+  const bool video = CheckVideo.coche();
+  if (supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::bout,
+                              "match " + EditCode->saisie()))
+    arbitres_changes_ = true;
+}
+
+void TFsaisieMatch::arbitre_en_premier() {
+  BoiteListe& l = CheckVideo.coche() ? ListBoxVideo : ListBoxArbi;
+  const int i = l.indice();
+  if (i <= 0) return;
+  void* o = l.objet(i);
+  l.supprimer(i);
+  l.inserer(0, "", o);
+  l.fixer_indice(0);
+  marquer_liste_arbitres(l, CheckVideo.coche() ? MarquesArbitres::video : MarquesArbitres::bout);
+  arbitres_changes_ = true;
 }
 
 void TFsaisieMatch::etat_champs_score() {
@@ -508,11 +537,13 @@ Cartons TFsaisieMatch::lire_champs_cartons(int t) const {
 
 void TFsaisieMatch::installer_match() {
   tenir(etat_.match.tableau);
+  arbitres_changes_ = false;
   Alo* m = etat_.match.match;
   Alo* l = etat_.match.liste;
   EditPiste->fixer_saisie(get_prop_texte(m, cle("piste_no")));
   EditHeure->fixer_saisie(get_prop_texte(m, cle("heure")));
   remplir_arbitres(get_prop(m, cle("arbitre")), get_prop(m, cle("arbitreVideo")));
+  arbitres_changes_ = false;
   LabelNom1.fixer_legende(nom_prenom_texte(nieme(l, 0)));
   LabelNom2.fixer_legende(nom_prenom_texte(nieme(l, 1)));
   const bool resultat = sorte_ == cle("match");
@@ -583,6 +614,25 @@ bool TFsaisieMatch::valider() {
   etat_.piste = EditPiste->saisie();
   etat_.heure = trim_espaces(EditHeure->saisie());
   etat_.appels_video = appels_;
+  // The referee lists as shown, held while the bout is stored.
+  auto objets = [](const BoiteListe& l) {
+    Alo* r = liste_objets_listbox(l);
+    if (r) incr_compte(r);
+    return r;
+  };
+  etat_.arbitres_saisis = arbitres_changes_ && !est_pool();
+  etat_.arbitres = etat_.arbitres_saisis ? objets(ListBoxArbi) : nullptr;
+  etat_.arbitres_video = etat_.arbitres_saisis ? objets(ListBoxVideo) : nullptr;
+  struct Rendre {
+    EtatSaisie& e;
+    ~Rendre() {
+      for (Alo** l : {&e.arbitres, &e.arbitres_video})
+        if (*l) {
+          dereferencer(*l);
+          *l = nullptr;
+        }
+    }
+  } rendre{etat_};
   bool stocke = false;
   try {
     stocke = valider_saisie(etat_);

@@ -125,6 +125,9 @@ class TFsaisieMatch : public Fiche {
   Cartons lire_champs_cartons(int competiteur) const;
   void afficher_appels();
   void remplir_arbitres(Alo* arbitres, Alo* video);
+  void ajouter_arbitre();
+  void supprimer_arbitre();
+  void arbitre_en_premier();
   void apres_stockage();
   void hauteurs();
   void tenir(Alo* objet);
@@ -144,6 +147,7 @@ class TFsaisieMatch : public Fiche {
   std::vector<std::string> appels_;
   std::string raccourcis_;
   Alo* tenu_ = nullptr;  // the table or pool held on an auxiliary station
+  bool arbitres_changes_ = false;  // the referee lists were changed in the window
 };
 
 // The window of the run (made on first use).
