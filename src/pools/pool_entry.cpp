@@ -3,6 +3,10 @@
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "competition/current_competition.h"
+#include "pools/formula.h"
+#include "pools/pool_results.h"
+#include "pools/pool_store.h"
 
 namespace valdore {
 
@@ -85,6 +89,28 @@ std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
   if (s == cle("f")) return std::string(1, l.forfait);
   if (s == cle("xx")) return "X";
   return std::string();
+}
+
+void adapter_touches_tour(int tour, int n) {
+  Alo* objet_tour = tour_de_poules_no(tour);
+  for (int p = 1; p <= nb_poules_tour(tour); ++p) {
+    Alo* poule = get_poule(tour, p, "modif_ntouches");
+    if (!poule) continue;
+    for (Alo* r = grille_poule(poule); consp(r); r = cdr(r))
+      for (Alo* c = car(r); consp(c); c = cdr(c)) {
+        Alo* cellule = car(c);
+        if (!consp(cellule)) continue;
+        Alo* s = car(cellule);
+        Alo* score = nieme(cellule, 1);
+        const bool trop = score && score->genre() == Genre::entier && EntToInt(score) > n;
+        if (s != cle("v") && !trop) continue;
+        if (s == cle("w")) set_nieme_so(cellule, 0, cle("v"));
+        Alo* l = cellule;
+        mettre_nieme(l, 1, IntToEnt(n));
+      }
+    calcule_poule(poule, objet_tour, true);
+  }
+  marquer_modifiee();
 }
 
 // ---- seams ----

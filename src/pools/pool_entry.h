@@ -39,6 +39,11 @@ char touche_saisie(char touche);
 // victory letter (+ score for w), the status letters, "X" for a bout not fenced.
 std::string texte_cellule(Alo* cellule, const LettresGrille& lettres);
 
+// After the formula's touches of pool bouts changed to n: in every pool of the round, a cell
+// v, or one whose score is above n, gets the score n and a w becomes v; each pool is then
+// recomputed and the competition marked modified.
+void adapter_touches_tour(int tour, int n);
+
 // ---- seams filled by start-up ----
 
 // Opens the entry grid modally (results mode, or pistes and referees), for a round (0: the

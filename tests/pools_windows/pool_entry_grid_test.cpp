@@ -368,3 +368,29 @@ TEST(LettresSaisiePoules, EachShippedLanguageCanTypeEveryStatus) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(GrilleSaisieEcran, TouchesChangedFromFiveToFourAdjustTheVictories) {
+  Alo* c12 = cellule_poule(p_, 0, 1);
+  Alo* c21 = cellule_poule(p_, 1, 0);
+  Alo* c13 = cellule_poule(p_, 0, 2);
+  Alo* c31 = cellule_poule(p_, 2, 0);
+  set_nieme_so(c12, 0, s("w"));
+  set_nieme_so(c12, 1, IntToEnt(5));
+  set_nieme_so(c21, 0, s("d"));
+  set_nieme_so(c21, 1, IntToEnt(4));
+  set_nieme_so(c13, 0, s("v"));
+  set_nieme_so(c13, 1, IntToEnt(5));
+  set_nieme_so(c31, 0, s("d"));
+  set_nieme_so(c31, 1, IntToEnt(2));
+  adapter_touches_tour(1, 4);
+  EXPECT_EQ(cell(1, 2), "v4");  // a w 5 becomes v 4
+  EXPECT_EQ(cell(2, 1), "d4");  // a d 4 stays
+  EXPECT_EQ(cell(1, 3), "v4");
+  EXPECT_EQ(cell(3, 1), "d2");
+}
+
+}  // namespace
+}  // namespace valdore
