@@ -310,8 +310,12 @@ bool TFsaisiePou::charger_poule(int numero) {
   nouvelle_ = true;
   const int h = H_HAUT + H_BAS + (n + 1) * (StringGrid1.hauteur_ligne() + 2) + 5;
   const int l = 250 + n * 34 + 25;
-  fixer_taille(std::clamp(l, LARGEUR_MIN, std::max(LARGEUR_MIN, taille_ecran().largeur - 30)),
-               std::min(h, std::max(H_HAUT + H_BAS, taille_ecran().hauteur - 60)));
+  // The grid's rows and columns in results mode; the two panels alone for pistes and referees.
+  if (resultats_)
+    fixer_taille(std::clamp(l, LARGEUR_MIN, std::max(LARGEUR_MIN, taille_ecran().largeur - 30)),
+                 std::min(h, std::max(H_HAUT + H_BAS, taille_ecran().hauteur - 60)));
+  else
+    fixer_taille(LARGEUR_MIN, H_HAUT + H_BAS);
   EditNoPoule->fixer_lecture_seule(true);
   EditNoPoule->fixer_couleur(couleurs::argent);
   for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
