@@ -10,8 +10,8 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
-#include "entities/search_dialog.h"
 #include "support/modal_window.h"
+#include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_entry_seam.h"
 #include "tables/table_fixture.h"
@@ -139,34 +139,14 @@ TEST_F(SaisieMatchPouleEquipes, APoolBoutTypedByItsCodeFollowsTheRulesOfABoutToF
   EXPECT_EQ(cell(1, 4), "xx");
 }
 
-// Answers the next entity search on screen: the entity chosen, or cancel when none.
-void repondre_recherche(Alo* choisi) {
-  QTimer::singleShot(0, qApp, [choisi] {
-    auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-    ASSERT_NE(r, nullptr);
-    auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
-    ASSERT_NE(c, nullptr);
-    for (int i = 0; i < c->ListBox1.nombre(); ++i)
-      if (c->ListBox1.objet(i) == choisi) c->ListBox1.fixer_indice(i);
-    qobject_cast<QPushButton*>(r->widget_de(choisi ? c->ButtonOK : c->ButtonAnnuler))->click();
-  });
-}
+using essai::repondre_deux_recherches;
 
 TEST_F(SaisieMatchPouleEquipes, ThePoolSearchFindsTheBoutOfAFencerAndHisOpponent) {
   poule_de_quatre();
   ASSERT_TRUE(ouvrir("matchPoule", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
-    // In the first search the fencer of place 2 is chosen; the answer to the second one (his
-    // opponent, place 4) is queued first. The code puts the higher place first.
-    QTimer::singleShot(0, qApp, [&] {
-      repondre_recherche(t_[3]);
-      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      ASSERT_NE(r, nullptr);
-      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
-      ASSERT_NE(c, nullptr);
-      for (int i = 0; i < c->ListBox1.nombre(); ++i)
-        if (c->ListBox1.objet(i) == t_[1]) c->ListBox1.fixer_indice(i);
-      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
-    });
+    // The fencer of place 2, then his opponent of place 4; the code puts the higher place
+    // first.
+    repondre_deux_recherches(t_[1], t_[3]);
     essai::cliquer_bouton(d, f.BtnChercher);
     ASSERT_TRUE(f.charge());
     EXPECT_EQ(f.EditCode->saisie(), "142");
@@ -179,16 +159,7 @@ TEST_F(SaisieMatchPouleEquipes, ThePoolSearchFindsTheBoutOfAFencerAndHisOpponent
     essai::cliquer_bouton(d, f.BtnOkSaisMatch);
     ASSERT_FALSE(f.charge());
     // The first fencer chosen, the search of his opponent cancelled.
-    QTimer::singleShot(0, qApp, [&] {
-      repondre_recherche(nullptr);
-      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      ASSERT_NE(r, nullptr);
-      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
-      ASSERT_NE(c, nullptr);
-      for (int i = 0; i < c->ListBox1.nombre(); ++i)
-        if (c->ListBox1.objet(i) == t_[0]) c->ListBox1.fixer_indice(i);
-      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
-    });
+    repondre_deux_recherches(t_[0], nullptr);
     essai::cliquer_bouton(d, f.BtnChercher);
     EXPECT_FALSE(f.charge());
     EXPECT_TRUE(f.EditCode->saisie().empty());

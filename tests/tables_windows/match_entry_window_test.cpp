@@ -12,6 +12,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
+#include "support/search_answers.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/match_codes.h"
@@ -290,17 +291,8 @@ TEST_F(SaisieMatchEcran, CardsAndAVideoAppealAreStoredWithTheBout) {
 
 TEST_F(SaisieMatchEcran, TheCompetitorSearchFindsThePendingMatch) {
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
-    QTimer::singleShot(0, qApp, [&] {
-      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      ASSERT_NE(r, nullptr);
-      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
-      ASSERT_NE(c, nullptr);
-      // The fourth fencer: his pending match is the second of the table.
-      c->ListBox1.fixer_indice(-1);
-      for (int i = 0; i < c->ListBox1.nombre(); ++i)
-        if (c->ListBox1.objet(i) == t_[3]) c->ListBox1.fixer_indice(i);
-      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
-    });
+    // The fourth fencer: his pending match is the second of the table.
+    essai::repondre_recherche(t_[3]);
     cliquer(d, f.BtnChercher);
     ASSERT_TRUE(f.charge());
     EXPECT_EQ(f.EditCode->saisie(), "C2");
@@ -420,17 +412,7 @@ TEST_F(SaisieMatchEcran, RefereesAddedAndReorderedInTheWindowAreStoredWithTheMat
     arbitres.inserer_ligne(x);
     a.push_back(x);
   }
-  auto choisir_dans_recherche = [&](Alo* voulu) {
-    QTimer::singleShot(0, qApp, [&, voulu] {
-      auto* r = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      ASSERT_NE(r, nullptr);
-      auto* c = dynamic_cast<TchercheEnt*>(r->fiche());
-      ASSERT_NE(c, nullptr);
-      for (int i = 0; i < c->ListBox1.nombre(); ++i)
-        if (c->ListBox1.objet(i) == voulu) c->ListBox1.fixer_indice(i);
-      qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
-    });
-  };
+  auto choisir_dans_recherche = [](Alo* voulu) { essai::repondre_recherche(voulu); };
   ASSERT_TRUE(ouvrir("piste", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
     charger(d, f, "C1");
     ASSERT_TRUE(f.charge());
