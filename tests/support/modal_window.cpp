@@ -1,7 +1,7 @@
 #include "support/modal_window.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace valdore::essai {
@@ -23,7 +23,7 @@ void presser_touche(QWidget* w, int cle, const QString& texte) {
 }
 
 void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton) {
-  auto* b = qobject_cast<QPushButton*>(d.widget_de(bouton));
+  auto* b = qobject_cast<QAbstractButton*>(d.widget_de(bouton));
   ASSERT_NE(b, nullptr) << bouton.nom();
   ASSERT_TRUE(b->isVisible()) << bouton.nom();
   b->click();

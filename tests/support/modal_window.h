@@ -22,7 +22,7 @@ namespace valdore::essai {
 void taper_touches(QWidget* w, const std::string& latin1);
 // One key (Qt key code) with its text, if any.
 void presser_touche(QWidget* w, int cle, const QString& texte = QString());
-// Clicks the shown push button of the control (a test failure when it is not on screen).
+// Clicks the shown button (push or tool button) of the control (a test failure when it is not on screen).
 void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton);
 
 // Runs `ouvrir`, which shows a modal form of class F and returns when it is closed; once the

@@ -447,3 +447,45 @@ TEST_F(SaisieMatchEcran, RefereesAddedAndReorderedInTheWindowAreStoredWithTheMat
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(SaisieMatchEcran, TheStatusButtonAndTheInProgressBoxActOnTheLoadedBout) {
+  ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
+    // In progress: 8 against 6 is stored without a winner.
+    charger(d, f, "C2");
+    ASSERT_TRUE(f.CheckBoxEnCours.visible());
+    qobject_cast<QCheckBox*>(w(d, &f.CheckBoxEnCours))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.CheckBoxEnCours.coche());
+    taper(w(d, f.editScore1.get()), "8");
+    taper(w(d, f.editScore2.get()), "6");
+    cliquer(d, f.BtnOkSaisMatch);
+    EXPECT_FALSE(f.charge());
+    // The code field holds the table's code: the match number completes it. The status
+    // button acts on the score field with the focus: the second competitor abandons (a
+    // technical abandon chosen in the status dialog).
+    EXPECT_EQ(f.EditCode->saisie(), "C");
+    charger(d, f, "1");
+    ASSERT_TRUE(f.charge());
+    w(d, f.editScore2.get())->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.champ_focus(), 2);
+    port_appels_.choix_faits.push_back(2);
+    cliquer(d, f.BtnAbandonEtc);
+    EXPECT_EQ(f.editScore2->saisie(), std::string(1, lettres_saisie().abandon));
+    taper(w(d, f.editScore1.get()), "3");
+    cliquer(d, f.BtnOkSaisMatch);
+    EXPECT_FALSE(f.charge());
+  }));
+  EXPECT_EQ(EntToInt(nieme(liste(2), M_RESULTAT1)), 8);
+  EXPECT_EQ(EntToInt(nieme(liste(2), M_RESULTAT2)), 6);
+  EXPECT_EQ(nieme(liste(2), M_VAINQUEUR), nullptr);
+  EXPECT_EQ(nieme(liste(1), M_RESULTAT2), s("abandon"));
+  EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), t_[0]);
+  EXPECT_EQ(get_prop(t_[1], s("medical")), s("non"));
+}
+
+}  // namespace
+}  // namespace valdore

@@ -262,8 +262,8 @@ void TFsaisieMatch::creer_champs() {
       BtnAbandonEtc.fixer_actif(true);
     };
     e->sur_sortie = [this] {
-      // The status button takes the focus for a moment: it keeps the field it acts on.
-      if (!BtnAbandonEtc.a_le_focus()) champ_focus_ = 0;
+      champ_focus_ = 0;
+      BtnAbandonEtc.fixer_actif(false);
     };
     Panel3match.ajouter(*e);
     (c == 1 ? editScore1 : editScore2) = std::move(e);
@@ -735,7 +735,6 @@ void TFsaisieMatch::BtnAbandonEtcClick() {
   if (c != 1 && c != 2) return;
   char k = lettres_.abandon;
   touche_score(c, k);
-  champ_score(c)->prendre_focus();
 }
 
 void TFsaisieMatch::BtnModifierClick() {

@@ -62,8 +62,9 @@ class TFsaisieMatch : public Fiche {
   Panneau Panel3match{"Panel3match"};
   Etiquette labelScore{"labelScore"}, LabelNom1{"LabelNom1"}, LabelNom2{"LabelNom2"}, LabelRpla1{"LabelRpla1"},
       LabelRpla2{"LabelRpla2"}, LabelDbClic{"LabelDbClic"};
-  BoutonCommande BtnAbandonEtc{"BtnAbandonEtc"}, BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"},
-      BtnClearCartons{"BtnClearCartons"};
+  // The status button never takes the focus: it acts on the score field that has it.
+  BoutonRapide BtnAbandonEtc{"BtnAbandonEtc"};
+  BoutonCommande BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"}, BtnClearCartons{"BtnClearCartons"};
   CaseACocher CheckBoxEnCours{"CheckBoxEnCours"};
   Panneau GroupBoxCartons{"GroupBoxCartons"}, GroupBoxCartons_P{"GroupBoxCartons_P"},
       GroupBoxCartons_Coach{"GroupBoxCartons_Coach"};
