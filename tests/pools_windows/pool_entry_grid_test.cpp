@@ -318,6 +318,20 @@ TEST_F(GrilleSaisieEcran, ALockedCompletePoolIsRefusedOnTheMainComputerUnlessUnl
     EXPECT_TRUE(f.chargee());
   }));
   EXPECT_EQ(get_prop_entier(p_, s("bloque")), 0);
+  // An auxiliary station is refused with the same text and may not unlock it.
+  put_prop(p_, IntToEnt(1), s("bloque"));
+  put_prop(p_, IntToEnt(100), s("plein"));
+  fixer_mode_auxiliaire(true);
+  essai::port_scripte().effacer();
+  ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
+    charger(d, f, 1);
+    EXPECT_FALSE(f.chargee());
+  }));
+  ASSERT_EQ(essai::port_scripte().posees().size(), 1u);
+  EXPECT_EQ(essai::port_scripte().derniere().genre, essai::QuestionPosee::Genre::message);
+  EXPECT_EQ(essai::port_scripte().dernier_texte(), texte_maj("poule_bloquee"));
+  EXPECT_EQ(get_prop_entier(p_, s("bloque")), 1);
+  fixer_mode_auxiliaire(false);
 }
 
 TEST_F(GrilleSaisieEcran, ThePistesModeRecordsPisteTimeAndProposesTheNextPool) {

@@ -22,7 +22,9 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/referee_lists.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "ui/help_window.h"
 
 #include <algorithm>
@@ -602,6 +604,11 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   if (objet_tour_) {
     put_prop(objet_tour_, sym_vrai(), cle("ModifWeb"));
     put_prop(objet_tour_, nouveau_decimal(maintenant_jours()), cle("DateModif"));
+  }
+  if (!estAuxiliaireOuDiapo() || ouvert_internet()) {
+    // The network match objects of the whole pool follow its grid.
+    services_tableaux().maj_poule_entiere_TO_match_gen(tour_, numero_, p,
+                                                        static_cast<int>(services_reseau().date_OED_de(p)));
   }
   if (!estAuxiliaireOuDiapo()) {
     const bool complete = maj_complete_poule(p, objet_tour_, numero_);
