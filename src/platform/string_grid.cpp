@@ -372,6 +372,14 @@ void GrilleTexte::double_cliquer_par_utilisateur() {
   if (actif() && sur_double_clic) sur_double_clic();
 }
 
+void GrilleTexte::taper_par_utilisateur(char touche) {
+  if (actif() && sur_touche) sur_touche(touche);
+}
+
+void GrilleTexte::touche_bas_par_utilisateur(int code) {
+  if (actif() && sur_touche_bas) sur_touche_bas(code);
+}
+
 void GrilleTexte::editer_par_utilisateur(int col, int ligne, const std::string& texte) {
   if (!actif() || !edition_) return;
   if (col < colonnes_fixes_ || col >= nb_colonnes() || ligne < lignes_fixes_ || ligne >= nb_lignes_)

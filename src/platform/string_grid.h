@@ -28,6 +28,11 @@ struct PlageGrille {
   bool operator==(const PlageGrille&) const = default;
 };
 
+// The key codes of sur_touche_bas.
+namespace touches_grille {
+constexpr int suppr = 46;
+}  // namespace touches_grille
+
 class GrilleTexte : public Controle {
  public:
   explicit GrilleTexte(std::string nom);
@@ -102,6 +107,11 @@ class GrilleTexte : public Controle {
   // The user dragged a column to another place; the user changed a column's width.
   std::function<void(int de, int vers)> sur_colonne_deplacee;
   std::function<void(int col)> sur_largeur_colonne;
+  // A character key typed in the grid (a code-page character, 8 for Backspace, 13 for Enter), and a key
+  // pressed that gives no character (touches_grille::suppr for Delete). The grid gives no
+  // meaning of its own to either.
+  std::function<void(char touche)> sur_touche;
+  std::function<void(int code)> sur_touche_bas;
 
   // What the binding calls on the user's actions.
   bool selectionner_par_utilisateur(int col, int ligne);
@@ -111,6 +121,9 @@ class GrilleTexte : public Controle {
   void editer_par_utilisateur(int col, int ligne, const std::string& texte);
   void fixer_largeur_colonne_par_utilisateur(int col, int largeur);
   void deplacer_colonne_par_utilisateur(int de, int vers);
+  // Keys typed while the grid has the keyboard: nothing when disabled.
+  void taper_par_utilisateur(char touche);
+  void touche_bas_par_utilisateur(int code);
 
   void debut_maj() { ++maj_; }
   void fin_maj();

@@ -10,6 +10,7 @@
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
+#include "pools/pool_entry.h"
 #include "lang/objects.h"
 #include "platform/string_grid.h"
 #include "pools/pool_formula_view.h"
@@ -234,59 +235,12 @@ void recalculer_poules() {
 
 // ---- the cells of the entry grid ----
 
-namespace {
-
-LettresGrille& lettres() {
-  static LettresGrille l;
-  return l;
-}
-
-// The upper-case first letter of the word's text, or the fallback.
-std::string lettre_de(const std::string& mot, const char* repli) {
-  std::string t = alphabet_latin() ? texte_pourcent(mot) : std::string();
-  if (t.empty() || t[0] == '?') t = alphabet_latin() ? texte(mot) : std::string();
-  if (t.empty() || t[0] == '?') return repli;
-  return majuscules(t.substr(0, 1));
-}
-
-}  // namespace
-
-const LettresGrille& lettres_grille() { return lettres(); }
-
-void init_lettres_grille() {
-  LettresGrille& l = lettres();
-  l.victoire = lettre_de("victoire", "V");
-  l.defaite = lettre_de("defaite", "D");
-  l.abandon = lettre_de("abandon", "A");
-  l.exclusion = lettre_de("exclusion", "E");
-  l.forfait = lettre_de("forfait", "F");
-}
-
-std::string texte_cellule(Alo* cellule) {
-  Alo* sy = consp(cellule) ? car(cellule) : nullptr;
-  if (!est_symbole(sy)) return std::string();
-  Alo* t = cadr(cellule);
-  const std::string touches = t ? AloToTexte(t) : std::string();
-  const std::string& n = static_cast<Symbole*>(sy)->nom;
-  const LettresGrille& l = lettres();
-  if (n == "***") return "***";
-  if (n == "c") return "#" + touches;
-  if (n == "d") return touches;
-  if (n == "w") return l.victoire + touches;
-  if (n == "v") return l.victoire;
-  if (n == "a") return l.abandon;
-  if (n == "z") return l.exclusion;
-  if (n == "f") return l.forfait;
-  if (n == "xx") return "X";
-  return std::string();
-}
-
 void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
   Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
   if (!consp(cellule) || !consp(cdr(cellule))) return;
   set_nieme(cellule, 0, symbole);
   set_nieme(cellule, 1, touches);
-  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule));
+  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule, lettres_grille()));
 }
 
 void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle) {

@@ -42,19 +42,8 @@ void recalculer_poules();
 
 // ---- the cells of the entry grid ----
 
-// The entry letters, upper case: the first letter of the texts "victoire", "defaite",
-// "abandon", "exclusion" and "forfait" (with the Latin alphabet, of the key followed by
-// "%" when that text is there), else "V", "D", "A", "E", "F". Computed by
-// init_lettres_grille (start-up, and after a change of language).
-struct LettresGrille {
-  std::string victoire = "V", defaite = "D", abandon = "A", exclusion = "E", forfait = "F";
-};
-const LettresGrille& lettres_grille();
-void init_lettres_grille();
-// The display text of a cell (symbol touches [extra]): "***", "#" + touches for c, the
-// touches for d, the victory letter (+ touches for w), the withdrawal letters, "X" for xx,
-// else empty.
-std::string texte_cellule(Alo* cellule);
+// The entry letters and the display text of a cell are those of the entry's typing
+// (pools/pool_entry.h: lettres_grille, texte_cellule).
 // Writes the symbol and the touches into the cell object that the grid cell holds (a list
 // of at least two elements; nothing when the grid cell holds none) and shows its text.
 void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches);

@@ -63,7 +63,6 @@ class ServicesCouchePoules : public ServicesFormule {
   bool verifier_tireurs_fie(bool controles_federation, bool controles_identifiants, int bloquant) override {
     return valdore::verifier_tireurs_fie(controles_federation, controles_identifiants, bloquant != 0);
   }
-  void saisie_poules_init_lettres() override { init_lettres_grille(); }
 
   bool charger_poules() override { return valdore::charger_poules(); }
   Alo* classement_fin_tour(int tour) override { return valdore::classement_fin_tour(tour); }

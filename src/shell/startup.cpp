@@ -50,6 +50,8 @@
 #include "shell/new_competition.h"
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
+#include "shell/entry_commands.h"
+#include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
@@ -323,6 +325,8 @@ void installer_commandes(TFicheAppli& fiche) {
   // themselves here when they are built; the pools phase's commands go to the competition
   // menu.
   installer_commandes_poules(fiche);
+  // Results typed on screen: the pool entry grid, a pool bout, the match entry window.
+  installer_commandes_saisie(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
@@ -368,6 +372,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_formule();
     // The order sheet of team matches, opened by the tables and pools through their seam.
     installer_fenetre_ordre_rencontre();
+    // The match entry window, the pool entry grid and the choice of a pool bout.
+    installer_fenetres_saisie();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

@@ -6,6 +6,7 @@
 #include "pool_fixture.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
+#include "pools/pool_entry.h"
 #include "pools/ranking_rows.h"
 #include "platform/string_grid.h"
 
@@ -180,10 +181,9 @@ TEST_F(ResultatsPoule, StartedPoolsAndThePoolsStillToEnter) {
 // The cells of the entry grid: each grid cell holds its pool cell, whose symbol and touches
 // the setters write and whose text the grid shows.
 TEST_F(ResultatsPoule, TheEntryGridsCellsShowWhatTheyHold) {
-  init_lettres_grille();
-  const LettresGrille& l = lettres_grille();
-  EXPECT_EQ(l.victoire, "V");
-  EXPECT_EQ(l.abandon, "A");
+  const LettresGrille l = lettres_grille();
+  EXPECT_EQ(l.victoire, 'V');
+  EXPECT_EQ(l.abandon, 'A');
   Alo* p = poule_de(3);
   GrilleTexte g("StringGrid1");
   g.fixer_nb_colonnes(4);
@@ -201,7 +201,7 @@ TEST_F(ResultatsPoule, TheEntryGridsCellsShowWhatTheyHold) {
     EXPECT_EQ(g.cellule(2, 1), c.texte) << c.symbole;
     EXPECT_EQ(car(nieme(nieme(grille_poule(p), 0), 1)), StrToSym(c.symbole));
   }
-  EXPECT_EQ(texte_cellule(nieme(nieme(grille_poule(p), 0), 0)), "***");
+  EXPECT_EQ(texte_cellule(nieme(nieme(grille_poule(p), 0), 0), l), "***");
   // Emptied with a text key: the user is told first, then symbol and touches go.
   fixer_cellule_grille(g, 2, 1, StrToSym("v"), IntToEnt(5));
   effacer_cellule_grille(g, 2, 1, "abandon");

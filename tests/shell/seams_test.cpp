@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -102,6 +102,9 @@ const std::vector<Couture> COUTURES = {
     {"installer_crochets_tableaux", "shell"},
     {"installer_suites_saisie", "shell"},
     {"installer_saisie_ordre_rencontre", "order_sheet_window"},
+    {"installer_saisie_match", "entry_windows"},
+    {"installer_ouverture_saisie_poule", "entry_windows"},
+    {"installer_choix_match_poule", "entry_windows"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -159,6 +162,10 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_poules_saisie",
     "installer_fenetre_formule",
     "installer_fenetre_ordre_rencontre",
+    "installer_fenetres_saisie",
+    "installer_fenetre_saisie_match",
+    "installer_fenetre_saisie_poule",
+    "installer_choix_match_poule_fenetre",
 };
 
 const std::set<std::string> A_VENIR = {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/code_page.h"
 #include "platform/error_hook.h"
 #include "platform/focus.h"
 #include "platform/form.h"
@@ -570,9 +572,26 @@ class LienMemo : public LienControle {
 // value makes a column.
 constexpr int LIGNES_MESUREES = 100, MARGE_VALEUR = 10, LARGEUR_VALEUR_MAX = 220;
 
+// Catches the keys typed in a grid view before the view moves or edits with them.
+class FiltreTouchesGrille : public QObject {
+ public:
+  std::function<bool(QKeyEvent*)> touche;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && touche && touche(static_cast<QKeyEvent*>(e))) return true;
+    return QObject::eventFilter(o, e);
+  }
+};
+
 class LienGrille : public LienControle {
  public:
   LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
+    // A grid whose window reads its keys gets them all (Enter as a carriage return) but the
+    // moving ones (arrows, page keys, Tab, Escape), which stay the view's and the dialog's.
+    filtre_ = std::make_unique<FiltreTouchesGrille>();
+    filtre_->touche = [this](QKeyEvent* k) { return touche(k); };
+    vue_->installEventFilter(filtre_.get());
     modele_ = new ModeleGrilleQt(g, vue_);
     vue_->setModel(modele_);
     vue_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -743,9 +762,39 @@ class LienGrille : public LienControle {
     transmettre([g, p] { g->etendre_selection_par_utilisateur(p); });
   }
 
+  bool touche(QKeyEvent* k) {
+    if (!g_) return false;
+    GrilleTexte* g = g_;
+    if (k->key() == Qt::Key_Delete) {
+      if (!g->sur_touche_bas) return false;
+      transmettre([g] { g->touche_bas_par_utilisateur(touches_grille::suppr); });
+      return true;
+    }
+    if (!g->sur_touche) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      transmettre([g] { g->taper_par_utilisateur('\r'); });
+      return true;
+    }
+    if (k->key() == Qt::Key_Backspace) {
+      transmettre([g] { g->taper_par_utilisateur(8); });
+      return true;
+    }
+    const QString texte = k->text();
+    const bool commande = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (commande || texte.isEmpty() || texte.at(0).unicode() < 32 || texte.at(0) == QChar(0x7F)) return false;
+    for (QChar c : texte) {
+      const int octet = octet_de_unicode(c.unicode());
+      if (octet < 0) continue;  // no such character in the code page: dropped
+      transmettre([g, octet] { g->taper_par_utilisateur(static_cast<char>(octet)); });
+      if (!g_) break;
+    }
+    return true;
+  }
+
   GrilleTexte* g_;
   QPointer<QTableView> vue_;
   QPointer<ModeleGrilleQt> modele_;
+  std::unique_ptr<FiltreTouchesGrille> filtre_;
 };
 
 class LienDessin : public LienControle {
