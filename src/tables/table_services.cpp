@@ -10,6 +10,7 @@
 #include "pools/ranking_store.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
+#include "tables/general_matches.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
@@ -43,8 +44,11 @@ class ServicesTableauxMoteur : public ServicesTableaux {
       if (suite_naturelle(s)) r = add(r, s);
     return r;
   }
-  void creer_matchs_gen_tableau(Alo*, Alo* tableau, int n) override {
-    crochets_tableaux().creer_matchs_gen_tableau(tableau, n);
+  void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int tampon) override {
+    valdore::creer_matchs_gen_tableau(nom, tableau, tampon);
+  }
+  void maj_poule_entiere_TO_match_gen(int tour, int numero, Alo* poule, int tampon) override {
+    valdore::maj_poule_entiere_TO_match_gen(tour, numero, poule, tampon);
   }
   // Whether the entity is competitor 1 or 2 of a match of an active table other than the
   // one named.
