@@ -464,7 +464,7 @@ void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int64_t tampon) {
   if (marque) tableau_modifie(tableau, "creer_matchs_gen_tableau");
 }
 
-Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change) {
+Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change, bool forcer) {
   change = false;
   Alo* match = match_no(tableau, n);
   if (!match) return nullptr;
@@ -478,7 +478,7 @@ Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& chan
   rafraichir_objet_tableau(match, o, change);
   if (est_client_envoi_web() && !estPosteSeul()) {
     poser_tampon(o, get_prop(match, cle("date_OED")));
-  } else if (tamponner && change) {
+  } else if (tamponner && (change || forcer)) {
     put_prop(match, services_reseau().new_date_OED(), cle("date_OED"));
     poser_tampon(o, services_reseau().new_date_OED());
     tableau_modifie(tableau, "maj_match_gen_tableau");

@@ -75,9 +75,10 @@ bool i_j_sont_selon_ordre_matchs_poule(Alo* poule, int i, int j);
 // table is marked modified.
 void creer_matchs_gen_tableau(Alo* nom_tableau, Alo* tableau, int64_t tampon);
 // The object of match n, created when missing and refreshed; with `tamponner`, a change
-// gives the match and then the object new stamps and marks the table modified. `change`
-// tells whether anything changed (or was created).
-Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change);
+// gives the match and then the object new stamps and marks the table modified (with
+// `forcer`, even when nothing changed: the stations then take the main computer's result
+// again). `change` tells whether anything changed (or was created).
+Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change, bool forcer = false);
 Alo* maj_match_gen_tableau(Alo* tableau, int n);
 void maj_matchs_gen_tableau(Alo* tableau);
 
