@@ -73,6 +73,15 @@ bool tireurs_non_definis(Alo* match) {
   return !consp(t) || !nieme(t, 0) || !nieme(t, 1);
 }
 
+// True when the value holds no value other than nil and lists of them.
+bool sans_valeur(Alo* v) {
+  if (!v) return true;
+  if (!consp(v)) return false;
+  for (Alo* c = v; consp(c); c = cdr(c))
+    if (!sans_valeur(car(c))) return false;
+  return true;
+}
+
 std::string nom_equipe(Alo* e) { return get_prop_texte(e, sym_nom()); }
 
 // "rempla_equipe" with the team's name.
@@ -291,7 +300,8 @@ void memoriser_rencontre(SaisieRencontre& s) {
         cotes[c] = TListToListe(l);
       }
       Alo* paire = liste2(cotes[0], cotes[1]);
-      if (egal_souple_alo(paire, s.scores_initiaux)) {
+      // Nothing typed is the same as no scores at all.
+      if (egal_souple_alo(paire, s.scores_initiaux) || (sans_valeur(paire) && sans_valeur(s.scores_initiaux))) {
         liberer(paire);
       } else {
         put_prop(s.match, paire, cle("scores"));
