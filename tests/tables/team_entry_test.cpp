@@ -2,30 +2,16 @@
 // substitution dialogs' checks (with the rules of fencing in official-rules mode), the row
 // names, and what closing stores.
 #include "tables/team_entry.h"
+#include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
 
 #include "tables/general_matches.h"
 
-#include <deque>
 
 namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-// The scripted port, typing the integers queued.
-class PortEntiers : public essai::PortTableaux {
- public:
-  std::deque<int> entiers;
-  void lire_entier(const std::string& t, int& v, bool& confirme, bool) override {
-    montres.push_back(t);
-    confirme = true;
-    if (!entiers.empty()) {
-      v = entiers.front();
-      entiers.pop_front();
-    }
-  }
-};
 
 class SaisieEquipes : public essai::TableauxEssai {
  protected:
@@ -56,7 +42,7 @@ class SaisieEquipes : public essai::TableauxEssai {
   bool preparer(SaisieRencontre& e) {
     return preparer_saisie_rencontre(e, "B1", "A4", false, 1, match_, 0, s("a4"), s("match"));
   }
-  PortEntiers port_entiers_;
+  essai::PortEntiers port_entiers_;
   std::vector<Alo*> t_;
   Alo* equipes_[2] = {nullptr, nullptr};
   Alo* a4_ = nullptr;
