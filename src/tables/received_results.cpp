@@ -506,7 +506,31 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     if (suites().ajouter_match_recu)
       suites().ajouter_match_recu(nom_phase_tableau(nom), numero, relais ? f.assaut : 0, nieme(liste, M_RESULTAT2),
                                   nieme(liste, M_RESULTAT1), f.statut_match, tireurs_assaut[1], tireurs_assaut[0]);
-    (void)statut;
+    if (suites().envoyer_match_live) {
+      Alo* e = creer_objet();
+      incr_compte(e);
+      auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, cle(k)); };
+      champ_live("piste", get_prop(match, cle("piste_no")));
+      champ_live("tableau", nom);
+      champ_live("numero", IntToEnt(numero));
+      champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
+      champ_live("unAgauche", IntToEnt(f.un_a_gauche));
+      champ_live("priorite", IntToEnt(f.priorite));
+      champ_live("lampes1", nieme(liste, 11));
+      champ_live("lampes2", nieme(liste, 12));
+      champ_live("cartons1", nieme(liste, POS_CARTONS_1));
+      champ_live("cartons2", nieme(liste, POS_CARTONS_2));
+      champ_live("chrono", nieme(liste, 14));
+      champ_live("resultat1", nieme(liste, M_RESULTAT1));
+      champ_live("resultat2", nieme(liste, M_RESULTAT2));
+      champ_live("vainqueur", nieme(liste, M_VAINQUEUR));
+      champ_live("statut1", statut[0]);
+      champ_live("statut2", statut[1]);
+      champ_live("tireur1", tireurs_assaut[0]);
+      champ_live("tireur2", tireurs_assaut[1]);
+      suites().envoyer_match_live(e);
+      dereferencer(e);
+    }
   } catch (...) {
     avant.remettre();
     propage_resultat(tableau, numero, false);

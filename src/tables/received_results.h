@@ -66,6 +66,10 @@ struct SuitesReception {
   std::function<void(const std::string& phase, int numero, int assaut, Alo* score2, Alo* score1,
                      const std::string& statut, Alo* tireur2, Alo* tireur1)>
       ajouter_match_recu;
+  // The live record of the applied bout (the publishing's): an object with piste, tableau,
+  // numero, assaut, unAgauche, priorite, lampes1, lampes2, cartons1, cartons2, chrono,
+  // resultat1, resultat2, vainqueur, statut1, statut2, tireur1, tireur2.
+  std::function<void(Alo* enregistrement)> envoyer_match_live;
 };
 void installer_suites_reception(SuitesReception suites);
 

@@ -98,6 +98,26 @@ TEST_F(Reception, AWellFormedResultIsAppliedOnceAndPropagated) {
   EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1)), tampon);
 }
 
+TEST_F(Reception, TheLiveRecordAndTheReceptionRowFollowAnAppliedResult) {
+  std::string live, ligne;
+  SuitesReception suites;
+  suites.envoyer_match_live = [&](Alo* e) { live = AloToStr(get_prop(e, s("vainqueur"))) + " " + AloToStr(get_prop(e, s("resultat1"))); };
+  suites.ajouter_match_recu = [&](const std::string&, int numero, int, Alo* s2, Alo* s1, const std::string& statut, Alo*, Alo*) {
+    ligne = std::to_string(numero) + " " + AloToStr(s1) + "-" + AloToStr(s2) + " " + statut;
+  };
+  installer_suites_reception(suites);
+  ASSERT_TRUE(XML_to_tableau_(victoire(), nullptr).applique);
+  installer_suites_reception(SuitesReception{});
+  EXPECT_EQ(live, AloToStr(t_[0]) + " 15");
+  EXPECT_EQ(ligne, "1 15-9 1");
+  // A refused element sends nothing.
+  live.clear();
+  installer_suites_reception(suites);
+  EXPECT_FALSE(XML_to_tableau_(victoire({{"lampes1", "(x)"}}), nullptr).applique);
+  installer_suites_reception(SuitesReception{});
+  EXPECT_EQ(live, "");
+}
+
 TEST_F(Reception, AMalformedChronoCountsAsEmpty) {
   ResultatRecu r = XML_to_tableau_(victoire({{"chrono", "zz:9x"}}), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
