@@ -175,43 +175,39 @@ ChampsMatch lire_champs_match(Alo* ma) {
   return c;
 }
 
-// The substitute's index in a line-up.
-int indice_remplacant() { return titulaires_equipe(); }
-
-// What noter_remplacement_recu would do, without writing: 0 nothing, 1 a new substitution
-// start; raises when the key is refused.
+// What noter_remplacement_recu would do, without writing: -1 nothing, else the index of the
+// substitution list that takes the bout (s, or s + 4 for the girls' substitute of a mixed
+// team); raises when the key is refused.
 int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
   const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
-  if (ordre.empty()) return 0;
+  if (ordre.empty()) return -1;
   if (n < 1 || n > static_cast<int>(ordre.size())) refuser(texte_maj("bad_num_match") + " : " + std::to_string(n));
   Alo* liste = liste_match(match);
-  if (cle_de(nieme(liste, s)) == k) return 0;
+  if (cle_de(nieme(liste, s)) == k) return -1;
   Alo* composition = nieme(get_prop(match, cle("tireur")), s);
-  const unsigned char c = static_cast<unsigned char>(ordre[static_cast<size_t>(n - 1)]);
-  const int attendu = ((static_cast<int>(c) - 49) % 3 + 3) % 3;
-  // The rank of a mixed team folds on its four titulars.
-  const int indice = est_equipes_mixtes() && c >= '1' && c <= '8' ? (c - '1') % 4 : attendu;
-  if (cle_de(nieme(composition, indice)) == k && !k.empty()) return 0;
-  Alo* remplacant = nieme(composition, indice_remplacant());
+  const char c = ordre[static_cast<size_t>(n - 1)];
+  // The rank folds on the team's titulars: three, or four in a mixed team (whose ranks 4
+  // and 8 are its fourth titular, not its first).
+  const int k_titulaires = titulaires_equipe();
+  const int indice = c >= '1' && c <= '9' ? (c - '1') % k_titulaires : -1;
+  if (indice >= 0 && !k.empty() && cle_de(nieme(composition, indice)) == k) return -1;
+  // The substitute of that bout: a mixed team has one for its boys and one for its girls.
+  const bool filles = est_equipes_mixtes() && std::string("3478").find(c) != std::string::npos;
+  Alo* remplacant = nieme(composition, k_titulaires + (filles ? 1 : 0));
   if (!remplacant || cle_de(remplacant) != k) refuser(texte_maj("cle_ni_tir_ni_remp"));
+  const int place = s + (filles ? 4 : 0);
   Alo* r = get_prop(match, cle("remplacement"));
-  const int debut = nieme_entier(r, s);
-  if (calculer_mode_FIE() && debut > 0) {
+  const int debut = nieme_entier(r, place);
+  if (calculer_mode_FIE()) {
     // One substitution per match: the substitute keeps the relays of the fencer he
     // replaced, and leaves for good when the titular comes back.
-    const int retour = nieme_entier(r, s + 2);
-    const char remplace = ordre[static_cast<size_t>(debut - 1)];
-    if ((retour > 0 && n >= retour) || static_cast<char>(c) != remplace) refuser(texte_maj("remplacement_hors_regles"));
+    const int autre = est_equipes_mixtes() ? nieme_entier(r, filles ? s : s + 4) : 0;
+    const int retour = nieme_entier(r, place + 2);
+    const bool hors_regles = autre > 0 || (debut > 0 && ((retour > 0 && n >= retour) ||
+                                                          c != ordre[static_cast<size_t>(debut - 1)]));
+    if (hors_regles) refuser(texte_maj("remplacement_hors_regles"));
   }
-  return debut > 0 ? 0 : 1;
-}
-
-// The referee entities of the keys (keys without an entity are left out).
-Alo* arbitres_de(const std::vector<int>& cles) {
-  std::vector<Alo*> v;
-  for (int k : cles)
-    if (Alo* a = entite_par_cle(cle("arbitre"), k)) v.push_back(a);
-  return TListToListe(v);
+  return debut > 0 ? -1 : place;
 }
 
 // The match as it was, put back when applying fails.
@@ -308,8 +304,9 @@ void poser_score_relais(Alo* match, int n, Alo* score1, Alo* score2) {
   Alo* valeurs[2] = {score1, score2};
   for (int s = 0; s < 2; ++s) {
     Alo* l = nieme(scores, s);
+    Alo* avant = l;
     mettre_nieme(l, n - 1, valeurs[s]);
-    set_nieme(scores, s, l);
+    if (l != avant) set_nieme(scores, s, l);  // a new list (the side had none)
   }
 }
 
@@ -405,7 +402,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
         refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_cle_tir") + " " + f.tireur[s] + "/" +
                 cle_de(c[s]));
   }
-  int remplacements[2] = {0, 0};
+  int remplacements[2] = {-1, -1};
   if (relais)
     for (int s = 0; s < 2; ++s) remplacements[s] = examiner_remplacement(match, f.assaut, s, f.tireur[s]);
 
@@ -493,7 +490,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
         if (f.assaut <= static_cast<int>(ordre.size()))
           tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, cle("tireur")), s),
                                                   ordre[static_cast<size_t>(f.assaut - 1)]);
-        if (remplacements[s]) noter_remplacement_recu(match, f.assaut, s, f.tireur[s]);
+        if (remplacements[s] >= 0) noter_remplacement_recu(match, f.assaut, s, f.tireur[s]);
       }
     }
     tableau_modifie(tableau, "XML_to_tableau_");
@@ -564,13 +561,14 @@ bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
 }
 
 bool noter_remplacement_recu(Alo* match, int n, int s, const std::string& k) {
-  if (examiner_remplacement(match, n, s, k) == 0) return false;
+  const int place = examiner_remplacement(match, n, s, k);
+  if (place < 0) return false;
   Alo* r = get_prop(match, cle("remplacement"));
   if (!consp(r)) {
     r = liste2(nullptr, nullptr);
     put_prop(match, r, cle("remplacement"));
   }
-  set_nieme(r, s, IntToEnt(n));
+  mettre_nieme(r, place, IntToEnt(n));  // in place: the list has its first cells
   return true;
 }
 

@@ -258,6 +258,56 @@ TEST_F(ReceptionEquipes, OfficialRulesRefuseASubstituteBackAfterTheTitularsRetur
   EXPECT_TRUE(XML_to_tableau_(relais(9, "7", "5", 40, 38), nullptr).applique);
 }
 
+TEST_F(ReceptionEquipes, AMixedTeamsFourthTitularAndGirlsSubstituteAreKnown) {
+  put_prop(competition_, s("mixte"), s("sexe"));
+  Alo* m = match_no(a4_, 1);
+  // Four titulars, the boys' substitute and the girls' substitute of each team.
+  std::vector<Alo*> plus = tireurs(20);
+  put_prop(m, liste2(TListToListe({plus[8], plus[9], plus[10], plus[11], plus[12], plus[13]}),
+                     TListToListe({plus[14], plus[15], plus[16], plus[17], plus[18], plus[19]})),
+           s("tireur"));
+  put_prop(m, liste2(StrToChaine("23141324"), StrToChaine("57685867")), s("ordre_des_matches"));
+  // Bout 4 is 4-8: the fourth titulars of both teams (keys 12 and 18).
+  ResultatRecu r = XML_to_tableau_(relais(4, "12", "18", 20, 16), nullptr);
+  ASSERT_TRUE(r.applique) << r.erreur;
+  EXPECT_EQ(get_prop(m, s("remplacement")), nullptr);
+  // Bout 6 is 3-8: team A's girls' substitute (key 14) fences for rank 3.
+  r = XML_to_tableau_(relais(6, "14", "18", 30, 25), nullptr);
+  ASSERT_TRUE(r.applique) << r.erreur;
+  EXPECT_EQ(AloToStr(get_prop(m, s("remplacement"))), "(() () () () 6)");
+}
+
+TEST_F(Reception, AStreamOfGoodBadAndRepeatedElementsLeavesEachGoodOneOnce) {
+  Alo* l2 = liste_match(match_no(a4_, 2));
+  poser(l2, M_TIREUR1, t_[1]);
+  poser(l2, M_TIREUR2, t_[2]);
+  Alo* bon2 = element({{"poultab", "a4"}, {"numero", "2"}, {"tireur1", "2"}, {"tireur2", "3"}, {"score1", "8"},
+                       {"score2", "15"}, {"statutmatch", "2"}});
+  std::vector<std::pair<Alo*, bool>> flot = {
+      {victoire(), true},
+      {victoire({{"numero", "2"}, {"tireur1", "2"}, {"tireur2", "3"}, {"cartons2", "(9 -1)"}}), false},
+      {bon2, true},
+      {victoire(), true},
+      {victoire({{"score2", "16"}, {"lampes2", "(0 0 0)"}}), false},
+      {victoire({{"tireur1", "3"}}), false},
+      {bon2, true}};
+  int signalements = 0;
+  for (auto& [e, bon] : flot) {
+    const size_t avant = crochets_.signalements.size();
+    EXPECT_EQ(XML_to_tableau_(e, nullptr).applique, bon);
+    if (crochets_.signalements.size() > avant) ++signalements;
+  }
+  EXPECT_EQ(signalements, 4);  // only the accepted ones reached the bracket
+  Alo* l1 = liste_match(match_no(a4_, 1));
+  EXPECT_EQ(nieme_entier(l1, M_RESULTAT2), 9);
+  EXPECT_EQ(nieme(l1, M_VAINQUEUR), t_[0]);
+  EXPECT_EQ(nieme_entier(l2, M_RESULTAT2), 15);
+  EXPECT_EQ(nieme(l2, M_VAINQUEUR), t_[2]);
+  Alo* finale = liste_match(match_no(a2_, 1));
+  EXPECT_EQ(nieme(finale, M_TIREUR1), t_[0]);
+  EXPECT_EQ(nieme(finale, M_TIREUR2), t_[2]);
+}
+
 TEST_F(ReceptionEquipes, ARencontreElementStoresLineUpsAndOrder) {
   Alo* m = match_no(a4_, 1);
   put_prop(m, nullptr, s("tireur"));
