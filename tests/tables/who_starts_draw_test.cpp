@@ -5,6 +5,10 @@
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 
+#include "pools/pool_folders.h"
+#include "pools/pool_services_layer.h"
+#include "pools/pool_store.h"
+#include "tables/table_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -171,6 +175,47 @@ TEST_F(TirageEquipes, TheDialogRowsAndItsOk) {
   EXPECT_EQ(get_prop(tableaux_[1], s("d_abord")), get_prop(tableaux_[0], s("d_abord")));
   ASSERT_GE(port_.montres.size(), 2u);
   EXPECT_NE(port_.montres[0].find(texte("on_effectue")), std::string::npos);
+}
+
+TEST_F(TirageEquipes, TheLowRanksOfTheCurrentRoundOfTeamPoolsAreDrawnOnce) {
+  installer_services_pools();
+  installer_poules_saisie();
+  raz_dossiers_poules();
+  const std::string d = dossier_.chemin();
+  dossiers_poules().competition = [d] { return d; };
+  put_prop(formule_, s("poules"), s("etat"));
+  put_prop(formule_, s("en_cours"), s("etatTour"));
+  put_prop(formule_, IntToEnt(1), s("nutour"));
+  Alo* tour = garder(creer_objet());
+  put_prop(tour, IntToEnt(1), s("nombre_poules"));
+  ligne_formule("tour_de_poules", tour);
+  Alo* l = nullptr;
+  for (int k = 3; k >= 0; --k) l = cons(equipes_[static_cast<size_t>(k)], l);
+  Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
+  liberer_cellules(l);
+  mettre_poule_cache(1, 1, p);
+  put_prop(p, StrToAlo("(1 2 3 4 1 3 2 4 4 1 3 2)"), s("ordre_des_matches"));
+  choisir_qui_est_1_4_poules();
+  // Six team matches, each with its avant and its line in the report; the objects rebuilt.
+  int tires = 0;
+  for (Alo* ligne = grille_plus(p); consp(ligne); ligne = cdr(ligne))
+    for (Alo* c = car(ligne); consp(c); c = cdr(c))
+      if (car(c) && get_prop(car(c), s("avant"))) ++tires;
+  EXPECT_EQ(tires, 6);
+  EXPECT_EQ(nombre_matchs_gen(), 6u);
+  // Place 4 is named before place 1: its team comes first on its line.
+  Alo* e41 = element_grille(grille_plus(p), 3, 0);
+  const auto r = rangs_cote(get_prop_entier(e41, s("avant")));
+  EXPECT_TRUE(aide_contient("EQ4 : " + r.first + "  -  EQ1 : " + r.second));
+  // Drawn once: a second run keeps every avant.
+  put_prop(e41, IntToEnt(1 - get_prop_entier(e41, s("avant"))), s("avant"));
+  const std::string force = AloToStr(get_prop(e41, s("avant")));
+  choisir_qui_est_1_4_poules();
+  EXPECT_EQ(AloToStr(get_prop(e41, s("avant"))), force);
+  installer_port_poules_saisie(PortPoulesSaisie{});
+  vider_matchs_gen();
+  vider_poules();
+  raz_dossiers_poules();
 }
 
 }  // namespace
