@@ -177,6 +177,23 @@ TEST_F(TirageEquipes, TheDialogRowsAndItsOk) {
   EXPECT_NE(port_.montres[0].find(texte("on_effectue")), std::string::npos);
 }
 
+TEST_F(TirageEquipes, ChoosingAgainAsksTwiceAndDrawsAgain) {
+  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(tableaux_[0], s("masculin"), s("d_abord"));
+  // The first confirmation declined: nothing changes.
+  port_.reponses = {false};
+  redeterminer_qui_commence(s("a4"));
+  EXPECT_EQ(get_prop(tableaux_[0], s("d_abord")), s("masculin"));
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_EQ(port_.montres[0], "Tableau a4 : " + texte("garcons_commencent") + "\rDetermine AGAIN who starts (recalculate)");
+  // Both confirmed, chosen by hand: girls; no low-ranks draw.
+  port_.reponses = {true, true, false};
+  port_.choix_faits = {2, 1};
+  redeterminer_qui_commence(s("a4"));
+  EXPECT_EQ(get_prop(tableaux_[0], s("d_abord")), s("feminin"));
+  EXPECT_EQ(port_.montres[2], "Are you sure you want to recalculate \"Who starts\"");
+}
+
 TEST_F(TirageEquipes, TheLowRanksOfTheCurrentRoundOfTeamPoolsAreDrawnOnce) {
   installer_services_pools();
   installer_poules_saisie();
