@@ -26,7 +26,9 @@
 #include "shell/new_competition.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
+#include "tables/general_matches.h"
 #include "tables/general_ranking.h"
+#include "tables/received_results.h"
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
 
@@ -88,6 +90,13 @@ bool CrochetsProgramme::controle_equipe(Alo* equipe, Composition& composition) {
 void CrochetsProgramme::parametres_competition() {
   if (Alo* c = competition_courante()) editer_competition(c, false);
 }
+
+// The general match objects mirror every match of a table for the other stations.
+void CrochetsProgramme::creer_matchs_gen_tableau(Alo* tableau, int) {
+  valdore::creer_matchs_gen_tableau(nullptr, tableau, -1);
+}
+
+void CrochetsProgramme::maj_match_gen(Alo* tableau, int numero) { maj_match_gen_tableau(tableau, numero); }
 
 // ---- progress texts ----
 
@@ -158,14 +167,21 @@ void installer_saisie_programme() {
     services_web().envoyer_match_live(enregistrement);
   };
   s.redessiner_poule = [](Alo*) { services_poules().poules_maj_affiche_poules(); };
-  // The network's match objects of the pool, rebuilt whole with a new stamp (the one bout
-  // among them).
-  s.maj_match_gen_poule = [](Alo* poule, int, int) {
-    services_tableaux().maj_poule_entiere_TO_match_gen(
-        -1, get_prop_entier(poule, StrToSym("numero")), poule, 0);
+  // The network's match objects of the pool: all of them, or the one bout stored.
+  s.maj_match_gen_poule = [](Alo* poule, int i, int j) {
+    if (i < 0) maj_tous_matchs_gen_poule(poule);
+    else maj_match_gen_poule(poule, i, j);
   };
   s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
   installer_suites_saisie(std::move(s));
+}
+
+// A result received from another station is published live like one typed here; the list
+// of received results belongs to the station network's reception window.
+void installer_reception_programme() {
+  SuitesReception s;
+  s.envoyer_match_live = [](Alo* enregistrement) { services_web().envoyer_match_live(enregistrement); };
+  installer_suites_reception(std::move(s));
 }
 
 void installer_composition_programme() {
@@ -249,6 +265,7 @@ void installer_moteur_programme() {
   installer_classements_programme();
   installer_deroulement_programme();
   installer_saisie_programme();
+  installer_reception_programme();
   installer_composition_programme();
   installer_sources_etat();
   installer_tableaux_pour_formule();

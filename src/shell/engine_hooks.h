@@ -39,6 +39,8 @@ class CrochetsProgramme : public CrochetsTableaux {
   bool doublons_trouves() override;
   bool controle_equipe(Alo* equipe, Composition& composition) override;
   void parametres_competition() override;
+  void creer_matchs_gen_tableau(Alo* tableau, int numero) override;
+  void maj_match_gen(Alo* tableau, int numero) override;
 };
 
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them

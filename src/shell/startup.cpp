@@ -51,8 +51,11 @@
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
 #include "shell/entry_commands.h"
+#include "shell/team_commands.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
+#include "tables/windows/team_entry_window.h"
+#include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
@@ -327,6 +330,8 @@ void installer_commandes(TFicheAppli& fiche) {
   installer_commandes_poules(fiche);
   // Results typed on screen: the pool entry grid, a pool bout, the match entry window.
   installer_commandes_saisie(fiche);
+  // Who starts and the low relay ranks of team events.
+  installer_commandes_equipes(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
@@ -374,6 +379,9 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_ordre_rencontre();
     // The match entry window, the pool entry grid and the choice of a pool bout.
     installer_fenetres_saisie();
+    // The detailed entry of a team match, relay by relay, and the who-starts dialog.
+    installer_fenetre_saisie_rencontre();
+    installer_fenetre_qui_commence();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

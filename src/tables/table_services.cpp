@@ -10,6 +10,7 @@
 #include "pools/ranking_store.h"
 #include "services/table_services.h"
 #include "tables/formula_access.h"
+#include "tables/general_matches.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
@@ -27,7 +28,11 @@ class ServicesTableauxMoteur : public ServicesTableaux {
   void initialisation_donnees_tableaux(const std::string& raison, bool& cree) override {
     cree = valdore::initialisation_donnees_tableaux(raison);
   }
-  void vider_cache_tableaux() override { valdore::vider_cache_tableaux(); }
+  // The competition is closed: its tables and their general match objects go.
+  void vider_cache_tableaux() override {
+    valdore::vider_cache_tableaux();
+    vider_matchs_gen();
+  }
   Alo* get_tableau(Alo* nom) override { return valdore::get_tableau(nom); }
   Alo* tableaux_actifs() override {
     valdore::tableaux_actifs();
@@ -44,8 +49,11 @@ class ServicesTableauxMoteur : public ServicesTableaux {
       if (suite_naturelle(s)) r = add(r, s);
     return r;
   }
-  void creer_matchs_gen_tableau(Alo*, Alo* tableau, int n) override {
-    crochets_tableaux().creer_matchs_gen_tableau(tableau, n);
+  void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int tampon) override {
+    valdore::creer_matchs_gen_tableau(nom, tableau, tampon);
+  }
+  void maj_poule_entiere_TO_match_gen(int tour, int numero, Alo* poule, int tampon) override {
+    valdore::maj_poule_entiere_TO_match_gen(tour, numero, poule, tampon);
   }
   // Whether the entity is competitor 1 or 2 of a match of an active table other than the
   // one named.

@@ -1,8 +1,8 @@
 #include "tables/team_matches.h"
 
 #include "base/console.h"
-#include "base/seams.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -16,6 +16,10 @@
 #include "tables/result_xml.h"
 #include "tables/table_hooks.h"
 #include "tables/table_store.h"
+#include "tables/general_matches.h"
+#include "entities/team_checks.h"
+#include "lang/messages.h"
+#include "ui/help_window.h"
 
 #include <cctype>
 
@@ -380,6 +384,245 @@ Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bo
     information(t);
   }
   return d;
+}
+
+std::pair<std::string, std::string> rangs_cote(int avant) {
+  if (est_equipes_armes_mixtes()) return {};
+  const bool mixte = est_equipes_mixtes();
+  const std::string bas = mixte ? "1234" : "123", haut = mixte ? "5678" : "456";
+  return avant == 0 ? std::make_pair(bas, haut) : std::make_pair(haut, bas);
+}
+
+std::string texte_qui_1_4() { return texte(est_equipes_mixtes() ? "qui_1-4_5-8" : "qui_1-3_4-6"); }
+std::string texte_deter_qui_1_4() { return texte(est_equipes_mixtes() ? "deter_qui_1-4_5-8" : "deter_qui_1-3_4-6"); }
+
+namespace {
+
+// "name : the girls start" (with the category of a mixed-weapon event).
+std::string texte_qui_commence(Alo* nom, Alo* d, Alo* categorie) {
+  std::string t = nom_phase_tableau(nom) + " : " + texte(d == cle("feminin") ? "filles_commencent" : "garcons_commencent");
+  if (est_equipes_armes_mixtes()) t += ", Category " + majuscules(AloToTexte(categorie)) + " first";
+  return t;
+}
+
+// The avant of a match: kept when set, else drawn (1 for 50 or more) and stored; true when
+// drawn.
+bool tirer_avant(Alo* match) {
+  if (get_prop(match, cle("avant"))) return false;
+  put_prop(match, IntToEnt(SourceHasard::commune().entier(100) >= 50 ? 1 : 0), cle("avant"));
+  return true;
+}
+
+// "team : ranks  -  team : ranks" of a match whose first team is `premier`.
+std::string ligne_rangs(Alo* premier, Alo* second, Alo* match) {
+  const auto r = rangs_cote(get_prop_entier(match, cle("avant")));
+  return get_prop_texte(premier, sym_nom()) + " : " + r.first + "  -  " + get_prop_texte(second, sym_nom()) + " : " +
+         r.second;
+}
+
+bool match_a_tirer(Alo* liste) {
+  return est_competiteur(nieme(liste, M_TIREUR1)) && est_competiteur(nieme(liste, M_TIREUR2)) &&
+         !nieme(liste, M_VAINQUEUR);
+}
+
+void tirer_tableau(Alo* nom, Alo* tableau) {
+  ajouter_texte_aide("");
+  ajouter_texte_aide(nom_phase_tableau(nom) + " : " + texte_qui_1_4());
+  int lignes = 0;
+  for (Alo* m = matches_tableau(tableau); consp(m); m = cdr(m)) {
+    Alo* l = liste_match(car(m));
+    if (!match_a_tirer(l)) continue;
+    tirer_avant(car(m));
+    ajouter_texte_aide(ligne_rangs(nieme(l, M_TIREUR1), nieme(l, M_TIREUR2), car(m)));
+    ++lignes;
+  }
+  if (lignes == 0) ajouter_texte_aide("0 " + texte("match"));
+  tableau_modifie(tableau, "choisir_qui_est_1_4_tableaux");
+  creer_matchs_gen_tableau(nom, tableau, 0);
+}
+
+std::function<void()>& dialogue_qui_commence() {
+  static std::function<void()> f;
+  return f;
+}
+
+}  // namespace
+
+void choisir_qui_est_1_4_tableaux(Alo* nom) {
+  if (est_equipes_armes_mixtes()) return;
+  if (nom) {
+    if (Alo* t = get_tableau(nom)) tirer_tableau(nom, t);
+    return;
+  }
+  bool un = false;
+  for (Alo* n : tableaux_actifs()) {
+    Alo* t = get_tableau(n);
+    if (!t || get_prop(t, cle("etat")) != cle("en_cours")) continue;
+    bool eligible = false;
+    for (Alo* m = matches_tableau(t); consp(m) && !eligible; m = cdr(m))
+      eligible = !get_prop(car(m), cle("avant")) && match_a_tirer(liste_match(car(m)));
+    if (!eligible) continue;
+    un = true;
+    if (question(nom_phase_tableau(n) + " : " + texte_deter_qui_1_4(), true)) tirer_tableau(n, t);
+  }
+  if (!un) information(texte("liste_vide"));
+}
+
+void choisir_qui_est_1_4_poules() {
+  if (est_equipes_armes_mixtes()) return;
+  Symbole *etat, *etape;
+  int tour;
+  etat_formule(etat, etape, tour);
+  if (etat != cle("poules") || etape == cle("constitution")) return;
+  const int n = get_prop_entier(tour_de_poules_no(tour), cle("nombre_poules"));
+  PortPoulesSaisie& port = port_poules_saisie();
+  for (int k = 1; k <= n && k < 1000; ++k) {
+    Alo* poule = port.get_poule ? port.get_poule(tour, k, "QuiEst1_4_poules") : nullptr;
+    if (!poule) continue;
+    Alo* equipes = get_prop(poule, cle("les_tir_feuille"));
+    bool tire = false;
+    for (Alo* ligne = grille_plus(poule); consp(ligne); ligne = cdr(ligne))
+      for (Alo* c = car(ligne); consp(c); c = cdr(c)) {
+        Alo* e = car(c);
+        if (!e) continue;
+        Alo* ijf = get_prop(e, cle("i_j_ind_prem"));
+        int p = nieme_entier(ijf, 0), q = nieme_entier(ijf, 1);
+        if (nieme_entier(ijf, 2) == 1) std::swap(p, q);
+        if (tirer_avant(e)) tire = true;
+        ajouter_texte_aide(ligne_rangs(nieme(equipes, p - 1), nieme(equipes, q - 1), e));
+      }
+    if (tire) {
+      port_poules_saisie().marquer_modifie(poule, "QuiEst1_4_poules");
+      maj_poule_entiere_TO_match_gen(-1, 0, poule, 0);
+    }
+  }
+}
+
+void determiner_qui_commence(const std::vector<Alo*>& noms, bool meme_pour_tous, bool rechoisir) {
+  bool automatique = calculer_mode_FIE();
+  if (!automatique) {
+    int indice = 1;
+    bool confirme = false;
+    std::string lettre;
+    choix_gen(texte_maj("qui_commence"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), true, confirme, lettre,
+              indice);
+    automatique = !confirme || indice != 2;
+  }
+  afficher_texte_aide(texte("qui_commence"));
+  Alo* premier_d = nullptr;
+  Alo* premier_cat = nullptr;
+  for (size_t i = 0; i < noms.size(); ++i) {
+    Alo* t = get_tableau(noms[i]);
+    if (!t) continue;
+    if (rechoisir || !get_prop(t, cle("d_abord"))) {
+      put_prop(t, nullptr, cle("d_abord"));
+      put_prop(t, nullptr, cle("cat_d_abord"));
+      if (i > 0 && meme_pour_tous && premier_d) {
+        put_prop(t, premier_d, cle("d_abord"));
+        put_prop(t, premier_cat, cle("cat_d_abord"));
+        tableau_modifie(t, "determiner_qui_commence");
+      } else {
+        qui_commence_tableau(noms[i], false, automatique, false);
+      }
+    }
+    if (i == 0 && meme_pour_tous) {
+      premier_d = get_prop(t, cle("d_abord"));
+      premier_cat = get_prop(t, cle("cat_d_abord"));
+    }
+    ajouter_texte_aide("");
+    ajouter_texte_aide(texte_qui_commence(noms[i], get_prop(t, cle("d_abord")), get_prop(t, cle("cat_d_abord"))));
+  }
+  for (Alo* nom : noms) {
+    Alo* t = get_tableau(nom);
+    if (!t) continue;
+    if (est_equipes_armes_mixtes()) {
+      for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) completer_tireurs_armes_mixtes(car(m), t);
+    } else if (calculer_mode_FIE() || question(nom_phase_tableau(nom) + " : " + texte_deter_qui_1_4(), true)) {
+      choisir_qui_est_1_4_tableaux(nom);
+    }
+    tableau_modifie(t, "determiner_qui_commence");
+  }
+  fiche_aide().montrer();
+}
+
+void redeterminer_qui_commence(Alo* nom) {
+  Alo* t = get_tableau(nom);
+  if (!t) return;
+  bool oui;
+  if (Alo* d = get_prop(t, cle("d_abord"))) {
+    oui = question(texte_qui_commence(nom, d, get_prop(t, cle("cat_d_abord"))) + "\r" +
+                       "Determine AGAIN who starts (recalculate)",
+                   false) &&
+          question_rouge("Are you sure you want to recalculate \"Who starts\"", false);
+  } else {
+    oui = question(nom_phase_tableau(nom) + " : " + texte_maj("deter_qui_commence"), true);
+  }
+  if (oui) determiner_qui_commence({nom}, true, true);
+}
+
+bool completer_tireurs_armes_mixtes(Alo* match, Alo* tableau) {
+  if (!get_prop(tableau, cle("d_abord"))) montrer_qui_commence();
+  Alo* d = get_prop(tableau, cle("d_abord"));
+  if (!d) return false;
+  Alo* l = liste_match(match);
+  if (!est_competiteur(nieme(l, M_TIREUR1)) || !est_competiteur(nieme(l, M_TIREUR2))) return true;
+  const std::string categorie = AloToTexte(get_prop(tableau, cle("cat_d_abord")));
+  Alo* a = equipe_valide_pour_match(nieme(l, M_TIREUR1), d, categorie);
+  Alo* b = equipe_valide_pour_match(nieme(l, M_TIREUR2), d, categorie);
+  put_prop(match, liste2(a, b), cle("tireur"));
+  crochets_tableaux().signaler_modification(get_prop(tableau, sym_nom()), 0);
+  return true;
+}
+
+std::vector<LigneQuiCommence> lignes_qui_commence() {
+  std::vector<LigneQuiCommence> r;
+  for (Alo* nom : tableaux_actifs()) {
+    Alo* t = get_tableau(nom);
+    if (!t) continue;
+    bool a_jouer = false, pret = true;
+    for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) {
+      Alo* l = liste_match(car(m));
+      if (!nieme(l, M_VAINQUEUR)) a_jouer = true;
+      if (!nieme(l, M_TIREUR1) || !nieme(l, M_TIREUR2)) pret = false;
+    }
+    if (!a_jouer) continue;
+    LigneQuiCommence ligne;
+    ligne.nom = nom;
+    if (get_prop(t, cle("d_abord"))) {
+      ligne.deja_fait = true;
+      ligne.libelle = nom_phase_tableau(nom) + " (" + texte("deja_fait") + ")";
+    } else {
+      ligne.pret = pret;
+      put_prop(t, pret ? sym_vrai() : nullptr, cle("pret"));
+      ligne.libelle = nom_phase_tableau(nom) + (pret ? " (" + texte("pret") + ")" : std::string());
+    }
+    r.push_back(ligne);
+  }
+  return r;
+}
+
+bool valider_qui_commence(const std::vector<LigneQuiCommence>& cochees) {
+  if (cochees.empty()) return false;
+  std::string pas_prets;
+  std::vector<Alo*> noms;
+  for (const LigneQuiCommence& l : cochees) {
+    noms.push_back(l.nom);
+    if (!l.pret) pas_prets += nom_phase_tableau(l.nom) + " : " + texte("tableau_pas_pret") + "\r";
+  }
+  if (!pas_prets.empty() && !question(pas_prets + "\r" + texte("on_effectue"), false)) return false;
+  bool meme = true;
+  if (noms.size() >= 2) meme = question(message("meme_tirage_tabs", IntToEnt(static_cast<int>(noms.size()))), true);
+  determiner_qui_commence(noms, meme, false);
+  return true;
+}
+
+void montrer_qui_commence() {
+  if (std::function<void()> f = dialogue_qui_commence()) f();
+}
+
+void installer_dialogue_qui_commence(std::function<void()> montrer) {
+  noter_couture("installer_dialogue_qui_commence", static_cast<bool>(montrer));
+  dialogue_qui_commence() = std::move(montrer);
 }
 
 namespace {

@@ -111,6 +111,56 @@ Alo* qui_commence_categorie(bool annulable, bool automatique);
 Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer,
                           Alo** categorie = nullptr);
 
+// The rank texts of the two teams of a match from its avant: (first team, other team) =
+// ("123", "456") for 0, the reverse otherwise; ("1234", "5678") in mixed events; both empty
+// in a mixed-weapon event.
+std::pair<std::string, std::string> rangs_cote(int avant);
+// "qui_1-4_5-8" in a mixed event, else "qui_1-3_4-6"; the same for the question
+// ("deter_qui_...").
+std::string texte_qui_1_4();
+std::string texte_deter_qui_1_4();
+
+// Who starts for several tables, with the report in the help window: drawn in
+// official-rules mode, else drawn or asked as the user chooses; a table whose d_abord is set
+// keeps it unless `rechoisir`; with `meme_pour_tous` only the first table is drawn or asked
+// and the others take its choice. Then the line-ups of a mixed-weapon event are completed,
+// or the low-ranks draw of each table follows (asked first, except in official-rules mode).
+void determiner_qui_commence(const std::vector<Alo*>& noms_tableaux, bool meme_pour_tous, bool rechoisir);
+// Who starts of one table again, after confirmation (twice when it is already set).
+void redeterminer_qui_commence(Alo* nom_tableau);
+// The low ranks (avant) drawn for the undecided matches of one table (nil: of every table in
+// progress with such a match, each after a question); each drawn match is listed in the help
+// window with the ranks of both teams, and the table's general match objects are made again.
+// "liste_vide" when no table was eligible. Nothing in a mixed-weapon event.
+void choisir_qui_est_1_4_tableaux(Alo* nom_tableau);
+// The same for the team matches of the current round of team pools (only in the pools
+// phase, after the constitution of the round).
+void choisir_qui_est_1_4_poules();
+// Mixed-weapon events: the line-ups of a table match built from the table's who starts
+// (the who-starts dialog is shown first when the table has none); true when the table has
+// its d_abord.
+bool completer_tireurs_armes_mixtes(Alo* match, Alo* tableau);
+
+// The who-starts dialog of the tables: one row per active table that still has a match
+// without a winner; a table already decided is only listed (deja_fait), another can be
+// ticked, ticked at first when ready (every match with both places filled).
+struct LigneQuiCommence {
+  Alo* nom = nullptr;
+  std::string libelle;
+  bool deja_fait = false;
+  bool pret = false;
+};
+// The rows of the dialog; `pret` (vrai or nil) is stored on each table that may be ticked.
+std::vector<LigneQuiCommence> lignes_qui_commence();
+// OK of the dialog with the ticked rows: tables not ready need a confirmation, several
+// tables the answer to "same draw for all", then determiner_qui_commence runs. False when
+// nothing was done.
+bool valider_qui_commence(const std::vector<LigneQuiCommence>& cochees);
+// Shows the who-starts dialog (the tables window's item, and completer_tireurs_armes_mixtes);
+// nothing until the window is installed (start-up).
+void montrer_qui_commence();
+void installer_dialogue_qui_commence(std::function<void()> montrer);
+
 // ---- the order sheet window ----
 
 // Opens the order sheet of team matches: kind matchPoule (team pools) or match (tables); with

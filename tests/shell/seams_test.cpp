@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -105,6 +105,10 @@ const std::vector<Couture> COUTURES = {
     {"installer_saisie_match", "entry_windows"},
     {"installer_ouverture_saisie_poule", "entry_windows"},
     {"installer_choix_match_poule", "entry_windows"},
+    {"installer_saisie_rencontre", "team_windows"},
+    {"installer_dialogue_qui_commence", "team_windows"},
+    {"installer_suites_reception", "shell"},
+    {"installer_suites_reception.ajouter_match_recu", "network"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -163,6 +167,8 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_formule",
     "installer_fenetre_ordre_rencontre",
     "installer_fenetres_saisie",
+    "installer_fenetre_saisie_rencontre",
+    "installer_fenetre_qui_commence",
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",

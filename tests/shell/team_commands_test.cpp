@@ -1,0 +1,84 @@
+// The team events' commands in the main window's competition menu: added with their
+// captions, doing nothing without a competition, telling the user outside a team
+// competition, and opening the who-starts dialog of the tables in one.
+#include <gtest/gtest.h>
+
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/entity_services.h"
+#include "lang/objects.h"
+#include "platform/dialogs.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "shell/team_commands.h"
+#include "support/service_guard.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+#include "tables/team_matches.h"
+#include "user_folders.h"
+
+namespace valdore {
+namespace {
+
+class CommandesEquipes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installer_dialogues(&dialogues);
+    dossiers = essai::dossiers_dans(d);
+    demarrage = demarrer_programme(false, dossiers);
+    installer_services_entites();
+  }
+  void TearDown() override {
+    installer_dialogue_qui_commence(nullptr);
+    setqq(StrToSym("ma_competition"), nullptr);
+    raz_etat_poste();
+    installer_dialogues(nullptr);
+  }
+  essai::GardeServices garde;
+  DialoguesEnregistres dialogues;
+  essai::DossierTemporaire d;
+  DossiersAppli dossiers;
+  ResultatDemarrage demarrage;
+};
+
+TEST_F(CommandesEquipes, TheCompetitionMenuOpensWhoStartsInATeamCompetition) {
+  TFicheAppli f(false);
+  init_appli(f, dossiers, demarrage);
+  installer_commandes_equipes(f);
+  ElementMenu* qui = f.element_menu("QuiCommenceChoix");
+  ElementMenu* tableaux = f.element_menu("QuiEst1_4_choix");
+  ElementMenu* poules = f.element_menu("QuiEst1_4_poules");
+  ASSERT_NE(qui, nullptr);
+  ASSERT_NE(tableaux, nullptr);
+  ASSERT_NE(poules, nullptr);
+  EXPECT_EQ(qui->legende(), texte_maj("menu_qui_commence"));
+  EXPECT_TRUE(qui->visible());
+  int montres = 0;
+  installer_dialogue_qui_commence([&] { ++montres; });
+  // No competition open: nothing happens.
+  effacer_dialogues_affiches();
+  qui->sur_clic();
+  tableaux->sur_clic();
+  EXPECT_TRUE(dialogues_affiches().empty());
+  EXPECT_EQ(montres, 0);
+  // An individual competition: the user is told.
+  fixer_competition_ouverte(true);
+  Alo* c = creer_objet();
+  setqq(StrToSym("ma_competition"), c);
+  put_prop(c, StrToSym("individuelle"), StrToSym("type_compe"));
+  qui->sur_clic();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_compe_equipes"));
+  EXPECT_EQ(montres, 0);
+  // A team competition: the dialog opens.
+  put_prop(c, StrToSym("par_equipes"), StrToSym("type_compe"));
+  qui->sur_clic();
+  EXPECT_EQ(montres, 1);
+  // A display station has none of them.
+  TFicheAppli diapo(true);
+  init_appli(diapo, dossiers, demarrage);
+  installer_commandes_equipes(diapo);
+  EXPECT_FALSE(diapo.element_menu("QuiCommenceChoix")->visible());
+}
+
+}  // namespace
+}  // namespace valdore
