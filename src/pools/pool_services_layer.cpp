@@ -5,6 +5,7 @@
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/formula_services.h"
+#include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
 #include "pools/ranking_rows.h"
@@ -57,6 +58,7 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void raz_c5() override { valdore::raz_c5(); }
   void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
+  bool garder_cote_tireurs(Alo* premier, Alo* second) override { return valdore::garder_cote_tireurs(premier, second); }
 
   bool charger_poules() override { return valdore::charger_poules(); }
   Alo* classement_fin_tour(int tour) override { return valdore::classement_fin_tour(tour); }
