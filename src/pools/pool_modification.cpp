@@ -20,6 +20,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
+#include "services/pool_services.h"
 #include "services/table_services.h"
 
 #include <algorithm>
@@ -73,7 +74,21 @@ std::vector<std::pair<int, int>> paires_texte(const std::string& texte) {
 
 std::string couper(const std::string& t, size_t n) { return t.size() > n ? t.substr(0, n) : t; }
 
+FenetreModificationPoules& fenetre_installee() {
+  static FenetreModificationPoules f;
+  return f;
+}
+
 }  // namespace
+
+void installer_modification_poules(FenetreModificationPoules f) { fenetre_installee() = std::move(f); }
+
+bool modifier_poules() {
+  if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee()) return false;
+  const bool r = fenetre_installee()();
+  services_poules().poules_actualiser();
+  return r;
+}
 
 std::string texte_ordre_matches(Alo* places) {
   std::string r;

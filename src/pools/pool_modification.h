@@ -8,11 +8,13 @@
 // one's referees, piste and time carry over, its results do not). A pool with any result is
 // only changed after the red warning.
 //
-// Received results are held back while the window is open (modification_poules_ouverte):
-// the code that applies them leaves them queued and applies them once the window closed, to
-// the pool objects as they then are.
+// Received results are to be held back while the window is open (modification_poules_ouverte):
+// the code that applies results received from other stations leaves them queued while the
+// flag is up and applies them once the window closed, to the pool objects as they then are,
+// before acknowledging them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,16 @@ Alo* lire_ordre_matches(const std::string& texte);
 bool lire_fichier_ordre(const std::string& chemin, std::string& ordre_a, std::string& ordre_b);
 bool ecrire_fichier_ordre(const std::string& chemin, const std::string& ordre_a, const std::string& ordre_b,
                           bool dedouble);
+
+// ---- the window ----
+
+// The modification window of the current round shown modally (its seam: nothing and false
+// until the window's installer fills it); true when a pool was stored.
+using FenetreModificationPoules = std::function<bool()>;
+void installer_modification_poules(FenetreModificationPoules fenetre);
+// The command: on the main computer while the round is being fenced; the pools window is
+// refreshed afterwards. True when a pool was stored.
+bool modifier_poules();
 
 // ---- the pools ----
 

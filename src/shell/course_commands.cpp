@@ -4,6 +4,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_modification.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "services/pool_services.h"
@@ -48,6 +49,15 @@ bool commande_remplissage_tableaux() {
   return fiche_tableaux::remplissageauto1Click() > 0;
 }
 
+bool commande_modifier_poules() {
+  if (!poste_principal()) return false;
+  if (!etat_est("poules", "en_cours")) {
+    information(texte("pas_moment_cloture"));
+    return false;
+  }
+  return modifier_poules();
+}
+
 void installer_commandes_deroulement(TFicheAppli& f) {
   ElementMenu& menu = *f.Comptition1;
   struct Article {
@@ -61,6 +71,7 @@ void installer_commandes_deroulement(TFicheAppli& f) {
       {"remplissageautoPoules", "menu_remplissage_auto_poules", commande_remplissage_poules},
       {"RefaireTableau", "menu_refaire_tableau", commande_refaire_tableau},
       {"remplissageautoTableaux", "menu_remplissage_auto_tableaux", commande_remplissage_tableaux},
+      {"ModifPoules", "menu_modif_poules", commande_modifier_poules},
   };
   for (const Article& a : articles) {
     ElementMenu& e = menu.ajouter(a.nom, texte_maj(a.cle));

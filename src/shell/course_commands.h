@@ -21,5 +21,8 @@ bool commande_revenir_tour();
 bool commande_remplissage_poules();
 bool commande_refaire_tableau();
 bool commande_remplissage_tableaux();
+// The manual modification of the pools (its window installed by start-up,
+// installer_fenetre_modification_poules).
+bool commande_modifier_poules();
 
 }  // namespace valdore

@@ -83,6 +83,7 @@ TEST_F(CommandesPoules, TheCompetitionMenuOffersTheChangesOfCourse) {
       {"remplissageautoPoules", "menu_remplissage_auto_poules"},
       {"RefaireTableau", "menu_refaire_tableau"},
       {"remplissageautoTableaux", "menu_remplissage_auto_tableaux"},
+      {"ModifPoules", "menu_modif_poules"},
   };
   for (const auto& [nom, cle] : articles) {
     ElementMenu* e = f.element_menu(nom);
@@ -104,6 +105,8 @@ TEST_F(CommandesPoules, TheCompetitionMenuOffersTheChangesOfCourse) {
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("pour_cela") + " " + texte("arriere") + " " + texte("dans_tableaux"));
   f.element_menu("RefaireTableau")->sur_clic();
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_tab_refaisable"));
+  f.element_menu("ModifPoules")->sur_clic();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_cloture"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/list_box.h"
 #include "platform/command_buttons.h"
@@ -52,6 +53,8 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_boite_liste(c, parent);
   else if (dynamic_cast<BarreDefilement*>(&c))
     l = lier_barre_defilement(c, parent);
+  else if (dynamic_cast<CaseACocher*>(&c))
+    l = lier_case_a_cocher(c, parent);
   if (l) l->appliquer_tout();
   return l;
 }

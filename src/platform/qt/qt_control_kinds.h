@@ -53,6 +53,7 @@ std::unique_ptr<LienExterne> lier_bouton_commande(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_liste_deroulante(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_boite_liste(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_barre_defilement(Controle& c, QWidget* parent);
+std::unique_ptr<LienExterne> lier_case_a_cocher(Controle& c, QWidget* parent);
 
 // Sets the screen size of platform/screen.h from the primary screen.
 void installer_ecran_qt();
