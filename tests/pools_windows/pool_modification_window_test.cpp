@@ -20,6 +20,8 @@
 #include "pools/round_fixture.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_window.h"
 
 namespace valdore::essai {
 namespace {
@@ -68,7 +70,10 @@ class FenetreModification : public TourEssai {
       QApplication::processEvents();
       auto* b = q.findChild<QPushButton*>(bouton);
       ASSERT_NE(b, nullptr) << bouton;
-      questions_.push_back(f.nom());
+      std::string lignes;
+      if (auto* d = dynamic_cast<TFicheDialogue*>(&f))
+        for (const std::string& l : d->lignes()) lignes += l + "|";
+      questions_.push_back(lignes);
       b->click();
       QApplication::processEvents();
     }));
@@ -127,7 +132,8 @@ TEST_F(FenetreModification, APoolIsLoadedChangedWithATypedOrderAndStored) {
   }));
   ASSERT_TRUE(modifier_poules());
   EXPECT_FALSE(png.empty());
-  EXPECT_EQ(questions_.size(), 1u);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_NE(questions_[0].find(texte("poule_saisie")), std::string::npos) << questions_[0];
   EXPECT_FALSE(modification_poules_ouverte());
   EXPECT_EQ(phase(), "poules en_cours 1");
   Alo* p = poule_en_cache(1, 1);
@@ -157,8 +163,48 @@ TEST_F(FenetreModification, AWrongTypedOrderIsKeptForCorrection) {
     cliquer(fenetre, m.btnfermer);
   }));
   modifier_poules();
-  EXPECT_EQ(questions_.size(), 3u);
+  ASSERT_EQ(questions_.size(), 3u);
+  EXPECT_EQ(questions_[0].find(texte("poule_saisie")), std::string::npos) << questions_[0];
+  EXPECT_NE(questions_[1].find(texte("corriger_odm_incorrect")), std::string::npos) << questions_[1];
   EXPECT_EQ(poule_en_cache(1, 1), p1_);
+}
+
+// Orders loaded from files (one with "/" splits the pool, one without does not), saved, and
+// the split pool stored with its two typed orders.
+TEST_F(FenetreModification, OrderFilesSplitThePoolOverTwoPistes) {
+  DossierTemporaire d;
+  const std::string deux = d.chemin() + "/deux.txt", un = d.chemin() + "/un.txt", sortie = d.chemin() + "/sortie.txt";
+  ASSERT_TRUE(ecrire_fichier_ordre(deux, "1-2 1-3 1-4", "3-4 2-4 2-3", true));
+  ASSERT_TRUE(ecrire_fichier_ordre(un, "1-2 3-4 1-3 2-4 1-4 2-3", "", false));
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+    auto& m = dynamic_cast<TFichModPoule&>(f);
+    FenetreQt fenetre(m);
+    fenetre.synchroniser();
+    taper(fenetre, m.EditNumero, "2");
+    repondre("btnOUI");
+    cliquer(fenetre, m.btnOK);
+    ASSERT_EQ(m.numero, 2);
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(un));
+    cliquer(fenetre, m.BtnCharger);
+    EXPECT_FALSE(m.CheckDedoubler.coche());
+    EXPECT_EQ(m.EditODM1.saisie(), "1-2 3-4 1-3 2-4 1-4 2-3");
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(deux));
+    cliquer(fenetre, m.BtnCharger);
+    EXPECT_TRUE(m.CheckDedoubler.coche());
+    EXPECT_TRUE(m.EditODM2.visible());
+    EXPECT_EQ(m.EditODM2.saisie(), "3-4 2-4 2-3");
+    EXPECT_EQ(m.LabelODM1.legende(), texte_maj("ordre_matches") + " - " + texte("piste") + " A");
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(sortie));
+    cliquer(fenetre, m.BtnSave);
+    cliquer(fenetre, m.btnOK);
+    EXPECT_EQ(m.numero, 0);
+    cliquer(fenetre, m.btnfermer);
+  }));
+  ASSERT_TRUE(modifier_poules());
+  std::string a, b;
+  ASSERT_TRUE(lire_fichier_ordre(sortie, a, b));
+  EXPECT_EQ(b, "3-4 2-4 2-3");
+  EXPECT_EQ(AloToTexte(get_prop(poule_en_cache(1, 2), StrToSym("ordre_des_matches"))), "((1 2 1 3 1 4) (3 4 2 4 2 3))");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -395,7 +396,7 @@ void TFichModPoule::BtnSaveClick() {
   d.filtre = "txt|*.txt";
   d.extension_defaut = "txt";
   const std::optional<std::string> chemin = dialogues().fichier(d);
-  if (!chemin) return;
+  if (!chemin || !confirmer_ecrasement(*chemin)) return;
   if (!ecrire_fichier_ordre(*chemin, EditODM1.saisie(), EditODM2.saisie(), CheckDedoubler.coche()))
     attention(texte("erreur") + " : " + *chemin);
 }
