@@ -5,6 +5,7 @@
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/formula_services.h"
+#include "pools/piste_bouts.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
@@ -59,6 +60,7 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void raz_c5() override { valdore::raz_c5(); }
   void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
+  bool garder_cote_tireurs(Alo* premier, Alo* second) override { return valdore::garder_cote_tireurs(premier, second); }
 
   bool verifier_tireurs_fie(bool controles_federation, bool controles_identifiants, int bloquant) override {
     return valdore::verifier_tireurs_fie(controles_federation, controles_identifiants, bloquant != 0);

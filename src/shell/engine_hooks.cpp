@@ -20,6 +20,7 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+#include "pools/round_redo.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
@@ -184,6 +185,16 @@ void installer_reception_programme() {
   installer_suites_reception(std::move(s));
 }
 
+// Redoing a round or going back: the pools window and the auxiliaries' state file follow.
+// The directorate's authorisation of the official-rules mode comes with that mode's
+// dialog, the pistes' reset with the piste windows.
+void installer_changement_cours_programme() {
+  SuitesChangementCours s;
+  s.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+  s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
+  installer_suites_changement_cours(std::move(s));
+}
+
 void installer_composition_programme() {
   SuitesComposition s;
   s.publier = [](int tour, bool) { services_poules().html_poules_et_publier(tour, true); };
@@ -266,6 +277,7 @@ void installer_moteur_programme() {
   installer_deroulement_programme();
   installer_saisie_programme();
   installer_reception_programme();
+  installer_changement_cours_programme();
   installer_composition_programme();
   installer_sources_etat();
   installer_tableaux_pour_formule();

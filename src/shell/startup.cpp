@@ -50,6 +50,8 @@
 #include "shell/new_competition.h"
 #include "shell/pool_commands.h"
 #include "shell/web_open.h"
+#include "pools/windows/pool_modification_window.h"
+#include "shell/course_commands.h"
 #include "shell/entry_commands.h"
 #include "shell/team_commands.h"
 #include "tables/windows/match_entry_window.h"
@@ -332,6 +334,8 @@ void installer_commandes(TFicheAppli& fiche) {
   installer_commandes_saisie(fiche);
   // Who starts and the low relay ranks of team events.
   installer_commandes_equipes(fiche);
+  // Redoing a round or a table, going back, the simulated filling, modifying the pools.
+  installer_commandes_deroulement(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
@@ -382,6 +386,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The detailed entry of a team match, relay by relay, and the who-starts dialog.
     installer_fenetre_saisie_rencontre();
     installer_fenetre_qui_commence();
+    // The manual modification of the pools of the round being fenced.
+    installer_fenetre_modification_poules();
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

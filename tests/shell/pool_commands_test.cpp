@@ -7,6 +7,7 @@
 #include "entities/entity_services.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
+#include "shell/course_commands.h"
 #include "shell/main_window.h"
 #include "shell/pool_commands.h"
 #include "shell/startup.h"
@@ -69,6 +70,43 @@ TEST_F(CommandesPoules, TheCompetitionMenuComposesAndClosesTheRounds) {
   EXPECT_FALSE(commande_constitution_poules());
   EXPECT_EQ(get_prop(formule, StrToSym("etat")), StrToSym("debut"));
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_constitution"));
+}
+
+// The commands that change the course of the competition, once installed.
+TEST_F(CommandesPoules, TheCompetitionMenuOffersTheChangesOfCourse) {
+  TFicheAppli f(false);
+  init_appli(f, dossiers, demarrage);
+  installer_commandes_deroulement(f);
+  const std::pair<const char*, const char*> articles[] = {
+      {"RefairePoules", "menu_refaire_tour"},
+      {"RevenirTourN", "menu_revenir_tour"},
+      {"remplissageautoPoules", "menu_remplissage_auto_poules"},
+      {"RefaireTableau", "menu_refaire_tableau"},
+      {"remplissageautoTableaux", "menu_remplissage_auto_tableaux"},
+      {"ModifPoules", "menu_modif_poules"},
+  };
+  for (const auto& [nom, cle] : articles) {
+    ElementMenu* e = f.element_menu(nom);
+    ASSERT_NE(e, nullptr) << nom;
+    EXPECT_EQ(e->legende(), texte_maj(cle)) << nom;
+  }
+  // No competition open: nothing happens.
+  effacer_dialogues_affiches();
+  f.element_menu("RefairePoules")->sur_clic();
+  EXPECT_TRUE(dialogues_affiches().empty());
+  // In the tables, past their composition: the user is told to go back in the tables.
+  fixer_competition_ouverte(true);
+  Alo* formule = creer_objet();
+  setqq(StrToSym("ma_formule"), formule);
+  put_prop(formule, StrToSym("tableaux"), StrToSym("etat"));
+  put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
+  put_prop(formule, IntToEnt(2), StrToSym("nutour"));
+  f.element_menu("RefairePoules")->sur_clic();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pour_cela") + " " + texte("arriere") + " " + texte("dans_tableaux"));
+  f.element_menu("RefaireTableau")->sur_clic();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_tab_refaisable"));
+  f.element_menu("ModifPoules")->sur_clic();
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_moment_cloture"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -40,6 +40,7 @@ const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",
 //     window, pools summary, separation study, tables window); formula_window, the formula
 //     window, is built;
 //   entities_statistics: the statistics of abandons of the entity tables;
+//   official_rules: the dialogs of the official-rules mode (the directorate's authorisation);
 //   qt: the Qt binding, installed by the programs' main() (tests run without it);
 //   real_default: the default is the real implementation, a test may put a stand-in;
 //   on_opening: installed when a competition is opened, from its settings.
@@ -109,6 +110,12 @@ const std::vector<Couture> COUTURES = {
     {"installer_dialogue_qui_commence", "team_windows"},
     {"installer_suites_reception", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
+    {"installer_suites_changement_cours", "shell"},
+    {"installer_suites_changement_cours.autorisation_dt_requise", "official_rules"},
+    {"installer_suites_changement_cours.autorisation_action_DT", "official_rules"},
+    {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
+    {"installer_libelle_piste", "documents"},
+    {"installer_modification_poules", "pool_modification_window"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -169,6 +176,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetres_saisie",
     "installer_fenetre_saisie_rencontre",
     "installer_fenetre_qui_commence",
+    "installer_fenetre_modification_poules",
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
@@ -176,7 +184,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
 
 const std::set<std::string> A_VENIR = {
     "documents",      "referees_pistes",     "network", "web",          "pools_windows",
-    "tables_windows", "entities_statistics", "qt",      "real_default", "on_opening"};
+    "tables_windows", "entities_statistics", "qt",      "real_default", "on_opening", "official_rules"};
 
 std::map<std::string, std::string> proprietaires() {
   std::map<std::string, std::string> r;
@@ -328,7 +336,7 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
     EXPECT_TRUE(installateurs_declares().count(nom)) << nom << " is no longer declared";
   // A struct of hooks has a line for each member (or is filled through its installer, or its
   // default is the real implementation).
-  const std::set<std::string> par_installateur = {"suites_composition", "port_poules_saisie",
+  const std::set<std::string> par_installateur = {"suites_composition", "suites_changement_cours", "port_poules_saisie",
                                                   "dossiers_poules"};
   for (const auto& [getter, membres] : structures_declarees()) {
     if (par_installateur.count(getter)) continue;
