@@ -44,17 +44,6 @@ bool& drapeau_erreur(bool avant_2019) {
 
 Symbole* s(const char* n) { return StrToSym(n); }
 
-// The status that a displayed bout status stands for: a list (status, ...) or a symbol,
-// written in full or as its one letter.
-Alo* statut_affiche(Alo* v) {
-  if (consp(v)) v = car(v);
-  if (!est_symbole(v)) return nullptr;
-  const std::string t = AloToStr(v);
-  if (t == "a" || t == "abandon") return s("abandon");
-  if (t == "f" || t == "forfait") return s("forfait");
-  if (t == "z" || t == "e" || t == "exclusion") return s("exclusion");
-  return nullptr;
-}
 
 // Puts back the competition's id, the export flag and the marks on every way out.
 class GardeEcriture {
@@ -103,6 +92,16 @@ std::vector<Alo*> vecteur(Alo* l) {
 }  // namespace
 
 bool erreur_export_xml(bool avant_2019) { return drapeau_erreur(avant_2019); }
+
+Alo* retrait_de_lettre(Alo* v) {
+  if (consp(v)) v = car(v);
+  if (!est_symbole(v)) return nullptr;
+  const std::string t = AloToStr(v);
+  if (t == "a" || t == "abandon") return s("abandon");
+  if (t == "f" || t == "forfait") return s("forfait");
+  if (t == "z" || t == "exclusion") return s("exclusion");
+  return nullptr;
+}
 
 // ---- writing rules ----
 
@@ -184,7 +183,7 @@ std::string texte_statut_retrait(Alo* e, Alo* st) {
 
 std::string texte_statut_xml(Alo* e, bool& ilya_rang) {
   Alo* st = get_prop(e, s("status"));
-  if (!est_retrait(st)) st = statut_affiche(get_prop(e, s("afe_ici")));
+  if (!est_retrait(st)) st = retrait_de_lettre(get_prop(e, s("afe_ici")));
   const std::string t = texte_statut_retrait(e, st);
   ilya_rang = !(t == "DNS" || t == "EXC" ||
                 ((t == "DNF" || t == "MED") && !services_tableaux().match_tirable(e)));
@@ -339,6 +338,10 @@ Alo* trier_nom_prenom(Alo* entites) {
 
 // ---- the document ----
 
+Alo* lignes_classement_xml(const OptionsXml& o, const std::string& nom) {
+  return o.lire_classement ? o.lire_classement(nom) : services_poules().get_fic_clas(nom + ".txt");
+}
+
 std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& phases, int& nombre) {
   nombre = 0;
   const bool complete = o.prefixe.empty();
@@ -357,7 +360,7 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   const bool liste_donnee = consp(ensemble);
   if (!o.base_tous && !liste_donnee) {
     services_poules().raz_rangs_entites();
-    for (Alo* l = services_poules().get_fic_clas("clas_gene.txt"); consp(l); l = cdr(l)) {
+    for (Alo* l = lignes_classement_xml(o, "clas_gene"); consp(l); l = cdr(l)) {
       Alo* ligne = car(l);
       Alo* e = nieme(ligne, 2);
       if (est_objet(e)) put_prop(e, nieme(ligne, 1), s("rang"));

@@ -29,7 +29,13 @@ struct OptionsXml {
   bool avec_arbitres = true;
   Alo* ensemble = nullptr;   // the symbol tous, the symbol present, or a list of entities
                              // (nil reads as tous)
+  // The rows of a stored ranking by its name without ".txt" (borrowed; nil when none); the
+  // pools' store (services_poules().get_fic_clas) when empty.
+  std::function<Alo*(const std::string&)> lire_classement;
 };
+
+// The rows of a stored ranking through the options' reader.
+Alo* lignes_classement_xml(const OptionsXml& options, const std::string& nom);
 
 // Writes the `Phases` content of a full competition into the text (lines ended by CR LF);
 // raises erreur_gene on a fault.
@@ -76,6 +82,9 @@ std::string date_xml(Alo* date);
 std::string texte_statut_xml(Alo* entite, bool& ilya_rang);
 // The status text of a withdrawal symbol (abandon, forfait, exclusion) for that entity.
 std::string texte_statut_retrait(Alo* entite, Alo* statut);
+// The withdrawal a status letter or word stands for (a or abandon, f or forfait, z or
+// exclusion; of a list, its first element); nil for anything else.
+Alo* retrait_de_lettre(Alo* valeur);
 // True for abandon, forfait, exclusion.
 bool est_retrait(Alo* statut);
 
