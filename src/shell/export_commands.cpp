@@ -1,0 +1,65 @@
+#include "shell/export_commands.h"
+
+#include <utility>
+
+#include "base/interaction.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/competition_xml_writer.h"
+#include "lang/values.h"
+#include "services/pool_services.h"
+#include "shell/main_window.h"
+#include "tables/competition_xml_phases.h"
+
+namespace valdore {
+
+namespace {
+
+int ecrire_base(Symbole* ensemble) {
+  if (estAuxiliaireOuDiapo() || !competition_courante()) return 0;
+  OptionsXml o;
+  o.etendu = true;
+  o.prefixe = "Base";
+  o.base_tous = ensemble == StrToSym("tous");
+  o.ensemble = ensemble;
+  return ecrire_xml_competition(o);
+}
+
+}  // namespace
+
+void FicTransXML1Click() {
+  if (estAuxiliaireOuDiapo() || !competition_courante()) return;
+  const std::string etendu = texte_maj("XML_etendu");
+  int indice = services_poules().championnat_fie() ? 2 : 4;
+  bool confirme = false;
+  choix("&" + texte_maj("fic_trans_XML"), "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice,
+        confirme);
+  if (!confirme || indice < 1 || indice > 4) return;
+  const bool avec_etendu = indice >= 3;
+  const bool avant_2019 = indice == 1 || indice == 3;
+  ecrire_xml_competition_complete(avec_etendu, avant_2019);
+}
+
+void BaseCompetitionTousClick() { ecrire_base(StrToSym("tous")); }
+void BaseCompetitionPresentsClick() { ecrire_base(StrToSym("present")); }
+
+void installer_commandes_export(TFicheAppli& f) {
+  if (!f.Fichier1) return;
+  ElementMenu& fichier = *f.Fichier1;
+  const std::pair<const char*, const char*> items[] = {{"FicTransXML1", "fic_trans_XML"},
+                                                       {"BaseCompetitionTous", "base_xml_tous"},
+                                                       {"BaseCompetitionPresents", "base_xml_presents"}};
+  if (!fichier.trouver("SeparateurExport")) {
+    size_t position = fichier.nombre();
+    for (size_t i = 0; i < fichier.nombre(); ++i)
+      if (&fichier.element(i) == f.Quitter1) position = i;
+    fichier.inserer(position++, "SeparateurExport", "-");
+    fichier.inserer(position++, "FicTransXML1", "").sur_clic = [] { FicTransXML1Click(); };
+    fichier.inserer(position++, "BaseCompetitionTous", "").sur_clic = [] { BaseCompetitionTousClick(); };
+    fichier.inserer(position++, "BaseCompetitionPresents", "").sur_clic = [] { BaseCompetitionPresentsClick(); };
+  }
+  for (const auto& [nom, cle] : items)
+    if (ElementMenu* e = fichier.trouver(nom)) e->fixer_legende(texte_maj(cle));
+}
+
+}  // namespace valdore
