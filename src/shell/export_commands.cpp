@@ -10,6 +10,7 @@
 #include "services/pool_services.h"
 #include "shell/main_window.h"
 #include "tables/competition_xml_phases.h"
+#include "tables/rank_lists.h"
 
 namespace valdore {
 
@@ -23,6 +24,11 @@ int ecrire_base(Symbole* ensemble) {
   o.base_tous = ensemble == StrToSym("tous");
   o.ensemble = ensemble;
   return ecrire_xml_competition(o);
+}
+
+// The rank lists, on the main or a standalone computer only.
+void exporter_rangs_si_principal(int sorte) {
+  if (!estAuxiliaireOuDiapo()) exporter_liste_rangs(sorte);
 }
 
 }  // namespace
@@ -46,20 +52,31 @@ void BaseCompetitionPresentsClick() { ecrire_base(StrToSym("present")); }
 void installer_commandes_export(TFicheAppli& f) {
   if (!f.Fichier1) return;
   ElementMenu& fichier = *f.Fichier1;
-  const std::pair<const char*, const char*> items[] = {{"FicTransXML1", "fic_trans_XML"},
-                                                       {"BaseCompetitionTous", "base_xml_tous"},
-                                                       {"BaseCompetitionPresents", "base_xml_presents"}};
+  struct Item {
+    const char* nom;
+    const char* cle;
+    void (*action)();
+  };
+  static const Item items[] = {
+      {"FicTransXML1", "fic_trans_XML", [] { FicTransXML1Click(); }},
+      {"BaseCompetitionTous", "base_xml_tous", [] { BaseCompetitionTousClick(); }},
+      {"BaseCompetitionPresents", "base_xml_presents", [] { BaseCompetitionPresentsClick(); }},
+      {"toustiravecseries1", "tous_tir_avec_series", [] { exporter_rangs_si_principal(0); }},
+      {"enliceavecrangs1", "en_lice_avec_rangs", [] { exporter_rangs_si_principal(1); }},
+      {"clasgeneavecrangs1", "clas_gene_avec_rangs", [] { exporter_rangs_si_principal(2); }},
+      {"Crerunfichier1", "creer_fichier_tv", [] { creer_fichier_television(); }},
+      {"Complterunfichier1", "ajouter_fichier_tv", [] { completer_fichier_television(); }},
+      {"FicSwissTimingMTS600", "fichier_swiss_timing", [] { fichier_chronometrage(); }},
+  };
   if (!fichier.trouver("SeparateurExport")) {
     size_t position = fichier.nombre();
     for (size_t i = 0; i < fichier.nombre(); ++i)
       if (&fichier.element(i) == f.Quitter1) position = i;
     fichier.inserer(position++, "SeparateurExport", "-");
-    fichier.inserer(position++, "FicTransXML1", "").sur_clic = [] { FicTransXML1Click(); };
-    fichier.inserer(position++, "BaseCompetitionTous", "").sur_clic = [] { BaseCompetitionTousClick(); };
-    fichier.inserer(position++, "BaseCompetitionPresents", "").sur_clic = [] { BaseCompetitionPresentsClick(); };
+    for (const Item& it : items) fichier.inserer(position++, it.nom, "").sur_clic = it.action;
   }
-  for (const auto& [nom, cle] : items)
-    if (ElementMenu* e = fichier.trouver(nom)) e->fixer_legende(texte_maj(cle));
+  for (const Item& it : items)
+    if (ElementMenu* e = fichier.trouver(it.nom)) e->fixer_legende(texte_maj(it.cle));
 }
 
 }  // namespace valdore

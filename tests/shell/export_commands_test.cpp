@@ -56,6 +56,13 @@ TEST_F(CommandesExport, TheFileMenuWritesTheXmlBasesAndTheResultFile) {
   ASSERT_TRUE(item);
   EXPECT_EQ(item->legende(), texte_maj("base_xml_tous"));
   EXPECT_EQ(&f.Fichier1->element(f.Fichier1->nombre() - 1), f.Quitter1);
+  for (const char* nom : {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
+                          "Complterunfichier1", "FicSwissTimingMTS600"}) {
+    ElementMenu* e = f.Fichier1->trouver(nom);
+    ASSERT_TRUE(e) << nom;
+    EXPECT_NE(fen.action_de(*e), nullptr) << nom;
+    EXPECT_EQ(e->legende().find('?'), std::string::npos) << e->legende();
+  }
 
   std::string t = declencher(f, fen, "BaseCompetitionTous");
   EXPECT_NE(t.find("<!DOCTYPE BaseCompetitionIndividuelle>"), std::string::npos);
