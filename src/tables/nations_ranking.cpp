@@ -19,24 +19,8 @@ namespace valdore {
 
 namespace {
 
-int entier_en_tete(const std::string& t) {
-  size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  bool negatif = false;
-  if (i < t.size() && t[i] == '-') {
-    negatif = true;
-    ++i;
-  }
-  int n = 0;
-  bool chiffre = false;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-    chiffre = true;
-    n = n * 10 + (t[i] - '0');
-    if (n > 1000000) break;
-  }
-  if (!chiffre) return 0;
-  return negatif ? -n : n;
-}
+// The integer at the start of the text (0 without digits).
+int entier_en_tete(const std::string& t) { return EntToInt(StrToEnt(t)); }
 
 struct Entree {
   std::string classement, nation, nom;
