@@ -10,6 +10,8 @@
 #include "services/pool_services.h"
 #include "shell/main_window.h"
 #include "tables/competition_xml_phases.h"
+#include "tables/extraction.h"
+#include "tables/nations_ranking.h"
 #include "tables/rank_lists.h"
 
 namespace valdore {
@@ -67,6 +69,8 @@ void installer_commandes_export(TFicheAppli& f) {
       {"Crerunfichier1", "creer_fichier_tv", [] { creer_fichier_television(); }},
       {"Complterunfichier1", "ajouter_fichier_tv", [] { completer_fichier_television(); }},
       {"FicSwissTimingMTS600", "fichier_swiss_timing", [] { fichier_chronometrage(); }},
+      {"Extraction1", "extraction", [] { Extraction1Click(); }},
+      {"ClassementNations1", "classement_nations", [] { classement_nations_commande(); }},
   };
   if (!fichier.trouver("SeparateurExport")) {
     size_t position = fichier.nombre();

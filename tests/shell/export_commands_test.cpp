@@ -57,7 +57,7 @@ TEST_F(CommandesExport, TheFileMenuWritesTheXmlBasesAndTheResultFile) {
   EXPECT_EQ(item->legende(), texte_maj("base_xml_tous"));
   EXPECT_EQ(&f.Fichier1->element(f.Fichier1->nombre() - 1), f.Quitter1);
   for (const char* nom : {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
-                          "Complterunfichier1", "FicSwissTimingMTS600"}) {
+                          "Complterunfichier1", "FicSwissTimingMTS600", "Extraction1", "ClassementNations1"}) {
     ElementMenu* e = f.Fichier1->trouver(nom);
     ASSERT_TRUE(e) << nom;
     EXPECT_NE(fen.action_de(*e), nullptr) << nom;
