@@ -484,6 +484,8 @@ void EcrirePouleXML(std::string& sortie, int tour, int numero, const OptionsXml&
   ecrire_poule(sortie, Contexte(o), tour, numero);
 }
 
+void EcrireAssautsXML(std::string& sortie, Alo* match, const OptionsXml& o) { assauts_equipe(sortie, Contexte(o), match); }
+
 void EcrirePhaseTableauxXML(std::string& sortie, int p, int i, const OptionsXml& o) {
   ecrire_phase_tableaux(sortie, Contexte(o), p, i);
 }

@@ -23,6 +23,10 @@ void EcrirePouleXML(std::string& sortie, int tour, int numero, const OptionsXml&
 // One PhaseDeTableaux element (phase i of p).
 void EcrirePhaseTableauxXML(std::string& sortie, int nb_phases, int phase, const OptionsXml& options);
 
+// The relay bouts (Assaut elements) of a team match: from its scores, fencer lists, order
+// texts and replacements. A fault ends the relays, not the file.
+void EcrireAssautsXML(std::string& sortie, Alo* match, const OptionsXml& options);
+
 // The full competition with its phases, through the save dialog (1, -1, 0 as the writer).
 int ecrire_xml_competition_complete(bool etendu, bool avant_2019);
 // The same to a given path, without dialog.
