@@ -1,5 +1,6 @@
 #include "shell/export_commands.h"
 
+#include <memory>
 #include <utility>
 
 #include "base/interaction.h"
@@ -13,6 +14,7 @@
 #include "tables/extraction.h"
 #include "tables/nations_ranking.h"
 #include "tables/rank_lists.h"
+#include "tables/windows/nations_window.h"
 
 namespace valdore {
 
@@ -48,6 +50,12 @@ void FicTransXML1Click() {
   ecrire_xml_competition_complete(avec_etendu, avant_2019);
 }
 
+void ClassementNations1Click() {
+  static std::unique_ptr<TFicheClasNat> fenetre;
+  if (!fenetre) fenetre = std::make_unique<TFicheClasNat>();
+  fenetre->ouvrir();
+}
+
 void BaseCompetitionTousClick() { ecrire_base(StrToSym("tous")); }
 void BaseCompetitionPresentsClick() { ecrire_base(StrToSym("present")); }
 
@@ -70,7 +78,7 @@ void installer_commandes_export(TFicheAppli& f) {
       {"Complterunfichier1", "ajouter_fichier_tv", [] { completer_fichier_television(); }},
       {"FicSwissTimingMTS600", "fichier_swiss_timing", [] { fichier_chronometrage(); }},
       {"Extraction1", "extraction", [] { Extraction1Click(); }},
-      {"ClassementNations1", "classement_nations", [] { classement_nations_commande(); }},
+      {"ClassementNations1", "classement_nations", [] { ClassementNations1Click(); }},
   };
   if (!fichier.trouver("SeparateurExport")) {
     size_t position = fichier.nombre();

@@ -20,5 +20,7 @@ void FicTransXML1Click();
 // station.
 void BaseCompetitionTousClick();
 void BaseCompetitionPresentsClick();
+// Opens the nations ranking window (one for the run).
+void ClassementNations1Click();
 
 }  // namespace valdore

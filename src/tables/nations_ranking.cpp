@@ -7,9 +7,6 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
-#include "base/interaction.h"
-#include "base/texts.h"
-#include "competition/folder_helpers.h"
 #include "base/text_helpers.h"
 #include "entities/competition_xml_writer.h"
 #include "formats/competition_xml_reader.h"
@@ -234,34 +231,6 @@ std::vector<std::string> titres_classement_nations(std::vector<std::string> t, M
   else t[1] = "Nations ranking according to ranks (" + std::to_string(n) + " fencers)";
   t[2] = "Temporary ranging after " + std::to_string(fichiers) + " competitions";
   return t;
-}
-
-void classement_nations_commande() {
-  const std::string choisi = choisir_fichier("S\xE9lection d'un des fichiers XML de r\xE9sultat de comp\xE9tition",
-                                             dossier_competitions(), "*.xml");
-  if (choisi.empty()) return;
-  const std::string dossier = repertoire_de(choisi);
-  const std::vector<std::string> fichiers = fichiers_resultats(dossier);
-  information(std::to_string(fichiers.size()) + " comp\xE9tition(s) charg\xE9e(s)");
-  std::vector<std::string> titres = {"World Fencing Championship 2019 - Budapest", "Nations Ranking According To FIE Points",
-                                     "Temporary ranking after 2 competitions"};
-  std::vector<std::string> lus;
-  if (lire_lignes(chemin_dans(dossier, "titresClasNations.txt"), lus) && !lus.empty()) titres = lus;
-  const MethodeNations methode = MethodeNations::points;
-  const int n = 4;
-  titres = titres_classement_nations(titres, methode, n, static_cast<int>(fichiers.size()));
-  const ClassementNations c = classer_nations(fichiers, methode, n);
-  std::string rapport;
-  for (const std::string& l : c.rapport) rapport += l + "\r\n";
-  information(rapport);
-  const std::string page = choisir_fichier_enregistrement(texte("fichier_HTML") + ", Cat\xE9gorie", dossier, "ClasNations", "htm");
-  if (page.empty() || !confirmer_ecrasement(page)) return;
-  if (!ecrire_fichier_sur(page, page_classement_nations(c, methode, titres))) {
-    console(page + " n'a pas pu \xEAtre cr\xE9\xE9");
-    return;
-  }
-  const size_t point = page.rfind('.');
-  ecrire_fichier_sur((point == std::string::npos ? page : page.substr(0, point)) + ".txt", rapport);
 }
 
 }  // namespace valdore

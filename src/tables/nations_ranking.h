@@ -44,10 +44,6 @@ std::string nom_nation_page(const std::string& code);
 // The XHTML page of the ranking with the titles.
 std::string page_classement_nations(const ClassementNations& c, MethodeNations methode,
                                     const std::vector<std::string>& titres);
-// Ranks the nations of the result folder of one chosen file (points method over four
-// fencers, the default titles or those of "titresClasNations.txt" in that folder), shows the
-// result lines and writes the page, with the result lines beside it as a ".txt" file.
-void classement_nations_commande();
 // The titles of the page for the method, N and the number of files (at least five lines).
 std::vector<std::string> titres_classement_nations(std::vector<std::string> titres, MethodeNations methode, int n,
                                                    int fichiers);
