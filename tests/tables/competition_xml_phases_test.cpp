@@ -77,6 +77,51 @@ TEST_F(PhasesXml, AByeIsAnEmptyElementAndTheOtherWinsInTheTable) {
   EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux1\" ID=\"1\" "), std::string::npos);
 }
 
+TEST_F(PhasesXml, TheFederationLayoutBefore2019LeavesOutTheByeThatTheExtendedOneWrites) {
+  std::vector<Alo*> t = tireurs(3);
+  serie("a", 4, 2, "((classement_initial 1 4))");
+  groupes("a", 4);
+  classement_poules(t);
+  ASSERT_TRUE(constituer());
+  OptionsXml o = etendu();
+  o.avant_2019 = true;
+  std::string r;
+  ecrire_phases_xml(r, o);
+  EXPECT_NE(r.find("<Tireur REF=\"0\" Score=\"0\" "), std::string::npos) << r;
+  EXPECT_EQ(lignes_de(r, "<Match ").size(), 3u);
+  o.etendu = false;
+  r.clear();
+  ecrire_phases_xml(r, o);
+  // Only the match of two known competitors.
+  EXPECT_EQ(lignes_de(r, "<Match ").size(), 1u) << r;
+  EXPECT_EQ(r.find("REF=\"0\""), std::string::npos);
+  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux1\" ID=\"1\" >"), std::string::npos);
+}
+
+TEST_F(PhasesXml, TwoSeriesFromTheInitialRankingMakeTwoTablePhases) {
+  std::vector<Alo*> t = tireurs(4);
+  serie("a", 4, 2, "((classement_initial 1 4))");
+  serie("b", 4, 2, "((classement_initial 1 4))");
+  Alo* l = nullptr;
+  for (int i = 3; i >= 0; --i) l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), l);
+  stocker_classement("clastab_initial", 1, l);
+  Alo* b = nullptr;
+  for (int i = 1; i >= 0; --i) b = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), b);
+  stocker_classement("clastab_init_b", 1, b);
+  fixer_etat_formule(StrToSym("termine"), nullptr, 0);
+  std::string r;
+  ecrire_phases_xml(r, etendu());
+  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux1\" ID=\"1\" PhaseSuivanteDesQualifies=\"PhaseTableaux2\" >"),
+            std::string::npos) << r;
+  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux2\" ID=\"2\" >"), std::string::npos) << r;
+  // The first phase: the entrants of the second are its qualified, the others eliminated.
+  const size_t deux = r.find("PhaseTableaux2\" ID");
+  const std::string premiere = r.substr(0, deux);
+  EXPECT_EQ(lignes_de(premiere, "Statut=\"Q\"").size(), 2u) << premiere;
+  EXPECT_EQ(lignes_de(premiere, "Statut=\"N\"").size(), 2u) << premiere;
+  EXPECT_EQ(lignes_de(r.substr(deux), "<Tireur REF=").size(), 2u);
+}
+
 TEST_F(PhasesXml, TheFourthFencerReplacesTheReplacedFencerFromItsRelayOn) {
   std::vector<Alo*> t = tireurs(8);
   Alo* match = creer_objet();
