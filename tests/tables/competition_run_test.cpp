@@ -12,6 +12,7 @@
 #include "tables/table_progress.h"
 #include "tables/table_rankings.h"
 #include "tables/team_matches.h"
+#include "tables/xml_check.h"
 
 #include "lang/lists.h"
 #include "pools/barrage.h"
@@ -254,6 +255,17 @@ TEST_F(CompetitionEntiere, AnIndividualCompetitionRunsFromItsEntryListToItsFinal
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   calculer_clas_gene(false);
   EXPECT_EQ(rangs(classement_stocke("clas_gene")), r);
+
+  // Written in every XML layout, parsed by an outside reader and read back by ours.
+  essai::AttenduXml attendu;
+  attendu.competiteurs = 100;
+  for (int tour = 1; tour <= 2; ++tour)
+    for (int k = 1; k <= nb_poules_tour(tour); ++k) {
+      const int n = longueur(get_prop(get_poule(tour, k, "essai"), StrToSym("les_tir_feuille")));
+      attendu.bouts_poules += n * (n - 1) / 2;
+    }
+  attendu.matches_tableaux = 63;
+  essai::verifier_xml_competition(dossier_.chemin(), attendu);
 }
 
 TEST_F(Competition, AWithdrawnFencerKeepsThePlaceOfHisRound) {
@@ -345,6 +357,15 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   initialisation_donnees_tableaux("ouvrir");
   EXPECT_EQ(image(), avant);
   EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
+
+  // Written in every XML layout with the relay bouts of each match. The pools layer, which
+  // marks the competitors still in the competition, is not part of this run: they are marked
+  // here as it would.
+  for (Alo* e : equipes) put_prop(e, sym_vrai(), StrToSym("dans_compe"));
+  essai::AttenduXml attendu;
+  attendu.competiteurs = 16;
+  attendu.assauts = 15 * 9;
+  essai::verifier_xml_competition(dossier_.chemin(), attendu);
 }
 
 TEST_F(Competition, ATieAtTheCutOfAFinishedTableRaisesTheQualifiedAndRunsAgain) {

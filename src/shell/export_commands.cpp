@@ -1,0 +1,94 @@
+#include "shell/export_commands.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/interaction.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/competition_xml_writer.h"
+#include "lang/values.h"
+#include "services/pool_services.h"
+#include "shell/main_window.h"
+#include "tables/competition_xml_phases.h"
+#include "tables/extraction.h"
+#include "tables/nations_ranking.h"
+#include "tables/rank_lists.h"
+#include "tables/windows/nations_window.h"
+
+namespace valdore {
+
+namespace {
+
+int ecrire_base(Symbole* ensemble) {
+  if (estAuxiliaireOuDiapo() || !competition_courante()) return 0;
+  OptionsXml o;
+  o.etendu = true;
+  o.prefixe = "Base";
+  o.base_tous = ensemble == StrToSym("tous");
+  o.ensemble = ensemble;
+  return ecrire_xml_competition(o);
+}
+
+// The rank lists, on the main or a standalone computer only.
+void exporter_rangs_si_principal(int sorte) {
+  if (!estAuxiliaireOuDiapo()) exporter_liste_rangs(sorte);
+}
+
+}  // namespace
+
+void FicTransXML1Click() {
+  if (estAuxiliaireOuDiapo() || !competition_courante()) return;
+  const std::string etendu = texte_maj("XML_etendu");
+  int indice = services_poules().championnat_fie() ? 2 : 4;
+  bool confirme = false;
+  choix("&" + texte_maj("fic_trans_XML"), "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice,
+        confirme);
+  if (!confirme || indice < 1 || indice > 4) return;
+  const bool avec_etendu = indice >= 3;
+  const bool avant_2019 = indice == 1 || indice == 3;
+  ecrire_xml_competition_complete(avec_etendu, avant_2019);
+}
+
+void ClassementNations1Click() {
+  static std::unique_ptr<TFicheClasNat> fenetre;
+  if (!fenetre) fenetre = std::make_unique<TFicheClasNat>();
+  fenetre->ouvrir();
+}
+
+void BaseCompetitionTousClick() { ecrire_base(StrToSym("tous")); }
+void BaseCompetitionPresentsClick() { ecrire_base(StrToSym("present")); }
+
+void installer_commandes_export(TFicheAppli& f) {
+  if (!f.Fichier1) return;
+  ElementMenu& fichier = *f.Fichier1;
+  struct Item {
+    const char* nom;
+    const char* cle;
+    void (*action)();
+  };
+  static const Item items[] = {
+      {"FicTransXML1", "fic_trans_XML", [] { FicTransXML1Click(); }},
+      {"BaseCompetitionTous", "base_xml_tous", [] { BaseCompetitionTousClick(); }},
+      {"BaseCompetitionPresents", "base_xml_presents", [] { BaseCompetitionPresentsClick(); }},
+      {"toustiravecseries1", "tous_tir_avec_series", [] { exporter_rangs_si_principal(0); }},
+      {"enliceavecrangs1", "en_lice_avec_rangs", [] { exporter_rangs_si_principal(1); }},
+      {"clasgeneavecrangs1", "clas_gene_avec_rangs", [] { exporter_rangs_si_principal(2); }},
+      {"Crerunfichier1", "creer_fichier_tv", [] { creer_fichier_television(); }},
+      {"Complterunfichier1", "ajouter_fichier_tv", [] { completer_fichier_television(); }},
+      {"FicSwissTimingMTS600", "fichier_swiss_timing", [] { fichier_chronometrage(); }},
+      {"Extraction1", "extraction", [] { Extraction1Click(); }},
+      {"ClassementNations1", "classement_nations", [] { ClassementNations1Click(); }},
+  };
+  if (!fichier.trouver("SeparateurExport")) {
+    size_t position = fichier.nombre();
+    for (size_t i = 0; i < fichier.nombre(); ++i)
+      if (&fichier.element(i) == f.Quitter1) position = i;
+    fichier.inserer(position++, "SeparateurExport", "-");
+    for (const Item& it : items) fichier.inserer(position++, it.nom, "").sur_clic = it.action;
+  }
+  for (const Item& it : items)
+    if (ElementMenu* e = fichier.trouver(it.nom)) e->fixer_legende(texte_maj(it.cle));
+}
+
+}  // namespace valdore

@@ -1,0 +1,39 @@
+// Extraction of a new entity base from a ranking: the competitors of the chosen ranking (the
+// general ranking, its qualified, its eliminated, or the current ranking list) within a
+// range of ranks, of the chosen categories and sexes, optionally renumbered, written as an
+// entity base XML file ("Base" root) that keeps the ranks of the extraction.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lang/values.h"
+
+namespace valdore {
+
+// The ranking codes.
+constexpr int EXTRAIRE_CLAS_GENE = 0, EXTRAIRE_QUALIFIES = 1, EXTRAIRE_EN_LICE = 2, EXTRAIRE_ELIMINES = 3;
+
+struct ChoixExtraction {
+  int classement = EXTRAIRE_CLAS_GENE;
+  int de_rang = 0;
+  int a_rang = 0;       // 0: no upper bound
+  int ajouter = 0;      // added to each kept rank when above 0
+  bool toutes = true;   // every category and sex
+  std::set<std::string> categories;  // veteran4 ... poussin, when not toutes
+  bool hommes = true, femmes = true;
+};
+
+// The kept competitors, in ascending rang then nom, each with its (renumbered) rang.
+std::vector<Alo*> extraire(const ChoixExtraction& choix);
+// The result text: "---  " + the count message + "  ---", then one line per entity.
+std::string texte_extraction(const std::vector<Alo*>& entites);
+// Writes the entity base of exactly those entities (through the save dialog, or to the
+// given path); the writer's result (1, -1, 0).
+int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& chemin = std::string());
+// The menu command: the ranking, the ranks and the number to add asked, the result shown,
+// then written when the user agrees. Needs a competition date ("pas_date" otherwise).
+void Extraction1Click();
+
+}  // namespace valdore
