@@ -53,6 +53,7 @@
 #include "pools/windows/pool_modification_window.h"
 #include "shell/course_commands.h"
 #include "shell/entry_commands.h"
+#include "shell/export_commands.h"
 #include "shell/team_commands.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
@@ -336,6 +337,9 @@ void installer_commandes(TFicheAppli& fiche) {
   installer_commandes_equipes(fiche);
   // Redoing a round or a table, going back, the simulated filling, modifying the pools.
   installer_commandes_deroulement(fiche);
+  // The exports of the File menu: competition XML, rank lists, television, timing, the
+  // extraction of a base and the nations ranking.
+  installer_commandes_export(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
