@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fontconfig
   socat python3 python3-pyftpdlib
   xvfb xauth imagemagick
+  poppler-utils qpdf
 )
 
 missing=()

@@ -1,0 +1,213 @@
+// The document engine: the state of the one document window for the open document, and
+// what it does without a screen. It opens a document from a model and its parameter record
+// (the keys, defaults and limits of the model; the page format list champs_info_format),
+// lays it out (rows chosen, filtered, sorted and counted into the subtitle; columns and their
+// widths), paginates it by running the renderer of its type over every row without drawing,
+// draws one page on any canvas (replaying the pages before it as measures, or only the next
+// one after a forward move), moves page by page, zone by zone and pool by pool, writes the
+// page header and footer and the styled lines, checks and fits the column widths, draws the
+// lists, rankings and text documents, and prints through the platform's print service (the
+// printer, a PDF file, a PNG picture) with the same drawing code.
+//
+// Lengths are centimetres; a canvas draws in reference pixels (96 per inch) on every device,
+// so pix_cm is the same on screen and on paper, and text heights are measured with the screen
+// fonts. The rows of a list are entity objects held by their tables (only the list's cells
+// belong to the engine); the lines of a text document belong to the engine.
+//
+// The engine keeps the page drawn last as a recorded page (page_montree()): the window shows
+// it, a test reads it. The window is told through sur_page_montree and sur_montrer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/drawing_primitives.h"
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/printing.h"
+
+namespace valdore {
+
+// One column of the document: its field and its stored width (screen pixels at 100 %).
+struct ColonneDocument {
+  Symbole* champ = nullptr;
+  int largeur = 0;
+};
+
+// The 12 elements of champs_info_format read with their defaults.
+struct FormatPage {
+  bool paysage = false;
+  int interligne_pourcent = 100;
+  Police police;
+  Couleur couleur_fond = couleurs::blanc;
+  double marge_haute = 1.0, marge_basse = 1.0;  // cm
+  int taille_sous_titre = 10;
+};
+// Reads the list (nil: every default) over the current margins.
+FormatPage lire_format_page(Alo* liste, bool diapo, const std::string& typedoc, double marge_haute,
+                            double marge_basse);
+// The list written back (a new list, count 0).
+Alo* liste_format_page(const FormatPage& f, bool diapo);
+
+// The text of an order: for ordre_ligue the competition's word (states or leagues), else the
+// order symbol's text as a message key; empty for nil.
+std::string texte_de_l_ordre(Alo* ordre);
+
+// tempo as read: 0 gives 6, then 3..60.
+int tempo_modele(Alo* modele);
+
+// The bracket rows a table page holds for the room left: the largest power of two not above
+// n; when no box fits, 2 (and a run-log line) so that nothing divides by zero.
+int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne);
+
+// The proportional narrowing of a set of columns above a floor: widths change in place; the
+// step is rounded up so that a small excess still narrows. Returns whether a width changed.
+bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher);
+
+class MoteurDocument {
+ public:
+  MoteurDocument();
+  ~MoteurDocument();
+
+  // ---- opening ----
+  void init();
+  // Opens the model with the parameter record (an object of the parameter keys, or nil).
+  void document(Alo* modele, Alo* parametres);
+  void liberer_donnees();
+
+  // ---- layout and pages ----
+  void reinitialiser(bool premiere_page);
+  void reinitialise() { reinitialiser(true); }
+  void reinitialise_et_meme_page();
+  void paginer(bool premiere_page, bool raz_compteurs);
+  void compter_pages();
+  // Draws page_a_imp on the canvas; false only during a composite print past the end.
+  bool affiche_page(Canevas& c);
+  void dessiner_document(Canevas& c, bool dessiner, bool comptage);
+  void montrer_page(bool apres_navigation);
+
+  // ---- navigation ----
+  void premiere();
+  void precedente();
+  void suivante();
+  void derniere();
+  void aller_a_zone(int n);
+  void aller_a_poule(int n);
+  std::string texte_no_page() const;
+
+  // ---- header, footer, styled lines ----
+  void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
+  double pied_de_page(Canevas& c, bool dessiner, double y0);
+  double hauteur_pied(Canevas& c) { return pied_de_page(c, false, 0); }
+  bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner, const std::string& texte,
+                           double x, double& y);
+
+  // ---- renderers ----
+  void affiche_liste(Canevas& c, bool dessiner);
+  void affiche_texte(Canevas& c, bool dessiner);
+
+  // ---- columns ----
+  void verifier_colonnes();
+  void enregistrer_colonnes(bool apres_grille);
+  // A change of width or order made in the column grid (widths at the grid's zoom).
+  void colonnes_changees(const std::vector<ColonneDocument>& colonnes_grille);
+  int largeur_necessaire(Symbole* champ);
+  int zoom() const;
+  std::string titre_colonne(size_t i);
+
+  // ---- printing ----
+  // The print button: the dialog of the print service, then every page of the range; an error
+  // shows "PRINTER ERROR" through the interaction port. True when pages were printed.
+  bool imprimer();
+  // Every page into a PDF file / one page into a PNG file, through the print service.
+  bool ecrire_pdf(const std::string& chemin);
+  bool ecrire_png(const std::string& chemin, int page);
+  void imprimer_pages(SurfaceImpression& s, int de, int a);
+
+  // ---- conversions ----
+  int cmtopix(double cm) const { return arrondi_pair(cm * pix_cm); }
+  double pixtocm(double px) const { return px / pix_cm; }
+  double pixscreentocm(double px) const { return px / pix_cm_ecran; }
+  double hauteurTexte();
+  double margeG() const;
+  double largeur_texte_cm(Canevas& c, const std::string& t) { return pixtocm(mesures.largeur(c.police, t)); }
+
+  // ---- state ----
+  Alo* modele = nullptr;  // the model (held)
+  std::string typedoc;
+  Alo* classe_base = nullptr;
+  Symbole *cle_champs = nullptr, *cle_champs_select = nullptr, *cle_champs_taille = nullptr,
+          *cle_champs_format = nullptr;
+  Symbole *cle_ordre = nullptr, *cle_ordre_select = nullptr, *cle_selection = nullptr,
+          *cle_selection_select = nullptr, *formats_classe = nullptr;
+  std::string sous_titre_appel, sous_titre_doc, legende, fe_fie, message_clas;
+  int numero_version = 0;
+  double date_version = 0;
+  int tempo = 6;
+  int ajustement = 1, dernier_ajustement = 1;
+  int page_a_imp = 1, page_affichee = -1, nbpages = 0;
+  double pix_cm_ecran = PIXELS_PAR_POUCE / 2.54, pix_cm_imprimante = 300 / 2.54, pix_cm = PIXELS_PAR_POUCE / 2.54;
+  bool sur_imprimante = false, metriques_imprimante = false;
+  double hauteur_page = 28.7, largeur_page = 20.0, marge_haute = 1.0, marge_basse = 1.0, cadre_diapo = 0;
+  double interligne = 1.0;
+  int taille_sous_titre = 10;
+  Couleur couleur_fond = couleurs::blanc;
+  Police police{"Times New Roman", 10};
+  bool paysage = false;
+  Alo* les_entites_a_imp = nullptr;  // held
+  Alo* debut_page = nullptr;
+  Alo* suite_liste = nullptr;
+  int rang_debut_page = 0;
+  Alo* entites_mesurees = nullptr;  // held
+  std::vector<ColonneDocument> colonnes;
+  std::vector<int> largeurs_mesurees, largeurs_max;
+  bool ajuster_colonnes_demande = false, ajuster_force = false;
+  // The adjust button after a check: 0 grey, 1 yellow (only the name is narrow), 2 red.
+  int etat_ajuster = 0;
+  std::string indice_ajuster;
+  bool impression_composite = false;
+  int compteur_pages = 0;
+  bool seconde_langue_active = false;
+  MesureurLargeurs mesures;
+
+  // The page drawn last (its recorded drawing) and its size in pixels.
+  const CanevasEnregistreur& page_montree() const { return *page_montree_; }
+  int largeur_image() const { return cmtopix(largeur_page) + 1; }
+  int hauteur_image() const { return cmtopix(hauteur_page) + 1; }
+
+  // The window's hooks: a page was drawn (repaint, page panel, column grid); the document
+  // asks to be shown (modal unless a slide show).
+  std::function<void()> sur_page_montree;
+  std::function<void(bool modal)> sur_montrer;
+
+ private:
+  // The start of a list or text page: the cursor on the page start, the footer height, the
+  // header drawn; the position below it.
+  double debut_de_page(Canevas& c, bool dessiner, double& pied);
+  int compter(bool garder, int total, int ancien_rang);
+  void lignes_liste();
+  void preparer_colonnes();
+  void lire_choix_colonnes();
+  void tracer_page(Canevas& c, bool dessiner, bool comptage);
+  void affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
+                           double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
+                           double hauteur_ligne);
+  void preparer_ecran();
+  std::string sous_titre_langue() const;
+  std::string texte_ordre_choisi();
+  Alo* valeur_formats(Symbole* cle);
+  double largeur_colonne_cm(size_t i) const { return pixscreentocm(colonnes[i].largeur); }
+  void lignes_legende(Canevas& c, const std::string& texte, bool dessiner, double x, double& y);
+
+  Alo* entrees_ = nullptr;  // the rows given to the document (held)
+  bool est_texte_a_nous_ = false;
+  std::unique_ptr<CanevasEnregistreur> page_montree_;
+  std::unique_ptr<CanevasEnregistreur> canevas_mesure_;
+};
+
+// The engine of the program's document window (made on first use).
+MoteurDocument& moteur_documents();
+
+}  // namespace valdore

@@ -1,0 +1,184 @@
+// The document engine on real models: opening a fencer list (selection, order, count in the
+// subtitle, columns), pagination and the page moves, the header and footer texts, the exact
+// page count, the text document's pages, and the document seam that the table windows call.
+#include "documents/document_engine.h"
+
+#include <algorithm>
+
+#include "base/text_helpers.h"
+#include "document_fixture.h"
+
+namespace valdore {
+namespace {
+
+using essai::DocumentsEssai;
+
+bool contient_texte(const CanevasEnregistreur& c, const std::string& morceau) {
+  for (const std::string& t : c.textes())
+    if (t.find(morceau) != std::string::npos) return true;
+  return false;
+}
+
+class ListeEssai : public DocumentsEssai {
+ protected:
+  void ouvrir(int n, const char* ordre = "ordre_alpha") {
+    tireurs(n);
+    services_documents().document_new(modele_liste(StrToSym("tireur"), ordre));
+  }
+};
+
+TEST_F(ListeEssai, AFencerListOpensSortedWithItsCountInTheSubtitleAndPaginates) {
+  ouvrir(120);
+  MoteurDocument& m = moteur();
+  EXPECT_EQ(m.typedoc, "list");
+  ASSERT_EQ(m.colonnes.size(), 5u);
+  EXPECT_EQ(m.colonnes[1].champ, StrToSym("nomprenom"));
+  EXPECT_NE(m.sous_titre_doc.find(" - 120 "), std::string::npos) << m.sous_titre_doc;
+  EXPECT_EQ(m.sous_titre_doc.back(), ')');
+  EXPECT_GE(m.nbpages, 2);
+  // The rows are in alphabetical order.
+  std::vector<std::string> noms;
+  for (Alo* c = m.les_entites_a_imp; consp(c); c = cdr(c)) noms.push_back(get_prop_texte(car(c), StrToSym("nom")));
+  EXPECT_TRUE(std::is_sorted(noms.begin(), noms.end()));
+  // The page shown: the header lines, the page number and the footer with the date.
+  const CanevasEnregistreur& p = m.page_montree();
+  EXPECT_TRUE(contient_texte(p, "Challenge de Valdore"));
+  EXPECT_TRUE(contient_texte(p, texte("page") + " 1/" + std::to_string(m.nbpages)));
+  EXPECT_TRUE(contient_texte(p, "2026-03-14 09:30"));
+  EXPECT_EQ(m.texte_no_page(), "1/" + std::to_string(m.nbpages));
+}
+
+TEST_F(ListeEssai, NavigationMovesPageByPageAndTheCountIsExact) {
+  ouvrir(400);
+  MoteurDocument& m = moteur();
+  const int n = m.nbpages;
+  ASSERT_GE(n, 8);
+  m.precedente();
+  EXPECT_EQ(m.page_affichee, 1);
+  m.suivante();
+  EXPECT_EQ(m.page_affichee, 2);
+  m.derniere();
+  EXPECT_EQ(m.page_affichee, n);
+  EXPECT_EQ(m.suite_liste, nullptr);
+  // Every row was placed exactly once over the pages: the last page is page n of n, never
+  // beyond ("page 11/10").
+  EXPECT_TRUE(contient_texte(m.page_montree(), texte("page") + " " + std::to_string(n) + "/" + std::to_string(n)));
+  m.suivante();
+  EXPECT_EQ(m.page_affichee, n);
+  m.premiere();
+  EXPECT_EQ(m.page_affichee, 1);
+  // A jump replays the pages before it and shows the same page as the steps did.
+  m.page_a_imp = 4;
+  m.montrer_page(false);
+  const std::vector<std::string> saut = m.page_montree().textes();
+  m.premiere();
+  for (int i = 0; i < 3; ++i) m.suivante();
+  EXPECT_EQ(m.page_montree().textes(), saut);
+  // Laid out again on page 3, the page that holds the row that began page 3 is shown.
+  m.page_a_imp = 3;
+  m.montrer_page(false);
+  m.reinitialise_et_meme_page();
+  EXPECT_EQ(m.page_affichee, 3);
+}
+
+TEST_F(ListeEssai, ThePresentSelectionKeepsOnlyPresentRowsAndGivesTheFormCode) {
+  std::vector<Alo*> t = tireurs(10);
+  for (int i = 0; i < 4; ++i) put_prop(t[static_cast<size_t>(i)], StrToSym("absent"), StrToSym("presence"));
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, StrToSym("present"), StrToSym("selection_select"));
+  services_documents().document_new(modele);
+  EXPECT_EQ(longueur(moteur().les_entites_a_imp), 6);
+  EXPECT_EQ(moteur().fe_fie, "FE_FIE_0001");
+  EXPECT_NE(moteur().sous_titre_doc.find(" - 6 "), std::string::npos) << moteur().sous_titre_doc;
+  // The model keeps no rows once opened.
+  EXPECT_EQ(get_prop(modele, StrToSym("les_entites_a_imp")), nullptr);
+}
+
+TEST_F(ListeEssai, VersionsAndLegendsGoIntoTheHeaderAndFooter) {
+  tireurs(5);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, StrToChaine("Liste des tireurs"), StrToSym("le_sous_titre"));
+  put_prop(modele, IntToEnt(2), StrToSym("NoVersion"));
+  put_prop(modele, nouveau_decimal(46095.5), StrToSym("DateVersion"));
+  put_prop(modele, StrToChaine("Premiere ligne\rSeconde ligne"), StrToSym("legende"));
+  services_documents().document_new(modele);
+  const CanevasEnregistreur& p = moteur().page_montree();
+  EXPECT_TRUE(contient_texte(p, texte("correction") + " - "));
+  EXPECT_TRUE(contient_texte(p, "Seconde ligne"));
+  EXPECT_TRUE(contient_texte(p, "Liste des tireurs"));
+}
+
+TEST_F(DocumentsEssai, ATextDocumentWhoseHeaderLeavesNoRoomStillAdvances) {
+  Alo* lignes = nullptr;
+  for (int i = 0; i < 30; ++i) lignes = add(lignes, StrToChaine("Ligne " + std::to_string(i)));
+  Alo* modele = services_documents().modele_texte_defaut();
+  put_prop(modele, lignes, StrToSym("les_entites_a_imp"));
+  MoteurDocument& m = moteur();
+  // A page so short that the header and footer take it all.
+  m.hauteur_page = 2.0;
+  m.metriques_imprimante = true;
+  services_documents().document_new(modele);
+  EXPECT_EQ(m.nbpages, 30);
+  m.derniere();
+  EXPECT_EQ(m.page_affichee, 30);
+}
+
+TEST_F(DocumentsEssai, ATextParagraphThatDoesNotFitMovesWholeOrSplits) {
+  // Two paragraphs: 40 lines then 7; the page holds about 50 lines.
+  Alo* lignes = nullptr;
+  for (int i = 0; i < 40; ++i) lignes = add(lignes, StrToChaine("a" + std::to_string(i)));
+  lignes = add(lignes, StrToChaine(""));
+  for (int i = 0; i < 7; ++i) lignes = add(lignes, StrToChaine("b" + std::to_string(i)));
+  lignes = add(lignes, StrToSym("saut_page"));
+  lignes = add(lignes, StrToChaine("c"));
+  Alo* modele = services_documents().modele_texte_defaut();
+  put_prop(modele, lignes, StrToSym("les_entites_a_imp"));
+  services_documents().document_new(modele);
+  MoteurDocument& m = moteur();
+  EXPECT_EQ(m.nbpages, 2);
+  EXPECT_TRUE(contient_texte(m.page_montree(), "b6"));
+  m.suivante();
+  EXPECT_TRUE(contient_texte(m.page_montree(), "c"));
+}
+
+TEST_F(DocumentsEssai, AnEmptyListHasNoPagesButShowsItsHeader) {
+  table("tireur");
+  services_documents().document_new(modele_liste(StrToSym("tireur")));
+  EXPECT_EQ(moteur().nbpages, 0);
+  EXPECT_TRUE(contient_texte(moteur().page_montree(), "Challenge de Valdore"));
+}
+
+TEST_F(ListeEssai, ColumnWidthsAreFittedAndStoredForTheClass) {
+  ouvrir(30);
+  MoteurDocument& m = moteur();
+  // The club column is fitted to its widest club; the margin columns keep their own.
+  const int club = m.largeur_necessaire(StrToSym("club1"));
+  EXPECT_EQ(m.colonnes[2].largeur, std::max(club, m.cmtopix(0.5)));
+  Alo* tailles = get_prop(StrToSym("formats_tireur"), StrToSym("champs_doc_taille"));
+  EXPECT_EQ(nieme_entier(tailles, 2), m.colonnes[2].largeur);
+  // A width narrowed by hand is reported through the adjust button.
+  std::vector<ColonneDocument> grille = m.colonnes;
+  grille[2].largeur = 10;
+  m.ajustement = 0;
+  m.colonnes_changees(grille);
+  EXPECT_EQ(m.etat_ajuster, 2);
+  EXPECT_NE(m.indice_ajuster.find(majuscule_initiale(texte("col_etroite"))), std::string::npos);
+}
+
+TEST_F(ListeEssai, PrintingGoesThroughThePrintServiceAndItsErrorsReachTheUser) {
+  ouvrir(120);
+  ImpressionEnregistree impression;
+  installer_service_impression(&impression);
+  MoteurDocument& m = moteur();
+  const int n = m.nbpages;
+  EXPECT_TRUE(m.imprimer());
+  ASSERT_NE(impression.derniere, nullptr);
+  impression.erreur_imprimante = "no printer";
+  EXPECT_FALSE(m.imprimer());
+  EXPECT_EQ(m.nbpages, n);
+  EXPECT_EQ(m.page_affichee, 1);
+  installer_service_impression(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
