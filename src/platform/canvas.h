@@ -95,4 +95,8 @@ class CanevasEnregistreur : public Canevas {
   std::vector<TraceDessin> traces_;
 };
 
+// Draws again on a canvas what a recording canvas kept, in order, with the font, pen and
+// brush of each operation (a page drawn once is shown as often as the screen asks).
+void rejouer(const std::vector<TraceDessin>& traces, Canevas& c);
+
 }  // namespace valdore

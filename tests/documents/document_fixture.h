@@ -125,6 +125,31 @@ class DocumentsEssai : public ::testing::Test {
     return m;
   }
 
+  // The fencers ranked in their order (rang 1, 2, ...), the first `qualifies` qualified and
+  // the others eliminated when it is above 0: a new list of them.
+  static Alo* classes(const std::vector<Alo*>& t, int qualifies = 0) {
+    Alo* lignes = nullptr;
+    int rang = 0;
+    for (Alo* e : t) {
+      put_prop(e, IntToEnt(++rang), StrToSym("rang"));
+      if (qualifies > 0) put_prop(e, StrToSym(rang <= qualifies ? "qualifie" : "elimine"), StrToSym("groupe"));
+      lignes = add(lignes, e);
+    }
+    return lignes;
+  }
+
+  // A ranking model of the type on the ranking columns, with those rows and that subtitle.
+  Alo* modele_classement(const char* type, const char* champs, Alo* lignes, const char* sous_titre) {
+    Alo* m = garder(creer_objet());
+    put_prop(m, StrToSym(type), StrToSym("type"));
+    put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));
+    put_prop(m, StrToSym("champs_clas"), StrToSym("champs"));
+    put_prop(m, StrToAlo(champs), StrToSym("champs_info_select"));
+    put_prop(m, StrToChaine(sous_titre), StrToSym("le_sous_titre"));
+    put_prop(m, lignes, StrToSym("les_entites_a_imp"));
+    return m;
+  }
+
   MoteurDocument& moteur() { return moteur_documents(); }
 
   Alo* competition_ = nullptr;

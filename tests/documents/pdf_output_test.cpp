@@ -107,32 +107,15 @@ TEST_F(PdfEssai, TheClubsListCountsItsFencers) {
 }
 
 TEST_F(PdfEssai, TheRankingAfterThePools) {
-  Alo* lignes = nullptr;
-  int rang = 0;
-  for (Alo* t : tireurs_) {
-    put_prop(t, IntToEnt(++rang), StrToSym("rang"));
-    put_prop(t, StrToSym(rang <= 40 ? "qualifie" : "elimine"), StrToSym("groupe"));
-    lignes = add(lignes, t);
-  }
-  Alo* modele = garder(creer_objet());
-  put_prop(modele, StrToSym("poule_ranking"), StrToSym("type"));
-  put_prop(modele, StrToSym("tireur"), StrToSym("classedebase"));
-  put_prop(modele, StrToSym("champs_clas"), StrToSym("champs"));
-  put_prop(modele, StrToAlo("(marge_gche rang nomprenom club1 groupe marge_dte)"), StrToSym("champs_info_select"));
+  Alo* modele = modele_classement("poule_ranking", "(marge_gche rang nomprenom club1 groupe marge_dte)",
+                                  classes(tireurs_, 40), "Classement apres le premier tour de poules");
   put_prop(modele, StrToSym("grille"), StrToSym("grille"));
-  put_prop(modele, StrToChaine("Classement apres le premier tour de poules"), StrToSym("le_sous_titre"));
-  put_prop(modele, lignes, StrToSym("les_entites_a_imp"));
   services_documents().document_new(modele);
   verifier("pools_ranking");
 }
 
 TEST_F(PdfEssai, TheGeneralRankingThroughTheTablesRankingDocument) {
-  Alo* lignes = nullptr;
-  int rang = 0;
-  for (Alo* t : tireurs_) {
-    put_prop(t, IntToEnt(++rang), StrToSym("rang"));
-    lignes = add(lignes, t);
-  }
+  Alo* lignes = classes(tireurs_);
   Alo* modele = garder(creer_objet());
   put_prop(modele, StrToSym("general_ranking"), StrToSym("type"));
   put_prop(modele, StrToChaine("G"), StrToSym("typeClas"));
