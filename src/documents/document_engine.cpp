@@ -140,6 +140,24 @@ bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ens
   return change;
 }
 
+int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
+                          const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
+                          int plancher_nom, int plafond, bool reduire_marges) {
+  for (size_t i : noms)
+    if (i < largeurs.size() && largeurs[i] > plafond) largeurs[i] = plafond;
+  auto exces = [&] {
+    long total = 0;
+    for (int w : largeurs) total += w;
+    return static_cast<int>(total - largeur_page);
+  };
+  if (reduire_marges)
+    while (exces() > 0 && reduire_colonnes(largeurs, marges, exces(), plancher_marge)) {
+    }
+  while (exces() > 0 && reduire_colonnes(largeurs, noms, exces(), plancher_nom)) {
+  }
+  return exces();
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening
 
@@ -534,7 +552,8 @@ void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
   dessiner_document(c, dessiner, comptage);
 }
 
-void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool) {
+void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool comptage) {
+  if (mode_diapo() && !dessiner) largeurs_mesurees.assign(colonnes.size(), 0);
   c.police = police;
   c.couleur_pinceau = police.couleur;
   c.epaisseur_pinceau = std::max(1, static_cast<int>(police.taille / 8));
@@ -542,6 +561,27 @@ void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool) {
   c.brosse_pleine = false;
   if (typedoc == "text") affiche_texte(c, dessiner);
   else affiche_liste(c, dessiner);
+  if (mode_diapo() && !dessiner && typedoc != "text" && (ajustement == 1 || (ajustement == 2 && comptage)))
+    ajuster_colonnes_diapo(c);
+}
+
+void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
+  const int p = cmtopix(0.2);
+  const int s = static_cast<int>(mesures.largeur(c.police, "DUPONT Pierre"));
+  std::vector<size_t> marges, noms;
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    if (est_champ_marge(colonnes[i].champ->nom)) marges.push_back(i);
+    else if (est_champ_nom(colonnes[i].champ->nom)) noms.push_back(i);
+  }
+  std::vector<int> w = largeurs_mesurees;
+  for (size_t i : marges) w[i] = std::max(w[i], colonnes[i].largeur);
+  ajuster_largeurs_page(w, marges, noms, static_cast<int>(c.largeur()), cmtopix(0.1), p + s, (3 * s + 3 * p) / 2,
+                        typedoc != "tableau");
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    if (i >= largeurs_max.size()) largeurs_max.resize(i + 1, 0);
+    largeurs_max[i] = std::max(largeurs_max[i], w[i]);
+    if (w[i] > 0) colonnes[i].largeur = ajustement == 2 ? largeurs_max[i] : w[i];
+  }
 }
 
 bool MoteurDocument::affiche_page(Canevas& c) {

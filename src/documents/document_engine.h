@@ -66,6 +66,15 @@ int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne)
 // step is rounded up so that a small excess still narrows. Returns whether a width changed.
 bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher);
 
+// The display-station fit of a page's columns (widths in pixels): the name columns capped,
+// then, while the columns are wider than the page, the margin columns narrowed towards their
+// floor (not for brackets) and then the name columns towards theirs. Each kind is narrowed
+// only while one of its widths still changes, so the fit ends when the columns are at their
+// floors. Returns the excess left (0 or less when the page is wide enough).
+int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
+                          const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
+                          int plancher_nom, int plafond, bool reduire_marges);
+
 class MoteurDocument {
  public:
   MoteurDocument();
@@ -187,6 +196,7 @@ class MoteurDocument {
   // header drawn; the position below it.
   double debut_de_page(Canevas& c, bool dessiner, double& pied);
   int compter(bool garder, int total, int ancien_rang);
+  void ajuster_colonnes_diapo(Canevas& c);
   void lignes_liste();
   void preparer_colonnes();
   void lire_choix_colonnes();

@@ -81,6 +81,25 @@ TEST_F(ListeEssai, NavigationMovesPageByPageAndTheCountIsExact) {
   EXPECT_EQ(m.page_affichee, 3);
 }
 
+TEST_F(ListeEssai, TheLastPageIsCountedExactlyWhenTheFirstPageHoldsFewerRows) {
+  // Extra rules under the first rows make the first page hold fewer rows than the others:
+  // a count made from the rows of one page would announce pages that do not exist.
+  std::vector<Alo*> t = tireurs(200);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  services_documents().document_new(modele);
+  MoteurDocument& m = moteur();
+  for (int i = 0; i < 20; ++i) put_prop(nieme(m.les_entites_a_imp, i), IntToEnt(6), StrToSym("barre"));
+  m.reinitialise();
+  int pages = 1;
+  while (m.suite_liste) {
+    m.suivante();
+    ++pages;
+  }
+  EXPECT_EQ(pages, m.nbpages);
+  EXPECT_TRUE(contient_texte(m.page_montree(), texte("page") + " " + std::to_string(pages) + "/" + std::to_string(pages)));
+  for (Alo* e : t) put_prop(e, nullptr, StrToSym("barre"));
+}
+
 TEST_F(ListeEssai, ThePresentSelectionKeepsOnlyPresentRowsAndGivesTheFormCode) {
   std::vector<Alo*> t = tireurs(10);
   for (int i = 0; i < 4; ++i) put_prop(t[static_cast<size_t>(i)], StrToSym("absent"), StrToSym("presence"));

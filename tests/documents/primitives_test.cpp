@@ -134,6 +134,22 @@ TEST(Colonnes, ProportionalNarrowingRoundsItsStepUpAndStopsAtTheFloors) {
   EXPECT_FALSE(reduire_colonnes(f, {0, 1}, 50, 20));
 }
 
+TEST(Colonnes, TheDisplayFitEndsWhenTheColumnsAreAtTheirFloors) {
+  // Margins 10 and 30 (floor 4), names 200 and 150 (floor 60, cap 120), another column 300:
+  // a page of 400 cannot take them; the fit stops at the floors instead of looping.
+  std::vector<int> w{10, 200, 150, 300, 30};
+  const int reste = ajuster_largeurs_page(w, {0, 4}, {1, 2}, 400, 4, 60, 120, true);
+  EXPECT_EQ(w[1], 60);
+  EXPECT_EQ(w[2], 60);
+  EXPECT_EQ(w[0], 4);
+  EXPECT_EQ(w[4], 4);
+  EXPECT_EQ(reste, 4 + 60 + 60 + 300 + 4 - 400);
+  // A page wide enough after the cap: only the cap applies.
+  std::vector<int> v{10, 200, 100, 30};
+  EXPECT_LE(ajuster_largeurs_page(v, {0, 3}, {1, 2}, 400, 4, 60, 120, true), 0);
+  EXPECT_EQ(v, (std::vector<int>{10, 120, 100, 30}));
+}
+
 TEST(Tableaux, BracketRowsArePowersOfTwoAndNeverZero) {
   // Boxes of two 0.5 cm lines: room for 11 gives 8, for 16 gives 16, for none gives 2.
   EXPECT_EQ(rangees_tableau(11.0, 0.5, 1.0), 8);
