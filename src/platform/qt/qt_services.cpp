@@ -5,6 +5,7 @@
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_printing.h"
 
 namespace valdore {
 
@@ -22,6 +23,7 @@ void installer_services_qt() {
   installer_horloge(&horloge_qt);
   installer_dialogues(&dialogues_qt);
   installer_bureau(&bureau_qt);
+  installer_service_impression(&impression_qt());
 }
 
 }  // namespace valdore

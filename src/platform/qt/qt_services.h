@@ -1,6 +1,6 @@
 // Installs the Qt services of the platform layer: the clock and its timers, the dialogs,
-// the desktop services and the text measurer. Call once the QApplication exists; the
-// services live until the end of the program.
+// the desktop services, the print service (printer, PDF, PNG) and the text measurer. Call
+// once the QApplication exists; the services live until the end of the program.
 #pragma once
 
 namespace valdore {
