@@ -140,6 +140,45 @@ bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ens
   return change;
 }
 
+Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police& p) {
+  Alo* r = nullptr;
+  std::string ligne;
+  auto emettre = [&] {
+    while (!ligne.empty() && ligne.back() == ' ') ligne.pop_back();
+    if (!ligne.empty()) r = add(r, StrToChaine(ligne));
+    ligne.clear();
+  };
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    const std::string t = trim_espaces(AloToTexte(car(c)));
+    if (t.empty()) {
+      emettre();
+      r = add(r, StrToChaine(""));
+      continue;
+    }
+    size_t i = 0;
+    while (i < t.size()) {
+      size_t fin = t.find(' ', i);
+      if (fin == std::string::npos) fin = t.size();
+      size_t apres = fin;
+      while (apres < t.size() && t[apres] == ' ') ++apres;
+      const std::string mot = t.substr(i, fin - i);
+      const std::string morceau = t.substr(i, apres - i);
+      if (ligne.empty()) {
+        ligne = morceau;
+      } else if (mot[0] != '-' && m.largeur(p, ligne + mot) <= largeur) {
+        ligne += morceau;
+      } else {
+        emettre();
+        ligne = morceau;
+      }
+      i = apres;
+    }
+    if (!ligne.empty() && ligne.back() != ' ') ligne += ' ';
+  }
+  emettre();
+  return r;
+}
+
 int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
                           const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
                           int plancher_nom, int plafond, bool reduire_marges) {
@@ -471,7 +510,10 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
   pix_cm = pix_cm_ecran;
   if (typedoc == "text") {
     sous_titre_doc = sous_titre_langue();
-    tenir(les_entites_a_imp, copylist(entrees_));
+    if (get_prop(modele, k("aide")))
+      tenir(les_entites_a_imp, decouper_texte(entrees_, cmtopix(largeur_page - 2 * margeG()), mesures, police));
+    else
+      tenir(les_entites_a_imp, copylist(entrees_));
   } else if (typedoc == "tableau") {
     // Bracket pages: the rows are the page numbers of the zones.
     Canevas& c = *canevas_mesure_;
@@ -520,7 +562,10 @@ void MoteurDocument::paginer(bool premiere_page, bool) {
   suite_liste = debut_page;
   rang_debut_page = 0;
   page_affichee = -1;
-  if (impression_composite) return;
+  if (impression_composite) {
+    if (travail_composite_) imprimer_pages(*travail_composite_, 1, -1);
+    return;
+  }
   montrer_page(false);
 }
 
@@ -1127,6 +1172,8 @@ void MoteurDocument::imprimer_pages(SurfaceImpression& s, int de, int a) {
   for (int i = impression_composite ? 1 : de; impression_composite || i <= a; ++i) {
     page_a_imp = i;
     if (impression_composite && i > nbpages) break;
+    // In a composite job every document after the first begins on a new sheet.
+    if (impression_composite && compteur_pages > 1) s.nouvelle_page();
     const bool dessinee = affiche_page(s.canevas());
     if (!impression_composite && i < a) s.nouvelle_page();
     if (dessinee) ++compteur_pages;
@@ -1149,6 +1196,31 @@ bool MoteurDocument::imprimer() {
     attention(texte("erreur_imprimante"));
   }
   reinitialise();
+  return fait;
+}
+
+bool MoteurDocument::dialogue_impression_composite() {
+  PlageImpression plage{1, 100, 1, 100, 1};
+  try {
+    travail_composite_ = service_impression().imprimante(paysage, plage);
+  } catch (const std::exception& e) {
+    console_log(std::string("documents: printing failed: ") + e.what());
+    travail_composite_.reset();
+    attention(texte("erreur_imprimante"));
+  }
+  return travail_composite_ != nullptr;
+}
+
+void MoteurDocument::debut_impression() {
+  impression_composite = true;
+  compteur_pages = 1;
+}
+
+bool MoteurDocument::fin_impression() {
+  impression_composite = false;
+  if (!travail_composite_) return false;
+  const bool fait = travail_composite_->terminer();
+  travail_composite_.reset();
   return fait;
 }
 

@@ -66,6 +66,12 @@ int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne)
 // step is rounded up so that a small excess still narrows. Returns whether a width changed.
 bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher);
 
+// The lines of a help text wrapped to a width in pixels: words are added to a line while it
+// fits (a word beginning with "-" starts a new line, the blanks after a word are kept);
+// consecutive rows flow into one paragraph; an empty row ends it and stays. A new list of
+// texts (count 0).
+Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police& p);
+
 // The display-station fit of a page's columns (widths in pixels): the name columns capped,
 // then, while the columns are wider than the page, the margin columns narrowed towards their
 // floor (not for brackets) and then the name columns towards theirs. Each kind is narrowed
@@ -134,6 +140,13 @@ class MoteurDocument {
   bool ecrire_pdf(const std::string& chemin);
   bool ecrire_png(const std::string& chemin, int page);
   void imprimer_pages(SurfaceImpression& s, int de, int a);
+  // The composite document's print job: the print dialog (pages 1 to 100; false when the
+  // user cancelled or the printer failed, which shows "PRINTER ERROR"), the start of the job
+  // (every document opened until its end prints at once, its pages numbered on from
+  // compteur_pages) and its end (false when the job could not be completed).
+  bool dialogue_impression_composite();
+  void debut_impression();
+  bool fin_impression();
 
   // ---- conversions ----
   int cmtopix(double cm) const { return arrondi_pair(cm * pix_cm); }
@@ -215,6 +228,7 @@ class MoteurDocument {
   bool est_texte_a_nous_ = false;
   std::unique_ptr<CanevasEnregistreur> page_montree_;
   std::unique_ptr<CanevasEnregistreur> canevas_mesure_;
+  std::unique_ptr<SurfaceImpression> travail_composite_;
 };
 
 // The engine of the program's document window (made on first use).

@@ -160,6 +160,44 @@ TEST_F(DocumentsEssai, ATextParagraphThatDoesNotFitMovesWholeOrSplits) {
   EXPECT_TRUE(contient_texte(m.page_montree(), "c"));
 }
 
+TEST_F(DocumentsEssai, AHelpTextIsWrappedToThePageWidth) {
+  MesureurLargeurs m;
+  const Police p;
+  const int largeur = static_cast<int>(m.largeur(p, "un deux trois")) + 1;
+  Alo* lignes = StrToAlo("(\"un deux trois quatre\" \"cinq -six\" \"\" \"sept\")");
+  incr_compte(lignes);
+  Alo* r = decouper_texte(lignes, largeur, m, p);
+  EXPECT_EQ(AloToStr(r), "(un deux trois quatre cinq -six  sept)") << AloToStr(r);
+  std::vector<std::string> t;
+  for (Alo* c = r; consp(c); c = cdr(c)) t.push_back(AloToTexte(car(c)));
+  EXPECT_EQ(t, (std::vector<std::string>{"un deux trois", "quatre cinq", "-six", "", "sept"}));
+  liberer(r);
+  dereferencer(lignes);
+}
+
+TEST_F(ListeEssai, ACompositeJobPrintsItsDocumentsOnFromPageToPage) {
+  tireurs(120);
+  ImpressionEnregistree impression;
+  installer_service_impression(&impression);
+  MoteurDocument& m = moteur();
+  ASSERT_TRUE(m.dialogue_impression_composite());
+  SurfaceEnregistree* job = impression.derniere;
+  m.debut_impression();
+  services_documents().document_new(modele_liste(StrToSym("tireur")));
+  const int premier = m.nbpages;
+  services_documents().document_new(modele_liste(StrToSym("club")));
+  ASSERT_EQ(static_cast<int>(job->pages().size()), premier + 1);
+  // The footers number the sheets of the whole job.
+  for (size_t i = 0; i < job->pages().size(); ++i)
+    EXPECT_TRUE(contient_texte(*job->pages()[i], " - " + texte("page") + " " + std::to_string(i + 1))) << i;
+  EXPECT_EQ(m.compteur_pages, premier + 2);
+  EXPECT_TRUE(m.fin_impression());
+  EXPECT_FALSE(m.impression_composite);
+  impression.confirmer = false;
+  EXPECT_FALSE(m.dialogue_impression_composite());
+  installer_service_impression(nullptr);
+}
+
 TEST_F(DocumentsEssai, AnEmptyListHasNoPagesButShowsItsHeader) {
   table("tireur");
   services_documents().document_new(modele_liste(StrToSym("tireur")));
