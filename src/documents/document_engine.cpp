@@ -14,6 +14,7 @@
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/row_operations.h"
+#include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -51,6 +52,13 @@ std::vector<std::string> lignes_libelle(Alo* description, Alo* champ) {
     debut = p + 1;
   }
   return lignes;
+}
+
+// The present members of a team in the order of the team check (a new list; the caller
+// frees its cells).
+Alo* membres_equipe(Alo* equipe) {
+  ComptesEquipe comptes;
+  return controle_equipe(equipe, true, false, comptes, 0);
 }
 
 bool description_marge(Alo* description) { return AloToTexte(get_prop(description, k("texte"))) == "marge"; }
@@ -875,6 +883,7 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
   haut_table = y - 0.1 * hauteur_ligne;
   const bool equipes = !est_individuelle() && classe_base == k("equipe");
   bool gauche_fixe = false;
+  double x_nom = -1, largeur_nom = 0;
   for (int j = 0; j < n; ++j) {
     double x = 0;
     for (size_t i = 0; i < colonnes.size(); ++i) {
@@ -918,6 +927,10 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
           (mode_diapo() && (genre == "entier" || champ == k("vic_match"))))
         decalage = (w - 0.1 - tw) / 2;
       if (dessiner && !trim_espaces(texte_cellule_).empty()) c.ecrire(cmtopix(x + decalage), cmtopix(y), texte_cellule_);
+      if (champ == k("nom")) {
+        x_nom = x + decalage;
+        largeur_nom = t_cm;
+      }
       if (!dessiner && i < largeurs_mesurees.size() && !texte_cellule_.empty())
         largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, texte_cellule_)) + 2);
       const bool marge = est_champ_marge(colonnes[i].champ->nom);
@@ -929,6 +942,17 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       if (!marge) droite_x = x;
     }
     if (j + 1 < n) y += 0.75 * hauteur_ligne;
+  }
+  // The members of a team, one line each under the team's name.
+  if (mode == 1 && equipes && x_nom >= 0 && (typedoc == "list" || typedoc == "general_ranking")) {
+    Alo* membres = membres_equipe(ligne);
+    for (Alo* mb = membres; consp(mb); mb = cdr(mb)) {
+      y += hauteur_ligne;
+      if (dessiner)
+        c.ecrire(cmtopix(x_nom), cmtopix(y),
+                 texte_ajuste("    " + nom_prenom_texte(car(mb)), "chaine", mesures, c.police, false, false, cmtopix(largeur_nom)));
+    }
+    liberer(membres);
   }
   if (dessiner && barre > 0) {
     c.couleur_pinceau = couleurs::gris;
@@ -970,19 +994,27 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   int placees = 0;
   Alo* nation_prec = nullptr;
   const bool saut_nation = get_prop(modele, k("saut_page")) == k("nation") && valeur_formats(cle_ordre_select) == k("ordre_structure");
+  const bool liste_equipes = classe_base == k("equipe") && (typedoc == "list" || typedoc == "general_ranking");
   while (suite_liste) {
     Alo* ligne = car(suite_liste);
+    int membres = 0;
+    if (liste_equipes && placees > 0) {
+      Alo* l = membres_equipe(ligne);
+      membres = longueur(l);
+      liberer(l);
+    }
     if (placees > 0) {
-      if (y + r + pied > limite) break;
+      if (y + r + r * membres + pied > limite) break;
       if (saut_nation && get_prop(ligne, k("nation1")) != nation_prec) break;
     }
-    const bool derniere = y + 2 * r + pied > limite || !cdr(suite_liste);
+    const bool derniere = y + 2 * r + r * membres + pied > limite || !cdr(suite_liste);
+    if (mode_diapo() && couleur_fond == couleurs::blanc) c.police.couleur = couleur_ligne(ligne);
     const bool trait = (cadre == "grille" || cadre == "traits_hz") && !derniere;
     double haut = 0;
     const Police avant = c.police;
     affiche_ligne_liste(c, dessiner, y, y_trait, haut, droite_x, gauche_x, trait, 1, ligne, r);
     if (!titres && placees == 0) haut_table = haut;
-    c.police = avant;
+    c.police = avant;  // the font colour again
     nation_prec = get_prop(ligne, k("nation1"));
     suite_liste = cdr(suite_liste);
     ++placees;
@@ -1013,6 +1045,25 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   // The page count stays the one the counting pass found: every page is counted exactly.
   y = std::max(y, limite - pied);
   pied_de_page(c, dessiner, y);
+}
+
+Couleur MoteurDocument::couleur_ligne(Alo* ligne) {
+  constexpr Couleur vert = couleur_rvb(0, 128, 0), rouge = couleur_rvb(255, 0, 0);
+  if (typedoc == "poule_ranking" && get_prop_majuscule(modele, k("typeClas")) == "P") {
+    const int g = get_prop_entier(ligne, k("groupeG"));
+    return g >= 2 ? vert : g < -1 ? rouge : couleurs::noir;
+  }
+  if (typedoc == "list") {
+    Alo* p = get_prop(ligne, k("presence"));
+    return p == k("present") ? vert : p == k("absent") ? rouge : couleurs::noir;
+  }
+  if (typedoc == "tableau_ranking" || typedoc == "poule_ranking" || typedoc == "general_ranking") {
+    Alo* g = get_prop(ligne, k("groupe"));
+    if (g == k("qualifie") || g == k("exempte")) return vert;
+    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, k("rang")) == 1) return couleurs::noir;
+    return g == k("elimine") ? rouge : couleurs::noir;
+  }
+  return police.couleur;
 }
 
 void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {

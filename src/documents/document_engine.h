@@ -210,6 +210,8 @@ class MoteurDocument {
   double debut_de_page(Canevas& c, bool dessiner, double& pied);
   int compter(bool garder, int total, int ancien_rang);
   void ajuster_colonnes_diapo(Canevas& c);
+  // The colour of a row on a display station (qualified green, eliminated red, ...).
+  Couleur couleur_ligne(Alo* ligne);
   void lignes_liste();
   void preparer_colonnes();
   void lire_choix_colonnes();

@@ -198,6 +198,41 @@ TEST_F(ListeEssai, ACompositeJobPrintsItsDocumentsOnFromPageToPage) {
   installer_service_impression(nullptr);
 }
 
+TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
+  dictionnaire_integre(SorteCompetition::par_equipes)->installer();
+  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+  TFicheEntites& equipes = table("equipe");
+  TFicheEntites& tireurs = table("tireur");
+  for (int e = 1; e <= 2; ++e) {
+    Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present]}");
+    put_prop(equipe, StrToSym("equipe"), sym_classe());
+    put_prop(equipe, IntToEnt(e), sym_cle());
+    equipes.inserer_ligne(equipe);
+    for (int i = 1; i <= 3; ++i) {
+      Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe masculin] [presence " +
+                        (i == 3 ? "absent" : "present") + "]}");
+      put_prop(t, StrToSym("tireur"), sym_classe());
+      put_prop(t, IntToEnt(10 * e + i), sym_cle());
+      put_prop(t, equipe, StrToSym("equipe"));
+      tireurs.inserer_ligne(t);
+    }
+  }
+  Alo* modele = modele_liste(StrToSym("equipe"));
+  put_prop(modele, StrToAlo("(marge_gche nom presence marge_dte)"), StrToSym("champs_info_select"));
+  services_documents().document_new(modele);
+  const CanevasEnregistreur& p = moteur().page_montree();
+  EXPECT_TRUE(contient_texte(p, "EQUIPE 2"));
+  EXPECT_TRUE(contient_texte(p, "MEMBRE21"));
+  EXPECT_FALSE(contient_texte(p, "MEMBRE23"));
+  // The members' lines lie under their team's, before the next team.
+  EXPECT_LT(p.trouver_texte("EQUIPE 1")->rect.haut, p.trouver_texte("EQUIPE 2")->rect.haut);
+  for (const TraceDessin& t : p.traces()) {
+    if (t.texte.find("MEMBRE1") != std::string::npos) {
+      EXPECT_LT(t.rect.haut, p.trouver_texte("EQUIPE 2")->rect.haut);
+    }
+  }
+}
+
 TEST_F(DocumentsEssai, AnEmptyListHasNoPagesButShowsItsHeader) {
   table("tireur");
   services_documents().document_new(modele_liste(StrToSym("tireur")));
