@@ -19,6 +19,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
+#include "platform/os.h"
 
 namespace valdore {
 
@@ -774,8 +775,44 @@ bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, b
   return true;
 }
 
+double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
+  const std::string suffixe = std::to_string(n);
+  std::string nom = trim_espaces(get_prop_texte(modele, k(n == 1 ? "banniereHaute" : "banniereBasse")));
+  if (n == 1) nom = en_minuscules(nom);
+  if (nom.empty()) return 0;
+  const std::string chemin = trouver_fichier(nom);
+  int w = 0, h = 0;
+  if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return 0;
+  double largeur, hauteur;
+  if (get_prop_texte(modele, k("TqBanniere" + suffixe)) == "1") {
+    largeur = pixtocm(w);
+    hauteur = pixtocm(h);
+  } else if (h * largeur_page > 4.0 * w) {
+    hauteur = 4.0;
+    largeur = 4.0 * w / h;
+  } else {
+    largeur = largeur_page;
+    hauteur = h * largeur_page / w;
+  }
+  const std::string place = get_prop_texte(modele, k("posiBanniere" + suffixe));
+  const double x = place == "G" ? margeG() / 2 : place == "D" ? largeur_page - largeur : (largeur_page - largeur) / 2;
+  if (dessiner) {
+    if (n == 1 && get_prop(modele, k("blancBanniere1")) != sym_faux()) {
+      c.couleur_brosse = couleurs::blanc;
+      c.remplir({0, static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(largeur_page) + 5),
+                 static_cast<double>(cmtopix(y + hauteur))});
+      c.couleur_brosse = couleur_fond;
+    }
+    c.image({static_cast<double>(cmtopix(x)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(x + largeur)),
+             static_cast<double>(cmtopix(y + hauteur))},
+            chemin);
+  }
+  return hauteur;
+}
+
 void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode) {
-  // Banners are pictures; the page has none of its own height without them.
+  if (mode_diapo() && get_prop(modele, k("banniereHaute"))) y = 0;  // the banner ignores the top margin
+  y += banniere(c, dessiner, 1, y);
   if (mode == -2) return;
   y += 0.4;
   const double y0 = y;
@@ -867,6 +904,8 @@ double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
     if (impression_composite) ligne += " - " + texte("page") + " " + std::to_string(compteur_pages);
     ecrire_ligne_stylee(c, "C-", dessiner, ligne, margeG(), y);
   }
+  const double bas = banniere(c, dessiner, 2, y);
+  if (bas > 0) y += bas + 0.4;
   return y - y0;
 }
 

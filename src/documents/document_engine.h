@@ -209,6 +209,9 @@ class MoteurDocument {
   // header drawn; the position below it.
   double debut_de_page(Canevas& c, bool dessiner, double& pied);
   int compter(bool garder, int total, int ancien_rang);
+  // Draws (or measures) the top (1) or bottom (2) banner of the model at y; its height in cm,
+  // 0 without a banner or when its picture cannot be read.
+  double banniere(Canevas& c, bool dessiner, int n, double y);
   void ajuster_colonnes_diapo(Canevas& c);
   // The colour of a row on a display station (qualified green, eliminated red, ...).
   Couleur couleur_ligne(Alo* ligne);

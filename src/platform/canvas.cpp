@@ -48,6 +48,27 @@ const TraceDessin* CanevasEnregistreur::trouver_texte(const std::string& texte) 
   return nullptr;
 }
 
+void CanevasEnregistreur::image(const Rect& r, const std::string& chemin) {
+  TraceDessin t = trace(TraceDessin::Genre::image, r);
+  t.texte = chemin;
+  traces_.push_back(std::move(t));
+}
+
+namespace {
+const LecteurImages*& lecteur_courant() {
+  static const LecteurImages aucun;
+  static const LecteurImages* l = &aucun;
+  return l;
+}
+}  // namespace
+
+const LecteurImages& lecteur_images() { return *lecteur_courant(); }
+
+void installer_lecteur_images(const LecteurImages* l) {
+  static const LecteurImages aucun;
+  lecteur_courant() = l ? l : &aucun;
+}
+
 void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
   for (const TraceDessin& t : traces) {
     c.police = t.police;
@@ -61,6 +82,7 @@ void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
       case TraceDessin::Genre::rectangle: c.rectangle(t.rect); break;
       case TraceDessin::Genre::remplissage: c.remplir(t.rect); break;
       case TraceDessin::Genre::cadre: c.cadre(t.rect); break;
+      case TraceDessin::Genre::image: c.image(t.rect, t.texte); break;
     }
   }
 }

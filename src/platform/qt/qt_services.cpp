@@ -16,6 +16,8 @@ void installer_mesureur_qt() {
 
 void installer_services_qt() {
   installer_mesureur_qt();
+  static LecteurImagesQt images;
+  installer_lecteur_images(&images);
   installer_ecran_qt();
   static HorlogeQt horloge_qt;
   static DialoguesQt dialogues_qt;
