@@ -20,6 +20,7 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/os.h"
+#include "pools/formula.h"
 
 namespace valdore {
 
@@ -733,7 +734,7 @@ void MoteurDocument::aller_a_zone(int n) {
 }
 
 void MoteurDocument::aller_a_poule(int n) {
-  const int poules = get_prop_entier(modele, k("nombre_poules"));
+  const int poules = nb_poules_tour(get_prop_entier(modele, k("tour")));
   if (poules <= 0) return;
   n = std::clamp(n, 1, poules);
   put_prop(modele, IntToEnt(n), k("de"));
@@ -942,9 +943,8 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       } else if (mode == 1 && champ == k("drapeau")) {
         if (!dessiner && i < largeurs_mesurees.size())
           largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
-      } else if (mode == 1) {
-        Alo* e = ligne;
-        texte_cellule_ = texte_champ(e, champ);
+      } else if (mode == 1 && ligne) {
+        texte_cellule_ = texte_champ(ligne, champ);
         if (dessiner)
           texte_cellule_ = texte_cellule(texte_cellule_, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre,
                                          mesures, c.police, cmtopix(t_cm));
@@ -1035,7 +1035,8 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   const bool saut_nation = get_prop(modele, k("saut_page")) == k("nation") && valeur_formats(cle_ordre_select) == k("ordre_structure");
   const bool liste_equipes = classe_base == k("equipe") && (typedoc == "list" || typedoc == "general_ranking");
   while (suite_liste) {
-    Alo* ligne = car(suite_liste);
+    // Rows that are not objects (page numbers of a bracket, pool numbers) have no fields.
+    Alo* ligne = est_objet(car(suite_liste)) ? car(suite_liste) : nullptr;
     int membres = 0;
     if (liste_equipes && placees > 0) {
       Alo* l = membres_equipe(ligne);

@@ -233,6 +233,21 @@ TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
   }
 }
 
+TEST_F(DocumentsEssai, ATableShownZoneByZoneMovesWithinItsZones) {
+  Alo* modele = garder(StrToAlo("{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 3]}"));
+  services_documents().document_new(modele);
+  MoteurDocument& m = moteur();
+  EXPECT_EQ(m.texte_no_page(), "3");
+  m.suivante();
+  EXPECT_EQ(get_prop_entier(modele, StrToSym("NumeroPage")), 4);
+  m.suivante();
+  EXPECT_EQ(get_prop_entier(modele, StrToSym("NumeroPage")), 4);
+  m.precedente();
+  EXPECT_EQ(get_prop_entier(modele, StrToSym("NumeroPage")), 3);
+  // The bracket rows of a page: a power of two, never above twice the bouts of a zone.
+  EXPECT_EQ(get_prop_entier(modele, StrToSym("taille_page")), 16);
+}
+
 TEST_F(DocumentsEssai, AnEmptyListHasNoPagesButShowsItsHeader) {
   table("tireur");
   services_documents().document_new(modele_liste(StrToSym("tireur")));
