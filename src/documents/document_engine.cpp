@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/interaction.h"
 #include "base/run_log.h"
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "tables/general_ranking.h"
 
 namespace valdore {
 
@@ -260,6 +262,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   formats_classe = k("formats_" + AloToTexte(classe_base));
   liberer_donnees();
   // The column adjustment: the model's own only when it came from a file or the web.
+  seconde_langue_active = false;
   if (get_prop(m, k("modele")) || get_prop(m, k("nom"))) ajustement = get_prop_entier(m, k("ajustement"));
   else ajustement = dernier_ajustement;
   if (typedoc == "text" || typedoc.empty() || (!mode_diapo() && typedoc == "team_sheets")) ajustement = 0;
@@ -517,6 +520,9 @@ void MoteurDocument::preparer_colonnes() {
 }
 
 void MoteurDocument::reinitialiser(bool premiere_page) {
+  // A bilingual document in its second language: every text of the layout in that language.
+  std::optional<TexteDocumentsActif> langue;
+  if (seconde_langue_active && seconde_langue_documents()) langue.emplace();
   pix_cm = pix_cm_ecran;
   if (typedoc == "text") {
     sous_titre_doc = sous_titre_langue();
@@ -640,6 +646,8 @@ void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
 }
 
 bool MoteurDocument::affiche_page(Canevas& c) {
+  std::optional<TexteDocumentsActif> langue;
+  if (seconde_langue_active && seconde_langue_documents()) langue.emplace();
   if (page_a_imp > nbpages) {
     if (suite_liste) console_log("affiche_page, page_a_imp>nbpages mais suite_liste<>nil, typedoc=" + typedoc);
     else if (impression_composite) return false;
@@ -686,6 +694,18 @@ void MoteurDocument::reinitialise_et_meme_page() {
   suite_liste = debut_page = les_entites_a_imp;
   page_affichee = -1;
   montrer_page(false);
+}
+
+void MoteurDocument::basculer_langue() {
+  if (!seconde_langue_documents()) return;
+  seconde_langue_active = !seconde_langue_active;
+  reinitialiser(false);
+}
+
+std::string MoteurDocument::indice_langue() const {
+  const EtatLangues& l = etat_langues();
+  const std::string nom = seconde_langue_active && seconde_langue_documents() ? l.code_documents : l.code_principal;
+  return "Language: " + majuscule_initiale(nom);
 }
 
 // ---------------------------------------------------------------------------------------

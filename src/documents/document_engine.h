@@ -111,6 +111,11 @@ class MoteurDocument {
   void aller_a_zone(int n);
   void aller_a_poule(int n);
   std::string texte_no_page() const;
+  // A bilingual document (a documents language set up beside the main one): switches the
+  // document between its two languages and lays it out again on the same page; the hint of
+  // the language button ("Language: " and the language now active).
+  void basculer_langue();
+  std::string indice_langue() const;
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);

@@ -145,6 +145,27 @@ TEST_F(FenetreDocumentEssai, TheHeaderEditorStoresWhatIsTypedAndStepsTheStyles) 
   EXPECT_EQ(get_prop_texte(modele, StrToSym("style3")), "++B");
 }
 
+TEST_F(FenetreDocumentEssai, TheLanguageButtonSwitchesABilingualDocument) {
+  charger_fichier_textes(table_documents(), dossier_textes_ressources() + "/textes_eng.txt", false, SorteTextes::documents);
+  EtatLangues avant = etat_langues();
+  etat_langues().code_principal = "fra";
+  etat_langues().code_documents = "eng";
+  tireurs(8);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    EXPECT_TRUE(f.BtnLangue.visible());
+    EXPECT_NE(moteur().sous_titre_doc.find(texte("ordre_alpha")), std::string::npos);
+    cliquer(qt, "BtnLangue");
+    EXPECT_NE(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos) << moteur().sous_titre_doc;
+    EXPECT_EQ(f.BtnLangue.indice(), "Language: Eng");
+    cliquer(qt, "BtnLangue");
+    EXPECT_EQ(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos);
+  });
+  // The program's own texts stay in the main language.
+  EXPECT_NE(texte("ordre_alpha"), "alphabetical order");
+  etat_langues() = avant;
+  table_documents() = ListeTextes();
+}
+
 TEST_F(FenetreDocumentEssai, TheTableWindowsDocumentRequestOpensARealDocument) {
   tireurs(12);
   TFicheEntites* t = fiche_table(StrToSym("tireur"));

@@ -5,6 +5,7 @@
 #include "documents/windows/header_editor.h"
 #include "lang/values.h"
 #include "platform/dialogs.h"
+#include "tables/general_ranking.h"
 
 namespace valdore {
 
@@ -50,6 +51,7 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
       {&PanelNoPage, "", "", nullptr},
       {&BtnPageSuiv, ">", texte_maj("page_suivante"), [this] { suivante1Click(); }},
       {&BtnDerPage, ">|", texte_maj("derniere_page"), [this] { dernire1Click(); }},
+      {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
   };
   int x = 4;
@@ -93,6 +95,8 @@ void Tfiche_imp::rafraichir() {
     GrilleAffi.fixer_objet(col, 0, m_.colonnes[i].champ);
   }
   BtnAjuster.fixer_indice(m_.indice_ajuster);
+  BtnLangue.fixer_visible(seconde_langue_documents());
+  BtnLangue.fixer_indice(m_.indice_langue());
   BtnAjuster.fixer_couleur(m_.etat_ajuster == 2 ? couleurs::rouge : m_.etat_ajuster == 1 ? couleurs::jaune : COULEUR_DEFAUT);
   Image1.fixer_limites(8, 8, m_.largeur_image(), m_.hauteur_image());
   Image1.redessiner();
@@ -125,6 +129,8 @@ void Tfiche_imp::BtnAjusterClick() {
   m_.ajuster_force = true;
   m_.montrer_page(false);
 }
+
+void Tfiche_imp::BtnLangueClick() { m_.basculer_langue(); }
 
 void Tfiche_imp::GrilleAffiMouseUp() {
   if (en_rafraichissement_) return;

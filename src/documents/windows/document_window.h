@@ -30,7 +30,7 @@ class Tfiche_imp : public Fiche {
   Panneau PanelOutils{"PanelOutils"};
   BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"}, BtnEntete{"BtnEntete"},
       BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
-      BtnAjuster{"BtnAjuster"}, BtnExit{"BtnExit"};
+      BtnAjuster{"BtnAjuster"}, BtnLangue{"BtnLangue"}, BtnExit{"BtnExit"};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
   Panneau Panel1{"Panel1"};
@@ -46,6 +46,7 @@ class Tfiche_imp : public Fiche {
   void PngClick();
   void EnteteClick();
   void BtnAjusterClick();
+  void BtnLangueClick();
   // After the user dragged a column border or moved a column.
   void GrilleAffiMouseUp();
 
