@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "documents/header_lines.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
@@ -190,6 +191,16 @@ Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police&
   emettre();
   return r;
 }
+
+namespace {
+std::string& dossier_drapeaux_() {
+  static std::string d;
+  return d;
+}
+}  // namespace
+
+void fixer_dossier_drapeaux(const std::string& dossier) { dossier_drapeaux_() = dossier; }
+const std::string& dossier_drapeaux() { return dossier_drapeaux_(); }
 
 int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
                           const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
@@ -772,6 +783,38 @@ std::string MoteurDocument::texte_no_page() const {
 // ---------------------------------------------------------------------------------------
 // Styled lines, header and footer
 
+void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max,
+                                      double largeur_max, double y, double x) {
+  if (dossier_drapeaux().empty()) return;
+  const std::string code = trim_espaces(code_nation(entite));
+  if (code.empty()) return;
+  std::string chemin;
+  for (const char* ext : {"jpg", "jpeg", "bmp"}) {
+    chemin = trouver_fichier(dossier_drapeaux() + "/" + code + "_dp." + ext);
+    if (!chemin.empty()) break;
+  }
+  int w = 0, h = 0;
+  if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return;
+  double largeur = largeur_max, hauteur = hauteur_max;
+  if (static_cast<double>(h) * largeur > static_cast<double>(w) * hauteur) largeur = w * hauteur / h;
+  else hauteur = largeur * h / w;
+  largeur = 1.493939 * hauteur;
+  const double haut = y_bas ? y - hauteur : y;
+  const double gauche = x_droite ? x - largeur : x;
+  const Rect r{static_cast<double>(cmtopix(gauche)), static_cast<double>(cmtopix(haut)),
+               static_cast<double>(cmtopix(gauche + largeur)), static_cast<double>(cmtopix(haut + hauteur))};
+  c.image(r, chemin);
+  if (avec_cadre_drapeau_option()) {
+    const Couleur pinceau = c.couleur_pinceau;
+    const bool plein = c.brosse_pleine;
+    if (mode_diapo() && c.couleur_brosse == couleurs::blanc) c.couleur_pinceau = couleurs::noir;
+    c.brosse_pleine = false;
+    c.rectangle({r.gauche - 1, r.haut - 1, r.droite + 1, r.bas + 1});
+    c.brosse_pleine = plein;
+    c.couleur_pinceau = pinceau;
+  }
+}
+
 bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner,
                                          const std::string& texte, double x, double& y) {
   const std::string t = trim_espaces(texte);
@@ -961,6 +1004,7 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
                                          mode == 1 ? get_prop_entier(ligne, k("rang")) : 0);
         if (dessiner) texte_cellule_ = texte_cellule(texte_cellule_, genre, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 1 && champ == k("drapeau")) {
+        if (dessiner && ligne) dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
         if (!dessiner && i < largeurs_mesurees.size())
           largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
       } else if (mode == 1 && ligne) {

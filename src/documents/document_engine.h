@@ -72,6 +72,11 @@ bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ens
 // texts (count 0).
 Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police& p);
 
+// The folder of the nation flag pictures (code + "_dp.jpg", ".jpeg" or ".bmp"); start-up sets
+// it to the application's flags folder. Empty: no flags are drawn.
+void fixer_dossier_drapeaux(const std::string& dossier);
+const std::string& dossier_drapeaux();
+
 // The display-station fit of a page's columns (widths in pixels): the name columns capped,
 // then, while the columns are wider than the page, the margin columns narrowed towards their
 // floor (not for brackets) and then the name columns towards theirs. Each kind is narrowed
@@ -121,6 +126,11 @@ class MoteurDocument {
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
   double pied_de_page(Canevas& c, bool dessiner, double y0);
   double hauteur_pied(Canevas& c) { return pied_de_page(c, false, 0); }
+  // Draws the entity's nation flag in a box of that size (cm), its top at y (its bottom when
+  // y_bas) and its left at x (its right when x_droite), 1.493939 times as wide as high, framed
+  // when the option says so; nothing when there is no picture for it.
+  void dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max, double largeur_max,
+                        double y, double x);
   bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner, const std::string& texte,
                            double x, double& y);
 

@@ -1,4 +1,5 @@
-// The banners of the page header and footer: scaled to the page width at most 4 cm high,
+// The nation flags of the list cells (a picture of the flags folder at its fixed aspect
+// ratio, framed), and the banners of the page header and footer: scaled to the page width at most 4 cm high,
 // or at their own pixel size; centred unless placed left or right; a white band behind the
 // top banner unless the model says not; no room taken when the picture cannot be read.
 #include <QColor>
@@ -77,6 +78,42 @@ TEST_F(BannieresEssai, PlacesSizesAndTheMissingPicture) {
   services_documents().document_new(autre);
   EXPECT_EQ(image_dessinee(), nullptr);
   EXPECT_EQ(m.page_montree().trouver_texte("Challenge de Valdore")->rect.haut, m.cmtopix(0.4));
+}
+
+TEST_F(BannieresEssai, AFlagIsFittedToItsBoxAtItsFixedRatioAndFramed) {
+  const std::string dossier = essai::dossier_sortie() + "/drapeaux";
+  std::filesystem::create_directories(dossier);
+  QImage i(300, 200, QImage::Format_RGB32);
+  i.fill(QColor(0, 85, 164));
+  ASSERT_TRUE(i.save(QString::fromStdString(dossier + "/FRA_dp.jpg"), "JPG"));
+  fixer_dossier_drapeaux(dossier);
+  TFicheEntites& nations = table("nation");
+  Alo* fra = StrToAlo("{[nom \"FRA\"]}");
+  put_prop(fra, StrToSym("nation"), sym_classe());
+  nations.inserer_ligne(fra);
+  Alo* tous = garder(liste_entites(StrToSym("tireur")));
+  Alo* tireur = car(tous);
+  put_prop(tireur, fra, StrToSym("nation1"));
+  MoteurDocument& m = moteur();
+  CanevasEnregistreur c(800, 1100);
+  m.dessiner_drapeau(c, tireur, false, false, 1.0, 2.0, 3.0, 4.0);
+  ASSERT_GE(c.traces().size(), 2u);
+  const TraceDessin& d = c.traces()[0];
+  EXPECT_EQ(d.genre, TraceDessin::Genre::image);
+  EXPECT_NEAR(d.rect.hauteur(), m.cmtopix(1.0), 1);
+  EXPECT_NEAR(d.rect.largeur(), m.cmtopix(1.493939), 1);
+  EXPECT_EQ(d.rect.gauche, m.cmtopix(4.0));
+  EXPECT_EQ(c.traces()[1].genre, TraceDessin::Genre::rectangle);
+  // A fencer without a nation: nothing.
+  CanevasEnregistreur vide(800, 1100);
+  m.dessiner_drapeau(vide, car(cdr(tous)), false, false, 1.0, 2.0, 3.0, 4.0);
+  EXPECT_TRUE(vide.traces().empty());
+  // In a list, the flag column draws the picture.
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, StrToAlo("(marge_gche nomprenom drapeau marge_dte)"), StrToSym("champs_info_select"));
+  services_documents().document_new(modele);
+  EXPECT_NE(image_dessinee(), nullptr);
+  fixer_dossier_drapeaux("");
 }
 
 }  // namespace
