@@ -192,6 +192,25 @@ Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police&
   return r;
 }
 
+std::string texte_compte_pourcent(Alo* compteurs, const char* cle, int appels) {
+  const int n = get_prop_entier(compteurs, k(cle));
+  std::string t = std::to_string(n);
+  const int p = appels > 0 ? arrondi_pair(n * 100.0 / appels) : 0;
+  if (p > 0) t += "  (" + std::to_string(p) + "%)";
+  return t;
+}
+
+std::string titre_colonne_tableau(const std::string& cle) {
+  std::string t = cle.size() > 1 ? cle.substr(1, 10) : std::string();
+  if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  if (t == "T2") return "Finals";
+  if (t == "T4") return "SF";
+  if (t == "T8") return "QF";
+  return t;
+}
+
+bool est_colonne_activite(Alo* champ) { return AloToTexte(champ).rfind('@', 0) == 0; }
+
 namespace {
 std::string& dossier_drapeaux_() {
   static std::string d;
@@ -1007,6 +1026,17 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
         if (dessiner && ligne) dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
         if (!dessiner && i < largeurs_mesurees.size())
           largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
+      } else if (mode == 1 && ligne && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
+        // The three counts of the column, a blank between them, 0 written "-".
+        Alo* l = get_prop(ligne, champ);
+        for (int e = 0; e < 3; ++e) {
+          const int v = nieme_entier(l, e);
+          texte_cellule_ += (e ? " " : "") + (v == 0 ? std::string("-") : std::to_string(v));
+        }
+      } else if (mode == -1) {
+        if (est_colonne_activite(champ)) texte_cellule_ = texte_cellule("R V A", genre, mesures, c.police, cmtopix(t_cm));
+      } else if (mode == 0 && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
+        texte_cellule_ = j == 0 ? titre_colonne_tableau(champ->nom) : std::string();
       } else if (mode == 1 && ligne) {
         texte_cellule_ = texte_champ(ligne, champ);
         if (dessiner)
@@ -1085,12 +1115,15 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   double pied = 0;
   double y = debut_de_page(c, dessiner, pied);
   const double r = hauteurTexte() * 1.2 * interligne;
+  if (typedoc == "referee_activity3" && page_a_imp == 1) affiche_stats_video(c, dessiner, y);
   const std::string cadre = get_prop_texte(modele, k("grille"));
   const bool encadre = !cadre.empty() && cadre != "sans_traits";
   double y_trait = 0, y_trait_titres = 0, haut_table = y, droite_x = 0, gauche_x = 0;
   bool titres = false;
   if (!(mode_diapo() && get_prop(modele, k("cacher_noms_champs")))) {
     affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, 0, nullptr, 1.2 * r);
+    if (typedoc == "referee_activity2")
+      affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, -1, nullptr, 1.2 * r);
     titres = true;
   }
   const double limite = hauteur_page - marge_basse;
@@ -1149,6 +1182,32 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   // The page count stays the one the counting pass found: every page is counted exactly.
   y = std::max(y, limite - pied);
   pied_de_page(c, dessiner, y);
+}
+
+void MoteurDocument::affiche_stats_video(Canevas& c, bool dessiner, double& y) {
+  Alo* cpt = val_symbole(k("compteurs_appels"));
+  const int n = get_prop_entier(cpt, k("appeal"));
+  auto ligne = [&](const std::string& t) { ecrire_ligne_stylee(c, "G", dessiner, t, margeG(), y); };
+  ligne("Number of video appeals: " + std::to_string(n));
+  if (n > 0) {
+    const char* groupes[][2] = {{"Number of appeals from a fencer: ", "appeal_tir"},
+                                {"Number of appeals from the main referee: ", "appeal_arbi"},
+                                {"Number of appeals from the video referee: ", "appeal_video"},
+                                {"Number of appeals for decisive touch: ", "appeal_decisive"},
+                                {nullptr, nullptr},
+                                {"Number of main referee abstentions in initial judgment: ", "appeal_arbi_abs"},
+                                {"Number of video referee abstentions: ", "appeal_video_abs"},
+                                {"Number of \"video referee agrees\": ", "vref_remain"},
+                                {"Number of \"video referee disagrees\": ", "vref_change"},
+                                {nullptr, nullptr},
+                                {"Number of \"initial judgment remains\": ", "decision_remain"},
+                                {"Number of \"initial judgment changes\": ", "decision_change"}};
+    for (const auto& g : groupes) {
+      if (!g[0]) y += hauteurTexte() / 2;
+      else ligne(g[0] + texte_compte_pourcent(cpt, g[1], n));
+    }
+  }
+  y += hauteurTexte();
 }
 
 Couleur MoteurDocument::couleur_ligne(Alo* ligne) {

@@ -77,6 +77,14 @@ Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police&
 void fixer_dossier_drapeaux(const std::string& dossier);
 const std::string& dossier_drapeaux();
 
+// Referee activity: the text of one appeal counter of the counters object (n, then "  (p%)"
+// when p = n x 100 / appeals rounded is above 0), and the title of an activity column (its
+// key after the "@", at most 10 characters, a capital first; T2, T4, T8 read Finals, SF, QF).
+std::string texte_compte_pourcent(Alo* compteurs, const char* cle, int appels);
+std::string titre_colonne_tableau(const std::string& cle);
+// Whether the field is one of the referee activity columns (its name begins with "@").
+bool est_colonne_activite(Alo* champ);
+
 // The display-station fit of a page's columns (widths in pixels): the name columns capped,
 // then, while the columns are wider than the page, the margin columns narrowed towards their
 // floor (not for brackets) and then the name columns towards theirs. Each kind is narrowed
@@ -137,6 +145,8 @@ class MoteurDocument {
   // ---- renderers ----
   void affiche_liste(Canevas& c, bool dessiner);
   void affiche_texte(Canevas& c, bool dessiner);
+  // The video appeal statistics at the top of the first page of referee_activity3.
+  void affiche_stats_video(Canevas& c, bool dessiner, double& y);
 
   // ---- columns ----
   void verifier_colonnes();

@@ -248,6 +248,27 @@ TEST_F(DocumentsEssai, ATableShownZoneByZoneMovesWithinItsZones) {
   EXPECT_EQ(get_prop_entier(modele, StrToSym("taille_page")), 16);
 }
 
+TEST_F(DocumentsEssai, RefereeActivityCountersColumnsAndStatistics) {
+  Alo* cpt = StrToAlo("{[appeal 4] [appeal_tir 1] [vref_change 2]}");
+  setqq(StrToSym("compteurs_appels"), cpt);
+  EXPECT_EQ(texte_compte_pourcent(cpt, "appeal_tir", 4), "1  (25%)");
+  EXPECT_EQ(texte_compte_pourcent(cpt, "appeal_tir", 300), "1");
+  EXPECT_EQ(titre_colonne_tableau("@t64"), "T64");
+  EXPECT_EQ(titre_colonne_tableau("@t2"), "Finals");
+  EXPECT_EQ(titre_colonne_tableau("@t8"), "QF");
+  TFicheEntites& arbitres = table("arbitre");
+  Alo* a = StrToAlo("{[nom \"ARBITRE\"] [prenom \"Un\"]}");
+  put_prop(a, StrToSym("arbitre"), sym_classe());
+  arbitres.inserer_ligne(a);
+  Alo* modele = garder(StrToAlo("{[type referee_activity3] [classedebase arbitre] [champs champs_doc]}"));
+  put_prop(modele, StrToAlo("(marge_gche nomprenom marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(modele, liste_entites(StrToSym("arbitre")), StrToSym("les_entites_a_imp"));
+  services_documents().document_new(modele);
+  EXPECT_TRUE(contient_texte(moteur().page_montree(), "Number of video appeals: 4"));
+  EXPECT_TRUE(contient_texte(moteur().page_montree(), "Number of \"video referee disagrees\": 2  (50%)"));
+  setqq(StrToSym("compteurs_appels"), nullptr);
+}
+
 TEST_F(DocumentsEssai, AnEmptyListHasNoPagesButShowsItsHeader) {
   table("tireur");
   services_documents().document_new(modele_liste(StrToSym("tireur")));
