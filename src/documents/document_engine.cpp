@@ -1013,6 +1013,11 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       if (equipes && champ == k("nomprenom")) champ = k("nom");
       Alo* d = description_champ(classe_base, champ);
       if (get_prop(d, k("pasclas"))) continue;
+      // A column of qualification marks takes at least the width of its longest word.
+      if (champ == k("groupeg")) {
+        const int mini = static_cast<int>(mesures.largeur(c.police, "\xE9liminated"));
+        if (colonnes[i].largeur < mini) colonnes[i].largeur = mini;
+      }
       const double w = largeur_colonne_cm(i);
       const bool nom = est_champ_nom(champ->nom);
       const double t_cm = w - (nom ? 0.2 : 0.1);
@@ -1312,8 +1317,20 @@ void MoteurDocument::verifier_colonnes() {
   for (size_t i = 0; i < colonnes.size(); ++i) {
     Symbole* f = colonnes[i].champ;
     int r;
-    if (f == k("drapeau")) r = cmtopix(hauteurTexte() * interligne * 1.493939 + pixtocm(p));
-    else if (f == k("vic_match")) r = p + static_cast<int>(mesures.largeur(police, "0.000")) + 2;
+    Alo* formule = val_symbole(k("ma_formule"));
+    const int touches_poules = get_prop_entier(formule, k("nombre_touches_poules"));
+    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, k("tour"))), k("entites_par_poule"));
+    auto l = [&](const std::string& t) { return static_cast<int>(mesures.largeur(police, t)); };
+    if (f == k("drapeau"))
+      r = cmtopix(hauteurTexte() * (typedoc == "match_sheets" ? 1.5 : interligne) * 1.493939 + pixtocm(p));
+    else if (f == k("grille_match") && typedoc == "match_sheets")
+      r = 5 * get_prop_entier(formule, k("nombre_touches_tableaux")) * l("9");
+    else if (f == k("grille_fiche_equipe") && typedoc == "team_forms") r = 60 * l("9");
+    else if (f == k("grille_feuille") && (typedoc == "poule" || typedoc == "poule_sheets"))
+      r = l(std::to_string(touches_poules) + "55") * par_poule * (typedoc == "poule_sheets" ? 2 : 1);
+    else if (f == k("vic_match")) r = p + l("0.000") + 2;
+    else if (f == k("indice") || f == k("td")) r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
+    else if (f == k("titre1")) r = p + l("Videoreferee") + 2;
     else if (f == k("rang") || f == k("rangg") || f == k("rangp")) r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
     else r = largeur_necessaire(f);
     const bool nom = f == k("nomprenom") || f == k("nom");

@@ -293,6 +293,18 @@ TEST_F(ListeEssai, ColumnWidthsAreFittedAndStoredForTheClass) {
   EXPECT_NE(m.indice_ajuster.find(majuscule_initiale(texte("col_etroite"))), std::string::npos);
 }
 
+TEST_F(DocumentsEssai, RankAndMarkColumnsTakeTheirOwnWidths) {
+  Alo* modele = modele_classement("poule_ranking", "(marge_gche rang nomprenom groupeg marge_dte)", classes(tireurs(12)),
+                                  "Classement provisoire");
+  services_documents().document_new(modele);
+  MoteurDocument& m = moteur();
+  m.ajuster_force = true;
+  m.montrer_page(false);
+  const int p = m.cmtopix(0.2);
+  EXPECT_EQ(m.colonnes[1].largeur, p + static_cast<int>(m.mesures.largeur(m.police, "999")) + 2);
+  EXPECT_GE(m.colonnes[3].largeur, static_cast<int>(m.mesures.largeur(m.police, "\xE9liminated")));
+}
+
 TEST_F(ListeEssai, PrintingGoesThroughThePrintServiceAndItsErrorsReachTheUser) {
   ouvrir(120);
   ImpressionEnregistree impression;
