@@ -1152,6 +1152,18 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
     const bool derniere = y + 2 * r + r * membres + pied > limite || !cdr(suite_liste);
     if (mode_diapo() && couleur_fond == couleurs::blanc) c.police.couleur = couleur_ligne(ligne);
     const bool trait = (cadre == "grille" || cadre == "traits_hz") && !derniere;
+    // Alternating bands of the timetable on a display station.
+    if (mode_diapo() && typedoc == "time_piste" && dessiner) {
+      const bool alterne = (placees % 2 == 0) == titres;
+      const double retrait = hauteurTexte() * 0.1 * interligne;
+      const bool regle = placees == 0 ? encadre : (cadre == "grille" || cadre == "traits_hz");
+      const Couleur avant_brosse = c.couleur_brosse;
+      c.couleur_brosse = alterne ? static_cast<Couleur>(0xCA6500) : couleur_fond;
+      c.remplir({static_cast<double>(regle ? cmtopix(gauche_x) : 0), static_cast<double>(cmtopix(y - retrait)),
+                 static_cast<double>(regle ? cmtopix(droite_x) : cmtopix(largeur_page)),
+                 static_cast<double>(cmtopix(y + r - retrait))});
+      c.couleur_brosse = avant_brosse;
+    }
     double haut = 0;
     const Police avant = c.police;
     affiche_ligne_liste(c, dessiner, y, y_trait, haut, droite_x, gauche_x, trait, 1, ligne, r);

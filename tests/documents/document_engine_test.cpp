@@ -305,6 +305,30 @@ TEST_F(DocumentsEssai, RankAndMarkColumnsTakeTheirOwnWidths) {
   EXPECT_GE(m.colonnes[3].largeur, static_cast<int>(m.mesures.largeur(m.police, "\xE9liminated")));
 }
 
+TEST_F(DocumentsEssai, OnADisplayStationTheTimetableHasBandsAndTheListItsColours) {
+  fixer_modes_application(true, false, false);
+  moteur().init();
+  std::vector<Alo*> t = tireurs(6);
+  put_prop(t[0], StrToSym("absent"), StrToSym("presence"));
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  services_documents().document_new(modele);
+  MoteurDocument& m = moteur();
+  // White on navy, margins of 0.2 cm, 22 points.
+  EXPECT_EQ(m.couleur_fond, couleurs::marine);
+  EXPECT_DOUBLE_EQ(m.marge_haute, 0.2);
+  EXPECT_EQ(m.police.taille, 22);
+  EXPECT_TRUE(contient_texte(m.page_montree(), "Powered by Valdore"));
+  Alo* horaire = modele_liste(StrToSym("tireur"));
+  put_prop(horaire, StrToSym("time_piste"), StrToSym("type"));
+  services_documents().document_new(horaire);
+  int bandes = 0;
+  for (const TraceDessin& d : m.page_montree().traces())
+    if (d.genre == TraceDessin::Genre::remplissage && d.brosse == static_cast<Couleur>(0xCA6500)) ++bandes;
+  EXPECT_EQ(bandes, 3);
+  fixer_modes_application(false, false, false);
+  m.init();
+}
+
 TEST_F(ListeEssai, PrintingGoesThroughThePrintServiceAndItsErrorsReachTheUser) {
   ouvrir(120);
   ImpressionEnregistree impression;
