@@ -835,7 +835,7 @@ void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool 
 }
 
 bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner,
-                                         const std::string& texte, double x, double& y) {
+                                         const std::string& texte, double x, double& y, Alo* droite, Alo* gauche) {
   const std::string t = trim_espaces(texte);
   if (t.empty()) return false;
   const std::string s = en_majuscules(style);
@@ -852,6 +852,9 @@ bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, b
     if (decalage < 0) decalage = 0;
     const double yy = contient(s, "Z") ? pixtocm(c.hauteur()) - 1.2 * h : y;
     c.ecrire(cmtopix(x + decalage), cmtopix(yy), t);
+    const double a = largeur_texte_cm(c, "a");
+    if (gauche) dessiner_drapeau(c, gauche, false, true, h, 2 * h, yy, x + decalage - a);
+    if (droite) dessiner_drapeau(c, droite, false, false, h, 2 * h, yy, x + decalage + lt + a);
   }
   y += 1.2 * h;
   c.police = avant;

@@ -139,8 +139,10 @@ class MoteurDocument {
   // when the option says so; nothing when there is no picture for it.
   void dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max, double largeur_max,
                         double y, double x);
+  // Writes a styled line at y (moved down 1.2 text heights); with competitors, their nation
+  // flags just right of the text (droite) and just left of it (gauche). False for a blank text.
   bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner, const std::string& texte,
-                           double x, double& y);
+                           double x, double& y, Alo* droite = nullptr, Alo* gauche = nullptr);
 
   // ---- renderers ----
   void affiche_liste(Canevas& c, bool dessiner);

@@ -108,7 +108,14 @@ TEST_F(BannieresEssai, AFlagIsFittedToItsBoxAtItsFixedRatioAndFramed) {
   CanevasEnregistreur vide(800, 1100);
   m.dessiner_drapeau(vide, car(cdr(tous)), false, false, 1.0, 2.0, 3.0, 4.0);
   EXPECT_TRUE(vide.traces().empty());
-  // In a list, the flag column draws the picture.
+  // A styled line with a competitor's flag on its right.
+  CanevasEnregistreur ligne(800, 1100);
+  double y = 1.0;
+  EXPECT_TRUE(m.ecrire_ligne_stylee(ligne, "G", true, "DUPONT Jean", 2.0, y, tireur));
+  ASSERT_EQ(ligne.traces().size(), 3u);
+  EXPECT_EQ(ligne.traces()[1].genre, TraceDessin::Genre::image);
+  EXPECT_GT(ligne.traces()[1].rect.gauche, ligne.traces()[0].rect.droite);
+    // In a list, the flag column draws the picture.
   Alo* modele = modele_liste(StrToSym("tireur"));
   put_prop(modele, StrToAlo("(marge_gche nomprenom drapeau marge_dte)"), StrToSym("champs_info_select"));
   services_documents().document_new(modele);
