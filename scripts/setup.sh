@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-liberation fontconfig
   socat python3 python3-pyftpdlib
   xvfb xauth imagemagick
-  libxml2-utils
+  libxml2-utils poppler-utils qpdf
 )
 
 missing=()

@@ -671,11 +671,15 @@ void lier_commandes(CommandesTable& c) {
   const std::pair<const char*, void (*)(TFicheEntites&)> documents[] = {
       {"DocumentADefinir", DocumentADefinirClick}, {"DocAModele", DocAModeleClick},
       {"MenuSelonCeModele", MenuSelonCeModeleClick}, {"imprimerpass", imprimerpassClick}};
-  for (const auto& [nom, action] : documents)
-    c.element(nom)->sur_clic = [&t, a = action] {
-      if (services_documents().disponible()) a(t);
+  for (const auto& [nom, action] : documents) {
+    // The documents by a chosen model also need the model files.
+    const bool par_modele = std::string(nom) == "DocAModele" || std::string(nom) == "MenuSelonCeModele";
+    c.element(nom)->sur_clic = [&t, a = action, par_modele] {
+      const ServicesDocuments& d = services_documents();
+      if (d.disponible() && (!par_modele || d.modeles_disponibles())) a(t);
       else information(texte("partie_pas_encore_disponible"));
     };
+  }
   const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
       {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
       {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},

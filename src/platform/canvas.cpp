@@ -48,4 +48,43 @@ const TraceDessin* CanevasEnregistreur::trouver_texte(const std::string& texte) 
   return nullptr;
 }
 
+void CanevasEnregistreur::image(const Rect& r, const std::string& chemin) {
+  TraceDessin t = trace(TraceDessin::Genre::image, r);
+  t.texte = chemin;
+  traces_.push_back(std::move(t));
+}
+
+namespace {
+const LecteurImages*& lecteur_courant() {
+  static const LecteurImages aucun;
+  static const LecteurImages* l = &aucun;
+  return l;
+}
+}  // namespace
+
+const LecteurImages& lecteur_images() { return *lecteur_courant(); }
+
+void installer_lecteur_images(const LecteurImages* l) {
+  static const LecteurImages aucun;
+  lecteur_courant() = l ? l : &aucun;
+}
+
+void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
+  for (const TraceDessin& t : traces) {
+    c.police = t.police;
+    c.couleur_pinceau = t.pinceau;
+    c.epaisseur_pinceau = t.epaisseur;
+    c.couleur_brosse = t.brosse;
+    c.brosse_pleine = t.brosse_pleine;
+    switch (t.genre) {
+      case TraceDessin::Genre::texte: c.ecrire(t.rect.gauche, t.rect.haut, t.texte); break;
+      case TraceDessin::Genre::ligne: c.ligne(t.rect.gauche, t.rect.haut, t.rect.droite, t.rect.bas); break;
+      case TraceDessin::Genre::rectangle: c.rectangle(t.rect); break;
+      case TraceDessin::Genre::remplissage: c.remplir(t.rect); break;
+      case TraceDessin::Genre::cadre: c.cadre(t.rect); break;
+      case TraceDessin::Genre::image: c.image(t.rect, t.texte); break;
+    }
+  }
+}
+
 }  // namespace valdore

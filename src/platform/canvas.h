@@ -38,6 +38,10 @@ class Canevas {
   // A one-pixel frame in the brush colour.
   virtual void cadre(const Rect& r) = 0;
 
+  // Draws the picture file (JPEG, PNG, BMP) stretched into the rectangle; nothing when the
+  // file cannot be read. The recording canvas keeps the path; the Qt canvas draws it.
+  virtual void image(const Rect& r, const std::string& chemin) {}
+
   // Size of a text in the current font (the installed text measurer unless the canvas knows
   // its own device better).
   virtual double largeur_texte(const std::string& texte) const;
@@ -59,10 +63,10 @@ class Canevas {
 
 // One drawing operation as CanevasEnregistreur keeps it.
 struct TraceDessin {
-  enum class Genre : uint8_t { texte, ligne, rectangle, remplissage, cadre };
+  enum class Genre : uint8_t { texte, ligne, rectangle, remplissage, cadre, image };
   Genre genre;
   Rect rect;          // text: its box (top-left where written, measured size); line: its ends
-  std::string texte;
+  std::string texte;  // image: the picture's path
   Police police;
   Couleur pinceau = couleurs::noir;
   int epaisseur = 1;
@@ -81,6 +85,7 @@ class CanevasEnregistreur : public Canevas {
   void rectangle(const Rect& r) override;
   void remplir(const Rect& r) override;
   void cadre(const Rect& r) override;
+  void image(const Rect& r, const std::string& chemin) override;
 
   const std::vector<TraceDessin>& traces() const { return traces_; }
   // The texts written, in order.
@@ -94,5 +99,20 @@ class CanevasEnregistreur : public Canevas {
   double largeur_, hauteur_;
   std::vector<TraceDessin> traces_;
 };
+
+// The pixel size of a picture file, read without drawing it: the Qt binding installs a
+// reader of the real files; until then no picture can be read (false).
+class LecteurImages {
+ public:
+  virtual ~LecteurImages() = default;
+  virtual bool taille(const std::string& chemin, int& largeur, int& hauteur) const { return false; }
+};
+const LecteurImages& lecteur_images();
+// Installs a reader (nullptr: back to the one that reads nothing). The caller keeps it alive.
+void installer_lecteur_images(const LecteurImages* l);
+
+// Draws again on a canvas what a recording canvas kept, in order, with the font, pen and
+// brush of each operation (a page drawn once is shown as often as the screen asks).
+void rejouer(const std::vector<TraceDessin>& traces, Canevas& c);
 
 }  // namespace valdore

@@ -24,6 +24,8 @@ class ServicesDocuments {
   // Whether the documents subsystem is there (the do-nothing default: no); the windows tell
   // the user that a command of a part still to come is not available yet.
   virtual bool disponible() const { return false; }
+  // The model files and their menus (documents by a chosen model) are there.
+  virtual bool modeles_disponibles() const { return false; }
 
   // Loads a model file without type check (used for "scripts").
   virtual Alo* charger_fichier_modele(const std::string& dossier, const std::string& fichier) {

@@ -21,6 +21,9 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "dictionary/data_dictionary.h"
+#include "documents/document_engine.h"
+#include "documents/documents.h"
+#include "documents/windows/document_window.h"
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
@@ -136,6 +139,8 @@ void installer_services_programme() {
   installer_ecriture_en_memoire(ecrire_competition_dans);
   // Developer traces copied to the help window when the copy is switched on.
   installer_sortie_aide([](const std::string& ligne) { ajouter_texte_aide(ligne); });
+  // Every document of the competition opens in the document engine and its window.
+  installer_documents();
   // The formula and the tables engine answer the layers below through their services.
   installer_services_pools();
   installer_services_tableaux_moteur();
@@ -392,6 +397,9 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_qui_commence();
     // The manual modification of the pools of the round being fenced.
     installer_fenetre_modification_poules();
+    // The document window of the run; flags are drawn from the application's flags folder.
+    installer_fenetre_documents();
+    fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();
     SourceHasard::commune().semer(static_cast<uint64_t>(horloge().millisecondes()) ^

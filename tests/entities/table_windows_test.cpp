@@ -250,6 +250,7 @@ TEST_F(FenetresTables, TheGenderOfTheFencerTableFollowsTheCompetition) {
 class DocumentsNotes : public ServicesDocuments {
  public:
   bool disponible() const override { return true; }
+  bool modeles_disponibles() const override { return true; }
   void document_new(Alo* m) override { modeles.push_back(m); }
   bool lire_info_liste(Alo*) override {
     ++dialogues;

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -183,7 +183,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
 };
 
 const std::set<std::string> A_VENIR = {
-    "documents",      "referees_pistes",     "network", "web",          "pools_windows",
+    "referees_pistes",     "network", "web",          "pools_windows",
     "tables_windows", "entities_statistics", "qt",      "real_default", "on_opening", "official_rules"};
 
 std::map<std::string, std::string> proprietaires() {

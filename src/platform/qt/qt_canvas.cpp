@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -90,6 +91,27 @@ void CanevasQt::cadre(const Rect& r) {
   p_.setPen(QPen(vers_qcolor(couleur_brosse), 1));
   p_.setBrush(Qt::NoBrush);
   p_.drawRect(QRectF(r.gauche + 0.5, r.haut + 0.5, r.largeur() - 1, r.hauteur() - 1));
+}
+
+void CanevasQt::image(const Rect& r, const std::string& chemin) {
+  // The last picture drawn is kept: a banner is drawn on every page.
+  thread_local std::string dernier;
+  thread_local QImage image;
+  if (chemin != dernier) {
+    image = QImage(vers_qstring(chemin));
+    dernier = chemin;
+  }
+  if (image.isNull()) return;
+  p_.drawImage(QRectF(r.gauche, r.haut, r.largeur(), r.hauteur()), image);
+}
+
+bool LecteurImagesQt::taille(const std::string& chemin, int& largeur, int& hauteur) const {
+  QImageReader lecteur(vers_qstring(chemin));
+  const QSize t = lecteur.size();
+  if (!t.isValid() || t.isEmpty()) return false;
+  largeur = t.width();
+  hauteur = t.height();
+  return true;
 }
 
 double CanevasQt::largeur_texte(const std::string& texte) const {

@@ -36,6 +36,7 @@ class CanevasQt : public Canevas {
   void rectangle(const Rect& r) override;
   void remplir(const Rect& r) override;
   void cadre(const Rect& r) override;
+  void image(const Rect& r, const std::string& chemin) override;
   double largeur_texte(const std::string& texte) const override;
   double hauteur_texte(const std::string& texte) const override;
 
@@ -44,6 +45,12 @@ class CanevasQt : public Canevas {
   QPainter& p_;
   double largeur_, hauteur_;
   double dpi_;
+};
+
+// Reads the size of picture files through QImageReader.
+class LecteurImagesQt : public LecteurImages {
+ public:
+  bool taille(const std::string& chemin, int& largeur, int& hauteur) const override;
 };
 
 class MesureurTexteQt : public MesureurTexte {

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_printing.h"
 
 namespace valdore {
 
@@ -17,6 +18,8 @@ void installer_mesureur_qt() {
 
 void installer_services_qt() {
   installer_mesureur_qt();
+  static LecteurImagesQt images;
+  installer_lecteur_images(&images);
   installer_ecran_qt();
   static HorlogeQt horloge_qt;
   static DialoguesQt dialogues_qt;
@@ -26,6 +29,7 @@ void installer_services_qt() {
   installer_bureau(&bureau_qt);
   installer_fenetres_qt();
   installer_popups_qt();
+  installer_service_impression(&impression_qt());
 }
 
 }  // namespace valdore

@@ -1,7 +1,7 @@
 // Installs the Qt services of the platform layer: the clock and its timers, the dialogs,
-// the desktop services, the text measurer, and the windows and pop-up menus of forms that no
-// window holds. Call once the QApplication exists; the
-// services live until the end of the program.
+// the desktop services, the print service (printer, PDF, PNG), the text measurer, and the
+// windows and pop-up menus of forms that no window holds. Call once the QApplication exists;
+// the services live until the end of the program.
 #pragma once
 
 namespace valdore {

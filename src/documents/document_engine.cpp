@@ -1,0 +1,1503 @@
+#include "documents/document_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/interaction.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "documents/header_lines.h"
+#include "entities/document_versions.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "entities/orders.h"
+#include "entities/row_operations.h"
+#include "entities/team_checks.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "platform/os.h"
+#include "pools/formula.h"
+#include "tables/general_ranking.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* k(const char* nom) { return StrToSym(nom); }
+Symbole* k(const std::string& nom) { return StrToSym(nom); }
+
+bool contient(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
+std::string deux(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A list held by the engine: one count, released with its cells.
+void tenir(Alo*& variable, Alo* liste) {
+  incr_compte(liste);
+  dereferencer_protege(variable);
+  variable = liste;
+}
+
+// The text of the field description's label (a message key), its lines separated by "¤".
+std::vector<std::string> lignes_libelle(Alo* description, Alo* champ) {
+  Alo* cle = get_prop(description, k("texte"));
+  if (!cle) cle = champ;
+  std::string t = sans_points_interrogation(message_alo(false, cle));
+  std::replace(t.begin(), t.end(), '_', ' ');
+  std::vector<std::string> lignes;
+  size_t debut = 0;
+  for (;;) {
+    const size_t p = t.find('\xA4', debut);
+    lignes.push_back(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+    if (p == std::string::npos) break;
+    debut = p + 1;
+  }
+  return lignes;
+}
+
+// The present members of a team in the order of the team check (a new list; the caller
+// frees its cells).
+Alo* membres_equipe(Alo* equipe) {
+  ComptesEquipe comptes;
+  return controle_equipe(equipe, true, false, comptes, 0);
+}
+
+bool description_marge(Alo* description) { return AloToTexte(get_prop(description, k("texte"))) == "marge"; }
+
+std::string genre_champ(Alo* description) {
+  Alo* t = type_du_champ(description);
+  if (!t) t = get_prop(description, k("type"));
+  return en_minuscules(AloToTexte(t));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The model's keys
+
+FormatPage lire_format_page(Alo* l, bool diapo, const std::string& typedoc, double mh, double mb) {
+  FormatPage f;
+  f.paysage = nieme_entier(l, 0) != 0;
+  f.interligne_pourcent = nieme_entier(l, 1) == 0 ? 100 : nieme_entier(l, 1);
+  std::string nom = nieme(l, 2) ? AloToTexte(nieme(l, 2)) : std::string();
+  if (nom.empty()) nom = diapo ? "Arial" : typedoc == "referee_activity2" ? "Courier New" : "Times New Roman";
+  f.police.famille = nom;
+  f.police.taille = nieme_entier(l, 3) == 0 ? (diapo ? 22 : 10) : nieme_entier(l, 3);
+  f.police.couleur = nieme(l, 4) ? nieme_entier(l, 4) : diapo ? couleurs::blanc : couleurs::noir;
+  const int style = nieme(l, 5) ? nieme_entier(l, 5) : diapo ? 2 : 0;
+  f.police.italique = (style & 1) != 0;
+  f.police.gras = (style & 2) != 0;
+  f.couleur_fond = nieme(l, 6) ? nieme_entier(l, 6) : diapo ? couleurs::marine : couleurs::blanc;
+  f.marge_haute = diapo ? 0.2 : nieme(l, 7) ? nieme_entier(l, 7) / 10.0 : mh;
+  f.marge_basse = diapo ? 0.2 : nieme(l, 8) ? nieme_entier(l, 8) / 10.0 : mb;
+  f.taille_sous_titre = nieme_entier(l, 9) > 0 ? nieme_entier(l, 9) : static_cast<int>(f.police.taille);
+  return f;
+}
+
+Alo* liste_format_page(const FormatPage& f, bool diapo) {
+  Alo* l = nullptr;
+  l = add(l, IntToEnt(f.paysage ? 1 : 0));
+  l = add(l, IntToEnt(f.interligne_pourcent));
+  l = add(l, StrToChaine(f.police.famille));
+  l = add(l, IntToEnt(static_cast<int>(f.police.taille)));
+  l = add(l, IntToEnt(f.police.couleur));
+  l = add(l, IntToEnt((f.police.italique ? 1 : 0) + (f.police.gras ? 2 : 0)));
+  l = add(l, IntToEnt(f.couleur_fond));
+  l = add(l, IntToEnt(static_cast<int>(f.marge_haute * 10 + 0.5)));
+  l = add(l, IntToEnt(static_cast<int>(f.marge_basse * 10 + 0.5)));
+  l = add(l, IntToEnt(f.taille_sous_titre));
+  if (!diapo) {
+    l = add(l, IntToEnt(static_cast<int>(f.marge_haute * 10 + 0.5)));
+    l = add(l, IntToEnt(static_cast<int>(f.marge_basse * 10 + 0.5)));
+  }
+  return l;
+}
+
+int tempo_modele(Alo* modele) {
+  int t = get_prop_entier(modele, k("tempo"));
+  if (t == 0) t = 6;
+  return std::clamp(t, 3, 60);
+}
+
+int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne) {
+  const double boite = 2 * hauteur_texte_cm * interligne;
+  const int n = boite > 0 ? static_cast<int>(place_cm / boite) : 0;
+  if (n <= 0) {
+    // No bracket box fits: two rows a page rather than a division by zero later.
+    console_log("documents: no bracket box fits on the page, two rows per page");
+    return 2;
+  }
+  int r = 1;
+  while (r * 2 <= n) r *= 2;
+  return r;
+}
+
+bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher) {
+  long somme = 0;
+  for (size_t i : ensemble)
+    if (i < largeurs.size() && largeurs[i] > plancher) somme += largeurs[i] - plancher;
+  if (somme <= 0 || excedent <= 0) return false;
+  // The share removed, rounded up so that a small excess still narrows something.
+  const long d = excedent < somme ? (excedent * 100 + somme - 1) / somme : 100;
+  bool change = false;
+  for (size_t i : ensemble) {
+    if (i >= largeurs.size() || largeurs[i] <= plancher) continue;
+    const int avant = largeurs[i];
+    largeurs[i] = plancher + static_cast<int>((100 - d) * (avant - plancher) / 100);
+    change = change || largeurs[i] != avant;
+  }
+  return change;
+}
+
+Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police& p) {
+  Alo* r = nullptr;
+  std::string ligne;
+  auto emettre = [&] {
+    while (!ligne.empty() && ligne.back() == ' ') ligne.pop_back();
+    if (!ligne.empty()) r = add(r, StrToChaine(ligne));
+    ligne.clear();
+  };
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    const std::string t = trim_espaces(AloToTexte(car(c)));
+    if (t.empty()) {
+      emettre();
+      r = add(r, StrToChaine(""));
+      continue;
+    }
+    size_t i = 0;
+    while (i < t.size()) {
+      size_t fin = t.find(' ', i);
+      if (fin == std::string::npos) fin = t.size();
+      size_t apres = fin;
+      while (apres < t.size() && t[apres] == ' ') ++apres;
+      const std::string mot = t.substr(i, fin - i);
+      const std::string morceau = t.substr(i, apres - i);
+      if (ligne.empty()) {
+        ligne = morceau;
+      } else if (mot[0] != '-' && m.largeur(p, ligne + mot) <= largeur) {
+        ligne += morceau;
+      } else {
+        emettre();
+        ligne = morceau;
+      }
+      i = apres;
+    }
+    if (!ligne.empty() && ligne.back() != ' ') ligne += ' ';
+  }
+  emettre();
+  return r;
+}
+
+std::string texte_compte_pourcent(Alo* compteurs, const char* cle, int appels) {
+  const int n = get_prop_entier(compteurs, k(cle));
+  std::string t = std::to_string(n);
+  const int p = appels > 0 ? arrondi_pair(n * 100.0 / appels) : 0;
+  if (p > 0) t += "  (" + std::to_string(p) + "%)";
+  return t;
+}
+
+std::string titre_colonne_tableau(const std::string& cle) {
+  std::string t = cle.size() > 1 ? cle.substr(1, 10) : std::string();
+  if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  if (t == "T2") return "Finals";
+  if (t == "T4") return "SF";
+  if (t == "T8") return "QF";
+  return t;
+}
+
+bool est_colonne_activite(Alo* champ) { return AloToTexte(champ).rfind('@', 0) == 0; }
+
+namespace {
+std::string& dossier_drapeaux_() {
+  static std::string d;
+  return d;
+}
+}  // namespace
+
+void fixer_dossier_drapeaux(const std::string& dossier) { dossier_drapeaux_() = dossier; }
+const std::string& dossier_drapeaux() { return dossier_drapeaux_(); }
+
+int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
+                          const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
+                          int plancher_nom, int plafond, bool reduire_marges) {
+  for (size_t i : noms)
+    if (i < largeurs.size() && largeurs[i] > plafond) largeurs[i] = plafond;
+  auto exces = [&] {
+    long total = 0;
+    for (int w : largeurs) total += w;
+    return static_cast<int>(total - largeur_page);
+  };
+  if (reduire_marges)
+    while (exces() > 0 && reduire_colonnes(largeurs, marges, exces(), plancher_marge)) {
+    }
+  while (exces() > 0 && reduire_colonnes(largeurs, noms, exces(), plancher_nom)) {
+  }
+  return exces();
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+MoteurDocument::MoteurDocument() : canevas_mesure_(std::make_unique<CanevasEnregistreur>(800, 1100)) { init(); }
+
+MoteurDocument::~MoteurDocument() {
+  liberer_donnees();
+  dereferencer_protege(modele);
+}
+
+void MoteurDocument::init() {
+  tempo = 6;
+  interligne = 1.0;
+  pix_cm_ecran = PIXELS_PAR_POUCE / 2.54;
+  pix_cm_imprimante = 300 / 2.54;
+  pix_cm = pix_cm_ecran;
+  sur_imprimante = false;
+  metriques_imprimante = false;
+  page_affichee = -1;
+  page_a_imp = 1;
+  cadre_diapo = 0;
+  if (mode_diapo()) {
+    marge_haute = marge_basse = 0.2;
+  } else {
+    hauteur_page = 28.7;
+    largeur_page = 20.0;
+    marge_haute = marge_basse = 1.0;
+  }
+  page_montree_ = std::make_unique<CanevasEnregistreur>(largeur_image(), hauteur_image());
+}
+
+void MoteurDocument::liberer_donnees() {
+  dereferencer_protege(les_entites_a_imp);
+  dereferencer_protege(entrees_);
+  dereferencer_protege(entites_mesurees);
+  debut_page = suite_liste = nullptr;
+}
+
+Alo* MoteurDocument::valeur_formats(Symbole* cle) { return cle ? get_prop(formats_classe, cle) : nullptr; }
+
+void MoteurDocument::document(Alo* m, Alo* p) {
+  if (!m) return;
+  incr_compte(m);
+  dereferencer_protege(modele);
+  modele = m;
+  typedoc = get_prop_texte(m, k("type"));
+  message_clas = get_prop_majuscule(m, k("message_clas"));
+  tempo = tempo_modele(m);
+  classe_base = get_prop(p, k("classedebase"));
+  if (!classe_base) classe_base = get_prop(m, k("classedebase"));
+  formats_classe = k("formats_" + AloToTexte(classe_base));
+  liberer_donnees();
+  // The column adjustment: the model's own only when it came from a file or the web.
+  seconde_langue_active = false;
+  if (get_prop(m, k("modele")) || get_prop(m, k("nom"))) ajustement = get_prop_entier(m, k("ajustement"));
+  else ajustement = dernier_ajustement;
+  if (typedoc == "text" || typedoc.empty() || (!mode_diapo() && typedoc == "team_sheets")) ajustement = 0;
+  ajustement = std::clamp(ajustement, 0, 2);
+  auto texte_de = [&](const char* cle_p, const char* cle_m) {
+    const std::string t = get_prop_texte(p, k(cle_p));
+    return t.empty() ? get_prop_texte(m, k(cle_m)) : t;
+  };
+  sous_titre_appel = texte_de("le_sous_titre", "le_sous_titre");
+  // The rows: the argument's, else the model's (the model keeps none).
+  Alo* lignes = get_prop(p, k("les_entites_a_imp"));
+  if (lignes) {
+    incr_compte(lignes);
+  } else {
+    lignes = get_prop(m, k("les_entites_a_imp"));
+    if (lignes) {
+      del_prop_sans_liberer(m, k("les_entites_a_imp"));
+      if (compte(lignes) == 0) incr_compte(lignes);
+    }
+  }
+  entrees_ = lignes;
+  numero_version = get_prop_entier(p, k("NoVersion")) > 0 ? get_prop_entier(p, k("NoVersion"))
+                                                          : get_prop_entier(m, k("NoVersion"));
+  Alo* dv = get_prop(p, k("DateVersion"));
+  if (!dv || DecToReal(dv) <= 0) dv = get_prop(m, k("DateVersion"));
+  date_version = dv ? DecToReal(dv) : 0;
+  legende = texte_de("legende", "legende");
+  fe_fie = texte_de("fe_fie", "fe_fie");
+  auto symbole_de = [&](const char* cle) -> Symbole* {
+    Alo* v = get_prop(p, k(cle));
+    if (!v || AloToTexte(v).empty()) v = get_prop(m, k(cle));
+    if (!v || AloToTexte(v).empty()) return nullptr;
+    return k(AloToTexte(v));
+  };
+  cle_ordre = typedoc == "match_sheets" ? nullptr : symbole_de("ordre");
+  cle_ordre_select = cle_ordre ? k(cle_ordre->nom + "_select") : nullptr;
+  cle_champs = symbole_de("champs");
+  cle_champs_select = cle_champs ? k(cle_champs->nom + "_select") : nullptr;
+  cle_champs_taille = cle_champs ? k(cle_champs->nom + "_taille") : nullptr;
+  cle_champs_format = cle_champs ? k(cle_champs->nom + "_format") : nullptr;
+  cle_selection = symbole_de("selection");
+  cle_selection_select = cle_selection ? k(cle_selection->nom + "_select") : nullptr;
+  // Selection and order: this run's choice for the class, the model's, else the class's first.
+  auto choisir = [&](Symbole* cle, Symbole* cle_select, const char* cle_modele) {
+    if (!cle || valeur_formats(cle_select)) return;
+    Alo* v = get_prop(m, k(cle_modele));
+    if (!v) v = car(get_prop(classe_base, cle));
+    if (v) put_prop(formats_classe, v, cle_select);
+  };
+  choisir(cle_ordre, cle_ordre_select, "ordre_select");
+  choisir(cle_selection, cle_selection_select, "selection_select");
+  if (cle_champs) lire_choix_colonnes();
+  page_a_imp = 1;
+  // The page format: this run's for the class, else the model's.
+  Alo* format = valeur_formats(cle_champs_format);
+  if (!format) format = get_prop(m, k("champs_info_format"));
+  const FormatPage f = lire_format_page(format, mode_diapo(), typedoc, marge_haute, marge_basse);
+  paysage = f.paysage;
+  interligne = f.interligne_pourcent / 100.0;
+  police = f.police;
+  couleur_fond = f.couleur_fond;
+  marge_haute = f.marge_haute;
+  marge_basse = f.marge_basse;
+  taille_sous_titre = f.taille_sous_titre;
+  if (!mode_diapo() && !metriques_imprimante) {
+    hauteur_page = paysage ? 20.0 : 28.7;
+    largeur_page = paysage ? 28.7 : 20.0;
+  }
+  ajuster_colonnes_demande = true;
+  reinitialise();
+  if (mode_diapo() && longueur(les_entites_a_imp) == 1) tempo = 2;
+  if (!impression_composite && sur_montrer) sur_montrer(!get_prop(m, k("diaporama")));
+}
+
+void MoteurDocument::lire_choix_colonnes() {
+  Alo* choix = valeur_formats(cle_champs_select);
+  bool de_la_classe = false;
+  if (!choix) choix = get_prop(modele, k("champs_info_select"));
+  if (!choix) {
+    de_la_classe = true;
+    choix = get_prop(classe_base, cle_champs_select);
+    if (!choix) choix = get_prop(classe_base, cle_champs);
+    if (AloToTexte(get_prop(competition_courante(), k("domaine_compe"))) == "international" &&
+        memq(k("club1"), choix)) {
+      Alo* copie = del1q(copylist(choix), k("club1"));
+      put_prop(classe_base, copie, cle_champs_select);
+      choix = copie;
+    }
+  }
+  Alo* copie = copylist(choix);
+  if (get_prop(modele, k("oter_groupe"))) copie = del1q(copie, k("groupe"));
+  put_prop(formats_classe, copie, cle_champs_select);
+  Alo* tailles = valeur_formats(cle_champs_taille);
+  if (!tailles && !de_la_classe) tailles = get_prop(modele, k("champs_info_taille"));
+  if (!tailles || de_la_classe || longueur(tailles) != longueur(copie)) {
+    Alo* t = nullptr;
+    for (Alo* c = copie; consp(c); c = cdr(c))
+      t = add(t, IntToEnt(get_prop_entier(description_champ(classe_base, car(c)), k("taille_doc"))));
+    put_prop(formats_classe, t, cle_champs_taille);
+  } else if (tailles != valeur_formats(cle_champs_taille)) {
+    put_prop(formats_classe, copylist(tailles), cle_champs_taille);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+double MoteurDocument::hauteurTexte() { return pixscreentocm(mesures.hauteur(police)); }
+
+double MoteurDocument::margeG() const {
+  if (!colonnes.empty() && est_champ_marge(colonnes[0].champ->nom)) return pixscreentocm(colonnes[0].largeur);
+  return 0;
+}
+
+int MoteurDocument::zoom() const {
+  if (typedoc == "poule" && get_prop(modele, k("avec_clasmt"))) return 70;
+  if (typedoc == "tableau") return 100;
+  return 90;
+}
+
+std::string MoteurDocument::sous_titre_langue() const {
+  std::string t = sous_titre_appel;
+  const size_t p = t.find('|');
+  if (p != std::string::npos) t = seconde_langue_active ? t.substr(p + 1, 255) : t.substr(0, p);
+  return majuscule_initiale(t);
+}
+
+std::string MoteurDocument::texte_ordre_choisi() { return texte_de_l_ordre(valeur_formats(cle_ordre_select)); }
+
+std::string texte_de_l_ordre(Alo* o) {
+  if (!o) return std::string();
+  if (o == k("ordre_ligue")) {
+    if (AloToTexte(get_prop(competition_courante(), k("texte_ligue"))) == "etat") return texte("ordre_etat");
+    return texte("ordre_ligue");
+  }
+  return message_alo(false, o);
+}
+
+void MoteurDocument::lignes_liste() {
+  Alo* lignes = copylist(entrees_);
+  // Subtitle.
+  sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, k("sous_titre")) : sous_titre_langue();
+  if (sous_titre_doc.empty()) sous_titre_doc = majuscule_initiale(libelle_classe(classe_base, "+"));
+  Alo* w = valeur_formats(cle_selection_select);
+  std::string selection;
+  if (w) {
+    Alo* classe_accord = (w == k("concerne_tir") || w == k("concerne_tir_pres")) ? k("tireur") : classe_base;
+    selection = texte_accorde(AloToTexte(w), marque_accord(classe_accord, 2));
+  }
+  const std::string ordre = mode_diapo() ? std::string() : texte_ordre_choisi();
+  if (!(typedoc == "general_ranking" && get_prop_majuscule(modele, k("typeClas")) == "M")) {
+    if (!selection.empty() && !ordre.empty()) sous_titre_doc += " (" + selection + ", " + ordre + ")";
+    else if (!selection.empty() || !ordre.empty()) sous_titre_doc += " (" + selection + ordre + ")";
+  }
+  // Selection.
+  if (classe_base != k("matchencours")) {
+    const bool entites = get_prop(classe_base, k("de_base")) || classe_base == k("equipe");
+    if (entites) {
+      if (w == k("present") || w == k("absent")) {
+        Alo* gardees = nullptr;
+        for (Alo* c = lignes; consp(c); c = cdr(c))
+          if (get_prop(car(c), k("presence")) == w) gardees = cons(car(c), gardees);
+        liberer(lignes);
+        lignes = nreverse(gardees);
+      }
+      if (w) {
+        const bool tir = classe_base == k("tireur") || classe_base == k("equipe");
+        fe_fie = w == k("present") && tir ? "FE_FIE_0001"
+                 : w == k("present") && classe_base == k("arbitre") ? "FE_FIE_0002"
+                                                                   : std::string();
+      }
+    } else if (w == k("tous")) {
+      for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(car(c), nullptr, k("effectif"));
+    } else if (w) {
+      // The competitors (or referees) whose affiliation of this class points to each row.
+      const std::string s = AloToTexte(w);
+      const bool arbitres = s.rfind("concerne_arbi", 0) == 0;
+      const bool presents = s.size() > 5 && s.substr(s.size() - 5) == "_pres";
+      Alo* qui = liste_entites(arbitres ? static_cast<Alo*>(k("arbitre")) : table_competiteurs());
+      Symbole* champ = k(AloToTexte(classe_base) + "1");
+      Alo* gardees = nullptr;
+      for (Alo* c = lignes; consp(c); c = cdr(c)) {
+        int n = 0;
+        for (Alo* q = qui; consp(q); q = cdr(q))
+          if (get_prop(car(q), champ) == car(c) && (!presents || get_prop(car(q), k("presence")) == k("present"))) ++n;
+        put_prop(car(c), IntToEnt(n), k("effectif"));
+        if (n > 0) gardees = cons(car(c), gardees);
+      }
+      liberer(qui);
+      liberer(lignes);
+      lignes = nreverse(gardees);
+    }
+    // Sort.
+    Alo* o = valeur_formats(cle_ordre_select);
+    if (!contient(typedoc, "_ranking") && o) {
+      Alo* criteres = get_prop(classe_base, o);
+      if (est_ffe() && o == k("ordre_structure") && get_prop(classe_base, k("ordre_structure_ffe")))
+        criteres = get_prop(classe_base, k("ordre_structure_ffe"));
+      if (criteres) lignes = trier(comparer_selon_ordre, criteres, lignes);
+      if ((w == k("tous") || w == k("present")) && car(criteres) == k("serie")) {
+        int rang = 0, n = 0;
+        Alo* serie_prec = nullptr;
+        bool premier = true;
+        for (Alo* c = lignes; consp(c); c = cdr(c)) {
+          Alo* e = car(c);
+          if (get_prop(e, k("presence")) != k("present")) {
+            put_prop(e, nullptr, k("rang"));
+            continue;
+          }
+          ++n;
+          Alo* serie = get_prop(e, k("serie"));
+          if (premier || !egal_souple_alo(serie, serie_prec)) rang = n;
+          premier = false;
+          serie_prec = serie;
+          put_prop(e, IntToEnt(rang), k("rang"));
+        }
+      }
+    }
+  }
+  // The count goes into the subtitle.
+  const bool avec_effectif = typedoc == "list" || typedoc == "poule_ranking" || typedoc == "tableau_ranking" ||
+                             typedoc == "time_piste" ||
+                             (typedoc == "general_ranking" && get_prop_majuscule(modele, k("typeClas")) != "M");
+  if (avec_effectif) {
+    const int n = nombre_nommes(lignes);
+    const std::string piece = " - " + std::to_string(n) + " " + texte_accorde(AloToTexte(classe_base), marque_accord(classe_base, n));
+    if (!sous_titre_doc.empty() && sous_titre_doc.back() == ')') sous_titre_doc.insert(sous_titre_doc.size() - 1, piece);
+    else sous_titre_doc = trim_espaces(sous_titre_doc + piece);
+  }
+  tenir(les_entites_a_imp, lignes);
+}
+
+void MoteurDocument::preparer_colonnes() {
+  colonnes.clear();
+  Alo* champs = valeur_formats(cle_champs_select);
+  Alo* tailles = valeur_formats(cle_champs_taille);
+  Alo* nouvelles = nullptr;
+  int i = 0;
+  for (Alo* c = champs; consp(c); c = cdr(c), ++i) {
+    Symbole* champ = k(AloToTexte(car(c)));
+    int w = nieme_entier(tailles, i);
+    if (w <= 0) {
+      if (champ == k("marge_gche")) w = arrondi_pair(1.5 * pix_cm_ecran);
+      else if (champ == k("texte")) w = arrondi_pair((largeur_page - 3) * pix_cm_ecran);
+      else w = get_prop_entier(description_champ(classe_base, champ), k("taille")) * (mode_diapo() ? 2 : 1);
+      if (w <= 0) w = 50;
+    }
+    nouvelles = add(nouvelles, IntToEnt(w));
+    colonnes.push_back({champ, w});
+  }
+  if (cle_champs_taille) put_prop(formats_classe, nouvelles, cle_champs_taille);
+  else liberer(nouvelles);
+  largeurs_mesurees.assign(colonnes.size(), 0);
+  largeurs_max.assign(colonnes.size(), 0);
+}
+
+void MoteurDocument::reinitialiser(bool premiere_page) {
+  // A bilingual document in its second language: every text of the layout in that language.
+  std::optional<TexteDocumentsActif> langue;
+  if (seconde_langue_active && seconde_langue_documents()) langue.emplace();
+  pix_cm = pix_cm_ecran;
+  if (typedoc == "text") {
+    sous_titre_doc = sous_titre_langue();
+    if (get_prop(modele, k("aide")))
+      tenir(les_entites_a_imp, decouper_texte(entrees_, cmtopix(largeur_page - 2 * margeG()), mesures, police));
+    else
+      tenir(les_entites_a_imp, copylist(entrees_));
+  } else if (typedoc == "tableau") {
+    // Bracket pages: the rows are the page numbers of the zones.
+    Canevas& c = *canevas_mesure_;
+    double y = 0;
+    entete_page(c, false, true, y, -1);
+    y += hauteur_pied(c);
+    const double place = hauteur_page + hauteurTexte() - marge_haute - marge_basse - y;
+    const int n_matches = get_prop_entier(modele, k("NombreMatches"));
+    const int taille = get_prop_entier(modele, k("taille"));
+    int r = get_prop(modele, k("ZoneFixe")) == sym_vrai() ? 2 * n_matches : rangees_tableau(place, hauteurTexte(), interligne);
+    const int d = std::min({r, taille > 0 ? taille : r, n_matches > 0 ? 2 * n_matches : r});
+    put_prop(modele, IntToEnt(d), k("taille_page_droite"));
+    put_prop(modele, IntToEnt(d), k("taille_page"));
+    Alo* pages = nullptr;
+    if (get_prop(modele, k("ZoneFixe")) == sym_vrai()) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
+    else
+      for (int i = 1; d > 0 && i <= (taille + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+    tenir(les_entites_a_imp, pages);
+    sous_titre_doc = sous_titre_langue();
+  } else {
+    lignes_liste();
+  }
+  if (typedoc != "text" && typedoc != "poule" && typedoc != "tableau") tenir(entites_mesurees, copylist(les_entites_a_imp));
+  preparer_colonnes();
+  paginer(premiere_page, premiere_page);
+}
+
+void MoteurDocument::preparer_ecran() {
+  pix_cm = pix_cm_ecran;
+  page_montree_ = std::make_unique<CanevasEnregistreur>(largeur_image(), hauteur_image());
+}
+
+void MoteurDocument::paginer(bool premiere_page, bool) {
+  if (get_prop(modele, k("diaporama"))) del_prop(modele, k("diaporama"), true);
+  const bool garder = !premiere_page && typedoc == "list" &&
+                      (classe_base == k("tireur") || classe_base == k("equipe") || classe_base == k("arbitre") ||
+                       classe_base == k("club") || classe_base == k("ligue") || classe_base == k("nation"));
+  const int ancienne_page = page_a_imp;
+  const int ancien_rang = rang_debut_page;
+  const int total = longueur(les_entites_a_imp);
+  const int page_du_rang = compter(garder, total, ancien_rang);
+  debut_page = les_entites_a_imp;
+  if (garder && page_du_rang > 0) page_a_imp = page_du_rang;
+  else if (premiere_page) page_a_imp = 1;
+  else page_a_imp = std::max(1, std::min(ancienne_page, nbpages));
+  suite_liste = debut_page;
+  rang_debut_page = 0;
+  page_affichee = -1;
+  if (impression_composite) {
+    if (travail_composite_) imprimer_pages(*travail_composite_, 1, -1);
+    return;
+  }
+  montrer_page(false);
+}
+
+void MoteurDocument::compter_pages() { compter(false, 0, 0); }
+
+int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
+  // Every page measured; with the row kept, the page that now holds the row that began the
+  // page shown before.
+  largeurs_max.assign(colonnes.size(), 0);
+  int page_du_rang = 0;
+  nbpages = 0;
+  suite_liste = les_entites_a_imp;
+  while (suite_liste) {
+    ++nbpages;
+    page_a_imp = nbpages;
+    debut_page = suite_liste;
+    tracer_page(*canevas_mesure_, false, true);
+    if (garder && page_du_rang == 0 && total - longueur(suite_liste) > ancien_rang) page_du_rang = nbpages;
+    if (suite_liste == debut_page) break;  // a renderer that placed nothing: no endless count
+  }
+  return page_du_rang;
+}
+
+void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
+  if (dessiner && !mode_diapo()) {
+    c.couleur_brosse = couleur_fond;
+    c.remplir({0, 0, c.largeur(), c.hauteur()});
+  }
+  dessiner_document(c, dessiner, comptage);
+}
+
+void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool comptage) {
+  if (mode_diapo() && !dessiner) largeurs_mesurees.assign(colonnes.size(), 0);
+  c.police = police;
+  c.couleur_pinceau = police.couleur;
+  c.epaisseur_pinceau = std::max(1, static_cast<int>(police.taille / 8));
+  c.couleur_brosse = couleur_fond;
+  c.brosse_pleine = false;
+  if (typedoc == "text") affiche_texte(c, dessiner);
+  else affiche_liste(c, dessiner);
+  if (mode_diapo() && !dessiner && typedoc != "text" && (ajustement == 1 || (ajustement == 2 && comptage)))
+    ajuster_colonnes_diapo(c);
+}
+
+void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
+  const int p = cmtopix(0.2);
+  const int s = static_cast<int>(mesures.largeur(c.police, "DUPONT Pierre"));
+  std::vector<size_t> marges, noms;
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    if (est_champ_marge(colonnes[i].champ->nom)) marges.push_back(i);
+    else if (est_champ_nom(colonnes[i].champ->nom)) noms.push_back(i);
+  }
+  std::vector<int> w = largeurs_mesurees;
+  for (size_t i : marges) w[i] = std::max(w[i], colonnes[i].largeur);
+  ajuster_largeurs_page(w, marges, noms, static_cast<int>(c.largeur()), cmtopix(0.1), p + s, (3 * s + 3 * p) / 2,
+                        typedoc != "tableau");
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    if (i >= largeurs_max.size()) largeurs_max.resize(i + 1, 0);
+    largeurs_max[i] = std::max(largeurs_max[i], w[i]);
+    if (w[i] > 0) colonnes[i].largeur = ajustement == 2 ? largeurs_max[i] : w[i];
+  }
+}
+
+bool MoteurDocument::affiche_page(Canevas& c) {
+  std::optional<TexteDocumentsActif> langue;
+  if (seconde_langue_active && seconde_langue_documents()) langue.emplace();
+  if (page_a_imp > nbpages) {
+    if (suite_liste) console_log("affiche_page, page_a_imp>nbpages mais suite_liste<>nil, typedoc=" + typedoc);
+    else if (impression_composite) return false;
+  }
+  const int a = page_a_imp, b = page_affichee;
+  auto placer_debut = [&](Alo* l) {
+    rang_debut_page = longueur(les_entites_a_imp) - longueur(l);
+    return l;
+  };
+  if (a == b || !les_entites_a_imp) {
+    tracer_page(c, true, false);
+  } else if (a == b + 1) {
+    debut_page = suite_liste;
+    tracer_page(c, true, false);
+  } else {
+    suite_liste = placer_debut(les_entites_a_imp);
+    for (int i = 1; i < a && suite_liste; ++i) {
+      debut_page = suite_liste;
+      tracer_page(*canevas_mesure_, false, false);
+    }
+    debut_page = suite_liste;
+    tracer_page(c, true, false);
+  }
+  page_affichee = page_a_imp;
+  return true;
+}
+
+void MoteurDocument::montrer_page(bool apres_navigation) {
+  if (apres_navigation && ajustement > 0 && page_a_imp == 1 && mode_diapo()) {
+    paginer(true, true);
+    return;
+  }
+  preparer_ecran();
+  if (!mode_diapo()) verifier_colonnes();
+  ajuster_colonnes_demande = ajuster_force = false;
+  affiche_page(*page_montree_);
+  if (sur_page_montree) sur_page_montree();
+}
+
+void MoteurDocument::reinitialise_et_meme_page() {
+  const int page = page_affichee;
+  reinitialise();
+  page_a_imp = std::max(1, std::min(page, nbpages));
+  suite_liste = debut_page = les_entites_a_imp;
+  page_affichee = -1;
+  montrer_page(false);
+}
+
+void MoteurDocument::basculer_langue() {
+  if (!seconde_langue_documents()) return;
+  seconde_langue_active = !seconde_langue_active;
+  reinitialiser(false);
+}
+
+std::string MoteurDocument::indice_langue() const {
+  const EtatLangues& l = etat_langues();
+  const std::string nom = seconde_langue_active && seconde_langue_documents() ? l.code_documents : l.code_principal;
+  return "Language: " + majuscule_initiale(nom);
+}
+
+// ---------------------------------------------------------------------------------------
+// Navigation
+
+void MoteurDocument::suivante() {
+  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) {
+    aller_a_zone(get_prop_entier(modele, k("NumeroPage")) + 1);
+  } else if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a"))) {
+    aller_a_poule(get_prop_entier(modele, k("de")) + 1);
+  } else if (suite_liste) {
+    page_a_imp = page_affichee + 1;
+    montrer_page(true);
+  }
+}
+
+void MoteurDocument::precedente() {
+  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) {
+    aller_a_zone(get_prop_entier(modele, k("NumeroPage")) - 1);
+  } else if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a"))) {
+    aller_a_poule(get_prop_entier(modele, k("de")) - 1);
+  } else if (page_affichee >= 2) {
+    page_a_imp = page_affichee - 1;
+    montrer_page(true);
+  }
+}
+
+void MoteurDocument::premiere() { paginer(true, true); }
+
+void MoteurDocument::derniere() {
+  while (suite_liste) {
+    Alo* avant = suite_liste;
+    page_a_imp = page_affichee + 1;
+    montrer_page(true);
+    if (suite_liste == avant) break;
+  }
+}
+
+void MoteurDocument::aller_a_zone(int n) {
+  const int nm = get_prop_entier(modele, k("NombreMatches"));
+  if (nm == 0) return;
+  const int zones = (get_prop_entier(modele, k("taille")) / 2) / nm;
+  if (zones == 0) return;
+  put_prop(modele, IntToEnt(std::clamp(n, 1, zones)), k("NumeroPage"));
+  reinitialiser(false);
+}
+
+void MoteurDocument::aller_a_poule(int n) {
+  const int poules = nb_poules_tour(get_prop_entier(modele, k("tour")));
+  if (poules <= 0) return;
+  n = std::clamp(n, 1, poules);
+  put_prop(modele, IntToEnt(n), k("de"));
+  put_prop(modele, IntToEnt(n), k("a"));
+  reinitialiser(false);
+}
+
+std::string MoteurDocument::texte_no_page() const {
+  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) return get_prop_texte(modele, k("NumeroPage"));
+  if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a")))
+    return get_prop_texte(modele, k("de"));
+  return std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
+}
+
+// ---------------------------------------------------------------------------------------
+// Styled lines, header and footer
+
+void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max,
+                                      double largeur_max, double y, double x) {
+  if (dossier_drapeaux().empty()) return;
+  const std::string code = trim_espaces(code_nation(entite));
+  if (code.empty()) return;
+  std::string chemin;
+  for (const char* ext : {"jpg", "jpeg", "bmp"}) {
+    chemin = trouver_fichier(dossier_drapeaux() + "/" + code + "_dp." + ext);
+    if (!chemin.empty()) break;
+  }
+  int w = 0, h = 0;
+  if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return;
+  double largeur = largeur_max, hauteur = hauteur_max;
+  if (static_cast<double>(h) * largeur > static_cast<double>(w) * hauteur) largeur = w * hauteur / h;
+  else hauteur = largeur * h / w;
+  largeur = 1.493939 * hauteur;
+  const double haut = y_bas ? y - hauteur : y;
+  const double gauche = x_droite ? x - largeur : x;
+  const Rect r{static_cast<double>(cmtopix(gauche)), static_cast<double>(cmtopix(haut)),
+               static_cast<double>(cmtopix(gauche + largeur)), static_cast<double>(cmtopix(haut + hauteur))};
+  c.image(r, chemin);
+  if (avec_cadre_drapeau_option()) {
+    const Couleur pinceau = c.couleur_pinceau;
+    const bool plein = c.brosse_pleine;
+    if (mode_diapo() && c.couleur_brosse == couleurs::blanc) c.couleur_pinceau = couleurs::noir;
+    c.brosse_pleine = false;
+    c.rectangle({r.gauche - 1, r.haut - 1, r.droite + 1, r.bas + 1});
+    c.brosse_pleine = plein;
+    c.couleur_pinceau = pinceau;
+  }
+}
+
+bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner,
+                                         const std::string& texte, double x, double& y, Alo* droite, Alo* gauche) {
+  const std::string t = trim_espaces(texte);
+  if (t.empty()) return false;
+  const std::string s = en_majuscules(style);
+  const Police avant = c.police;
+  if (contient(s, "B")) c.police.gras = true;
+  c.police.taille = taille_selon_style(s, static_cast<int>(avant.taille), mode_diapo());
+  const double h = pixtocm(mesures.hauteur(c.police));
+  if (dessiner) {
+    const double dispo = largeur_page - 2 * x;
+    const double lt = largeur_texte_cm(c, t);
+    double decalage = 0;
+    if (contient(s, "C")) decalage = (dispo - lt) / 2;
+    else if (contient(s, "D")) decalage = dispo - lt - pixtocm(2);
+    if (decalage < 0) decalage = 0;
+    const double yy = contient(s, "Z") ? pixtocm(c.hauteur()) - 1.2 * h : y;
+    c.ecrire(cmtopix(x + decalage), cmtopix(yy), t);
+    const double a = largeur_texte_cm(c, "a");
+    if (gauche) dessiner_drapeau(c, gauche, false, true, h, 2 * h, yy, x + decalage - a);
+    if (droite) dessiner_drapeau(c, droite, false, false, h, 2 * h, yy, x + decalage + lt + a);
+  }
+  y += 1.2 * h;
+  c.police = avant;
+  return true;
+}
+
+double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
+  const std::string suffixe = std::to_string(n);
+  std::string nom = trim_espaces(get_prop_texte(modele, k(n == 1 ? "banniereHaute" : "banniereBasse")));
+  if (n == 1) nom = en_minuscules(nom);
+  if (nom.empty()) return 0;
+  const std::string chemin = trouver_fichier(nom);
+  int w = 0, h = 0;
+  if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return 0;
+  double largeur, hauteur;
+  if (get_prop_texte(modele, k("TqBanniere" + suffixe)) == "1") {
+    largeur = pixtocm(w);
+    hauteur = pixtocm(h);
+  } else if (h * largeur_page > 4.0 * w) {
+    hauteur = 4.0;
+    largeur = 4.0 * w / h;
+  } else {
+    largeur = largeur_page;
+    hauteur = h * largeur_page / w;
+  }
+  const std::string place = get_prop_texte(modele, k("posiBanniere" + suffixe));
+  const double x = place == "G" ? margeG() / 2 : place == "D" ? largeur_page - largeur : (largeur_page - largeur) / 2;
+  if (dessiner) {
+    if (n == 1 && get_prop(modele, k("blancBanniere1")) != sym_faux()) {
+      c.couleur_brosse = couleurs::blanc;
+      c.remplir({0, static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(largeur_page) + 5),
+                 static_cast<double>(cmtopix(y + hauteur))});
+      c.couleur_brosse = couleur_fond;
+    }
+    c.image({static_cast<double>(cmtopix(x)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(x + largeur)),
+             static_cast<double>(cmtopix(y + hauteur))},
+            chemin);
+  }
+  return hauteur;
+}
+
+void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode) {
+  if (mode_diapo() && get_prop(modele, k("banniereHaute"))) y = 0;  // the banner ignores the top margin
+  y += banniere(c, dessiner, 1, y);
+  if (mode == -2) return;
+  y += 0.4;
+  const double y0 = y;
+  const double s = mode_diapo() ? 0.2 : 0.8;
+  int lignes = 0;
+  for (int n = 1; n <= 4; ++n) {
+    if (entete_une_ligne(modele) && n > 1) break;
+    if (ecrire_ligne_stylee(c, style_ligne_entete(modele, n), dessiner, texte_ligne_entete(modele, n), margeG(), y))
+      ++lignes;
+  }
+  if (lignes > 0) y += hauteurTexte() * s * interligne;
+  if (avec_sous_titre && !trim_espaces(sous_titre_doc).empty()) {
+    std::string st = get_prop(modele, k("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;
+    if (!st.empty() && st[0] == '.') {
+      st.erase(0, 1);
+      y += hauteurTexte();
+    }
+    std::string correction;
+    if (numero_version > 0) {
+      Alo* n = liste1(IntToEnt(numero_version));
+      const std::string version = message("VersionNo", n);
+      liberer(n);
+      const std::string date = texte_date_version(date_version);
+      if (numero_version > 1) correction = texte("correction") + " - " + version + " - " + date;
+      else st += " - " + version + " - " + date;
+    }
+    Police avant = c.police;
+    c.police.taille = taille_sous_titre;
+    if (!st.empty()) ecrire_ligne_stylee(c, "G+", dessiner, st, margeG(), y);
+    if (!correction.empty() && !mode_diapo()) ecrire_ligne_stylee(c, "G+", dessiner, correction, margeG(), y);
+    c.police = avant;
+    y += hauteurTexte() * (mode_diapo() ? 0.2 : 0.6) * interligne;
+  }
+  if (!contient(en_majuscules(style_ligne_entete(modele, 1)), "D")) {
+    std::string no;
+    if (mode_diapo()) {
+      if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) no = get_prop_texte(modele, k("NumeroPage"));
+      else if (nbpages > 1) no = std::to_string(page_a_imp) + (typedoc == "text" ? "" : "/" + std::to_string(nbpages) + " ");
+    } else {
+      no = texte("page") + " " + std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
+    }
+    double yn = y0;
+    ecrire_ligne_stylee(c, "D-", dessiner, no, margeG(), yn);
+  }
+}
+
+namespace {
+// The two credit lines (settings of the installation).
+const std::string& credit_pied_de_page() {
+  static const std::string credit = "Document Valdore - ";
+  return credit;
+}
+const std::string& credit_diaporama() {
+  static const std::string credit = "Powered by Valdore ";
+  return credit;
+}
+}  // namespace
+
+void MoteurDocument::lignes_legende(Canevas& c, const std::string& t, bool dessiner, double x, double& y) {
+  size_t debut = 0;
+  for (;;) {
+    const size_t p = t.find('\r', debut);
+    std::string morceau = t.substr(debut, p == std::string::npos ? std::string::npos : p - debut);
+    if (!morceau.empty() && morceau[0] == '\n') morceau.erase(0, 1);
+    double yy = y;
+    if (ecrire_ligne_stylee(c, "G-", dessiner, morceau, x, yy)) y = yy;
+    if (p == std::string::npos) break;
+    debut = p + 1;
+  }
+  y += hauteurTexte();
+}
+
+double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
+  double y = y0;
+  if (mode_diapo()) {
+    ecrire_ligne_stylee(c, "D--Z", dessiner, credit_diaporama(), margeG(), y);
+    return y - y0;
+  }
+  y += hauteurTexte() / 2;
+  if (!legende.empty()) {
+    y += 1.2 * hauteurTexte();  // the blank line before the legend
+    lignes_legende(c, legende, dessiner, margeG(), y);
+  }
+  if (typedoc != "match_sheets" && typedoc != "team_sheets") {
+    const DateHeure d = horloge().maintenant();
+    std::string ligne = credit_pied_de_page() + std::to_string(d.annee) + "-" + deux(d.mois) + "-" + deux(d.jour) + " " +
+                        deux(d.heure) + ":" + deux(d.minute);
+    if (!fe_fie.empty()) ligne += "  - " + fe_fie;
+    if (impression_composite) ligne += " - " + texte("page") + " " + std::to_string(compteur_pages);
+    ecrire_ligne_stylee(c, "C-", dessiner, ligne, margeG(), y);
+  }
+  const double bas = banniere(c, dessiner, 2, y);
+  if (bas > 0) y += bas + 0.4;
+  return y - y0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Lists, rankings and text
+
+void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
+                                         double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
+                                         double hauteur_ligne) {
+  const int barre = mode == 1 ? get_prop_entier(ligne, k("barre")) : 0;
+  int n = 1;
+  if (mode == 0)
+    for (const ColonneDocument& col : colonnes) n = std::max(n, nb_lignes_titre(description_champ(classe_base, col.champ)));
+  haut_table = y - 0.1 * hauteur_ligne;
+  const bool equipes = !est_individuelle() && classe_base == k("equipe");
+  bool gauche_fixe = false;
+  double x_nom = -1, largeur_nom = 0;
+  for (int j = 0; j < n; ++j) {
+    double x = 0;
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+      Symbole* champ = colonnes[i].champ;
+      if (equipes && champ == k("nomprenom")) champ = k("nom");
+      Alo* d = description_champ(classe_base, champ);
+      if (get_prop(d, k("pasclas"))) continue;
+      // A column of qualification marks takes at least the width of its longest word.
+      if (champ == k("groupeg")) {
+        const int mini = static_cast<int>(mesures.largeur(c.police, "\xE9liminated"));
+        if (colonnes[i].largeur < mini) colonnes[i].largeur = mini;
+      }
+      const double w = largeur_colonne_cm(i);
+      const bool nom = est_champ_nom(champ->nom);
+      const double t_cm = w - (nom ? 0.2 : 0.1);
+      const std::string genre = genre_champ(d);
+      std::string texte_cellule_;
+      if (champ == k("message_clas")) {
+        texte_cellule_ = message_de_rang(get_prop(competition_courante(), k("message_clas")), message_clas,
+                                         mode == 1 ? get_prop_entier(ligne, k("rang")) : 0);
+        if (dessiner) texte_cellule_ = texte_cellule(texte_cellule_, genre, mesures, c.police, cmtopix(t_cm));
+      } else if (mode == 1 && champ == k("drapeau")) {
+        if (dessiner && ligne) dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
+        if (!dessiner && i < largeurs_mesurees.size())
+          largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
+      } else if (mode == 1 && ligne && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
+        // The three counts of the column, a blank between them, 0 written "-".
+        Alo* l = get_prop(ligne, champ);
+        for (int e = 0; e < 3; ++e) {
+          const int v = nieme_entier(l, e);
+          texte_cellule_ += (e ? " " : "") + (v == 0 ? std::string("-") : std::to_string(v));
+        }
+      } else if (mode == -1) {
+        if (est_colonne_activite(champ)) texte_cellule_ = texte_cellule("R V A", genre, mesures, c.police, cmtopix(t_cm));
+      } else if (mode == 0 && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
+        texte_cellule_ = j == 0 ? titre_colonne_tableau(champ->nom) : std::string();
+      } else if (mode == 1 && ligne) {
+        texte_cellule_ = texte_champ(ligne, champ);
+        if (dessiner)
+          texte_cellule_ = texte_cellule(texte_cellule_, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre,
+                                         mesures, c.police, cmtopix(t_cm));
+      } else if (mode == 0 && !description_marge(d)) {
+        if (champ == k("ligue1")) {
+          texte_cellule_ = j == 0 ? majuscule_initiale(libelle_classe(k("ligue"), "1")) : std::string();
+        } else {
+          const std::vector<std::string> l = lignes_libelle(d, champ);
+          texte_cellule_ = static_cast<size_t>(j) < l.size() ? l[j] : std::string();
+          if (l.size() == 1 && mesures.largeur(c.police, texte_cellule_) >= cmtopix(w - 0.2))
+            texte_cellule_ = texte_ajuste_largeur(d, cmtopix(w - 0.2));
+        }
+        if (dessiner && !texte_cellule_.empty()) texte_cellule_ = texte_tronque(texte_cellule_, mesures, c.police, cmtopix(t_cm));
+      }
+      const double tw = texte_cellule_.empty() ? 0 : largeur_texte_cm(c, texte_cellule_);
+      double decalage = 0.1;
+      if (genre == "date" || genre == "entier" || genre == "decimal") decalage = w - 0.1 - tw;
+      if (champ == k("groupeg") || champ == k("matches") ||
+          (mode_diapo() && (genre == "entier" || champ == k("vic_match"))))
+        decalage = (w - 0.1 - tw) / 2;
+      if (dessiner && !trim_espaces(texte_cellule_).empty()) c.ecrire(cmtopix(x + decalage), cmtopix(y), texte_cellule_);
+      if (champ == k("nom")) {
+        x_nom = x + decalage;
+        largeur_nom = t_cm;
+      }
+      if (!dessiner && i < largeurs_mesurees.size() && !texte_cellule_.empty())
+        largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, texte_cellule_)) + 2);
+      const bool marge = est_champ_marge(colonnes[i].champ->nom);
+      if (!marge && !gauche_fixe) {
+        gauche_x = x;
+        gauche_fixe = true;
+      }
+      x += w;
+      if (!marge) droite_x = x;
+    }
+    if (j + 1 < n) y += 0.75 * hauteur_ligne;
+  }
+  // The members of a team, one line each under the team's name.
+  if (mode == 1 && equipes && x_nom >= 0 && (typedoc == "list" || typedoc == "general_ranking")) {
+    Alo* membres = membres_equipe(ligne);
+    for (Alo* mb = membres; consp(mb); mb = cdr(mb)) {
+      y += hauteur_ligne;
+      if (dessiner)
+        c.ecrire(cmtopix(x_nom), cmtopix(y),
+                 texte_ajuste("    " + nom_prenom_texte(car(mb)), "chaine", mesures, c.police, false, false, cmtopix(largeur_nom)));
+    }
+    liberer(membres);
+  }
+  if (dessiner && barre > 0) {
+    c.couleur_pinceau = couleurs::gris;
+    for (int b = 1; b <= barre; ++b) {
+      const double yb = y + hauteur_ligne + b * 0.1;
+      c.ligne(cmtopix(gauche_x), cmtopix(yb), cmtopix(droite_x), cmtopix(yb));
+    }
+  }
+  y_trait = y + 0.9 * hauteur_ligne + 0.1 * barre;
+  if (trait_dessous && dessiner) {
+    c.couleur_pinceau = couleurs::gris;
+    c.ligne(cmtopix(gauche_x), cmtopix(y_trait), cmtopix(droite_x), cmtopix(y_trait));
+  }
+  y += hauteur_ligne + 0.1 * barre;
+}
+
+double MoteurDocument::debut_de_page(Canevas& c, bool dessiner, double& pied) {
+  suite_liste = debut_page;
+  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  pied = hauteur_pied(c);
+  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  entete_page(c, dessiner, true, y, -1);
+  return y;
+}
+
+void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
+  double pied = 0;
+  double y = debut_de_page(c, dessiner, pied);
+  const double r = hauteurTexte() * 1.2 * interligne;
+  if (typedoc == "referee_activity3" && page_a_imp == 1) affiche_stats_video(c, dessiner, y);
+  const std::string cadre = get_prop_texte(modele, k("grille"));
+  const bool encadre = !cadre.empty() && cadre != "sans_traits";
+  double y_trait = 0, y_trait_titres = 0, haut_table = y, droite_x = 0, gauche_x = 0;
+  bool titres = false;
+  if (!(mode_diapo() && get_prop(modele, k("cacher_noms_champs")))) {
+    affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, 0, nullptr, 1.2 * r);
+    if (typedoc == "referee_activity2")
+      affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, -1, nullptr, 1.2 * r);
+    titres = true;
+  }
+  const double limite = hauteur_page - marge_basse;
+  int placees = 0;
+  Alo* nation_prec = nullptr;
+  const bool saut_nation = get_prop(modele, k("saut_page")) == k("nation") && valeur_formats(cle_ordre_select) == k("ordre_structure");
+  const bool liste_equipes = classe_base == k("equipe") && (typedoc == "list" || typedoc == "general_ranking");
+  while (suite_liste) {
+    // Rows that are not objects (page numbers of a bracket, pool numbers) have no fields.
+    Alo* ligne = est_objet(car(suite_liste)) ? car(suite_liste) : nullptr;
+    int membres = 0;
+    if (liste_equipes && placees > 0) {
+      Alo* l = membres_equipe(ligne);
+      membres = longueur(l);
+      liberer(l);
+    }
+    if (placees > 0) {
+      if (y + r + r * membres + pied > limite) break;
+      if (saut_nation && get_prop(ligne, k("nation1")) != nation_prec) break;
+    }
+    const bool derniere = y + 2 * r + r * membres + pied > limite || !cdr(suite_liste);
+    if (mode_diapo() && couleur_fond == couleurs::blanc) c.police.couleur = couleur_ligne(ligne);
+    const bool trait = (cadre == "grille" || cadre == "traits_hz") && !derniere;
+    // Alternating bands of the timetable on a display station.
+    if (mode_diapo() && typedoc == "time_piste" && dessiner) {
+      const bool alterne = (placees % 2 == 0) == titres;
+      const double retrait = hauteurTexte() * 0.1 * interligne;
+      const bool regle = placees == 0 ? encadre : (cadre == "grille" || cadre == "traits_hz");
+      const Couleur avant_brosse = c.couleur_brosse;
+      c.couleur_brosse = alterne ? static_cast<Couleur>(0xCA6500) : couleur_fond;
+      c.remplir({static_cast<double>(regle ? cmtopix(gauche_x) : 0), static_cast<double>(cmtopix(y - retrait)),
+                 static_cast<double>(regle ? cmtopix(droite_x) : cmtopix(largeur_page)),
+                 static_cast<double>(cmtopix(y + r - retrait))});
+      c.couleur_brosse = avant_brosse;
+    }
+    double haut = 0;
+    const Police avant = c.police;
+    affiche_ligne_liste(c, dessiner, y, y_trait, haut, droite_x, gauche_x, trait, 1, ligne, r);
+    if (!titres && placees == 0) haut_table = haut;
+    c.police = avant;  // the font colour again
+    nation_prec = get_prop(ligne, k("nation1"));
+    suite_liste = cdr(suite_liste);
+    ++placees;
+  }
+  if (dessiner && encadre) {
+    const double bas = std::max(placees > 0 ? y_trait : 0.0, y_trait_titres);
+    c.couleur_pinceau = couleurs::gris;
+    if (cadre == "grille") {
+      // Rules at the left edge of every data column but the first.
+      size_t f = colonnes.size(), l = 0;
+      for (size_t i = 0; i < colonnes.size(); ++i)
+        if (!est_champ_marge(colonnes[i].champ->nom)) {
+          if (f == colonnes.size()) f = i;
+          l = i;
+        }
+      double x = 0;
+      for (size_t i = 0; i <= l && i < colonnes.size(); ++i) {
+        if (i > f) c.ligne(cmtopix(x), cmtopix(haut_table), cmtopix(x), cmtopix(bas));
+        if (!get_prop(description_champ(classe_base, colonnes[i].champ), k("pasclas"))) x += largeur_colonne_cm(i);
+      }
+    }
+    const bool plein = c.brosse_pleine;
+    c.brosse_pleine = false;
+    c.rectangle({static_cast<double>(cmtopix(gauche_x)), static_cast<double>(cmtopix(haut_table)),
+                 static_cast<double>(cmtopix(droite_x) + 1), static_cast<double>(cmtopix(bas) + 1)});
+    c.brosse_pleine = plein;
+  }
+  // The page count stays the one the counting pass found: every page is counted exactly.
+  y = std::max(y, limite - pied);
+  pied_de_page(c, dessiner, y);
+}
+
+void MoteurDocument::affiche_stats_video(Canevas& c, bool dessiner, double& y) {
+  Alo* cpt = val_symbole(k("compteurs_appels"));
+  const int n = get_prop_entier(cpt, k("appeal"));
+  auto ligne = [&](const std::string& t) { ecrire_ligne_stylee(c, "G", dessiner, t, margeG(), y); };
+  ligne("Number of video appeals: " + std::to_string(n));
+  if (n > 0) {
+    const char* groupes[][2] = {{"Number of appeals from a fencer: ", "appeal_tir"},
+                                {"Number of appeals from the main referee: ", "appeal_arbi"},
+                                {"Number of appeals from the video referee: ", "appeal_video"},
+                                {"Number of appeals for decisive touch: ", "appeal_decisive"},
+                                {nullptr, nullptr},
+                                {"Number of main referee abstentions in initial judgment: ", "appeal_arbi_abs"},
+                                {"Number of video referee abstentions: ", "appeal_video_abs"},
+                                {"Number of \"video referee agrees\": ", "vref_remain"},
+                                {"Number of \"video referee disagrees\": ", "vref_change"},
+                                {nullptr, nullptr},
+                                {"Number of \"initial judgment remains\": ", "decision_remain"},
+                                {"Number of \"initial judgment changes\": ", "decision_change"}};
+    for (const auto& g : groupes) {
+      if (!g[0]) y += hauteurTexte() / 2;
+      else ligne(g[0] + texte_compte_pourcent(cpt, g[1], n));
+    }
+  }
+  y += hauteurTexte();
+}
+
+Couleur MoteurDocument::couleur_ligne(Alo* ligne) {
+  constexpr Couleur vert = couleur_rvb(0, 128, 0), rouge = couleur_rvb(255, 0, 0);
+  if (typedoc == "poule_ranking" && get_prop_majuscule(modele, k("typeClas")) == "P") {
+    const int g = get_prop_entier(ligne, k("groupeG"));
+    return g >= 2 ? vert : g < -1 ? rouge : couleurs::noir;
+  }
+  if (typedoc == "list") {
+    Alo* p = get_prop(ligne, k("presence"));
+    return p == k("present") ? vert : p == k("absent") ? rouge : couleurs::noir;
+  }
+  if (typedoc == "tableau_ranking" || typedoc == "poule_ranking" || typedoc == "general_ranking") {
+    Alo* g = get_prop(ligne, k("groupe"));
+    if (g == k("qualifie") || g == k("exempte")) return vert;
+    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, k("rang")) == 1) return couleurs::noir;
+    return g == k("elimine") ? rouge : couleurs::noir;
+  }
+  return police.couleur;
+}
+
+void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
+  double pied = 0;
+  double y = debut_de_page(c, dessiner, pied);
+  const double d = hauteurTexte() * 1.2;
+  const double limite = hauteur_page - marge_basse;
+  auto vide = [](Alo* v) { return !v || v == k("saut_page") || trim_espaces(AloToTexte(v)).empty(); };
+  auto sauter = [&] {
+    while (suite_liste && vide(car(suite_liste))) suite_liste = cdr(suite_liste);
+  };
+  sauter();
+  bool premier = true;
+  while (suite_liste && car(suite_liste) != k("saut_page")) {
+    int n = 0;
+    for (Alo* l = suite_liste; l && !vide(car(l)); l = cdr(l)) ++n;
+    if (n == 0) n = 1;
+    int a_dessiner = n;
+    bool pleine = false;
+    if (y + n * d + pied > limite) {
+      pleine = true;
+      a_dessiner = static_cast<int>((limite - y - pied) / d);
+      if (a_dessiner < 8 && !premier) a_dessiner = 0;
+      // A page always takes at least one line, or a paragraph that never fits would keep
+      // the page count from advancing.
+      if (premier && a_dessiner < 1) a_dessiner = 1;
+    }
+    for (int i = 0; i < a_dessiner && suite_liste; ++i) {
+      if (dessiner) c.ecrire(cmtopix(margeG()), cmtopix(y), AloToTexte(car(suite_liste)));
+      y += d;
+      suite_liste = cdr(suite_liste);
+    }
+    premier = false;
+    if (pleine) break;
+    // The empty item that ended the paragraph.
+    if (suite_liste && vide(car(suite_liste)) && car(suite_liste) != k("saut_page")) {
+      y += d;
+      suite_liste = cdr(suite_liste);
+    }
+  }
+  sauter();
+  y = std::max(y, limite - pied);
+  pied_de_page(c, dessiner, y);
+}
+
+// ---------------------------------------------------------------------------------------
+// Columns
+
+std::string MoteurDocument::titre_colonne(size_t i) {
+  if (i >= colonnes.size()) return std::string();
+  Symbole* champ = colonnes[i].champ;
+  if (!est_individuelle() && classe_base == k("equipe") && champ == k("nomprenom")) champ = k("nom");
+  Alo* d = description_champ(classe_base, champ);
+  if (description_marge(d)) return std::string();
+  if (champ == k("ligue1")) return libelle_classe(k("ligue"), "1");
+  return texte_ajuste_largeur(d, colonnes[i].largeur * zoom() / 100 - cmtopix(0.1));
+}
+
+int MoteurDocument::largeur_necessaire(Symbole* champ) {
+  Alo* d = description_champ(classe_base, champ);
+  if (description_marge(d)) return 0;
+  double titre = 0;
+  for (const std::string& l : lignes_libelle(d, champ)) titre = std::max(titre, mesures.largeur(police, l));
+  if (champ == k("nation1")) titre = std::max(titre, mesures.largeur(police, "MUW"));
+  double contenu = 0;
+  for (Alo* c = entites_mesurees; consp(c); c = cdr(c)) {
+    if (!est_objet(car(c))) {
+      contenu = std::max(contenu, -1.0);
+      continue;
+    }
+    contenu = std::max(contenu, mesures.largeur(police, texte_champ(car(c), champ)));
+  }
+  return cmtopix(0.2) + static_cast<int>(std::max(titre, contenu)) + 2;
+}
+
+void MoteurDocument::verifier_colonnes() {
+  for (const ColonneDocument& c : colonnes)
+    if (c.champ == k("grille_rencontre") || c.champ == k("grille_match")) return;
+  const int mini = cmtopix(0.5), maxi = cmtopix(14), p = cmtopix(0.2);
+  bool nom_etroit = false, autre_etroit = false;
+  std::string liste;
+  bool change = false;
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    Symbole* f = colonnes[i].champ;
+    int r;
+    Alo* formule = val_symbole(k("ma_formule"));
+    const int touches_poules = get_prop_entier(formule, k("nombre_touches_poules"));
+    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, k("tour"))), k("entites_par_poule"));
+    auto l = [&](const std::string& t) { return static_cast<int>(mesures.largeur(police, t)); };
+    if (f == k("drapeau"))
+      r = cmtopix(hauteurTexte() * (typedoc == "match_sheets" ? 1.5 : interligne) * 1.493939 + pixtocm(p));
+    else if (f == k("grille_match") && typedoc == "match_sheets")
+      r = 5 * get_prop_entier(formule, k("nombre_touches_tableaux")) * l("9");
+    else if (f == k("grille_fiche_equipe") && typedoc == "team_forms") r = 60 * l("9");
+    else if (f == k("grille_feuille") && (typedoc == "poule" || typedoc == "poule_sheets"))
+      r = l(std::to_string(touches_poules) + "55") * par_poule * (typedoc == "poule_sheets" ? 2 : 1);
+    else if (f == k("vic_match")) r = p + l("0.000") + 2;
+    else if (f == k("indice") || f == k("td")) r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
+    else if (f == k("titre1")) r = p + l("Videoreferee") + 2;
+    else if (f == k("rang") || f == k("rangg") || f == k("rangp")) r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
+    else r = largeur_necessaire(f);
+    const bool nom = f == k("nomprenom") || f == k("nom");
+    const bool ajuster = ajuster_force || (ajuster_colonnes_demande && ajustement != 0);
+    bool etroit = false;
+    if (ajuster && !(ajustement <= 1 && nom && !ajuster_force)) {
+      r = std::max(r, est_champ_marge(f->nom) ? mini / 2 : mini);
+      if (r > maxi) {
+        r = maxi;
+        etroit = true;
+      }
+      if (colonnes[i].largeur != r) change = true;
+      colonnes[i].largeur = r;
+      put_prop(description_champ(classe_base, f), IntToEnt(r), k("taille_doc"));
+    } else if (!est_champ_marge(f->nom) && colonnes[i].largeur + 1 < r) {
+      etroit = true;
+    }
+    if (etroit) {
+      if (f == k("nomprenom")) nom_etroit = true;
+      else autre_etroit = true;
+      std::string libelle = sans_points_interrogation(message_alo(false, get_prop(description_champ(classe_base, f), k("texte"))));
+      if (libelle.empty()) libelle = f->nom;
+      liste += (liste.empty() ? majuscule_initiale(texte("col_etroite")) + " : " : ", ") + libelle;
+    }
+  }
+  if (change) enregistrer_colonnes(false);
+  etat_ajuster = autre_etroit ? 2 : nom_etroit ? 1 : 0;
+  indice_ajuster = texte("ajuste_col") + (liste.empty() ? std::string() : ", " + liste);
+}
+
+void MoteurDocument::enregistrer_colonnes(bool apres_grille) {
+  if (!cle_champs) return;
+  Alo* champs = nullptr;
+  Alo* tailles = nullptr;
+  for (const ColonneDocument& c : colonnes) {
+    champs = add(champs, c.champ);
+    tailles = add(tailles, IntToEnt(c.largeur));
+  }
+  put_prop(formats_classe, champs, cle_champs_select);
+  put_prop(modele, copylist(champs), k("champs_info_select"));
+  if (!(mode_diapo() || (apres_grille && ajustement == 0))) {
+    put_prop(formats_classe, tailles, cle_champs_taille);
+    put_prop(modele, copylist(tailles), k("champs_info_taille"));
+  } else {
+    put_prop(formats_classe, tailles, cle_champs_taille);
+  }
+}
+
+void MoteurDocument::colonnes_changees(const std::vector<ColonneDocument>& grille) {
+  colonnes.clear();
+  for (const ColonneDocument& c : grille) colonnes.push_back({c.champ, c.largeur * 100 / zoom()});
+  enregistrer_colonnes(true);
+  reinitialise_et_meme_page();
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing
+
+void MoteurDocument::imprimer_pages(SurfaceImpression& s, int de, int a) {
+  metriques_imprimante = true;
+  pix_cm_imprimante = pix_cm_ecran;  // the canvas draws in reference pixels on every device
+  hauteur_page = s.hauteur_cm() - 1.0;
+  largeur_page = s.largeur_cm() - 1.0;
+  pix_cm = pix_cm_imprimante;
+  sur_imprimante = true;
+  compter_pages();
+  if (a < 0) a = nbpages;
+  page_affichee = -1;
+  suite_liste = les_entites_a_imp;
+  for (int i = impression_composite ? 1 : de; impression_composite || i <= a; ++i) {
+    page_a_imp = i;
+    if (impression_composite && i > nbpages) break;
+    // In a composite job every document after the first begins on a new sheet.
+    if (impression_composite && compteur_pages > 1) s.nouvelle_page();
+    const bool dessinee = affiche_page(s.canevas());
+    if (!impression_composite && i < a) s.nouvelle_page();
+    if (dessinee) ++compteur_pages;
+  }
+  sur_imprimante = false;
+}
+
+bool MoteurDocument::imprimer() {
+  PlageImpression plage{1, std::max(1, nbpages), 1, std::max(1, nbpages), 1};
+  bool fait = false;
+  try {
+    std::unique_ptr<SurfaceImpression> s = service_impression().imprimante(paysage, plage);
+    if (s) {
+      imprimer_pages(*s, plage.de, plage.a);
+      fait = s->terminer();
+    }
+  } catch (const std::exception& e) {
+    console_log(std::string("documents: printing failed: ") + e.what());
+    sur_imprimante = false;
+    attention(texte("erreur_imprimante"));
+  }
+  reinitialise();
+  return fait;
+}
+
+bool MoteurDocument::dialogue_impression_composite() {
+  PlageImpression plage{1, 100, 1, 100, 1};
+  try {
+    travail_composite_ = service_impression().imprimante(paysage, plage);
+  } catch (const std::exception& e) {
+    console_log(std::string("documents: printing failed: ") + e.what());
+    travail_composite_.reset();
+    attention(texte("erreur_imprimante"));
+  }
+  return travail_composite_ != nullptr;
+}
+
+void MoteurDocument::debut_impression() {
+  impression_composite = true;
+  compteur_pages = 1;
+}
+
+bool MoteurDocument::fin_impression() {
+  impression_composite = false;
+  if (!travail_composite_) return false;
+  const bool fait = travail_composite_->terminer();
+  travail_composite_.reset();
+  return fait;
+}
+
+bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
+  const double h = hauteur_page, l = largeur_page;
+  const bool metriques = metriques_imprimante;
+  std::unique_ptr<SurfaceImpression> s = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
+  bool fait = false;
+  if (s) {
+    imprimer_pages(*s, 1, -1);
+    fait = s->terminer();
+  }
+  // A file is not the printer: the screen keeps its own page.
+  hauteur_page = h;
+  largeur_page = l;
+  metriques_imprimante = metriques;
+  reinitialiser(false);
+  return fait;
+}
+
+bool MoteurDocument::ecrire_png(const std::string& chemin, int page) {
+  page_a_imp = std::max(1, page);
+  page_affichee = -1;
+  const bool fait = service_impression().png(chemin, largeur_image(), hauteur_image(), [this](Canevas& c) { affiche_page(c); });
+  montrer_page(false);
+  return fait;
+}
+
+MoteurDocument& moteur_documents() {
+  static MoteurDocument* m = new MoteurDocument;
+  return *m;
+}
+
+}  // namespace valdore

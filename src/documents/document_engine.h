@@ -1,0 +1,269 @@
+// The document engine: the state of the one document window for the open document, and
+// what it does without a screen. It opens a document from a model and its parameter record
+// (the keys, defaults and limits of the model; the page format list champs_info_format),
+// lays it out (rows chosen, filtered, sorted and counted into the subtitle; columns and their
+// widths), paginates it by running the renderer of its type over every row without drawing,
+// draws one page on any canvas (replaying the pages before it as measures, or only the next
+// one after a forward move), moves page by page, zone by zone and pool by pool, writes the
+// page header and footer and the styled lines, checks and fits the column widths, draws the
+// lists, rankings and text documents, and prints through the platform's print service (the
+// printer, a PDF file, a PNG picture) with the same drawing code.
+//
+// Lengths are centimetres; a canvas draws in reference pixels (96 per inch) on every device,
+// so pix_cm is the same on screen and on paper, and text heights are measured with the screen
+// fonts. The rows of a list are entity objects held by their tables (only the list's cells
+// belong to the engine); the lines of a text document belong to the engine.
+//
+// The engine keeps the page drawn last as a recorded page (page_montree()): the window shows
+// it, a test reads it. The window is told through sur_page_montree and sur_montrer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/drawing_primitives.h"
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/printing.h"
+
+namespace valdore {
+
+// One column of the document: its field and its stored width (screen pixels at 100 %).
+struct ColonneDocument {
+  Symbole* champ = nullptr;
+  int largeur = 0;
+};
+
+// The 12 elements of champs_info_format read with their defaults.
+struct FormatPage {
+  bool paysage = false;
+  int interligne_pourcent = 100;
+  Police police;
+  Couleur couleur_fond = couleurs::blanc;
+  double marge_haute = 1.0, marge_basse = 1.0;  // cm
+  int taille_sous_titre = 10;
+};
+// Reads the list (nil: every default) over the current margins.
+FormatPage lire_format_page(Alo* liste, bool diapo, const std::string& typedoc, double marge_haute,
+                            double marge_basse);
+// The list written back (a new list, count 0).
+Alo* liste_format_page(const FormatPage& f, bool diapo);
+
+// The text of an order: for ordre_ligue the competition's word (states or leagues), else the
+// order symbol's text as a message key; empty for nil.
+std::string texte_de_l_ordre(Alo* ordre);
+
+// tempo as read: 0 gives 6, then 3..60.
+int tempo_modele(Alo* modele);
+
+// The bracket rows a table page holds for the room left: the largest power of two not above
+// n; when no box fits, 2 (and a run-log line) so that nothing divides by zero.
+int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne);
+
+// The proportional narrowing of a set of columns above a floor: widths change in place; the
+// step is rounded up so that a small excess still narrows. Returns whether a width changed.
+bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher);
+
+// The lines of a help text wrapped to a width in pixels: words are added to a line while it
+// fits (a word beginning with "-" starts a new line, the blanks after a word are kept);
+// consecutive rows flow into one paragraph; an empty row ends it and stays. A new list of
+// texts (count 0).
+Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police& p);
+
+// The folder of the nation flag pictures (code + "_dp.jpg", ".jpeg" or ".bmp"); start-up sets
+// it to the application's flags folder. Empty: no flags are drawn.
+void fixer_dossier_drapeaux(const std::string& dossier);
+const std::string& dossier_drapeaux();
+
+// Referee activity: the text of one appeal counter of the counters object (n, then "  (p%)"
+// when p = n x 100 / appeals rounded is above 0), and the title of an activity column (its
+// key after the "@", at most 10 characters, a capital first; T2, T4, T8 read Finals, SF, QF).
+std::string texte_compte_pourcent(Alo* compteurs, const char* cle, int appels);
+std::string titre_colonne_tableau(const std::string& cle);
+// Whether the field is one of the referee activity columns (its name begins with "@").
+bool est_colonne_activite(Alo* champ);
+
+// The display-station fit of a page's columns (widths in pixels): the name columns capped,
+// then, while the columns are wider than the page, the margin columns narrowed towards their
+// floor (not for brackets) and then the name columns towards theirs. Each kind is narrowed
+// only while one of its widths still changes, so the fit ends when the columns are at their
+// floors. Returns the excess left (0 or less when the page is wide enough).
+int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>& marges,
+                          const std::vector<size_t>& noms, int largeur_page, int plancher_marge,
+                          int plancher_nom, int plafond, bool reduire_marges);
+
+class MoteurDocument {
+ public:
+  MoteurDocument();
+  ~MoteurDocument();
+
+  // ---- opening ----
+  void init();
+  // Opens the model with the parameter record (an object of the parameter keys, or nil).
+  void document(Alo* modele, Alo* parametres);
+  void liberer_donnees();
+
+  // ---- layout and pages ----
+  void reinitialiser(bool premiere_page);
+  void reinitialise() { reinitialiser(true); }
+  void reinitialise_et_meme_page();
+  void paginer(bool premiere_page, bool raz_compteurs);
+  void compter_pages();
+  // Draws page_a_imp on the canvas; false only during a composite print past the end.
+  bool affiche_page(Canevas& c);
+  void dessiner_document(Canevas& c, bool dessiner, bool comptage);
+  void montrer_page(bool apres_navigation);
+
+  // ---- navigation ----
+  void premiere();
+  void precedente();
+  void suivante();
+  void derniere();
+  void aller_a_zone(int n);
+  void aller_a_poule(int n);
+  std::string texte_no_page() const;
+  // A bilingual document (a documents language set up beside the main one): switches the
+  // document between its two languages and lays it out again on the same page; the hint of
+  // the language button ("Language: " and the language now active).
+  void basculer_langue();
+  std::string indice_langue() const;
+
+  // ---- header, footer, styled lines ----
+  void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
+  double pied_de_page(Canevas& c, bool dessiner, double y0);
+  double hauteur_pied(Canevas& c) { return pied_de_page(c, false, 0); }
+  // Draws the entity's nation flag in a box of that size (cm), its top at y (its bottom when
+  // y_bas) and its left at x (its right when x_droite), 1.493939 times as wide as high, framed
+  // when the option says so; nothing when there is no picture for it.
+  void dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max, double largeur_max,
+                        double y, double x);
+  // Writes a styled line at y (moved down 1.2 text heights); with competitors, their nation
+  // flags just right of the text (droite) and just left of it (gauche). False for a blank text.
+  bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner, const std::string& texte,
+                           double x, double& y, Alo* droite = nullptr, Alo* gauche = nullptr);
+
+  // ---- renderers ----
+  void affiche_liste(Canevas& c, bool dessiner);
+  void affiche_texte(Canevas& c, bool dessiner);
+  // The video appeal statistics at the top of the first page of referee_activity3.
+  void affiche_stats_video(Canevas& c, bool dessiner, double& y);
+
+  // ---- columns ----
+  void verifier_colonnes();
+  void enregistrer_colonnes(bool apres_grille);
+  // A change of width or order made in the column grid (widths at the grid's zoom).
+  void colonnes_changees(const std::vector<ColonneDocument>& colonnes_grille);
+  int largeur_necessaire(Symbole* champ);
+  int zoom() const;
+  std::string titre_colonne(size_t i);
+
+  // ---- printing ----
+  // The print button: the dialog of the print service, then every page of the range; an error
+  // shows "PRINTER ERROR" through the interaction port. True when pages were printed.
+  bool imprimer();
+  // Every page into a PDF file / one page into a PNG file, through the print service.
+  bool ecrire_pdf(const std::string& chemin);
+  bool ecrire_png(const std::string& chemin, int page);
+  void imprimer_pages(SurfaceImpression& s, int de, int a);
+  // The composite document's print job: the print dialog (pages 1 to 100; false when the
+  // user cancelled or the printer failed, which shows "PRINTER ERROR"), the start of the job
+  // (every document opened until its end prints at once, its pages numbered on from
+  // compteur_pages) and its end (false when the job could not be completed).
+  bool dialogue_impression_composite();
+  void debut_impression();
+  bool fin_impression();
+
+  // ---- conversions ----
+  int cmtopix(double cm) const { return arrondi_pair(cm * pix_cm); }
+  double pixtocm(double px) const { return px / pix_cm; }
+  double pixscreentocm(double px) const { return px / pix_cm_ecran; }
+  double hauteurTexte();
+  double margeG() const;
+  double largeur_texte_cm(Canevas& c, const std::string& t) { return pixtocm(mesures.largeur(c.police, t)); }
+
+  // ---- state ----
+  Alo* modele = nullptr;  // the model (held)
+  std::string typedoc;
+  Alo* classe_base = nullptr;
+  Symbole *cle_champs = nullptr, *cle_champs_select = nullptr, *cle_champs_taille = nullptr,
+          *cle_champs_format = nullptr;
+  Symbole *cle_ordre = nullptr, *cle_ordre_select = nullptr, *cle_selection = nullptr,
+          *cle_selection_select = nullptr, *formats_classe = nullptr;
+  std::string sous_titre_appel, sous_titre_doc, legende, fe_fie, message_clas;
+  int numero_version = 0;
+  double date_version = 0;
+  int tempo = 6;
+  int ajustement = 1, dernier_ajustement = 1;
+  int page_a_imp = 1, page_affichee = -1, nbpages = 0;
+  double pix_cm_ecran = PIXELS_PAR_POUCE / 2.54, pix_cm_imprimante = 300 / 2.54, pix_cm = PIXELS_PAR_POUCE / 2.54;
+  bool sur_imprimante = false, metriques_imprimante = false;
+  double hauteur_page = 28.7, largeur_page = 20.0, marge_haute = 1.0, marge_basse = 1.0, cadre_diapo = 0;
+  double interligne = 1.0;
+  int taille_sous_titre = 10;
+  Couleur couleur_fond = couleurs::blanc;
+  Police police{"Times New Roman", 10};
+  bool paysage = false;
+  Alo* les_entites_a_imp = nullptr;  // held
+  Alo* debut_page = nullptr;
+  Alo* suite_liste = nullptr;
+  int rang_debut_page = 0;
+  Alo* entites_mesurees = nullptr;  // held
+  std::vector<ColonneDocument> colonnes;
+  std::vector<int> largeurs_mesurees, largeurs_max;
+  bool ajuster_colonnes_demande = false, ajuster_force = false;
+  // The adjust button after a check: 0 grey, 1 yellow (only the name is narrow), 2 red.
+  int etat_ajuster = 0;
+  std::string indice_ajuster;
+  bool impression_composite = false;
+  int compteur_pages = 0;
+  bool seconde_langue_active = false;
+  MesureurLargeurs mesures;
+
+  // The page drawn last (its recorded drawing) and its size in pixels.
+  const CanevasEnregistreur& page_montree() const { return *page_montree_; }
+  int largeur_image() const { return cmtopix(largeur_page) + 1; }
+  int hauteur_image() const { return cmtopix(hauteur_page) + 1; }
+
+  // The window's hooks: a page was drawn (repaint, page panel, column grid); the document
+  // asks to be shown (modal unless a slide show).
+  std::function<void()> sur_page_montree;
+  std::function<void(bool modal)> sur_montrer;
+
+ private:
+  // The start of a list or text page: the cursor on the page start, the footer height, the
+  // header drawn; the position below it.
+  double debut_de_page(Canevas& c, bool dessiner, double& pied);
+  int compter(bool garder, int total, int ancien_rang);
+  // Draws (or measures) the top (1) or bottom (2) banner of the model at y; its height in cm,
+  // 0 without a banner or when its picture cannot be read.
+  double banniere(Canevas& c, bool dessiner, int n, double y);
+  void ajuster_colonnes_diapo(Canevas& c);
+  // The colour of a row on a display station (qualified green, eliminated red, ...).
+  Couleur couleur_ligne(Alo* ligne);
+  void lignes_liste();
+  void preparer_colonnes();
+  void lire_choix_colonnes();
+  void tracer_page(Canevas& c, bool dessiner, bool comptage);
+  void affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
+                           double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
+                           double hauteur_ligne);
+  void preparer_ecran();
+  std::string sous_titre_langue() const;
+  std::string texte_ordre_choisi();
+  Alo* valeur_formats(Symbole* cle);
+  double largeur_colonne_cm(size_t i) const { return pixscreentocm(colonnes[i].largeur); }
+  void lignes_legende(Canevas& c, const std::string& texte, bool dessiner, double x, double& y);
+
+  Alo* entrees_ = nullptr;  // the rows given to the document (held)
+  bool est_texte_a_nous_ = false;
+  std::unique_ptr<CanevasEnregistreur> page_montree_;
+  std::unique_ptr<CanevasEnregistreur> canevas_mesure_;
+  std::unique_ptr<SurfaceImpression> travail_composite_;
+};
+
+// The engine of the program's document window (made on first use).
+MoteurDocument& moteur_documents();
+
+}  // namespace valdore

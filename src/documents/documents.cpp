@@ -1,0 +1,82 @@
+#include "documents/documents.h"
+
+#include "base/errors.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "documents/document_engine.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "pools/piste_bouts.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* k(const char* nom) { return StrToSym(nom); }
+
+// The model symbols opened by name, whose values the competition's closing clears.
+Alo*& modeles_nommes() {
+  static Alo* l = nullptr;
+  return l;
+}
+
+Alo* modele_cache(const char* nom, bool placement) {
+  Symbole* s = k(nom);
+  Alo* m = val_symbole(s);
+  if (!est_objet(m)) {
+    m = creer_objet();
+    setqq(s, m);
+  }
+  put_prop(m, k("text"), k("type"));
+  put_prop(m, placement ? static_cast<Alo*>(sym_vrai()) : nullptr, k("placement_equipes"));
+  return m;
+}
+
+}  // namespace
+
+void ServicesDocumentsReels::document(Alo* modele, Alo* parametres) {
+  if (!modele) return;
+  Alo* m = modele;
+  if (m->genre() == Genre::symbole) {
+    if (!memq(m, modeles_nommes())) {
+      Alo* l = modeles_nommes();
+      modeles_nommes() = cons(m, l);
+      incr_compte(modeles_nommes());
+      if (l) decr_compte(l);
+    }
+  }
+  try {
+    moteur_documents().document(m, parametres);
+  } catch (const erreur_gene& e) {
+    console_log(std::string("documents: the document could not be opened: ") + e.what());
+  }
+}
+
+void ServicesDocumentsReels::document_new(Alo* modele) { document(modele, nullptr); }
+
+void ServicesDocumentsReels::init_fenetre_documents() { moteur_documents().init(); }
+
+void ServicesDocumentsReels::liberer_modeles() {
+  // Each symbol loses its value without releasing it (the value belongs to whoever made it).
+  for (Alo* c = modeles_nommes(); consp(c); c = cdr(c))
+    if (car(c) && car(c)->genre() == Genre::symbole) static_cast<Symbole*>(car(c))->valeur = nullptr;
+  dereferencer_protege(modeles_nommes());
+  modeles_nommes() = nullptr;
+  moteur_documents().liberer_donnees();
+}
+
+Alo* ServicesDocumentsReels::modele_texte_defaut() { return modele_cache("modele_texte_defaut", false); }
+Alo* ServicesDocumentsReels::modele_texte_placement() { return modele_cache("modele_texte_placement", true); }
+
+std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) { return texte_de_l_ordre(cle_ordre); }
+
+void installer_documents() {
+  static ServicesDocumentsReels services;
+  installer_services_documents(&services);
+  // The pools name their pistes as the documents do.
+  installer_libelle_piste(libelle_piste_document);
+}
+
+}  // namespace valdore

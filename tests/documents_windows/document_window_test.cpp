@@ -1,0 +1,191 @@
+// The document window through the Qt binding: a document opened through the documents
+// services shows modally on its first page, the page buttons move it (clicked as the user
+// clicks them), a column dragged in the grid lays it out again on the same page, the PDF
+// button writes the file chosen in the save dialog, the header editor stores what is typed
+// and steps the styles; the table windows' document request reaches a real document; and
+// offscreen pictures of the window on a list and on a ranking and of the header editor.
+#include "documents/windows/document_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+
+#include "documents/document_fixture.h"
+#include "documents/windows/header_editor.h"
+#include "entities/table_windows.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_printing.h"
+#include "support/screenshots.h"
+
+namespace valdore {
+namespace {
+
+class FenetreDocumentEssai : public essai::DocumentsEssai {
+ protected:
+  void SetUp() override {
+    DocumentsEssai::SetUp();
+    installer_dialogues(&dialogues_);
+    installer_fenetre_documents();
+  }
+  void TearDown() override {
+    installer_dialogues(nullptr);
+    installer_service_impression(nullptr);
+    DocumentsEssai::TearDown();
+  }
+  // Opens the model; the user's actions run while the window is shown modally.
+  void ouvrir(Alo* modele, std::function<void(Tfiche_imp&, FenetreQt&)> actions) {
+    bool vu = false;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+      auto& fenetre = dynamic_cast<Tfiche_imp&>(f);
+      FenetreQt qt(fenetre);
+      qt.resize(860, 1000);
+      qt.show();
+      qt.synchroniser();
+      QApplication::processEvents();
+      actions(fenetre, qt);
+      vu = true;
+    }));
+    services_documents().document_new(modele);
+    EXPECT_TRUE(vu);
+  }
+  static void cliquer(FenetreQt& qt, const char* nom) {
+    qt.synchroniser();
+    auto* b = qt.findChild<QAbstractButton*>(nom);
+    ASSERT_NE(b, nullptr) << nom;
+    b->click();
+    QApplication::processEvents();
+  }
+  static std::string capturer(FenetreQt& qt, const std::string& nom, int largeur_min = 800) {
+    qt.synchroniser();
+    QApplication::processEvents();
+    const std::string png = essai::capturer(qt, nom);
+    EXPECT_FALSE(png.empty());
+    QImage i(QString::fromStdString(png));
+    EXPECT_GE(i.width(), largeur_min);
+    return png;
+  }
+  DialoguesEnregistres dialogues_;
+};
+
+TEST_F(FenetreDocumentEssai, TheWindowShowsTheListAndItsButtonsMovePageByPage) {
+  tireurs(200);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    const std::string n = std::to_string(m.nbpages);
+    ASSERT_GE(m.nbpages, 3);
+    EXPECT_EQ(f.PanelNoPage.legende(), "1/" + n);
+    EXPECT_EQ(f.GrilleAffi.nb_colonnes(), 5);
+    capturer(qt, "document_window_list");
+    cliquer(qt, "BtnPageSuiv");
+    EXPECT_EQ(f.PanelNoPage.legende(), "2/" + n);
+    cliquer(qt, "BtnDerPage");
+    EXPECT_EQ(f.PanelNoPage.legende(), n + "/" + n);
+    cliquer(qt, "BtnPagePred");
+    EXPECT_EQ(m.page_affichee, m.nbpages - 1);
+    cliquer(qt, "BtnPremPage");
+    EXPECT_EQ(f.PanelNoPage.legende(), "1/" + n);
+    // A column dragged wider by the user: laid out again on the same page.
+    cliquer(qt, "BtnPageSuiv");
+    f.GrilleAffi.fixer_largeur_colonne_par_utilisateur(2, 200);
+    EXPECT_EQ(m.page_affichee, 2);
+    EXPECT_EQ(m.colonnes[2].largeur, 200 * 100 / m.zoom());
+  });
+  // Closed, the window lets go of the rows.
+  EXPECT_EQ(moteur().les_entites_a_imp, nullptr);
+}
+
+TEST_F(FenetreDocumentEssai, ThePdfButtonWritesTheFileChosenInTheSaveDialog) {
+  installer_service_impression(&impression_qt());
+  tireurs(60);
+  const std::string pdf = essai::dossier_sortie() + "/window_list.pdf";
+  std::filesystem::remove(pdf);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp&, FenetreQt& qt) {
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(pdf));
+    cliquer(qt, "BtnPdf");
+  });
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {
+  Alo* modele = modele_classement("general_ranking", "(marge_gche rang nomprenom club1 marge_dte)", classes(tireurs(30)),
+                                  "Classement general");
+  put_prop(modele, StrToSym("traits_hz"), StrToSym("grille"));
+  ouvrir(modele, [&](Tfiche_imp& f, FenetreQt& qt) {
+    EXPECT_EQ(f.PanelNoPage.legende(), "1/1");
+    EXPECT_NE(moteur().page_montree().trouver_texte("1"), nullptr);
+    capturer(qt, "document_window_ranking");
+  });
+}
+
+TEST_F(FenetreDocumentEssai, TheHeaderEditorStoresWhatIsTypedAndStepsTheStyles) {
+  tireurs(5);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  ouvrir(modele, [&](Tfiche_imp&, FenetreQt& qt) {
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+      auto& e = dynamic_cast<TFicheEditEntete&>(f);
+      FenetreQt qe(e);
+      qe.show();
+      qe.synchroniser();
+      e.Edit2.modifier_par_utilisateur("Tableau #e final", 16);
+      e.Edit3.modifier_par_utilisateur("Poules du matin", 15);
+      e.Edit3.entrer_par_utilisateur();
+      cliquer(qe, "SpeedBtnPlus");
+      cliquer(qe, "SpeedBtnGras");
+      cliquer(qe, "SpeedBtnGauche");
+      capturer(qe, "header_editor", 600);
+      cliquer(qe, "BtnOk");
+    }));
+    cliquer(qt, "BtnEntete");
+  });
+  EXPECT_EQ(get_prop(modele, StrToSym("titre_modele")), sym_vrai());
+  EXPECT_EQ(get_prop_texte(modele, StrToSym("titre2")), "#e");
+  EXPECT_EQ(get_prop_texte(modele, StrToSym("titre3")), "Poules du matin");
+  EXPECT_EQ(get_prop_texte(modele, StrToSym("style3")), "++B");
+}
+
+TEST_F(FenetreDocumentEssai, TheLanguageButtonSwitchesABilingualDocument) {
+  charger_fichier_textes(table_documents(), dossier_textes_ressources() + "/textes_eng.txt", false, SorteTextes::documents);
+  EtatLangues avant = etat_langues();
+  etat_langues().code_principal = "fra";
+  etat_langues().code_documents = "eng";
+  tireurs(8);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    EXPECT_TRUE(f.BtnLangue.visible());
+    EXPECT_NE(moteur().sous_titre_doc.find(texte("ordre_alpha")), std::string::npos);
+    cliquer(qt, "BtnLangue");
+    EXPECT_NE(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos) << moteur().sous_titre_doc;
+    EXPECT_EQ(f.BtnLangue.indice(), "Language: Eng");
+    cliquer(qt, "BtnLangue");
+    EXPECT_EQ(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos);
+  });
+  // The program's own texts stay in the main language.
+  EXPECT_NE(texte("ordre_alpha"), "alphabetical order");
+  etat_langues() = avant;
+  table_documents() = ListeTextes();
+}
+
+TEST_F(FenetreDocumentEssai, TheTableWindowsDocumentRequestOpensARealDocument) {
+  tireurs(12);
+  TFicheEntites* t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  Symbole* modele = StrToSym("info_list_tireur");
+  put_prop(modele, StrToSym("list"), StrToSym("type"));
+  put_prop(modele, StrToSym("tireur"), StrToSym("classeDeBase"));
+  bool vu = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche&) {
+    vu = true;
+    EXPECT_EQ(longueur(moteur().les_entites_a_imp), 12);
+    EXPECT_GE(moteur().nbpages, 1);
+  }));
+  DocumentADefinirClick(*t);
+  EXPECT_TRUE(vu);
+  services_documents().liberer_modeles();
+  for (const char* c : {"type", "classedebase", "les_entites_a_imp", "champs", "le_sous_titre", "ordre", "selection",
+                        "NoVersion", "DateVersion", "fe_fie"})
+    put_prop(modele, nullptr, StrToSym(c));
+}
+
+}  // namespace
+}  // namespace valdore
