@@ -17,6 +17,9 @@
 #include "tables/team_matches.h"
 #include "user_folders.h"
 
+#include <string>
+#include <vector>
+
 namespace valdore {
 namespace {
 
@@ -30,6 +33,7 @@ class CommandesEquipes : public ::testing::Test {
   }
   void TearDown() override {
     installer_dialogue_qui_commence(nullptr);
+    installer_saisie_ordre_rencontre(nullptr);
     setqq(StrToSym("ma_competition"), nullptr);
     raz_etat_poste();
     installer_dialogues(nullptr);
@@ -43,8 +47,8 @@ class CommandesEquipes : public ::testing::Test {
 
 TEST_F(CommandesEquipes, TheCompetitionMenuOpensWhoStartsInATeamCompetition) {
   TFicheAppli f(false);
+  // The items are those start-up puts in the competition menu.
   init_appli(f, dossiers, demarrage);
-  installer_commandes_equipes(f);
   ElementMenu* qui = f.element_menu("QuiCommenceChoix");
   ElementMenu* tableaux = f.element_menu("QuiEst1_4_choix");
   ElementMenu* poules = f.element_menu("QuiEst1_4_poules");
@@ -76,8 +80,38 @@ TEST_F(CommandesEquipes, TheCompetitionMenuOpensWhoStartsInATeamCompetition) {
   // A display station has none of them.
   TFicheAppli diapo(true);
   init_appli(diapo, dossiers, demarrage);
-  installer_commandes_equipes(diapo);
   EXPECT_FALSE(diapo.element_menu("QuiCommenceChoix")->visible());
+}
+
+// The order sheet of team matches: in the competition menu of a team competition only,
+// shown when the menu opens; during the pools it takes the pools' team matches, afterwards
+// the tables'.
+TEST_F(CommandesEquipes, TheCompetitionMenuOpensTheOrderSheetInATeamCompetition) {
+  TFicheAppli f(false);
+  init_appli(f, dossiers, demarrage);
+  ElementMenu* ordre = f.element_menu("Saisiedelordredesequipes1");
+  ASSERT_NE(ordre, nullptr);
+  EXPECT_EQ(ordre->legende(), texte_maj("sais_ordre_equipe"));
+  std::vector<std::string> ouvertures;
+  installer_saisie_ordre_rencontre(
+      [&](Alo* sorte, const std::string& code) { ouvertures.push_back(AloToTexte(sorte) + ":" + code); });
+  fixer_competition_ouverte(true);
+  Alo* c = creer_objet();
+  setqq(StrToSym("ma_competition"), c);
+  put_prop(c, StrToSym("individuelle"), StrToSym("type_compe"));
+  f.Comptition1->sur_clic();
+  EXPECT_FALSE(ordre->visible());
+  put_prop(c, StrToSym("par_equipes"), StrToSym("type_compe"));
+  f.Comptition1->sur_clic();
+  EXPECT_TRUE(ordre->visible());
+  Alo* formule = creer_objet();
+  setqq(StrToSym("ma_formule"), formule);
+  put_prop(formule, StrToSym("poules"), StrToSym("etat"));
+  ordre->sur_clic();
+  put_prop(formule, StrToSym("tableaux"), StrToSym("etat"));
+  ordre->sur_clic();
+  EXPECT_EQ(ouvertures, (std::vector<std::string>{"matchpoule:", "match:"}));
+  setqq(StrToSym("ma_formule"), nullptr);
 }
 
 }  // namespace
