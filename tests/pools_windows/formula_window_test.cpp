@@ -178,6 +178,25 @@ TEST_F(FenetreFormuleEssai, TheLastRoundByLevelIsRefusedWhileItsPoolsArePlayed) 
   EXPECT_EQ(entier(tour_de_poules_no(1), "entites_exemptees"), 0);
 }
 
+// A new touch count typed while round 1 is fenced: its pools are recomputed and the user is
+// told; in another round the field is locked and nothing is recomputed.
+TEST_F(FenetreFormuleEssai, ANewTouchCountDuringRoundOneRecomputesItsPools) {
+  assistant_classique();
+  auto changer_touches = [this](int n) {
+    dialogues_.ajouter_reponse(
+        ReponseDialogue::fiche([n](Fiche&) { put_prop(formule_courante(), IntToEnt(n), S("nombre_touches_poules")); }));
+    port_.effacer();
+    cliquer("BtnModifParamGen");
+  };
+  put_prop(formule(), IntToEnt(5), S("nombre_touches_poules"));
+  fixer_etat_formule(S("poules"), S("en_cours"), 1);
+  changer_touches(4);
+  EXPECT_EQ(port_.dernier_texte(), texte_maj("recalcule_poules"));
+  fixer_etat_formule(S("poules"), S("constitution"), 1);
+  changer_touches(3);
+  EXPECT_NE(port_.dernier_texte(), texte_maj("recalcule_poules"));
+}
+
 TEST_F(FenetreFormuleEssai, TheResetsClearTheTablesPartOrTheWholeFormula) {
   assistant_classique();
   port_.ajouter_reponse(ReponseScriptee::oui());

@@ -26,6 +26,7 @@
 #include "pools/formula_checks.h"
 #include "pools/formula_files.h"
 #include "pools/formula_keys.h"
+#include "pools/pool_entry.h"
 #include "services/document_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
@@ -482,6 +483,7 @@ void Tficheformule::modifierClick() {
   bloquer_champ(k().formule, "qual_fin_poules_sur", tab ? vrai : nullptr);
   bloquer_champ(k().formule, "clas_fin_poules_sur", tab ? vrai : nullptr);
   Alo* ancien_niveau = get_prop(f, k().dernier_tour_par_niveau);
+  const int anciennes_touches = get_prop_entier(f, S("nombre_touches_poules"));
   fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, S("champs_affiches")), nullptr,
                                         texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
@@ -519,6 +521,12 @@ void Tficheformule::modifierClick() {
       }
       if (!rapport.empty()) attention(rapport);
     }
+  }
+  // A new touch count while round 1 is being fenced: its pools follow it at once.
+  const int touches = get_prop_entier(f, S("nombre_touches_poules"));
+  if (touches != anciennes_touches && phase == k().poules && etape == k().en_cours && courant == 1) {
+    adapter_touches_tour(1, touches);
+    information(texte_maj("recalcule_poules"));
   }
   fiche_parametres.reset();
   fin_edition();
