@@ -16,6 +16,7 @@
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 #include "tables/windows/order_sheet_window.h"
+#include "tables_windows/on_screen.h"
 #include "ui/help_window.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -46,13 +46,6 @@ void entree(QWidget* w) {
   ASSERT_NE(w, nullptr);
   QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
   QApplication::sendEvent(w, &k);
-  QApplication::processEvents();
-}
-void cliquer(DialogueFicheQt& d, const Controle& bouton) {
-  auto* b = qobject_cast<QPushButton*>(d.widget_de(bouton));
-  ASSERT_NE(b, nullptr) << bouton.nom();
-  ASSERT_TRUE(b->isVisible()) << bouton.nom();
-  b->click();
   QApplication::processEvents();
 }
 
@@ -108,35 +101,8 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   // screen; the sheet is closed by its window afterwards when the actions left it open.
   // False when no sheet came on screen.
   bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TRencontre&)>& actions) {
-    struct Etat {
-      bool montre = false, fini = false;
-      int essais = 0;
-      std::function<void(DialogueFicheQt&, TRencontre&)> actions;
-      std::function<void()> agir;
-    };
-    auto etat = std::make_shared<Etat>();
-    etat->actions = actions;
-    std::weak_ptr<Etat> faible = etat;
-    etat->agir = [faible] {
-      auto e = faible.lock();
-      if (!e || e->fini) return;
-      auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-      if (!d) {
-        if (++e->essais < 200) QTimer::singleShot(10, qApp, e->agir);
-        return;
-      }
-      e->montre = true;
-      e->fini = true;
-      d->synchroniser();
-      QApplication::processEvents();
-      e->actions(*d, fiche_rencontre());
-      if (d->isVisible()) d->close();
-    };
-    QTimer::singleShot(0, qApp, etat->agir);
-    fiche_rencontre().saisir(s(sorte), code);
-    // Nothing came on screen: the pending look-up finds the state gone and stops.
-    etat->fini = true;
-    return etat->montre;
+    return essai::sur_ecran([&] { fiche_rencontre().saisir(s(sorte), code); },
+                            [&](DialogueFicheQt& d) { actions(d, fiche_rencontre()); });
   }
 
   QWidget* champ(DialogueFicheQt& d, int equipe, int ligne) {
@@ -178,7 +144,7 @@ TEST_F(FeuilleRencontreEcran, TheOperatorLoadsAMatchTypesBothTeamsAndTheOrderIsS
     EXPECT_EQ(f.EditCode->gauche(), f.Label1.droite() + 5);
     EXPECT_EQ(f.EditCode->haut(), f.Label1.haut() - 3);
     // Help: the sheet's help section, or the message that there is none.
-    cliquer(d, f.BtnAide);
+    essai::cliquer_controle(d, f.BtnAide);
     EXPECT_TRUE(fiche_aide().visible() ||
                 (!port_.montres.empty() && port_.montres.back().find("aide_feuille_rencontre") != std::string::npos));
     fiche_aide().cacher();
@@ -253,7 +219,7 @@ TEST_F(FeuilleRencontreEcran, OpenedForOneCodeItLoadsAtOnceShowsTheStoredRanksAn
     std::vector<std::string> rangs[2] = {{"1", "2", "3"}, {"4", "5", "6"}};
     int n[2] = {3, 3};
     taper_rangs(d, rangs, n);
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(d.isVisible());  // opened for one code: closed once stored
   }));
   ASSERT_EQ(ordre(0), "312132123");
@@ -271,7 +237,7 @@ TEST_F(FeuilleRencontreEcran, OpenedForOneCodeItLoadsAtOnceShowsTheStoredRanksAn
         QApplication::processEvents();
         taper(w, std::to_string(e == 0 ? 4 + r : 1 + r));
       }
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(d.isVisible());
   }));
   EXPECT_EQ(ordre(0), "654645465");
@@ -284,13 +250,13 @@ TEST_F(FeuilleRencontreEcran, WrongRanksOrARefusedCodeKeepTheSheetAsItWasAndStor
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     // A code of no match: the operator is told and the sheet stays unlocked.
     taper(d.widget_de(*f.EditCode), "C9");
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(f.verrouillee());
     EXPECT_TRUE(f.EditCode->a_le_focus());
     EXPECT_FALSE(port_.montres.empty());
     f.EditCode->fixer_saisie("");
     taper(d.widget_de(*f.EditCode), "C1");
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     ASSERT_TRUE(f.verrouillee());
     struct Cas {
       std::vector<std::string> france, italie;
@@ -311,7 +277,7 @@ TEST_F(FeuilleRencontreEcran, WrongRanksOrARefusedCodeKeepTheSheetAsItWasAndStor
           const std::string& t = (e == 0 ? c.france : c.italie)[static_cast<size_t>(r)];
           if (!t.empty()) taper(w, t);
         }
-      cliquer(d, f.BtnOk);
+      essai::cliquer_controle(d, f.BtnOk);
       EXPECT_TRUE(f.verrouillee()) << c.faute;
       EXPECT_EQ(f.lignes[0][0].rang->saisie(), c.france[0]) << c.faute;
       std::string lignes;
@@ -328,7 +294,7 @@ TEST_F(FeuilleRencontreEcran, TwoBlankTeamsAreAcceptedAndStoreNothing) {
   put_prop(match1(), liste1(IntToEnt(3)), s("remplacement"));
   ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt& d, TRencontre& f) {
     ASSERT_TRUE(f.verrouillee());
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(d.isVisible());
   }));
   EXPECT_EQ(get_prop(match1(), s("ordre_des_matches")), nullptr);
@@ -344,7 +310,7 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
   port_.choix_faits.push_back(1);  // girls start
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     taper(d.widget_de(*f.EditCode), "C1");
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     ASSERT_TRUE(f.verrouillee());
     EXPECT_EQ(f.qui_commence, s("feminin"));
     EXPECT_TRUE(f.PanelEquipe1Droite.visible());
@@ -369,7 +335,7 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
              {0, 4, "3"}, {0, 5, "4"}, {1, 0, "5"}, {1, 1, "6"}, {1, 4, "7"}, {1, 5, "8"}})
       taper(champ(d, e, r), t);
     EXPECT_FALSE(essai::capturer(d, "order_sheet_mixed_match").empty());
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(f.verrouillee());
   }));
   EXPECT_EQ(get_prop(a8_, s("d_abord")), s("feminin"));
@@ -442,7 +408,7 @@ TEST_F(FeuilleRencontrePoule, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
   equipes_ordinaires();
   ASSERT_TRUE(ouvrir("matchPoule", "", [&](DialogueFicheQt& d, TRencontre& f) {
     taper(d.widget_de(*f.EditCode), "121");
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     ASSERT_TRUE(f.verrouillee());
     EXPECT_EQ(f.Label2.legende(), message("poule_no", IntToEnt(1)));
     EXPECT_EQ(f.feuille.numero, 112);
@@ -450,7 +416,7 @@ TEST_F(FeuilleRencontrePoule, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
     std::vector<std::string> rangs[2] = {{"1", "2", "3"}, {"4", "5", "6"}};
     int n[2] = {3, 3};
     taper_rangs(d, rangs, n);
-    cliquer(d, f.BtnOk);
+    essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(f.verrouillee());
   }));
   Alo* m = rencontre();
@@ -496,7 +462,7 @@ TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
       c->ListBox1.fixer_indice(0);
       qobject_cast<QPushButton*>(r->widget_de(c->ButtonOK))->click();
     });
-    cliquer(d, f.BtnChercher);
+    essai::cliquer_controle(d, f.BtnChercher);
     ASSERT_TRUE(f.verrouillee());
     EXPECT_EQ(f.EditCode->saisie(), "C1");
     EXPECT_EQ(f.lignes[1][0].tireur, tireurs_[1][0]);
@@ -505,7 +471,7 @@ TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
   // No match in progress: the operator is told and nothing loads.
   put_prop(competition_, nullptr, s("tableaux_en_cours"));
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
-    cliquer(d, f.BtnChercher);
+    essai::cliquer_controle(d, f.BtnChercher);
     EXPECT_FALSE(f.verrouillee());
   }));
   ASSERT_FALSE(port_.montres.empty());

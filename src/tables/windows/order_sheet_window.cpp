@@ -17,6 +17,7 @@
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "tables/windows/match_search.h"
 #include "ui/help_window.h"
 
 #include <vector>
@@ -59,58 +60,17 @@ Alo* qui_commence_tour() {
 
 // ---- finding a match by one of its teams ----
 
-// The first pending match (both places filled with real competitors, no winner) of the
-// competitor in the table, from 1; -1 when none.
-int numero_match_en_attente(Alo* competiteur, Alo* tableau) {
-  const int n = longueur(matches_tableau(tableau));
-  for (int k = 1; k <= n; ++k) {
-    Alo* l = liste_match(match_no(tableau, k));
-    if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-    if (nieme(l, 0) == competiteur || nieme(l, 1) == competiteur) return k;
-  }
-  return -1;
-}
-
 // The code of a pending match of the tables in progress chosen by one of its competitors;
 // empty when there is none or nothing was chosen.
-std::string chercher_match_tableau() {
-  Alo* noms = get_prop(competition_courante(), cle("tableaux_en_cours"));
-  std::vector<Alo*> vus;
-  Alo* candidats = nullptr;
-  for (Alo* n = noms; consp(n); n = cdr(n)) {
-    Alo* t = get_tableau(car(n));
-    const int taille = longueur(matches_tableau(t));
-    for (int k = 1; k <= taille; ++k) {
-      Alo* l = liste_match(match_no(t, k));
-      if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-      for (int p = 0; p < 2; ++p) {
-        Alo* e = nieme(l, p);
-        bool deja = false;
-        for (Alo* v : vus) deja = deja || v == e;
-        if (deja) continue;
-        vus.push_back(e);
-        candidats = add(candidats, e);
-      }
-    }
-  }
-  if (!candidats) {
-    information(texte("pas_match_en_cours"));
-    return std::string();
-  }
-  Alo* choisi = chercher_entite("cherche_match", table_competiteurs(), candidats);
-  liberer_cellules(candidats);
-  if (!choisi) return std::string();
-  for (Alo* n = noms; consp(n); n = cdr(n)) {
-    const int k = numero_match_en_attente(choisi, get_tableau(car(n)));
-    if (k != -1) return code_match(car(n), k);
-  }
-  console("ERROR, tableau non trouv\xE9");
-  return std::string();
+std::string code_match_tableau_cherche() {
+  Alo* nom = nullptr;
+  int numero = 0;
+  return chercher_match_tableau(nom, numero) ? code_match(nom, numero) : std::string();
 }
 
 // The code of a team match of the current round of pools chosen by one team and then its
 // opponent; empty when nothing was chosen.
-std::string chercher_match_poule_tour() {
+std::string code_match_poule_cherche() {
   const int tour = tour_courant();
   const int nb = port_poules_saisie().nb_poules_courant ? port_poules_saisie().nb_poules_courant() : 0;
   std::vector<Alo*> poules;
@@ -406,7 +366,7 @@ void TRencontre::BtnOkClick() {
 
 void TRencontre::BtnChercherClick() {
   if (verrouillee_) return;
-  const std::string code = sorte == cle("matchPoule") ? chercher_match_poule_tour() : chercher_match_tableau();
+  const std::string code = sorte == cle("matchPoule") ? code_match_poule_cherche() : code_match_tableau_cherche();
   if (code.empty()) return;
   EditCode->fixer_saisie(code);
   BtnOkClick();
