@@ -32,6 +32,7 @@
 #include "tables/received_results.h"
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
+#include "tables/table_services.h"
 
 #include <cctype>
 
@@ -134,11 +135,7 @@ Alo* classement_origine_programme() {
 }
 
 void installer_classements_programme() {
-  PortClassements port;
-  port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
-  port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
-    enregistrer_classement(nom, tour, lignes);
-  };
+  PortClassements port = port_classements_magasin();
   port.classement_origine = classement_origine_programme;
   // The barrage dialog; the series between parentheses when the formula has rounds of pools.
   port.barrage = [](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,

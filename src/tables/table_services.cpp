@@ -86,14 +86,16 @@ void installer_services_tableaux_moteur() {
   installer_services_tableaux(&moteur);
 }
 
-void installer_classements_poules() {
+PortClassements port_classements_magasin() {
   PortClassements port;
   port.lire = [](const std::string& nom) { return get_fic_clas(nom); };
   port.enregistrer = [](const std::string& nom, int tour, Alo* lignes) {
     enregistrer_classement(nom, tour, lignes);
   };
-  installer_port_classements(std::move(port));
+  return port;
 }
+
+void installer_classements_poules() { installer_port_classements(port_classements_magasin()); }
 
 void installer_poules_saisie() {
   PortPoulesSaisie port;
