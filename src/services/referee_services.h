@@ -50,6 +50,26 @@ class ServicesArbitres {
   virtual void commande_piste(const std::string& nom) {}
   // One tick of the piste table window's timer.
   virtual void tic_pistes() {}
+
+  // ---- what the pools and tables phases ask of the referees, pistes and timetable ----
+  // Opens the referee assignment for the pools of the current round (pools true) or for the
+  // tables and team matches of the list (nil: the choice dialog names them).
+  virtual void affecter_arbitres(bool poules, Alo* tableaux) {}
+  // The piste and time assignment of the pools of the current round (mode 0 assign, 1 check).
+  virtual void affecter_pistes_heures_poules(int mode) {}
+  // The piste and time window of the matches of one table (assign, or check); the name of a
+  // further table to treat, or nil.
+  virtual Alo* affecter_pistes_heures_matchs(Alo* tableau, bool verifier) { return nullptr; }
+  // Resets the state of every piste window and stamps each piste row modified.
+  virtual void reinitialiser_pistes() {}
+  // The competition's piste names as trimmed text; empty when none.
+  virtual std::string noms_pistes() { return std::string(); }
+  // The number of pistes still connected to an apparatus.
+  virtual int nb_pistes_connectees() { return 0; }
+  // The piste row whose window shows that match as its current one; nil when none.
+  virtual Alo* piste_de_match(Alo* match) { return nullptr; }
+  // Fills the live video table with one row per piste.
+  virtual void lignes_video_pistes() {}
 };
 
 // The services in use (the null implementation by default).
