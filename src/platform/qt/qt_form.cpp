@@ -344,6 +344,17 @@ class LiaisonFiche : public Observateur {
     --application_;
   }
 
+  // Chains the widgets of the form's Tab order (those that take the focus).
+  void appliquer_ordre_tab() {
+    QWidget* avant = nullptr;
+    for (Controle* c : fiche_->ordre_tabulation()) {
+      QWidget* w = widget_de(*c);
+      if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+      if (avant) QWidget::setTabOrder(avant, w);
+      avant = w;
+    }
+  }
+
   void appliquer_fiche(Aspect a) {
     switch (a) {
       case Aspect::texte:
@@ -376,6 +387,9 @@ class LiaisonFiche : public Observateur {
       }
       case Aspect::structure:
         planifier_reconstruction();
+        break;
+      case Aspect::ordre_tab:
+        appliquer_ordre_tab();
         break;
       case Aspect::fermeture:
         if (!fermeture_en_cours_) {
@@ -893,6 +907,7 @@ void LiaisonFiche::reconstruire() {
     }
   }
   for (Menu* p : fiche_->menus_popup()) popups_.push_back(std::make_unique<MenuQt>(*p, hote_.widget));
+  appliquer_ordre_tab();
   --application_;
   appliquer_geometrie();
 }
