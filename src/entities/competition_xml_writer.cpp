@@ -15,6 +15,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
+#include "competition/options.h"
 #include "entities/competition_chooser.h"
 #include "entities/entity_table.h"
 #include "entities/team_checks.h"
@@ -524,8 +525,10 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
     return r;
   }
   if (cible.empty() && !o.base_tous) {
+    // The support contact is the application's setting "adresse_support" (none by default).
+    const std::string support = trim_espaces(option_texte("adresse_support"));
     information(message_nombre("il_y_a", table_competiteurs(), nombre_ecrits(), nullptr) +
-                "\r\n" + texte("cas_pb_xml"));
+                "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
 }

@@ -3,7 +3,9 @@
 // restoring of the competition's id and of the export flag on every way out, the failure
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
+#include "competition/options.h"
 #include "entities/competition_chooser.h"
+#include "support/shown_dialogs.h"
 #include "entities/competition_xml_writer.h"
 
 #include <cstdlib>
@@ -247,8 +249,13 @@ TEST_F(EcritureXml, AMultiCompetitionBaseIsWrittenForTheCompetitionChosen) {
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(chemin));
   OptionsXml o;
   o.prefixe = "Base";
+  fixer_option_texte("adresse_support", "aide@example.org");
   ASSERT_EQ(ecrire_xml_competition(o), 1);
+  fixer_option_texte("adresse_support", "");
   fixer_modes_application(false, false, false);
+  // The closing message names the support contact of the settings.
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("cas_pb_xml") + " aide@example.org"), std::string::npos)
+      << essai::message_dernier_dialogue();
   EXPECT_EQ(offerts, (std::vector<std::string>{"TOUTES", "EPEE-H", "SABRE-D"}));
   const std::string t = essai::lire(chemin);
   EXPECT_TRUE(xmllint_accepte(chemin));
