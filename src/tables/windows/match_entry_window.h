@@ -58,6 +58,8 @@ class TFsaisieMatch : public Fiche {
   CaseACocher CheckVideo{"CheckVideo"};
   BoutonCommande btn_ajouter_arbi{"btn_ajouter_arbi"}, btn_supprimer_arbi{"btn_supprimer_arbi"},
       BtnMoveToFirst{"BtnMoveToFirst"};
+  // Team events: the referees of each relay bout of the loaded table match.
+  BoutonCommande btnArbitresAssauts{"btnArbitresAssauts"};
   // ---- Panel3match: the bout ----
   Panneau Panel3match{"Panel3match"};
   Etiquette labelScore{"labelScore"}, LabelNom1{"LabelNom1"}, LabelNom2{"LabelNom2"}, LabelRpla1{"LabelRpla1"},
@@ -65,6 +67,8 @@ class TFsaisieMatch : public Fiche {
   // The status button never takes the focus: it acts on the score field that has it.
   BoutonRapide BtnAbandonEtc{"BtnAbandonEtc"};
   BoutonCommande BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"}, BtnClearCartons{"BtnClearCartons"};
+  // Team events: the team match entered relay by relay.
+  BoutonCommande BtnDetailScore{"BtnDetailScore"};
   CaseACocher CheckBoxEnCours{"CheckBoxEnCours"};
   Panneau GroupBoxCartons{"GroupBoxCartons"}, GroupBoxCartons_P{"GroupBoxCartons_P"},
       GroupBoxCartons_Coach{"GroupBoxCartons_Coach"};
@@ -100,6 +104,10 @@ class TFsaisieMatch : public Fiche {
   void BtnChercherClick();
   void BtnAbandonEtcClick();
   void BtnModifierClick();
+  void BtnDetailScoreClick();
+  // The substitute situation of each team of a team table match (empty otherwise).
+  void afficher_remplacants();
+  void btnArbitresAssautsClick();
   void BtnClearCartonsClick();
   void BtnAddAppealClick();
   void BtnModifyAppealClick();
