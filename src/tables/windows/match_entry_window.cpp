@@ -171,15 +171,30 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   BtnModifyAppeal.fixer_limites(124, 4, 80, 22);
   BtnDeleteAppeal.fixer_limites(208, 4, 80, 22);
   BtnClearAppeal.fixer_limites(292, 4, 80, 22);
-  LabelLegendeVideo.fixer_position(10, 30);
+  Radio_columns.fixer_limites(380, 7, 90, 17);
+  Radio_rows.fixer_limites(474, 7, 90, 17);
+  Radio_columns.fixer_legende("Columns");
+  Radio_rows.fixer_legende("Rows");
+  PanelExpliCol.fixer_limites(10, 28, 610, 18);
+  LabelLegendeVideo.fixer_position(0, 2);
+  PanelExpliCol.ajouter(LabelLegendeVideo);
+  PanelExpliRow.fixer_limites(10, 28, 96, 88);
+  LabelRoundRow.fixer_legende("Round");
+  LabelRefRow.fixer_legende("Referee");
+  LabelVideoRefRow.fixer_legende("Video referee");
+  LabelDecisionRow.fixer_legende("Decision");
+  for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) PanelExpliRow.ajouter(*e);
   MemoAppels.fixer_limites(10, 46, 610, 98);
   MemoAppels.fixer_lecture_seule(true);
   Police fixe = MemoAppels.police();
   fixe.famille = "Courier New";
   MemoAppels.fixer_police(fixe);
   for (Controle* c : std::initializer_list<Controle*>{&ImageEtendre, &ImageReduire, &BtnAddAppeal, &BtnModifyAppeal,
-                                                      &BtnDeleteAppeal, &BtnClearAppeal, &LabelLegendeVideo, &MemoAppels})
+                                                      &BtnDeleteAppeal, &BtnClearAppeal, &Radio_columns, &Radio_rows,
+                                                      &PanelExpliCol, &PanelExpliRow, &MemoAppels})
     PanelAppelsVideo.ajouter(*c);
+  Radio_columns.sur_clic = [this] { legende_par_lignes(true); };
+  Radio_rows.sur_clic = [this] { legende_par_lignes(false); };
 
   BtnOkSaisMatch.sur_clic = [this] { BtnOkSaisMatchClick(); };
   BtnChercher.sur_clic = [this] { BtnChercherClick(); };
@@ -392,6 +407,12 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   LabelLegendeVideo.fixer_legende(est_individuelle()
                                       ? "Number    Score    Time      Caller      Ref+Video+Decision"
                                       : "Number  Round    Score    Time      Caller      Ref+Video+Decision");
+  {
+    const int y0 = est_individuelle() ? 4 : 20;
+    int k = 0;
+    for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) e->fixer_position(4, y0 + 16 * k++);
+  }
+  Radio_rows.fixer_coche(true);
   ImageEtendreClick(false);
   MemoAppels.vider();
   Label7.fixer_legende("");
@@ -463,7 +484,9 @@ bool TFsaisieMatch::charger_code() {
   BtnChercher.fixer_visible(false);
   BtnOkSaisMatch.fixer_legende(texte_menu("autreMatch", raccourcis_));
   BtnOkSaisMatch.fixer_visible(code_donne_.empty());
-  CheckBoxEnCours.fixer_coche(cartons_seuls_);
+  // A bout shown by a piste window is being fenced there.
+  CheckBoxEnCours.fixer_coche(cartons_seuls_ ||
+                              (!est_pool() && services_arbitres().piste_de_match(etat_.match.match) != nullptr));
   CheckBoxEnCours.fixer_actif(!cartons_seuls_);
   PanelHeurePisteArbi.fixer_visible(!cartons_seuls_ && !est_pool());
   Panel3match.fixer_visible(true);
@@ -864,8 +887,21 @@ void TFsaisieMatch::ImageEtendreClick(bool etendre) {
   ImageEtendre.fixer_visible(!etendre);
   ImageReduire.fixer_visible(etendre);
   for (Controle* c : std::initializer_list<Controle*>{&BtnAddAppeal, &BtnModifyAppeal, &BtnDeleteAppeal,
-                                                      &BtnClearAppeal, &LabelLegendeVideo, &MemoAppels})
+                                                      &BtnClearAppeal, &Radio_columns, &Radio_rows, &MemoAppels})
     c->fixer_visible(etendre);
+  if (etendre) legende_par_lignes(Radio_columns.coche());
+  else {
+    PanelExpliCol.fixer_visible(false);
+    PanelExpliRow.fixer_visible(false);
+  }
+}
+
+void TFsaisieMatch::legende_par_lignes(bool lignes) {
+  PanelExpliRow.fixer_visible(lignes);
+  PanelExpliCol.fixer_visible(!lignes);
+  // The row legend stands left of the lines, the column legend above them.
+  if (lignes) MemoAppels.fixer_limites(110, 28, 510, 116);
+  else MemoAppels.fixer_limites(10, 46, 610, 98);
 }
 
 void TFsaisieMatch::BtnChercherClick() {

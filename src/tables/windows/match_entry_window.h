@@ -81,6 +81,12 @@ class TFsaisieMatch : public Fiche {
   BoutonCommande BtnAddAppeal{"BtnAddAppeal"}, BtnModifyAppeal{"BtnModifyAppeal"}, BtnDeleteAppeal{"BtnDeleteAppeal"},
       BtnClearAppeal{"BtnClearAppeal"};
   Etiquette LabelLegendeVideo{"LabelLegendeVideo"};
+  // The legend of the appeal lines by columns (PanelExpliCol, chosen at opening by
+  // Radio_rows) or by rows (PanelExpliRow, by Radio_columns).
+  BoutonRadio Radio_columns{"Radio_columns"}, Radio_rows{"Radio_rows"};
+  Panneau PanelExpliCol{"PanelExpliCol"}, PanelExpliRow{"PanelExpliRow"};
+  Etiquette LabelRoundRow{"LabelRoundRow"}, LabelRefRow{"LabelRefRow"}, LabelVideoRefRow{"LabelVideoRefRow"},
+      LabelDecisionRow{"LabelDecisionRow"};
   Memo MemoAppels{"MemoAppels"};
 
   // The fields made at each opening (freed at its end): code, scores, piste, time, minutes,
@@ -105,6 +111,8 @@ class TFsaisieMatch : public Fiche {
   void BtnAbandonEtcClick();
   void BtnModifierClick();
   void BtnDetailScoreClick();
+  // Shows the legend by rows (true) or by columns.
+  void legende_par_lignes(bool lignes);
   // The substitute situation of each team of a team table match (empty otherwise).
   void afficher_remplacants();
   void btnArbitresAssautsClick();
