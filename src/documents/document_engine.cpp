@@ -732,6 +732,26 @@ void MoteurDocument::basculer_langue() {
   reinitialiser(false);
 }
 
+void MoteurDocument::appliquer_police(const Police& p) {
+  if ((p.famille != police.famille || p.taille != police.taille) && est_objet(modele))
+    del_prop(modele, k("cPoliceDefaut"), true);
+  police = p;
+  FormatPage f;
+  f.paysage = paysage;
+  f.interligne_pourcent = static_cast<int>(interligne * 100 + 0.5);
+  f.police = police;
+  f.couleur_fond = couleur_fond;
+  f.marge_haute = marge_haute;
+  f.marge_basse = marge_basse;
+  f.taille_sous_titre = taille_sous_titre;
+  Alo* liste = liste_format_page(f, mode_diapo());
+  if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
+  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
+  if (!cle_champs_format || !formats_classe) liberer(liste);
+  if (!mode_diapo()) ajuster_colonnes_demande = true;
+  reinitialise();
+}
+
 std::string MoteurDocument::indice_langue() const {
   const EtatLangues& l = etat_langues();
   const std::string nom = seconde_langue_active && seconde_langue_documents() ? l.code_documents : l.code_principal;

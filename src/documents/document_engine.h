@@ -129,6 +129,10 @@ class MoteurDocument {
   // the language button ("Language: " and the language now active).
   void basculer_langue();
   std::string indice_langue() const;
+  // The font chosen for the page: a name or size other than the page's drops the model's
+  // default font key; the page format keeps the font (for the class, and in the model), the
+  // columns are fitted again and the document laid out again on page 1.
+  void appliquer_police(const Police& p);
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);

@@ -24,6 +24,7 @@ const char* nom_genre(ReponseDialogue::Genre g) {
     case ReponseDialogue::Genre::choix: return "a choice";
     case ReponseDialogue::Genre::fichier: return "a file";
     case ReponseDialogue::Genre::fiche: return "a form answer";
+    case ReponseDialogue::Genre::police: return "a font";
     case ReponseDialogue::Genre::annuler: return "a cancel";
   }
   return "?";
@@ -100,6 +101,13 @@ ReponseDialogue ReponseDialogue::fichier(std::string chemin) {
   ReponseDialogue r;
   r.genre = Genre::fichier;
   r.texte = std::move(chemin);
+  return r;
+}
+
+ReponseDialogue ReponseDialogue::police(Police p) {
+  ReponseDialogue r;
+  r.genre = Genre::police;
+  r.police_choisie = std::move(p);
   return r;
 }
 
@@ -207,6 +215,17 @@ std::optional<std::string> DialoguesEnregistres::fichier(const DemandeFichier& d
   if (!r || r->genre == ReponseDialogue::Genre::annuler) return std::nullopt;
   montres_.back().reponse_texte = r->texte;
   return r->texte;
+}
+
+std::optional<Police> DialoguesEnregistres::police(const DemandePolice& d) {
+  DialogueMontre m;
+  m.genre = DialogueMontre::Genre::police;
+  m.titre = d.titre;
+  m.police = d.police;
+  montres_.push_back(m);
+  auto r = prendre(ReponseDialogue::Genre::police, "font");
+  if (!r || r->genre == ReponseDialogue::Genre::annuler) return std::nullopt;
+  return r->police_choisie;
 }
 
 int DialoguesEnregistres::montrer_fiche(Fiche& f) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours_fonts.h"
 #include "platform/form.h"
 
 namespace valdore {
@@ -68,6 +69,11 @@ struct DemandeFichier {
   std::string extension_defaut;  // without the dot; added to a saved name that has none
 };
 
+struct DemandePolice {
+  std::string titre;
+  Police police;  // the font offered at first
+};
+
 class ServiceDialogues {
  public:
   virtual ~ServiceDialogues() = default;
@@ -82,6 +88,9 @@ class ServiceDialogues {
   virtual std::optional<std::string> fichier(const DemandeFichier& d) = 0;
   // Shows a form modally and returns its modal result (annuler when the user closes it).
   virtual int montrer_fiche(Fiche& f) = 0;
+  // The font chosen in the font dialog; nothing when cancelled (a service without one
+  // cancels).
+  virtual std::optional<Police> police(const DemandePolice& d) { return std::nullopt; }
 };
 
 ServiceDialogues& dialogues();
@@ -94,18 +103,20 @@ std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(co
 
 // One answer waiting in the queue of DialoguesEnregistres.
 struct ReponseDialogue {
-  enum class Genre : uint8_t { bouton, texte, choix, fichier, fiche, annuler };
+  enum class Genre : uint8_t { bouton, texte, choix, fichier, fiche, police, annuler };
   Genre genre = Genre::annuler;
   BoutonDialogue bouton = BoutonDialogue::ok;
   std::string texte;  // text typed, or path chosen
   int index = -1;
   int resultat = resultats::annuler;
   std::function<void(Fiche&)> action;  // what the user does in a modal form
+  Police police_choisie;               // the font of the font dialog
 
   static ReponseDialogue appuyer(BoutonDialogue b);
   static ReponseDialogue taper(std::string t);
   static ReponseDialogue choisir(int index);
   static ReponseDialogue fichier(std::string chemin);
+  static ReponseDialogue police(Police p);
   // A modal form: the action acts on it as the user would (fills fields, presses a button);
   // the form's modal result after it is the answer (annuler when the action did not close it).
   static ReponseDialogue fiche(std::function<void(Fiche&)> action);
@@ -117,7 +128,7 @@ struct ReponseDialogue {
 
 // What one dialog showed, and the answer it gave.
 struct DialogueMontre {
-  enum class Genre : uint8_t { message, saisie, choix, fichier, fiche };
+  enum class Genre : uint8_t { message, saisie, choix, fichier, fiche, police };
   Genre genre;
   std::string titre;
   std::string texte;  // message text, or prompt
@@ -129,6 +140,7 @@ struct DialogueMontre {
   std::string texte_initial;          // input and file dialogs
   DemandeFichier demande_fichier;
   std::string nom_fiche;              // modal forms
+  Police police;                      // the font offered by a font dialog
   // The answer given: the button, the text or path, the index, or the modal result.
   std::optional<BoutonDialogue> bouton;
   std::optional<std::string> reponse_texte;
@@ -160,6 +172,7 @@ class DialoguesEnregistres : public ServiceDialogues {
   std::optional<int> choisir(const DemandeChoix& d) override;
   std::optional<std::string> fichier(const DemandeFichier& d) override;
   int montrer_fiche(Fiche& f) override;
+  std::optional<Police> police(const DemandePolice& d) override;
 
  private:
   std::optional<ReponseDialogue> prendre(ReponseDialogue::Genre attendu, const char* dialogue);

@@ -108,6 +108,34 @@ TEST_F(FenetreDocumentEssai, ThePdfButtonWritesTheFileChosenInTheSaveDialog) {
   EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
+TEST_F(FenetreDocumentEssai, TheFontButtonLaysTheDocumentOutAgainInTheChosenFont) {
+  tireurs(200);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    const int pages = m.nbpages;
+    cliquer(qt, "BtnPageSuiv");
+    put_prop(m.modele, sym_vrai(), StrToSym("cPoliceDefaut"));
+    Police grande = m.police;
+    grande.famille = "Arial";
+    grande.taille = 16;
+    dialogues_.ajouter_reponse(ReponseDialogue::police(grande));
+    cliquer(qt, "BtnPolice");
+    EXPECT_EQ(dialogues_.dernier().police.taille, 10);  // the page's font was offered
+    EXPECT_EQ(m.police.famille, "Arial");
+    EXPECT_EQ(m.police.taille, 16);
+    // Laid out again from page 1, on more pages; the model's default font key dropped and
+    // the font kept in its page format.
+    EXPECT_EQ(f.PanelNoPage.legende().substr(0, 2), "1/");
+    EXPECT_GT(m.nbpages, pages);
+    EXPECT_EQ(get_prop(m.modele, StrToSym("cPoliceDefaut")), nullptr);
+    EXPECT_NE(AloToTexte(get_prop(m.modele, StrToSym("champs_info_format"))).find("Arial"), std::string::npos);
+    // Cancelled: nothing changes.
+    dialogues_.ajouter_reponse(ReponseDialogue::annuler());
+    cliquer(qt, "BtnPolice");
+    EXPECT_EQ(m.police.taille, 16);
+  });
+}
+
 TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {
   Alo* modele = modele_classement("general_ranking", "(marge_gche rang nomprenom club1 marge_dte)", classes(tireurs(30)),
                                   "Classement general");

@@ -51,6 +51,7 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
       {&PanelNoPage, "", "", nullptr},
       {&BtnPageSuiv, ">", texte_maj("page_suivante"), [this] { suivante1Click(); }},
       {&BtnDerPage, ">|", texte_maj("derniere_page"), [this] { dernire1Click(); }},
+      {&BtnPolice, "Aa", texte_maj("police"), [this] { BtnPoliceClick(); }},
       {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
   };
@@ -131,6 +132,15 @@ void Tfiche_imp::BtnAjusterClick() {
 }
 
 void Tfiche_imp::BtnLangueClick() { m_.basculer_langue(); }
+
+void Tfiche_imp::BtnPoliceClick() { choisir_police(); }
+
+void Tfiche_imp::choisir_police() {
+  DemandePolice d;
+  d.titre = texte_maj("police");
+  d.police = m_.police;
+  if (const std::optional<Police> p = dialogues().police(d)) m_.appliquer_police(*p);
+}
 
 void Tfiche_imp::GrilleAffiMouseUp() {
   if (en_rafraichissement_) return;

@@ -30,7 +30,7 @@ class Tfiche_imp : public Fiche {
   Panneau PanelOutils{"PanelOutils"};
   BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"}, BtnEntete{"BtnEntete"},
       BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
-      BtnAjuster{"BtnAjuster"}, BtnLangue{"BtnLangue"}, BtnExit{"BtnExit"};
+      BtnAjuster{"BtnAjuster"}, BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnExit{"BtnExit"};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
   Panneau Panel1{"Panel1"};
@@ -47,6 +47,9 @@ class Tfiche_imp : public Fiche {
   void EnteteClick();
   void BtnAjusterClick();
   void BtnLangueClick();
+  // The font dialog over the page's font; confirmed, the engine applies it.
+  void BtnPoliceClick();
+  void choisir_police();
   // After the user dragged a column border or moved a column.
   void GrilleAffiMouseUp();
 

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/code_page.h"
 #include "platform/os.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_texts.h"
 
@@ -129,6 +131,20 @@ std::optional<std::string> DialoguesQt::fichier(const DemandeFichier& d) {
       nom_de(chemin).find('.') == std::string::npos)
     chemin += "." + d.extension_defaut;
   return chemin;
+}
+
+std::optional<Police> DialoguesQt::police(const DemandePolice& d) {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, vers_qfont(d.police), parent_actif(), vers_qstring(d.titre));
+  if (!ok) return std::nullopt;
+  Police p = d.police;  // the colour stays the one offered
+  p.famille = depuis_qstring(f.family());
+  p.taille = f.pointSizeF() > 0 ? f.pointSizeF() : p.taille;
+  p.gras = f.bold();
+  p.italique = f.italic();
+  p.souligne = f.underline();
+  p.barre = f.strikeOut();
+  return p;
 }
 
 int DialoguesQt::montrer_fiche(Fiche& f) {

@@ -15,6 +15,7 @@ class DialoguesQt : public ServiceDialogues {
   std::optional<int> choisir(const DemandeChoix& d) override;
   std::optional<std::string> fichier(const DemandeFichier& d) override;
   int montrer_fiche(Fiche& f) override;
+  std::optional<Police> police(const DemandePolice& d) override;
 };
 
 // The filter text of the desktop toolkit ("label|*.a;*.b|...") in Qt's form
