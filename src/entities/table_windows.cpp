@@ -696,6 +696,7 @@ void lier_commandes(CommandesTable& c) {
       {"LicenceFIELicence1", LicenceFIELicence1Click},
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
   for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
+  if (ElementMenu* e = c.element("supprimertouteslesquipes1")) e->sur_clic = [&t] { supprimertouteslesquipes1Click(t); };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place
