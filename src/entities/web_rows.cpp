@@ -39,19 +39,13 @@ int lignes_pour_base_web(TFicheEntites& t, std::string& erreur) {
     const bool complet = web.envoi_complet_base_web();
     if (t.nb_lignes() <= 1 && !complet) return 0;
     int n = 0;
-    // A formula table goes whole when the table changed after the last stamp sent.
-    const bool table_changee = services_reseau().date_OED_de(classe) > dernier;
     for (int r = 1; r < t.nb_lignes(); ++r) {
       Alo* e = t.entite(r);
       std::string contenu;
       int64_t plus_grand = 0;
       int erreurs = 0;
-      if (formule) {
-        if (!table_changee && !complet) continue;
-        ecrire_entite_table(&t, e, 0, plus_grand, contenu, erreurs, 1, nullptr);
-      } else {
-        ecrire_entite_table(&t, e, complet ? 0 : dernier, plus_grand, contenu, erreurs, 0, nullptr);
-      }
+      // Given only when the entity (for a formula table, the table) changed after the stamp.
+      ecrire_entite_table(&t, e, complet ? 0 : dernier, plus_grand, contenu, erreurs, 0, StrToSym("tous"));
       if (erreurs > 0) lever_erreur("lignes_pour_base_web, entity of another class", false);
       while (!contenu.empty() && (contenu.back() == '\n' || contenu.back() == '\r' || contenu.back() == ' '))
         contenu.pop_back();
