@@ -73,16 +73,7 @@ void statistiques_engages() {
   std::vector<Alo*> valeurs;
   for (const std::string& l : lignes_statistiques_engages(*t)) valeurs.push_back(StrToChaine(l));
   Alo* lignes = TListToListe(valeurs);
-  Alo* demande = nouvelle_demande_document(false, "." + texte_maj("statistiques"), lignes, false);
-  if (!demande) {
-    liberer(lignes);
-    return;
-  }
-  put_prop(demande, IntToEnt(v.numero), sym("NoVersion"));
-  put_prop(demande, nouveau_decimal(v.date), sym("DateVersion"));
-  put_prop(demande, nullptr, sym("legende"));
-  put_prop(demande, StrToChaine(mode_FIE() ? "FE_FIE_0016" : ""), sym("fe_fie"));
-  services_documents().document_new(demande);
+  ouvrir_document_version("." + texte_maj("statistiques"), lignes, v, mode_FIE() ? "FE_FIE_0016" : "");
 }
 
 std::string texte_statut_sortie(Alo* statut, bool medical) {

@@ -34,6 +34,11 @@ struct LotBaseWeb {
 class ServicesWeb {
  public:
   virtual ~ServicesWeb() = default;
+  // Whether web publishing is there (the do-nothing default: no); the windows tell the user
+  // that a command of a part still to come is not available yet.
+  virtual bool disponible() const { return false; }
+  // An ORIS output is active (its menu items show).
+  virtual bool oris_actif() { return false; }
   // A competition created from the web service: pools, tables, rankings and matches stamped
   // to be sent again; the web publishing window shown unless hidden mode or the caller
   // forbids it.
