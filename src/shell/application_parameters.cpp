@@ -15,16 +15,16 @@ TFicheParamApp::TFicheParamApp() : Fiche("TFicheParamApp") {
   // The window's texts are fixed English texts, as on every installation.
   fixer_legende("Application parameters");
   fixer_centree(true);
-  fixer_taille(380, 250);
+  fixer_taille(380, 290);
   Panel3.fixer_alignement(Alignement::haut);
-  Panel3.fixer_hauteur(90);
+  Panel3.fixer_hauteur(130);
   Label3.fixer_legende("General speed");
   Label3.fixer_position(10, 8);
   Label4.fixer_legende("Slow");
-  Label4.fixer_position(10, 40);
+  Label4.fixer_position(10, 60);
   Label5.fixer_legende("Fast ");
-  Label5.fixer_position(300, 40);
-  RadioVitesse.fixer_limites(60, 24, 230, 60);
+  Label5.fixer_position(300, 60);
+  RadioVitesse.fixer_limites(60, 24, 230, 104);
   for (const char* n : {"1", "2", "3", "4", "5"}) RadioVitesse.ajouter_element(n);
   RadioVitesse.sur_clic = [this] { RadioVitesseClick(); };
   for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, &Label5, &RadioVitesse}) Panel3.ajouter(*c);

@@ -1,5 +1,7 @@
 #include "shell/official_rules_commands.h"
 
+#include <algorithm>
+
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -44,15 +46,20 @@ std::vector<std::string> couper_lignes(const std::string& t) {
 bool blanc(const std::string& t) { return trim_espaces(t).empty(); }
 
 // The text-list window as the authorisation sets it, put back on every way out.
+// The prompt of several lines stands under the buttons, one label line each.
 class GardeMemoAutorisation {
  public:
-  explicit GardeMemoAutorisation(TFicheLireMemo& f) : f_(f) {
+  GardeMemoAutorisation(TFicheLireMemo& f, int lignes_invite) : f_(f) {
     f_.BtnOk.fixer_actif(false);
     f_.Memo1.sur_modification = [this] { f_.BtnOk.fixer_actif(!blanc(f_.Memo1.texte())); };
+    f_.Label1.fixer_taille_auto(false);
+    f_.Label1.fixer_limites(10, 40, f_.largeur() - 20, 17 * lignes_invite);
   }
   ~GardeMemoAutorisation() {
     f_.Memo1.sur_modification = nullptr;
     f_.BtnOk.fixer_actif(true);
+    f_.Label1.fixer_position(10, 10);
+    f_.Label1.fixer_taille_auto(true);
   }
   GardeMemoAutorisation(const GardeMemoAutorisation&) = delete;
   GardeMemoAutorisation& operator=(const GardeMemoAutorisation&) = delete;
@@ -100,8 +107,10 @@ bool autorisation_action_DT(const std::string& historique, const std::string& le
   std::string motif;
   int r = resultats::annuler;
   {
-    GardeMemoAutorisation garde(f);
-    r = lire_memo(f, legende, invite_autorisation(legende, lignes), motif, nullptr);
+    std::string invite = invite_autorisation(legende, lignes);
+    std::replace(invite.begin(), invite.end(), '\r', '\n');
+    GardeMemoAutorisation garde(f, static_cast<int>(std::count(invite.begin(), invite.end(), '\n')) + 1);
+    r = lire_memo(f, legende, invite, motif, nullptr);
   }
   if (r != resultats::ok || blanc(motif)) {
     historique_action(historique + "\r  ### " + texte("autorisation_refusee"));
