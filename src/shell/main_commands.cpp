@@ -36,6 +36,11 @@
 #include "shell/new_competition.h"
 #include "shell/official_rules_commands.h"
 #include "tables/competition_xml_phases.h"
+#include "tables/general_ranking.h"
+#include "tables/rank_lists.h"
+#include "formats/imported_record.h"
+#include "competition/folder_helpers.h"
+#include "lang/lists.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -226,6 +231,66 @@ void envoyer_xml_chronometrage(bool automatique) {
   if (r < 0) attention("ERROR");
   else if (r == 0) information("FAILURE");
   else information("SUCCESS, file " + p);
+}
+
+// ---------------------------------------------------------------------------------------
+// General-ranking documents
+
+void document_clas_gene(Alo* m) {
+  Alo* modele = m ? m : static_cast<Alo*>(s("info_clas_gene"));
+  const std::string type = majuscules(get_prop_texte(modele, s("typeClas")));
+  put_prop(table_competiteurs(), sym_vrai(), s("sans_exclus"));
+  if (type == "L") {
+    document_classement(modele, liste_classement_courant(),
+                                            texte_maj(est_individuelle() ? "tir_en_lice" : "equi_en_lice"));
+    return;
+  }
+  if (type != "G" && type != "K" && type != "Q" && type != "M") return;
+  Alo* classement = clasmt_gene(m);
+  Alo* liste = nullptr;
+  if (type == "Q") {
+    Alo* classes = cons(s("x"), cons(s("q"), nullptr));
+    liste = liste_par_rangs_entre(classement, classes, 0, 10000);
+    liberer_cellules(classes);
+  } else {
+    liste = liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
+  }
+  const int decalage = get_prop_entier(modele, s("decalage"));
+  if (type == "K" && decalage > 0)
+    for (Alo* c = liste; consp(c); c = cdr(c))
+      put_prop(car(c), IntToEnt(get_prop_entier(car(c), s("rang")) + decalage), s("rang"));
+  document_classement(modele, liste, texte_maj("clas_gene"));
+}
+
+void MenuClasmtADefinirClick() {
+  if (!competition_courante()) return;
+  Symbole* m = s("info_clas_gene");
+  put_prop(m, s("general_ranking"), s("type"));
+  put_prop(m, table_competiteurs(), s("classeDeBase"));
+  put_prop(m, IntToEnt(0), s("decalage"));
+  put_prop(m, get_prop(m, s("typeClas")), s("typeClasPred"));
+  put_prop(m, StrToChaine("G"), s("typeClas"));
+  if (services_documents().lire_info_liste(m)) document_clas_gene(nullptr);
+}
+
+void Affichertexte1Click() {
+  const std::string chemin = choisir_fichier(texte_maj("ouv_fic_aff"), repertoire_base(), "*.txt");
+  if (chemin.empty()) return;
+  const std::optional<std::string> octets = lire_fichier(chemin);
+  if (!octets) {
+    attention(texte_maj("erreur") + " : " + chemin);
+    return;
+  }
+  const std::vector<std::string> lignes = lignes_de_fichier(*octets);
+  std::vector<Alo*> valeurs;
+  for (size_t i = 1; i < lignes.size(); ++i) valeurs.push_back(StrToChaine(lignes[i]));
+  Alo* liste = TListToListe(valeurs);
+  Alo* demande = nouvelle_demande_document(false, lignes.empty() ? std::string() : lignes[0], liste, false);
+  if (!demande) {
+    liberer(liste);
+    return;
+  }
+  services_documents().document_new(demande);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -597,6 +662,8 @@ void installer_documents(TFicheAppli& f) {
   sur(f, "statsFIE1", [] { statistiques_engages(); });
   sur(f, "statsabandon1", [] { statsabandon1Click(); });
   sur(f, "SortieExcept1", [] { statsabandon1Click(); });
+  item(*f.Documents1, "MenuClasmtADefinir", texte_maj("clas_gene") + "...", [] { MenuClasmtADefinirClick(); });
+  item(*f.Documents1, "Affichertexte1", texte_maj("ouv_fic_aff"), [] { Affichertexte1Click(); });
   ElementMenu& d = *f.Documents1;
   item(d, "Flagswithframe1", "Flags with frame", [&f] {
     const bool avec = !avec_cadre_drapeau_option();

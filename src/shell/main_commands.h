@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "lang/values.h"
+
 namespace valdore {
 
 class TFicheAppli;
@@ -52,6 +54,17 @@ std::string chemin_suivant_chronometrage(const std::string& chemin);
 // "Next number" (automatic) or "With question": the path stored, the official 2019 file
 // written there, the outcome told (ERROR, FAILURE, SUCCESS).
 void envoyer_xml_chronometrage(bool automatique);
+
+// ---- general-ranking documents ----
+
+// The ranking document of the model (nil: info_clas_gene) by its typeClas: L the current
+// list, G and K the general ranking (K shifted by decalage), Q the qualified and exempted,
+// M the medals (ranks 1 to 3); any other letter nothing.
+void document_clas_gene(Alo* modele);
+// "clamst à définir": the model set for a general ranking, the list dialog, the document.
+void MenuClasmtADefinirClick();
+// A text file chosen shown as a document: its first line the title, the others its lines.
+void Affichertexte1Click();
 
 // ---- settings ----
 
