@@ -26,6 +26,7 @@
 #include "entities/sorting.h"
 #include "entities/table_commands.h"
 #include "entities/team_tools.h"
+#include "entities/web_rows.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -34,6 +35,7 @@
 #include "services/document_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -697,6 +699,13 @@ void lier_commandes(CommandesTable& c) {
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
   for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
   if (ElementMenu* e = c.element("supprimertouteslesquipes1")) e->sur_clic = [&t] { supprimertouteslesquipes1Click(t); };
+  if (ElementMenu* e = c.element("tableauxwebpardefaut1")) e->sur_clic = [&t] { tableaux_web_par_defaut(t); };
+  // Closing the web-file table: its file names made safe, every web page republished.
+  if (t.classe_table && minuscules(t.classe_table->nom) == "fichier_web")
+    t.sur_fermeture = [&t] {
+      verifier_noms_fichiers_web(t);
+      services_web().demander_republication();
+    };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place

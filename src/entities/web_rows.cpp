@@ -1,14 +1,20 @@
 #include "entities/web_rows.h"
 
 #include <algorithm>
+#include <set>
 
+#include "base/code_page.h"
 #include "base/errors.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/row_operations.h"
+#include "entities/sorting.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
 #include "services/web_services.h"
 
 namespace valdore {
@@ -76,6 +82,92 @@ int lignes_pour_base_web(TFicheEntites& t, std::string& erreur) {
     noter_exception_avalee(erreur + ": " + e.message());
     return -1;
   }
+}
+
+std::vector<std::pair<std::string, std::string>> pages_web_suite(
+    int n, int m, const std::function<std::string(int)>& nom, const std::function<bool(int)>& debut_battus,
+    const std::function<std::string(int)>& dernier_battus) {
+  std::vector<std::pair<std::string, std::string>> r;
+  if (n < 3 || m < 1 || m > n) return r;
+  std::set<std::string> faits;
+  auto page = [&](const std::string& depuis, const std::string& jusqua) {
+    if (faits.insert(depuis).second) r.emplace_back(depuis, jusqua);
+  };
+  int niveaux = 1;
+  std::vector<int> battus;
+  for (int t = n; t != m && t > 1;) {
+    t /= 2;
+    ++niveaux;
+    if (t >= 5 && debut_battus(t)) battus.push_back(t);
+  }
+  std::string debut = nom(n);
+  if (niveaux > 4) {
+    int d = n;
+    for (int k = 0; k < niveaux / 2 - 1; ++k) d /= 2;
+    page(nom(n), nom(d));
+    debut = nom(d / 2);
+  }
+  page(debut, nom(m));
+  for (int t : battus) page(nom(t), dernier_battus(t));
+  return r;
+}
+
+namespace {
+
+// The first and last sizes of the tables of a series, from the formula's descriptions.
+std::pair<int, int> tailles_serie(Alo* serie) {
+  int premier = 0, dernier = 0;
+  TFicheEntites* d = fiche_table(StrToSym("description_tableau"));
+  if (!d) return {0, 0};
+  for (int r = 1; r < d->nb_lignes(); ++r) {
+    Alo* s = nullptr;
+    int taille = 0;
+    services_poules().decomposer_nom_tableau(get_prop(d->entite(r), StrToSym("nom")), s, taille);
+    if (s != serie || taille <= 0) continue;
+    if (taille > premier) premier = taille;
+    if (dernier == 0 || taille < dernier) dernier = taille;
+  }
+  return {premier, dernier};
+}
+
+std::string nom_de_tableau(Alo* serie, int taille) {
+  Alo* n = services_poules().nom_tableau(serie, taille);
+  return n ? majuscules(AloToStr(n)) : std::string();
+}
+
+}  // namespace
+
+void tableaux_web_par_defaut(TFicheEntites& t) {
+  if (t.nb_lignes() > 1) supprimer_lignes(t, 1, t.nb_lignes() - 1, false, false, true, true);
+  Alo* suites = services_tableaux().suites_progression_naturelle();
+  std::set<std::string> faits;
+  for (Alo* c = suites; consp(c); c = cdr(c)) {
+    Alo* serie = get_prop(car(c), StrToSym("nom"));
+    const auto [n, m] = tailles_serie(serie);
+    auto nom = [serie](int taille) { return nom_de_tableau(serie, taille); };
+    auto debut_battus = [serie](int taille) {
+      return services_poules().premier_tableau_des_battus(services_poules().nom_tableau(serie, taille)) != nullptr;
+    };
+    auto dernier_battus = [serie](int taille) {
+      Alo* suite = services_tableaux().suite_depuis_tableau(services_poules().nom_tableau(serie, taille));
+      Alo* s2 = get_prop(suite, StrToSym("nom"));
+      const int dernier = tailles_serie(s2).second;
+      return nom_de_tableau(s2, dernier);
+    };
+    for (const auto& [depuis, jusqua] : pages_web_suite(n, m, nom, debut_battus, dernier_battus)) {
+      if (depuis.empty() || !faits.insert(depuis).second) continue;
+      Alo* e = nouvel_objet(t.classe_table);
+      put_prop(e, StrToChaine("tableau_" + depuis + ".htm"), StrToSym("fichier"));
+      put_prop(e, StrToChaine(depuis), StrToSym("depuis"));
+      put_prop(e, StrToChaine(jusqua), StrToSym("jusqua"));
+      put_prop(e, IntToEnt(1), StrToSym("rang"));
+      ajouterEntite(&t, e, false);
+    }
+  }
+  liberer_cellules(suites);
+  trier_table(t);
+  t.afficher_tout();
+  t.combien();
 }
 
 }  // namespace valdore

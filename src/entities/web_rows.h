@@ -5,7 +5,10 @@
 // whole for the competition, the others key by key.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 
@@ -16,5 +19,19 @@ class TFicheEntites;
 // the class name). The class's `cles_supprimees` is cleared once its keys are in the batch,
 // and left for the next upload while a deletion is in progress or in full-upload mode.
 int lignes_pour_base_web(TFicheEntites& t, std::string& erreur);
+
+// The default web pages of one suite of tables whose first table has N places and last M
+// (names made by `nom` from a size): one page from the first to the last table, cut in two
+// pages after the table of size D when the suite has more than 4 levels; then one page from
+// each table of 5 or more places from which the losers' series starts (`debut_battus`) to
+// `dernier_battus` of it. Pairs (first table, last table), in order, each first table once.
+std::vector<std::pair<std::string, std::string>> pages_web_suite(
+    int premier, int dernier, const std::function<std::string(int taille)>& nom,
+    const std::function<bool(int taille)>& debut_battus,
+    const std::function<std::string(int taille)>& dernier_battus);
+
+// "tableaux web par defaut": every row of the web-file table deleted without question, the
+// default pages of every suite of natural progression added, the table sorted.
+void tableaux_web_par_defaut(TFicheEntites& t);
 
 }  // namespace valdore

@@ -205,3 +205,23 @@ TEST_F(Equipes, DeletingAllTeamsAfterTheStartOnlyWarns) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST(PagesWeb, ASuiteOfMoreThanFourLevelsIsCutInTwoPages) {
+  auto nom = [](int t) { return "A" + std::to_string(t); };
+  auto jamais = [](int) { return false; };
+  auto rien = [](int) { return std::string(); };
+  using Pages = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(pages_web_suite(64, 2, nom, jamais, rien), (Pages{{"A64", "A16"}, {"A8", "A2"}}));
+  EXPECT_EQ(pages_web_suite(16, 2, nom, jamais, rien), (Pages{{"A16", "A2"}}));
+  EXPECT_TRUE(pages_web_suite(2, 2, nom, jamais, rien).empty());
+  // The losers of the table of 8 start a series of their own (ending at B2).
+  auto huit = [](int t) { return t == 8; };
+  auto b2 = [](int) { return std::string("B2"); };
+  EXPECT_EQ(pages_web_suite(16, 2, nom, huit, b2), (Pages{{"A16", "A2"}, {"A8", "B2"}}));
+}
+
+}  // namespace
+}  // namespace valdore
