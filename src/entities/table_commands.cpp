@@ -14,6 +14,7 @@
 #include "entities/fff_writer.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
+#include "entities/row_operations.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
@@ -223,6 +224,14 @@ void corriger_jusqua(TFicheEntites& t) {
     put_prop(e, StrToChaine(j), jusqua);
     t.afficher_ligne(r);
   }
+}
+
+void touche_table(TFicheEntites& t, char touche) {
+  if (get_prop(competition_courante(), sym("client_serveur_oblige")) == sym_vrai()) return;
+  CommandesTable* c = commandes_de(t);
+  if (!c) return;
+  if ((touche == 'a' || touche == 'A') && c->btnabsent.visible()) absent1Click(t);
+  else if ((touche == 'p' || touche == 'P') && c->btnpresent.visible()) prsent1Click(t);
 }
 
 std::string libelle_ligues() { return majuscule_initiale(texte_pluriel("ligue")); }

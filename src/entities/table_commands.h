@@ -52,6 +52,10 @@ std::string nom_fichier_web_corrige(const std::string& nom);
 void verifier_noms_fichiers_web(TFicheEntites& t);
 // Every `jusqua` of two characters whose second is "1" or "0" gets "2" as its second.
 void corriger_jusqua(TFicheEntites& t);
+// A key typed in the table's grid: A marks the selection absent and P present, in either
+// case, when the window shows the matching button; nothing while the competition was opened
+// as a client sending data to the web.
+void touche_table(TFicheEntites& t, char touche);
 // The plural name of the league class with a capital first letter.
 std::string libelle_ligues();
 

@@ -651,6 +651,8 @@ void lier_commandes(CommandesTable& c) {
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
+  // The letters A and P mark the selection absent or present.
+  t.StringGrid1.sur_touche = [&t](char k) { touche_table(t, k); };
   // A right click on the rows opens the edit menu.
   t.StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
   // Columns dragged to another place or widened by the user are kept by the class.
