@@ -799,6 +799,27 @@ void installer_developpement(TFicheAppli& f) {
 
 void installer_commandes_principales(TFicheAppli& f) {
   if (!f.Fichier1 || !f.Comptition1 || !f.Documents1) return;
+  // The system's default encoding, from the locale, once per run; a code page other than the
+  // Western one (which the default set already is) becomes the current one.
+  static bool detecte = false;
+  if (!detecte) {
+    detecte = true;
+    std::string locale;
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"})
+      if (const char* e = std::getenv(v); e && *e) {
+        locale = e;
+        break;
+      }
+    charset_detecte() = detecter_codage_defaut(locale);
+    if (charset_detecte() > 1) {
+      int numero = CHARSET_INCONNU;
+      std::string libelle;
+      const std::string nom = codage_de_charset(charset_detecte());
+      chercher_codage(nom, numero, libelle);
+      fixer_codage_choisi(numero, nom, libelle);
+      appliquer_charset_partout();
+    }
+  }
   installer_codages(f);
   installer_parametres(f);
   installer_competition(f);
