@@ -15,6 +15,8 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/colours_fonts.h"
+#include "services/document_services.h"
+#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -211,6 +213,20 @@ bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
   put_prop(proprietaire, nouveau_decimal(maintenant), cle_version("DateVersion", suffixe));
   ajouter_log_compe(nom_log, numero, message_entier("set_version", numero), maintenant);
   return true;
+}
+
+void ouvrir_document_version(const std::string& sous_titre, Alo* lignes, const VersionDocument& v,
+                             const std::string& code_formulaire) {
+  Alo* demande = nouvelle_demande_document(false, sous_titre, lignes, false);
+  if (!demande) {
+    liberer(lignes);
+    return;
+  }
+  put_prop(demande, IntToEnt(v.numero), StrToSym("NoVersion"));
+  put_prop(demande, nouveau_decimal(v.date), StrToSym("DateVersion"));
+  put_prop(demande, nullptr, StrToSym("legende"));
+  put_prop(demande, StrToChaine(code_formulaire), StrToSym("fe_fie"));
+  services_documents().document_new(demande);
 }
 
 }  // namespace valdore

@@ -31,6 +31,11 @@ VersionDocument lire_version_document(const std::string& suffixe, Alo* proprieta
 bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
                             const std::string& nom_log, const std::string& sous_titre,
                             const std::string& titre);
+// Opens a free-text document of the lines (a list the request takes) under the subtitle,
+// carrying the version number and date and the form code (empty outside the official-rules
+// mode); the lines are freed when the document layer has no free-text model.
+void ouvrir_document_version(const std::string& sous_titre, Alo* lignes, const VersionDocument& version,
+                             const std::string& code_formulaire);
 // The date as "dd/mm/yyyy hh:nn", and now as a day number (platform clock).
 std::string texte_date_version(double jours);
 double maintenant_version();

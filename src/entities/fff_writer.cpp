@@ -14,12 +14,7 @@ namespace valdore {
 namespace {
 
 // The display text, trimmed, with ";" and "," turned into blanks.
-std::string champ(Alo* v) {
-  std::string t = trim_espaces(AloToTexte(v));
-  for (char& c : t)
-    if (c == ';' || c == ',') c = ' ';
-  return t;
-}
+std::string champ(Alo* v) { return blanchir_signes(trim_espaces(AloToTexte(v)), ";,"); }
 std::string champ(Alo* e, const char* cle) { return champ(get_prop(e, sym(cle))); }
 
 std::string lettre_sexe(Alo* s) {
@@ -32,6 +27,12 @@ std::string lettre_sexe(Alo* s) {
 bool exclu(Alo* e) { return get_prop(e, sym("status")) == sym("exclusion"); }
 
 }  // namespace
+
+std::string blanchir_signes(std::string texte, std::string_view signes) {
+  for (char& c : texte)
+    if (signes.find(c) != std::string_view::npos) c = ' ';
+  return texte;
+}
 
 std::string ligne_fff(Alo* t, Alo* c, const std::string& equipe, Symbole* sorte, int decalage,
                       Symbole* champ_rang) {

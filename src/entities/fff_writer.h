@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lang/values.h"
 
@@ -20,6 +21,9 @@ std::string ecrire_fff(Alo* entites, Symbole* sorte, int decalage, int dernier, 
                        Symbole* champ_rang);
 // One competitor line (without line end); empty when the fencer or the competitor is
 // excluded. `tireur` is nil for a team's own line.
+// The text with each of the signs turned into a blank: what keeps a written value inside its
+// column of a separated file (";" and "," for FFF, ";" and the line breaks for column text).
+std::string blanchir_signes(std::string texte, std::string_view signes);
 std::string ligne_fff(Alo* tireur, Alo* competiteur, const std::string& equipe, Symbole* sorte,
                       int decalage, Symbole* champ_rang);
 

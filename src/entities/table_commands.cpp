@@ -11,8 +11,10 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_table.h"
+#include "entities/fff_writer.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
+#include "entities/row_operations.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
@@ -20,6 +22,9 @@
 #include "lang/objects.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
+
+#include <cctype>
 
 namespace valdore {
 
@@ -44,6 +49,10 @@ std::string dossier_modeles_web() { return dossier_ressources_table(1) + "/table
 
 }  // namespace
 
+std::string texte_colonne_export(Alo* entite, Alo* champ) {
+  return blanchir_signes(texte_champ(entite, champ), std::string_view(";\r\n", 3));
+}
+
 bool exporter_table(TFicheEntites& t, const std::string& chemin) {
   Alo* classe = t.classe_table;
   Alo* colonnes = get_prop(classe, sym("champs_export"));
@@ -61,7 +70,7 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
   for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += classe_colonne(AloToStr(car(c))) + ";";
   octets += "\r\n";
   for (Alo* e = entites; consp(e); e = cdr(e)) {
-    for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += texte_champ(car(e), car(c)) + ";";
+    for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += texte_colonne_export(car(e), car(c)) + ";";
     octets += "\r\n";
   }
   liberer_cellules(entites);
@@ -147,5 +156,84 @@ void LicenceFIELicence1Click(TFicheEntites& t) {
 void LicenceLicenceFIE1Click(TFicheEntites& t) {
   echanger_licences(t, sym("licence"), sym("licence_fie"));
 }
+
+void supprimertouteslesquipes1Click(TFicheEntites& t) {
+  Alo *etat = nullptr, *sous = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(etat, sous, tour);
+  if (etat && etat != sym("debut")) {
+    attention(texte_maj("compe_commencee"));
+    return;
+  }
+  if (!question(texte_maj("suppr_toutes_eq"), false)) return;
+  Symbole* equipe = sym("equipe");
+  for (int r = 1; r < t.nb_lignes(); ++r) {
+    Alo* e = t.entite(r);
+    if (!get_prop(e, equipe)) continue;
+    put_prop(e, nullptr, equipe);
+    marquer_modification_fiche(&t, e);
+    t.afficher_ligne(r);
+  }
+  marquer_modification_table(t.classe_table);
+  if (TFicheEntites* equipes = fiche_table(equipe)) {
+    // The web database removes the rows of the deleted teams by their keys.
+    for (int r = 1; r < equipes->nb_lignes(); ++r)
+      ajouter_prop_liste(equipe, get_prop(equipes->entite(r), sym_cle()), sym("cles_supprimees"));
+    equipes->vider();
+    marquer_modification_table(equipe);
+    equipes->afficher_tout();
+    equipes->combien();
+  }
+  t.combien();
+}
+
+std::string nom_fichier_web_corrige(const std::string& nom) {
+  std::string r;
+  for (char c : nom) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 128 && std::isalnum(u)) || c == '-' || c == '_' || c == '.') r += c;
+  }
+  if (r.empty()) return "tableau.htm";
+  const std::string m = minuscules(r);
+  auto finit = [&m](const std::string& f) { return m.size() >= f.size() && m.compare(m.size() - f.size(), f.size(), f) == 0; };
+  if (!finit(".htm") && !finit(".html")) r += ".htm";
+  return r;
+}
+
+void verifier_noms_fichiers_web(TFicheEntites& t) {
+  Symbole* fichier = sym("fichier");
+  for (int r = t.nb_lignes() - 1; r >= 1; --r) {
+    Alo* e = t.entite(r);
+    const std::string avant = AloToTexte(get_prop(e, fichier));
+    const std::string apres = nom_fichier_web_corrige(avant);
+    if (apres == avant) continue;
+    put_prop(e, StrToChaine(apres), fichier);
+    marquer_modification_fiche(&t, e);
+    t.afficher_ligne(r);
+  }
+  services_tableaux().descriptions_fichiers_web(true);
+}
+
+void corriger_jusqua(TFicheEntites& t) {
+  Symbole* jusqua = sym("jusqua");
+  for (int r = 1; r < t.nb_lignes(); ++r) {
+    Alo* e = t.entite(r);
+    std::string j = AloToTexte(get_prop(e, jusqua));
+    if (j.size() != 2 || (j[1] != '1' && j[1] != '0')) continue;
+    j[1] = '2';
+    put_prop(e, StrToChaine(j), jusqua);
+    t.afficher_ligne(r);
+  }
+}
+
+void touche_table(TFicheEntites& t, char touche) {
+  if (get_prop(competition_courante(), sym("client_serveur_oblige")) == sym_vrai()) return;
+  CommandesTable* c = commandes_de(t);
+  if (!c) return;
+  if ((touche == 'a' || touche == 'A') && c->btnabsent.visible()) absent1Click(t);
+  else if ((touche == 'p' || touche == 'P') && c->btnpresent.visible()) prsent1Click(t);
+}
+
+std::string libelle_ligues() { return majuscule_initiale(texte_pluriel("ligue")); }
 
 }  // namespace valdore

@@ -11,6 +11,9 @@ namespace valdore {
 
 class TFicheEntites;
 
+// A column's value in the export: the field's display text with ";" and the line breaks
+// turned into blanks, so that the value stays in its column and its line.
+std::string texte_colonne_export(Alo* entite, Alo* champ);
 // Export: the file asked with the save dialog, then exporter_table. Not on an auxiliary or
 // display station.
 void exporter1Click(TFicheEntites& t);
@@ -33,5 +36,27 @@ void Chargmodle1Click(TFicheEntites& t);
 void echanger_licences(TFicheEntites& t, Alo* source, Alo* destination);
 void LicenceFIELicence1Click(TFicheEntites& t);
 void LicenceLicenceFIE1Click(TFicheEntites& t);
+
+// "supprimer toutes les équipes" (fencer table): only before the competition starts (else
+// the warning "compe_commencee"), after the question "suppr_toutes_eq": every fencer's team
+// cleared and the team table emptied. Both tables are stamped so that the next save writes
+// them, and the keys of the deleted teams are recorded for the web database.
+void supprimertouteslesquipes1Click(TFicheEntites& tireurs);
+
+// The file name of a web page made safe: only letters, digits and "-_." kept, "tableau.htm"
+// for an empty result, ".htm" appended to a name that ends neither in ".htm" nor in ".html"
+// (ignoring case).
+std::string nom_fichier_web_corrige(const std::string& nom);
+// Every web file name of the table corrected, from the last row up (stamped and redisplayed
+// when changed); then the tables check their web-file descriptions.
+void verifier_noms_fichiers_web(TFicheEntites& t);
+// Every `jusqua` of two characters whose second is "1" or "0" gets "2" as its second.
+void corriger_jusqua(TFicheEntites& t);
+// A key typed in the table's grid: A marks the selection absent and P present, in either
+// case, when the window shows the matching button; nothing while the competition was opened
+// as a client sending data to the web.
+void touche_table(TFicheEntites& t, char touche);
+// The plural name of the league class with a capital first letter.
+std::string libelle_ligues();
 
 }  // namespace valdore

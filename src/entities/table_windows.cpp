@@ -26,6 +26,7 @@
 #include "entities/sorting.h"
 #include "entities/table_commands.h"
 #include "entities/team_tools.h"
+#include "entities/web_rows.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -34,6 +35,7 @@
 #include "services/document_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "ui/help_window.h"
 
 namespace valdore {
@@ -650,6 +652,8 @@ void lier_commandes(CommandesTable& c) {
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
+  // The letters A and P mark the selection absent or present.
+  t.StringGrid1.sur_touche = [&t](char k) { touche_table(t, k); };
   // A right click on the rows opens the edit menu.
   t.StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
   // Columns dragged to another place or widened by the user are kept by the class.
@@ -697,6 +701,14 @@ void lier_commandes(CommandesTable& c) {
       {"LicenceFIELicence1", LicenceFIELicence1Click},
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
   for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
+  if (ElementMenu* e = c.element("supprimertouteslesquipes1")) e->sur_clic = [&t] { supprimertouteslesquipes1Click(t); };
+  if (ElementMenu* e = c.element("tableauxwebpardefaut1")) e->sur_clic = [&t] { tableaux_web_par_defaut(t); };
+  // Closing the web-file table: its file names made safe, every web page republished.
+  if (t.classe_table && minuscules(t.classe_table->nom) == "fichier_web")
+    t.sur_fermeture = [&t] {
+      verifier_noms_fichiers_web(t);
+      services_web().demander_republication();
+    };
 }
 
 // The reserve, team and field-tool menus put their own items, with their handlers, in place

@@ -18,6 +18,9 @@ class Fiche;
 class ServicesReseau {
  public:
   virtual ~ServicesReseau() = default;
+  // Whether the station network is there (the do-nothing default: no); the windows tell the
+  // user that a command of a part still to come is not available yet.
+  virtual bool disponible() const { return false; }
 
   // Selects the version of the scoring apparatus protocol ("1.1" ...).
   virtual void choisir_version_protocole(const std::string& version) {}

@@ -6,13 +6,39 @@
 #include "base/seams.h"
 #include "lang/values.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace valdore {
+
+// One table's batch for the web data service's copy of the competition: the database table
+// ("brivo_" + class name), what is replaced (every row of the competition, or the rows of
+// the competition whose key is among `cles`), the column names and the rows. Values are
+// handed as values: the uploader never splices them into the text of a statement.
+struct LotBaseWeb {
+  std::string table;
+  std::string id_compe;
+  bool remplacer_tout = false;
+  std::vector<int32_t> cles;
+  std::vector<std::string> colonnes;  // IdCompe, Cle, date_OED, Contenu
+  struct Ligne {
+    std::string id_compe;
+    int32_t cle = 0;
+    int64_t date_OED = 0;
+    std::string contenu;
+  };
+  std::vector<Ligne> lignes;
+};
 
 class ServicesWeb {
  public:
   virtual ~ServicesWeb() = default;
+  // Whether web publishing is there (the do-nothing default: no); the windows tell the user
+  // that a command of a part still to come is not available yet.
+  virtual bool disponible() const { return false; }
+  // An ORIS output is active (its menu items show).
+  virtual bool oris_actif() { return false; }
   // A competition created from the web service: pools, tables, rankings and matches stamped
   // to be sent again; the web publishing window shown unless hidden mode or the caller
   // forbids it.
@@ -89,6 +115,16 @@ class ServicesWeb {
   virtual void purger_matchs() {}
   virtual int periode_purge_matchs_s() { return 0; }
 
+  // ---- the web data service's copy of the tables ----
+
+  // The competition's identifier on the web service (empty when none).
+  virtual std::string id_compe_web() { return std::string(); }
+  // The last stamp sent for a database table (0 when never sent).
+  virtual int64_t dernier_tampon_base_web(const std::string& table) { return 0; }
+  // Every table is sent whole (the full-upload mode).
+  virtual bool envoi_complet_base_web() { return false; }
+  // Takes one table's batch for the upload.
+  virtual void envoyer_lot_base_web(const LotBaseWeb& lot) {}
   // ---- program version ----
 
   // The latest version known from the web service, handed over by the start-up's query.

@@ -25,6 +25,7 @@
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/new_competition.h"
+#include "shell/official_rules_commands.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
 #include "tables/general_matches.h"
@@ -184,11 +185,19 @@ void installer_reception_programme() {
 
 // Redoing a round or going back: the pools window and the auxiliaries' state file follow.
 // The directorate's authorisation of the official-rules mode comes with that mode's
-// dialog, the pistes' reset with the piste windows.
+// dialog (shell/official_rules_commands), the pistes' reset with the piste windows.
 void installer_changement_cours_programme() {
   SuitesChangementCours s;
   s.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
   s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
+  // In the official-rules mode the directing team authorises the change.
+  s.autorisation_dt_requise = [] { return mode_FIE(); };
+  s.autorisation_action_DT = [](const std::string& h, const std::string& titre, const std::string& motif) {
+    Alo* lignes = liste1(StrToChaine(motif));
+    const bool ok = autorisation_action_DT(h, titre, lignes);
+    liberer(lignes);
+    return ok;
+  };
   installer_suites_changement_cours(std::move(s));
 }
 

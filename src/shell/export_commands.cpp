@@ -9,8 +9,8 @@
 #include "entities/competition_xml_writer.h"
 #include "lang/values.h"
 #include "services/pool_services.h"
+#include "shell/main_commands.h"
 #include "shell/main_window.h"
-#include "tables/competition_xml_phases.h"
 #include "tables/extraction.h"
 #include "tables/nations_ranking.h"
 #include "tables/rank_lists.h"
@@ -36,19 +36,6 @@ void exporter_rangs_si_principal(int sorte) {
 }
 
 }  // namespace
-
-void FicTransXML1Click() {
-  if (estAuxiliaireOuDiapo() || !competition_courante()) return;
-  const std::string etendu = texte_maj("XML_etendu");
-  int indice = services_poules().championnat_fie() ? 2 : 4;
-  bool confirme = false;
-  choix("&" + texte_maj("fic_trans_XML"), "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice,
-        confirme);
-  if (!confirme || indice < 1 || indice > 4) return;
-  const bool avec_etendu = indice >= 3;
-  const bool avant_2019 = indice == 1 || indice == 3;
-  ecrire_xml_competition_complete(avec_etendu, avant_2019);
-}
 
 void ClassementNations1Click() {
   static std::unique_ptr<TFicheClasNat> fenetre;

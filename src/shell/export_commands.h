@@ -14,8 +14,7 @@ class TFicheAppli;
 void installer_commandes_export(TFicheAppli& fenetre);
 
 // The commands themselves (the menu items call them).
-// The choice of the four XML layouts, then the writing of the chosen one.
-void FicTransXML1Click();
+// The choice of the four XML layouts is FicTransXML1Click (shell/main_commands.h).
 // The entity bases: all entities, or the present ones. Nothing on an auxiliary or display
 // station.
 void BaseCompetitionTousClick();

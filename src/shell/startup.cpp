@@ -41,6 +41,8 @@
 #include "tables/table_services.h"
 #include "entities/document_versions.h"
 #include "entities/entity_services.h"
+#include "entities/entry_statistics.h"
+#include "competition/action_history.h"
 #include "pools/pool_creation.h"
 #include "pools/windows/formula_window.h"
 #include "pools/round_closing.h"
@@ -57,6 +59,7 @@
 #include "shell/course_commands.h"
 #include "shell/entry_commands.h"
 #include "shell/export_commands.h"
+#include "shell/main_commands.h"
 #include "shell/team_commands.h"
 #include "tables/windows/extraction_window.h"
 #include "tables/windows/match_entry_window.h"
@@ -154,6 +157,10 @@ void installer_services_programme() {
   installer_moteur_programme();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
   installer_dialogues_tables();
+  // The reminder of exceptional exits reads the competitors' table and shows the abandon
+  // statistics.
+  installer_statistiques_sorties();
+  services_sorties_except().montrer_statistiques_abandons = [] { statsabandon1Click(); };
   // The web service's requests go over the HTTP transport, unless a transport of its own was
   // installed already.
   if (!transport_web().get_direct)
@@ -346,6 +353,9 @@ void installer_commandes(TFicheAppli& fiche) {
   // The exports of the File menu: competition XML, rank lists, television, timing, the
   // extraction of a base and the nations ranking.
   installer_commandes_export(fiche);
+  // The settings, encodings, folders, official-rules, documents, HTML, web, network and
+  // developer commands of the main window's menus.
+  installer_commandes_principales(fiche);
 }
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {

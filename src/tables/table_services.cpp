@@ -68,6 +68,7 @@ class ServicesTableauxMoteur : public ServicesTableaux {
     }
     return false;
   }
+  Alo* clasmt_gene(Alo* modele) override { return valdore::clasmt_gene(modele); }
   Alo* chercher_dans_classement(Alo* entite, Alo* classement) override {
     return valdore::chercher_dans_classement(entite, classement);
   }

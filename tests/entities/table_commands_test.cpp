@@ -3,10 +3,14 @@
 #include "entities/table_commands.h"
 
 #include "entities/entity_fixture.h"
+#include "formats/column_files.h"
+#include "formats/imported_record.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <map>
 
 namespace valdore {
 namespace {
@@ -85,6 +89,49 @@ TEST_F(CommandesFichier, TheLicenceNumbersMoveAfterTheQuestion) {
   const size_t avant = dialogues_affiches().size();
   LicenceFIELicence1Click(*t_);
   EXPECT_EQ(dialogues_affiches().size(), avant);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// A value holding the column separator or a line break stays in its column: the exported
+// table reads back through the column reader with every value in place.
+TEST_F(CommandesFichier, AnExportedTableReadsBackWithTheSameValues) {
+  put_prop(StrToSym("tireur"), StrToAlo("(nom prenom licence)"), StrToSym("champs_export"));
+  Alo* dupont = par_nom(*t_, "DUPONT");
+  Alo* rossi = par_nom(*t_, "ROSSI");
+  put_prop(dupont, StrToChaine("Jean;Pierre"), StrToSym("prenom"));
+  put_prop(rossi, StrToChaine("Marco\r\nAntonio"), StrToSym("prenom"));
+  const std::string chemin = dossier_ / "export.txt";
+  ASSERT_TRUE(exporter_table(*t_, chemin));
+  const std::vector<std::string> lignes = lignes_de_fichier(lire_fichier(chemin).value_or(""));
+  const std::vector<FicheImportee> lues = lire_lignes_colonnes(StrToSym("tireur"), lignes, true);
+  ASSERT_EQ(lues.size(), static_cast<size_t>(t_->nb_lignes() - 1));
+  std::map<std::string, const FicheImportee*> par_nom_lu;
+  for (const FicheImportee& f : lues) par_nom_lu[f.nom] = &f;
+  for (int r = 1; r < t_->nb_lignes(); ++r) {
+    Alo* e = t_->entite(r);
+    const std::string nom = get_prop_texte(e, StrToSym("nom"));
+    ASSERT_TRUE(par_nom_lu.count(nom)) << nom;
+    const FicheImportee& f = *par_nom_lu[nom];
+    EXPECT_EQ(f.licence, texte_colonne_export(e, StrToSym("licence"))) << nom;
+    EXPECT_EQ(f.prenom, texte_colonne_export(e, StrToSym("prenom"))) << nom;
+  }
+  EXPECT_EQ(par_nom_lu["DUPONT"]->prenom, "Jean Pierre");
+  EXPECT_EQ(par_nom_lu["ROSSI"]->prenom, "Marco  Antonio");
+  EXPECT_EQ(par_nom_lu["DUPONT"]->licence, "100234");
+}
+
+TEST(NomsFichiersWeb, AreMadeSafeAndEndInAnHtmlExtension) {
+  const std::pair<const char*, const char*> cas[] = {{"mon tableau.HTML", "montableau.HTML"},
+                                                     {"", "tableau.htm"},
+                                                     {"../../x", "....x.htm"},
+                                                     {"a32", "a32.htm"},
+                                                     {"tab_A-1.htm", "tab_A-1.htm"}};
+  for (const auto& [avant, apres] : cas) EXPECT_EQ(nom_fichier_web_corrige(avant), apres) << avant;
 }
 
 }  // namespace

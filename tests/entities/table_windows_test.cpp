@@ -179,6 +179,21 @@ TEST_F(FenetresTables, TheStatusBarCountsRowsAndPresentOnes) {
   EXPECT_EQ(second, c.StatusPanel1.legende());
 }
 
+TEST_F(FenetresTables, TheLettersAAndPTypedInTheGridMarkTheRow) {
+  TFicheEntites& t = creer("tireur");
+  ajouterEntite(&t, entite("tireur", "[nom \"A\"] [presence present]"), false);
+  Alo* a = t.entite(1);
+  t.StringGrid1.selectionner_par_utilisateur(0, 1);
+  t.StringGrid1.taper_par_utilisateur('a');
+  EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("absent"));
+  t.StringGrid1.taper_par_utilisateur('P');
+  EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
+  // Opened as a client sending data to the web: the letters do nothing.
+  put_prop(competition_, sym_vrai(), StrToSym("client_serveur_oblige"));
+  t.StringGrid1.taper_par_utilisateur('a');
+  EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
+}
+
 TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   Panneau page("PanelPageTireurs");
   page.fixer_taille(800, 600);

@@ -39,8 +39,6 @@ const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",
 //   pools_windows, tables_windows: the windows of the pools and tables still to come (pools
 //     window, pools summary, separation study, tables window); formula_window, the formula
 //     window, is built;
-//   entities_statistics: the statistics of abandons of the entity tables;
-//   official_rules: the dialogs of the official-rules mode (the directorate's authorisation);
 //   qt: the Qt binding, installed by the programs' main() (tests run without it);
 //   real_default: the default is the real implementation, a test may put a stand-in;
 //   on_opening: installed when a competition is opened, from its settings.
@@ -112,8 +110,8 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_reception", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
     {"installer_suites_changement_cours", "shell"},
-    {"installer_suites_changement_cours.autorisation_dt_requise", "official_rules"},
-    {"installer_suites_changement_cours.autorisation_action_DT", "official_rules"},
+    {"installer_suites_changement_cours.autorisation_dt_requise", "shell"},
+    {"installer_suites_changement_cours.autorisation_action_DT", "shell"},
     {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
     {"installer_libelle_piste", "documents"},
     {"installer_modification_poules", "pool_modification_window"},
@@ -152,8 +150,8 @@ const std::vector<Couture> COUTURES = {
     {"contexte_logs.dossier_competition", "competition"},
     {"contexte_logs.role_auxiliaire", "competition"},
     {"contexte_logs.ligne_etat", "shell"},
-    {"services_sorties_except.competiteur_sorti", "entities_statistics"},
-    {"services_sorties_except.montrer_statistiques_abandons", "entities_statistics"},
+    {"services_sorties_except.competiteur_sorti", "entities"},
+    {"services_sorties_except.montrer_statistiques_abandons", "shell"},
 };
 
 // Installers that install real implementations into the seams above (no seam of their own).
@@ -182,11 +180,12 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
+    "installer_statistiques_sorties",
 };
 
 const std::set<std::string> A_VENIR = {
     "referees_pistes",     "network", "web",          "pools_windows",
-    "tables_windows", "entities_statistics", "qt",      "real_default", "on_opening", "official_rules"};
+    "tables_windows", "qt",      "real_default", "on_opening"};
 
 std::map<std::string, std::string> proprietaires() {
   std::map<std::string, std::string> r;

@@ -341,8 +341,8 @@ TEST_F(Web, TheCompetitionMenuNamesItsSettingsAndTheTableButtonsShowTheirTables)
   EXPECT_EQ(f.MenuIdReseau->legende_sans_accelerateur(), texte("modif_id_reseau1"));
   EXPECT_TRUE(f.MenuPlacementEquipes->visible());
   EXPECT_TRUE(f.MenuDT->visible());
-  // No command installed yet: greyed; installed: usable.
-  EXPECT_FALSE(f.MenuDT->actif());
+  // The directing team's command is installed at start-up: usable.
+  EXPECT_TRUE(f.MenuDT->actif());
   int clics = 0;
   f.installer_commande("MenuDT", [&] { ++clics; });
   f.Comptition1->cliquer();

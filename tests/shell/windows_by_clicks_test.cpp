@@ -479,7 +479,9 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"LicenceLicenceFIE1", "no licence to copy"},
                             {"Calculerlesnomscourtsmanquant1", "no short name is missing"},
                             {"RepriseCopie", "no permanent copy"},
-                            {"CreerRepSVG", "the backup folder is there already"}};
+                            {"CreerRepSVG", "the backup folder is there already"},
+                            {"HTMLFaireDocument1", "documents go to the printer already"},
+                            {"HTMLNation1", "the HTML affiliation column is the nation already"}};
   c.essayer_menu_principal();
   // Each tab shown, then its page's buttons, pop-ups and right clicks.
   for (const auto& o : f.onglets()) {

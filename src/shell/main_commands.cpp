@@ -1,0 +1,836 @@
+#include "shell/main_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/backups.h"
+#include "competition/competition_file.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "competition/action_history.h"
+#include "entities/entry_statistics.h"
+#include "entities/table_windows.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "platform/os.h"
+#include "platform/screen.h"
+#include "pools/pool_round_entry.h"
+#include "services/document_services.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "services/web_services.h"
+#include "shell/application_parameters.h"
+#include "shell/main_window.h"
+#include "shell/new_competition.h"
+#include "shell/official_rules_commands.h"
+#include "tables/competition_xml_phases.h"
+#include "tables/general_ranking.h"
+#include "tables/rank_lists.h"
+#include "formats/imported_record.h"
+#include "competition/folder_helpers.h"
+#include "lang/lists.h"
+#include "ui/help_window.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
+
+// The station network's and web publishing's windows and orders: reached through their
+// services, the user told while they are still to come.
+void par_reseau(void (ServicesReseau::*action)()) {
+  if (services_reseau().disponible()) (services_reseau().*action)();
+  else partie_a_venir();
+}
+void par_web(const std::function<void(ServicesWeb&)>& action) {
+  if (services_web().disponible()) action(services_web());
+  else partie_a_venir();
+}
+
+bool documents_imprimante = true;
+bool envoyer_askipconfig = false;
+std::string& cible_officielle() {
+  static std::string c;
+  return c;
+}
+
+// The XML-writing flag and the preset target path, put back on every way out.
+class GardeXmlOfficiel {
+ public:
+  GardeXmlOfficiel() : ancien_(export_xml()) { fixer_export_xml(true); }
+  ~GardeXmlOfficiel() { fixer_export_xml(ancien_); }
+  GardeXmlOfficiel(const GardeXmlOfficiel&) = delete;
+  GardeXmlOfficiel& operator=(const GardeXmlOfficiel&) = delete;
+
+ private:
+  bool ancien_;
+};
+class GardeCible {
+ public:
+  explicit GardeCible(const std::string& c) { cible_officielle() = c; }
+  ~GardeCible() { cible_officielle().clear(); }
+  GardeCible(const GardeCible&) = delete;
+  GardeCible& operator=(const GardeCible&) = delete;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Operations used by other parts
+
+bool verifier_envoi_web_actif() {
+  if (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()) return true;
+  information(texte("ActiverFTP") + " / " + texte("activerHTTP"));
+  return false;
+}
+
+bool maj_marques_competiteurs() {
+  marquer_dans_compe();
+  Symbole* classe = table_competiteurs();
+  services_poules().fixer_prop_entites(classe, s("afe_ici"), IntToEnt(-1));
+  Alo *phase = nullptr, *sous = nullptr;
+  int tour = 0;
+  services_poules().etat_formule(phase, sous, tour);
+  int dernier = 0;
+  if (phase == s("poules") && tour > 1) dernier = tour - 1;
+  else if (phase == s("tableaux") || phase == s("termine")) dernier = services_poules().nb_tours_poules();
+  bool r = false;
+  if (dernier <= 0) {
+    services_poules().fixer_prop_entites(classe, s("no_premier_tour_entier"), IntToEnt(-1));
+  } else {
+    services_poules().calcule_tour_entier_tire(dernier);
+    r = true;
+  }
+  if (phase == s("tableaux") || phase == s("termine")) {
+    services_tableaux().maj_matchs_tires();
+    r = true;
+  } else {
+    services_poules().fixer_prop_entites(classe, s("un_match_tire"), IntToEnt(-1));
+    services_poules().fixer_prop_entites(classe, s("un_match_a_tirer"), IntToEnt(-1));
+  }
+  return r;
+}
+
+void statsabandon1Click() {
+  TFicheEntites* t = fiche_table(table_competiteurs());
+  if (t && maj_marques_competiteurs()) verifier_statuts(*t);
+  else information(texte_maj("liste_vide"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Official result files
+
+void fixer_cible_xml_officiel(const std::string& chemin) { cible_officielle() = chemin; }
+const std::string& cible_xml_officiel() { return cible_officielle(); }
+
+int ecrire_xml_officiel(bool l2019) {
+  if (mode_auxiliaire() || mode_diapo() || !competition_courante()) return -1;
+  if (!l2019 && est_par_equipes() && services_poules().championnat_fie_ou_efc() &&
+      !services_poules().championnat_fie()) {
+    if (!question(texte("pas_pour_efc") + " (" + texte("par_equipes") + "), " + texte("voulez_continuer"), false))
+      return -1;
+  }
+  std::string avertissement;
+  if (services_poules().championnat_fie()) {
+    if (!l2019 && xml_fie_2019()) avertissement = texte("xml_vigueur");
+    else if (l2019 && !xml_fie_2019()) avertissement = texte("xml_pas_vigueur");
+  }
+  const std::string cible = cible_officielle();
+  if (cible.empty()) {
+    if (!avertissement.empty() && !question(avertissement + ", " + texte("voulez_continuer"), false)) return 0;
+    if (verifier_sorties_except()) return -1;
+  }
+  GardeXmlOfficiel garde;
+  try {
+    services_tableaux().clasmt_gene(nullptr);
+    return cible.empty() ? ecrire_xml_competition_complete(false, !l2019)
+                         : ecrire_xml_competition_complete_vers(cible, false, !l2019);
+  } catch (const erreur_gene& e) {
+    erreur_console("ERROR: XML | " + e.message());
+    return -1;
+  }
+}
+
+void ecrire_xml_etendu(bool l2019) {
+  if (mode_auxiliaire() || mode_diapo() || !competition_courante()) return;
+  if (services_poules().championnat_fie() && !question(texte("pas_pour_fie") + ", " + texte("voulez_continuer"), false))
+    return;
+  if (verifier_sorties_except()) return;
+  ecrire_xml_competition_complete(true, !l2019);
+}
+
+void FicTransXML1Click() {
+  if (!competition_courante()) return;
+  const std::string etendu = texte_maj("XML_etendu");
+  int indice = 4;
+  if (services_poules().championnat_fie()) indice = xml_fie_2019() ? 2 : 1;
+  bool confirme = false;
+  choix("&" + texte_maj("fic_trans_XML"), "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice, confirme);
+  if (!confirme) return;
+  switch (indice) {
+    case 1: ecrire_xml_officiel(false); break;
+    case 2: ecrire_xml_officiel(true); break;
+    case 3: ecrire_xml_etendu(false); break;
+    case 4: ecrire_xml_etendu(true); break;
+    default: break;
+  }
+}
+
+std::string chemin_suivant_chronometrage(const std::string& p) {
+  const std::string m = minuscules(p);
+  if (p.size() <= 7 || (p.find('\\') == std::string::npos && p.find('/') == std::string::npos) || !finit_par(m, ".xml"))
+    return std::string();
+  const std::string reste = p.substr(0, p.size() - 4);
+  size_t n = 0;
+  while (n < reste.size() && std::isdigit(static_cast<unsigned char>(reste[reste.size() - 1 - n]))) ++n;
+  if (n >= 7) return std::string();
+  if (n == 0) return reste + "-2" + ".xml";
+  const long valeur = std::strtol(reste.substr(reste.size() - n).c_str(), nullptr, 10);
+  return reste.substr(0, reste.size() - n) + std::to_string(valeur + 1) + ".xml";
+}
+
+void envoyer_xml_chronometrage(bool automatique) {
+  Alo* c = competition_courante();
+  if (!c) return;
+  std::string p = automatique ? chemin_suivant_chronometrage(get_prop_texte(c, s("path_swisstiming"))) : std::string();
+  if (p.empty()) {
+    std::string saisi = get_prop_texte(c, s("path_swisstiming")), vide;
+    bool ok = false;
+    lire_champs_gen("string", "",
+                    "Path of the target XML file to write\r\\\\SERVER\\share\\results\\result.xml\rC:\\results\\result.xml",
+                    ok, saisi, vide, "", 700);
+    if (!ok || trim_espaces(saisi).empty()) return;
+    p = trim_espaces(saisi);
+    if (!finit_par(minuscules(p), ".xml")) p += ".xml";
+  }
+  put_prop(c, StrToChaine(p), s("path_swisstiming"));
+  marquer_modifiee();
+  int r = -1;
+  try {
+    GardeCible garde(p);
+    r = ecrire_xml_officiel(true);
+  } catch (const erreur_gene& e) {
+    noter_exception_avalee("envoyer_xml_chronometrage: " + e.message());
+    r = -1;
+  }
+  if (r < 0) attention("ERROR");
+  else if (r == 0) information("FAILURE");
+  else information("SUCCESS, file " + p);
+}
+
+// ---------------------------------------------------------------------------------------
+// General-ranking documents
+
+void document_clas_gene(Alo* m) {
+  Alo* modele = m ? m : static_cast<Alo*>(s("info_clas_gene"));
+  const std::string type = majuscules(get_prop_texte(modele, s("typeClas")));
+  put_prop(table_competiteurs(), sym_vrai(), s("sans_exclus"));
+  if (type == "L") {
+    document_classement(modele, liste_classement_courant(),
+                                            texte_maj(est_individuelle() ? "tir_en_lice" : "equi_en_lice"));
+    return;
+  }
+  if (type != "G" && type != "K" && type != "Q" && type != "M") return;
+  Alo* classement = clasmt_gene(m);
+  Alo* liste = nullptr;
+  if (type == "Q") {
+    Alo* classes = cons(s("x"), cons(s("q"), nullptr));
+    liste = liste_par_rangs_entre(classement, classes, 0, 10000);
+    liberer_cellules(classes);
+  } else {
+    liste = liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
+  }
+  const int decalage = get_prop_entier(modele, s("decalage"));
+  if (type == "K" && decalage > 0)
+    for (Alo* c = liste; consp(c); c = cdr(c))
+      put_prop(car(c), IntToEnt(get_prop_entier(car(c), s("rang")) + decalage), s("rang"));
+  document_classement(modele, liste, texte_maj("clas_gene"));
+}
+
+void MenuClasmtADefinirClick() {
+  if (!competition_courante()) return;
+  Symbole* m = s("info_clas_gene");
+  put_prop(m, s("general_ranking"), s("type"));
+  put_prop(m, table_competiteurs(), s("classeDeBase"));
+  put_prop(m, IntToEnt(0), s("decalage"));
+  put_prop(m, get_prop(m, s("typeClas")), s("typeClasPred"));
+  put_prop(m, StrToChaine("G"), s("typeClas"));
+  if (services_documents().lire_info_liste(m)) document_clas_gene(nullptr);
+}
+
+void Affichertexte1Click() {
+  const std::string chemin = choisir_fichier(texte_maj("ouv_fic_aff"), repertoire_base(), "*.txt");
+  if (chemin.empty()) return;
+  const std::optional<std::string> octets = lire_fichier(chemin);
+  if (!octets) {
+    attention(texte_maj("erreur") + " : " + chemin);
+    return;
+  }
+  const std::vector<std::string> lignes = lignes_de_fichier(*octets);
+  std::vector<Alo*> valeurs;
+  for (size_t i = 1; i < lignes.size(); ++i) valeurs.push_back(StrToChaine(lignes[i]));
+  Alo* liste = TListToListe(valeurs);
+  Alo* demande = nouvelle_demande_document(false, lignes.empty() ? std::string() : lignes[0], liste, false);
+  if (!demande) {
+    liberer(liste);
+    return;
+  }
+  services_documents().document_new(demande);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+std::string id_reseau_saisi(const std::string& saisi) {
+  std::string r;
+  for (char ch : saisi)
+    if (ch != ' ' && ch != '\t') r += ch;
+  r = minuscules(r);
+  return r.substr(0, 8);
+}
+
+void modifidreseau1Click() {
+  Alo* c = competition_courante();
+  if (!c) return;
+  std::string id = minuscules(get_prop_texte(c, s("id_reseau"))), vide;
+  bool ok = false;
+  lire_champs("string", "", texte_maj("id_reseau"), ok, id, vide, "");
+  if (!ok) return;
+  id = id_reseau_saisi(id);
+  put_prop(c, id.empty() ? nullptr : StrToChaine(id), s("id_reseau"));
+  if (!id.empty()) normaliser_id_reseau(true);
+  marquer_modifiee();
+  if (TFicheAppli* f = fiche_appli()) f->maj_badeau();
+}
+
+void placer_tireurs(bool demander) {
+  Alo* c = competition_courante();
+  if (!c || est_individuelle() || mode_diapo()) return;
+  Symbole* cle = s("placementTireurs");
+  Alo* v = get_prop(c, cle);
+  if (mode_auxiliaire() && v) return;
+  Alo* choisi = s("droitier_a_droite");
+  if (demander) {
+    int indice = v == s("premier_droite") ? 1 : 2;
+    if (!mode_auxiliaire()) {
+      bool confirme = false;
+      choix(texte("PlacementEquipes"), texte("prem_eq_droite") + "\r" + texte("max_droitier_droite"), indice, confirme);
+      if (!confirme) {
+        if (v) return;
+        indice = v == s("premier_droite") ? 1 : 2;
+      }
+    } else {
+      indice = 2;
+    }
+    if (indice == 1) choisi = s("premier_droite");
+    else if (!mode_auxiliaire()) information(texte_maj("droitier_en_plus"));
+  }
+  put_prop(c, choisi, cle);
+  marquer_modifiee();
+}
+
+void choisir_document_ou_fichier(bool document) {
+  documents_imprimante = document;
+  if (TFicheAppli* f = fiche_appli()) {
+    if (ElementMenu* e = f->element_menu("HTMLFaireDocument1")) e->fixer_coche(document);
+    if (ElementMenu* e = f->element_menu("HTMLFaireFichier1")) e->fixer_coche(!document);
+  }
+}
+bool documents_vers_imprimante() { return documents_imprimante; }
+
+namespace {
+
+void cocher_HTML_titre() {
+  if (TFicheAppli* f = fiche_appli())
+    if (ElementMenu* e = f->element_menu("HTMLTitre1"))
+      e->fixer_coche(get_prop(competition_courante(), s("HTML_titre")) == sym_vrai());
+}
+
+const std::pair<const char*, const char*> AFFILIATIONS_HTML[] = {{"nation", "HTMLNation1"}, {"drapeau", "HTMLDrapeau1"},
+                                                                 {"club", "HTMLClub1"},     {"ligue", "HTMLLigue1"},
+                                                                 {"cid", "HTMLCID1"},       {"region", "HTMLRegion1"}};
+
+void cocher_HTML_tab_affiliation(const std::string& a) {
+  if (TFicheAppli* f = fiche_appli())
+    for (const auto& [cle, nom] : AFFILIATIONS_HTML)
+      if (ElementMenu* e = f->element_menu(nom)) e->fixer_coche(a == cle);
+}
+
+}  // namespace
+
+void basculer_HTML_titre() {
+  Alo* c = competition_courante();
+  if (!c) return;
+  put_prop(c, get_prop(c, s("HTML_titre")) == sym_vrai() ? nullptr : static_cast<Alo*>(sym_vrai()), s("HTML_titre"));
+  marquer_modifiee_si_pas_termine();
+  cocher_HTML_titre();
+}
+
+void choisir_HTML_tab_affiliation(const std::string& a) {
+  Alo* c = competition_courante();
+  if (!c) return;
+  put_prop(c, s(a.c_str()), s("HTML_tab_affiliation"));
+  marquer_modifiee_si_pas_termine();
+  cocher_HTML_tab_affiliation(a);
+}
+
+// ---------------------------------------------------------------------------------------
+// Encodings
+
+int detecter_codage_defaut(const std::string& locale) {
+  const std::string l = minuscules(locale);
+  const size_t point = l.find('.');
+  std::string jeu = point == std::string::npos ? std::string() : l.substr(point + 1);
+  jeu = jeu.substr(0, jeu.find('@'));
+  std::string compact;
+  for (char ch : jeu)
+    if (ch != '-' && ch != '_') compact += ch;
+  const std::pair<const char*, const char*> jeux[] = {
+      {"sjis", "windows-932"},     {"shiftjis", "windows-932"}, {"cp932", "windows-932"}, {"gbk", "windows-936"},
+      {"gb2312", "windows-936"},   {"cp936", "windows-936"},    {"euckr", "windows-949"}, {"cp949", "windows-949"},
+      {"big5", "windows-950"},     {"cp950", "windows-950"},    {"cp1250", "windows-1250"}, {"cp1251", "windows-1251"},
+      {"cp1253", "windows-1253"},  {"cp1254", "windows-1254"},  {"cp1255", "windows-1255"}, {"cp1256", "windows-1256"},
+      {"cp1257", "windows-1257"},  {"cp1258", "windows-1258"},  {"iso88591", "iso-8859-1"}, {"cp1252", "iso-8859-1"}};
+  std::string nom;
+  for (const auto& [j, n] : jeux)
+    if (compact == j || compact == "windows" + std::string(j).substr(2)) nom = n;
+  if (nom.empty() && !l.empty() && l != "c" && l != "posix" && l.rfind("c.", 0) != 0) {
+    // A Unicode locale: the language's own code page.
+    const std::string langue = l.substr(0, l.find_first_of("_.@"));
+    const std::string pays = l.size() > 3 ? l.substr(3, 2) : std::string();
+    const std::pair<const char*, const char*> langues[] = {
+        {"ja", "windows-932"},   {"ko", "windows-949"},   {"ru", "windows-1251"}, {"uk", "windows-1251"},
+        {"bg", "windows-1251"},  {"sr", "windows-1251"},  {"el", "windows-1253"}, {"tr", "windows-1254"},
+        {"he", "windows-1255"},  {"ar", "windows-1256"},  {"lt", "windows-1257"}, {"lv", "windows-1257"},
+        {"et", "windows-1257"},  {"vi", "windows-1258"},  {"cs", "windows-1250"}, {"pl", "windows-1250"},
+        {"hu", "windows-1250"},  {"sk", "windows-1250"},  {"sl", "windows-1250"}, {"hr", "windows-1250"},
+        {"ro", "windows-1250"}};
+    for (const auto& [code, n] : langues)
+      if (langue == code) nom = n;
+    if (langue == "zh") nom = pays == "tw" || pays == "hk" ? "windows-950" : "windows-936";
+    if (nom.empty() && langue.size() == 2) nom = "iso-8859-1";
+  }
+  int numero = CHARSET_INCONNU;
+  std::string libelle;
+  if (!nom.empty()) chercher_codage(nom, numero, libelle);
+  return numero;
+}
+
+namespace {
+
+// The items of the encoding menu: the default, then each code page of the table.
+struct ItemCodage {
+  const char* nom_element;
+  int numero;
+  const char* codage;
+};
+const ItemCodage ITEMS_CODAGE[] = {{"DefaultEncoding1", 1, ""},
+                                   {"OccidentalISO1", 0, "iso-8859-1"},
+                                   {"CentralEuropWindows1250", 238, "windows-1250"},
+                                   {"CyrillicWindows1251", 204, "windows-1251"},
+                                   {"GreekWindows1253", 161, "windows-1253"},
+                                   {"TurkishWindows1254", 162, "windows-1254"},
+                                   {"HebrewWindows1255", 177, "windows-1255"},
+                                   {"ArabicWindows1256", 178, "windows-1256"},
+                                   {"BalticWindows1257", 186, "windows-1257"},
+                                   {"VietnameseencodingWindows1258", 222, "windows-1258"},
+                                   {"JapaneseencodingWindows932", 128, "windows-932"},
+                                   {"SimplifiedChineseencodingWindows936", 134, "windows-936"},
+                                   {"KoreanencodingWindows949", 129, "windows-949"},
+                                   {"raditionalChineseencodingWindows950", 136, "windows-950"}};
+
+int& charset_detecte() {
+  static int n = CHARSET_INCONNU;
+  return n;
+}
+
+void marquer_codage() {
+  TFicheAppli* f = fiche_appli();
+  if (!f) return;
+  const int courant = charset_courant();
+  for (const ItemCodage& i : ITEMS_CODAGE)
+    if (ElementMenu* e = f->element_menu(i.nom_element))
+      e->fixer_coche(i.numero == 1 ? courant == 1 || courant == charset_detecte() : courant == i.numero);
+}
+
+}  // namespace
+
+void appliquer_charset(int numero) {
+  fixer_codage_choisi(numero, "", "");
+  appliquer_charset_partout();
+  marquer_codage();
+}
+
+void changer_codage(const std::string& nom) {
+  const std::string n = minuscules(nom);
+  int numero = CHARSET_INCONNU;
+  std::string libelle;
+  chercher_codage(n, numero, libelle);
+  TFicheAppli* f = fiche_appli();
+  if (f && !mode_diapo() && f->donnee_courante() == "accueil") f->page_accueil().afficher_accueil();
+  if (numero == CHARSET_INCONNU || numero == charset_courant()) return;
+  console("MOVING TO " + libelle);
+  appliquer_charset(numero);
+  fixer_codage_choisi(numero, n, libelle);
+  marquer_codage();
+  if (Alo* c = competition_courante()) {
+    const bool change = get_prop_texte(c, s("encoding")) != n;
+    put_prop(c, StrToChaine(n), s("encoding"));
+    if (change && !mode_diapo()) marquer_modifiee();
+  }
+  if (f)
+    if (Onglet* o = f->onglet("accueil")) f->clic_onglet(*o);
+}
+
+// ---------------------------------------------------------------------------------------
+// Folders
+
+std::string texte_informations_dossiers() {
+  const std::string exe = dossier_executable();
+  TFicheAppli* f = fiche_appli();
+  std::string t = texte_maj("rep_appli") + " " + exe + "\r";
+  t += texte_maj("nom") + ": " + nom_de(chemin_executable()) + " (Valdore)\r\r";
+  t += "SystemeValdore: " + repertoire_base() + "\r";
+  t += "Ressources1: " + dossier_ressources_table(0) + "\r";
+  t += "Ressources2: " + dossier_ressources_table(1) + "\r";
+  Alo* c = competition_courante();
+  if (competition_ouverte() && c) {
+    t += "\r" + texte_maj("rep_compe") + "\r" + repertoire_competition() + "\r";
+    if (!mode_auxiliaire() && !ouvert_internet()) {
+      t += "\r" + texte_maj("RepSVG") + "\r";
+      auto dossier = [&t](const std::string& d) {
+        const std::string absolu = chemin_absolu_competitions(d);
+        t += absolu + (dossier_existe(absolu) ? std::string() : " (" + texte("non_accessible") + ")") + "\r";
+      };
+      const std::string svg = get_prop_texte(c, s("RepertoireSVG"));
+      if (!svg.empty()) dossier(svg);
+      else t += "***  " + texte("no_backup") + " (1)  ***\r";
+      const std::string svg2 = get_prop_texte(c, s("RepertoireSVG2"));
+      if (!svg2.empty()) dossier(svg2);
+      t += "\r";
+    }
+    if (!mode_auxiliaire()) {
+      t += "\r" + texte_maj("rep_copie") + "\r";
+      const DossiersCompetition& d = dossiers_competition();
+      if (!d.copie.empty())
+        t += d.copie + " " + (d.copie_active ? std::string() : "(" + texte("copie_non_active") + ")") + "\r";
+    }
+  }
+  (void)f;
+  return t;
+}
+
+void InfoRep1Click() { afficher_texte_aide(texte_informations_dossiers()); }
+
+void CopiePerm1Click() {
+  DossiersCompetition& d = dossiers_competition();
+  if (!competition_ouverte()) return;
+  const bool avant = d.copie_active;
+  auto nouvelle_copie = [&d] {
+    if (sauvegarder_maintenant("copie")) d.copie_active = true;
+  };
+  if (d.copie.empty()) {
+    if (question(texte_maj("pas_copie_perm") + "\r" + texte_maj("installer"), true)) nouvelle_copie();
+  } else if (d.copie_active) {
+    if (!question(texte_maj("copie_active") + " :\r" + d.copie + "\r" + texte_maj("conserver"), true)) d.copie_active = false;
+  } else if (question(texte_maj("copie_non_active") + " :\r" + d.copie + "\r" + texte_maj("activer"), true)) {
+    if (sauvegarder_maintenant("reprisecopie")) d.copie_active = true;
+    else if (question(texte_maj("echec_active_copie") + "\r" + texte_maj("install_autre"), true)) nouvelle_copie();
+  } else if (question(texte_maj("install_autre"), true)) {
+    nouvelle_copie();
+  }
+  if (!avant && d.copie_active) etat_sauvegardes().echecs_copie = 0;
+  if (d.copie.empty()) information(texte_maj("pas_copie_perm"));
+  else information(texte_maj(d.copie_active ? "copie_active" : "copie_non_active"));
+  marquer_modifiee();
+}
+
+// ---------------------------------------------------------------------------------------
+// The menus
+
+namespace {
+
+void sur(TFicheAppli& f, const char* nom, std::function<void()> action) {
+  if (ElementMenu* e = f.element_menu(nom)) e->sur_clic = std::move(action);
+}
+
+// An item added once to a menu, before an item of that name when there is one.
+ElementMenu& item(ElementMenu& menu, const char* nom, const std::string& legende, std::function<void()> action) {
+  ElementMenu* e = menu.trouver(nom);
+  if (!e) e = &menu.ajouter(nom, legende);
+  e->fixer_legende(legende);
+  e->sur_clic = std::move(action);
+  return *e;
+}
+
+void installer_codages(TFicheAppli& f) {
+  ElementMenu* menu = f.Fichier1->trouver("Encodage1");
+  if (!menu) {
+    size_t position = f.Fichier1->nombre();
+    for (size_t i = 0; i < f.Fichier1->nombre(); ++i)
+      if (&f.Fichier1->element(i) == f.langue1) position = i + 1;
+    menu = &f.Fichier1->inserer(position, "Encodage1", "");
+  }
+  menu->fixer_legende("Encoding - Encodage");
+  std::string lettres = " ";
+  for (const Codage& c : codages_connus()) {
+    for (const ItemCodage& i : ITEMS_CODAGE) {
+      if (i.numero != c.numero) continue;
+      const int numero = i.numero;
+      const std::string codage = i.codage;
+      item(*menu, i.nom_element, ajouter_raccourci(c.libelle + (codage.empty() ? "" : " - " + codage), lettres),
+           [numero, codage] {
+             if (numero == 1) appliquer_charset(1);
+             else changer_codage(codage);
+           });
+    }
+  }
+  menu->sur_clic = [] { marquer_codage(); };
+}
+
+void installer_parametres(TFicheAppli& f) {
+  static std::unique_ptr<TFicheParamApp> parametres;
+  if (!parametres) parametres = std::make_unique<TFicheParamApp>();
+  ElementMenu& p = item(*f.Fichier1, "Applicationparameters1", "Application parameters", [] { parametres->montrer_parametres(); });
+  (void)p;
+  item(*f.Fichier1, "InfoRep1", texte_maj("InfoRep"), [] { InfoRep1Click(); });
+  item(*f.Fichier1, "CopiePerm1", texte_maj("CopiePerm"), [] { CopiePerm1Click(); });
+}
+
+void installer_competition(TFicheAppli& f) {
+  if (f.MenuIdReseau) f.MenuIdReseau->sur_clic = [] { modifidreseau1Click(); };
+  if (f.MenuPlacementEquipes) f.MenuPlacementEquipes->sur_clic = [] { placer_tireurs(true); };
+  if (f.MenuContexte)
+    f.MenuContexte->sur_clic = [&f] {
+      if (lister_fichiers(f.dossier_ressources1, "contexte_*.txt").empty()) {
+        information(texte_maj("liste_vide"));
+        return;
+      }
+      const std::string courant = get_prop_texte_defaut(contexte_courant(), s("nomFichier"), "rien");
+      const std::string choisi = choisir_fichier_contexte(f.dossier_ressources1, courant);
+      if (choisi.empty()) return;
+      charger_contexte(joindre_chemin(f.dossier_ressources1, choisi), choisi, true);
+      const std::string apres = get_prop_texte(contexte_courant(), s("nomFichier"));
+      if (apres != courant) information(texte_maj(mode_commondata() ? "fermer_reouvrir" : "fermer_ouvrir_ctxt"));
+    };
+  if (f.MenuCategories)
+    f.MenuCategories->sur_clic = [] {
+      const std::string dossier = joindre_chemin(dossier_ressources_table(1), "categories");
+      if (lister_fichiers(dossier, "categories_*.txt").empty()) {
+        information(texte_maj("liste_vide"));
+        return;
+      }
+      const std::string choisi = choisir_fichier_categories(dossier);
+      if (!choisi.empty()) charger_categories(joindre_chemin(dossier, choisi), choisi, true);
+      if (TFicheEntites* t = fiche_table(StrToSym("tireur"))) t->afficher_tout();
+    };
+  ElementMenu& c = *f.Comptition1;
+  item(c, "Paramtres1", texte_maj("parametres"), [&f] {
+    Alo* compe = competition_courante();
+    if (!compe) return;
+    editer_competition(compe, false);
+    Alo* domaine = get_prop(compe, s("domaine_compe"));
+    if (Alo* d = description_champ(s("tour_de_poules"), s("critere_placement")))
+      put_prop(d, domaine == s("international") ? s("nation") : s("club"), s("defaut"));
+    if (!get_prop(compe, s("prem_dossard"))) put_prop(compe, IntToEnt(premier_dossard_convention()), s("prem_dossard"));
+    marquer_modifiee();
+    f.maj_badeau();
+    if (f.donnee_courante() == "accueil") f.page_accueil().afficher_accueil();
+  });
+  item(c, "MenuSupprimerBlocages", texte_maj("supprimer_blocages"), [] {
+    if (Alo* compe = competition_courante()) put_prop(compe, nullptr, s("bloque"));
+    information(texte_maj("blocages_supprimes"));
+  });
+}
+
+void installer_documents(TFicheAppli& f) {
+  sur(f, "statsFIE1", [] { statistiques_engages(); });
+  sur(f, "statsabandon1", [] { statsabandon1Click(); });
+  sur(f, "SortieExcept1", [] { statsabandon1Click(); });
+  item(*f.Documents1, "MenuClasmtADefinir", texte_maj("clas_gene") + "...", [] { MenuClasmtADefinirClick(); });
+  item(*f.Documents1, "Affichertexte1", texte_maj("ouv_fic_aff"), [] { Affichertexte1Click(); });
+  ElementMenu& d = *f.Documents1;
+  item(d, "Flagswithframe1", "Flags with frame", [&f] {
+    const bool avec = !avec_cadre_drapeau_option();
+    fixer_option("avec_cadre_drapeau", avec ? static_cast<Alo*>(sym_vrai()) : StrToSym("faux"));
+    enregistrer_options();
+    if (ElementMenu* e = f.element_menu("Flagswithframe1")) e->fixer_coche(avec);
+  });
+  item(d, "TailleBannieres", texte_maj("taille_bannieres"), [] {
+    const TailleEcran e = taille_ecran();
+    information("Dimensions optimales des banni\xE8res pour le logo sur cet ordinateur,\ren plein \xE9" "cran, avec la "
+                "r\xE9solution actuelle :\rEn haut : largeur=" +
+                std::to_string(e.largeur) + " hauteur maximum=" + std::to_string(e.hauteur * 40 / 100) + "\r" +
+                "En bas  : largeur=" + std::to_string(e.largeur) + " hauteur maximum=" +
+                std::to_string(e.hauteur * 20 / 100));
+  });
+  d.sur_clic = [&f] {
+    if (ElementMenu* e = f.element_menu("Flagswithframe1")) e->fixer_coche(avec_cadre_drapeau_option());
+  };
+}
+
+void installer_html(TFicheAppli& f) {
+  sur(f, "HTMLFaireDocument1", [] { choisir_document_ou_fichier(true); });
+  sur(f, "HTMLFaireFichier1", [] { choisir_document_ou_fichier(false); });
+  sur(f, "HTMLTitre1", [] { basculer_HTML_titre(); });
+  if (ElementMenu* h = f.HTML1) {
+    if (!h->trouver("HTMLCID1")) h->inserer(h->nombre() - 1, "HTMLCID1", "CID");
+  }
+  for (const auto& [cle, nom] : AFFILIATIONS_HTML) {
+    const std::string a = cle;
+    sur(f, nom, [a] { choisir_HTML_tab_affiliation(a); });
+  }
+  sur(f, "HTMLLangueDoc1", [&f] {
+    if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(!e->coche());
+  });
+  if (f.HTML1)
+    f.HTML1->sur_clic = [&f] {
+      const bool ffe = est_ffe();
+      for (const char* n : {"HTMLCID1", "HTMLRegion1"})
+        if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(ffe);
+      cocher_HTML_titre();
+      cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), s("HTML_tab_affiliation"), "nation"));
+      choisir_document_ou_fichier(documents_imprimante);
+    };
+}
+
+void installer_reseau_web(TFicheAppli& f) {
+  sur(f, "Configuration", [] { par_reseau(&ServicesReseau::montrer_configuration); });
+  sur(f, "Matchesencours1", [] { par_reseau(&ServicesReseau::montrer_reception); });
+  sur(f, "ChercherAppliLancees1", [] { par_reseau(&ServicesReseau::demander_applis_lancees); });
+  sur(f, "EnvoyerASKIPCONFIG1", [&f] {
+    envoyer_askipconfig = !envoyer_askipconfig;
+    if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
+    if (envoyer_askipconfig && services_reseau().disponible()) services_reseau().diffuser_askipconfig();
+  });
+  // Publishing: the web layer publishes once FTP or HTTP publishing is on.
+  const std::pair<const char*, int> publications[] = {{"FairelesTireursWeb1", 2}, {"PublierEquipes1", 3},
+                                                      {"FairelaFormuleWeb1", 8}, {"FaireleclassementgnralWeb1", 3000}};
+  for (const auto& [nom, page] : publications) {
+    const int p = page;
+    sur(f, nom, [p] {
+      if (!verifier_envoi_web_actif()) return;
+      par_web([p](ServicesWeb& w) {
+        if (p == 8) w.republier_formule_si_publiee();
+        w.demander_republication();
+      });
+    });
+  }
+  if (f.MenuWeb)
+    f.MenuWeb->sur_clic = [&f] {
+      const bool actif = services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif();
+      for (const char* n : {"FairelesTireursWeb1", "PublierEquipes1", "FairelaFormuleWeb1", "FaireleclassementgnralWeb1",
+                            "Fairelesactivitsdesarbitres1"})
+        if (ElementMenu* e = f.element_menu(n)) e->fixer_actif(actif);
+      if (ElementMenu* e = f.element_menu("parametresFTP1")) e->fixer_visible(!mode_auxiliaire());
+    };
+  sur(f, "Fairelesactivitsdesarbitres1", [] {});
+  if (f.MenuORIS)
+    f.MenuORIS->sur_clic = [&f] {
+      const bool oris = services_web().disponible() && services_web().oris_actif();
+      for (const char* n : {"ORISFencingFinalStanding1", "Automaticsendingofresult1"})
+        if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(oris);
+    };
+  sur(f, "Apropos1", [] { par_web([](ServicesWeb& w) { w.montrer_a_propos(true); }); });
+}
+
+void installer_chronometrage(TFicheAppli& f) {
+  size_t position = f.Fichier1->nombre();
+  for (size_t i = 0; i < f.Fichier1->nombre(); ++i)
+    if (f.Fichier1->element(i).nom() == "FicSwissTimingMTS600") position = i + 1;
+  if (!f.Fichier1->trouver("Automatic1")) {
+    f.Fichier1->inserer(position, "Automatic1", "");
+    f.Fichier1->inserer(position + 1, "WithQuestion1", "");
+  }
+  item(*f.Fichier1, "Automatic1", "XML Swiss Timing: Next number", [] { envoyer_xml_chronometrage(true); });
+  item(*f.Fichier1, "WithQuestion1", "XML Swiss Timing: With question", [] { envoyer_xml_chronometrage(false); });
+  sur(f, "FicTransXML1", [] { FicTransXML1Click(); });
+}
+
+void installer_developpement(TFicheAppli& f) {
+  if (!f.Dvpt1) return;
+  ElementMenu& d = *f.Dvpt1;
+  static int attente_udp_s = 5, delai_charge_s = 0;
+  item(d, "MenuTimeOutUDP", "TimeOutUDP", [] {
+    int v = attente_udp_s;
+    bool ok = false;
+    lire_entier("TimeOutUDP", v, ok);
+    if (!ok) return;
+    if (v > 0) {
+      attente_udp_s = v;
+      dvpt("timeoutUDP=" + std::to_string(v));
+    } else {
+      dvpt("error timeoutUDP");
+    }
+  });
+  item(d, "Delaichargeserveur1", "D\xE9lai charge serveur", [] {
+    int v = delai_charge_s;
+    bool ok = false;
+    lire_entier("D\xE9lai de simutation de charge du serveur en secondes", v, ok);
+    if (ok) delai_charge_s = v;
+  });
+  item(d, "Fairewarning1", "Faire warning", [] { console("warn pour test"); });
+  item(d, "Menu_date_OED", "date_OED", [] { dvpt("var_date_OED=" + std::to_string(services_reseau().date_OED_de(nullptr))); });
+  item(d, "Messages1", "Messages", [] { fiche_aide().montrer(); });
+  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest"}) item(d, n, n, [] {});
+  d.sur_clic = [&d] {
+    if (ElementMenu* e = d.trouver("MenuTimeOutUDP")) e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
+    if (ElementMenu* e = d.trouver("Delaichargeserveur1"))
+      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_s) + "s");
+  };
+}
+
+}  // namespace
+
+void installer_commandes_principales(TFicheAppli& f) {
+  if (!f.Fichier1 || !f.Comptition1 || !f.Documents1) return;
+  // The system's default encoding, from the locale, once per run; a code page other than the
+  // Western one (which the default set already is) becomes the current one.
+  static bool detecte = false;
+  if (!detecte) {
+    detecte = true;
+    std::string locale;
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"})
+      if (const char* e = std::getenv(v); e && *e) {
+        locale = e;
+        break;
+      }
+    charset_detecte() = detecter_codage_defaut(locale);
+    if (charset_detecte() > 1) {
+      int numero = CHARSET_INCONNU;
+      std::string libelle;
+      const std::string nom = codage_de_charset(charset_detecte());
+      chercher_codage(nom, numero, libelle);
+      fixer_codage_choisi(numero, nom, libelle);
+      appliquer_charset_partout();
+    }
+  }
+  installer_codages(f);
+  installer_parametres(f);
+  installer_competition(f);
+  installer_commandes_mode_FIE(f);
+  installer_documents(f);
+  installer_html(f);
+  installer_reseau_web(f);
+  installer_chronometrage(f);
+  installer_developpement(f);
+  marquer_codage();
+  choisir_document_ou_fichier(documents_imprimante);
+}
+
+}  // namespace valdore

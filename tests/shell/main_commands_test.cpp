@@ -1,0 +1,451 @@
+// The main window's commands of the competition settings, encodings, folders, official-rules
+// mode, official result files, statistics and application parameters, each reached through
+// its menu item and, for its windows, by real clicks and keys through the toolkit.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "base/character_sets.h"
+#include "base/texts.h"
+#include "competition/competition_file.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
+#include "entities/competition_storage.h"
+#include "entities/entity_services.h"
+#include "entities/entity_table.h"
+#include "entities/entry_statistics.h"
+#include "lang/objects.h"
+#include "platform/dialogs.h"
+#include "platform/os.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_menus.h"
+#include "services/table_services.h"
+#include "shell/application_parameters.h"
+#include "shell/main_commands.h"
+#include "shell/main_window.h"
+#include "shell/official_rules_commands.h"
+#include "shell/startup.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_window.h"
+#include "ui/help_window.h"
+#include "user_folders.h"
+
+namespace valdore {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user before the modal forms: each is shown in its window and the next gesture acts on
+// it; a form without gesture is answered by its default (OK for a message).
+class Utilisateur : public DialoguesEnregistres {
+ public:
+  using Geste = std::function<void(Fiche&, FenetreQt&)>;
+  std::deque<Geste> gestes;
+  std::vector<std::string> messages;
+  int montrer_fiche(Fiche& f) override {
+    FenetreQt w(f);
+    f.montrer();
+    w.synchroniser();
+    QApplication::processEvents();
+    if (auto* d = dynamic_cast<TFicheDialogue*>(&f)) {
+      std::string t;
+      for (const std::string& l : d->lignes()) t += l + "\n";
+      messages.push_back(t);
+    }
+    if (gestes.empty()) {
+      f.cacher();
+      return dynamic_cast<TFicheDialogue*>(&f) ? resultats::ok : resultats::annuler;
+    }
+    Geste g = std::move(gestes.front());
+    gestes.pop_front();
+    g(f, w);
+    QApplication::processEvents();
+    const int r = f.resultat_modal();
+    f.cacher();
+    return r == resultats::aucun ? resultats::annuler : r;
+  }
+};
+
+QPushButton* bouton_qt(FenetreQt& w, const Controle& c) { return qobject_cast<QPushButton*>(w.widget_de(c)); }
+
+class Commandes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installer_dialogues(&u_);
+    fixer_option("CheminDerCompe", nullptr);
+    fixer_option_texte("textes_valdore", "");
+    dossiers_ = essai::dossiers_dans(d_);
+    demarrage_ = demarrer_programme(false, dossiers_);
+    installer_services_entites();
+    installer_fenetres_qt();
+    installer_popups_qt();
+    f_ = std::make_unique<TFicheAppli>(false);
+    fenetres_ = creer_fenetres_programme();
+    fen_ = std::make_unique<FenetreQt>(*f_);
+    init_appli(*f_, dossiers_, demarrage_);
+    f_->fixer_taille(1200, 760);
+    f_->montrer();
+    fen_->synchroniser();
+  }
+  void TearDown() override {
+    if (competition_ouverte()) fermer_compe(false, false, false);
+    fen_.reset();
+    f_.reset();
+    raz_etat_poste();
+    setqq(StrToSym("ma_competition"), nullptr);
+    fixer_option("CheminDerCompe", nullptr);
+    installer_service_fenetres(nullptr);
+    installer_service_popups(nullptr);
+    installer_dialogues(nullptr);
+    QApplication::processEvents();
+  }
+  // A competition with the shell's test tables, opened.
+  void ouvrir() {
+    const std::string dossier = dossiers_.competitions + "/Coupe";
+    fs::create_directories(dossier);
+    essai::poser(dossier + "/competition.vdw",
+                 "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n type_compe individuelle\r\n arme epee\r\n"
+                 " sexe masculin\r\n id_reseau \"coupe01\"\r\n date ~12/4/2026\r\n)  \r\n\r\n");
+    for (const char* t : {"nation", "ligue", "club", "tireur", "arbitre"})
+      fs::copy_file(std::string(VALDORE_TEST_DATA_DIR) + "/entities/data/competition/" + t + ".txt",
+                    dossier + "/" + t + ".txt");
+    u_.gestes.clear();
+    ASSERT_TRUE(valdore::ouvrir_ceci(dossier + "/competition.vdw", false, false, false));
+  }
+  // A menu item chosen through its action in the binding.
+  void choisir(const char* nom) {
+    ElementMenu* e = f_->element_menu(nom);
+    ASSERT_NE(e, nullptr) << nom;
+    fen_->synchroniser();
+    QAction* a = fen_->action_de(*e);
+    ASSERT_NE(a, nullptr) << nom;
+    ASSERT_TRUE(a->isEnabled()) << nom;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  std::string historique() {
+    return lire_fichier(joindre_chemin(repertoire_competition(), "rapport.log")).value_or("");
+  }
+  // The window the binding made for a form shown (not modal).
+  static QWidget* fenetre_de(const Fiche& f) { return fenetre_de_service(f); }
+
+  essai::GardeServices garde_;
+  Utilisateur u_;
+  essai::DossierTemporaire d_;
+  DossiersAppli dossiers_;
+  ResultatDemarrage demarrage_;
+  std::unique_ptr<TFicheAppli> f_;
+  FenetresProgramme fenetres_;
+  std::unique_ptr<FenetreQt> fen_;
+};
+
+// ---- the directing team's authorisation ----
+
+// Types a motivation into the memo (checking OK is disabled before), then clicks the button.
+Utilisateur::Geste motiver(const std::string& texte, const char* bouton, bool* ok_grise_avant, const char* capture = nullptr) {
+  return [=](Fiche& f, FenetreQt& w) {
+    auto& m = dynamic_cast<TFicheLireMemo&>(f);
+    QPushButton* ok = bouton_qt(w, m.BtnOk);
+    ASSERT_NE(ok, nullptr);
+    if (ok_grise_avant) *ok_grise_avant = !ok->isEnabled();
+    QWidget* memo = w.widget_de(m.Memo1);
+    ASSERT_NE(memo, nullptr);
+    QTest::mouseClick(memo, Qt::LeftButton);
+    for (char c : texte) {
+      if (c == '\n') QTest::keyClick(memo, Qt::Key_Return);
+      else QTest::keyClicks(memo, QString(QChar(c)));
+    }
+    QApplication::processEvents();
+    w.synchroniser();
+    if (capture) essai::capturer(w, capture);
+    QTest::mouseClick(bouton_qt(w, std::string(bouton) == "BtnOk" ? static_cast<Controle&>(m.BtnOk) : m.BtnAnnuler),
+                      Qt::LeftButton);
+  };
+}
+
+TEST_F(Commandes, TheAuthorisationNeedsAMotivationAndEveryAnswerIsInTheHistory) {
+  ouvrir();
+  Alo* lignes = liste1(StrToChaine("Objet: refaire les poules"));
+  // An empty motivation: OK stays disabled, a click on it does nothing; then cancelled.
+  bool grise = false;
+  u_.gestes = {[&](Fiche& f, FenetreQt& w) {
+    auto& m = dynamic_cast<TFicheLireMemo&>(f);
+    QPushButton* ok = bouton_qt(w, m.BtnOk);
+    ASSERT_NE(ok, nullptr);
+    grise = !ok->isEnabled();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(f.resultat_modal(), resultats::aucun) << "OK accepted an empty motivation";
+    QTest::mouseClick(bouton_qt(w, m.BtnAnnuler), Qt::LeftButton);
+  }};
+  EXPECT_FALSE(autorisation_action_DT("=== essai vide", "Autorisation", lignes));
+  EXPECT_TRUE(grise);
+  EXPECT_NE(historique().find("=== essai vide"), std::string::npos) << "a refusal is not in the history";
+  EXPECT_NE(historique().find(texte("autorisation_refusee")), std::string::npos);
+  // Blanks only: still disabled.
+  bool grise_blancs = false;
+  u_.gestes = {[&](Fiche& f, FenetreQt& w) {
+    motiver("   ", "BtnAnnuler", nullptr)(f, w);
+    grise_blancs = !bouton_qt(w, dynamic_cast<TFicheLireMemo&>(f).BtnOk)->isEnabled();
+  }};
+  EXPECT_FALSE(autorisation_action_DT("=== essai blancs", "Autorisation", lignes));
+  EXPECT_TRUE(grise_blancs);
+  // Two lines typed: OK enabled, the history gets both reasons.
+  bool grise_avant = false;
+  u_.gestes = {motiver("arbitre absent\npiste en panne", "BtnOk", &grise_avant, "official_rules_authorisation")};
+  EXPECT_TRUE(autorisation_action_DT("=== essai motive", texte_maj("Autorisation_action"), lignes));
+  EXPECT_TRUE(grise_avant);
+  const std::string h = historique();
+  EXPECT_NE(h.find("=== essai motive"), std::string::npos) << h;
+  EXPECT_NE(h.find("  car : arbitre absent"), std::string::npos) << h;
+  EXPECT_NE(h.find("  car : piste en panne"), std::string::npos) << h;
+  liberer(lignes);
+  // The printed form: the motivation lines under their heading, then the signature line.
+  Alo* l = liste1(StrToChaine("Objet: x"));
+  const std::vector<std::string> form = lignes_formulaire_autorisation(l, "un\r\ndeux");
+  liberer(l);
+  ASSERT_EQ(form.size(), 8u);
+  EXPECT_EQ(form[4], "un");
+  EXPECT_EQ(form[5], "deux");
+  EXPECT_EQ(form[6], "");
+  EXPECT_EQ(form[7], texte_maj("signaturePtDT"));
+}
+
+TEST_F(Commandes, EnteringTheOfficialModeAsksNothingAndLeavingItNeedsTheAuthorisation) {
+  ouvrir();
+  ASSERT_FALSE(mode_FIE());
+  choisir("ChangerModeFIE1");
+  EXPECT_TRUE(mode_FIE());
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("modeFIE")), sym_vrai());
+  EXPECT_NE(historique().find("+++ Passage en mode FIE"), std::string::npos);
+  EXPECT_EQ(f_->ChangerModeFIE1->legende_sans_accelerateur(), texte_maj("quitterModeFIE"));
+  EXPECT_FALSE(hors_mode_FIE());
+  // Cancelled: the mode stays on.
+  u_.gestes = {motiver("", "BtnAnnuler", nullptr)};
+  choisir("ChangerModeFIE1");
+  EXPECT_TRUE(mode_FIE());
+  u_.gestes = {motiver("fin des essais", "BtnOk", nullptr)};
+  choisir("ChangerModeFIE1");
+  EXPECT_FALSE(mode_FIE());
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("modeFIE")), nullptr);
+  EXPECT_NE(historique().find("### ABANDON du mode FIE"), std::string::npos);
+  // The history viewer shows it.
+  choisir("Historique1");
+  EXPECT_NE(fiche_aide().MemoAide.texte().find("### ABANDON du mode FIE"), std::string::npos);
+}
+
+TEST_F(Commandes, TheDirectingTeamListIsEditedAndAnEmptiedMemoRemovesIt) {
+  ouvrir();
+  u_.gestes = {motiver("M. Dupont\nMme Rossi", "BtnOk", nullptr)};
+  choisir("MenuDT");
+  Alo* dt = get_prop(competition_courante(), StrToSym("dt"));
+  ASSERT_EQ(longueur(dt), 2);
+  EXPECT_EQ(AloToTexte(car(dt)), "M. Dupont");
+  u_.gestes = {[](Fiche& f, FenetreQt& w) {
+    auto& m = dynamic_cast<TFicheLireMemo&>(f);
+    auto* e = qobject_cast<QPlainTextEdit*>(w.widget_de(m.Memo1));
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::mouseClick(bouton_qt(w, m.BtnAnnuler), Qt::LeftButton);
+  }};
+  choisir("MenuDT");
+  EXPECT_EQ(longueur(get_prop(competition_courante(), StrToSym("dt"))), 2) << "cancel changed the list";
+  u_.gestes = {[](Fiche& f, FenetreQt& w) {
+    auto& m = dynamic_cast<TFicheLireMemo&>(f);
+    auto* e = qobject_cast<QPlainTextEdit*>(w.widget_de(m.Memo1));
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::mouseClick(bouton_qt(w, m.BtnOk), Qt::LeftButton);
+  }};
+  choisir("MenuDT");
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("dt")), nullptr);
+}
+
+// ---- application parameters and the pick-one-line dialog ----
+
+TEST_F(Commandes, TheParametersWindowChangesOnlyWhatTheUserClicks) {
+  f_->minuterie().regler_vitesse_timer(2);
+  u_.gestes = {[&](Fiche& f, FenetreQt& w) {
+                 auto& p = dynamic_cast<TFicheParamApp&>(f);
+                 // Opening changed nothing.
+                 EXPECT_EQ(f_->minuterie().vitesse(), 2);
+                 EXPECT_EQ(p.RadioVitesse.indice(), 1);
+                 essai::capturer(w, "application_parameters");
+                 QList<QRadioButton*> r = w.widget_de(p.RadioVitesse)->findChildren<QRadioButton*>();
+                 ASSERT_EQ(r.size(), 5);
+                 QTest::mouseClick(r[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+                 QTest::mouseClick(bouton_qt(w, p.BtnFermer), Qt::LeftButton);
+               }};
+  choisir("Applicationparameters1");
+  EXPECT_EQ(f_->minuterie().vitesse(), 4);
+  EXPECT_EQ(vitesse_timer_option(), 4);
+  f_->minuterie().regler_vitesse_timer(2);
+}
+
+TEST_F(Commandes, ThePickOneLineDialogAlignsCodesAndGivesTheLineChosen) {
+  EXPECT_EQ(ligne_choix("  A1 >> Premier modele "), std::string("A1") + std::string(28, ' ') + "  Premier modele");
+  EXPECT_EQ(ligne_choix("  sans fleche  "), "sans fleche");
+  u_.gestes = {[](Fiche& f, FenetreQt& w) {
+    auto& c = dynamic_cast<TFicheChoixListBox&>(f);
+    ASSERT_EQ(c.ListBoxChoix.nombre(), 2);
+    EXPECT_EQ(c.ListBoxChoix.texte(0).find("Premier"), c.ListBoxChoix.texte(1).find("Second"));
+    c.ListBoxChoix.cliquer_par_utilisateur(1);
+    QTest::mouseClick(bouton_qt(w, c.btnOk), Qt::LeftButton);
+  }};
+  EXPECT_EQ(choisir_dans_liste("Modeles", "A1>>Premier\rB22>>Second"), 2);
+  u_.gestes = {[](Fiche& f, FenetreQt& w) {
+    QTest::mouseClick(bouton_qt(w, dynamic_cast<TFicheChoixListBox&>(f).BtnCancel), Qt::LeftButton);
+  }};
+  EXPECT_EQ(choisir_dans_liste("Modeles", "A1>>Premier\rB22>>Second"), 0);
+  u_.gestes = {[](Fiche& f, FenetreQt& w) {
+    QTest::mouseClick(bouton_qt(w, dynamic_cast<TFicheChoixListBox&>(f).btnOk), Qt::LeftButton);
+  }};
+  EXPECT_EQ(choisir_dans_liste("Modeles", ""), 0);
+}
+
+// ---- encodings ----
+
+TEST_F(Commandes, TheEncodingMenuMovesToTheChosenCodePageAndMarksIt) {
+  const std::pair<const char*, int> locales[] = {{"ru_RU.CP1251", 204}, {"ja_JP.UTF-8", 128}, {"zh_TW.UTF-8", 136},
+                                                 {"zh_CN.GB2312", 134}, {"fr_FR.UTF-8", 0},   {"C.UTF-8", -1},
+                                                 {"POSIX", -1},         {"", -1}};
+  for (const auto& [l, n] : locales) EXPECT_EQ(detecter_codage_defaut(l), n) << l;
+  ouvrir();
+  QMenuBar* barre = fen_->menuBar();
+  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(*f_->Fichier1)).center());
+  QApplication::processEvents();
+  ElementMenu* codages = f_->element_menu("Encodage1");
+  ASSERT_NE(codages, nullptr);
+  QMenu* fichier = fen_->menu_de(*f_->Fichier1);
+  ASSERT_NE(fichier, nullptr);
+  QAction* a = fen_->action_de(*codages);
+  QTest::mouseClick(fichier, Qt::LeftButton, Qt::NoModifier, fichier->actionGeometry(a).center());
+  QApplication::processEvents();
+  QMenu* sous = fen_->menu_de(*codages);
+  ASSERT_NE(sous, nullptr);
+  if (!sous->isVisible()) sous->popup(fichier->mapToGlobal(fichier->actionGeometry(a).topRight()));
+  QApplication::processEvents();
+  EXPECT_FALSE(essai::capturer(*sous, "encoding_menu").empty());
+  QAction* cyrillique = fen_->action_de(*f_->element_menu("CyrillicWindows1251"));
+  ASSERT_NE(cyrillique, nullptr);
+  QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(cyrillique).center());
+  QApplication::processEvents();
+  EXPECT_EQ(charset_courant(), 204);
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("encoding")), "windows-1251");
+  EXPECT_TRUE(f_->element_menu("CyrillicWindows1251")->coche());
+  EXPECT_FALSE(f_->element_menu("DefaultEncoding1")->coche());
+  choisir("DefaultEncoding1");
+  EXPECT_EQ(charset_courant(), 1);
+  EXPECT_TRUE(f_->element_menu("DefaultEncoding1")->coche());
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+// ---- official result files ----
+
+// The general ranking of the tables engine fails: the writing stops on an error.
+class ClassementEnPanne : public ServicesTableaux {
+ public:
+  Alo* clasmt_gene(Alo*) override {
+    drapeau_pendant = export_xml();
+    erreur("clasmt_gene: en panne pour l'essai");
+  }
+  bool drapeau_pendant = false;
+};
+
+TEST_F(Commandes, TheXmlFlagAndThePresetPathComeBackAfterAnError) {
+  ouvrir();
+  ClassementEnPanne panne;
+  ServicesTableaux* avant = services_tableaux_courants();
+  installer_services_tableaux(&panne);
+  put_prop(competition_courante(), StrToChaine(d_ / "Chrono/resultat.xml"), StrToSym("path_swisstiming"));
+  fs::create_directories(d_ / "Chrono");
+  ASSERT_FALSE(export_xml());
+  choisir("Automatic1");
+  EXPECT_TRUE(panne.drapeau_pendant) << "the XML-writing flag was not on while writing";
+  EXPECT_FALSE(export_xml()) << "the XML-writing flag stayed on after the error";
+  EXPECT_TRUE(cible_xml_officiel().empty()) << "the preset target path stayed after the error";
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("path_swisstiming")), d_ / "Chrono/resultat-2.xml");
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.back().find("ERROR"), std::string::npos);
+  installer_services_tableaux(avant);
+  // On an auxiliary station nothing is written.
+  fixer_mode_auxiliaire(true);
+  EXPECT_EQ(ecrire_xml_officiel(true), -1);
+  fixer_mode_auxiliaire(false);
+}
+
+TEST(CheminChronometrage, NextNumberRaisesTheTrailingNumberOrAsks) {
+  const std::pair<const char*, const char*> cas[] = {{"C:\\res\\final.xml", "C:\\res\\final-2.xml"},
+                                                     {"C:\\res\\final-2.xml", "C:\\res\\final-3.xml"},
+                                                     {"C:\\res\\t9.XML", "C:\\res\\t10.xml"},
+                                                     {"C:\\res\\f1234567.xml", ""},
+                                                     {"final.xml", ""},
+                                                     {"C:\\res\\final.txt", ""},
+                                                     {"", ""}};
+  for (const auto& [p, suivant] : cas) EXPECT_EQ(chemin_suivant_chronometrage(p), suivant) << p;
+  EXPECT_EQ(id_reseau_saisi(" Coupe De 2026 "), "coupede2");
+}
+
+// ---- statistics and folders ----
+
+TEST_F(Commandes, TheStatisticsAndTheOutOfCombatReportAreShown) {
+  ouvrir();
+  TFicheEntites* t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  bool vu = false;
+  u_.gestes = {[&](Fiche& f, FenetreQt& w) {
+    vu = f.nom() == "fiche_imp";
+    w.synchroniser();
+    QApplication::processEvents();
+    EXPECT_FALSE(essai::capturer(w, "entry_statistics").empty());
+  }};
+  choisir("statsFIE1");
+  EXPECT_TRUE(vu) << "the entry statistics document is not shown";
+  // Before any round: the abandon statistics say the list is empty.
+  u_.messages.clear();
+  choisir("statsabandon1");
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.back().find(texte_maj("liste_vide")), std::string::npos);
+  // The report itself, with a medical abandonment and an exclusion.
+  put_prop(t->entite(1), StrToSym("abandon"), StrToSym("status"));
+  put_prop(t->entite(1), StrToSym("oui"), StrToSym("medical"));
+  put_prop(t->entite(2), StrToSym("exclusion"), StrToSym("status"));
+  verifier_statuts(*t);
+  EXPECT_NE(fiche_aide().MemoAide.texte().find("(MED)"), std::string::npos);
+  if (QWidget* w = fenetre_de(fiche_aide())) {
+    QApplication::processEvents();
+    EXPECT_FALSE(essai::capturer(*w, "out_of_combat_report").empty());
+  }
+}
+
+TEST_F(Commandes, TheFolderInformationShowsTheProgramAndCompetitionFolders) {
+  std::string t = texte_informations_dossiers();
+  EXPECT_NE(t.find("Ressources2: "), std::string::npos);
+  EXPECT_EQ(t.find(texte_maj("rep_compe")), std::string::npos) << "no competition is open";
+  ouvrir();
+  choisir("InfoRep1");
+  t = fiche_aide().MemoAide.texte();
+  EXPECT_NE(t.find(texte_maj("rep_compe")), std::string::npos) << t;
+  // The backup folder made at the opening, by its absolute path.
+  const std::string svg = get_prop_texte(competition_courante(), StrToSym("RepertoireSVG"));
+  if (svg.empty()) EXPECT_NE(t.find("***  " + texte("no_backup") + " (1)  ***"), std::string::npos) << t;
+  else EXPECT_NE(t.find(chemin_absolu_competitions(svg)), std::string::npos) << t;
+}
+
+}  // namespace
+}  // namespace valdore
