@@ -8,6 +8,7 @@
 #include "entities/field_values.h"
 #include "entities/search_dialog.h"
 #include "lang/lists.h"
+#include "pools/pool_documents.h"
 
 #include <vector>
 
@@ -22,7 +23,8 @@ char marque(MarquesArbitres m, int i) {
 }
 
 bool interdit() {
-  if (!calculer_mode_FIE()) return false;
+  // A manual entry that the directorate authorised holds a local permission.
+  if (!calculer_mode_FIE() || arbitres_manuels_permis()) return false;
   information(texte("interdit_FIE"));
   return true;
 }
