@@ -1,3 +1,4 @@
+#include "platform/code_page.h"
 #include "pools/pool_documents.h"
 
 #include "base/console.h"
@@ -58,10 +59,6 @@ std::set<std::string>& echecs() {
   return e;
 }
 
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // The next integer of the text from position i (digits only; a run too long to read is
 // INT_MAX); false when there is none.
@@ -83,12 +80,6 @@ Alo* liste_entiers(int de, int a) {
   return l;
 }
 
-bool en_composition() {
-  Alo *phase, *etape;
-  int tour;
-  etat_formule(phase, etape, tour);
-  return etape == cle("constitution");
-}
 bool phase_est(const char* p) { return etat_courant() == cle(p) || (!etat_courant() && std::string(p) == "debut"); }
 
 Symbole* classe_de_base() { return table_competiteurs(); }
@@ -168,7 +159,7 @@ void entree_arbitres(bool avec_autorisation) {
 }
 
 void raz_arbitres() {
-  if (!en_phase_poules() || en_composition()) return;
+  if (!en_phase_poules() || tour_en_composition()) return;
   const int tour = tour_courant();
   if (!autorisation_arbitres("### Remise à zéro des arbitres, poules, tour No " + std::to_string(tour),
                              texte("raz_arbitres")))
@@ -275,6 +266,13 @@ bool commande_document_poules(const std::string& nom) {
 
 // ---------------------------------------------------------------------------------------
 
+bool tour_en_composition() {
+  Alo *phase, *etape;
+  int tour;
+  etat_formule(phase, etape, tour);
+  return etape == cle("constitution");
+}
+
 std::string premiere_majuscule(std::string t) {
   if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
   return t;
@@ -352,7 +350,7 @@ bool lire_plage_poules(const std::string& brut, int n, int& de, int& a) {
 
 PlagePoules infos_poules_courantes(const std::string& invite) {
   PlagePoules p;
-  if (!en_phase_poules() || en_composition()) return p;
+  if (!en_phase_poules() || tour_en_composition()) return p;
   p.tour = tour_courant();
   const int n = nb_poules_tour(p.tour);
   if (n <= 0) return p;
@@ -371,7 +369,7 @@ int choisir_tour_document(bool avant_courant, const std::string& invite) {
   int dernier = nb_tours_poules();
   if (en_phase_poules()) {
     dernier = tour_courant();
-    if (avant_courant || en_composition()) --dernier;
+    if (avant_courant || tour_en_composition()) --dernier;
   }
   if (dernier < 1) return 0;
   if (dernier == 1) return 1;
@@ -527,7 +525,7 @@ bool document_classement_poules(Alo* modele) {
     std::string champs = "champs_clas_pou";
     if (k == 'P') {
       champs = "champs_clas_prov";
-      if (en_phase_poules() && !en_composition()) {
+      if (en_phase_poules() && !tour_en_composition()) {
         int dans = 0, nombre = 0;
         lignes = copylist(classement_provisoire(dans, nombre));
       }

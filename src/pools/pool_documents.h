@@ -61,6 +61,8 @@ bool heure_dans_fenetre(const std::string& heure, const std::string& debut, cons
 
 // The object value of the program-wide symbol, made a new empty object when it has none.
 Alo* modele_partage(const char* symbole);
+// The current round is being composed (etatTour constitution).
+bool tour_en_composition();
 // The text with its first letter in upper case.
 std::string premiere_majuscule(std::string texte);
 // Stores the model's column selection, sizes and formats under <champs>_select, _taille and

@@ -30,12 +30,6 @@ namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
 
-bool en_composition() {
-  Alo *phase, *etape;
-  int tour;
-  etat_formule(phase, etape, tour);
-  return etape == cle("constitution");
-}
 bool tour_courant_en_cours() {
   Alo *phase, *etape;
   int tour;
@@ -106,25 +100,6 @@ bool publication_active() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-
-std::string echapper_xml(const std::string& t) {
-  std::string r;
-  r.reserve(t.size());
-  for (char c : t) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&#39;"; break;
-      default:
-        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7f) r += ' ';
-        else r += c;
-    }
-  }
-  return r;
-}
 
 std::string page_xhtml(const std::string& titre, const std::string& corps) {
   return "<?xml version=\"1.0\" encoding=\"" + codage_pour_xml() +
@@ -259,7 +234,7 @@ bool html_poules(int a, bool force) {
   const std::string dossier = w.repertoire_web();
   if (tours <= 0 || dossier.empty() || !publication_active()) return false;
   if (!etat_courant() || etat_courant() == cle("debut")) return false;
-  if (en_phase_poules() && en_composition() && tour_courant() == 1) return false;
+  if (en_phase_poules() && tour_en_composition() && tour_courant() == 1) return false;
   const bool calme = !force && tour_courant_en_cours();
   if (calme) {
     Alo* t = a > 0 ? tour_de_poules_no(a) : nullptr;
@@ -267,7 +242,7 @@ bool html_poules(int a, bool force) {
     if (secondes() - publication().derniere < w.delai_min_html_s()) return false;
   }
   int premier = a < 0 ? 1 : a, dernier = a < 0 ? tours : a;
-  if (en_phase_poules()) dernier = std::min(dernier, tour_courant() - (en_composition() ? 1 : 0));
+  if (en_phase_poules()) dernier = std::min(dernier, tour_courant() - (tour_en_composition() ? 1 : 0));
   dernier = std::min(dernier, tours);
   if (premier < 1 || dernier < premier) return false;
   if (w.trop_de_fichiers_en_attente(texte_maj("poules"))) return false;
@@ -339,7 +314,7 @@ bool html_classement_poules(int a) {
     dernier = tours;
     if (en_phase_poules()) {
       dernier = tour_courant();
-      if (en_composition() || mode_auxiliaire() || ouvert_internet()) --dernier;
+      if (tour_en_composition() || mode_auxiliaire() || ouvert_internet()) --dernier;
     }
   }
   if (w.trop_de_fichiers_en_attente(texte_maj("classement"))) return false;

@@ -7,21 +7,19 @@
 // (opened by the system) or into a file the user chooses.
 //
 // Also the small XHTML writer shared with the tables pages: every text that comes from the
-// competition (names, clubs, titles) is escaped, and characters XML cannot hold are replaced
-// by a blank, so that every page is well-formed whatever the entities are called.
+// competition (names, clubs, titles) goes through the XML escaping of the competition files
+// (echapper_xml), so that every page is well-formed whatever the entities are called.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "entities/competition_xml_writer.h"
 #include "lang/values.h"
 
 namespace valdore {
 
 // ---- the XHTML writer ----
-// The text with & < > " ' written as entities and control characters (other than tab, line
-// feed and carriage return) replaced by a blank.
-std::string echapper_xml(const std::string& texte);
 // A whole XHTML 1.0 Strict page (Latin-1, as the program's texts are) with the escaped title
 // and the body given as markup.
 std::string page_xhtml(const std::string& titre, const std::string& corps);

@@ -1,3 +1,4 @@
+#include "platform/code_page.h"
 #include "pools/pool_studies.h"
 
 #include "base/interaction.h"
@@ -26,10 +27,6 @@ namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
 
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // The text of a criterion's value: its name when it is an entity, else its own text.
 std::string texte_valeur(Alo* v) {

@@ -19,19 +19,13 @@ namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
 
-bool en_composition() {
-  Alo *phase, *etape;
-  int tour;
-  etat_formule(phase, etape, tour);
-  return etape == cle("constitution");
-}
 
 // The rounds a pools document may show: all of them in the tables or finished phase, else
 // up to the current one (less one while it is composed).
 int dernier_tour_document() {
   Alo* e = etat_courant();
   if (e == cle("tableaux") || e == cle("termine")) return nb_tours_poules();
-  return std::max(0, tour_courant() - (en_composition() ? 1 : 0));
+  return std::max(0, tour_courant() - (tour_en_composition() ? 1 : 0));
 }
 
 int entier_champ(const Tedit_entier* e) {
