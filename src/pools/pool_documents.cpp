@@ -183,7 +183,7 @@ void raz_arbitres() {
   put_prop(tour_de_poules_no(tour), sym_vrai(), cle("ModifWeb"));
   services_poules().poules_actualiser();
   if (faites == 0)
-    attention(message("ToutesLesPoulesSaisies", liste2(IntToEnt(p.premiere), IntToEnt(p.derniere))));
+    attention(message_args("ToutesLesPoulesSaisies", {IntToEnt(p.premiere), IntToEnt(p.derniere)}));
 }
 
 // ---- bout sheets ----
@@ -271,6 +271,14 @@ bool tour_en_composition() {
   int tour;
   etat_formule(phase, etape, tour);
   return etape == cle("constitution");
+}
+
+std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments) {
+  Alo* l = nullptr;
+  for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) l = cons(*it, l);
+  const std::string r = message(cle, l);
+  liberer(l);
+  return r;
 }
 
 std::string premiere_majuscule(std::string t) {
@@ -378,7 +386,7 @@ int choisir_tour_document(bool avant_courant, const std::string& invite) {
   lire_entier(invite + "\r" + texte("tour_no"), tour, confirme);
   if (!confirme) return 0;
   if (tour < 1 || tour > dernier) {
-    information(message("existe_pas", liste1(StrToChaine(texte("document")))));
+    information(message_args("existe_pas", {StrToChaine(texte("document"))}));
     return 0;
   }
   return tour;
@@ -388,7 +396,7 @@ Alo* poules_a_imprimer(bool feuilles) {
   charger_ordre_des_matches();
   Alo* liste = get_prop(competition_courante(), cle("poules_a_imprimer"));
   if (consp(liste)) {
-    std::string titre = message("poules_a_imp", liste1(IntToEnt(longueur(liste)))) + " : ";
+    std::string titre = message_args("poules_a_imp", {IntToEnt(longueur(liste))}) + " : ";
     int k = 0;
     for (Alo* c = liste; consp(c); c = cdr(c)) {
       titre += AloToStr(car(c)) + " ";
@@ -459,7 +467,7 @@ void document_poules(Alo* m) {
     put_prop(m, StrToSym(champs), cle("champs"));
     copier_formats_document(champs, "", "", m);
     const std::string sous_titre =
-        texte_maj(constituees ? "poules_const" : "poules") + ", " + message("tour_no", liste1(IntToEnt(tour)));
+        texte_maj(constituees ? "poules_const" : "poules") + ", " + message_args("tour_no", {IntToEnt(tour)});
     put_prop(m, StrToChaine(sous_titre), cle("le_sous_titre"));
     Alo* ligne_tour = tour_de_poules_no(tour);
     put_prop(m, ligne_tour ? get_prop(ligne_tour, cle("entites_par_poule")) : nullptr, cle("entites_par_poule"));
@@ -540,7 +548,7 @@ bool document_classement_poules(Alo* modele) {
     put_prop(formats, nullptr, cle("champs_clas_pou_select"));
     put_prop(m, nullptr, cle("champs_info_select"));
     std::string titre = titre_classement(k);
-    if (k != 'F') titre += ", " + message("tour_no", liste1(IntToEnt(r)));
+    if (k != 'F') titre += ", " + message_args("tour_no", {IntToEnt(r)});
     int version = 0;
     double date = 0;
     std::string legende, fe_fie;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ bool heure_dans_fenetre(const std::string& heure, const std::string& debut, cons
 Alo* modele_partage(const char* symbole);
 // The current round is being composed (etatTour constitution).
 bool tour_en_composition();
+// The message of the key with its arguments (the argument list made and freed here).
+std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments);
 // The text with its first letter in upper case.
 std::string premiere_majuscule(std::string texte);
 // Stores the model's column selection, sizes and formats under <champs>_select, _taille and

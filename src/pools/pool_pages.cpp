@@ -134,7 +134,7 @@ std::string affiliation_html(Alo* e) {
 bool ecrire_page(const std::string& chemin, const std::string& contenu) {
   std::string raison;
   if (ecrire_fichier_sur(chemin, contenu, &raison)) return true;
-  montrer_attention(message("ecriture_impossible", liste2(StrToChaine(chemin), StrToChaine(raison))));
+  montrer_attention(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(raison)}));
   return false;
 }
 
@@ -160,13 +160,13 @@ PageHtml poules_en_html(int tour) {
   PageHtml p;
   const int n = nb_poules_tour(tour);
   if (n <= 0) return p;
-  p.titre = titre_page(texte_maj("poules") + ", " + message("tour_no", liste1(IntToEnt(tour))));
+  p.titre = titre_page(texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(tour)}));
   std::string c = entete_page(p.titre);
   const LettresGrille lettres = lettres_grille();
   for (int k = 1; k <= n; ++k) {
     Alo* pl = get_poule(tour, k, "poules_en_html");
     if (!pl) continue;
-    std::string titre = premiere_majuscule(message("poule_no", liste1(IntToEnt(k))));
+    std::string titre = premiere_majuscule(message_args("poule_no", {IntToEnt(k)}));
     const std::string piste = get_prop_texte(pl, cle("piste_no")), heure = get_prop_texte(pl, cle("heure"));
     if (!piste.empty()) titre += ", " + texte("piste") + " " + piste;
     if (!heure.empty()) titre += ", " + heure;
@@ -197,7 +197,7 @@ PageHtml exemptes_en_html(int tour) {
   PageHtml p;
   Alo* lignes = lignes_du_classement('X', tour);
   if (!lignes) return p;
-  p.titre = titre_page(texte_maj("exemptes") + ", " + message("tour_no", liste1(IntToEnt(tour))));
+  p.titre = titre_page(texte_maj("exemptes") + ", " + message_args("tour_no", {IntToEnt(tour)}));
   p.contenu = entete_page(p.titre) + table_classement(lignes);
   liberer(lignes);
   return p;
@@ -216,7 +216,7 @@ PageHtml classement_poules_en_html(int tour, char genre) {
   }
   if (!lignes) return p;
   std::string titre = titre_classement(genre == 'P' ? 'P' : genre);
-  if (genre != 'F') titre += ", " + message("tour_no", liste1(IntToEnt(tour)));
+  if (genre != 'F') titre += ", " + message_args("tour_no", {IntToEnt(tour)});
   p.titre = titre_page(titre);
   p.contenu = entete_page(p.titre) + table_classement(lignes);
   if (a_liberer) liberer(lignes);

@@ -99,7 +99,7 @@ std::vector<std::string> etude_repartition() {
         const int n = it == nb[k].end() ? 0 : it->second;
         if (n >= F && n <= H) continue;
         ++imparfaits[k];
-        std::string t = premiere_majuscule(message("poule_no", liste1(IntToEnt(p)))) + ", " +
+        std::string t = premiere_majuscule(message_args("poule_no", {IntToEnt(p)})) + ", " +
                         majuscules(texte_valeur(v)) + " : " + std::to_string(n) + " (" + texte("au_lieu_de") + " " +
                         std::to_string(F);
         if (H > F) t += " " + texte("ou") + " " + std::to_string(H);
@@ -110,7 +110,7 @@ std::vector<std::string> etude_repartition() {
   for (size_t k = 0; k < criteres.size(); ++k) {
     Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), cle("type"));
     lignes.push_back(premiere_majuscule(texte_pluriel(AloToStr(classe))) + " : " +
-                     (imparfaits[k] > 0 ? message("n_imperfect", liste1(IntToEnt(imparfaits[k])))
+                     (imparfaits[k] > 0 ? message_args("n_imperfect", {IntToEnt(imparfaits[k])})
                                         : texte("repart_parfaite")));
   }
   return lignes;
@@ -125,7 +125,7 @@ void repartitionClick() {
   std::vector<Alo*> textes{StrToChaine("")};
   for (const std::string& t : l) textes.push_back(StrToChaine(t));
   const std::string titre =
-      texte_maj("repartition_poule") + ", " + message("tour_no", liste1(IntToEnt(tour_courant())));
+      texte_maj("repartition_poule") + ", " + message_args("tour_no", {IntToEnt(tour_courant())});
   ouvrir_lignes(titre, TListToListe(textes));
 }
 
@@ -148,11 +148,11 @@ void EtudeSpeciale() {
       if (seconde.find(code) != std::string::npos) deux = true;
     }
     if (un && deux) {
-      information(message("pb_poule", liste1(IntToEnt(j))));
+      information(message_args("pb_poule", {IntToEnt(j)}));
       trouve = true;
     }
   }
-  if (!trouve) information(message("pas_pb_poule", liste2(StrToChaine(premiere), StrToChaine(seconde))));
+  if (!trouve) information(message_args("pas_pb_poule", {StrToChaine(premiere), StrToChaine(seconde)}));
 }
 
 Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
@@ -164,7 +164,7 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
     const int numero = EntToInt(car(c));
     Alo* p = get_poule(tour, numero, "imp_matches_poules");
     if (!p) continue;
-    const std::string ligne_poule = "   " + premiere_majuscule(message("poule_no", liste1(IntToEnt(numero))));
+    const std::string ligne_poule = "   " + premiere_majuscule(message_args("poule_no", {IntToEnt(numero)}));
     if (!premiere) l.push_back(cle("saut_page"));
     premiere = false;
     l.push_back(StrToChaine(ligne_poule));
@@ -181,9 +181,9 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
       l.push_back(StrToChaine(std::string(45, '_')));
       l.push_back(StrToChaine("  "));
       l.push_back(StrToChaine(titre));
-      l.push_back(StrToChaine(message("match_no", liste1(StrToChaine(" " + code_bout(numero, i, j) + ", " +
-                                                                        message("poule_no", liste1(IntToEnt(numero))) +
-                                                                        ", " + message("tour_no", liste1(IntToEnt(tour))))))));
+      l.push_back(StrToChaine(message_args("match_no", {StrToChaine(" " + code_bout(numero, i, j) + ", " +
+                                                                        message_args("poule_no", {IntToEnt(numero)}) +
+                                                                        ", " + message_args("tour_no", {IntToEnt(tour)}))})));
       l.push_back(StrToChaine("  "));
       for (int place : {i, j}) {
         Alo* e = nieme(feuille, place - 1);

@@ -142,7 +142,7 @@ bool construire_document_tableau(Alo* m) {
         if (page == 0) {
           bool confirme = false;
           page = 1;
-          lire_entier(message("numero_de_aff", liste1(StrToChaine(libelle))), page, confirme);
+          lire_entier(message_args("numero_de_aff", {StrToChaine(libelle)}), page, confirme);
           if (!confirme) return false;
         }
         page = std::clamp(page, 1, zones);

@@ -484,7 +484,7 @@ void document_classement_tableaux(Alo* m) {
     lignes = clastab_initial();
   } else if (k == 'J') {
     const std::string serie = get_prop_texte(m, cle("nomSuite"));
-    titre = message("clas_init_du", liste1(StrToChaine(nom_phase_tableau(premier_tableau_actif_de_suite(StrToSym(serie))))));
+    titre = message_args("clas_init_du", {StrToChaine(nom_phase_tableau(premier_tableau_actif_de_suite(StrToSym(serie))))});
     lignes = get_fic_clas("clastab_init_" + serie + ".txt");
   }
   if (!lignes) {

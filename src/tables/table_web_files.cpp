@@ -284,7 +284,7 @@ bool charger_pistes_heures(const std::string& chemin) {
   if (!fichier_existe(chemin)) return false;
   std::ifstream f(chemin, std::ios::binary);
   if (!f) {
-    avertir(message("lecture_impossible", liste2(StrToChaine(chemin), StrToChaine(std::strerror(errno)))));
+    avertir(message_args("lecture_impossible", {StrToChaine(chemin), StrToChaine(std::strerror(errno))}));
     return false;
   }
   Alo* tableau = nullptr;
@@ -302,7 +302,7 @@ bool charger_pistes_heures(const std::string& chemin) {
           numero = 1;
         }
       } else {
-        attention(message("pas_tableau_actif", liste1(StrToChaine(l.size() > 7 ? trim_espaces(l.substr(7)) : ""))));
+        attention(message_args("pas_tableau_actif", {StrToChaine(l.size() > 7 ? trim_espaces(l.substr(7)) : "")}));
       }
       continue;
     }
@@ -323,7 +323,7 @@ bool charger_pistes_heures(const std::string& chemin) {
     ++numero;
   }
   if (f.bad()) {
-    avertir(message("lecture_impossible", liste2(StrToChaine(chemin), StrToChaine(std::strerror(errno)))));
+    avertir(message_args("lecture_impossible", {StrToChaine(chemin), StrToChaine(std::strerror(errno))}));
     return false;
   }
   return true;
@@ -375,7 +375,7 @@ std::string texte_fichier_kabcom(Alo* tableau) {
 bool ecrire_fichier_kabcom(Alo* tableau, const std::string& chemin) {
   std::string raison;
   if (ecrire_fichier_sur(chemin, texte_fichier_kabcom(tableau), &raison)) return true;
-  avertir(message("ecriture_impossible", liste2(StrToChaine(chemin), StrToChaine(raison))));
+  avertir(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(raison)}));
   return false;
 }
 
