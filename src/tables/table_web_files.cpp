@@ -53,7 +53,13 @@ Alo* nom_tableau_de(const std::string& t) {
   return n.empty() ? nullptr : StrToSym(n);
 }
 
-bool dans(const std::vector<Alo*>& l, Alo* x) { return std::find(l.begin(), l.end(), x) != l.end(); }
+// Table names compared as texts, case ignored.
+bool dans(const std::vector<Alo*>& l, Alo* x) {
+  const std::string t = minuscule_trim(AloToStr(x));
+  for (Alo* n : l)
+    if (minuscule_trim(AloToStr(n)) == t) return true;
+  return false;
+}
 
 struct LigneWeb {
   std::string fichier;
@@ -107,6 +113,12 @@ void tableaux_web_par_defaut() {
     put_prop(e, IntToEnt(1), cle("rang"));
     table->ajouter_ligne_chargee(e);
   }
+}
+
+// The display name of a table, its name in capitals when its description has none.
+std::string nom_affiche(Alo* nom) {
+  const std::string n = nom_phase_tableau(nom);
+  return n.empty() ? majuscules(AloToStr(nom)) : n;
 }
 
 void avertir(const std::string& t) {
@@ -183,9 +195,9 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
       if (premier && !*premier) *premier = nom;
       if (p.titre.empty()) {
         const std::string c = titre_ligne_competition(competition_courante(), 200);
-        p.titre = (c.empty() ? std::string() : c + " - ") + nom_phase_tableau(nom);
+        p.titre = (c.empty() ? std::string() : c + " - ") + nom_affiche(nom);
       }
-      corps += "<h2>" + echapper_xml(nom_phase_tableau(nom)) + "</h2>\n<table>\n";
+      corps += "<h2>" + echapper_xml(nom_affiche(nom)) + "</h2>\n<table>\n";
       std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"), "", texte_maj("nom"),
                                     texte_maj("affiliation"), ""};
       if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
@@ -274,29 +286,37 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
   etat_web().derniere = maintenant_jours() * 86400.0;
   bool nouvelle = false;
   for (const auto& [f, premier] : premiers_dessines)
-    if (premier) nouvelle |= w.enregistrer_page_publiee(f, numero_page_tableau(premier), nom_phase_tableau(premier));
+    if (premier) nouvelle |= w.enregistrer_page_publiee(f, numero_page_tableau(premier), nom_affiche(premier));
   return nouvelle;
 }
 
 // ---------------------------------------------------------------------------------------
 
 bool charger_pistes_heures(const std::string& chemin) {
-  if (!fichier_existe(chemin)) return false;
-  std::ifstream f(chemin, std::ios::binary);
-  if (!f) {
-    avertir(message_args("lecture_impossible", {StrToChaine(chemin), StrToChaine(std::strerror(errno))}));
+  if (!fichier_existe(chemin) && !dossier_existe(chemin)) return false;
+  errno = 0;
+  const std::optional<std::string> contenu =
+      dossier_existe(chemin) ? std::optional<std::string>() : lire_fichier(chemin);
+  if (dossier_existe(chemin)) errno = EISDIR;
+  if (!contenu) {
+    avertir(message_args("lecture_impossible",
+                         {StrToChaine(chemin), StrToChaine(std::strerror(errno ? errno : EIO))}));
     return false;
   }
+  std::istringstream f(*contenu);
   Alo* tableau = nullptr;
   int numero = 0;
   std::string ligne;
   while (std::getline(f, ligne)) {
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
     const std::string l = minuscule_trim(ligne);
     if (l.rfind("tableau", 0) == 0) {
       tableau = nullptr;
-      Alo* nom = nom_tableau_de(l.size() > 7 ? l.substr(7) : std::string());
-      const std::vector<Alo*>& tous = tous_les_tableaux();
-      if (nom && dans(tous, nom)) {
+      const std::string voulu = minuscule_trim(l.size() > 7 ? l.substr(7) : std::string());
+      Alo* nom = nullptr;
+      for (Alo* t : tous_les_tableaux())
+        if (!voulu.empty() && minuscule_trim(AloToStr(t)) == voulu) nom = t;
+      if (nom) {
         if (question(texte("charger_pistes_heures") + " : " + nom_phase_tableau(nom), true)) {
           tableau = get_tableau(nom);
           numero = 1;
@@ -321,10 +341,6 @@ bool charger_pistes_heures(const std::string& chemin) {
     put_prop(m, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
     tableau_modifie(tableau, "chargerpistesetheures");
     ++numero;
-  }
-  if (f.bad()) {
-    avertir(message_args("lecture_impossible", {StrToChaine(chemin), StrToChaine(std::strerror(errno))}));
-    return false;
   }
   return true;
 }
