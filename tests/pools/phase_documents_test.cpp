@@ -18,6 +18,7 @@
 #include "services/document_services.h"
 #include "services/web_services.h"
 #include "support/scripted_interaction.h"
+#include "support/document_stand_ins.h"
 #include "support/service_guard.h"
 
 #include <cstdlib>
@@ -27,43 +28,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-// A document layer that keeps the models it is given.
-class DocumentsEssai : public ServicesDocuments {
- public:
-  int ouverts = 0;
-  Alo* dernier = nullptr;
-  bool disponible() const override { return true; }
-  Alo* modele_texte_defaut() override {
-    if (!modele_) {
-      modele_ = creer_objet();
-      incr_compte(modele_);
-    }
-    return modele_;
-  }
-  void document_new(Alo* m) override {
-    ++ouverts;
-    dernier = m;
-  }
-  ~DocumentsEssai() override { dereferencer(modele_); }
-
- private:
-  Alo* modele_ = nullptr;
-};
-
-class WebEssai : public ServicesWeb {
- public:
-  std::string dossier;
-  std::vector<std::string> publies;
-  std::vector<std::pair<std::string, int>> pages;
-  std::string repertoire_web() override { return dossier; }
-  bool HTTPhtmlEnvoi_actif() override { return true; }
-  void publier_fichiers(const std::vector<std::string>& c) override { publies.insert(publies.end(), c.begin(), c.end()); }
-  bool enregistrer_page_publiee(const std::string& f, int n, const std::string&) override {
-    pages.emplace_back(f, n);
-    return true;
-  }
-};
 
 class DocumentsPoules : public essai::TourEssai {
  protected:
@@ -100,7 +64,7 @@ class DocumentsPoules : public essai::TourEssai {
   essai::GardeServices garde_;
   Interaction* ancien_port_ = interaction_installee();
   essai::InteractionScriptee port_;
-  DocumentsEssai docs_;
+  essai::DocumentsRecus docs_;
 };
 
 TEST_F(DocumentsPoules, ATypedRangeOfPoolsStaysWithinTheRound) {
@@ -213,7 +177,7 @@ TEST_F(DocumentsPoules, ThePoolsPageIsWellFormedWithTheNamesEscapedAndItsPageNum
   Alo* p = une_poule(4);
   Alo* premier = car(get_prop(p, s("les_tir_feuille")));
   put_prop(premier, StrToChaine("O'Hara & <Fils> \"Jr\"\x01"), sym_nom());
-  WebEssai web;
+  essai::PagesPubliees web;
   web.dossier = dossier_.chemin();
   installer_services_web(&web);
   demander_publication_poules();

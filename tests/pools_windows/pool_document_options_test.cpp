@@ -13,6 +13,8 @@
 #include "services/document_services.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "support/document_stand_ins.h"
+#include "support/field_typing.h"
 #include "support/service_guard.h"
 
 #include <QCheckBox>
@@ -25,17 +27,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-class DocumentsEssai : public ServicesDocuments {
- public:
-  int ouverts = 0;
-  Alo* dernier = nullptr;
-  bool disponible() const override { return true; }
-  void document_new(Alo* m) override {
-    ++ouverts;
-    dernier = m;
-  }
-};
 
 class OptionsDocumentsPoules : public essai::PoulesEssai {
  protected:
@@ -60,14 +51,6 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(s(m), nullptr);
     PoulesEssai::TearDown();
   }
-  static void taper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
-    auto* e = qobject_cast<QLineEdit*>(d.widget_de(c));
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->selectAll();
-    essai::taper_touches(e, t);
-    QApplication::processEvents();
-  }
   static void cocher(DialogueFicheQt& d, const Controle& c) {
     auto* k = qobject_cast<QCheckBox*>(d.widget_de(c));
     ASSERT_NE(k, nullptr);
@@ -81,7 +64,7 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
   }
   essai::GardeServices garde_;
   DialoguesQt dialogues_qt_;
-  DocumentsEssai docs_;
+  essai::DocumentsRecus docs_;
 };
 
 TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
@@ -97,7 +80,7 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
         [&](DialogueFicheQt& d, TLireFeuillePoulesFiche& f) {
           EXPECT_TRUE(f.EditPoules.visible());
           EXPECT_EQ(f.EditPoules.saisie(), "1-6");
-          taper(d, f.EditPoules, c.texte);
+          essai::taper_champ(d, f.EditPoules, c.texte);
           if (std::string(c.texte) == "1-99999999") EXPECT_FALSE(essai::capturer(d, "pool_sheets_options").empty());
           essai::cliquer_bouton(d, f.BtnOK);
         }))
@@ -122,7 +105,7 @@ TEST_F(OptionsDocumentsPoules, ThePoolsDialogStoresItsOptionsOnCloseAndMakesTheD
         EXPECT_TRUE(f.CheckBoxArbitres.coche());
         EXPECT_EQ(f.EditPoules.saisie(), "1-6");
         cocher(d, f.CheckBoxArbitres);
-        taper(d, f.EditPoules, "2-99999");
+        essai::taper_champ(d, f.EditPoules, "2-99999");
         EXPECT_FALSE(essai::capturer(d, "pools_document_options").empty());
         essai::cliquer_bouton(d, f.BtnOK);
       }));
@@ -140,7 +123,7 @@ TEST_F(OptionsDocumentsPoules, ThePoolsDialogStoresItsOptionsOnCloseAndMakesTheD
       [&] { commande_document_poules("PoulesConstituees1"); },
       [&](DialogueFicheQt& d, TLirePouClasFiche& f) {
         EXPECT_TRUE(f.CheckBoxConstituees.coche());
-        taper(d, f.EditPoules, "1-6");
+        essai::taper_champ(d, f.EditPoules, "1-6");
         essai::cliquer_bouton(d, f.BtnAnnuler);
       }));
   EXPECT_EQ(docs_.ouverts, 1);

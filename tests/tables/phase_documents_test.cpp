@@ -17,6 +17,7 @@
 #include "tables/table_documents.h"
 #include "tables/table_fixture.h"
 #include "tables/xml_check.h"
+#include "support/document_stand_ins.h"
 
 #include <fstream>
 #include <iostream>
@@ -26,21 +27,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-// A web layer that takes the pages into a folder.
-class WebEssai : public ServicesWeb {
- public:
-  std::string dossier;
-  std::vector<std::string> publies;
-  std::vector<std::pair<std::string, int>> pages;
-  std::string repertoire_web() override { return dossier; }
-  bool HTTPhtmlEnvoi_actif() override { return true; }
-  void publier_fichiers(const std::vector<std::string>& c) override { publies.insert(publies.end(), c.begin(), c.end()); }
-  bool enregistrer_page_publiee(const std::string& f, int n, const std::string&) override {
-    pages.emplace_back(f, n);
-    return true;
-  }
-};
 
 class DocumentsDesTableaux : public essai::CompetitionEssai {
  protected:
@@ -162,7 +148,7 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
       ++avertis;
   EXPECT_EQ(avertis, 2);
   // The published page is well-formed XHTML with the names escaped, under its page number.
-  WebEssai web;
+  essai::PagesPubliees web;
   web.dossier = dossier_.chemin();
   installer_services_web(&web);
   const bool nouvelle = faire_fichiers_web_tableaux(true, true);

@@ -9,6 +9,8 @@
 #include "services/document_services.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "support/document_stand_ins.h"
+#include "support/field_typing.h"
 #include "support/service_guard.h"
 #include "tables/constitution.h"
 #include "tables/table_documents.h"
@@ -23,17 +25,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-
-class DocumentsEssai : public ServicesDocuments {
- public:
-  int ouverts = 0;
-  Alo* dernier = nullptr;
-  bool disponible() const override { return true; }
-  void document_new(Alo* m) override {
-    ++ouverts;
-    dernier = m;
-  }
-};
 
 class OptionsDocumentsTableaux : public essai::CompetitionEssai {
  protected:
@@ -54,24 +45,9 @@ class OptionsDocumentsTableaux : public essai::CompetitionEssai {
     for (const char* m : {"modele_tableau", "rencontre"}) setqq(s(m), nullptr);
     CompetitionEssai::TearDown();
   }
-  static void choisir(DialogueFicheQt& d, const Controle& c, int i) {
-    auto* b = qobject_cast<QComboBox*>(d.widget_de(c));
-    ASSERT_NE(b, nullptr);
-    b->setCurrentIndex(i);
-    emit b->activated(i);
-    QApplication::processEvents();
-  }
-  static void taper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
-    auto* e = qobject_cast<QLineEdit*>(d.widget_de(c));
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    e->selectAll();
-    essai::taper_touches(e, t);
-    QApplication::processEvents();
-  }
   essai::GardeServices garde_;
   DialoguesQt dialogues_qt_;
-  DocumentsEssai docs_;
+  essai::DocumentsRecus docs_;
   std::vector<Alo*> t_;
 };
 
@@ -84,7 +60,7 @@ TEST_F(OptionsDocumentsTableaux, TheBracketOptionsProposeTheRunAndWriteTheModel)
         // The table of 64 proposes its second table (32) first; a user's new choice the third.
         ASSERT_GE(f.ComboTabFinal.indice(), 0);
         EXPECT_EQ(AloToStr(f.noms_fin[f.ComboTabFinal.indice()]), "a32");
-        choisir(d, f.ComboTableau, 0);
+        essai::choisir_element(d, f.ComboTableau, 0);
         EXPECT_EQ(AloToStr(f.noms_fin[f.ComboTabFinal.indice()]), "a16");
         EXPECT_TRUE(f.PanelJusqua.visible());
         essai::cliquer_controle(d, f.CheckBoxArbitres);
@@ -123,7 +99,7 @@ TEST_F(OptionsDocumentsTableaux, TheOngoingTeamMatchesRangeTypedIsKeptWithinTheT
       [&](DialogueFicheQt& d, TChoixMatchEquipeFiche& f) {
         ASSERT_FALSE(f.noms_tableaux.empty());
         EXPECT_EQ(f.EditNumMatchs.saisie(), "1-32");
-        taper(d, f.EditNumMatchs, "30-99999999");
+        essai::taper_champ(d, f.EditNumMatchs, "30-99999999");
         EXPECT_FALSE(essai::capturer(d, "team_match_choice").empty());
         essai::cliquer_bouton(d, f.ButtonOK);
       }));
