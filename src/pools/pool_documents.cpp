@@ -6,10 +6,12 @@
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
+#include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -587,7 +589,11 @@ struct HeurePiste {
 };
 
 // "hh:nn" of a time value (a text or a moment), empty for none.
-std::string texte_heure(Alo* v) { return v ? AloToTexte(v) : std::string(); }
+std::string texte_heure(Alo* v) {
+  if (!v) return std::string();
+  const std::string h = moment_hhmm(v);
+  return h.empty() ? trim_espaces(AloToTexte(v)) : h;
+}
 
 }  // namespace
 
