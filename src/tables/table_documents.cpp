@@ -352,8 +352,10 @@ bool est_commande_document_tableaux(const std::string& nom) {
 bool commande_document_tableaux(const std::string& nom) {
   if (!est_commande_document_tableaux(nom)) return false;
   if (option_html(nom)) {
+    // The same items as the pools window's HTML menu, where two are named with a lower-case
+    // first letter.
     std::string n = nom;
-    n[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[0])));
+    if (!est_commande_pages_poules(n)) n[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[0])));
     commande_pages_poules(n);
     return true;
   }

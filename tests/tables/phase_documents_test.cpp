@@ -176,7 +176,7 @@ TEST_F(DocumentsDesTableaux, TheRangeOfTheOngoingTeamMatchesStaysWithinTheTable)
   }
 }
 
-TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailable) {
+TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailableAndTheHtmlOptionsAreShared) {
   for (const char* n : {"SendtheStartListORISofatableau1", "EnvoyerResultatsUnTableau1", "Sendresultsofamatch1"}) {
     port_.montres.clear();
     EXPECT_TRUE(commande_document_tableaux(n));
@@ -184,6 +184,15 @@ TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailable) {
     EXPECT_EQ(port_.montres[0], texte("oris_pas_disponible"));
   }
   EXPECT_FALSE(commande_document_tableaux("PasUnElement"));
+  // The HTML options are those of every window: the affiliation column and the title.
+  EXPECT_TRUE(commande_document_tableaux("club1"));
+  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("club"));
+  EXPECT_TRUE(commande_document_tableaux("CID1"));
+  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("cid"));
+  EXPECT_TRUE(commande_document_tableaux("Faireunfichier1"));
+  EXPECT_TRUE(options_html().en_fichier);
+  EXPECT_TRUE(commande_document_tableaux("Faireundocument1"));
+  EXPECT_FALSE(options_html().en_fichier);
 }
 
 }  // namespace
