@@ -123,14 +123,6 @@ void heures_pistes_menu() {
   document_heures_pistes(m);
 }
 
-void placement_equipes() {
-  Alo* m = services_documents().modele_texte_placement();
-  if (!m) m = services_documents().modele_texte_defaut();
-  if (!m) return;
-  put_prop(m, StrToChaine(texte_maj("placement_equipes")), cle("le_sous_titre"));
-  services_documents().document_new(m);
-}
-
 // ---- referees ----
 
 bool autorisation_arbitres(const std::string& historique, const std::string& motif) {
@@ -207,7 +199,6 @@ const std::map<std::string, Commande>& commandes() {
       {"PoulesConstituees1", [] { pools_par_menu(true); }},
       {"MenuClassement1", classement_menu},
       {"heurepiste1", heures_pistes_menu},
-      {"placement_equipes_doc", placement_equipes},
       {"feuillesMatch1", feuilles_match},
       {"feuillesMatch", feuilles_match},
       {"repartition", repartitionClick},

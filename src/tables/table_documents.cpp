@@ -21,6 +21,7 @@
 #include "pools/pool_pages.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_folders.h"
+#include "pools/bout_order.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
@@ -757,17 +758,68 @@ void feuilles_rencontre_poules(bool avec_score) {
   document_feuilles_rencontre(m, avec_score);
 }
 
+std::vector<std::string> texte_placement_equipes_poules() {
+  std::vector<std::string> r;
+  if (!en_phase_poules() || tour_en_composition()) return r;
+  const int tour = tour_courant();
+  Alo* d = get_prop(tour_de_poules_no(tour), cle("d_abord"));
+  if (d == sym_feminin()) r.push_back(texte("filles_commencent"));
+  if (d == sym_masculin()) r.push_back(texte("garcons_commencent"));
+  for (int p = 1; p <= nb_poules_tour(tour); ++p) {
+    Alo* pl = get_poule(tour, p, "texte_placement_equipes_poules");
+    if (!pl) continue;
+    bool premier = true;
+    Alo* ordre = ordre_des_matches_de(pl, "*");
+    for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) {
+      const int i = EntToInt(car(c)), j = EntToInt(cadr(c));
+      auto fait = [&](int a, int b) {
+        Alo* cell = cellule_poule(pl, a - 1, b - 1);
+        return consp(cell) && car(cell) && car(cell) != cle("c");
+      };
+      if (fait(i, j) && fait(j, i)) continue;
+      const RencontrePoule rp = rencontre_de_grille(pl, p, std::max(i, j), std::min(i, j));
+      if (!rp.match) continue;
+      if (premier) {
+        r.push_back("");
+        r.push_back(premiere_majuscule(message_args("poule_no", {IntToEnt(p)})));
+        premier = false;
+      }
+      Alo* avant = get_prop(rp.match, cle("avant"));
+      std::pair<std::string, std::string> rangs{"???", "???"};
+      if (avant) rangs = rangs_cote(EntToInt(avant));
+      r.push_back(get_prop_texte(rp.equipe_i, sym_nom()) + " : " + rangs.first + "  -  " +
+                  get_prop_texte(rp.equipe_j, sym_nom()) + " : " + rangs.second);
+    }
+    liberer_cellules(ordre);
+  }
+  return r;
+}
+
+void placement_equipes_poules_doc() {
+  std::vector<Alo*> l;
+  for (const std::string& t : texte_placement_equipes_poules()) l.push_back(StrToChaine(t));
+  Alo* lignes = TListToListe(l);
+  Alo* d = nouvelle_demande_document(true, texte(texte_qui_1_4()), lignes, false);
+  if (!d) {
+    liberer(lignes);
+    return;
+  }
+  services_documents().document_new(d);
+}
+
 void installer_documents_tableaux() {
   ExtensionsTableauxPoules e;
   e.connue = [](const std::string& n) {
-    return n == "MenuFeuillesRencontreAdefinir" || n == "MenuRencontresPoulesResuADefinir";
+    return n == "MenuFeuillesRencontreAdefinir" || n == "MenuRencontresPoulesResuADefinir" ||
+           n == "placement_equipes_doc";
   };
   e.commande = [](const std::string& n) {
     if (!services_documents().disponible()) {
       information(texte("partie_pas_encore_disponible"));
       return;
     }
-    feuilles_rencontre_poules(n == "MenuRencontresPoulesResuADefinir");
+    if (n == "placement_equipes_doc") placement_equipes_poules_doc();
+    else feuilles_rencontre_poules(n == "MenuRencontresPoulesResuADefinir");
   };
   e.heures_pistes_tableaux = [](bool arbitres, const std::string& debut, const std::string& fin) {
     std::vector<HeurePisteTableau> r;

@@ -82,6 +82,9 @@ void AfficherRencontresEncours(Alo* modele, Alo* tableau, int dernier, int premi
 // The range typed in the team-match dialog: first = max(1, its leading integer), last the
 // integer after "-" (or first), kept within 1..n; false when it holds no match.
 bool lire_plage_matchs(const std::string& texte, int n, int& de, int& a);
+// The lines of the team placement document of the current round of team pools: for every
+// pool, its team matches not yet fenced with the relay positions of both teams.
+std::vector<std::string> texte_placement_equipes_poules();
 // The team sheets of team pools (the pools window's two team-sheet items): the round and
 // the range of pools asked, the team matches of those pools to print.
 void feuilles_rencontre_poules(bool avec_score);
