@@ -56,6 +56,29 @@ class ServicesWeb {
   // The settings text last received from the web service (empty when none).
   virtual std::string reglages_service() { return std::string(); }
 
+  // ---- pages of the pools and tables ----
+
+  // The web folder of the competition, where the pages to publish are written; empty when
+  // none is known (nothing is then published).
+  virtual std::string repertoire_web() { return std::string(); }
+  // Hands the written pages (full paths) to the publisher: by FTP when active, else HTTP.
+  virtual void publier_fichiers(const std::vector<std::string>& chemins) {}
+  // Records a page in the competition's list of published pages (the site menu is ordered
+  // by number); true when the page was new in the list.
+  virtual bool enregistrer_page_publiee(const std::string& fichier, int numero, const std::string& titre) {
+    return false;
+  }
+  // 20 or more publication requests wait (the caller then sends nothing); the word names
+  // what was not sent in the log.
+  virtual bool trop_de_fichiers_en_attente(const std::string& quoi) { return false; }
+  // The minimum delay between HTML uploads in seconds (a setting of the HTTP window).
+  virtual int delai_min_html_s() { return 0; }
+  // Shows the FTP settings window and the ORIS settings window.
+  virtual void montrer_fiche_ftp() {}
+  virtual void montrer_fiche_oris() {}
+  // A line of the HTTP publication log.
+  virtual void journal_http(const std::string& ligne) {}
+
   // ---- start-up ----
 
   // init_files_envoi: creates the publishing queues (results, files, matches, error posts).

@@ -63,6 +63,11 @@
 #include "shell/team_commands.h"
 #include "tables/windows/extraction_window.h"
 #include "tables/windows/match_entry_window.h"
+#include "tables/windows/table_document_options.h"
+#include "tables/table_documents.h"
+#include "pools/windows/pool_document_options.h"
+#include "documents/header_lines.h"
+#include "documents/windows/header_editor.h"
 #include "tables/windows/order_sheet_window.h"
 #include "tables/windows/team_entry_window.h"
 #include "tables/windows/who_starts_window.h"
@@ -161,6 +166,8 @@ void installer_services_programme() {
   // statistics.
   installer_statistiques_sorties();
   services_sorties_except().montrer_statistiques_abandons = [] { statsabandon1Click(); };
+  // The pools documents' team sheets of team pools and time-and-piste records of the tables.
+  installer_documents_tableaux();
   // The web service's requests go over the HTTP transport, unless a transport of its own was
   // installed already.
   if (!transport_web().get_direct)
@@ -412,6 +419,10 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_modification_poules();
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
+    // The option dialogs of the pools and tables documents, with the header preview and editor.
+    installer_dialogues_documents_poules_fenetres();
+    installer_dialogues_documents_tableaux_fenetres();
+    installer_entete_dialogues_poules({dessiner_entete, [](Alo* m) { editeur_entete().editer_entete(m); }});
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();

@@ -115,6 +115,16 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
     {"installer_libelle_piste", "documents"},
     {"installer_modification_poules", "pool_modification_window"},
+    // the documents of the pools and tables phases
+    {"installer_dialogues_documents_poules", "shell"},
+    {"installer_dialogues_documents_tableaux", "shell"},
+    {"installer_entete_dialogues_poules", "shell"},
+    {"installer_extensions_tableaux_poules", "shell"},
+    {"dialogues_documents_tableaux.choisir_tableau", "tables_windows"},
+    {"dialogues_documents_tableaux.options_tableau", "shell"},
+    {"dialogues_documents_tableaux.choisir_rencontres", "shell"},
+    {"entete_dialogues_poules.dessiner", "shell"},
+    {"entete_dialogues_poules.editer", "shell"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -181,6 +191,9 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
     "installer_statistiques_sorties",
+    "installer_dialogues_documents_poules_fenetres",
+    "installer_dialogues_documents_tableaux_fenetres",
+    "installer_documents_tableaux",
 };
 
 const std::set<std::string> A_VENIR = {

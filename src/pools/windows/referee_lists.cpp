@@ -10,6 +10,7 @@
 #include "entities/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/pool_documents.h"
 
 #include <vector>
 
@@ -24,7 +25,8 @@ char marque(MarquesArbitres m, int i) {
 }
 
 bool interdit() {
-  if (!calculer_mode_FIE()) return false;
+  // A manual entry that the directorate authorised holds a local permission.
+  if (!calculer_mode_FIE() || arbitres_manuels_permis()) return false;
   information(texte("interdit_FIE"));
   return true;
 }

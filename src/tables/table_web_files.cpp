@@ -1,0 +1,421 @@
+#include "tables/table_web_files.h"
+
+#include "base/console.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "entities/table_windows.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "platform/code_page.h"
+#include "platform/os.h"
+#include "pools/formula.h"
+#include "pools/pool_documents.h"
+#include "pools/pool_folders.h"
+#include "tables/table_documents.h"
+#include "tables/table_hooks.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+#include "services/web_services.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+struct EtatWebTableaux {
+  bool demande = false;
+  double derniere = -1e9;
+};
+EtatWebTableaux& etat_web() {
+  static EtatWebTableaux e;
+  return e;
+}
+
+Alo* nom_tableau_de(const std::string& t) {
+  const std::string n = minuscule_trim(t);
+  return n.empty() ? nullptr : StrToSym(n);
+}
+
+// Table names compared as texts, case ignored.
+bool dans(const std::vector<Alo*>& l, Alo* x) {
+  const std::string t = minuscule_trim(AloToStr(x));
+  for (Alo* n : l)
+    if (minuscule_trim(AloToStr(n)) == t) return true;
+  return false;
+}
+
+struct LigneWeb {
+  std::string fichier;
+  Alo* depuis = nullptr;
+  Alo* jusqua = nullptr;
+  int rang = 0;
+};
+
+std::vector<LigneWeb> lignes_web() {
+  std::vector<LigneWeb> r;
+  Alo* l = liste_entites(cle("Fichier_web"));
+  for (Alo* c = l; consp(c); c = cdr(c)) {
+    LigneWeb w;
+    w.fichier = trim_espaces(get_prop_texte(car(c), cle("fichier")));
+    w.depuis = nom_tableau_de(get_prop_texte(car(c), cle("depuis")));
+    w.jusqua = nom_tableau_de(get_prop_texte(car(c), cle("jusqua")));
+    w.rang = get_prop_entier(car(c), cle("rang"));
+    r.push_back(w);
+  }
+  liberer_cellules(l);
+  std::stable_sort(r.begin(), r.end(), [](const LigneWeb& a, const LigneWeb& b) {
+    const std::string fa = minuscule_trim(a.fichier), fb = minuscule_trim(b.fichier);
+    return fa != fb ? fa < fb : a.rang < b.rang;
+  });
+  return r;
+}
+
+std::string texte_resultat(Alo* v) { return v ? AloToTexte(v) : std::string(); }
+
+std::string nom_competiteur(Alo* e) {
+  if (!e) return std::string();
+  if (est_nobody(e)) return "-";
+  std::string n = get_prop_texte(e, sym_nom());
+  const std::string p = get_prop_texte(e, cle("prenom"));
+  if (!p.empty()) n += " " + p;
+  return n;
+}
+
+// The default pages: one page per series, from its first table to its last.
+void tableaux_web_par_defaut() {
+  TFicheEntites* table = fiche_table(cle("Fichier_web"));
+  if (!table) return;
+  for (Alo* premier : premiers_tableaux_des_suites()) {
+    Alo* dernier = dernier_tableau_de_suite(premier);
+    if (!dernier) continue;
+    Alo* e = creer_objet();
+    put_prop(e, cle("Fichier_web"), sym_classe());
+    put_prop(e, StrToChaine("tableau" + AloToStr(suite_du_nom_tableau(premier)) + ".htm"), cle("fichier"));
+    put_prop(e, StrToChaine(AloToStr(premier)), cle("depuis"));
+    put_prop(e, StrToChaine(AloToStr(dernier)), cle("jusqua"));
+    put_prop(e, IntToEnt(1), cle("rang"));
+    table->ajouter_ligne_chargee(e);
+  }
+}
+
+// The display name of a table, its name in capitals when its description has none.
+std::string nom_affiche(Alo* nom) {
+  const std::string n = nom_phase_tableau(nom);
+  return n.empty() ? majuscules(AloToStr(nom)) : n;
+}
+
+void avertir(const std::string& t) {
+  if (!t.empty()) montrer_attention(t);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+bool nom_page_valide(const std::string& nom) {
+  if (nom.empty() || nom == "." || nom == "..") return false;
+  if (nom.find('/') != std::string::npos || nom.find('\\') != std::string::npos) return false;
+  if (nom.find("..") != std::string::npos || nom.find(':') != std::string::npos) return false;
+  return true;
+}
+
+std::vector<std::string> descriptions_fichiers_web(bool tous) {
+  std::vector<std::string> r;
+  try {
+    for (const LigneWeb& w : lignes_web()) {
+      const std::vector<Alo*> reste = w.depuis ? suite_depuis_tableau(w.depuis) : std::vector<Alo*>{};
+      const bool depuis_ok = w.depuis && dans(reste, w.depuis);
+      const bool jusqua_ok = w.jusqua && dans(reste, w.jusqua);
+      // A page file name becomes a path in the web folder: only a plain name is accepted.
+      const bool fichier_ok = nom_page_valide(w.fichier);
+      if (!fichier_ok || !depuis_ok || !jusqua_ok) {
+        if (etat_web().demande) {
+          std::string t = "WARN: " + premiere_majuscule(texte("bad_descri_fic_web")) + ", " + w.fichier + " : ";
+          if (!fichier_ok) t += texte("fichier") + " >>> " + w.fichier + " <<<";
+          else if (!depuis_ok) t += texte("depuis") + " >>> " + (w.depuis ? AloToStr(w.depuis) : "") + " <<<";
+          else t += texte("jusqua") + " >>> " + (w.jusqua ? AloToStr(w.jusqua) : "") + " <<<";
+          erreur_console(t);
+        }
+        continue;
+      }
+      if (!est_tableau_actif(w.jusqua)) continue;
+      bool garder = tous;
+      if (!garder) {
+        for (Alo* t : suite_a_partir_de(w.depuis, w.jusqua))
+          if (get_prop(get_tableau(t), cle("ModifWeb"))) garder = true;
+        if (Alo* b = premier_tableau_des_battus(w.depuis))
+          for (Alo* t : suite_depuis_tableau(b))
+            if (est_tableau_actif(t) && get_prop(get_tableau(t), cle("ModifWeb"))) garder = true;
+      }
+      if (garder && std::find(r.begin(), r.end(), w.fichier) == r.end()) r.push_back(w.fichier);
+    }
+  } catch (const erreur_gene& e) {
+    noter_exception_avalee(std::string("descriptions_fichiers_web: ") + e.what());
+    r.clear();
+  }
+  return r;
+}
+
+int numero_page_tableau(Alo* nom) {
+  Symbole* suite = nullptr;
+  int taille = 0;
+  decomposer_nom_tableau(nom, suite, taille);
+  const std::string s = suite ? AloToStr(suite) : "a";
+  const int lettre = std::tolower(static_cast<unsigned char>(s.empty() ? 'a' : s[0])) - 'a' + 1;
+  return 100 * (lettre + 10) + 50 - log2_superieur(taille);
+}
+
+PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers, bool avec_arbitres,
+                         Alo** premier) {
+  PageHtml p;
+  if (premier) *premier = nullptr;
+  std::string corps;
+  for (size_t k = 0; k < premiers.size() && k < derniers.size(); ++k) {
+    if (!premiers[k] || !derniers[k]) continue;
+    for (Alo* nom : suite_a_partir_de(premiers[k], derniers[k])) {
+      Alo* t = get_tableau(nom);
+      if (!t || !consp(matches_tableau(t))) continue;
+      if (premier && !*premier) *premier = nom;
+      if (p.titre.empty()) {
+        const std::string c = titre_ligne_competition(competition_courante(), 200);
+        p.titre = (c.empty() ? std::string() : c + " - ") + nom_affiche(nom);
+      }
+      corps += "<h2>" + echapper_xml(nom_affiche(nom)) + "</h2>\n<table>\n";
+      std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"), "", texte_maj("nom"),
+                                    texte_maj("affiliation"), ""};
+      if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
+      corps += ligne_xhtml(tete, true);
+      for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
+        Alo* l = liste_match(car(c));
+        std::vector<std::string> cell{AloToStrOuZero(get_prop(car(c), cle("numero"))),
+                                      nom_competiteur(nieme(l, M_TIREUR1)), affiliation_html(nieme(l, M_TIREUR1)),
+                                      texte_resultat(nieme(l, M_RESULTAT1)), nom_competiteur(nieme(l, M_TIREUR2)),
+                                      affiliation_html(nieme(l, M_TIREUR2)), texte_resultat(nieme(l, M_RESULTAT2))};
+        if (avec_arbitres) {
+          std::string a;
+          for (Alo* r = get_prop(car(c), cle("arbitre")); consp(r); r = cdr(r))
+            a += (a.empty() ? "" : ", ") + nom_et_nation(car(r));
+          cell.push_back(a);
+        }
+        corps += ligne_xhtml(cell);
+      }
+      corps += "</table>\n";
+    }
+  }
+  if (p.titre.empty()) return p;
+  const bool titre = get_prop(competition_courante(), cle("HTML_titre")) != sym_faux();
+  p.contenu = (titre ? "<h1>" + echapper_xml(p.titre) + "</h1>\n" : std::string()) + corps;
+  return p;
+}
+
+void demander_publication_tableaux() { etat_web().demande = true; }
+
+bool faire_fichiers_web_tableaux(bool publier, bool force) {
+  if (nb_suites_tableaux() <= 0) return false;
+  ServicesWeb& w = services_web();
+  std::string dossier;
+  if (publier) {
+    dossier = w.repertoire_web();
+    if (dossier.empty()) return false;
+    if (!w.ftp_actif() && !w.HTTPhtmlEnvoi_actif()) return false;
+    if (w.ftp_actif() && !etat_web().demande) return false;
+    if (!etat_web().demande) {
+      bool change = false;
+      for (Alo* t : tableaux_actifs())
+        if (get_prop(get_tableau(t), cle("ModifWeb"))) change = true;
+      if (!change) return false;
+    }
+    if (etat_courant() == cle("termine")) force = true;
+    if (!force && maintenant_jours() * 86400.0 - etat_web().derniere < w.delai_min_html_s()) return false;
+  } else {
+    dossier = crochets_tableaux().dossier_competition();
+    if (dossier.empty()) return false;
+  }
+  if (nb_entites(cle("Fichier_web")) == 0) tableaux_web_par_defaut();
+  const bool demande = etat_web().demande;
+  const std::vector<std::string> fichiers = descriptions_fichiers_web(demande || !publier);
+  etat_web().demande = false;
+  const std::vector<LigneWeb> lignes = lignes_web();
+  std::vector<std::string> ecrits;
+  std::vector<std::pair<std::string, Alo*>> premiers_dessines;
+  for (const std::string& f : fichiers) {
+    std::vector<Alo*> premiers, derniers;
+    for (const LigneWeb& l : lignes)
+      if (minuscule_trim(l.fichier) == minuscule_trim(f)) {
+        premiers.push_back(l.depuis);
+        derniers.push_back(l.jusqua);
+      }
+    Alo* premier = nullptr;
+    const PageHtml p = tableau_en_html(premiers, derniers, false, &premier);
+    if (p.titre.empty()) {
+      if (publier && demande) w.journal_http(f + " : " + texte("pasTableau"));
+      continue;
+    }
+    const std::string chemin = joindre_chemin(dossier, f);
+    if (!ecrire_page(chemin, page_xhtml(p.titre, p.contenu))) continue;
+    ecrits.push_back(chemin);
+    premiers_dessines.emplace_back(f, premier);
+  }
+  if (!publier) {
+    if (ecrits.empty()) information(premiere_majuscule(texte("liste_vide")));
+    else lancer(dossier, "", dossier);
+    return false;
+  }
+  if (ecrits.empty()) return false;
+  if (w.trop_de_fichiers_en_attente(texte("tableaux"))) return false;
+  for (Alo* t : tableaux_actifs())
+    if (Alo* o = get_tableau(t)) put_prop(o, nullptr, cle("ModifWeb"));
+  w.publier_fichiers(ecrits);
+  etat_web().derniere = maintenant_jours() * 86400.0;
+  bool nouvelle = false;
+  for (const auto& [f, premier] : premiers_dessines)
+    if (premier) nouvelle |= w.enregistrer_page_publiee(f, numero_page_tableau(premier), nom_affiche(premier));
+  return nouvelle;
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool charger_pistes_heures(const std::string& chemin) {
+  if (!fichier_existe(chemin) && !dossier_existe(chemin)) return false;
+  errno = 0;
+  const std::optional<std::string> contenu =
+      dossier_existe(chemin) ? std::optional<std::string>() : lire_fichier(chemin);
+  if (dossier_existe(chemin)) errno = EISDIR;
+  if (!contenu) {
+    avertir(message_args("lecture_impossible",
+                         {StrToChaine(chemin), StrToChaine(std::strerror(errno ? errno : EIO))}));
+    return false;
+  }
+  std::istringstream f(*contenu);
+  Alo* tableau = nullptr;
+  int numero = 0;
+  std::string ligne;
+  while (std::getline(f, ligne)) {
+    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    const std::string l = minuscule_trim(ligne);
+    if (l.rfind("tableau", 0) == 0) {
+      tableau = nullptr;
+      const std::string voulu = minuscule_trim(l.size() > 7 ? l.substr(7) : std::string());
+      Alo* nom = nullptr;
+      for (Alo* t : tous_les_tableaux())
+        if (!voulu.empty() && minuscule_trim(AloToStr(t)) == voulu) nom = t;
+      if (nom) {
+        if (question(texte("charger_pistes_heures") + " : " + nom_phase_tableau(nom), true)) {
+          tableau = get_tableau(nom);
+          numero = 1;
+        }
+      } else {
+        attention(message_args("pas_tableau_actif", {StrToChaine(l.size() > 7 ? trim_espaces(l.substr(7)) : "")}));
+      }
+      continue;
+    }
+    if (!tableau) continue;
+    Alo* m = match_no(tableau, numero);
+    if (!m) continue;
+    const size_t barre = l.find('|');
+    const std::string heure = trim_espaces(l.substr(0, barre));
+    std::string piste;
+    if (barre != std::string::npos) {
+      const size_t fin = l.find('|', barre + 1);
+      piste = trim_espaces(l.substr(barre + 1, fin == std::string::npos ? std::string::npos : fin - barre - 1));
+    }
+    Alo* h = heure.empty() ? nullptr : StrToMoment(heure);
+    put_prop(m, h, cle("heure"));
+    put_prop(m, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
+    tableau_modifie(tableau, "chargerpistesetheures");
+    ++numero;
+  }
+  return true;
+}
+
+void chargerpistesetheures1Click() {
+  const std::string chemin = choisir_fichier(premiere_majuscule(texte("charger_pistes_heures")),
+                                              crochets_tableaux().dossier_competition(), "*.txt");
+  if (chemin.empty()) return;
+  charger_pistes_heures(chemin);
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::string champ_fichier_barres(const std::string& t) {
+  std::string r = t;
+  for (char& c : r)
+    if (c == '|' || c == '\r' || c == '\n') c = ' ';
+  return r;
+}
+
+std::string texte_fichier_kabcom(Alo* tableau) {
+  auto chiffres = [](int n, int largeur) {
+    std::string s = std::to_string(std::max(0, n));
+    while (static_cast<int>(s.size()) < largeur) s.insert(s.begin(), '0');
+    return s;
+  };
+  const std::string a = get_prop_texte(competition_courante(), cle("arme"));
+  const std::string arme = a == "fleuret" ? "1" : a == "epee" ? "2" : "3";
+  std::string r;
+  for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
+    Alo* l = liste_match(car(c));
+    for (int k = 0; k < 2; ++k) {
+      Alo* e = nieme(l, k == 0 ? M_TIREUR1 : M_TIREUR2);
+      const int rang = EntToInt(nieme(l, k == 0 ? M_RANG1 : M_RANG2));
+      const bool reel = est_competiteur(e);
+      std::string nation = reel ? trim_espaces(code_nation(e)) : std::string();
+      nation.resize(3, ' ');
+      std::string nom = reel ? nom_tronque(e, 15, false) : std::string();
+      nom.resize(15, ' ');
+      const bool femme = reel && get_prop(e, sym_sexe()) == sym_feminin();
+      r += "N|" + chiffres(rang, 4) + "|" + champ_fichier_barres(nom) + "|" + champ_fichier_barres(nation) + "|" +
+           chiffres(rang, 3) + "|" + arme + "|" + (femme ? "1" : "0") + "\r\n";
+    }
+  }
+  return r;
+}
+
+bool ecrire_fichier_kabcom(Alo* tableau, const std::string& chemin) {
+  std::string raison;
+  if (ecrire_fichier_sur(chemin, texte_fichier_kabcom(tableau), &raison)) return true;
+  avertir(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(raison)}));
+  return false;
+}
+
+void fichier_kabcom() {
+  if (!est_individuelle()) {
+    attention(texte("pas_kabcom_eq"));
+    return;
+  }
+  Alo *phase, *etape;
+  int tour;
+  etat_formule(phase, etape, tour);
+  if (!phase || phase == cle("debut") || phase == cle("poules") ||
+      (phase == cle("tableaux") && etape == cle("constitution"))) {
+    attention(texte("pas_encore_tab"));
+    return;
+  }
+  Alo* nom = choisir_un_tableau(texte_maj("choix_tableau"), 2, 512);
+  if (!nom) return;
+  Alo* t = get_tableau(nom);
+  if (!t) return;
+  const std::string chemin =
+      choisir_fichier_enregistrement("Kabcom", crochets_tableaux().dossier_competition(), "Tireurs", "lst");
+  if (chemin.empty() || !confirmer_ecrasement(chemin)) return;
+  ecrire_fichier_kabcom(t, chemin);
+}
+
+}  // namespace valdore

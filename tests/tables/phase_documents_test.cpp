@@ -1,0 +1,199 @@
+// The outside files and pages of the tables phase: the fencers list for the Kabcom system
+// (its fields, a bye, a name holding the field separator, a failed write), the pistes-and-times
+// file (times and pistes of the matches, a line past the last match, a file that cannot be
+// read), the web files of the tables (page names that would leave the web folder refused,
+// pages written well-formed with their page numbers), the range of the ongoing team matches,
+// and the ORIS items.
+#include "tables/table_web_files.h"
+
+#include "base/console.h"
+#include "base/texts.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/os.h"
+#include "services/web_services.h"
+#include "tables/constitution.h"
+#include "tables/table_documents.h"
+#include "tables/table_fixture.h"
+#include "tables/xml_check.h"
+#include "support/document_stand_ins.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace valdore {
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+class DocumentsDesTableaux : public essai::CompetitionEssai {
+ protected:
+  void SetUp() override {
+    CompetitionEssai::SetUp();
+    t_ = tireurs(7, {"Lyon", "Nice"});
+    put_prop(t_[0], StrToChaine("DUPONT|<&> \"Jo\""), sym_nom());
+    put_prop(t_[1], sym_feminin(), sym_sexe());
+    serie("a", 8, 2, "((classement_initial 1 8))");
+    groupes("a", 8);
+    classement_poules(t_);
+    ASSERT_TRUE(constituer());
+    a8_ = get_tableau(s("a8"));
+    ASSERT_NE(a8_, nullptr);
+  }
+  void TearDown() override {
+    installer_services_web(nullptr);
+    fixer_defaillance_ecriture(0);
+    CompetitionEssai::TearDown();
+  }
+  bool montre(const std::string& morceau) const {
+    for (const std::string& m : port_.montres)
+      if (m.find(morceau) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<Alo*> t_;
+  Alo* a8_ = nullptr;
+};
+
+std::vector<std::string> lignes_crlf(const std::string& t) {
+  std::vector<std::string> r;
+  size_t d = 0;
+  for (size_t f; (f = t.find("\r\n", d)) != std::string::npos; d = f + 2) r.push_back(t.substr(d, f - d));
+  EXPECT_EQ(d, t.size()) << "every line ends with CR LF";
+  return r;
+}
+
+TEST_F(DocumentsDesTableaux, TheFencersListHasTwoLinesOfSevenFieldsPerMatchAndAByeIsBlank) {
+  const std::vector<std::string> l = lignes_crlf(texte_fichier_kabcom(a8_));
+  ASSERT_EQ(l.size(), 8u);
+  int bye = 0;
+  for (const std::string& ligne : l) {
+    std::vector<std::string> champs;
+    std::stringstream ss(ligne);
+    for (std::string c; std::getline(ss, c, '|');) champs.push_back(c);
+    ASSERT_EQ(champs.size(), 7u) << ligne;
+    EXPECT_EQ(champs[0], "N");
+    EXPECT_EQ(champs[1].size(), 4u);
+    EXPECT_EQ(champs[2].size(), 15u);
+    EXPECT_EQ(champs[3].size(), 3u);
+    EXPECT_EQ(champs[4], champs[1].substr(1));
+    EXPECT_EQ(champs[5], "2");  // epee
+    if (champs[2] == std::string(15, ' ')) {
+      ++bye;
+      EXPECT_EQ(champs[3], "   ");
+      EXPECT_EQ(champs[6], "0");
+    }
+  }
+  EXPECT_EQ(bye, 1);
+  // The first seed fences match 1; its name held the separator, written as a blank.
+  EXPECT_EQ(l[0].substr(0, 7), "N|0001|");
+  EXPECT_EQ(l[0].substr(7, 7), "DUPONT ");
+}
+
+TEST_F(DocumentsDesTableaux, AFailedWriteOfTheFencersListTellsTheFileAndTheReason) {
+  const std::string chemin = dossier_ / "Tireurs.lst";
+  fixer_defaillance_ecriture(1);
+  EXPECT_FALSE(ecrire_fichier_kabcom(a8_, chemin));
+  EXPECT_TRUE(montre(chemin)) << "the user is told which file";
+  EXPECT_FALSE(fichier_existe(chemin));
+  fixer_defaillance_ecriture(0);
+  EXPECT_TRUE(ecrire_fichier_kabcom(a8_, chemin));
+  EXPECT_EQ(*lire_fichier(chemin), texte_fichier_kabcom(a8_));
+}
+
+TEST_F(DocumentsDesTableaux, ThePistesAndTimesFileGivesEachMatchItsTimeAndPiste) {
+  const std::string chemin = dossier_ / "HeuresPistesTab.txt";
+  std::ofstream(chemin) << "avant\r\nTableau A8\r\n10:30|Piste 2|x\r\n\r\n11:00| 4 \r\n12:00|5\r\n13:00|6\r\n";
+  port_.reponses.push_back(true);
+  ASSERT_TRUE(charger_pistes_heures(chemin));
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "10:30");
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 1), s("piste_no")), "piste 2");
+  EXPECT_EQ(get_prop(match_no(a8_, 2), s("heure")), nullptr) << "an empty line clears a match";
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 3), s("piste_no")), "4");
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 4), s("piste_no")), "5");
+  // The fifth line has no match: ignored.
+}
+
+TEST_F(DocumentsDesTableaux, APistesAndTimesFileThatCannotBeReadIsReportedWithItsPath) {
+  const std::string chemin = dossier_.chemin();  // a folder: it exists, it does not read
+  EXPECT_FALSE(charger_pistes_heures(chemin));
+  EXPECT_TRUE(montre(chemin));
+  port_.montres.clear();
+  EXPECT_FALSE(charger_pistes_heures(dossier_ / "absent.txt"));
+  EXPECT_TRUE(port_.montres.empty()) << "a missing file is nothing to report";
+}
+
+TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) {
+  struct Cas {
+    const char* nom;
+    bool valide;
+  };
+  for (const Cas& c : {Cas{"tableau.htm", true}, Cas{"A-8_final.htm", true}, Cas{"../tableau.htm", false},
+                       Cas{"web/tableau.htm", false}, Cas{"web\\tableau.htm", false}, Cas{"..", false},
+                       Cas{"a..b.htm", false}, Cas{"C:tableau.htm", false}, Cas{"", false}})
+    EXPECT_EQ(nom_page_valide(c.nom), c.valide) << c.nom;
+  TFicheEntites& t = table("Fichier_web");
+  for (const char* f : {"../evil.htm", "sous/dossier.htm", "tableau.htm"}) {
+    Alo* e = StrToAlo(std::string("{[fichier \"") + f + "\"] [depuis \"A8\"] [jusqua \"A2\"] [rang 1]}");
+    put_prop(e, s("Fichier_web"), sym_classe());
+    t.inserer_ligne(e);
+  }
+  vider_lignes_console();
+  demander_publication_tableaux();
+  EXPECT_EQ(descriptions_fichiers_web(true), std::vector<std::string>{"tableau.htm"});
+  int avertis = 0;
+  for (const std::string& l : lignes_console())
+    if (l.find("WARN: ") != std::string::npos && (l.find("evil") != std::string::npos || l.find("dossier") != std::string::npos))
+      ++avertis;
+  EXPECT_EQ(avertis, 2);
+  // The published page is well-formed XHTML with the names escaped, under its page number.
+  essai::PagesPubliees web;
+  web.dossier = dossier_.chemin();
+  installer_services_web(&web);
+  const bool nouvelle = faire_fichiers_web_tableaux(true, true);
+  EXPECT_TRUE(nouvelle);
+  ASSERT_EQ(web.publies.size(), 1u);
+  EXPECT_EQ(web.publies[0], dossier_ / "tableau.htm");
+  EXPECT_TRUE(essai::xmllint_accepte(web.publies[0]));
+  EXPECT_NE(lire_fichier(web.publies[0])->find("DUPONT|&lt;&amp;&gt;"), std::string::npos);
+  ASSERT_EQ(web.pages.size(), 1u);
+  EXPECT_EQ(web.pages[0].second, 1147);  // A8: 100 x 11 + 50 - 3
+  EXPECT_FALSE(fichier_existe(dossier_ / "evil.htm"));
+}
+
+TEST_F(DocumentsDesTableaux, TheRangeOfTheOngoingTeamMatchesStaysWithinTheTable) {
+  struct Cas {
+    const char* texte;
+    bool ok;
+    int de, a;
+  };
+  for (const Cas& c : {Cas{"5", true, 5, 5}, Cas{"7-3", true, 7, 7}, Cas{"0-4", true, 1, 4},
+                       Cas{"1-99999999", true, 1, 8}, Cas{"2-99999999999999", true, 2, 8}, Cas{"9", false, 0, 0}}) {
+    int de = 0, a = 0;
+    EXPECT_EQ(lire_plage_matchs(c.texte, 8, de, a), c.ok) << c.texte;
+    if (c.ok) EXPECT_EQ(std::make_pair(de, a), std::make_pair(c.de, c.a)) << c.texte;
+  }
+}
+
+TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailableAndTheHtmlOptionsAreShared) {
+  for (const char* n : {"SendtheStartListORISofatableau1", "EnvoyerResultatsUnTableau1", "Sendresultsofamatch1"}) {
+    port_.montres.clear();
+    EXPECT_TRUE(commande_document_tableaux(n));
+    ASSERT_EQ(port_.montres.size(), 1u) << n;
+    EXPECT_EQ(port_.montres[0], texte("oris_pas_disponible"));
+  }
+  EXPECT_FALSE(commande_document_tableaux("PasUnElement"));
+  // The HTML options are those of every window: the affiliation column and the title.
+  EXPECT_TRUE(commande_document_tableaux("club1"));
+  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("club"));
+  EXPECT_TRUE(commande_document_tableaux("CID1"));
+  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("cid"));
+  EXPECT_TRUE(commande_document_tableaux("Faireunfichier1"));
+  EXPECT_TRUE(options_html().en_fichier);
+  EXPECT_TRUE(commande_document_tableaux("Faireundocument1"));
+  EXPECT_FALSE(options_html().en_fichier);
+}
+
+}  // namespace
+}  // namespace valdore
