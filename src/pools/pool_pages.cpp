@@ -144,14 +144,20 @@ OptionsHtml& options_html() {
 }
 
 void choisir_HTML_tab_affiliation(const std::string& valeur) {
-  put_prop(competition_courante(), StrToSym(valeur), cle("HTML_tab_affiliation"));
-  marquer_modifiee();
+  Alo* c = competition_courante();
+  if (!c) return;
+  put_prop(c, StrToSym(valeur), cle("HTML_tab_affiliation"));
+  marquer_modifiee_si_pas_termine();
 }
+
+bool avec_HTML_titre() { return get_prop(competition_courante(), cle("HTML_titre")) != sym_faux(); }
 
 void basculer_HTML_titre() {
   Alo* c = competition_courante();
-  put_prop(c, get_prop(c, cle("HTML_titre")) == sym_faux() ? sym_vrai() : sym_faux(), cle("HTML_titre"));
-  marquer_modifiee();
+  if (!c) return;
+  // Pages have their title unless the switch says faux.
+  put_prop(c, avec_HTML_titre() ? sym_faux() : sym_vrai(), cle("HTML_titre"));
+  marquer_modifiee_si_pas_termine();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -350,7 +356,7 @@ bool html_classement_poules(int a) {
 
 bool verifier_envoi_web_actif() {
   if (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()) return true;
-  information(texte("envoi_web_inactif"));
+  information(texte("ActiverFTP") + " / " + texte("activerHTTP"));
   return false;
 }
 

@@ -42,6 +42,8 @@ OptionsHtml& options_html();
 // (HTML_titre), stored on the competition.
 void choisir_HTML_tab_affiliation(const std::string& valeur);
 void basculer_HTML_titre();
+// The HTML pages carry their title (the switch is not faux).
+bool avec_HTML_titre();
 
 // ---- page contents (empty title: no page) ----
 struct PageHtml {

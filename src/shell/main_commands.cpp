@@ -1,5 +1,7 @@
 #include "shell/main_commands.h"
 
+#include "pools/pool_pages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -92,12 +94,6 @@ class GardeCible {
 
 // ---------------------------------------------------------------------------------------
 // Operations used by other parts
-
-bool verifier_envoi_web_actif() {
-  if (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()) return true;
-  information(texte("ActiverFTP") + " / " + texte("activerHTTP"));
-  return false;
-}
 
 bool maj_marques_competiteurs() {
   marquer_dans_compe();
@@ -358,7 +354,7 @@ namespace {
 void cocher_HTML_titre() {
   if (TFicheAppli* f = fiche_appli())
     if (ElementMenu* e = f->element_menu("HTMLTitre1"))
-      e->fixer_coche(get_prop(competition_courante(), s("HTML_titre")) == sym_vrai());
+      e->fixer_coche(avec_HTML_titre());
 }
 
 const std::pair<const char*, const char*> AFFILIATIONS_HTML[] = {{"nation", "HTMLNation1"}, {"drapeau", "HTMLDrapeau1"},
@@ -373,19 +369,13 @@ void cocher_HTML_tab_affiliation(const std::string& a) {
 
 }  // namespace
 
-void basculer_HTML_titre() {
-  Alo* c = competition_courante();
-  if (!c) return;
-  put_prop(c, get_prop(c, s("HTML_titre")) == sym_vrai() ? nullptr : static_cast<Alo*>(sym_vrai()), s("HTML_titre"));
-  marquer_modifiee_si_pas_termine();
+void basculer_titre_HTML_menu() {
+  basculer_HTML_titre();
   cocher_HTML_titre();
 }
 
-void choisir_HTML_tab_affiliation(const std::string& a) {
-  Alo* c = competition_courante();
-  if (!c) return;
-  put_prop(c, s(a.c_str()), s("HTML_tab_affiliation"));
-  marquer_modifiee_si_pas_termine();
+void choisir_affiliation_HTML_menu(const std::string& a) {
+  choisir_HTML_tab_affiliation(a);
   cocher_HTML_tab_affiliation(a);
 }
 
@@ -687,13 +677,13 @@ void installer_documents(TFicheAppli& f) {
 void installer_html(TFicheAppli& f) {
   sur(f, "HTMLFaireDocument1", [] { choisir_document_ou_fichier(true); });
   sur(f, "HTMLFaireFichier1", [] { choisir_document_ou_fichier(false); });
-  sur(f, "HTMLTitre1", [] { basculer_HTML_titre(); });
+  sur(f, "HTMLTitre1", [] { basculer_titre_HTML_menu(); });
   if (ElementMenu* h = f.HTML1) {
     if (!h->trouver("HTMLCID1")) h->inserer(h->nombre() - 1, "HTMLCID1", "CID");
   }
   for (const auto& [cle, nom] : AFFILIATIONS_HTML) {
     const std::string a = cle;
-    sur(f, nom, [a] { choisir_HTML_tab_affiliation(a); });
+    sur(f, nom, [a] { choisir_affiliation_HTML_menu(a); });
   }
   sur(f, "HTMLLangueDoc1", [&f] {
     if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(!e->coche());

@@ -25,9 +25,6 @@ void installer_commandes_principales(TFicheAppli& fenetre);
 
 // ---- operations used by other parts ----
 
-// True when FTP or HTTP publishing is on; otherwise the information ActiverFTP / activerHTTP
-// and false.
-bool verifier_envoi_web_actif();
 // The marks of the competitors for the current phase; false when no round of pools is
 // complete yet (every mark cleared).
 bool maj_marques_competiteurs();
@@ -76,8 +73,9 @@ void placer_tireurs(bool demander);
 // Documents to the printer (true) or to files; the check marks follow.
 void choisir_document_ou_fichier(bool document);
 bool documents_vers_imprimante();
-void basculer_HTML_titre();
-void choisir_HTML_tab_affiliation(const std::string& affiliation);
+// The HTML options from the menus: the switch or the affiliation column, then the check marks.
+void basculer_titre_HTML_menu();
+void choisir_affiliation_HTML_menu(const std::string& affiliation);
 
 // ---- encodings ----
 
