@@ -60,6 +60,8 @@
 #include "shell/team_commands.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
+#include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_window.h"
 #include "tables/windows/team_entry_window.h"
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
@@ -145,6 +147,8 @@ void installer_services_programme() {
   installer_services_pools();
   installer_services_tableaux_moteur();
   installer_poules_saisie();
+  // The pistes, the piste windows and the timetable answer the pools and tables windows.
+  installer_services_arbitres_pistes();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
   // What the pools and tables engine asks of the layers above it: the competition's
@@ -399,6 +403,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_modification_poules();
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
+    // The live window of each piste and the piste-and-time window, behind their seams.
+    installer_fenetres_pistes();
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();
