@@ -1,0 +1,99 @@
+// The piste table as a set: lookups by name and serial port, a loaded row, the address plans
+// of the makers' apparatus, the announcement of the connected pistes and the file name of
+// the table on an auxiliary station.
+#include "referees_pistes/piste_fixture.h"
+
+#include "platform/os.h"
+
+namespace valdore {
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+class TablePistes : public essai::PistesEssai {
+ protected:
+  TFicheEntites& pistes() { return *table_pistes(); }
+  Alo* piste(int k) { return pistes_[static_cast<size_t>(k)]; }
+};
+
+TEST_F(TablePistes, LookupsByNameAndASerialPortBelongsToItsExactName) {
+  put_prop(piste(0), new Chaine("a"), s("piste"));
+  EXPECT_EQ(piste_par_nom(pistes(), " A ", false), piste(0));
+  EXPECT_FALSE(piste_existe(pistes(), "A"));
+  EXPECT_TRUE(piste_existe(pistes(), "a"));
+  put_prop(piste(1), s("non"), s("connecte"));
+  EXPECT_EQ(piste_par_nom(pistes(), "2", true), nullptr);
+  // COM1 opened on piste 3: piste 4's COM10 to COM19 keep their settings, a com1 elsewhere
+  // (any case) is freed.
+  put_prop(piste(3), new Chaine("COM10(-)"), s("ComIn"));
+  put_prop(piste(3), new Chaine("COM19(+)"), s("ComOut"));
+  put_prop(piste(1), new Chaine("com1(-)"), s("ComIn"));
+  liberer_port_serie(pistes(), "3", "COM1");
+  EXPECT_EQ(get_prop_texte(piste(3), s("ComIn")), "COM10(-)");
+  EXPECT_EQ(get_prop_texte(piste(3), s("ComOut")), "COM19(+)");
+  EXPECT_EQ(get_prop(piste(1), s("ComIn")), nullptr);
+  EXPECT_EQ(nom_port("COM3(+)"), "COM3");
+}
+
+TEST_F(TablePistes, ALoadedRowLosesItsLiveStateAndItsOpenPorts) {
+  Alo* e = piste(2);
+  put_prop(e, new Chaine("COM3(+)"), s("ComIn"));
+  put_prop(e, new Chaine("COM4(+)"), s("ComOut"));
+  put_prop(e, IntToEnt(3), s("score1"));
+  put_prop(e, s("fencing"), s("etatAPP"));
+  reinit_piste_chargee(e);
+  EXPECT_EQ(get_prop_texte(e, s("ComIn")), "COM3(-)");
+  EXPECT_EQ(get_prop_texte(e, s("ComOut")), "COM4(-)");
+  EXPECT_EQ(get_prop(e, s("connecte")), s("non"));
+  EXPECT_EQ(get_prop(e, s("actif")), s("non"));
+  EXPECT_EQ(get_prop(e, s("score1")), nullptr);
+  EXPECT_EQ(get_prop(e, s("etatAPP")), nullptr);
+}
+
+TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
+  TFicheEntites& t = pistes();
+  while (t.nb_lignes() > 1) t.supprimer_ligne_entite(1);
+  liberer_fenetres_pistes();
+  EXPECT_EQ(ajouter_pistes_ip(t, "F", "1-4", "192.168.1.101", 50100), "");
+  ASSERT_EQ(t.nb_lignes(), 5);
+  EXPECT_EQ(get_prop_texte(t.entite(4), s("Ip")), "192.168.1.104");
+  EXPECT_EQ(get_prop_entier(t.entite(4), s("port")), 50100);
+  while (t.nb_lignes() > 1) t.supprimer_ligne_entite(1);
+  liberer_fenetres_pistes();
+  EXPECT_EQ(ajouter_pistes_ip(t, "F", "1 2 3", "192.168.1.253", 50100), "IP max=254");
+  EXPECT_EQ(t.nb_lignes(), 3);
+  while (t.nb_lignes() > 1) t.supprimer_ligne_entite(1);
+  liberer_fenetres_pistes();
+  const std::string r = ajouter_pistes_ip(t, "A", "1 2 Podium Blue Jaune Bleu 60", "", 50100);
+  EXPECT_EQ(t.nb_lignes(), 6);
+  std::vector<std::string> ips;
+  for (int k = 1; k < t.nb_lignes(); ++k) ips.push_back(get_prop_texte(t.entite(k), s("Ip")));
+  std::sort(ips.begin(), ips.end());
+  EXPECT_EQ(ips, (std::vector<std::string>{"172.20.1.1", "172.20.2.1", "172.20.60.1", "172.20.61.1", "172.20.62.1"}));
+  EXPECT_NE(r.find("Bleu - " + texte("ip_duplique") + ": 172.20.61.1"), std::string::npos) << r;
+  EXPECT_NE(r.find(texte("piste_incorrecte") + " (SEMI) : 60"), std::string::npos) << r;
+}
+
+TEST_F(TablePistes, TheAnnouncementOfTheConnectedPistes) {
+  put_prop(piste(0), new Chaine("192.168.0.101"), s("Ip"));
+  put_prop(piste(0), IntToEnt(50100), s("port"));
+  put_prop(piste(1), new Chaine("192.168.0.102"), s("Ip"));
+  put_prop(piste(1), s("non"), s("connecte"));
+  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"),
+            ";valdoremain:0:abcd:192.168.0.10:50100:PC1;192.168.0.101:50100:1:192.168.0.10:50100:PC1;");
+  put_prop(piste(0), s("non"), s("connecte"));
+  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", false, "abcd"), "");
+  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"), ";valdoremain:0:abcd:192.168.0.10:50100:PC1;");
+}
+
+TEST_F(TablePistes, TheIdFromTheMainComputerNamesNoOtherFolder) {
+  const std::string d = dossier_.chemin();
+  EXPECT_EQ(fichier_temp_pistes(d, " AbCd-1_x "), d + "/temp/piste-abcd-1_x.txt");
+  EXPECT_TRUE(dossier_existe(d + "/temp"));
+  const std::string n = fichier_temp_pistes(d, "../../etc/x");
+  EXPECT_EQ(n, d + "/temp/piste-etcx.txt");
+  EXPECT_EQ(fichier_temp_pistes(d, "a/b\\c:d"), d + "/temp/piste-abcd.txt");
+}
+
+}  // namespace
+}  // namespace valdore
