@@ -13,6 +13,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/piste_window.h"
 #include "entities/sorting.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -353,7 +354,11 @@ void lignes_video_pistes() {
 void commande_table_pistes(const std::string& nom) {
   TFicheEntites* t = table_pistes();
   if (!t) return;
-  auto [premiere, derniere] = lignes_choisies(*t, false);
+  // "tous" or the selection; every command puts the choice back on the selection.
+  CommandesPiste* c = commandes_piste(*t);
+  const bool tous = c && c->RadioGroupTous.indice() == 0;
+  if (c) c->RadioGroupTous.fixer_indice(1);
+  auto [premiere, derniere] = lignes_choisies(*t, tous);
   if (nom == "BtnCon") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');
   } else if (nom == "BtnDecon") {

@@ -1,0 +1,177 @@
+// The piste windows as a person uses them: the piste table's buttons (connect, launch) by
+// real clicks, the live window of a piste fed by its apparatus and its score entries typed,
+// the end-of-bout button; the piste-and-time window opened as the pools and tables windows
+// open it, edited, applied and confirmed by clicks; pictures of the three.
+#include "entities/piste_window.h"
+#include "entities/table_windows.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_window.h"
+#include "referees_pistes/windows/time_piste_window.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+#include "tables_windows/on_screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+
+namespace valdore {
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+class FenetresPistes : public essai::PistesEssai {
+ protected:
+  void SetUp() override {
+    PistesEssai::SetUp();
+    installer_dialogues(&dialogues_qt_);
+    installer_services_arbitres_pistes();
+    installer_fenetres_pistes();
+    inscrits(8);
+    ligne_tour(1);
+    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    composer(1, 8);
+    installer_interaction(&port_);
+    poule_ = get_poule(1, 1, "essai");
+    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    put_prop(poule_, StrToAlo("\"~9:00\""), s("heure"));
+  }
+  void TearDown() override {
+    liberer_fenetres_pistes();
+    installer_fabrique_vue_piste(nullptr);
+    installer_fenetre_pistes_heures(nullptr);
+    installer_services_arbitres(nullptr);
+    installer_dialogues(nullptr);
+    PistesEssai::TearDown();
+  }
+  static void cliquer(FenetreQt& qt, const char* nom) {
+    qt.synchroniser();
+    auto* b = qt.findChild<QAbstractButton*>(nom);
+    ASSERT_NE(b, nullptr) << nom;
+    ASSERT_TRUE(b->isEnabled()) << nom;
+    b->click();
+    QApplication::processEvents();
+  }
+  static std::string capturer(QWidget& w, const std::string& nom) {
+    QApplication::processEvents();
+    const std::string png = essai::capturer(w, nom);
+    EXPECT_FALSE(png.empty()) << nom;
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull()) << nom;
+    return png;
+  }
+  Alo* poule_ = nullptr;
+  DialoguesQt dialogues_qt_;
+};
+
+TEST_F(FenetresPistes, ThePisteTableLaunchesThePistesByItsButtons) {
+  TFicheEntites& t = *table_pistes();
+  equiper_fiche_table(t, 0, 0);
+  t.afficher_tout();
+  FenetreQt qt(t);
+  t.montrer();
+  qt.synchroniser();
+  // All the pistes, then Launch: marked, then launched by the piste timer.
+  commandes_piste(t)->RadioGroupTous.fixer_indice(0);
+  t.StringGrid1.selectionner(0, 3);
+  cliquer(qt, "BtnLancerPistesSelect");
+  EXPECT_EQ(get_prop(pistes_[0], s("a_lancer")), s("vrai"));
+  services_arbitres().tic_pistes();
+  EXPECT_EQ(get_prop(pistes_[0], s("a_lancer")), nullptr);
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  ASSERT_TRUE(f->match_en_cours());
+  EXPECT_EQ(get_prop_entier(pistes_[0], s("PoulTab")), 1);
+  EXPECT_FALSE(fiche_de_piste(pistes_[1])->match_en_cours());  // no pool on piste 2
+  EXPECT_EQ(commandes_piste(t)->RadioGroupTous.indice(), 1);   // back to the selection
+  t.afficher_tout();
+  capturer(qt, "piste_table");
+  t.cacher();
+}
+
+TEST_F(FenetresPistes, ALivePisteWindowFedByItsApparatusAndItsScoreEntries) {
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  lancer_piste(pistes_[0]);
+  ASSERT_TRUE(f->match_en_cours());
+  auto* w = dynamic_cast<TFichePiste*>(f->vue());
+  ASSERT_NE(w, nullptr);
+  FenetreQt qt(*w);
+  w->montrer();
+  qt.synchroniser();
+  bool change = false;
+  fixer_lampe_verte(*f, "1", change);
+  fixer_carton_jaune_gauche(*f, "1", change);
+  fixer_carton_p_droite(*f, "3", change);
+  fixer_priorite(*f, "R", change);
+  fixer_chrono(*f, "01:23", change);
+  fixer_etat_appareil(*f, f->entite, "F", change);
+  EXPECT_TRUE(change);
+  qt.synchroniser();
+  EXPECT_TRUE(qt.widget_de(w->LampeVerte)->isVisible());
+  EXPECT_FALSE(qt.widget_de(w->LampeRouge)->isVisible());
+  EXPECT_EQ(w->LabelChrono.legende(), "01:23");
+  EXPECT_EQ(w->LabelPriorite2.legende(), texte_maj("Droite"));
+  EXPECT_EQ(w->PanPCartD.legende(), "2");
+  // The operator types the scores into the two entries.
+  auto* droite = qobject_cast<QLineEdit*>(qt.widget_de(w->SpinEditDte));
+  auto* gauche = qobject_cast<QLineEdit*>(qt.widget_de(w->SpinEditGche));
+  ASSERT_TRUE(droite && gauche);
+  droite->selectAll();
+  essai::taper_touches(droite, "5");
+  gauche->selectAll();
+  essai::taper_touches(gauche, "3");
+  QApplication::processEvents();
+  const int s1 = f->inverse ? 3 : 5, s2 = f->inverse ? 5 : 3;
+  EXPECT_EQ(nieme_entier(f->liste_match, 2), s1);
+  EXPECT_EQ(nieme_entier(f->liste_match, 3), s2);
+  capturer(qt, "piste_window_live");
+  const int i = f->i, j = f->j;
+  // End of bout: the winner confirmed; the pool holds the result, the piste is free.
+  cliquer(qt, "BtnFinMatch");
+  EXPECT_FALSE(f->match_en_cours());
+  Alo* c = cellule_poule(poule_, i - 1, j - 1);
+  EXPECT_EQ(AloToTexte(nieme(c, 0)) + AloToTexte(nieme(c, 1)), s1 == 5 ? "v5" : "d3");
+  // Next bout by its button while the apparatus is still fencing: asked, refused.
+  port_.reponses = {false};
+  cliquer(qt, "BtnMatchSuiv");
+  EXPECT_FALSE(f->match_en_cours());
+  // The apparatus waits: the pool's next bout on this piste.
+  fixer_etat_appareil(*f, f->entite, "W", change);
+  cliquer(qt, "BtnMatchSuiv");
+  EXPECT_TRUE(f->match_en_cours());
+  EXPECT_FALSE(f->i == i && f->j == j);
+  w->cacher();
+}
+
+TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
+  bool vu = false;
+  ASSERT_TRUE(essai::sur_ecran([] { services_arbitres().affecter_pistes_heures_poules(1); },
+                               [&](DialogueFicheQt& d) {
+                                 TFichePistesHeures& f = fiche_pistes_heures();
+                                 EXPECT_FALSE(d.widget_de(f.BtnAppliquer)->isVisible());
+                                 essai::cliquer_controle(d, f.BtnModifier);
+                                 auto* pistes = qobject_cast<QLineEdit*>(d.widget_de(f.EditPistes));
+                                 ASSERT_NE(pistes, nullptr);
+                                 pistes->selectAll();
+                                 essai::taper_touches(pistes, "3");
+                                 auto* heure = qobject_cast<QLineEdit*>(d.widget_de(f.EditHeure1));
+                                 heure->selectAll();
+                                 essai::taper_touches(heure, "10h15");
+                                 essai::cliquer_controle(d, f.BtnAppliquer);
+                                 d.synchroniser();
+                                 ASSERT_EQ(f.ListBoxHP.nombre(), 1);
+                                 EXPECT_EQ(f.ListBoxHP.texte(0), "  1  10:15  " + texte("piste") + " 3");
+                                 EXPECT_EQ(f.EditHeure1.saisie(), "10:15");
+                                 capturer(d, "piste_and_time_window");
+                                 essai::cliquer_controle(d, f.BtnPistesHeuresOK);
+                                 vu = true;
+                               }));
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(AloToTexte(get_prop(poule_, s("piste_no"))), "3");
+  EXPECT_EQ(get_prop_texte(competition_, s("les_pistes")), "3");
+}
+
+}  // namespace
+}  // namespace valdore
