@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -363,6 +364,10 @@ bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const s
     return false;
   }
   size_t ip = 0;
+  // The times already given to each piste (its name trimmed and lower-cased), on any line.
+  std::map<std::string, std::set<int>> prises;
+  for (const LignePistesHeures& autre : ph.lignes)
+    if (autre.heure >= 0) prises[minuscule_trim(autre.piste)].insert(autre.heure);
   for (size_t k = 0; k < ph.lignes.size() && static_cast<int>(k) < ph.nb_places && 2 * static_cast<int>(k) < ph.limite; ++k) {
     LignePistesHeures& l = ph.lignes[k];
     if (l.heure >= 0) continue;
@@ -372,11 +377,10 @@ bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const s
         if (ip >= pistes.size()) break;
         piste = pistes[ip++];
       }
-      std::set<int> prises;
-      for (const LignePistesHeures& autre : ph.lignes)
-        if (autre.heure >= 0 && minuscule_trim(autre.piste) == minuscule_trim(piste)) prises.insert(autre.heure);
+      std::set<int>& de_la_piste = prises[minuscule_trim(piste)];
       int t = t0;
-      while (prises.count(t) && t < t0 + 48 * 60) t += i;
+      while (de_la_piste.count(t) && t < t0 + 48 * 60) t += i;
+      de_la_piste.insert(t);
       l.heure = t;
       l.piste = piste;
       l.texte = texte_ligne(l);
