@@ -18,7 +18,11 @@
 #include "pools/piste_bouts.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "platform/os.h"
+#include "referees_pistes/piste.h"
+#include "services/network_services.h"
 #include "tables/match_codes.h"
+#include "tables/match_entry_seam.h"
 #include "tables/piste_queries.h"
 #include "tables/propagation.h"
 #include "tables/table_model.h"
@@ -387,6 +391,42 @@ void adopter_score_appareil(FichePiste& f) {
 
 void fixer_mode_match_suivant(FichePiste& f, const std::string& mode) { f.mode_suivant = mode; }
 
+bool& diffusion_askipconfig() {
+  static bool oui = true;
+  return oui;
+}
+
+namespace {
+std::string& annonce_gardee() {
+  static std::string a;
+  return a;
+}
+// The code of the running bout for the entry window: the table match, or the pool bout by
+// its higher and lower place.
+std::string code_saisie(const FichePiste& f) {
+  if (f.tableau) return code_match(f.tableau, f.numero);
+  return code_match_poule(f.numero_poule, std::max(f.i, f.j), std::min(f.i, f.j));
+}
+}  // namespace
+
+const std::string& derniere_annonce_pistes() { return annonce_gardee(); }
+
+void diffuser_askipconfig(bool force) {
+  if (!force && !diffusion_askipconfig()) return;
+  const int port = services_reseau().port_udp();
+  if (port < 0) {
+    if (force) information(texte("pas_de_port"));
+    return;
+  }
+  annonce_gardee() = annonce_pistes(services_reseau().premiere_ip_locale(), port, nom_ordinateur(),
+                                    !estAuxiliaireOuDiapo(), id_reseau_courant());
+  if (annonce_gardee().empty()) return;
+  const std::string m = "|VLD1|ASKIPCONFIG|" + std::to_string(port) + "|";
+  services_reseau().diffuser_udp(port, m);
+  for (int p = 50100; p <= 50110; ++p)
+    if (p != port) services_reseau().diffuser_udp(p, m);
+}
+
 bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
   if (nom == "MatchSuivant1" || nom == "BtnMatchSuiv") {
     lancer_match(f, true);
@@ -400,8 +440,16 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
     remettre_match_a_zero(f);
     information(texte("reset_possible"));
   } else if (nom == "Arretmatchparabandon1") {
+    // The withdrawal is typed into the entry window on this bout.
+    if (f.match_en_cours()) saisir_match(cle(f.tableau ? "match" : "matchPoule"), false, code_saisie(f));
     terminer_match_piste(f, false);
     information(texte("reset_possible"));
+  } else if (nom == "MenuCartonsSaisie") {
+    if (!f.match_en_cours()) return true;
+    saisir_match(cle(f.tableau ? "match" : "matchPoule"), f.cartons_manuels, code_saisie(f));
+    cartons_vers_piste(f);
+    afficher_cartons_piste(f);
+    enregistrer_etat_match(f, true, true, false, false, 0, "");
   } else if (nom == "Matchprcdent1") {
     if (!est_individuelle()) return true;
     if (entier(nieme(f.liste_match, 2)) > 0 || entier(nieme(f.liste_match, 3)) > 0) return true;

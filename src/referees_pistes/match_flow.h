@@ -42,6 +42,15 @@ void aller_au_round(FichePiste& f, bool rafraichir);
 void adopter_score_appareil(FichePiste& f);
 
 void fixer_mode_match_suivant(FichePiste& f, const std::string& mode);
+
+// The IP-configuration question: when forced or while broadcasting is on (the main window's
+// menu), the announcement of the pistes (piste.h) is kept and, when it is not empty,
+// "|VLD1|ASKIPCONFIG|" own port "|" goes to the own port, then to every port from 50100 to
+// 50110 but the own one. Without a UDP port, a forced question tells the user.
+void diffuser_askipconfig(bool force);
+bool& diffusion_askipconfig();
+// The last announcement built.
+const std::string& derniere_annonce_pistes();
 std::string& duree_match_defaut();
 
 // The window's commands by their component names (menu items and buttons): MatchSuivant1,

@@ -420,6 +420,13 @@ void commande_table_pistes(const std::string& nom) {
     bool ok = false;
     lire_champs_gen("string", "", texte_maj("noms_pistes"), ok, n, vide, "", 500);
     if (ok) put_prop(competition_courante(), new Chaine(trim_espaces(n)), cle("noms_pistes"));
+  } else if (nom == "ArretEnAnnulant1" || nom == "ArretlaisseEncours1" || nom == "ArretEnTerminant1" ||
+             nom == "Arretmatchparabandon1" || nom == "Matchsuivant1" || nom == "Matchprcdent1" ||
+             nom == "PasserAutreMatchAutrePouTab") {
+    // The same commands as the piste windows' menu, on the chosen pistes.
+    const std::string commande = nom == "Matchsuivant1" ? "MatchSuivant1" : nom;
+    for (int k = premiere; k <= derniere; ++k)
+      if (FichePiste* f = fiche_de_piste(t->entite(k))) commande_fenetre_piste(*f, commande);
   } else {
     information(texte("partie_pas_encore_disponible"));
   }

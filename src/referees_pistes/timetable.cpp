@@ -221,6 +221,61 @@ void ouvrir_pistes_heures_poules(PistesHeures& ph, int premier, int dernier) {
   ph.nombre = nombre_heures_propose(ph);
 }
 
+TableauPrecedent heures_tableau(Alo* nom) {
+  TableauPrecedent r;
+  r.nom = nom;
+  Alo* t = get_tableau(nom);
+  r.jour = get_prop_entier(t, cle("jour"));
+  for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
+    if (!match_a_placer(car(c), false, 1024)) continue;
+    const int h = minutes_de(get_prop(car(c), cle("heure")));
+    if (h < 0) continue;
+    if (r.heure_min < 0 || h < r.heure_min) r.heure_min = h;
+    r.heure_max = std::max(r.heure_max, h);
+  }
+  return r;
+}
+
+std::vector<Alo*> tableaux_precedents(Alo* nom) {
+  std::vector<Alo*> r;
+  if (!est_premier_tableau_actif(nom)) {
+    if (Alo* p = tableau_actif_precedent(nom)) r.push_back(p);
+    return r;
+  }
+  Alo* serie = suite_du_tableau(nom);
+  for (Alo* c = get_prop(serie, cle("origines")); consp(c); c = cdr(c)) {
+    Alo* o = car(c);
+    if (!consp(o)) continue;
+    if (car(o) == cle("vainqueurs_suite")) {
+      if (Alo* d = dernier_tableau_de_suite(cadr(o))) r.push_back(d);
+    } else if (car(o) == cle("battus_tableau")) {
+      r.push_back(cadr(o));
+    }
+  }
+  return r;
+}
+
+std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure, std::string& premier) {
+  premier.clear();
+  std::string tout;
+  int n = 0;
+  for (const TableauPrecedent& p : ph.precedents) {
+    if (p.heure_max < 0 || heure < 0 || p.jour < jour) continue;
+    std::string conflit;
+    if (jour < p.jour) conflit = texte("erreur") + " " + texte("jour");
+    else if (p.heure_max >= heure)
+      conflit = texte("erreur") + " " + texte("heure_debut") + " : " + texte_heure(heure) + " <= " + texte_heure(p.heure_max);
+    if (conflit.empty()) continue;
+    if (premier.empty()) premier = conflit;
+    ++n;
+    if (n <= 7)
+      tout += (tout.empty() ? "" : "\r\n") + texte_maj("precedent") + " " + nom_phase_tableau(p.nom) + "\r\n" + conflit;
+    else if (n == 8)
+      tout += "\r\netc.";
+  }
+  return tout;
+}
+
 void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
   ph = PistesHeures{};
   ph.poules = false;
@@ -264,6 +319,24 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
   } else {
     ph.nombre = nombre_heures_propose(ph);
   }
+  // The tables before it: when this table has no time yet, it starts on their last day,
+  // a quarter of an hour after their last time.
+  for (Alo* n : tableaux_precedents(nom_tableau)) ph.precedents.push_back(heures_tableau(n));
+  const TableauPrecedent propre = heures_tableau(nom_tableau);
+  int dernier_jour = -1, derniere_heure = -1;
+  for (const TableauPrecedent& p : ph.precedents)
+    if (p.heure_max >= 0 && (p.jour > dernier_jour || (p.jour == dernier_jour && p.heure_max > derniere_heure))) {
+      dernier_jour = p.jour;
+      derniere_heure = p.heure_max;
+    }
+  if (propre.heure_min >= 0) {
+    ph.heure1 = texte_heure(propre.heure_min);
+  } else if ((!s || !get_prop(s, cle("Heure1"))) && derniere_heure >= 0) {
+    ph.jour = std::clamp(dernier_jour, 0, 2);
+    ph.heure1 = texte_heure(derniere_heure + 15);
+  }
+  std::string premier;
+  if (!erreurs_tableaux_precedents(ph, ph.jour, propre.heure_min, premier).empty()) ph.conflit = premier;
 }
 
 int nombre_heures_propose(const PistesHeures& ph) {
@@ -449,6 +522,12 @@ bool verifier_manques(PistesHeures& ph) {
   const char* cp = ph.poules ? "manque_piste_poule" : "manque_piste_match";
   if (k > 0) m += texte(ch) + " " + std::to_string(k);
   if (j > 0) m += (m.empty() ? "" : "\r\n") + texte(cp) + " " + std::to_string(j);
+  if (!ph.poules) {
+    std::string premier;
+    const std::string conflits = erreurs_tableaux_precedents(ph, ph.jour, ph.heure_min, premier);
+    ph.conflit = premier;
+    if (!conflits.empty()) m += (m.empty() ? "" : "\r\n") + conflits;
+  }
   if (m.empty()) return false;
   attention(m);
   return true;

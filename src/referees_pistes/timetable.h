@@ -58,6 +58,14 @@ struct LignePistesHeures {
   std::string cellule_heure;  // the manual grid's typed time cell
 };
 
+// A table that feeds the one being assigned: its day and its earliest and latest times.
+struct TableauPrecedent {
+  Alo* nom = nullptr;
+  int jour = 0;
+  int heure_min = -1, heure_max = -1;
+};
+
+
 // The window's state: what is assigned, the parameters of the filling and the lines.
 struct PistesHeures {
   bool poules = true;
@@ -79,7 +87,19 @@ struct PistesHeures {
   bool verification = false;
   std::vector<LignePistesHeures> lignes;
   int heure_min = -1, heure_max = -1;
+  std::vector<TableauPrecedent> precedents;
+  std::string conflit;  // the first day or start-time conflict with the preceding tables
 };
+
+// The day and the earliest and latest time of the table's matches that need a time.
+TableauPrecedent heures_tableau(Alo* nom);
+// The tables that feed a table: for the first active table of its series the tables its
+// series' origins name (the last table of a series whose winners come, a table whose losers
+// come), else the table before it.
+std::vector<Alo*> tableaux_precedents(Alo* nom);
+// The day and start-time conflicts of the chosen day and earliest time with the preceding
+// tables: the full text (empty when none); the first conflict in premier.
+std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure, std::string& premier);
 
 // The line text: the place on 3 characters, two blanks, the time and piste label (or the
 // text of "termine").

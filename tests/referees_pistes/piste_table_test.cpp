@@ -86,6 +86,43 @@ TEST_F(TablePistes, TheAnnouncementOfTheConnectedPistes) {
   EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"), ";valdoremain:0:abcd:192.168.0.10:50100:PC1;");
 }
 
+// The network as the ASKIPCONFIG question sees it: the own port, the datagrams broadcast.
+class ReseauEssai : public ServicesReseau {
+ public:
+  int port = 50103;
+  std::vector<std::pair<int, std::string>> diffuses;
+  int port_udp() override { return port; }
+  void diffuser_udp(int p, const std::string& t) override { diffuses.emplace_back(p, t); }
+  std::string premiere_ip_locale() override { return "192.168.0.10"; }
+};
+
+TEST_F(TablePistes, TheAskIpConfigQuestionGoesToTheOwnPortFirstThenTheOthers) {
+  ReseauEssai reseau;
+  installer_services_reseau(&reseau);
+  diffuser_askipconfig(false);
+  ASSERT_EQ(reseau.diffuses.size(), 11u);
+  std::vector<int> ports;
+  for (const auto& [p, t] : reseau.diffuses) {
+    ports.push_back(p);
+    EXPECT_EQ(t, "|VLD1|ASKIPCONFIG|50103|");
+  }
+  EXPECT_EQ(ports, (std::vector<int>{50103, 50100, 50101, 50102, 50104, 50105, 50106, 50107, 50108, 50109, 50110}));
+  EXPECT_EQ(derniere_annonce_pistes().rfind(";valdoremain:0:", 0), 0u);
+  // Broadcasting off: only a forced question goes; without a port the user is told.
+  reseau.diffuses.clear();
+  diffusion_askipconfig() = false;
+  diffuser_askipconfig(false);
+  EXPECT_TRUE(reseau.diffuses.empty());
+  reseau.port = -1;
+  port_.montres.clear();
+  diffuser_askipconfig(true);
+  EXPECT_TRUE(reseau.diffuses.empty());
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), texte("pas_de_port"));
+  diffusion_askipconfig() = true;
+  installer_services_reseau(nullptr);
+}
+
 TEST_F(TablePistes, TheIdFromTheMainComputerNamesNoOtherFolder) {
   const std::string d = dossier_.chemin();
   EXPECT_EQ(fichier_temp_pistes(d, " AbCd-1_x "), d + "/temp/piste-abcd-1_x.txt");

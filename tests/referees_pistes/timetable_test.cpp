@@ -268,3 +268,49 @@ TEST_F(HorairesTableau, AByeShowsFinishedAndLosesItsTimeTheSettingsAreKept) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(HorairesTableau, ANewTableFollowsItsPrecedingTableAndItsConflictsAreReported) {
+  // A16 ends at 11:45 on day 2 (index 1).
+  PistesHeures a16;
+  ouvrir_pistes_heures_tableau(a16, StrToSym("a16"));
+  a16.pistes = "1";
+  a16.heure1 = "11:00";  // four matches to place (four byes): 11:00 to 11:45
+  a16.intervalle = "15";
+  a16.nombre = 8;
+  a16.cycle = 0;
+  a16.jour = 1;
+  ASSERT_TRUE(remplir_pistes_heures(a16, true));
+  ecrire_pistes_heures(a16);
+  EXPECT_EQ(texte_heure(heures_tableau(StrToSym("a16")).heure_max), "11:45");
+  PistesHeures a8;
+  ouvrir_pistes_heures_tableau(a8, StrToSym("a8"));
+  ASSERT_EQ(a8.precedents.size(), 1u);
+  EXPECT_EQ(a8.jour, 1);
+  EXPECT_EQ(a8.heure1, "12:00");
+  // Day 1 after a table of day 2: the day conflict.
+  a8.pistes = "1-2";
+  a8.intervalle = "15";
+  a8.nombre = 2;
+  a8.cycle = 0;
+  a8.jour = 0;
+  ASSERT_TRUE(remplir_pistes_heures(a8, true));
+  port_.montres.clear();
+  EXPECT_TRUE(verifier_manques(a8));
+  EXPECT_EQ(a8.conflit, texte("erreur") + " " + texte("jour"));
+  // The same day, starting before the last time of A16: the start-time conflict.
+  a8.jour = 1;
+  a8.heure1 = "11:30";
+  ASSERT_TRUE(remplir_pistes_heures(a8, true));
+  EXPECT_TRUE(verifier_manques(a8));
+  EXPECT_EQ(a8.conflit, texte("erreur") + " " + texte("heure_debut") + " : 11:30 <= 11:45");
+  a8.heure1 = "12:00";
+  ASSERT_TRUE(remplir_pistes_heures(a8, true));
+  EXPECT_FALSE(verifier_manques(a8));
+  EXPECT_EQ(a8.conflit, "");
+}
+
+}  // namespace
+}  // namespace valdore

@@ -19,7 +19,7 @@ const char* const elements_menu[] = {"MatchSuivant1", "Matchprcdent1", "AutreMat
                                      "ArretEnAnnulant1", "Arretmatchparabandon1", "RoundSuivant1",
                                      "RoundPrecedent1", "Matchsuivantmanuel1", "Matchsuivantautomatique1",
                                      "Matchsuivantautosansnext1", "passercartonsmanuel1", "passercartonsauto1",
-                                     "InverserLestireurs1", "dureematch1"};
+                                     "InverserLestireurs1", "MenuCartonsSaisie", "dureematch1"};
 
 int lire(const std::string& t) {
   int n = 0;
@@ -153,7 +153,8 @@ void TFichePiste::textes_fenetre_piste() {
       {"Arretmatchparabandon1", "ArretParAbandon"}, {"RoundSuivant1", "suivant"}, {"RoundPrecedent1", "precedent"},
       {"Matchsuivantmanuel1", "Matchsuivantmanuel"}, {"Matchsuivantautomatique1", "Matchsuivantautomatique"},
       {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"}, {"passercartonsmanuel1", "PasseManuel"},
-      {"passercartonsauto1", "PasseAuto"}, {"InverserLestireurs1", "InverserLestireurs"}, {"dureematch1", "duree"}};
+      {"passercartonsauto1", "PasseAuto"}, {"InverserLestireurs1", "InverserLestireurs"}, {"MenuCartonsSaisie", "Carton"},
+      {"dureematch1", "duree"}};
   for (const auto& [n, k] : legendes)
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
 }
