@@ -293,15 +293,16 @@ std::string piste_prevue_match(Alo* objet, int i, int j) {
   Alo* ordres = get_prop(objet, cle("ordre_des_matches"));
   if (i <= 0 || j <= 0 || nb_ordres_poule(objet) <= 1 || !consp(ordres)) return piste;
   const std::vector<std::string> champs = champs_et(piste);
-  int k = 0;
-  for (Alo* c = ordres; consp(c); c = cdr(c), ++k) {
-    Alo* ordre = car(c);
-    if (ordre && ordre->genre() == Genre::symbole) ordre = get_prop(cle("ordre_des_matches"), ordre);
-    for (Alo* b = ordre; consp(b) && consp(cdr(b)); b = cddr(b)) {
+  const int n = nb_ordres_poule(objet);
+  for (int k = 0; k < n && k < 10; ++k) {
+    Alo* ordre = ordre_pour_lettre(ordres, std::string(1, static_cast<char>('a' + k)));
+    bool trouve = false;
+    for (Alo* b = ordre; consp(b) && consp(cdr(b)) && !trouve; b = cddr(b)) {
       const int a = entier(car(b)), d = entier(cadr(b));
-      if ((a == i && d == j) || (a == j && d == i))
-        return static_cast<size_t>(k) < champs.size() ? champs[static_cast<size_t>(k)] : std::string();
+      trouve = (a == i && d == j) || (a == j && d == i);
     }
+    liberer(ordre);
+    if (trouve) return static_cast<size_t>(k) < champs.size() ? champs[static_cast<size_t>(k)] : std::string();
   }
   return piste;
 }

@@ -134,3 +134,44 @@ TEST_F(TablePistes, TheIdFromTheMainComputerNamesNoOtherFolder) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(TablePistes, ThePistePlannedForABoutOfAPoolWithTwoOrders) {
+  Alo* p = garder(StrToAlo("{[piste_no \" 1 & 2 \"] [ordre_des_matches ((1 2 5 6) (4 3 7 8))]}"));
+  EXPECT_EQ(piste_prevue_match(p, 3, 4), "2");
+  EXPECT_EQ(piste_prevue_match(p, 4, 3), "2");
+  EXPECT_EQ(piste_prevue_match(p, 6, 5), "1");
+  Alo* seule = garder(StrToAlo("{[piste_no \" 3 \"] [ordre_des_matches (1 2 3 4)]}"));
+  EXPECT_EQ(piste_prevue_match(seule, 3, 4), "3");
+  // A bout planned elsewhere: the user is asked; no keeps it off this piste.
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  port_.reponses = {false};
+  EXPECT_FALSE(verifier_piste_match(*f, seule, 3, 4));
+  port_.reponses = {true, true};
+  f->mode_suivant = "Automatique";
+  EXPECT_TRUE(verifier_piste_match(*f, seule, 3, 4));
+  EXPECT_EQ(f->mode_suivant, "Manuel");
+  put_prop(seule, new Chaine("1"), StrToSym("piste_no"));
+  EXPECT_TRUE(verifier_piste_match(*f, seule, 3, 4));
+}
+
+TEST(EnvoiAuPrincipal, WhenAnAuxiliaryStationSendsTheRunningBout) {
+  struct Cas {
+    int choix;
+    bool forcer, situation;
+    double secondes;
+    bool envoi;
+  } cas[] = {
+      {0, false, true, 60, false}, {0, true, false, 0, true},   {1, false, true, 0, true},
+      {1, false, false, 60, false}, {2, false, false, 9.9, false}, {2, false, false, 10, true},
+      {3, false, false, 3, false},  {3, false, false, 5, true},    {4, false, false, 0, true},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(envoyer_au_principal_maintenant(c.choix, c.forcer, c.situation, c.secondes), c.envoi)
+        << c.choix << " " << c.secondes;
+}
+
+}  // namespace
+}  // namespace valdore
