@@ -477,6 +477,39 @@ std::string motif_couleurs(bool double_motif, const std::vector<std::string>& no
   return r;
 }
 
+std::vector<std::string> prerenseigner_pistes_couleurs() {
+  const std::string noms = " " + minuscule(get_prop_texte(competition_courante(), cle("noms_pistes"))) + " ";
+  auto premier = [&](std::initializer_list<const char*> orthographes, const char* defaut) {
+    for (const char* o : orthographes)
+      if (noms.find(" " + minuscule(o) + " ") != std::string::npos) return std::string(o);
+    return std::string(defaut);
+  };
+  return {premier({"Blue", "Bleue", "Bleu"}, "Blue"), premier({"Yellow", "Jaune"}, "Yellow"),
+          premier({"Green", "Verte", "Vert"}, "Green"), premier({"Red", "Rouge"}, "Red"),
+          premier({"5", "P5"}, "5"), premier({"6", "P6"}, "6"), premier({"7", "P7"}, "7"), premier({"8", "P8"}, "8")};
+}
+
+bool tableau_vide(const PistesHeures& ph) {
+  for (Alo* c = matches_tableau(ph.tableau); consp(c); c = cdr(c)) {
+    Alo* l = liste_match(car(c));
+    if (est_competiteur(nieme(l, M_TIREUR1)) || est_competiteur(nieme(l, M_TIREUR2))) return false;
+  }
+  return true;
+}
+
+void simuler_remplissage(PistesHeures& ph, int taille) {
+  ph.taille_simulee = std::clamp(taille, ph.nb_places + 1, std::max(ph.nb_places + 1, 2 * ph.nb_places));
+  ph.nb_a_placer = 0;
+  size_t k = 0;
+  for (Alo* c = matches_tableau(ph.tableau); consp(c) && k < ph.lignes.size(); c = cdr(c), ++k) {
+    LignePistesHeures& l = ph.lignes[k];
+    l.a_placer = match_a_placer(car(c), true, ph.taille_simulee);
+    if (!l.a_placer) l.heure = -1, l.piste.clear();
+    if (l.a_placer) ++ph.nb_a_placer;
+    l.texte = texte_ligne(l);
+  }
+}
+
 std::string erreurs_grille(PistesHeures& ph, bool verifier_heures) {
   std::string connues = " ";
   for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), cle("noms_pistes"))))

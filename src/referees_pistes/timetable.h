@@ -116,6 +116,16 @@ bool remplir_pistes_heures(PistesHeures& ph, bool remplir);
 bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const std::vector<std::string>& pistes);
 // The colour pattern appended to the pistes ("Blue 5 5 Blue ..." with the edits' names).
 std::string motif_couleurs(bool double_motif, const std::vector<std::string>& noms);
+// The colour edits pre-filled from the competition's piste names: Blue, Yellow, Green, Red,
+// 5, 6, 7, 8 or the first spelling among the names (Bleue, Bleu; Jaune; Verte, Vert; Rouge;
+// P5 ...).
+std::vector<std::string> prerenseigner_pistes_couleurs();
+// The simulation of an incomplete table: the simulated size held between the number of
+// places + 1 and twice it; the lines made again over the same matches (a match whose seeds
+// pass the size counts as a bye).
+void simuler_remplissage(PistesHeures& ph, int taille);
+// Whether the table has no competitor yet (the simulation is offered then).
+bool tableau_vide(const PistesHeures& ph);
 // The error text of the lines (empty when none); with the time check, the typed time cells.
 std::string erreurs_grille(PistesHeures& ph, bool verifier_heures);
 // Warns of lines without time or piste; true when something is missing.

@@ -314,3 +314,29 @@ TEST_F(HorairesTableau, ANewTableFollowsItsPrecedingTableAndItsConflictsAreRepor
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(HorairesTableau, TheSimulationOfAnIncompleteTableAndTheColourNames) {
+  // The table of 4 has no competitor yet (the byes of A16 reach the table of 8 only).
+  PistesHeures a4;
+  ouvrir_pistes_heures_tableau(a4, StrToSym("a4"));
+  ASSERT_EQ(a4.nb_places, 2);
+  EXPECT_TRUE(tableau_vide(a4));
+  simuler_remplissage(a4, 1);
+  EXPECT_EQ(a4.taille_simulee, 3);
+  simuler_remplissage(a4, 40);
+  EXPECT_EQ(a4.taille_simulee, 4);
+  PistesHeures a16;
+  ouvrir_pistes_heures_tableau(a16, StrToSym("a16"));
+  EXPECT_FALSE(tableau_vide(a16));
+  // Simulated with 9 fencers: the matches of seeds above 9 count as byes.
+  simuler_remplissage(a16, 9);
+  EXPECT_EQ(a16.nb_a_placer, 1);  // only 8-9 is fenced
+  put_prop(competition_, new Chaine("1 2 bleu JAUNE vert P5 6 Red"), StrToSym("noms_pistes"));
+  EXPECT_EQ(joindre(prerenseigner_pistes_couleurs()), "Bleu Jaune Vert Red P5 6 7 8");
+}
+
+}  // namespace
+}  // namespace valdore

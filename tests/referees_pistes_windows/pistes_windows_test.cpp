@@ -175,3 +175,79 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
 
 }  // namespace
 }  // namespace valdore
+
+#include <QComboBox>
+
+namespace valdore {
+namespace {
+
+class FenetreHorairesTableau : public essai::PistesEssai {
+ protected:
+  void SetUp() override {
+    PistesEssai::SetUp();
+    installer_dialogues(&dialogues_qt_);
+    installer_services_arbitres_pistes();
+    installer_fenetres_pistes();
+    std::vector<Alo*> t = inscrits(16);
+    serie("a", 16, 2, "((classement_initial 1 16))");
+    groupes("a", 16);
+    classement_poules(t);
+    ASSERT_TRUE(constituer());
+    put_prop(competition_, new Chaine("1 2 3 4 Blue 5 Yellow 6 Green 7 Red 8"), StrToSym("noms_pistes"));
+  }
+  void TearDown() override {
+    installer_fabrique_vue_piste(nullptr);
+    installer_fenetre_pistes_heures(nullptr);
+    installer_services_arbitres(nullptr);
+    installer_dialogues(nullptr);
+    PistesEssai::TearDown();
+  }
+  DialoguesQt dialogues_qt_;
+};
+
+TEST_F(FenetreHorairesTableau, TheColourPatternFillsATableAndTheArrowGoesToTheNextTable) {
+  Alo* suivant = nullptr;
+  ASSERT_TRUE(essai::sur_ecran(
+      [&] { suivant = services_arbitres().affecter_pistes_heures_matchs(StrToSym("a16"), false); },
+      [&](DialogueFicheQt& d) {
+        TFichePistesHeures& f = fiche_pistes_heures();
+        EXPECT_TRUE(d.widget_de(f.BtnTabSuiv)->isVisible());
+        EXPECT_FALSE(d.widget_de(f.BtnTabPred)->isVisible());
+        essai::cliquer_controle(d, f.BtnModifier);
+        auto* methode = qobject_cast<QComboBox*>(d.widget_de(f.ComboMethode));
+        ASSERT_NE(methode, nullptr);
+        methode->setCurrentIndex(3);  // "Blue 5 5 Blue", as the user picks it
+        emit methode->activated(3);
+        QApplication::processEvents();
+        d.synchroniser();
+        ASSERT_TRUE(d.widget_de(f.SpeedBtnAppliquerB55B)->isVisible());
+        auto* pistes = qobject_cast<QLineEdit*>(d.widget_de(f.EditPistes));
+        pistes->selectAll();
+        essai::presser_touche(pistes, Qt::Key_Delete);
+        essai::cliquer_controle(d, f.SpeedBtnAppliquerB55B);
+        EXPECT_EQ(f.EditPistes.saisie(), " Blue 5 5 Blue Yellow 6 6 Yellow Green 7 7 Green Red 8 8 Red ");
+        auto* heure = qobject_cast<QLineEdit*>(d.widget_de(f.EditHeure1));
+        heure->selectAll();
+        essai::taper_touches(heure, "14:00");
+        essai::cliquer_controle(d, f.BtnAppliquer);
+        d.synchroniser();
+        ASSERT_EQ(f.ListBoxHP.nombre(), 8);
+        EXPECT_EQ(f.ListBoxHP.texte(0), "  1  14:00  " + texte("piste") + " Blue");
+        EXPECT_EQ(f.ListBoxHP.texte(1), "  2  14:00  " + texte("piste") + " 5");
+        EXPECT_EQ(f.ListBoxHP.texte(2), "  3  14:15  " + texte("piste") + " 5");
+        essai::cliquer_controle(d, f.BtnPistesHeuresOK);
+      }));
+  // OK brings the same table back (the tables window opens it again).
+  EXPECT_EQ(suivant, StrToSym("a16"));
+  Alo* m3 = match_no(get_tableau(StrToSym("a16")), 3);
+  EXPECT_EQ(AloToTexte(get_prop(m3, StrToSym("piste_no"))), "5");
+  EXPECT_EQ(get_prop_entier(get_prop(get_tableau(StrToSym("a16")), StrToSym("pistes_heures")), StrToSym("MethodeIndex")), 3);
+  // Opened again and viewed: the arrow names the next table of the series.
+  ASSERT_TRUE(essai::sur_ecran(
+      [&] { suivant = services_arbitres().affecter_pistes_heures_matchs(StrToSym("a16"), false); },
+      [&](DialogueFicheQt& d) { essai::cliquer_controle(d, fiche_pistes_heures().BtnTabSuiv); }));
+  EXPECT_EQ(suivant, StrToSym("a8"));
+}
+
+}  // namespace
+}  // namespace valdore

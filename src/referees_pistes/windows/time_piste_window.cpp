@@ -56,11 +56,23 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   BtnPistesHeuresOK.fixer_limites(390, 196, 80, 25);
   BtnAnnuler.fixer_limites(476, 196, 80, 25);
   BtnFermer.fixer_limites(562, 196, 80, 25);
-  LabelHeuresMinMax.fixer_position(10, 228);
-  LabelErreurHeure.fixer_position(360, 228);
-  ListBoxHP.fixer_limites(10, 248, 440, 290);
+  couleurs_ = {&EditBlue, &EditYellow, &EditGreen, &EditRed, &EditP5, &EditP6, &EditP7, &EditP8};
+  int x = 10;
+  for (ZoneSaisie* z : couleurs_) {
+    z->fixer_limites(x, 228, 52, 23);
+    ajouter(*z);
+    x += 56;
+  }
+  SpeedBtnAppliquerB55B.fixer_limites(x + 4, 228, 120, 23);
+  SpeedBtnAppliquerB55BB55B.fixer_limites(x + 128, 228, 120, 23);
+  BtnSimuler.fixer_limites(648, 196, 64, 25);
+  for (Controle* c : std::initializer_list<Controle*>{&SpeedBtnAppliquerB55B, &SpeedBtnAppliquerB55BB55B, &BtnSimuler})
+    ajouter(*c);
+  LabelHeuresMinMax.fixer_position(10, 258);
+  LabelErreurHeure.fixer_position(360, 258);
+  ListBoxHP.fixer_limites(10, 278, 440, 270);
   ListBoxHP.fixer_chasse_fixe(true);
-  MemoEreur.fixer_limites(460, 248, 240, 290);
+  MemoEreur.fixer_limites(460, 278, 240, 270);
   for (Controle* c : std::initializer_list<Controle*>{
            &NomTab1, &BtnTabPred, &BtnTabSuiv, &BtnSuitePred, &BtnSuiteSuiv, &ComboMethode, &LabelPistes, &EditPistes,
            &BtnToutes, &LabelHeure1, &EditHeure1, &LabelIntervalle, &EditIntervalle, &LabelHeure, &EditNombre,
@@ -90,6 +102,10 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   BtnToutes.sur_clic = garde("BtnToutes", [this] {
     EditPistes.fixer_saisie(get_prop_texte(competition_courante(), StrToSym("noms_pistes")));
   });
+  SpeedBtnAppliquerB55B.sur_clic = garde("SpeedBtnAppliquerB55BClick", [this] { ajouter_motif(false); });
+  SpeedBtnAppliquerB55BB55B.sur_clic = garde("SpeedBtnAppliquerB55BB55BClick", [this] { ajouter_motif(true); });
+  BtnSimuler.sur_clic = garde("BtnSimulerClick", [this] { BtnSimulerClick(); });
+  ComboMethode.sur_changement = garde("ComboMethodeChange", [this] { ComboMethodeChange(); });
   EditPistes.sur_modification = [this] {
     if (!ph) return;
     ph->pistes = EditPistes.saisie();
@@ -132,6 +148,11 @@ Alo* TFichePistesHeures::ouvrir(PistesHeures& etat) {
   BtnTabSuiv.fixer_visible(!etat.poules && tableau_suivant_actif(etat.nom_tableau) != nullptr);
   BtnSuitePred.fixer_visible(false);
   BtnSuiteSuiv.fixer_visible(false);
+  SpeedBtnAppliquerB55B.fixer_legende(texte_maj("ajouter") + "  B 5 5 B Y 6 6 Y ...");
+  SpeedBtnAppliquerB55BB55B.fixer_legende(texte_maj("ajouter") + "  B 5 5 B B 5 5 B ...");
+  BtnSimuler.fixer_legende(texte_maj("simuler_remplissage"));
+  const std::vector<std::string> noms = prerenseigner_pistes_couleurs();
+  for (size_t k = 0; k < couleurs_.size(); ++k) couleurs_[k]->fixer_saisie(noms[k]);
   montrer_parametres();
   montrer_lignes();
   MemoEreur.fixer_lignes({});
@@ -188,11 +209,42 @@ void TFichePistesHeures::etat_edition(bool edition) {
                                                       &BtnPistesHeuresOK})
     c->fixer_visible(edition);
   BtnModifier.fixer_visible(!edition);
+  edition_ = edition;
+  BtnSimuler.fixer_visible(edition && ph && !ph->poules && tableau_vide(*ph));
+  ComboMethodeChange();
   BtnFermer.fixer_actif(!edition);
   BtnPistesHeuresOK.fixer_actif(false);
 }
 
 void TFichePistesHeures::BtnModifierClick() { etat_edition(true); }
+
+void TFichePistesHeures::ComboMethodeChange() {
+  const bool couleurs = edition_ && ph && !ph->poules && ComboMethode.indice() == 3;
+  for (ZoneSaisie* z : couleurs_) z->fixer_visible(couleurs);
+  SpeedBtnAppliquerB55B.fixer_visible(couleurs);
+  SpeedBtnAppliquerB55BB55B.fixer_visible(couleurs);
+  const bool formule = ComboMethode.indice() == 1;
+  EditHeures.fixer_visible(formule);
+  LabelHeures.fixer_visible(formule);
+  EditNombre.fixer_visible(ComboMethode.indice() == 0);
+  LabelHeure.fixer_visible(ComboMethode.indice() == 0);
+}
+
+void TFichePistesHeures::ajouter_motif(bool double_motif) {
+  std::vector<std::string> noms;
+  for (ZoneSaisie* z : couleurs_) noms.push_back(z->saisie());
+  EditPistes.fixer_saisie(EditPistes.saisie() + motif_couleurs(double_motif, noms));
+}
+
+void TFichePistesHeures::BtnSimulerClick() {
+  int taille = ph->taille_simulee;
+  bool confirme = false;
+  lire_entier(texte_maj("simuler_remplissage") + ", " + texte("nombre_tireurs") + " :", taille, confirme);
+  if (!confirme) return;
+  lire_parametres();
+  simuler_remplissage(*ph, taille);
+  montrer_lignes();
+}
 
 void TFichePistesHeures::BtnAppliquerClick() {
   lire_parametres();

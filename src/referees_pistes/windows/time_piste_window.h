@@ -19,6 +19,8 @@
 #include "platform/simple_controls.h"
 #include "referees_pistes/timetable.h"
 
+#include <vector>
+
 namespace valdore {
 
 class TFichePistesHeures : public Fiche {
@@ -37,6 +39,11 @@ class TFichePistesHeures : public Fiche {
   Memo MemoEreur{"MemoEreur"};
   BoutonCommande BtnAppliquer{"BtnAppliquer"}, BtnClear{"BtnClear"}, BtnPistesHeuresOK{"BtnPistesHeuresOK"},
       BtnAnnuler{"BtnAnnuler"}, BtnFermer{"BtnFermer"}, BtnModifier{"BtnModifier"};
+  // The colour patterns of the final pistes ("Blue 5 5 Blue" method).
+  ZoneSaisie EditBlue{"EditBlue"}, EditYellow{"EditYellow"}, EditGreen{"EditGreen"}, EditRed{"EditRed"},
+      EditP5{"EditP5"}, EditP6{"EditP6"}, EditP7{"EditP7"}, EditP8{"EditP8"};
+  Bouton SpeedBtnAppliquerB55B{"SpeedBtnAppliquerB55B"}, SpeedBtnAppliquerB55BB55B{"SpeedBtnAppliquerB55BB55B"},
+      BtnSimuler{"BtnSimuler"};
   Bouton BtnTabPred{"BtnTabPred"}, BtnTabSuiv{"BtnTabSuiv"}, BtnSuitePred{"BtnSuitePred"},
       BtnSuiteSuiv{"BtnSuiteSuiv"}, BtnToutes{"BtnToutes"};
 
@@ -51,6 +58,10 @@ class TFichePistesHeures : public Fiche {
   void BtnAnnulerClick();
   void BtnFermerClick();
   void naviguer(int sens, bool suite);
+  void ComboMethodeChange();
+  void BtnSimulerClick();
+  // Appends the colour pattern (double or not) with the names of the colour edits.
+  void ajouter_motif(bool double_motif);
 
  private:
   void lire_parametres();
@@ -58,6 +69,8 @@ class TFichePistesHeures : public Fiche {
   void montrer_lignes();
   void etat_edition(bool edition);
   Alo* suivant_ = nullptr;
+  bool edition_ = false;
+  std::vector<ZoneSaisie*> couleurs_;
 };
 
 TFichePistesHeures& fiche_pistes_heures();
