@@ -24,6 +24,14 @@ namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
 
+// The text of an edit of the window replaced by typing, as a person does.
+void retaper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
+  auto* e = qobject_cast<QLineEdit*>(d.widget_de(c));
+  ASSERT_NE(e, nullptr) << c.nom();
+  e->selectAll();
+  essai::taper_touches(e, t);
+}
+
 class FenetresPistes : public essai::PistesEssai {
  protected:
   void SetUp() override {
@@ -152,13 +160,8 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
                                  TFichePistesHeures& f = fiche_pistes_heures();
                                  EXPECT_FALSE(d.widget_de(f.BtnAppliquer)->isVisible());
                                  essai::cliquer_controle(d, f.BtnModifier);
-                                 auto* pistes = qobject_cast<QLineEdit*>(d.widget_de(f.EditPistes));
-                                 ASSERT_NE(pistes, nullptr);
-                                 pistes->selectAll();
-                                 essai::taper_touches(pistes, "3");
-                                 auto* heure = qobject_cast<QLineEdit*>(d.widget_de(f.EditHeure1));
-                                 heure->selectAll();
-                                 essai::taper_touches(heure, "10h15");
+                                 retaper(d, f.EditPistes, "3");
+                                 retaper(d, f.EditHeure1, "10h15");
                                  essai::cliquer_controle(d, f.BtnAppliquer);
                                  d.synchroniser();
                                  ASSERT_EQ(f.ListBoxHP.nombre(), 1);
@@ -226,9 +229,7 @@ TEST_F(FenetreHorairesTableau, TheColourPatternFillsATableAndTheArrowGoesToTheNe
         essai::presser_touche(pistes, Qt::Key_Delete);
         essai::cliquer_controle(d, f.SpeedBtnAppliquerB55B);
         EXPECT_EQ(f.EditPistes.saisie(), " Blue 5 5 Blue Yellow 6 6 Yellow Green 7 7 Green Red 8 8 Red ");
-        auto* heure = qobject_cast<QLineEdit*>(d.widget_de(f.EditHeure1));
-        heure->selectAll();
-        essai::taper_touches(heure, "14:00");
+        retaper(d, f.EditHeure1, "14:00");
         essai::cliquer_controle(d, f.BtnAppliquer);
         d.synchroniser();
         ASSERT_EQ(f.ListBoxHP.nombre(), 8);
