@@ -23,6 +23,7 @@
 #include "tables/match_codes.h"
 #include "tables/propagation.h"
 #include "tables/result_xml.h"
+#include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
@@ -259,6 +260,8 @@ void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool f
     }
   }
   change = change || etat_change;
+  // The network's mirror of the table match (the main computer's).
+  if (change && f.objet_tableau && !estAuxiliaireOuDiapo()) crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
   if (f.poule) marquer_match_en_cours(f.poule, f.lettre_cas, f.i, f.j);
   if (change && f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), cle("DateModif"));
   if (change) enregistrement_live(f, false);
@@ -322,6 +325,7 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
     if (mode_auxiliaire() && port_poules_saisie().ecrire_matchs_xml)
       port_poules_saisie().ecrire_matchs_xml(f.poule, f.numero_poule, f.j, f.i);
   }
+  if (f.objet_tableau && !estAuxiliaireOuDiapo()) crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
   redessiner(f);
   enregistrement_live(f, true);
   if (terminer) terminer_match_piste(f, envoyer);

@@ -36,6 +36,7 @@
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
@@ -171,6 +172,8 @@ void installer_services_programme() {
   suites.afficher_premiere_poule = [] { services_poules().poules_actualiser(); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
+  // Whether pistes are still connected when the competition ends (the pistes' services).
+  suites.pistes_connectees = [] { return services_arbitres().nb_pistes_connectees() > 0; };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
   suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version, double& date) {
     const VersionDocument v = lire_version_document(genre, objet);

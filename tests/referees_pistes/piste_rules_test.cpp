@@ -280,3 +280,27 @@ TEST_F(PisteTableau, AMatchWithAByeIsNotInstalled) {
 
 }  // namespace
 }  // namespace valdore
+
+#include "referees_pistes/referees_pistes_services.h"
+
+namespace valdore {
+namespace {
+
+TEST_F(PisteTableau, TheTablesReachThePistesThroughTheServices) {
+  installer_services_arbitres_pistes();
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 4));
+  EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), pistes_[0]);
+  EXPECT_EQ(services_arbitres().noms_pistes(), "1 2 3 4");
+  EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 0);  // manual pistes
+  put_prop(pistes_[1], new Chaine("10.0.0.2"), s("Ip"));
+  EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 1);
+  // Tables constituted again: every piste ends its match.
+  services_arbitres().reinitialiser_pistes();
+  EXPECT_FALSE(f_->match_en_cours());
+  EXPECT_EQ(get_prop(pistes_[0], s("PoulTab")), nullptr);
+  EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), nullptr);
+  installer_services_arbitres(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore

@@ -90,7 +90,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_piste", "pools_windows"},
     // pools
     {"installer_suites_composition", "shell"},
-    {"installer_suites_composition.reinitialiser_pistes", "referees_pistes"},
+    {"installer_suites_composition.reinitialiser_pistes", "referees_pistes_services"},
     {"installer_suites_composition.publier", "shell"},
     {"installer_suites_composition.afficher_repartition", "pools_windows"},
     {"installer_suites_composition.rafraichir_fenetre_poules", "shell"},
@@ -98,7 +98,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_barrage_tour", "pools"},
     {"installer_barrage_poule", "pools"},
     {"installer_suites_cloture", "shell"},
-    {"installer_suites_cloture.pistes_connectees", "referees_pistes"},
+    {"installer_suites_cloture.pistes_connectees", "referees_pistes_services"},
     // tables
     {"installer_suites_deroulement", "shell"},
     {"installer_port_classements", "shell"},
@@ -116,7 +116,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_changement_cours", "shell"},
     {"installer_suites_changement_cours.autorisation_dt_requise", "official_rules"},
     {"installer_suites_changement_cours.autorisation_action_DT", "official_rules"},
-    {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
+    {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes_services"},
     {"installer_libelle_piste", "documents"},
     {"installer_modification_poules", "pool_modification_window"},
     // hooks reached through a struct of their layer (probed below, not noted)
