@@ -4,6 +4,7 @@
 // open it, edited, applied and confirmed by clicks; pictures of the three.
 #include "entities/piste_window.h"
 #include "entities/table_windows.h"
+#include "lang/dates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "referees_pistes/piste_fixture.h"
@@ -15,6 +16,8 @@
 #include "tables_windows/on_screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -174,6 +177,40 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
   EXPECT_TRUE(vu);
   EXPECT_EQ(AloToTexte(get_prop(poule_, s("piste_no"))), "3");
   EXPECT_EQ(get_prop_texte(competition_, s("les_pistes")), "3");
+}
+
+TEST_F(FenetresPistes, TheManualGridTakesTypedTimesAndRefusesAnHourPastTheDay) {
+  ASSERT_TRUE(essai::sur_ecran([] { services_arbitres().affecter_pistes_heures_poules(1); },
+                               [&](DialogueFicheQt& d) {
+                                 TFichePistesHeures& f = fiche_pistes_heures();
+                                 essai::cliquer_controle(d, f.BtnModifier);
+                                 auto* methode = qobject_cast<QComboBox*>(d.widget_de(f.ComboMethode));
+                                 ASSERT_NE(methode, nullptr);
+                                 methode->setCurrentIndex(3);  // manual, for pools
+                                 emit methode->activated(3);
+                                 QApplication::processEvents();
+                                 d.synchroniser();
+                                 auto* vue = qobject_cast<QAbstractItemView*>(d.widget_de(f.StringGridHP));
+                                 ASSERT_NE(vue, nullptr);
+                                 ASSERT_TRUE(vue->isVisible());
+                                 EXPECT_FALSE(d.widget_de(f.EditPistes)->isVisible());
+                                 QAbstractItemModel* m = vue->model();
+                                 // The user types 24:30 as the time of pool 1: no time, reported.
+                                 EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:30"), Qt::EditRole));
+                                 EXPECT_TRUE(m->setData(m->index(0, 1), QString("2"), Qt::EditRole));
+                                 QApplication::processEvents();
+                                 ASSERT_EQ(f.MemoEreur.nombre_lignes(), 1u);
+                                 EXPECT_NE(f.MemoEreur.texte().find(texte("heure_incorrecte") + " : 24:30"),
+                                           std::string::npos);
+                                 // 24:00, the end of the day, is a time.
+                                 EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:00"), Qt::EditRole));
+                                 QApplication::processEvents();
+                                 EXPECT_EQ(f.MemoEreur.nombre_lignes(), 0u);
+                                 EXPECT_EQ(f.ListBoxHP.texte(0), "  1  24:00  " + texte("piste") + " 2");
+                                 essai::cliquer_controle(d, f.BtnPistesHeuresOK);
+                               }));
+  EXPECT_EQ(AloToTexte(get_prop(poule_, s("piste_no"))), "2");
+  EXPECT_EQ(moment_hhmm(get_prop(poule_, s("heure"))), "24:00");
 }
 
 }  // namespace

@@ -66,6 +66,19 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   SpeedBtnAppliquerB55B.fixer_limites(x + 4, 228, 120, 23);
   SpeedBtnAppliquerB55BB55B.fixer_limites(x + 128, 228, 120, 23);
   BtnSimuler.fixer_limites(648, 196, 64, 25);
+  StringGridHP.fixer_limites(10, 66, 440, 150);
+  StringGridHP.fixer_nb_colonnes(3);
+  StringGridHP.fixer_colonnes_fixes(1);
+  StringGridHP.fixer_lignes_fixes(1);
+  StringGridHP.fixer_edition(true);
+  ajouter(StringGridHP);
+  StringGridHP.sur_edition = [this](int, int ligne, const std::string&) {
+    try {
+      StringGridHPEdition(ligne);
+    } catch (const std::exception& e) {
+      noter_exception_avalee(std::string("TFichePistesHeures.StringGridHPKeyUp: ") + e.what());
+    }
+  };
   for (Controle* c : std::initializer_list<Controle*>{&SpeedBtnAppliquerB55B, &SpeedBtnAppliquerB55BB55B, &BtnSimuler})
     ajouter(*c);
   LabelHeuresMinMax.fixer_position(10, 258);
@@ -218,6 +231,31 @@ void TFichePistesHeures::etat_edition(bool edition) {
 
 void TFichePistesHeures::BtnModifierClick() { etat_edition(true); }
 
+void TFichePistesHeures::remplirStringGridHP() {
+  StringGridHP.fixer_nb_lignes(static_cast<int>(ph->lignes.size()) + 1);
+  StringGridHP.fixer_cellule(0, 0, texte("no"));
+  StringGridHP.fixer_cellule(1, 0, texte("heure"));
+  StringGridHP.fixer_cellule(2, 0, texte("piste"));
+  for (size_t k = 0; k < ph->lignes.size(); ++k) {
+    const LignePistesHeures& l = ph->lignes[k];
+    const int r = static_cast<int>(k) + 1;
+    StringGridHP.fixer_cellule(0, r, std::to_string(l.place));
+    StringGridHP.fixer_cellule(1, r, l.a_placer ? texte_heure(l.heure) : texte("termine"));
+    StringGridHP.fixer_cellule(2, r, l.a_placer ? l.piste : std::string());
+  }
+}
+
+void TFichePistesHeures::StringGridHPEdition(int ligne) {
+  if (!ph || ligne < 1) return;
+  const size_t k = static_cast<size_t>(ligne - 1);
+  if (k >= ph->lignes.size() || !ph->lignes[k].a_placer) return;
+  prendre_ligne_grille(*ph, ligne - 1, StringGridHP.cellule(1, ligne), StringGridHP.cellule(2, ligne));
+  ListBoxHP.fixer_texte(ligne - 1, ph->lignes[k].texte);
+  BtnPistesHeuresOK.fixer_actif(true);
+  const std::string e = erreurs_grille(*ph, true);
+  MemoEreur.fixer_lignes(e.empty() ? std::vector<std::string>{} : std::vector<std::string>{e});
+}
+
 void TFichePistesHeures::ComboMethodeChange() {
   const bool couleurs = edition_ && ph && !ph->poules && ComboMethode.indice() == 3;
   for (ZoneSaisie* z : couleurs_) z->fixer_visible(couleurs);
@@ -228,6 +266,19 @@ void TFichePistesHeures::ComboMethodeChange() {
   LabelHeures.fixer_visible(formule);
   EditNombre.fixer_visible(ComboMethode.indice() == 0);
   LabelHeure.fixer_visible(ComboMethode.indice() == 0);
+  // The manual method: the grid in place of the parameters.
+  const bool manuel = edition_ && ph && ComboMethode.indice() == (ph->poules ? 3 : 4);
+  if (manuel) remplirStringGridHP();
+  StringGridHP.fixer_visible(manuel);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelPistes, &EditPistes, &BtnToutes, &LabelHeure1, &EditHeure1,
+                                                      &LabelIntervalle, &EditIntervalle})
+    c->fixer_visible(!manuel);
+  if (manuel) {
+    EditHeures.fixer_visible(false);
+    LabelHeures.fixer_visible(false);
+    EditNombre.fixer_visible(false);
+    LabelHeure.fixer_visible(false);
+  }
 }
 
 void TFichePistesHeures::ajouter_motif(bool double_motif) {

@@ -17,6 +17,7 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 #include "referees_pistes/timetable.h"
 
 #include <vector>
@@ -36,6 +37,8 @@ class TFichePistesHeures : public Fiche {
   GroupeRadio RadioGroupCycle{"RadioGroupCycle"}, RadioGroupJour{"RadioGroupJour"};
   CaseACocher CheckSauter{"CheckSauter"}, CheckMaxPistes{"CheckMaxPistes"};
   BoiteListe ListBoxHP{"ListBoxHP"};
+  // The manual method's grid: number, time and piste of each place.
+  GrilleTexte StringGridHP{"StringGridHP"};
   Memo MemoEreur{"MemoEreur"};
   BoutonCommande BtnAppliquer{"BtnAppliquer"}, BtnClear{"BtnClear"}, BtnPistesHeuresOK{"BtnPistesHeuresOK"},
       BtnAnnuler{"BtnAnnuler"}, BtnFermer{"BtnFermer"}, BtnModifier{"BtnModifier"};
@@ -59,6 +62,9 @@ class TFichePistesHeures : public Fiche {
   void BtnFermerClick();
   void naviguer(int sens, bool suite);
   void ComboMethodeChange();
+  // The grid from the lines; a typed row taken into its line, the errors shown.
+  void remplirStringGridHP();
+  void StringGridHPEdition(int ligne);
   void BtnSimulerClick();
   // Appends the colour pattern (double or not) with the names of the colour edits.
   void ajouter_motif(bool double_motif);
