@@ -35,9 +35,16 @@ std::string minuscule(std::string t) {
   return t;
 }
 
+// The live pistes of the open competition's piste table. Never destroyed with the program's
+// statics (their windows must not outlive the toolkit): the competition's closing frees them.
 std::map<Alo*, std::unique_ptr<FichePiste>>& registre() {
-  static std::map<Alo*, std::unique_ptr<FichePiste>> r;
-  return r;
+  static auto* r = new std::map<Alo*, std::unique_ptr<FichePiste>>;
+  return *r;
+}
+// The piste table the live pistes belong to.
+TFicheEntites*& table_du_registre() {
+  static TFicheEntites* t = nullptr;
+  return t;
 }
 
 // The rows of the piste table, top to bottom.
@@ -90,6 +97,11 @@ TFicheEntites* table_pistes() { return fiche_table(cle("piste")); }
 FichePiste* creer_fenetre_piste(Alo* entite) {
   if (!entite) return nullptr;
   auto& r = registre();
+  // Another competition's piste table: the pistes of the previous one are freed first.
+  if (TFicheEntites* t = table_pistes(); t && t != table_du_registre()) {
+    if (!r.empty() && table_du_registre()) r.clear();
+    table_du_registre() = t;
+  }
   auto it = r.find(entite);
   if (it != r.end()) return it->second.get();
   auto f = std::make_unique<FichePiste>(entite);
@@ -108,7 +120,10 @@ std::vector<FichePiste*> fiches_pistes() {
   return r;
 }
 
-void liberer_fenetres_pistes() { registre().clear(); }
+void liberer_fenetres_pistes() {
+  registre().clear();
+  table_du_registre() = nullptr;
+}
 
 bool piste_existe(TFicheEntites& t, const std::string& nom) {
   for (Alo* e : lignes(t))
