@@ -1,6 +1,7 @@
 #include "referees_pistes/piste.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
+#include "competition/folder_helpers.h"
 #include "entities/entity_table.h"
+#include "entities/table_files.h"
 #include "entities/piste_window.h"
 #include "entities/sorting.h"
 #include "lang/lists.h"
@@ -93,6 +96,10 @@ std::pair<int, int> lignes_choisies(TFicheEntites& t, bool tous) {
 }  // namespace
 
 TFicheEntites* table_pistes() { return fiche_table(cle("piste")); }
+
+std::string dossier_copies_pistes() {
+  return std::filesystem::path(dossier_competitions()).parent_path().string() + "/pistes";
+}
 
 FichePiste* creer_fenetre_piste(Alo* entite) {
   if (!entite) return nullptr;
@@ -435,6 +442,24 @@ void commande_table_pistes(const std::string& nom) {
     bool ok = false;
     lire_champs_gen("string", "", texte_maj("noms_pistes"), ok, n, vide, "", 500);
     if (ok) put_prop(competition_courante(), new Chaine(trim_espaces(n)), cle("noms_pistes"));
+  } else if (nom == "MenuCharger") {
+    // A piste table file is loaded only into an empty table.
+    if (t->nb_lignes() > 1) {
+      information(texte("suppr_pistes_avant"));
+      return;
+    }
+    const std::string fichier = choisir_fichier(texte_maj("charger_pistes"), dossier_copies_pistes(), "*.txt");
+    if (fichier.empty()) return;
+    liberer_fenetres_pistes();
+    t->vider();
+    charger2(t, fichier, false, true);
+    trier_table(*t);
+  } else if (nom == "MenuEnregCopie") {
+    const std::string dossier = dossier_copies_pistes();
+    if (!creer_repertoire(dossier, true)) return;
+    const std::string fichier = choisir_fichier_enregistrement(texte_maj("save_copy_pistes"), dossier, "pistes", "txt");
+    if (fichier.empty() || !confirmer_ecrasement(fichier)) return;
+    ecrire_fichier_table(t, {}, fichier, true, 1);
   } else if (nom == "ArretEnAnnulant1" || nom == "ArretlaisseEncours1" || nom == "ArretEnTerminant1" ||
              nom == "Arretmatchparabandon1" || nom == "Matchsuivant1" || nom == "Matchprcdent1" ||
              nom == "PasserAutreMatchAutrePouTab") {

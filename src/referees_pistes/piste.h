@@ -21,6 +21,8 @@ class TFicheEntites;
 
 // The piste table of the open competition, or nullptr.
 TFicheEntites* table_pistes();
+// The folder of the piste table copies: the work folder's "pistes".
+std::string dossier_copies_pistes();
 
 // The live piste of an entity (made when missing), or nullptr for nil.
 FichePiste* fiche_de_piste(Alo* entite);

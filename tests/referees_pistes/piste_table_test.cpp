@@ -175,3 +175,42 @@ TEST(EnvoiAuPrincipal, WhenAnAuxiliaryStationSendsTheRunningBout) {
 
 }  // namespace
 }  // namespace valdore
+
+#include "competition/folder_helpers.h"
+#include "platform/dialogs.h"
+#include "referees_pistes/referees_pistes_services.h"
+
+namespace valdore {
+namespace {
+
+TEST_F(TablePistes, ACopyOfThePisteTableIsSavedAndLoadedIntoAnEmptyTableOnly) {
+  DialoguesEnregistres dialogues;
+  installer_dialogues(&dialogues);
+  installer_services_arbitres_pistes();  // the table loader prepares each piste row through them
+  fixer_dossier_competitions(dossier_.chemin() + "/competitions");
+  put_prop(piste(2), new Chaine("COM3(+)"), s("ComIn"));
+  const std::string fichier = dossier_copies_pistes() + "/copie.txt";
+  dialogues.ajouter_reponse(ReponseDialogue::fichier(fichier));
+  commande_table_pistes("MenuEnregCopie");
+  ASSERT_TRUE(fichier_existe(fichier));
+  // Loading over pistes is refused.
+  port_.montres.clear();
+  commande_table_pistes("MenuCharger");
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), texte("suppr_pistes_avant"));
+  TFicheEntites& t = pistes();
+  while (t.nb_lignes() > 1) t.supprimer_ligne_entite(1);
+  dialogues.ajouter_reponse(ReponseDialogue::fichier(fichier));
+  commande_table_pistes("MenuCharger");
+  ASSERT_EQ(t.nb_lignes(), 5);
+  Alo* trois = piste_par_nom(t, "3", false);
+  ASSERT_NE(trois, nullptr);
+  EXPECT_EQ(get_prop_texte(trois, s("ComIn")), "COM3(-)");  // a loaded port is closed
+  EXPECT_NE(fiche_de_piste(trois), nullptr);
+  installer_services_arbitres(nullptr);
+  installer_dialogues(nullptr);
+  fixer_dossier_competitions("");
+}
+
+}  // namespace
+}  // namespace valdore
