@@ -13,6 +13,18 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   bool disponible() const override { return true; }
 
   // ---- pistes, piste windows and timetable ----
+  std::string fichier_temp_pistes() override;
+  void montrer_fenetre_piste(Alo* piste) override;
+  void reinit_piste_chargee(Alo* piste) override;
+  void commande_piste(const std::string& nom) override;
+  void tic_pistes() override;
+  void affecter_pistes_heures_poules(int mode) override;
+  Alo* affecter_pistes_heures_matchs(Alo* tableau, bool verifier) override;
+  void reinitialiser_pistes() override;
+  std::string noms_pistes() override;
+  int nb_pistes_connectees() override;
+  Alo* piste_de_match(Alo* match) override;
+  void lignes_video_pistes() override;
 
   // ---- referees: assignment and activity ----
 };

@@ -52,6 +52,10 @@ class ServicesReseau {
   virtual Alo* competitions_annoncees() { return nullptr; }
   // Broadcasts the IP-configuration request to the display and piste programs.
   virtual void diffuser_askipconfig() {}
+  // Broadcasts one datagram on the port (the pistes' ASKIPCONFIG); the station's own UDP
+  // port, -1 when it has none.
+  virtual void diffuser_udp(int port, const std::string& texte) {}
+  virtual int port_udp() { return -1; }
 
   // ---- data exchange between stations ----
 

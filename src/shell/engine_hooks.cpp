@@ -22,6 +22,7 @@
 #include "pools/round_closing.h"
 #include "pools/round_redo.h"
 #include "services/pool_services.h"
+#include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/new_competition.h"
@@ -100,6 +101,7 @@ void CrochetsProgramme::creer_matchs_gen_tableau(Alo* tableau, int) {
 }
 
 void CrochetsProgramme::maj_match_gen(Alo* tableau, int numero) { maj_match_gen_tableau(tableau, numero); }
+void CrochetsProgramme::reinitialiser_pistes() { services_arbitres().reinitialiser_pistes(); }
 
 // ---- progress texts ----
 
@@ -198,6 +200,7 @@ void installer_changement_cours_programme() {
     liberer(lignes);
     return ok;
   };
+  s.reinitialiser_pistes = [] { services_arbitres().reinitialiser_pistes(); };
   installer_suites_changement_cours(std::move(s));
 }
 
@@ -205,6 +208,7 @@ void installer_composition_programme() {
   SuitesComposition s;
   s.publier = [](int tour, bool) { services_poules().html_poules_et_publier(tour, true); };
   s.rafraichir_fenetre_poules = [] { services_poules().poules_actualiser(); };
+  s.reinitialiser_pistes = [] { services_arbitres().reinitialiser_pistes(); };
   installer_suites_composition(std::move(s));
 }
 

@@ -41,6 +41,8 @@ class CrochetsProgramme : public CrochetsTableaux {
   void parametres_competition() override;
   void creer_matchs_gen_tableau(Alo* tableau, int numero) override;
   void maj_match_gen(Alo* tableau, int numero) override;
+  // Every piste window ends its match (tables constituted again).
+  void reinitialiser_pistes() override;
 };
 
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them

@@ -36,6 +36,7 @@
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "tables/table_services.h"
@@ -69,6 +70,8 @@
 #include "documents/header_lines.h"
 #include "documents/windows/header_editor.h"
 #include "tables/windows/order_sheet_window.h"
+#include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_window.h"
 #include "tables/windows/team_entry_window.h"
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
@@ -154,6 +157,8 @@ void installer_services_programme() {
   installer_services_pools();
   installer_services_tableaux_moteur();
   installer_poules_saisie();
+  // The pistes, the piste windows and the timetable answer the pools and tables windows.
+  installer_services_arbitres_pistes();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
   // What the pools and tables engine asks of the layers above it: the competition's
@@ -182,6 +187,8 @@ void installer_services_programme() {
   suites.afficher_premiere_poule = [] { services_poules().poules_actualiser(); };
   suites.etat_web = [] { services_web().publier_etat_compe(); };
   suites.reinitialiser_pistes = [] { crochets_tableaux().reinitialiser_pistes(); };
+  // Whether pistes are still connected when the competition ends (the pistes' services).
+  suites.pistes_connectees = [] { return services_arbitres().nb_pistes_connectees() > 0; };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
   suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version, double& date) {
     const VersionDocument v = lire_version_document(genre, objet);
@@ -423,6 +430,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_dialogues_documents_poules_fenetres();
     installer_dialogues_documents_tableaux_fenetres();
     installer_entete_dialogues_poules({dessiner_entete, [](Alo* m) { editeur_entete().editer_entete(m); }});
+    // The live window of each piste and the piste-and-time window, behind their seams.
+    installer_fenetres_pistes();
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -82,10 +82,13 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_documents", "documents"},
     {"installer_services_reseau", "network"},
     {"installer_services_web", "web"},
-    {"installer_services_arbitres", "referees_pistes"},
+    {"installer_services_arbitres", "referees_pistes_services"},
+    {"installer_fabrique_vue_piste", "piste_windows"},
+    {"installer_fenetre_pistes_heures", "piste_windows"},
+    {"installer_suites_piste", "pools_windows"},
     // pools
     {"installer_suites_composition", "shell"},
-    {"installer_suites_composition.reinitialiser_pistes", "referees_pistes"},
+    {"installer_suites_composition.reinitialiser_pistes", "referees_pistes_services"},
     {"installer_suites_composition.publier", "shell"},
     {"installer_suites_composition.afficher_repartition", "pools_windows"},
     {"installer_suites_composition.rafraichir_fenetre_poules", "shell"},
@@ -93,7 +96,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_barrage_tour", "pools"},
     {"installer_barrage_poule", "pools"},
     {"installer_suites_cloture", "shell"},
-    {"installer_suites_cloture.pistes_connectees", "referees_pistes"},
+    {"installer_suites_cloture.pistes_connectees", "referees_pistes_services"},
     // tables
     {"installer_suites_deroulement", "shell"},
     {"installer_port_classements", "shell"},
@@ -112,7 +115,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_changement_cours", "shell"},
     {"installer_suites_changement_cours.autorisation_dt_requise", "shell"},
     {"installer_suites_changement_cours.autorisation_action_DT", "shell"},
-    {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
+    {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes_services"},
     {"installer_libelle_piste", "documents"},
     {"installer_modification_poules", "pool_modification_window"},
     // the documents of the pools and tables phases

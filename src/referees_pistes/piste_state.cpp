@@ -1,0 +1,352 @@
+#include "referees_pistes/piste_state.h"
+
+#include <cctype>
+
+#include "base/seams.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "entities/field_values.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "pools/piste_bouts.h"
+
+namespace valdore {
+
+namespace {
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+// Stores the value when it differs; true when it changed.
+bool poser(std::string& champ, const std::string& v) {
+  if (champ == v) return false;
+  champ = v;
+  return true;
+}
+std::string allume(const std::string& v) { return v == "1" ? "1" : "0"; }
+
+void lampe(FichePiste& f, std::string& champ, const std::string& v, bool& change) {
+  if (v.empty()) return;
+  if (poser(champ, allume(v))) {
+    change = true;
+    f.rafraichir();
+  }
+}
+void carton(FichePiste& f, std::string& champ, const std::string& v, bool& change) {
+  if (poser(champ, texte_compte(v))) {
+    change = true;
+    f.rafraichir();
+  }
+}
+void carton_p(FichePiste& f, const std::string& v, bool droite, bool& change) {
+  const std::string code = texte_compte(v);
+  std::string couleur;
+  int n = 0;
+  if (code == "1") couleur = "jaune", n = 1;
+  else if (code == "2") couleur = "rouge", n = 1;
+  else if (code == "3") couleur = "rouge", n = 2;
+  else if (code == "4") couleur = "noir", n = 1;
+  else if (code == "5") couleur = "noir", n = 2;
+  std::string& legende = droite ? f.legende_pcarte_d : f.legende_pcarte_g;
+  std::string& teinte = droite ? f.couleur_pcarte_d : f.couleur_pcarte_g;
+  // The caption stays empty for the counts 0 and 1: those always report a change.
+  if (legende != std::to_string(n) || teinte != couleur) change = true;
+  legende = n > 1 ? std::to_string(n) : std::string();
+  teinte = couleur;
+  std::string* comptes[3] = {droite ? &f.pj_d : &f.pj_g, droite ? &f.pr_d : &f.pr_g, droite ? &f.pn_d : &f.pn_g};
+  for (std::string* c : comptes) *c = "0";
+  if (couleur == "jaune") *comptes[0] = std::to_string(n);
+  else if (couleur == "rouge") *comptes[1] = std::to_string(n);
+  else if (couleur == "noir") *comptes[2] = std::to_string(n);
+  f.rafraichir();
+}
+
+std::string nom_court(Alo* e) {
+  std::string n = get_prop_texte(e, cle("nom"));
+  return n.size() > 10 ? n.substr(0, 10) : n;
+}
+}  // namespace
+
+FabriqueVuePiste& fabrique_vue_piste() {
+  static FabriqueVuePiste f;
+  return f;
+}
+void installer_fabrique_vue_piste(FabriqueVuePiste fabrique) {
+  noter_couture("installer_fabrique_vue_piste", static_cast<bool>(fabrique));
+  fabrique_vue_piste() = std::move(fabrique);
+}
+
+SuitesPiste& suites_piste() {
+  static SuitesPiste s;
+  return s;
+}
+void installer_suites_piste(SuitesPiste s) {
+  noter_couture("installer_suites_piste", s.redessiner_poule || s.rafraichir_match || s.envoyer_match_live);
+  suites_piste() = std::move(s);
+}
+
+FichePiste::FichePiste(Alo* e) : entite(e) {
+  incr_compte(entite);
+  if (entite) {
+    put_prop(entite, nullptr, cle("a_lancer"));
+    nom = get_prop_texte(entite, cle("piste"));
+    put_prop(entite, cle("Manuel"), cle("auto"));
+  }
+  raz_etat_appareil(*this);
+  raz_cartons_piste(*this);
+  if (fabrique_vue_piste()) vue_ = fabrique_vue_piste()(*this);
+}
+
+FichePiste::~FichePiste() {
+  vue_.reset();
+  tenir_liste(nullptr);
+  dereferencer(entite);
+}
+
+void FichePiste::rafraichir() {
+  if (vue_) vue_->rafraichir();
+}
+
+void FichePiste::tenir_liste(Alo* l) {
+  if (l == liste_match) return;
+  incr_compte(l);
+  Alo* ancienne = liste_match;
+  liste_match = l;
+  dereferencer(ancienne);
+}
+
+std::string texte_compte(const std::string& v) {
+  std::string t = v;
+  while (t.size() > 1 && t[0] == '0') t.erase(0, 1);
+  return t.empty() ? "0" : t;
+}
+
+int code_cartons_p(int jaunes, int rouges, int noirs) {
+  if (noirs >= 2) return 5;
+  if (noirs == 1) return 4;
+  if (rouges >= 2) return 3;
+  if (rouges == 1) return 2;
+  if (jaunes >= 1) return 1;
+  return 0;
+}
+
+int borne_rounds() {
+  if (est_equipes_armes_mixtes()) return 4;
+  if (est_equipes_mixtes()) return 8;
+  return 9;
+}
+
+void fixer_lampe_verte(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.lampe_verte, v, c); }
+void fixer_lampe_rouge(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.lampe_rouge, v, c); }
+void fixer_lampe_blanche_droite(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.blanche_d, v, c); }
+void fixer_lampe_blanche_gauche(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.blanche_g, v, c); }
+void fixer_carton_jaune_droite(FichePiste& f, const std::string& v, bool& c) { carton(f, f.jaune_d, v, c); }
+void fixer_carton_jaune_gauche(FichePiste& f, const std::string& v, bool& c) { carton(f, f.jaune_g, v, c); }
+void fixer_carton_rouge_droite(FichePiste& f, const std::string& v, bool& c) { carton(f, f.rouge_d, v, c); }
+void fixer_carton_rouge_gauche(FichePiste& f, const std::string& v, bool& c) { carton(f, f.rouge_g, v, c); }
+void fixer_carton_p_droite(FichePiste& f, const std::string& v, bool& c) { carton_p(f, v, true, c); }
+void fixer_carton_p_gauche(FichePiste& f, const std::string& v, bool& c) { carton_p(f, v, false, c); }
+
+void fixer_priorite(FichePiste& f, const std::string& v, bool& change) {
+  if (v.empty()) return;
+  const std::string p = v == "N" ? "0" : v == "R" ? "1" : v == "L" ? "2" : v;
+  if (!poser(f.priorite, p)) return;
+  f.libelle_priorite = p == "1" ? texte_maj("Droite") : p == "2" ? texte_maj("Gauche") : std::string();
+  if (f.automatique) f.priorite_gardee = p;
+  change = true;
+  f.rafraichir();
+}
+
+void fixer_etat_appareil(FichePiste& f, Alo* entite, const std::string& v, bool& change) {
+  if (v.empty() || !entite) return;
+  const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+  const char* nom = l == 'E' ? "ending" : l == 'F' ? "fencing" : l == 'H' ? "halt" : l == 'P' ? "pause"
+                  : l == 'W' ? "waiting" : nullptr;
+  Alo* membre = nom ? cle(nom) : nullptr;
+  if (get_prop(entite, cle("etatAPP")) != membre) change = true;
+  put_prop(entite, membre, cle("etatAPP"));
+  f.libelle_etat = nom ? texte(nom) : std::string();
+  f.rafraichir();
+}
+
+void afficher_erreur_appareil(Alo* entite, bool erreur) {
+  if (!entite) return;
+  if (erreur) put_prop(entite, cle("erreur"), cle("etatAPP"));
+}
+
+void fixer_round(FichePiste& f, const std::string& v) {
+  if (v.empty()) return;
+  const std::string r = v.size() == 1 ? std::string(est_individuelle() ? "P" : "R") + v : v;
+  if (!poser(f.libelle_round, r)) return;
+  if (f.automatique && est_individuelle() && f.entite) put_prop(f.entite, new Chaine(r), cle("round"));
+  f.rafraichir();
+}
+
+void fixer_chrono(FichePiste& f, const std::string& v, bool& change) {
+  if (v.empty()) return;
+  if (poser(f.chrono, v)) {
+    change = true;
+    f.rafraichir();
+  }
+}
+
+void poser_score_relais(Alo*& liste, int n, Alo* valeur) {
+  if (n < 1) return;
+  set_nieme(liste, n - 1, valeur);
+  for (Alo* c = nthcdr(liste, n); consp(c); c = cdr(c)) rplaca(c, nullptr);
+}
+
+void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
+  if (!f.objet_match || f.round < 1 || f.round > borne_rounds()) return;
+  Alo* scores = get_prop(f.objet_match, cle("scores"));
+  if (!consp(scores)) {
+    put_prop(f.objet_match, liste2(nullptr, nullptr), cle("scores"));
+    scores = get_prop(f.objet_match, cle("scores"));
+  }
+  Alo* a = car(scores);
+  Alo* b = cadr(scores);
+  incr_compte(a);
+  incr_compte(b);
+  poser_score_relais(a, f.round, s1);
+  poser_score_relais(b, f.round, s2);
+  rplaca(scores, a);
+  rplaca(cdr(scores), b);
+  decr_compte(a);
+  decr_compte(b);
+}
+
+// ---- the window's operations ----
+
+bool piste_connectee_ip(const FichePiste& f) { return f.entite && !get_prop_texte(f.entite, cle("Ip")).empty(); }
+
+bool appareil_connecte(const FichePiste& f) {
+  if (!f.entite) return false;
+  if (piste_connectee_ip(f)) return get_prop(f.entite, cle("connecte")) != cle("non");
+  const std::string com = get_prop_texte(f.entite, cle("ComIn"));
+  return com.find("(+)") != std::string::npos;
+}
+
+void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
+  if (f.entite) {
+    put_prop(f.entite, s1, cle("score1"));
+    put_prop(f.entite, s2, cle("score2"));
+  }
+  const int a = s1 && s1->genre() == Genre::entier ? static_cast<Entier*>(s1)->valeur : 0;
+  const int b = s2 && s2->genre() == Genre::entier ? static_cast<Entier*>(s2)->valeur : 0;
+  f.score_droite = f.inverse ? b : a;
+  f.score_gauche = f.inverse ? a : b;
+  f.rafraichir();
+}
+
+void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
+  Alo* t1 = nieme(f.liste_match, 0);
+  Alo* t2 = nieme(f.liste_match, 1);
+  if (f.entite) {
+    put_prop(f.entite, t1 ? get_prop(t1, sym_cle()) : nullptr, cle("tireur1"));
+    put_prop(f.entite, t2 ? get_prop(t2, sym_cle()) : nullptr, cle("tireur2"));
+    put_prop(f.entite, t1, cle("entite1"));
+    put_prop(f.entite, t2, cle("entite2"));
+    put_prop(f.entite, t1 ? new Chaine(nom_court(t1)) : nullptr, cle("nom1"));
+    put_prop(f.entite, t2 ? new Chaine(nom_court(t2)) : nullptr, cle("nom2"));
+    put_prop(f.entite, t1 ? get_prop(t1, cle("nation1")) : nullptr, cle("nat1"));
+    put_prop(f.entite, t2 ? get_prop(t2, cle("nation1")) : nullptr, cle("nat2"));
+    put_prop(f.entite, f.round > 0 ? IntToEnt(f.round) : nullptr, cle("round"));
+  }
+  if (cote_selon_regle && t1 && t2) f.inverse = !garder_cote_tireurs(t1, t2);
+  f.rafraichir();
+}
+
+void cartons_vers_piste(FichePiste& f) {
+  if (!f.entite) return;
+  if (f.poule) {
+    put_prop(f.entite, nieme(f.cellule_ij, 3), cle("carton1"));
+    put_prop(f.entite, nieme(f.cellule_ji, 3), cle("carton2"));
+  } else {
+    put_prop(f.entite, nieme(f.liste_match, 7), cle("carton1"));
+    put_prop(f.entite, nieme(f.liste_match, 8), cle("carton2"));
+  }
+}
+
+void afficher_cartons_piste(FichePiste& f) {
+  if (!f.entite) return;
+  Alo* c1 = get_prop(f.entite, cle("carton1"));
+  Alo* c2 = get_prop(f.entite, cle("carton2"));
+  Alo* droite = f.inverse ? c2 : c1;
+  Alo* gauche = f.inverse ? c1 : c2;
+  auto n = [](Alo* l, int k) { return std::to_string(nieme_entier(l, k)); };
+  bool c = false;
+  fixer_carton_jaune_droite(f, n(droite, 0), c);
+  fixer_carton_rouge_droite(f, n(droite, 1), c);
+  fixer_carton_jaune_gauche(f, n(gauche, 0), c);
+  fixer_carton_rouge_gauche(f, n(gauche, 1), c);
+  fixer_carton_p_droite(f, std::to_string(code_cartons_p(nieme_entier(droite, 3), nieme_entier(droite, 4), nieme_entier(droite, 5))), c);
+  fixer_carton_p_gauche(f, std::to_string(code_cartons_p(nieme_entier(gauche, 3), nieme_entier(gauche, 4), nieme_entier(gauche, 5))), c);
+}
+
+void afficher_round_piste(FichePiste& f, int n) {
+  f.libelle_round = std::string(est_individuelle() ? "P" : "R") + std::to_string(n);
+  f.rafraichir();
+}
+
+void afficher_installation(FichePiste& f, const std::string& chrono, bool, bool) {
+  if (f.entite) {
+    if (f.tableau && f.liste_match) {
+      f.priorite_gardee = "0";
+      put_prop(f.entite, f.tableau, cle("PoulTab"));
+      put_prop(f.entite, new Chaine(AloToTexte(f.tableau)), cle("PoulTabAffi"));
+      put_prop(f.entite, IntToEnt(f.numero), cle("numero"));
+      put_prop(f.entite, f.objet_match ? get_prop(f.objet_match, cle("heure")) : nullptr, cle("heure"));
+    } else if (f.poule && f.liste_match) {
+      f.priorite_gardee = "0";
+      put_prop(f.entite, IntToEnt(f.numero_poule), cle("PoulTab"));
+      put_prop(f.entite, new Chaine(texte_maj("poule") + " " + std::to_string(f.numero_poule)), cle("PoulTabAffi"));
+      put_prop(f.entite, IntToEnt(f.numero), cle("numero"));
+      put_prop(f.entite, get_prop(f.poule, cle("heure")), cle("heure"));
+      put_prop(f.entite, f.tir1_suiv, cle("tir1Suiv"));
+      put_prop(f.entite, f.tir2_suiv, cle("tir2Suiv"));
+    } else {
+      for (const char* k : {"PoulTab", "PoulTabAffi", "numero", "arbitre", "heure", "tir1Suiv", "tir2Suiv"})
+        put_prop(f.entite, nullptr, cle(k));
+    }
+  }
+  // The round: 1, or in team matches the last relay bout with a score.
+  int r = 1;
+  if (!est_individuelle() && f.objet_match) {
+    Alo* scores = get_prop(f.objet_match, cle("scores"));
+    for (int k = 0; k < borne_rounds(); ++k)
+      if (nieme(car(scores), k) || nieme(cadr(scores), k)) r = k + 1;
+  }
+  f.round = f.liste_match ? r : 0;
+  afficher_match_piste(f, f.liste_match != nullptr);
+  fixer_scores_piste(f, nieme(f.liste_match, 2), nieme(f.liste_match, 3));
+  cartons_vers_piste(f);
+  afficher_cartons_piste(f);
+  if (!chrono.empty()) f.chrono = chrono;
+  afficher_round_piste(f, f.round > 0 ? f.round : 1);
+}
+
+void fixer_mode_piste(FichePiste& f, bool automatique) {
+  f.automatique = automatique;
+  if (f.entite) put_prop(f.entite, automatique ? nullptr : cle("Manuel"), cle("auto"));
+  if (!appareil_connecte(f)) f.mode_suivant = "Manuel";
+  f.rafraichir();
+}
+
+void basculer_mode_piste(FichePiste& f) { fixer_mode_piste(f, !f.automatique); }
+
+void raz_etat_appareil(FichePiste& f) {
+  f.priorite = "0";
+  f.libelle_priorite.clear();
+  f.libelle_round = std::string(est_individuelle() ? "P" : "R") + "1";
+  f.lampe_rouge = f.lampe_verte = f.blanche_d = f.blanche_g = "0";
+}
+
+void raz_cartons_piste(FichePiste& f) {
+  for (std::string* s : {&f.jaune_d, &f.rouge_d, &f.jaune_g, &f.rouge_g, &f.pj_d, &f.pr_d, &f.pn_d, &f.pj_g, &f.pr_g, &f.pn_g})
+    *s = "0";
+  f.legende_pcarte_d.clear();
+  f.couleur_pcarte_d.clear();
+  f.legende_pcarte_g.clear();
+  f.couleur_pcarte_g.clear();
+}
+
+}  // namespace valdore

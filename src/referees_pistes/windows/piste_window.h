@@ -1,0 +1,50 @@
+// The live window of one piste (TFichePiste): the fencers on the referee's right and left
+// with their scores, lamps, cards and penalty cards, the chrono, the period or relay round,
+// the priority and the apparatus state, the situation (piste, pool or table and bout, round,
+// operating mode) and the buttons of the match flow. It shows the piste's state
+// (referees_pistes/piste_state.h) and hands every button and menu item to the match flow by
+// its component name; the two score entries run the state's change handler.
+#pragma once
+
+#include "platform/edit_box.h"
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "referees_pistes/piste_state.h"
+
+namespace valdore {
+
+class TFichePiste : public Fiche, public VuePiste {
+ public:
+  explicit TFichePiste(FichePiste& etat);
+
+  FichePiste& etat;
+  Panneau PanelTir1{"PanelTir1"}, PanelTir2{"PanelTir2"}, PanelChrono{"PanelChrono"}, PanelInfos{"PanelInfos"},
+      PanelFonc{"PanelFonc"}, PanelInfoTir1{"PanelInfoTir1"}, PanelInfoTir2{"PanelInfoTir2"};
+  Etiquette LabelDte{"LabelDte"}, LabelGche{"LabelGche"}, LampeVerte{"LampeVerte"}, LampeRouge{"LampeRouge"},
+      LampeBD{"LampeBD"}, LampeBG{"LampeBG"}, LabelChrono{"LabelChrono"}, LabelRound{"LabelRound"},
+      LabelPriorite1{"LabelPriorite1"}, LabelPriorite2{"LabelPriorite2"}, LabelEtat{"LabelEtat"},
+      LabelErreur{"LabelErreur"}, LabelPiste{"LabelPiste"}, LabelPoulTab{"LabelPoulTab"},
+      LabelRoundMem{"LabelRoundMem"}, LabelFonc{"LabelFonc"}, NomDtePiste{"NomDtePiste"},
+      NomGchePiste{"NomGchePiste"}, NatDte{"NatDte"}, NatGche{"NatGche"}, LabelTirDte{"LabelTirDte"},
+      LabelTirGche{"LabelTirGche"};
+  Panneau PanCartJD{"PanCartJD"}, PanCartRD{"PanCartRD"}, PanPCartD{"PanPCartD"}, PanCartJG{"PanCartJG"},
+      PanCartRG{"PanCartRG"}, PanPCartG{"PanPCartG"};
+  ZoneSaisie SpinEditDte{"SpinEditDte"}, SpinEditGche{"SpinEditGche"};
+  Bouton BtnManuAuto{"BtnManuAuto"}, BtnFinMatch{"BtnFinMatch"}, BtnMatchSuiv{"BtnMatchSuiv"};
+  Menu MenuPiste{"MenuPiste"};
+
+  void rafraichir() override;
+  void montrer() override { Fiche::montrer(); }
+  void cacher() override { Fiche::cacher(); }
+  // The window texts of the language.
+  void textes_fenetre_piste();
+
+ private:
+  bool en_affichage_ = false;
+};
+
+// Puts the piste windows and the piste-and-time window behind their seams (start-up).
+void installer_fenetres_pistes();
+
+}  // namespace valdore

@@ -1,0 +1,306 @@
+// The rules of fencing as the piste applies them, in one table of cases (facts copied in
+// data/README from the published rules: a bout tied at the end decided by priority, V and V
+// plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
+// the previous match asked before its winner is cleared and refused once the winner's next
+// bout has started, the apparatus's round held within the format's bound.
+#include "referees_pistes/piste_fixture.h"
+
+namespace valdore {
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+// A round of one pool of six on piste 1, fenced on the piste.
+class PistePoule : public essai::PistesEssai {
+ protected:
+  void SetUp() override {
+    PistesEssai::SetUp();
+    inscrits(6);
+    ligne_tour(1);
+    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    composer(1, 6);
+    installer_interaction(&port_);
+    poule_ = get_poule(1, 1, "essai");
+    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    f_ = fiche_de_piste(pistes_[0]);
+  }
+  // The bout of places i and j fenced to s1/s2 (competitors at i and j) with the priority
+  // given by the apparatus, then stored without questions.
+  void tirer(int i, int j, int s1, int s2, const std::string& priorite, bool inverse) {
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, j, i, ' ', 1, numero_match_poule(poule_, i, j)));
+    f_->inverse = inverse;
+    bool change = false;
+    fixer_priorite(*f_, "N", change);
+    fixer_priorite(*f_, priorite, change);
+    f_->score_droite = inverse ? s2 : s1;
+    f_->score_gauche = inverse ? s1 : s2;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+  }
+  std::string cellule(int i, int j) {
+    Alo* c = cellule_poule(poule_, i - 1, j - 1);
+    return AloToTexte(nieme(c, 0)) + AloToTexte(nieme(c, 1));
+  }
+  Alo* poule_ = nullptr;
+  FichePiste* f_ = nullptr;
+};
+
+TEST_F(PistePoule, TheRulesOfABoutAsThePisteStoresThem) {
+  struct Cas {
+    const char* regle;
+    int s1, s2;
+    const char* priorite;
+    bool inverse;
+    const char* cellule_ij;
+    const char* cellule_ji;
+  } cas[] = {
+      // Five touches: V, the loser's touches.
+      {"won at five touches: V", 5, 3, "N", false, "v5", "d3"},
+      // Time out at 4-3: the winner's touches with V (V4).
+      {"won on time: V and the score", 4, 3, "N", false, "w4", "d3"},
+      // Tied at the end of the extra minute: the fencer with priority wins, the score stays
+      // equal ("V4-4"); priority on the left is competitor 2 on a piste that is not inverted.
+      {"tied 4-4, priority left", 4, 4, "L", false, "d4", "w4"},
+      // The same on an inverted piste: the left is competitor 1.
+      {"tied 4-4, priority left, inverted", 4, 4, "L", true, "w4", "d4"},
+      {"tied 0-0, priority right", 0, 0, "R", false, "w0", "d0"},
+      // Tied without priority: no winner, both cells in progress.
+      {"tied without priority", 2, 2, "N", false, "c2", "c2"},
+  };
+  int i = 1, j = 2;
+  for (const Cas& c : cas) {
+    f_->automatique = true;  // the apparatus keeps the priority
+    tirer(i, j, c.s1, c.s2, c.priorite, c.inverse);
+    EXPECT_EQ(cellule(i, j), c.cellule_ij) << c.regle;
+    EXPECT_EQ(cellule(j, i), c.cellule_ji) << c.regle;
+    if (++j > 6) j = ++i + 1;
+  }
+}
+
+TEST_F(PistePoule, ATiedBoutWithoutPriorityIsRefusedWhenAskedAndKeptRunning) {
+  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
+  f_->score_droite = 3;
+  f_->score_gauche = 3;
+  memoriser_etat_match(*f_);
+  EXPECT_TRUE(commande_fenetre_piste(*f_, "BtnFinMatch"));
+  EXPECT_TRUE(f_->match_en_cours());
+  EXPECT_EQ(cellule(1, 2), "c3");
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_NE(port_.montres.back().find(texte("pas_vainqueur")), std::string::npos);
+}
+
+TEST_F(PistePoule, ScoreEntriesOnAnInvertedPisteAndTheTouchEvents) {
+  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
+  f_->inverse = false;
+  f_->score_droite = 5;
+  f_->score_gauche = 3;
+  memoriser_etat_match(*f_);
+  EXPECT_EQ(nieme_entier(f_->liste_match, 2), 5);
+  EXPECT_EQ(nieme_entier(f_->liste_match, 3), 3);
+  EXPECT_EQ(get_prop_entier(f_->entite, s("score1")), 5);
+  f_->inverse = true;
+  memoriser_etat_match(*f_);
+  EXPECT_EQ(nieme_entier(f_->liste_match, 2), 3);
+  EXPECT_EQ(nieme_entier(f_->liste_match, 3), 5);
+  EXPECT_EQ(cellule(1, 2), "c3");
+  // The reset marker clears both scores and the cells.
+  set_nieme(f_->liste_match, 2, IntToEnt(-1));
+  maj_etat_match(*f_, false, true);
+  EXPECT_EQ(nieme(f_->liste_match, 2), nullptr);
+  EXPECT_EQ(cellule(1, 2), "");
+}
+
+// The relays and rounds of a team match and the apparatus's round beyond the bound.
+class PisteEquipes : public essai::PistesEssai {};
+
+TEST_F(PisteEquipes, NineRelaysForTeamsOfThreeAndTheRoundHeldWithinTheBound) {
+  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  EXPECT_EQ(borne_rounds(), 9);  // 3 x 3 fencers: 9 relays
+  FichePiste f(nullptr);
+  Alo* l = liste5(nullptr, nullptr, IntToEnt(0), IntToEnt(0), nullptr);
+  f.tenir_liste(l);
+  f.round = 9;
+  RoundSuivant(f);
+  EXPECT_EQ(f.round, 9);  // no tenth relay
+  f.round = 3;
+  // The apparatus reports round 0, or a round beyond the nine relays: the piste goes to the
+  // nearest relay that exists and stops there.
+  f.libelle_round = "R0";
+  aller_au_round(f, false);
+  EXPECT_EQ(f.round, 1);
+  f.libelle_round = "R9";
+  put_prop(competition_, s("mixte"), s("sexe"));  // mixed teams: 8 relays
+  EXPECT_EQ(borne_rounds(), 8);
+  aller_au_round(f, false);
+  EXPECT_EQ(f.round, 8);
+  put_prop(competition_, s("masculin"), s("sexe"));
+  // poser_score_relais: relay 3 set, the later ones cleared.
+  Alo* r = nullptr;
+  for (int k = 1; k <= 5; ++k) set_nieme(r, k - 1, IntToEnt(k * 5));
+  incr_compte(r);
+  poser_score_relais(r, 3, IntToEnt(12));
+  EXPECT_EQ(AloToTexte(r), "(5 10 12 () ())");
+  dereferencer(r);
+}
+
+TEST_F(PisteEquipes, TheCardsAsThePisteShowsThem) {
+  FichePiste f(nullptr);
+  struct Cas {
+    const char* carte;   // the value sent
+    const char* couleur;  // the penalty panel's colour ("" hidden)
+    const char* legende;
+    const char* jaunes;
+    const char* rouges;
+    const char* noirs;
+  } penalites[] = {
+      {"1", "jaune", "", "1", "0", "0"}, {"2", "rouge", "", "0", "1", "0"}, {"3", "rouge", "2", "0", "2", "0"},
+      {"4", "noir", "", "0", "0", "1"},  {"05", "noir", "2", "0", "0", "2"}, {"7", "", "", "0", "0", "0"},
+  };
+  for (const Cas& c : penalites) {
+    bool change = false;
+    fixer_carton_p_droite(f, c.carte, change);
+    EXPECT_EQ(f.couleur_pcarte_d, c.couleur) << c.carte;
+    EXPECT_EQ(f.legende_pcarte_d, c.legende) << c.carte;
+    EXPECT_EQ(f.pj_d + f.pr_d + f.pn_d, std::string(c.jaunes) + c.rouges + c.noirs) << c.carte;
+  }
+  // Yellow and red counts: leading zeros dropped, an empty value is 0; the change flag is
+  // only ever set.
+  bool change = false;
+  fixer_carton_rouge_gauche(f, "02", change);
+  EXPECT_TRUE(change);
+  EXPECT_EQ(f.rouge_g, "2");
+  change = false;
+  fixer_carton_rouge_gauche(f, "2", change);
+  EXPECT_FALSE(change);
+  fixer_carton_jaune_droite(f, "", change);
+  EXPECT_EQ(f.jaune_d, "0");
+  EXPECT_EQ(code_cartons_p(1, 0, 0), 1);
+  EXPECT_EQ(code_cartons_p(3, 2, 0), 3);
+  EXPECT_EQ(code_cartons_p(0, 1, 1), 4);
+  // Priority letters, the apparatus state letters and the round prefix.
+  fixer_priorite(f, "R", change);
+  EXPECT_EQ(f.priorite, "1");
+  change = false;
+  fixer_priorite(f, "R", change);
+  EXPECT_FALSE(change);
+  Alo* e = garder(StrToAlo("{[piste \"9\"]}"));
+  fixer_etat_appareil(f, e, "w", change);
+  EXPECT_EQ(get_prop(e, s("etatAPP")), s("waiting"));
+  change = false;
+  fixer_etat_appareil(f, e, "X", change);
+  EXPECT_TRUE(change);
+  EXPECT_EQ(get_prop(e, s("etatAPP")), nullptr);
+  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  fixer_round(f, "3");
+  EXPECT_EQ(f.libelle_round, "R3");
+  fixer_round(f, "P2");
+  EXPECT_EQ(f.libelle_round, "P2");
+}
+
+// A table of 16 fenced on piste 1.
+class PisteTableau : public essai::PistesEssai {
+ protected:
+  void SetUp() override {
+    PistesEssai::SetUp();
+    t_ = inscrits(16);
+    serie("a", 16, 2, "((classement_initial 1 16))");
+    groupes("a", 16);
+    classement_poules(t_);
+    ASSERT_TRUE(constituer());
+    a16_ = get_tableau(s("a16"));
+    f_ = fiche_de_piste(pistes_[0]);
+  }
+  // Match n fenced on the piste to s1/s2 and stored.
+  void tirer(int n, int s1, int s2, const std::string& priorite = "N") {
+    ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, n));
+    f_->inverse = false;
+    f_->automatique = true;
+    bool change = false;
+    fixer_priorite(*f_, "N", change);
+    fixer_priorite(*f_, priorite, change);
+    f_->score_droite = s1;
+    f_->score_gauche = s2;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+  }
+  std::vector<Alo*> t_;
+  Alo* a16_ = nullptr;
+  FichePiste* f_ = nullptr;
+};
+
+TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
+  tirer(1, 14, 14, "R");
+  Alo* l = liste_match(match_no(a16_, 1));
+  EXPECT_EQ(nieme(l, 4), nieme(l, 0));
+  EXPECT_EQ(nieme_entier(l, 2), 14);
+  EXPECT_EQ(nieme_entier(l, 3), 14);
+  // Carried on to the table of 8.
+  EXPECT_EQ(nieme(liste_match(match_no(get_tableau(s("a8")), 1)), 0), nieme(l, 0));
+}
+
+TEST_F(PisteTableau, ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOnceTheNextBoutStarted) {
+  tirer(1, 15, 3);
+  Alo* l1 = liste_match(match_no(a16_, 1));
+  Alo* gagnant = nieme(l1, 4);
+  ASSERT_NE(gagnant, nullptr);
+  EXPECT_EQ(f_->precedent.numero, 1);
+  // Going back: asked, refused: the winner stays and the piste is free.
+  port_.reponses = {false};
+  port_.montres.clear();
+  ASSERT_TRUE(commande_fenetre_piste(*f_, "Matchprcdent1"));
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_NE(port_.montres.back().find(texte_maj("MatchTermine")), std::string::npos);
+  EXPECT_EQ(nieme(l1, 4), gagnant);
+  EXPECT_FALSE(f_->match_en_cours());
+  // The winner's next bout has started: refused without a question.
+  tirer(2, 15, 4);
+  Alo* a8 = get_tableau(s("a8"));
+  Alo* l8 = liste_match(match_no(a8, 1));
+  ASSERT_TRUE(match_a_deux_tireurs(l8));
+  poser(l8, M_RESULTAT1, IntToEnt(2));
+  f_->precedent.numero = 1;
+  port_.montres.clear();
+  port_.reponses = {true};
+  EXPECT_TRUE(match_precedent(*f_, false));
+  EXPECT_FALSE(f_->match_en_cours());
+  EXPECT_EQ(nieme(l1, 4), gagnant);
+  EXPECT_EQ(port_.reponses.size(), 1u);  // nothing asked
+  // Its next bout not started: asked, accepted: the match runs again without its winner.
+  poser(l8, M_RESULTAT1, nullptr);
+  EXPECT_TRUE(match_precedent(*f_, false));
+  EXPECT_TRUE(f_->match_en_cours());
+  EXPECT_EQ(nieme(l1, 4), nullptr);
+}
+
+TEST_F(PisteTableau, AMatchWithAByeIsNotInstalled) {
+  poser(liste_match(match_no(a16_, 3)), M_TIREUR2, sym_nobody());
+  EXPECT_FALSE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 3));
+  EXPECT_FALSE(f_->match_en_cours());
+}
+
+}  // namespace
+}  // namespace valdore
+
+#include "referees_pistes/referees_pistes_services.h"
+
+namespace valdore {
+namespace {
+
+TEST_F(PisteTableau, TheTablesReachThePistesThroughTheServices) {
+  installer_services_arbitres_pistes();
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 4));
+  EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), pistes_[0]);
+  EXPECT_EQ(services_arbitres().noms_pistes(), "1 2 3 4");
+  EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 0);  // manual pistes
+  put_prop(pistes_[1], new Chaine("10.0.0.2"), s("Ip"));
+  EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 1);
+  // Tables constituted again: every piste ends its match.
+  services_arbitres().reinitialiser_pistes();
+  EXPECT_FALSE(f_->match_en_cours());
+  EXPECT_EQ(get_prop(pistes_[0], s("PoulTab")), nullptr);
+  EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), nullptr);
+  installer_services_arbitres(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
