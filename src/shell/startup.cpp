@@ -61,6 +61,7 @@
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
 #include "tables/windows/team_entry_window.h"
+#include "tables/windows/tables_window.h"
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
@@ -395,6 +396,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The detailed entry of a team match, relay by relay, and the who-starts dialog.
     installer_fenetre_saisie_rencontre();
     installer_fenetre_qui_commence();
+    // The tables window behind the window entries of the tables services (tables tab, refresh).
+    installer_fenetre_tableaux();
     // The manual modification of the pools of the round being fenced.
     installer_fenetre_modification_poules();
     // The document window of the run; flags are drawn from the application's flags folder.
