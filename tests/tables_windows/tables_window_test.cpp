@@ -12,6 +12,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "platform/qt/qt_form.h"
+#include "pools/formula.h"
 #include "pools/round_redo.h"
 #include "services/table_services.h"
 #include "support/modal_window.h"
@@ -145,12 +146,20 @@ class FenetreTableaux : public essai::CompetitionEssai {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y - b * HAUTEUR_BANDE));
     QApplication::processEvents();
   }
-  // The first icon of a kind on the images (series number and zone), or none.
-  static std::pair<int, const ZoneIcone*> icone(const std::string& genre, const std::string& argument = "") {
+  // The first icon of a kind on the images (series number and zone), or none; a_jouer: only
+  // on a match without a winner.
+  static std::pair<int, const ZoneIcone*> icone(const std::string& genre, const std::string& argument = "",
+                                                bool a_jouer = false) {
     const auto& series = fenetre_tableaux().series();
     for (size_t i = 0; i < series.size(); ++i)
-      for (const ZoneIcone& z : series[i]->image.icones)
-        if (z.genre == genre && (argument.empty() || z.argument == argument)) return {static_cast<int>(i) + 1, &z};
+      for (const ZoneIcone& z : series[i]->image.icones) {
+        if (z.genre != genre || (!argument.empty() && z.argument != argument)) continue;
+        if (a_jouer) {
+          const CodeMatch d = decode_code_match(z.argument);
+          if (nieme(liste_match(match_no(get_tableau(d.tableau), d.numero)), M_VAINQUEUR)) continue;
+        }
+        return {static_cast<int>(i) + 1, &z};
+      }
     return {0, nullptr};
   }
   // What the main timer does every second while the tables are fenced.
@@ -177,8 +186,8 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   // The same competition again, from the window.
   for (Alo* nom : tableaux_actifs()) std::remove(chemin_fichier_tableau(nom, dossier_.chemin()).c_str());
   vider_cache_tableaux();
-  put_prop(formule_, StrToSym("debut"), StrToSym("etat"));
-  put_prop(formule_, nullptr, StrToSym("etatTour"));
+  // Back to the end of the pools.
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), nb_tours_poules() + 1);
   put_prop(competition_, nullptr, StrToSym("tableaux_en_cours"));
   put_prop(competition_, nullptr, StrToSym("tableaux_a_faire"));
   stocker_classement("clas_gene", 0, nullptr);
@@ -205,10 +214,10 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   // Every match entered by a click on its edit icon; the adjust button brings the next table.
   int clics = 0;
   for (int garde = 0; garde < 200 && get_prop(formule_, StrToSym("etat")) != StrToSym("termine"); ++garde) {
-    auto [suite, z] = icone("edit");
+    auto [suite, z] = icone("edit", "", true);
     if (!z) {
       cliquer(fen, f.BitBtnAjuster);
-      std::tie(suite, z) = icone("edit");
+      std::tie(suite, z) = icone("edit", "", true);
       if (!z) break;
     }
     const std::string code = z->argument;
