@@ -11,6 +11,7 @@
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/round_redo.h"
@@ -381,8 +382,11 @@ TEST_F(FenetreTableaux, TheTableChoiceOffersTheActiveTablesAndARangeEndsInTheCho
   // The choice dialog on screen.
   Interaction* avant = &interaction();
   installer_interaction_fenetre();
+  DialoguesQt dialogues;
+  installer_dialogues(&dialogues);
   bool vu = essai::sur_ecran([] { choisir_tableaux(false, false, 1, 1024, 1, false); },
                              [](DialogueFicheQt& d) { EXPECT_FALSE(essai::capturer(d, "tables_window_table_choice").empty()); });
+  installer_dialogues(nullptr);
   installer_interaction(avant);
   EXPECT_TRUE(vu);
 }
