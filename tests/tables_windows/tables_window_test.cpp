@@ -347,15 +347,31 @@ TEST_F(FenetreTableaux, AZoomedA512IsDrawnInBandsWithinTheToolkitsLimits) {
   EXPECT_GE(s.image.nb_bandes(), s.image.hauteur / HAUTEUR_BANDE);
   for (const auto& b : s.bandes)
     if (b->visible()) EXPECT_LE(b->hauteur(), HAUTEUR_BANDE);
+  // Stepping to the next hit repaints the bands of the two boxes whose outline changes,
+  // not the whole image.
+  fen.synchroniser();
+  auto* champ = qobject_cast<QLineEdit*>(fen.widget_de(f.EditCherche));
+  ASSERT_NE(champ, nullptr);
+  champ->setFocus();
+  essai::taper_touches(champ, "T05");
+  ASSERT_GE(f.recherche().occurrences.size(), 2u);
+  const long long avant = f.repeints();
+  cliquer(fen, f.BtnAvant);
+  EXPECT_LE(f.repeints() - avant, 2);
+  EXPECT_LT(f.repeints() - avant, s.image.nb_bandes());
   fen.synchroniser();
   EXPECT_FALSE(essai::capturer(fen, "tables_window_a512_zoomed").empty());
   // Dragging the surface moves it, never past its edges.
+  f.BtnUpTo.sur_clic();
+  ASSERT_EQ(f.PanelMobile.haut(), 0);
   f.souris_bas_surface(300, 300);
   f.souris_deplacee(200, 100);
   EXPECT_EQ(f.PanelMobile.haut(), -200);
   f.souris_deplacee(400, 800);
   EXPECT_EQ(f.PanelMobile.haut(), 0);
   f.souris_haut();
+  f.souris_deplacee(300, 0);
+  EXPECT_EQ(f.PanelMobile.haut(), 0);
 }
 
 TEST_F(FenetreTableaux, TheTableChoiceOffersTheActiveTablesAndARangeEndsInTheChosenSeries) {
