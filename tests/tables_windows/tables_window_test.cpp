@@ -32,12 +32,17 @@
 #include "tables/windows/table_choice.h"
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 namespace valdore {
@@ -63,7 +68,8 @@ class FenetreTableaux : public essai::CompetitionEssai {
     // The bout entry stands in for the entry window: the better seed wins 15 to 7.
     installer_saisie_match([this](Alo*, bool, const std::string& code) {
       ++saisies_;
-      stocker(code);
+      // The entry by code (no code given) asks for it; a test types none.
+      if (!code.empty()) stocker(code);
     });
   }
   void TearDown() override {
@@ -443,6 +449,120 @@ TEST_F(FenetreTableaux, TheRefereeResetAsksTheDirectorateUnderTheOfficialRulesAn
   EXPECT_NE(historique().find(texte("autorisation_accordee")), std::string::npos);
   logs.dossier_competition = dossier_avant;
   installer_suites_changement_cours(avant);
+}
+
+// Every button of the window and every item of its pop-up menus, clicked through the
+// toolkit, does something a person sees: a pop-up menu, a message, a dialog, the help, an
+// entry, or a change of the surface.
+TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
+  preparer(16, 16);
+  port_.reponses.push_back(true);
+  ASSERT_TRUE(constituer());
+  actualiser_etat();
+  TFicheTableaux& f = fenetre_tableaux();
+  FenetreQt fen(f);
+  montrer(fen);
+  f.lancer_tableaux(false);
+  f.redessiner(0, true);
+  montrer(fen);
+  struct Vue {
+    size_t montres;
+    int saisies;
+    bool aide;
+    std::string etat;
+    QImage image;
+  };
+  auto vue = [&] {
+    QApplication::processEvents();
+    fen.synchroniser();
+    return Vue{port_.montres.size(), saisies_, fiche_aide().visible(),
+               std::to_string(f.PanelMobile.gauche()) + "," + std::to_string(f.PanelMobile.haut()) + "," +
+                   std::to_string(f.police_fenetre().taille) + f.police_fenetre().famille + "," +
+                   std::to_string(f.niveau_affiliation()) + "," + std::to_string(f.repeints()),
+               fen.grab().toImage()};
+  };
+  auto effet = [](const Vue& a, const Vue& b) {
+    return a.montres != b.montres || a.saisies != b.saisies || a.aide != b.aide || a.etat != b.etat ||
+           a.image != b.image;
+  };
+  std::vector<std::string> essayes, inertes;
+  auto fermer_popups = [] {
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QApplication::processEvents();
+  };
+  // The items of a pop-up menu, each from the menu opened again by the button (a redraw
+  // makes the binding's menus again).
+  std::function<void(const std::string&, const std::function<QMenu*()>&)> items;
+  items = [&](const std::string& chemin, const std::function<QMenu*()>& ouvrir) {
+    fermer_popups();
+    QMenu* q = ouvrir();
+    const int n = q ? static_cast<int>(q->actions().size()) : 0;
+    for (int i = 0; i < n; ++i) {
+      fermer_popups();
+      QMenu* q2 = ouvrir();
+      if (!q2 || i >= q2->actions().size()) continue;
+      QAction* a = q2->actions()[i];
+      if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+      const std::string nom = chemin + "/" + a->text().toStdString();
+      if (a->menu()) {
+        items(nom, [ouvrir, i]() -> QMenu* {
+          QMenu* p = ouvrir();
+          return p && i < p->actions().size() ? p->actions()[i]->menu() : nullptr;
+        });
+        continue;
+      }
+      const Vue avant = vue();
+      a->trigger();
+      QApplication::processEvents();
+      fermer_popups();
+      essayes.push_back(nom);
+      if (!effet(avant, vue())) inertes.push_back(nom);
+      fiche_aide().cacher();
+      f.lancer_tableaux(false);
+      f.redessiner(0, true);
+    }
+  };
+  std::vector<Bouton*> boutons;
+  std::function<void(Conteneur&)> chercher = [&](Conteneur& c) {
+    for (Controle* e : c.enfants()) {
+      if (!e->visible()) continue;
+      if (auto* b = dynamic_cast<Bouton*>(e)) boutons.push_back(b);
+      if (auto* k = dynamic_cast<Conteneur*>(e)) chercher(*k);
+    }
+  };
+  chercher(f.PanelToutTableaux);
+  ASSERT_GT(boutons.size(), 25u);
+  for (Bouton* b : boutons) {
+    if (b == &f.BtnActionProposee) continue;  // the constitution, tried by the run
+    // A surface larger than the window, scrolled to its middle, so that every scroll moves it.
+    f.redessiner(0, true);
+    f.PanelMobile.fixer_taille(3000, 3000);
+    f.PanelMobile.fixer_position(-1000, -1000);
+    montrer(fen);
+    port_.choix_faits.push_back(2);
+    const Vue avant = vue();
+    auto* w = qobject_cast<QPushButton*>(fen.widget_de(*b));
+    if (!w || !w->isVisible() || !w->isEnabled()) continue;
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    QMenu* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    essayes.push_back(b->nom());
+    if (!q && !effet(avant, vue())) inertes.push_back(b->nom());
+    if (q)
+      items(b->nom(), [this, &fen, b]() -> QMenu* {
+        montrer(fen);
+        if (auto* w2 = qobject_cast<QPushButton*>(fen.widget_de(*b))) QTest::mouseClick(w2, Qt::LeftButton);
+        QApplication::processEvents();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      });
+    fermer_popups();
+    fiche_aide().cacher();
+    port_.choix_faits.clear();
+  }
+  std::string liste;
+  for (const std::string& e : inertes) liste += "  " + e + "\n";
+  EXPECT_GT(essayes.size(), 60u);
+  EXPECT_TRUE(inertes.empty()) << "controls that do nothing:\n" << liste;
 }
 
 }  // namespace

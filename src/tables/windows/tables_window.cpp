@@ -1016,27 +1016,22 @@ void TFicheTableaux::EditChercheChange() {
   if (const std::string* c = recherche_.code_courant()) montrer_match(false, *c, 0);
 }
 
-void TFicheTableaux::BtnAvantClick() {
-  auto meme = [this](const std::string& a, const std::string& b) {
-    const CodeMatch da = decode_code_match(a), db = decode_code_match(b);
-    const int sa = ligne_de_serie(da.tableau);
-    return sa >= 1 && sa == ligne_de_serie(db.tableau) && sa <= static_cast<int>(series_.size()) && series_[sa - 1]->image.reduit;
-  };
-  recherche_.courant = pas_recherche(recherche_, true, meme);
+// Two hits of one reduced series make one stop of the next and previous buttons.
+bool TFicheTableaux::meme_arret(const std::string& a, const std::string& b) const {
+  const int sa = ligne_de_serie(decode_code_match(a).tableau);
+  return sa >= 1 && sa == ligne_de_serie(decode_code_match(b).tableau) && sa <= static_cast<int>(series_.size()) &&
+         series_[sa - 1]->image.reduit;
+}
+
+void TFicheTableaux::pas_occurrence(bool avant) {
+  recherche_.courant =
+      pas_recherche(recherche_, avant, [this](const std::string& a, const std::string& b) { return meme_arret(a, b); });
   surligner_matchs();
   if (const std::string* c = recherche_.code_courant()) montrer_match(false, *c, 0);
 }
 
-void TFicheTableaux::BtnArriereClick() {
-  auto meme = [this](const std::string& a, const std::string& b) {
-    const CodeMatch da = decode_code_match(a), db = decode_code_match(b);
-    const int sa = ligne_de_serie(da.tableau);
-    return sa >= 1 && sa == ligne_de_serie(db.tableau) && sa <= static_cast<int>(series_.size()) && series_[sa - 1]->image.reduit;
-  };
-  recherche_.courant = pas_recherche(recherche_, false, meme);
-  surligner_matchs();
-  if (const std::string* c = recherche_.code_courant()) montrer_match(false, *c, 0);
-}
+void TFicheTableaux::BtnAvantClick() { pas_occurrence(true); }
+void TFicheTableaux::BtnArriereClick() { pas_occurrence(false); }
 
 void TFicheTableaux::montrer_match(bool automatique, const std::string& code, int suite) {
   (automatique ? t_auto_ : t_manuel_) = maintenant_ms();

@@ -148,6 +148,8 @@ class TFicheTableaux : public Fiche {
   void defiler(int dx, int dy, bool absolu_x, bool absolu_y);
   void placer_mobile(int gauche, int haut);
   OptionsImage options_image() const;
+  bool meme_arret(const std::string& a, const std::string& b) const;
+  void pas_occurrence(bool avant);
   void pistes_heures(bool verifier, Alo* nom);
 
   std::vector<std::unique_ptr<Serie>> series_;
