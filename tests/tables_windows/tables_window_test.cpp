@@ -565,5 +565,25 @@ TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
   EXPECT_TRUE(inertes.empty()) << "controls that do nothing:\n" << liste;
 }
 
+TEST_F(FenetreTableaux, TheSmallServicesOfTheTablesUnit) {
+  std::vector<Alo*> t = tireurs(5);
+  Alo* membres = nullptr;
+  for (size_t i = t.size(); i-- > 0;) membres = cons(t[i], membres);
+  struct Cas {
+    int position;
+    const char* relais;
+    int index;  // -1: nobody
+  };
+  const Cas cas[] = {{1, "312132123", 2}, {3, "312132123", 1}, {2, "1R3", 3}, {2, "1f3", 4}, {4, "123", -1}, {1, "x", -1}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(tireur_du_relais(membres, c.position, c.relais), c.index < 0 ? nullptr : t[static_cast<size_t>(c.index)])
+        << c.relais << " " << c.position;
+  liberer_cellules(membres);
+  Alo* rangee = StrToAlo("{[max_min (16 8)]}");
+  for (int n : {8, 12, 16}) EXPECT_TRUE(dans_max_min(rangee, n)) << n;
+  for (int n : {7, 17}) EXPECT_FALSE(dans_max_min(rangee, n)) << n;
+  EXPECT_TRUE(dans_max_min(StrToAlo("{[nom x]}"), 3));
+}
+
 }  // namespace
 }  // namespace valdore

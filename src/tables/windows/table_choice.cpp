@@ -13,6 +13,7 @@
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "ui/help_window.h"
 
 #include <algorithm>
 
@@ -176,6 +177,41 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   if (redessiner) redessiner();
   raz_compteurs_arbitres();
   return true;
+}
+
+int taille_max_par_niveau(int n) {
+  int t = nb_tableaux_par_niveau() * nb_tab_niveaux();
+  while (t > n && t > 0) t /= 2;
+  return t;
+}
+
+bool dans_max_min(Alo* objet, int n) {
+  Alo* mm = get_prop(objet, StrToSym("max_min"));
+  if (!consp(mm)) return true;
+  const int max = nieme_entier(mm, 0);
+  const int min = nieme_entier(mm, 1);
+  return n >= min && n <= max;
+}
+
+Alo* tireur_du_relais(Alo* membres, int position, const std::string& relais) {
+  if (est_equipes_armes_mixtes() || position < 1 || static_cast<int>(relais.size()) < position) return nullptr;
+  const int k = est_equipes_mixtes() ? 4 : 3;
+  const char c = relais[static_cast<size_t>(position) - 1];
+  int index = -1;
+  if (c == 'R' || c == 'r' || c == 'M' || c == 'm') index = k;
+  else if (c == 'F' || c == 'f') index = k + 1;
+  else if (c >= '1' && c <= '9') index = (c - '1') % k;
+  return index < 0 ? nullptr : nieme(membres, index);
+}
+
+void texte_tableaux_actifs() {
+  std::string t;
+  for (Alo* nom : tableaux_actifs()) {
+    std::string n = AloToTexte(nom);
+    if (n.size() < 8) n.append(8 - n.size(), ' ');
+    t += (t.empty() ? "" : "\r") + n + nom_phase_tableau(nom);
+  }
+  afficher_texte_aide(t);
 }
 
 }  // namespace valdore

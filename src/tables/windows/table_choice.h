@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lang/values.h"
@@ -41,5 +42,19 @@ std::vector<Alo*> tableaux_avec_arbitres();
 // history). The table is marked modified, its network mirrors refreshed and `redessiner` run.
 // True when referees were cleared.
 bool raz_arbitres(const std::function<void()>& redessiner);
+
+// The smaller services of the tables unit.
+// The product tables per level × levels of the formula, halved until it is not above n.
+int taille_max_par_niveau(int n);
+// True when the object has no max_min, or n lies between its second (minimum) and first
+// (maximum) element, bounds included.
+bool dans_max_min(Alo* objet, int n);
+// The member of the team (its member list) who fences at that position (from 1) of the relay
+// string: "R" or "M" the substitute (index k), "F" index k + 1, a digit d index (d - 1) mod k,
+// with k = 4 for mixed teams and 3 otherwise; nothing for mixed-weapon teams, a string shorter
+// than the position or a character of no meaning.
+Alo* tireur_du_relais(Alo* membres, int position, const std::string& relais);
+// The help window lists the active tables: the name on 8 characters, then the display name.
+void texte_tableaux_actifs();
 
 }  // namespace valdore
