@@ -547,7 +547,7 @@ BoiteDessin& TFicheTableaux::bande(Serie& s, int b, int suite) {
     auto boite = std::make_unique<BoiteDessin>("ImageTableau" + std::to_string(suite) + "_" + std::to_string(s.bandes.size()));
     const int n = static_cast<int>(s.bandes.size());
     BoiteDessin* p = boite.get();
-    boite->sur_dessin = [this, &s, n](Canevas& c) {
+    boite->sur_dessin = [this, &s, n, suite](Canevas& c) {
       s.image.peindre_bande(n, c);
       // The outlines over the clean picture.
       const double dy = static_cast<double>(n) * HAUTEUR_BANDE;
@@ -563,11 +563,10 @@ BoiteDessin& TFicheTableaux::bande(Serie& s, int b, int suite) {
       bool cachee = false, montree = false;
       for (const std::string& code : recherche_.occurrences) {
         const CodeMatch d = decode_code_match(code);
-        if (!d.valide || ligne_de_serie(d.tableau) != static_cast<int>(&s - &*series_[0]) + 1) continue;
+        if (!d.valide || ligne_de_serie(d.tableau) != suite) continue;
         if (!s.image.reduit && s.image.zone_de(code)) montree = true;
         else cachee = true;
       }
-      (void)cachee;
       if (!recherche_.occurrences.empty() && !montree && cachee) {
         ZoneMatch z{2, 19, s.image.largeur - 4, s.image.hauteur - 21, ""};
         cadre_epais(c, z, dy, COULEUR_OCCURRENCE, 3);
@@ -619,7 +618,9 @@ void TFicheTableaux::redessiner(int mode, bool effacer_recherche) {
     }
     const bool montrer = competition_ouverte() && (etat_est("termine") || etat_est("tableaux", "en_cours"));
     const bool principal = estPosteSeul();
-    // Old slots: their images go at the next press on the surface.
+    // Old slots: their images go at the next press on the surface or the next full redraw
+    // (a click's handler may be running on one of them now).
+    a_liberer_.clear();
     for (auto& s : series_) a_liberer_.push_back(std::move(s));
     series_.clear();
     for (auto& s : a_liberer_)
