@@ -98,6 +98,9 @@ class FenetreTableaux : public essai::CompetitionEssai {
     std::vector<Alo*> t = tireurs(n);
     serie("a", grand, 2, "((classement_initial 1 " + std::to_string(grand) + "))");
     groupes("a", grand);
+    // The display names of the tables, as a formula gives them.
+    for (int n = grand; n >= 2; n /= 2)
+      put_prop(description("a" + std::to_string(n)), StrToChaine("tableau de " + std::to_string(n)), StrToSym("nom_etendu"));
     classement_poules(t);
     return t;
   }
