@@ -20,6 +20,7 @@
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
+#include "tables/received_results.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/match_codes.h"
@@ -274,6 +275,23 @@ TEST_F(FenetreTableaux, TheWindowFollowsAResultStoredElsewhereAndLocksAMatch) {
   EXPECT_TRUE(f.series_en_attente().empty());
   EXPECT_EQ(couleur_boite(code), couleur_rvb(144, 233, 135));
   EXPECT_EQ(f.surlignes().at(code), COULEUR_SUIVI);
+  // A result received from another station: the same follow.
+  const std::string code2 = code_match(StrToSym("a16"), 2);
+  Alo* l2 = liste_match(match_no(get_tableau(StrToSym("a16")), 2));
+  Alo* recu = creer_objet();
+  incr_compte(recu);
+  const std::pair<const char*, std::string> attributs[] = {
+      {"ip", "127.0.0.9"}, {"port", "50100"}, {"poultab", "a16"}, {"numero", "2"},
+      {"tireur1", AloToTexte(get_prop(nieme(l2, M_TIREUR1), sym_cle()))},
+      {"tireur2", AloToTexte(get_prop(nieme(l2, M_TIREUR2), sym_cle()))},
+      {"score1", "15"}, {"score2", "3"}, {"statutmatch", "1"}};
+  for (const auto& [k, v] : attributs) put_prop(recu, StrToChaine(v), StrToSym(k));
+  EXPECT_TRUE(XML_to_tableau_(recu, nullptr).applique);
+  liberer(recu);
+  EXPECT_EQ(f.series_en_attente(), std::vector<int>{1});
+  EXPECT_EQ(f.match_suivi(), code2);
+  tic();
+  EXPECT_EQ(couleur_boite(code2), couleur_rvb(144, 233, 135));
   // The lock icon: verified (third choice), the box turns aqua, the competition is not
   // put back when it was finished.
   auto [suite, verrou] = icone("bloque", code);
