@@ -15,6 +15,8 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
+#include "competition/options.h"
+#include "entities/competition_chooser.h"
 #include "entities/entity_table.h"
 #include "entities/team_checks.h"
 #include "lang/dates.h"
@@ -351,7 +353,8 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   if (!c) lever_erreur("XML : pas de competition", false);
   GardeEcriture garde(!etendu);
   Alo* ensemble = o.ensemble ? o.ensemble : s("tous");
-  const std::string id_compe = get_prop_texte(c, s("id"));
+  const std::string id_compe = o.id_multi.empty() ? get_prop_texte(c, s("id")) : o.id_multi;
+  if (!o.id_multi.empty()) put_prop(c, StrToChaine(o.id_multi), s("id"));
 
   if (!avant) put_prop(c, StrToChaine("3.3"), s("versionxml"));
 
@@ -498,6 +501,9 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   Alo* c = competition_courante();
   if (!c) return 0;
   const bool avant = o.avant_2019 && o.prefixe.empty();
+  // A base of a multi-competition table is written for one of its competitions, or all.
+  OptionsXml choisies = o;
+  if (!o.prefixe.empty() && mode_multi() && !consp(o.ensemble)) choisies.id_multi = choisir_competition_multi();
   if (!services_poules().verifier_tireurs_fie(!o.etendu, !o.etendu && !avant, 0)) return 0;
   const std::string cible = get_prop_texte(c, s("path_swisstiming"));
   std::string chemin;
@@ -513,14 +519,16 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
     chemin = choisir_fichier_enregistrement("XML", dossier, "", "xml");
     if (chemin.empty() || !confirmer_ecrasement(chemin)) return 0;
   }
-  const int r = ecrire_xml_competition_vers(chemin, o, phases);
+  const int r = ecrire_xml_competition_vers(chemin, choisies, phases);
   if (r < 0) {
     attention(texte_maj("erreur") + " : XML " + chemin);
     return r;
   }
   if (cible.empty() && !o.base_tous) {
+    // The support contact is the application's setting "adresse_support" (none by default).
+    const std::string support = trim_espaces(option_texte("adresse_support"));
     information(message_nombre("il_y_a", table_competiteurs(), nombre_ecrits(), nullptr) +
-                "\r\n" + texte("cas_pb_xml"));
+                "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
 }

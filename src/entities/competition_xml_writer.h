@@ -29,6 +29,10 @@ struct OptionsXml {
   bool avec_arbitres = true;
   Alo* ensemble = nullptr;   // the symbol tous, the symbol present, or a list of entities
                              // (nil reads as tous)
+  // A base of a multi-competition table: the competition chosen ("tous" for all), which is
+  // the competition's id while the root element is written and selects the entities; empty
+  // outside that mode.
+  std::string id_multi;
   // The rows of a stored ranking by its name without ".txt" (borrowed; nil when none); the
   // pools' store (services_poules().get_fic_clas) when empty.
   std::function<Alo*(const std::string&)> lire_classement;

@@ -3,6 +3,8 @@
 #include "base/errors.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "base/code_page.h"
 #include "base/interaction.h"
@@ -370,12 +372,39 @@ void effacer_champ_au_dela(TFicheEntites& t, Alo* champ, int32_t limite) {
 // ---------------------------------------------------------------------------------------
 // Columns
 
+namespace {
+// The widths and places the user gave columns during the run, by class, field and
+// attribute: opening a competition installs its kind's data dictionary again, and these
+// stay the columns' for the rest of the run.
+std::map<std::tuple<std::string, std::string, std::string>, int>& colonnes_session() {
+  static std::map<std::tuple<std::string, std::string, std::string>, int> m;
+  return m;
+}
+}  // namespace
+
+void retenir_colonne_session(Symbole* classe, Symbole* champ, Symbole* attribut, int valeur) {
+  if (!classe || !champ || !attribut) return;
+  colonnes_session()[{classe->nom, champ->nom, attribut->nom}] = valeur;
+}
+
+void reprendre_colonnes_session(Symbole* classe) {
+  if (!classe) return;
+  for (const auto& [cle, valeur] : colonnes_session()) {
+    if (std::get<0>(cle) != classe->nom) continue;
+    if (Alo* d = description_champ(classe, StrToSym(std::get<1>(cle))))
+      put_prop(d, IntToEnt(valeur), StrToSym(std::get<2>(cle)));
+  }
+}
+
+void oublier_colonnes_session() { colonnes_session().clear(); }
+
 void StringGrid1ColumnMoved(TFicheEntites& t) {
   bool change = false;
   for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c) {
     Alo* d = description_champ(t.classe_table, t.champ_colonne(c));
     if (!d || EntToInt(get_prop(d, voc().no_col)) == c) continue;
     put_prop(d, IntToEnt(c), voc().no_col);
+    retenir_colonne_session(t.classe_table, t.champ_colonne(c), voc().no_col, c);
     change = true;
   }
   if (!change) return;
@@ -393,6 +422,7 @@ void StringGrid1MouseUp(TFicheEntites& t) {
     const int l = t.StringGrid1.largeur_colonne(c);
     if (EntToInt(get_prop(d, voc().taille)) == l) continue;
     put_prop(d, IntToEnt(l), voc().taille);
+    retenir_colonne_session(t.classe_table, champ, voc().taille, l);
     marquer_modification_table(t.classe_table);
     if (type_du_champ(d) != voc().enumere) continue;
     for (int r = 1; r < t.nb_lignes(); ++r) {

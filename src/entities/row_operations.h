@@ -81,6 +81,12 @@ void effacer_champ_au_dela(TFicheEntites& t, Alo* champ, int32_t limite);
 
 void StringGrid1ColumnMoved(TFicheEntites& t);
 void StringGrid1MouseUp(TFicheEntites& t);
+// The column widths (taille) and places (no_col) that the user set keep for the whole run:
+// each change is noted, and the class's descriptions take them again when a competition's
+// data dictionary is installed anew (reprendre_colonnes_session, on creating the tables).
+void retenir_colonne_session(Symbole* classe, Symbole* champ, Symbole* attribut, int valeur);
+void reprendre_colonnes_session(Symbole* classe);
+void oublier_colonnes_session();
 void Colonne1fixe2Click(TFicheEntites& t);
 // A column header: the field's label, its short form when it is too wide for the column.
 std::string texte_ajuste_largeur(Alo* description, int largeur);

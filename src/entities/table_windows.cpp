@@ -448,6 +448,7 @@ void traduire_commandes(CommandesTable& c) {
 
 void completer_attributs_colonnes(Symbole* classe) {
   const Vocabulaire& v = voc();
+  reprendre_colonnes_session(classe);
   for (Alo* l = get_prop(classe, v.tous_les_champs); consp(l); l = cdr(l)) {
     Alo* d = description_champ(classe, car(l));
     if (!d) continue;

@@ -32,6 +32,12 @@ void Fiche::ajouter_menu_popup(Menu& m) {
   signaler(Aspect::structure);
 }
 
+void Fiche::fixer_ordre_tabulation(std::vector<Controle*> ordre) {
+  if (ordre == ordre_tabulation_) return;
+  ordre_tabulation_ = std::move(ordre);
+  signaler(Aspect::ordre_tab);
+}
+
 void Fiche::fixer_bordure(Bordure b) {
   if (b == bordure_) return;
   bordure_ = b;

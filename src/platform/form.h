@@ -38,6 +38,12 @@ class Fiche : public Conteneur {
   void ajouter_menu_popup(Menu& m);
   const std::vector<Menu*>& menus_popup() const { return menus_popup_; }
 
+  // The order in which the Tab key runs through the form's controls (children of the form,
+  // at any depth, that outlive the order); controls not named keep the binding's own order
+  // after them. Empty: the order in which the children were added.
+  const std::vector<Controle*>& ordre_tabulation() const { return ordre_tabulation_; }
+  void fixer_ordre_tabulation(std::vector<Controle*> ordre);
+
   Bordure bordure() const { return bordure_; }
   void fixer_bordure(Bordure b);
   // Placed at the centre of the screen when shown.
@@ -86,6 +92,7 @@ class Fiche : public Conteneur {
   std::string legende_;
   Menu* menu_principal_ = nullptr;
   std::vector<Menu*> menus_popup_;
+  std::vector<Controle*> ordre_tabulation_;
   Bordure bordure_ = Bordure::redimensionnable;
   bool centree_ = false;
   int resultat_modal_ = 0;

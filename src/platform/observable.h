@@ -28,6 +28,7 @@ enum class Aspect : uint8_t {
   fermeture,      // a form was closed
   premier_plan,   // a form asks to be brought to the front
   minimisation,   // a form asks to be minimised or restored
+  ordre_tab,      // a form's order of the Tab key changed
   destruction,    // the source is being destroyed: drop every pointer to it
 };
 

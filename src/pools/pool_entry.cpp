@@ -1,5 +1,7 @@
 #include "pools/pool_entry.h"
 
+#include <algorithm>
+
 #include "base/seams.h"
 #include "base/texts.h"
 #include "lang/lists.h"
@@ -8,6 +10,7 @@
 #include "pools/formula.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "services/web_services.h"
 
 namespace valdore {
 
@@ -145,6 +148,69 @@ void installer_choix_match_poule(ChoixMatchPoule c) {
   noter_couture("installer_choix_match_poule", c.donne || c.libre,
                 membres_vides({{"donne", static_cast<bool>(c.donne)}, {"libre", static_cast<bool>(c.libre)}}));
   choix_installe() = std::move(c);
+}
+
+
+// ---- live records and team details ----
+
+namespace {
+
+// The status word of a cell's symbol (abandon, exclusion, forfait), or nil.
+Alo* statut_de_cellule(Alo* cellule) {
+  Alo* k = car(cellule);
+  if (k == cle("a")) return cle("abandon");
+  if (k == cle("z")) return cle("exclusion");
+  if (k == cle("f")) return cle("forfait");
+  return nullptr;
+}
+
+bool victoire(Alo* cellule) { return car(cellule) == cle("v") || car(cellule) == cle("w"); }
+
+}  // namespace
+
+void maj_match_depuis_grille(Alo* poule, int numero, int i, int j) {
+  Alo* tireurs = get_prop(poule, cle("les_tir_feuille"));
+  Alo* a = nieme(tireurs, i - 1);
+  Alo* b = nieme(tireurs, j - 1);
+  Alo* ca = cellule_poule(poule, i - 1, j - 1);
+  Alo* cb = cellule_poule(poule, j - 1, i - 1);
+  if (!a || !b || !ca || !cb) return;
+  Alo* e = creer_objet();
+  incr_compte(e);
+  put_prop(e, IntToEnt(numero), cle("poule"));
+  // The bout's number: pool x 100 + the higher place x 10 + the lower one.
+  put_prop(e, IntToEnt(numero * 100 + std::max(i, j) * 10 + std::min(i, j)), cle("numero"));
+  put_prop(e, get_prop(poule, cle("piste_no")), cle("piste"));
+  put_prop(e, a, cle("tireur1"));
+  put_prop(e, b, cle("tireur2"));
+  put_prop(e, nieme(ca, 1), cle("resultat1"));
+  put_prop(e, nieme(cb, 1), cle("resultat2"));
+  put_prop(e, statut_de_cellule(ca), cle("statut1"));
+  put_prop(e, statut_de_cellule(cb), cle("statut2"));
+  put_prop(e, victoire(ca) ? a : victoire(cb) ? b : nullptr, cle("vainqueur"));
+  services_web().envoyer_match_live(e);
+  dereferencer(e);
+}
+
+void envoyer_matchs_live_poule(Alo* poule, int numero) {
+  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j) maj_match_depuis_grille(poule, numero, i, j);
+}
+
+void nettoyer_rencontres_vides(Alo* poule) {
+  Alo* plus = get_prop(poule, cle("grille_plus"));
+  if (!consp(plus)) return;
+  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      Alo* ca = cellule_poule(poule, i, j);
+      Alo* cb = cellule_poule(poule, j, i);
+      const bool vides = ca && cb && !car(ca) && !nieme(ca, 1) && !car(cb) && !nieme(cb, 1);
+      if (!vides) continue;
+      for (Alo* r : {nieme(nieme(plus, i), j), nieme(nieme(plus, j), i)})
+        if (est_objet(r) && get_prop(r, cle("scores"))) put_prop(r, nullptr, cle("scores"));
+    }
 }
 
 }  // namespace valdore

@@ -44,6 +44,15 @@ std::string texte_cellule(Alo* cellule, const LettresGrille& lettres);
 // recomputed and the competition marked modified.
 void adapter_touches_tour(int tour, int n);
 
+// The live record of the bout between places i and j (from 1) of a pool, for the web: the
+// pool and its number, the two fencers, their scores, statuses and the winner.
+void maj_match_depuis_grille(Alo* poule, int numero, int i, int j);
+// The live record of every pair of places i < j of the pool.
+void envoyer_matchs_live_poule(Alo* poule, int numero);
+// Team pools: the detailed team match of every pair whose two cells hold neither a symbol
+// nor a score loses its relay scores (a result cleared in the grid clears its detail).
+void nettoyer_rencontres_vides(Alo* poule);
+
 // ---- seams filled by start-up ----
 
 // Opens the entry grid modally (results mode, or pistes and referees), for a round (0: the

@@ -70,6 +70,9 @@ class ServicesArbitres {
   virtual Alo* piste_de_match(Alo* match) { return nullptr; }
   // Fills the live video table with one row per piste.
   virtual void lignes_video_pistes() {}
+  // The text that describes the substitute situation of a team (side 0 or 1) in a team
+  // match; empty when there is nothing to say.
+  virtual std::string decrire_remplacant(Alo* match, int cote) { return std::string(); }
 };
 
 // The services in use (the null implementation by default).

@@ -58,6 +58,7 @@
 #include "shell/entry_commands.h"
 #include "shell/export_commands.h"
 #include "shell/team_commands.h"
+#include "tables/windows/extraction_window.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
 #include "tables/windows/team_entry_window.h"
@@ -398,6 +399,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_qui_commence();
     // The tables window behind the window entries of the tables services (tables tab, refresh).
     installer_fenetre_tableaux();
+    // The extraction of a new entity base from a ranking (File menu).
+    installer_fenetre_extraction();
     // The manual modification of the pools of the round being fenced.
     installer_fenetre_modification_poules();
     // The document window of the run; flags are drawn from the application's flags folder.

@@ -4,6 +4,7 @@
 
 #include "base/code_page.h"
 #include "base/interaction.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -13,6 +14,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+#include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
@@ -112,6 +114,35 @@ int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& 
   return r;
 }
 
+std::vector<std::pair<int, std::string>> classements_extraction(std::string& etat) {
+  const bool finie = get_prop(formule_courante(), s("etat")) == s("termine");
+  const std::string eliminees = services_poules().titre_classement('E');
+  if (finie) {
+    const int classes = services_poules().nb_classes_fin();
+    etat = texte("compe_finie");
+    if (classes > 1) {
+      etat += ", " + message_nombre("il_y_a", s("qualifie"), classes, nullptr);
+      return {{EXTRAIRE_QUALIFIES, services_poules().titre_classement('Q')}, {EXTRAIRE_ELIMINES, eliminees}};
+    }
+    return {{EXTRAIRE_CLAS_GENE, texte_maj("clas_gene")}};
+  }
+  etat = texte("compe_en_cours");
+  return {{EXTRAIRE_EN_LICE, texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice")},
+          {EXTRAIRE_ELIMINES, eliminees}};
+}
+
+namespace {
+std::function<void()>& dialogue_extraction() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+void installer_dialogue_extraction(std::function<void()> montrer) {
+  noter_couture("installer_dialogue_extraction", static_cast<bool>(montrer));
+  dialogue_extraction() = std::move(montrer);
+}
+
 void Extraction1Click() {
   Alo* c = competition_courante();
   if (!c || estAuxiliaireOuDiapo()) return;
@@ -119,14 +150,12 @@ void Extraction1Click() {
     information(texte_maj("pas_date"));
     return;
   }
-  const bool finie = get_prop(formule_courante(), s("etat")) == s("termine");
-  std::vector<std::pair<int, std::string>> items;
-  if (finie) {
-    items = {{EXTRAIRE_CLAS_GENE, texte_maj("clas_gene")}, {EXTRAIRE_QUALIFIES, "Q"}, {EXTRAIRE_ELIMINES, "E"}};
-  } else {
-    items = {{EXTRAIRE_EN_LICE, texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice")},
-             {EXTRAIRE_ELIMINES, "E"}};
+  if (dialogue_extraction()) {
+    dialogue_extraction()();
+    return;
   }
+  std::string etat;
+  const std::vector<std::pair<int, std::string>> items = classements_extraction(etat);
   std::vector<std::string> textes;
   for (const auto& i : items) textes.push_back(i.second);
   const std::optional<int> choisi = choix_parmi(texte_maj("extractXML"), textes, 0);

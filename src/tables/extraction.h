@@ -4,8 +4,10 @@
 // entity base XML file ("Base" root) that keeps the ranks of the extraction.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lang/values.h"
@@ -32,8 +34,18 @@ std::string texte_extraction(const std::vector<Alo*>& entites);
 // Writes the entity base of exactly those entities (through the save dialog, or to the
 // given path); the writer's result (1, -1, 0).
 int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& chemin = std::string());
-// The menu command: the ranking, the ranks and the number to add asked, the result shown,
-// then written when the user agrees. Needs a competition date ("pas_date" otherwise).
+// The rankings offered, each with its code, and the state text of the competition (finished
+// with its count of ranked competitors, or in progress). A finished competition offers its
+// qualified and eliminated when more than one competitor is ranked at the end, else the
+// general ranking; one in progress offers the competitors still in lice and the eliminated.
+std::vector<std::pair<int, std::string>> classements_extraction(std::string& etat);
+
+// The menu command: on the main computer with a dated competition ("pas_date" otherwise),
+// the extraction dialog once start-up installed it; without it the ranking, the ranks and
+// the number to add are asked through the interaction port, the result shown, then written
+// when the user agrees.
 void Extraction1Click();
+// The extraction dialog (start-up); an empty function puts the questions back.
+void installer_dialogue_extraction(std::function<void()> montrer);
 
 }  // namespace valdore

@@ -16,6 +16,7 @@
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/team_checks.h"
+#include "pools/pool_round_entry.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -88,7 +89,11 @@ Alo* liste_classement_courant() {
     if (!constitution) nom = "clastab_initial";
     else if (nb_tours_poules() > 0) nom = "clas_fin_poules";
   }
-  Alo* lignes = nom.empty() ? nullptr : classement_stocke(nom);
+  Alo* stockees = nom.empty() ? nullptr : classement_stocke(nom);
+  if (!consp(stockees)) return nullptr;
+  // The round's qualification statuses: the exempted count as qualified, those who withdrew
+  // since are left out (a new list of rows, without any message).
+  Alo* lignes = appliquer_statuts_qualifies(stockees, false, 0, false);
   if (!consp(lignes)) return nullptr;
   marquer_dans_compe();
   std::set<Alo*> sortis;
@@ -109,6 +114,7 @@ Alo* liste_classement_courant() {
     put_prop(e, s("qualifie"), s("groupe"));
     r.push_back(e);
   }
+  liberer(lignes);
   return vers_liste(r);
 }
 

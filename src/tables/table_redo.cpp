@@ -130,8 +130,9 @@ void remplissageEquipe(Alo* nom_tableau, Alo* match, Alo* e0, Alo* e1) {
 
 bool remplir_tableau_simule(Alo* nom) {
   Alo* t = get_tableau(nom);
-  if (!t || est_equipes_armes_mixtes()) return false;
+  if (!t) return false;
   const bool equipes = est_par_equipes();
+  const bool armes_mixtes = est_equipes_armes_mixtes();
   int touches = 45;
   if (!equipes) {
     touches = get_prop_entier(formule_courante(), s("nombre_touches_tableaux"));
@@ -145,6 +146,8 @@ bool remplir_tableau_simule(Alo* nom) {
     // Only a match whose two places are decided: an empty place waits for its competitor.
     if (!a || !b || vainqueur_match(l)) continue;
     if (est_nobody(a) && est_nobody(b)) continue;
+    // Mixed weapons: the line-ups come from the table's who starts; without them, no fill.
+    if (armes_mixtes && !completer_tireurs_armes_mixtes(m, t)) return false;
     const bool zero_gagne = !est_nobody(a);
     const int perdant = equipes ? 36 : static_cast<int>(SourceHasard::commune().entier(touches));
     poser(l, zero_gagne ? M_RESULTAT1 : M_RESULTAT2, IntToEnt(touches));

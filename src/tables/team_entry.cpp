@@ -168,8 +168,12 @@ bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, cons
   tenir(s.arbitres_initiaux, get_prop(match, cle("arbitres_assauts")));
   s.fixer_remplacement(get_prop(match, cle("remplacement")));
   if (!arbitres_seuls) {
-    if (s.armes_mixtes && tireurs_non_definis(match) && !nom_tableau)
-      console("saisir_rencontre, error, pas pret pour les poules");
+    // A mixed-weapons match fences the line-ups that the table's who-starts decides: a table
+    // match gets them now; a pool match cannot.
+    if (s.armes_mixtes && tireurs_non_definis(match)) {
+      if (nom_tableau) completer_tireurs_armes_mixtes(match, get_tableau(nom_tableau));
+      else console("saisir_rencontre, error, pas pret pour les poules");
+    }
     if (tireurs_non_definis(match)) {
       attention(texte_maj("Feuille_rencontre_non_faite"));
       return false;

@@ -3,6 +3,9 @@
 // restoring of the competition's id and of the export flag on every way out, the failure
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
+#include "competition/options.h"
+#include "entities/competition_chooser.h"
+#include "support/shown_dialogs.h"
 #include "entities/competition_xml_writer.h"
 
 #include <cstdlib>
@@ -222,6 +225,48 @@ TEST_F(EcritureXml, AnEntityBaseOfAGivenListKeepsTheRanksItsCallerSet) {
   EXPECT_EQ(t.find("<Phases>"), std::string::npos);
   // No referee for a given list: the element stands empty.
   EXPECT_NE(t.find("  <Arbitres>\r\n  </Arbitres>\r\n"), std::string::npos);
+}
+
+TEST_F(EcritureXml, AMultiCompetitionBaseIsWrittenForTheCompetitionChosen) {
+  Alo* l = liste_entites(StrToSym("tireur"));
+  int k = 0;
+  for (Alo* c = l; consp(c); c = cdr(c), ++k)
+    put_prop(car(c), StrToChaine(k % 2 == 0 ? "EPEE-H" : "SABRE-D"), StrToSym("idcompetition"));
+  const int total = longueur(l);
+  liberer_cellules(l);
+  fixer_modes_application(false, false, true);
+  const std::string chemin = dossier_ / "multi.xml";
+  std::vector<std::string> offerts;
+  // The chooser offers TOUTES (preselected) then each competition once; SABRE-D is chosen.
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+    auto& d = dynamic_cast<TFicheChargt&>(f);
+    EXPECT_EQ(d.legende(), "FicheChargt");
+    EXPECT_EQ(d.ComboCompetition.indice(), 0);
+    offerts = d.ComboCompetition.elements();
+    d.ComboCompetition.fixer_indice(2);
+    d.BtnOK.cliquer();
+  }));
+  dialogues_.ajouter_reponse(ReponseDialogue::fichier(chemin));
+  OptionsXml o;
+  o.prefixe = "Base";
+  fixer_option_texte("adresse_support", "aide@example.org");
+  ASSERT_EQ(ecrire_xml_competition(o), 1);
+  fixer_option_texte("adresse_support", "");
+  fixer_modes_application(false, false, false);
+  // The closing message names the support contact of the settings.
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("cas_pb_xml") + " aide@example.org"), std::string::npos)
+      << essai::message_dernier_dialogue();
+  EXPECT_EQ(offerts, (std::vector<std::string>{"TOUTES", "EPEE-H", "SABRE-D"}));
+  const std::string t = essai::lire(chemin);
+  EXPECT_TRUE(xmllint_accepte(chemin));
+  // The root carries the chosen competition; the competition keeps its own id afterwards.
+  EXPECT_NE(ligne_de(t, "<BaseCompetitionIndividuelle").find("ID=\"SABRE-D\""), std::string::npos)
+      << ligne_de(t, "<BaseCompetitionIndividuelle");
+  EXPECT_EQ(get_prop_texte(competition_, StrToSym("id")), "c42");
+  DocumentXml d;
+  const size_t lus = relire(chemin, d).size();
+  liberer_document_xml(d);
+  EXPECT_EQ(lus, static_cast<size_t>(total / 2));
 }
 
 TEST_F(EcritureXml, AnAllEntitiesBaseWritesTheSeriesAndNoStatus) {

@@ -241,6 +241,13 @@ TEST(FenetreQt, GridFollowsTheStateAndUserActionsReachTheGrid) {
   EXPECT_TRUE(m->setData(m->index(0, 0), QString::fromUtf8("Müller"), Qt::EditRole));
   EXPECT_EQ(f.grille.cellule(1, 1), "M\xFCller");
 
+  // A long value far below the first rows widens its column on screen too.
+  const int avant = vue->columnWidth(2);
+  f.grille.fixer_cellule(3, 9000, "Club Escrime Marseille Provence");
+  f.grille.fixer_largeur_colonne(3, 40);
+  EXPECT_GE(vue->columnWidth(2), QFontMetrics(vue->font()).horizontalAdvance("Club Escrime Marseille Provence"));
+  EXPECT_GT(vue->columnWidth(2), avant);
+
   f.grille.fixer_largeur_colonne(2, 222);
   EXPECT_EQ(vue->columnWidth(1), 222);
   vue->horizontalHeader()->resizeSection(3, 77);  // the user drags a column edge

@@ -225,3 +225,34 @@ TEST_F(ResultatsPoule, TheEntryGridsCellsShowWhatTheyHold) {
 
 }  // namespace
 }  // namespace valdore::essai
+
+namespace valdore::essai {
+namespace {
+
+// A team pool's detailed matches follow the grid: a pair cleared in both cells loses its
+// relay scores on storing; a pair with a result keeps them.
+TEST_F(ResultatsPoule, AClearedPairOfATeamPoolLosesItsRelayScores) {
+  Alo* p = poule_de(3);
+  grille_poule(p);
+  // The detailed matches below the diagonal (row i, column j < i), each with relay scores.
+  std::vector<Alo*> lignes;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<Alo*> cellules;
+    for (int j = 0; j < 3; ++j) {
+      Alo* o = j < i ? creer_objet() : nullptr;
+      if (o) put_prop(o, StrToAlo("((5 10) (3 7))"), StrToSym("scores"));
+      cellules.push_back(o);
+    }
+    lignes.push_back(TListToListe(cellules));
+  }
+  put_prop(p, TListToListe(lignes), StrToSym("grille_plus"));
+  bout(p, 1, 2, 3);  // places 1 and 2 have a result; 1-3 and 2-3 are empty
+  nettoyer_rencontres_vides(p);
+  Alo* plus = get_prop(p, StrToSym("grille_plus"));
+  EXPECT_NE(get_prop(nieme(nieme(plus, 1), 0), StrToSym("scores")), nullptr);  // 1-2 kept
+  EXPECT_EQ(get_prop(nieme(nieme(plus, 2), 0), StrToSym("scores")), nullptr);  // 1-3 cleared
+  EXPECT_EQ(get_prop(nieme(nieme(plus, 2), 1), StrToSym("scores")), nullptr);  // 2-3 cleared
+}
+
+}  // namespace
+}  // namespace valdore::essai

@@ -17,6 +17,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/pool_entry_grid.h"
+#include "services/web_services.h"
 #include "support/modal_window.h"
 #include "support/scripted_interaction.h"
 #include "support/screenshots.h"
@@ -135,7 +136,20 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
   Alo* p_ = nullptr;
 };
 
+// The web layer's live records, as the storing hands them over.
+class WebEnregistre : public ServicesWeb {
+ public:
+  std::vector<std::string> lignes;
+  void envoyer_match_live(Alo* e) override {
+    auto t = [e](const char* k) { return AloToTexte(get_prop(e, StrToSym(k))); };
+    lignes.push_back(t("poule") + " " + t("numero") + " " + t("tireur1") + "-" + t("tireur2") + " " + t("resultat1") +
+                     "/" + t("resultat2") + " " + t("vainqueur"));
+  }
+};
+
 TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStoredThroughCode) {
+  WebEnregistre web;
+  installer_services_web(&web);
   ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
     EXPECT_FALSE(f.StringGrid1.visible());
     EXPECT_EQ(f.BtnOkSaisPoule.legende(), texte_maj("charger"));
@@ -165,6 +179,12 @@ TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStor
     EXPECT_FALSE(f.chargee());
     EXPECT_FALSE(f.StringGrid1.visible());
   }));
+  installer_services_web(nullptr);
+  // Each of the 21 bouts went live once the pool was stored, the pool's number and bout
+  // number, fencers, scores and winner with it.
+  ASSERT_EQ(web.lignes.size(), 21u);
+  EXPECT_EQ(web.lignes[0], "1 121 " + AloToTexte(t_[0]) + "-" + AloToTexte(t_[1]) + " 5/" +
+                               std::to_string((1 * 2) % 5) + " " + AloToTexte(t_[0]));
   EXPECT_EQ(get_prop(p_, s("complete")), sym_vrai());
   EXPECT_EQ(cell(1, 2), "v5");
   EXPECT_EQ(cell(1, 4), "w4");  // 1 + 4: equal touches, victory after the priority minute

@@ -17,6 +17,8 @@
 #include "pools/formula.h"
 #include "pools/pool_modification.h"
 #include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "entities/search_dialog.h"
 #include "pools/round_fixture.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
@@ -141,6 +143,42 @@ TEST_F(FenetreModification, APoolIsLoadedChangedWithATypedOrderAndStored) {
   EXPECT_EQ(AloToTexte(get_prop(p, StrToSym("ordre_des_matches"))), "(1 2 3 4 1 3 2 4 1 4 2 3)");
   EXPECT_EQ(nieme(get_prop(p, StrToSym("les_tir_feuille")), 3), t_[3]);
   EXPECT_EQ(AloToTexte(get_prop(competition_courante(), StrToSym("poules_a_saisir"))), "(1 2)");
+}
+
+TEST_F(FenetreModification, AFencerInNoPoolIsFoundByTheEntitySearchAndAdded) {
+  Alo* hors = tireurs(9)[8];  // a ninth fencer, in no pool
+  Alo* l = nullptr;
+  for (int k = 7; k >= 0; --k) l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
+  enregistrer_classement("claspou_init_1.txt", 1, l);
+  bool propose = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+    auto& m = dynamic_cast<TFichModPoule&>(f);
+    FenetreQt fenetre(m);
+    fenetre.synchroniser();
+    taper(fenetre, m.EditNumero, "2");
+    repondre("btnOUI");  // the pool is still to enter
+    cliquer(fenetre, m.btnOK);
+    ASSERT_EQ(m.numero, 2);
+    // The entity search offers the fencers in no pool; the ninth is chosen.
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& r) {
+      auto& c = dynamic_cast<TchercheEnt&>(r);
+      for (int i = 0; i < c.ListBox1.nombre(); ++i)
+        if (c.ListBox1.objet(i) == hors) {
+          c.ListBox1.fixer_indice(i);
+          propose = true;
+        }
+      c.ButtonOK.cliquer();
+    }));
+    cliquer(fenetre, m.btnajout);
+    EXPECT_EQ(m.ListBox1.nombre(), 5);
+    EXPECT_EQ(m.ListBox1.objet(4), hors);
+    cliquer(fenetre, m.btnOK);
+    cliquer(fenetre, m.btnfermer);
+  }));
+  ASSERT_TRUE(modifier_poules());
+  EXPECT_TRUE(propose);
+  EXPECT_EQ(longueur(get_fic_clas("claspou_init_1.txt")), 9);
+  EXPECT_EQ(nieme(get_prop(poule_en_cache(1, 2), StrToSym("les_tir_feuille")), 4), hors);
 }
 
 TEST_F(FenetreModification, AWrongTypedOrderIsKeptForCorrection) {

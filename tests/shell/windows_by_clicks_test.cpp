@@ -822,6 +822,13 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   };
   tireurs = fiche_table(StrToSym("tireur"));
   ASSERT_NE(tireurs, nullptr);
+  // The width dragged before closing is the column's width again, in the grid and on screen.
+  EXPECT_EQ(tireurs->StringGrid1.largeur_colonne(1), 173);
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  fen.synchroniser();
+  auto* vue_rouverte = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+  ASSERT_NE(vue_rouverte, nullptr);
+  EXPECT_EQ(vue_rouverte->horizontalHeader()->sectionSize(1), 173);
   c = commandes_de(*tireurs);
   ASSERT_NE(c, nullptr);
   choisir_langue("English");

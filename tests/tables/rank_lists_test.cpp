@@ -34,13 +34,14 @@ class ListesRangs : public essai::CompetitionEssai {
 };
 
 TEST_F(ListesRangs, TheCurrentListSharesTiedRanksAndLeavesOutWithdrawnAndRankedCompetitors) {
-  std::vector<Alo*> t = tireurs(6);
+  std::vector<Alo*> t = tireurs(8);
   for (Alo* e : t) put_prop(e, sym_vrai(), StrToSym("dans_compe"));
   put_prop(t[3], StrToSym("abandon"), StrToSym("status"));
   fixer_etat_formule(StrToSym("tableaux"), StrToSym("en_cours"), 1);
+  // T007 was exempted (it counts as qualified); T008's row is an elimination, not a place.
   stocker_classement("clastab_initial", 1,
                      liste_de({ligne("q", 1, t[0]), ligne("q", 1, t[1]), ligne("q", 3, t[2]), ligne("q", 4, t[3]),
-                               ligne("q", 5, t[4]), ligne("q", 5, t[5])}));
+                               ligne("q", 5, t[4]), ligne("q", 5, t[5]), ligne("x", 7, t[6]), ligne("e", 8, t[7])}));
   // T005 is already in the general ranking (eliminated).
   stocker_classement("clas_gene", 1, liste_de({ligne("e", 5, t[4])}));
   Alo* l = liste_classement_courant();
@@ -50,7 +51,8 @@ TEST_F(ListesRangs, TheCurrentListSharesTiedRanksAndLeavesOutWithdrawnAndRankedC
     EXPECT_EQ(get_prop(car(c), StrToSym("groupe")), StrToSym("qualifie"));
   }
   liberer_cellules(l);
-  const std::vector<std::pair<std::string, int>> attendu = {{"T001", 1}, {"T002", 1}, {"T003", 3}, {"T006", 4}};
+  const std::vector<std::pair<std::string, int>> attendu = {
+      {"T001", 1}, {"T002", 1}, {"T003", 3}, {"T006", 4}, {"T007", 5}};
   EXPECT_EQ(r, attendu);
   // While the first round is composed there is no current list.
   fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);

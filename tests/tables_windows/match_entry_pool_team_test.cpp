@@ -14,6 +14,7 @@
 #include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_entry_seam.h"
+#include "tables/team_entry.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/match_entry_window.h"
 
@@ -214,6 +215,60 @@ TEST_F(SaisieMatchPouleEquipes, ATeamMatchIsScoredToFortyFive) {
   EXPECT_EQ(EntToInt(nieme(l, M_RESULTAT1)), 45);
   EXPECT_EQ(EntToInt(nieme(l, M_RESULTAT2)), 40);
   EXPECT_EQ(nieme(l, M_VAINQUEUR), e[0]);
+}
+
+
+TEST_F(SaisieMatchPouleEquipes, TheDetailedScoresBringTheRelayTotalsBackToTheBout) {
+  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  dictionnaire_integre(SorteCompetition::par_equipes)->installer();
+  TFicheEntites& equipes = table("equipe");
+  std::vector<Alo*> e;
+  for (const char* nom : {"FRANCE", "ITALIE"}) {
+    Alo* x = StrToAlo(std::string("{[nom \"") + nom + "\"] [presence present]}");
+    put_prop(x, s("equipe"), sym_classe());
+    equipes.inserer_ligne(x);
+    e.push_back(x);
+  }
+  std::vector<Alo*> t = tireurs(6);
+  serie("a", 2, 2, "((classement_initial 1 2))");
+  initialisation_donnees_tableaux("essai");
+  Alo* a2 = get_tableau(s("a2"));
+  Alo* m = match_no(a2, 1);
+  poser(liste_match(m), 0, e[0]);
+  poser(liste_match(m), 1, e[1]);
+  put_prop(m, liste2(liste3(t[0], t[1], t[2]), liste3(t[3], t[4], t[5])), s("tireur"));
+  put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), s("ordre_des_matches"));
+  // The relay-by-relay entry (its own window is tested apart): three relays typed.
+  std::vector<bool> arbitres_seuls;
+  installer_saisie_rencontre([&](SaisieRencontre& r) {
+    arbitres_seuls.push_back(r.arbitres_seuls);
+    if (!r.arbitres_seuls)
+      put_prop(r.match, StrToAlo("((5 10 15 () () () () () ()) (3 7 12 () () () () () ()))"), s("scores"));
+  });
+  ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
+    essai::taper_touches(d.widget_de(*f.EditCode), code_match(s("a2"), 1));
+    essai::presser_touche(d.widget_de(*f.EditCode), Qt::Key_Return, "\r");
+    ASSERT_TRUE(f.charge());
+    EXPECT_TRUE(f.BtnDetailScore.visible());
+    EXPECT_TRUE(f.btnArbitresAssauts.visible());
+    EXPECT_TRUE(f.editScore1->lecture_seule());
+    essai::cliquer_bouton(d, f.BtnDetailScore);
+    // The last totals of each team, in the fields, which are open for the store.
+    EXPECT_EQ(f.editScore1->saisie(), "15");
+    EXPECT_EQ(f.editScore2->saisie(), "12");
+    EXPECT_FALSE(f.editScore1->lecture_seule());
+    essai::cliquer_bouton(d, f.btnArbitresAssauts);
+    f.CheckBoxEnCours.fixer_coche(true);
+    essai::cliquer_bouton(d, f.BtnOkSaisMatch);
+    EXPECT_FALSE(f.charge());
+  }));
+  installer_saisie_rencontre(nullptr);
+  EXPECT_EQ(arbitres_seuls, (std::vector<bool>{false, true}));
+  // Stored as a bout in progress: the score, no winner yet.
+  Alo* l = liste_match(m);
+  EXPECT_EQ(EntToInt(nieme(l, M_RESULTAT1)), 15);
+  EXPECT_EQ(EntToInt(nieme(l, M_RESULTAT2)), 12);
+  EXPECT_EQ(nieme(l, M_VAINQUEUR), nullptr);
 }
 
 }  // namespace

@@ -252,6 +252,19 @@ TEST_F(SaisieMatchEcran, CardsAndAVideoAppealAreStoredWithTheBout) {
     // The appeals editor opened; an appeal typed with the caller "ref" and the letters "rlr".
     cliquer(d, f.ImageEtendre);
     EXPECT_TRUE(f.BtnAddAppeal.visible());
+    // The legend by columns at first; the row legend by its radio button, and back.
+    EXPECT_TRUE(f.Radio_rows.coche());
+    EXPECT_TRUE(f.PanelExpliCol.visible());
+    EXPECT_FALSE(f.PanelExpliRow.visible());
+    cliquer(d, f.Radio_columns);
+    EXPECT_TRUE(f.Radio_columns.coche());
+    EXPECT_FALSE(f.Radio_rows.coche());
+    EXPECT_TRUE(f.PanelExpliRow.visible());
+    EXPECT_FALSE(f.PanelExpliCol.visible());
+    EXPECT_EQ(f.LabelRefRow.haut(), 20);
+    cliquer(d, f.Radio_rows);
+    EXPECT_TRUE(f.PanelExpliCol.visible());
+    EXPECT_FALSE(f.Radio_columns.coche());
     port_appels_.champs.push_back({"5/9   2:03", "ref", "rl"});
     port_appels_.champs.push_back({"5/9   2:03", "ref", "rlr"});
     cliquer(d, f.BtnAddAppeal);

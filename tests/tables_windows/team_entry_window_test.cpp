@@ -16,6 +16,7 @@
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,6 +196,63 @@ TEST_F(SaisieRencontreEcran, AMixedTeamShowsTheGirlsPanels) {
     EXPECT_FALSE(essai::capturer(d, "team_entry_window_mixed").empty());
   }));
   EXPECT_EQ(AloToStr(get_prop(match_, s("remplacement"))), "(() () () () 2)");
+}
+
+TEST_F(SaisieRencontreEcran, TabRunsThroughTheRefereesThenTheScoresLeftColumnFirst) {
+  ordinaire();
+  ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt& d, TSaisRencontre& f) {
+    auto suivant = [&](const Controle& depuis) {
+      QWidget* w = d.widget_de(depuis);
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Tab);
+      return QApplication::focusWidget();
+    };
+    // The referee lists are hidden: the scores only, row by row, left field first.
+    EXPECT_EQ(suivant(*f.lignes[0].score_gauche), d.widget_de(*f.lignes[0].score_droite));
+    EXPECT_EQ(suivant(*f.lignes[0].score_droite), d.widget_de(*f.lignes[1].score_gauche));
+    // Swapped columns: the right team's fields are on the left and come first.
+    cliquer(d, f.ButtonInverser);
+    EXPECT_EQ(suivant(*f.lignes[0].score_droite), d.widget_de(*f.lignes[0].score_gauche));
+    EXPECT_EQ(suivant(*f.lignes[0].score_gauche), d.widget_de(*f.lignes[1].score_droite));
+    // With the referee column shown, the lists come before every score.
+    cliquer(d, f.ImageEtendre);
+    EXPECT_EQ(suivant(*f.lignes[7].arbitre), d.widget_de(*f.lignes[8].arbitre));
+    EXPECT_EQ(suivant(*f.lignes[8].arbitre), d.widget_de(*f.lignes[0].score_droite));
+  }));
+}
+
+TEST_F(SaisieRencontreEcran, AMixedWeaponsMatchGetsItsLineUpsWhenOpened) {
+  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, s("mixte"), s("arme"));
+  const char* sexes[4] = {"masculin", "masculin", "feminin", "feminin"};
+  const char* categories[4] = {"A", "B", "A", "B"};
+  for (int e = 0; e < 2; ++e)
+    for (int k = 0; k < 4; ++k) {
+      Alo* t = t_[static_cast<size_t>(6 * e + k)];
+      put_prop(t, s(sexes[k]), s("sexe"));
+      put_prop(t, StrToChaine(categories[k]), s("handicat"));
+      put_prop(t, s("present"), s("presence"));
+    }
+  put_prop(a4_, sym_feminin(), s("d_abord"));
+  put_prop(a4_, StrToChaine("B"), s("cat_d_abord"));
+  ASSERT_EQ(get_prop(match_, s("tireur")), nullptr);
+  ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt&, TSaisRencontre& f) {
+    // Four relays in the line-up's order (girls first, category B first), no substitutions.
+    EXPECT_TRUE(f.lignes[3].score_gauche->visible());
+    EXPECT_FALSE(f.lignes[4].score_gauche->visible());
+    EXPECT_FALSE(f.PanelEquipeGauche.visible());
+    EXPECT_FALSE(f.PanelEquipeDroite.visible());
+    EXPECT_EQ(f.lignes[0].nom_droite->legende(), "1) T004 P");
+    EXPECT_EQ(f.lignes[1].nom_droite->legende(), "2) T003 P");
+    EXPECT_EQ(f.lignes[2].nom_droite->legende(), "3) T002 P");
+    EXPECT_EQ(f.lignes[3].nom_droite->legende(), "4) T001 P");
+    EXPECT_EQ(f.lignes[0].nom_gauche->legende(), "1) T010 P");
+  }));
+  Alo* tireurs = get_prop(match_, s("tireur"));
+  ASSERT_EQ(longueur(tireurs), 2);
+  EXPECT_EQ(longueur(nieme(tireurs, 0)), 4);
+  EXPECT_EQ(nieme(nieme(tireurs, 0), 0), t_[3]);
+  EXPECT_EQ(nieme(nieme(tireurs, 1), 3), t_[6]);
 }
 
 TEST_F(SaisieRencontreEcran, AnUnreadyMatchDoesNotOpen) {

@@ -1,5 +1,7 @@
-// The check box on screen: a QCheckBox whose click turns the control's mark over.
+// The check box on screen, a QCheckBox, and the radio button, a QRadioButton: a click goes
+// to the control, which decides the mark (a radio button clears its siblings itself).
 #include <QCheckBox>
+#include <QRadioButton>
 
 #include "platform/check_box.h"
 #include "platform/qt/qt_control_kinds.h"
@@ -9,11 +11,12 @@ namespace valdore {
 
 namespace {
 
-class LienCaseACocher : public LienExterne {
+class LienBoiteAMarque : public LienExterne {
  public:
-  LienCaseACocher(CaseACocher& c, QCheckBox* w) : LienExterne(c, w), c_(&c), boite_(w) {
-    QObject::connect(boite_, &QCheckBox::clicked, &garde_, [this](bool) {
-      if (CaseACocher* c = c_) transmettre([c] { c->cliquer_par_utilisateur(); });
+  LienBoiteAMarque(BoiteAMarque& c, QAbstractButton* w) : LienExterne(c, w), c_(&c), boite_(w) {
+    boite_->setAutoExclusive(false);
+    QObject::connect(boite_, &QAbstractButton::clicked, &garde_, [this](bool) {
+      if (BoiteAMarque* c = c_) transmettre([c] { c->cliquer_par_utilisateur(); });
       // The control decides: the box shows its mark again once the click is handled.
       if (c_ && boite_) {
         ++application_;
@@ -41,16 +44,16 @@ class LienCaseACocher : public LienExterne {
   void oublier() override { c_ = nullptr; }
 
  private:
-  CaseACocher* c_;
-  QPointer<QCheckBox> boite_;
+  BoiteAMarque* c_;
+  QPointer<QAbstractButton> boite_;
 };
 
 }  // namespace
 
 std::unique_ptr<LienExterne> lier_case_a_cocher(Controle& c, QWidget* parent) {
-  auto* k = dynamic_cast<CaseACocher*>(&c);
-  if (!k) return nullptr;
-  return std::make_unique<LienCaseACocher>(*k, new QCheckBox(parent));
+  if (auto* r = dynamic_cast<BoutonRadio*>(&c)) return std::make_unique<LienBoiteAMarque>(*r, new QRadioButton(parent));
+  if (auto* k = dynamic_cast<BoiteAMarque*>(&c)) return std::make_unique<LienBoiteAMarque>(*k, new QCheckBox(parent));
+  return nullptr;
 }
 
 }  // namespace valdore

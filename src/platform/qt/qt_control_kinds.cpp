@@ -53,7 +53,7 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_boite_liste(c, parent);
   else if (dynamic_cast<BarreDefilement*>(&c))
     l = lier_barre_defilement(c, parent);
-  else if (dynamic_cast<CaseACocher*>(&c))
+  else if (dynamic_cast<BoiteAMarque*>(&c))
     l = lier_case_a_cocher(c, parent);
   if (l) l->appliquer_tout();
   return l;

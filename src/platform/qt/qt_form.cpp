@@ -351,6 +351,17 @@ class LiaisonFiche : public Observateur {
     --application_;
   }
 
+  // Chains the widgets of the form's Tab order (those that take the focus).
+  void appliquer_ordre_tab() {
+    QWidget* avant = nullptr;
+    for (Controle* c : fiche_->ordre_tabulation()) {
+      QWidget* w = widget_de(*c);
+      if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+      if (avant) QWidget::setTabOrder(avant, w);
+      avant = w;
+    }
+  }
+
   void appliquer_fiche(Aspect a) {
     switch (a) {
       case Aspect::texte:
@@ -383,6 +394,9 @@ class LiaisonFiche : public Observateur {
       }
       case Aspect::structure:
         planifier_reconstruction();
+        break;
+      case Aspect::ordre_tab:
+        appliquer_ordre_tab();
         break;
       case Aspect::fermeture:
         if (!fermeture_en_cours_) {
@@ -575,9 +589,11 @@ class LienMemo : public LienControle {
   QPointer<QPlainTextEdit> edit_;
 };
 
-// The rows whose values widen a column on screen, the margin of a value and the widest a
-// value makes a column.
+// The first rows, whose values widen a column on screen, the margin of a value and the
+// widest a value makes a column.
 constexpr int LIGNES_MESUREES = 100, MARGE_VALEUR = 10, LARGEUR_VALEUR_MAX = 220;
+// The longest values below those rows that are measured as well.
+constexpr int VALEURS_LONGUES_MESUREES = 3;
 
 // Catches the keys typed in a grid view before the view moves or edits with them.
 class FiltreTouchesGrille : public QObject {
@@ -712,8 +728,27 @@ class LienGrille : public LienControle {
       }
       if (dl > 0) l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
       int valeurs = 0;
-      for (int r = dl; r < fin; ++r)
+      auto mesurer = [&](int r) {
         valeurs = std::max(valeurs, mesure_valeurs.horizontalAdvance(vers_qstring(g_->cellule(c, r))) + MARGE_VALEUR);
+      };
+      for (int r = dl; r < fin; ++r) mesurer(r);
+      // Beyond the measured rows, the longest texts of the column (by their length, which
+      // costs no measure) are measured too, so that a long value further down is not cut.
+      if (fin < g_->nb_lignes()) {
+        int longues[VALEURS_LONGUES_MESUREES] = {-1, -1, -1};
+        for (int r = fin; r < g_->nb_lignes(); ++r) {
+          const size_t n = g_->cellule(c, r).size();
+          for (int k = 0; k < VALEURS_LONGUES_MESUREES; ++k) {
+            if (longues[k] < 0 || n > g_->cellule(c, longues[k]).size()) {
+              for (int j = VALEURS_LONGUES_MESUREES - 1; j > k; --j) longues[j] = longues[j - 1];
+              longues[k] = r;
+              break;
+            }
+          }
+        }
+        for (int r : longues)
+          if (r >= 0) mesurer(r);
+      }
       l = std::max(l, std::min(valeurs, std::max(l, LARGEUR_VALEUR_MAX)));
       vue_->setColumnWidth(c - dc, l);
     }
@@ -900,6 +935,7 @@ void LiaisonFiche::reconstruire() {
     }
   }
   for (Menu* p : fiche_->menus_popup()) popups_.push_back(std::make_unique<MenuQt>(*p, hote_.widget));
+  appliquer_ordre_tab();
   --application_;
   appliquer_geometrie();
 }

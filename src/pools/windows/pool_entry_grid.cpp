@@ -124,7 +124,7 @@ TFsaisiePou::TFsaisiePou() : Fiche("TFsaisiePou") {
     ListBoxArbi.fixer_visible(!CheckVideo.coche());
   };
   BtnAjouter.sur_clic = [this] { ajouter_arbitre(); };
-  BtnSaisir.sur_clic = [this] { ajouter_arbitre(); };
+  BtnSaisir.sur_clic = [this] { saisir_arbitre(); };
   BtnSupprimer.sur_clic = [this] { supprimer_arbitre(); };
   sur_fermeture = [this] {
     liberer_poule();
@@ -594,6 +594,7 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   }
   verifier_paire(StringGrid1.colonne(), StringGrid1.ligne());
   Alo* p = poule_;
+  if (!est_individuelle()) nettoyer_rencontres_vides(p);
   const std::string piste = trim_espaces(EditPiste->saisie());
   put_prop(p, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
   const std::string heure = trim_espaces(EditHeure->saisie());
@@ -609,6 +610,7 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
     // The network match objects of the whole pool follow its grid.
     services_tableaux().maj_poule_entiere_TO_match_gen(tour_, numero_, p,
                                                         static_cast<int>(services_reseau().date_OED_de(p)));
+    if (resultats_) envoyer_matchs_live_poule(p, numero_);
   }
   if (!estAuxiliaireOuDiapo()) {
     const bool complete = maj_complete_poule(p, objet_tour_, numero_);
@@ -626,6 +628,12 @@ void TFsaisiePou::ajouter_arbitre() {
   const bool video = CheckVideo.coche();
   ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
                         "poule " + std::to_string(numero_));
+}
+
+void TFsaisiePou::saisir_arbitre() {
+  const bool video = CheckVideo.coche();
+  saisir_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+                       "poule " + std::to_string(numero_));
 }
 
 void TFsaisiePou::supprimer_arbitre() {

@@ -92,6 +92,8 @@ class TFsaisiePou : public Fiche {
   void fixer(Alo* c, Alo* symbole, Alo* score);
   void montrer_etat();
   void ajouter_arbitre();
+  // "saisir": a referee newly typed in the referees' entry form.
+  void saisir_arbitre();
   void supprimer_arbitre();
   int touches() const;
 

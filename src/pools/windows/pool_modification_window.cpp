@@ -6,6 +6,7 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/field_values.h"
+#include "entities/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
@@ -331,13 +332,14 @@ void TFichModPoule::monter(int sens) {
 }
 
 void TFichModPoule::btnajoutClick() {
+  // The entity search over the fencers in no pool.
   const std::vector<Alo*> candidats = candidats_hors_poules();
-  std::vector<std::string> noms;
-  for (Alo* e : candidats) noms.push_back(nom_prenom_texte(e));
+  if (candidats.empty()) return;
+  Alo* liste = TListToListe(candidats);
+  Alo* e = chercher_entite("ajout_tir_pas_ds_pou", table_competiteurs(), liste);
+  liberer_cellules(liste);
+  if (!e) return;
   std::vector<Alo*> deja = reserve();
-  const std::optional<int> choisi = choix_parmi(texte("ajout_tir_pas_ds_pou"), noms, -1);
-  if (!choisi) return;
-  Alo* e = candidats[static_cast<size_t>(*choisi)];
   if (std::find(deja.begin(), deja.end(), e) != deja.end()) return;
   for (int i = 0; i < ListBox1.nombre(); ++i)
     if (entite_de(ListBox1, i) == e) return;

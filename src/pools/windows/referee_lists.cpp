@@ -4,10 +4,12 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/search_dialog.h"
 #include "lang/lists.h"
+#include "lang/objects.h"
 
 #include <vector>
 
@@ -40,16 +42,28 @@ void remplir_liste_arbitres(BoiteListe& l, Alo* arbitres, MarquesArbitres m) {
   marquer_liste_arbitres(l, m);
 }
 
+namespace {
+// Appends the referee to the list and writes the addition to the history.
+Alo* ajouter_a_la_liste(BoiteListe& l, MarquesArbitres m, const std::string& lieu, Alo* a) {
+  if (!est_objet(a)) return nullptr;
+  l.ajouter("", a);
+  marquer_liste_arbitres(l, m);
+  historique_action("### Ajout manuel arbitre " + nom_et_nation(a) + " (" + lieu + ")");
+  return a;
+}
+}  // namespace
+
 Alo* ajouter_arbitre_liste(BoiteListe& l, MarquesArbitres m, const std::string& lieu) {
   if (interdit()) return nullptr;
   Alo* tous = liste_entites(StrToSym("arbitre"));
   Alo* a = tous ? chercher_entite("recherche", StrToSym("arbitre"), tous) : nullptr;
   liberer_cellules(tous);
-  if (!a) return nullptr;
-  l.ajouter("", a);
-  marquer_liste_arbitres(l, m);
-  historique_action("### Ajout manuel arbitre " + nom_et_nation(a) + " (" + lieu + ")");
-  return a;
+  return ajouter_a_la_liste(l, m, lieu, a);
+}
+
+Alo* saisir_arbitre_liste(BoiteListe& l, MarquesArbitres m, const std::string& lieu) {
+  if (interdit()) return nullptr;
+  return ajouter_a_la_liste(l, m, lieu, saisir_entite(StrToSym("arbitre"), nullptr, true, 1));
 }
 
 bool supprimer_arbitre_liste(BoiteListe& l, MarquesArbitres m, const std::string& lieu) {

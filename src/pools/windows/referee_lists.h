@@ -22,6 +22,8 @@ void marquer_liste_arbitres(BoiteListe& liste, MarquesArbitres marques);
 // Asks a referee among all those of the competition and appends him (lieu: "poule 3",
 // "match C1" for the history); the referee, or nil when none was chosen or it is refused.
 Alo* ajouter_arbitre_liste(BoiteListe& liste, MarquesArbitres marques, const std::string& lieu);
+// The same with a referee newly typed in the referees' entry form.
+Alo* saisir_arbitre_liste(BoiteListe& liste, MarquesArbitres marques, const std::string& lieu);
 // Removes the selected referee; false when nothing was removed.
 bool supprimer_arbitre_liste(BoiteListe& liste, MarquesArbitres marques, const std::string& lieu);
 // The objects of the items in order, as a new list (nil for none).

@@ -21,11 +21,14 @@
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/referee_lists.h"
 #include "services/pool_services.h"
+#include "services/referee_services.h"
 #include "services/table_services.h"
 #include "tables/cards.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
 #include "tables/table_model.h"
+#include "tables/team_entry.h"
+#include "tables/team_matches.h"
 #include "tables/windows/match_search.h"
 #include "ui/help_window.h"
 
@@ -114,6 +117,7 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   btn_ajouter_arbi.fixer_limites(276, 24, 80, 22);
   btn_supprimer_arbi.fixer_limites(276, 48, 80, 22);
   BtnMoveToFirst.fixer_limites(276, 72, 80, 22);
+  btnArbitresAssauts.fixer_limites(500, 4, 140, 22);
   LabelHeure.fixer_position(380, 28);
   Label3.fixer_position(380, 56);
   LabelLegende.fixer_position(10, 98);
@@ -121,7 +125,8 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   LabelLegende2.fixer_position(220, 98);
   LabelLegende2.fixer_legende("A: Assistant Referee");
   for (Controle* c : std::initializer_list<Controle*>{&Label2, &ListBoxArbi, &ListBoxVideo, &CheckVideo, &btn_ajouter_arbi,
-                                                      &btn_supprimer_arbi, &BtnMoveToFirst, &LabelHeure, &Label3,
+                                                      &btn_supprimer_arbi, &BtnMoveToFirst, &btnArbitresAssauts,
+                                                      &LabelHeure, &Label3,
                                                       &LabelJour, &LabelLegende, &LabelLegende2})
     PanelHeurePisteArbi.ajouter(*c);
   // The bout.
@@ -131,6 +136,7 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   BtnAbandonEtc.fixer_limites(10, 88, 250, 24);
   BtnModifier.fixer_limites(270, 88, 90, 24);
   BtnFinalScore.fixer_limites(270, 88, 90, 24);
+  BtnDetailScore.fixer_limites(366, 88, 150, 24);
   CheckBoxEnCours.fixer_limites(10, 118, 150, 17);
   LabelRpla1.fixer_position(170, 118);
   LabelRpla2.fixer_position(170, 132);
@@ -151,7 +157,8 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
     boites[k / 3]->ajouter(*colonnes[k]);
   }
   for (Controle* c : std::initializer_list<Controle*>{&labelScore, &LabelNom1, &LabelNom2, &BtnAbandonEtc, &BtnModifier,
-                                                      &BtnFinalScore, &CheckBoxEnCours, &LabelRpla1, &LabelRpla2,
+                                                      &BtnFinalScore, &BtnDetailScore, &CheckBoxEnCours, &LabelRpla1,
+                                                      &LabelRpla2,
                                                       &BtnClearCartons, &LabelDbClic, &GroupBoxCartons,
                                                       &GroupBoxCartons_P, &GroupBoxCartons_Coach})
     Panel3match.ajouter(*c);
@@ -164,15 +171,30 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   BtnModifyAppeal.fixer_limites(124, 4, 80, 22);
   BtnDeleteAppeal.fixer_limites(208, 4, 80, 22);
   BtnClearAppeal.fixer_limites(292, 4, 80, 22);
-  LabelLegendeVideo.fixer_position(10, 30);
+  Radio_columns.fixer_limites(380, 7, 90, 17);
+  Radio_rows.fixer_limites(474, 7, 90, 17);
+  Radio_columns.fixer_legende("Columns");
+  Radio_rows.fixer_legende("Rows");
+  PanelExpliCol.fixer_limites(10, 28, 610, 18);
+  LabelLegendeVideo.fixer_position(0, 2);
+  PanelExpliCol.ajouter(LabelLegendeVideo);
+  PanelExpliRow.fixer_limites(10, 28, 96, 88);
+  LabelRoundRow.fixer_legende("Round");
+  LabelRefRow.fixer_legende("Referee");
+  LabelVideoRefRow.fixer_legende("Video referee");
+  LabelDecisionRow.fixer_legende("Decision");
+  for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) PanelExpliRow.ajouter(*e);
   MemoAppels.fixer_limites(10, 46, 610, 98);
   MemoAppels.fixer_lecture_seule(true);
   Police fixe = MemoAppels.police();
   fixe.famille = "Courier New";
   MemoAppels.fixer_police(fixe);
   for (Controle* c : std::initializer_list<Controle*>{&ImageEtendre, &ImageReduire, &BtnAddAppeal, &BtnModifyAppeal,
-                                                      &BtnDeleteAppeal, &BtnClearAppeal, &LabelLegendeVideo, &MemoAppels})
+                                                      &BtnDeleteAppeal, &BtnClearAppeal, &Radio_columns, &Radio_rows,
+                                                      &PanelExpliCol, &PanelExpliRow, &MemoAppels})
     PanelAppelsVideo.ajouter(*c);
+  Radio_columns.sur_clic = [this] { legende_par_lignes(true); };
+  Radio_rows.sur_clic = [this] { legende_par_lignes(false); };
 
   BtnOkSaisMatch.sur_clic = [this] { BtnOkSaisMatchClick(); };
   BtnChercher.sur_clic = [this] { BtnChercherClick(); };
@@ -181,6 +203,8 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   BtnAbandonEtc.sur_clic = [this] { BtnAbandonEtcClick(); };
   BtnModifier.sur_clic = [this] { BtnModifierClick(); };
   BtnFinalScore.sur_clic = [this] { BtnModifierClick(); };
+  BtnDetailScore.sur_clic = [this] { BtnDetailScoreClick(); };
+  btnArbitresAssauts.sur_clic = [this] { btnArbitresAssautsClick(); };
   BtnClearCartons.sur_clic = [this] { BtnClearCartonsClick(); };
   BtnAddAppeal.sur_clic = [this] { BtnAddAppealClick(); };
   BtnModifyAppeal.sur_clic = [this] { BtnModifyAppealClick(); };
@@ -364,6 +388,9 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   CheckBoxEnCours.fixer_visible(false);
   CheckBoxEnCours.fixer_coche(false);
   BtnFinalScore.fixer_legende(texte_maj("score_final"));
+  BtnDetailScore.fixer_legende(texte_maj("scores_detailles"));
+  btnArbitresAssauts.fixer_legende(texte_maj("arbitres_assauts"));
+  btnArbitresAssauts.fixer_visible(!est_individuelle());
   BtnAbandonEtc.fixer_legende(texte_maj("abandon") + ", " + texte_maj("exclusion") + ", " + texte_maj("forfait"));
   BtnAbandonEtc.fixer_actif(false);
   BtnClearCartons.fixer_legende(texte_maj("effacer"));
@@ -380,6 +407,12 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   LabelLegendeVideo.fixer_legende(est_individuelle()
                                       ? "Number    Score    Time      Caller      Ref+Video+Decision"
                                       : "Number  Round    Score    Time      Caller      Ref+Video+Decision");
+  {
+    const int y0 = est_individuelle() ? 4 : 20;
+    int k = 0;
+    for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) e->fixer_position(4, y0 + 16 * k++);
+  }
+  Radio_rows.fixer_coche(true);
   ImageEtendreClick(false);
   MemoAppels.vider();
   Label7.fixer_legende("");
@@ -451,7 +484,9 @@ bool TFsaisieMatch::charger_code() {
   BtnChercher.fixer_visible(false);
   BtnOkSaisMatch.fixer_legende(texte_menu("autreMatch", raccourcis_));
   BtnOkSaisMatch.fixer_visible(code_donne_.empty());
-  CheckBoxEnCours.fixer_coche(cartons_seuls_);
+  // A bout shown by a piste window is being fenced there.
+  CheckBoxEnCours.fixer_coche(cartons_seuls_ ||
+                              (!est_pool() && services_arbitres().piste_de_match(etat_.match.match) != nullptr));
   CheckBoxEnCours.fixer_actif(!cartons_seuls_);
   PanelHeurePisteArbi.fixer_visible(!cartons_seuls_ && !est_pool());
   Panel3match.fixer_visible(true);
@@ -505,6 +540,7 @@ void TFsaisieMatch::etat_champs_score() {
   const bool fermes = etat_.scores_fermes;
   BtnModifier.fixer_visible(!equipes && !cartons_seuls_ && fermes);
   BtnFinalScore.fixer_visible(equipes && !cartons_seuls_ && fermes);
+  BtnDetailScore.fixer_visible(equipes && !cartons_seuls_);
   CheckBoxEnCours.fixer_visible(!cartons_seuls_ && !fermes);
   BtnAbandonEtc.fixer_visible(!cartons_seuls_ && !fermes);
   for (Tedit_alphanum* e : {editScore1.get(), editScore2.get()}) {
@@ -555,6 +591,7 @@ void TFsaisieMatch::installer_match() {
   if (!resultat) {
     BtnModifier.fixer_visible(false);
     BtnFinalScore.fixer_visible(false);
+    BtnDetailScore.fixer_visible(false);
     return;
   }
   etat_champs_score();
@@ -570,6 +607,88 @@ void TFsaisieMatch::installer_match() {
   appels_.clear();
   for (Alo* c = get_prop(m, cle("appels_video")); consp(c); c = cdr(c)) appels_.push_back(AloToTexte(car(c)));
   afficher_appels();
+  afficher_remplacants();
+}
+
+void TFsaisieMatch::afficher_remplacants() {
+  const bool equipes = !est_individuelle() && !est_pool() && etat_.match.match;
+  LabelRpla1.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 0) : std::string());
+  LabelRpla2.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 1) : std::string());
+}
+
+namespace {
+
+// The last total typed among a team's relay scores (nil when none).
+Alo* dernier_total(Alo* scores_equipe) {
+  Alo* r = nullptr;
+  for (Alo* l = scores_equipe; consp(l); l = cdr(l))
+    if (car(l)) r = car(l);
+  return r;
+}
+
+// 1 + the highest relay position (from 0) holding a total in either team's scores.
+int relais_atteint(Alo* scores) {
+  int n = 0;
+  for (int c = 0; c < 2; ++c) {
+    int k = 0;
+    for (Alo* l = nieme(scores, c); consp(l); l = cdr(l), ++k)
+      if (car(l)) n = std::max(n, k + 1);
+  }
+  return n;
+}
+
+}  // namespace
+
+void TFsaisieMatch::BtnDetailScoreClick() {
+  if (!charge_ || est_individuelle()) return;
+  try {
+    const bool statut = lire_score_tableau(editScore1->saisie(), 1000).statut ||
+                        lire_score_tableau(editScore2->saisie(), 1000).statut;
+    Alo* rencontre = nullptr;
+    int cote1 = 0;  // the side, in the match's scores, of the competitor of the first field
+    if (!est_pool()) {
+      rencontre = etat_.match.match;
+      saisir_rencontre(EditCode->saisie(), Label7.legende(), false, etat_.match.numero, rencontre, 0, etat_.match.nom,
+                       sorte_);
+      afficher_remplacants();
+    } else {
+      const BoutCharge& b = etat_.bout;
+      const RencontrePoule r = rencontre_de_grille(b.objet, b.poule, b.haute, b.basse);
+      rencontre = r.match;
+      if (!rencontre) return;
+      cote1 = r.place_i == b.haute ? r.premier : 1 - r.premier;
+      const std::string titre = majuscule_initiale(message("tour_no", IntToEnt(b.tour))) + " " +
+                                majuscule_initiale(message("poule_no", IntToEnt(b.poule)));
+      saisir_rencontre(EditCode->saisie(), titre, false, numero_rencontre_poule(b.poule, b.haute, b.basse), rencontre,
+                       b.poule, nullptr, sorte_);
+      LabelRpla1.fixer_legende("");
+      LabelRpla2.fixer_legende("");
+      if (!statut) {
+        // The relay the match has reached, shown by both cells of the grid.
+        const int atteint = relais_atteint(get_prop(rencontre, cle("scores")));
+        for (Alo* cellule : {nieme(nieme(b.grille, b.haute - 1), b.basse - 1), nieme(nieme(b.grille, b.basse - 1), b.haute - 1)})
+          if (longueur(cellule) > 5) set_nieme(cellule, 5, IntToEnt(atteint));
+      }
+    }
+    if (statut || !rencontre) return;
+    // The running totals become the bout's score, stored with it on OK under the rules.
+    Alo* scores = get_prop(rencontre, cle("scores"));
+    Alo* t1 = dernier_total(nieme(scores, cote1));
+    Alo* t2 = dernier_total(nieme(scores, 1 - cote1));
+    editScore1->fixer_saisie(t1 ? AloToTexte(t1) : std::string());
+    editScore2->fixer_saisie(t2 ? AloToTexte(t2) : std::string());
+    etat_.scores_fermes = false;
+    etat_champs_score();
+    editScore1->perdre_focus();
+  } catch (const std::exception& e) {
+    erreur_console("ERROR BtnDetailScoreClick | " + std::string(e.what()));
+  }
+}
+
+void TFsaisieMatch::btnArbitresAssautsClick() {
+  if (!charge_ || est_individuelle() || est_pool() || !etat_.match.match) return;
+  saisir_rencontre(EditCode->saisie(), Label7.legende(), true, etat_.match.numero, etat_.match.match, 0, etat_.match.nom,
+                   sorte_);
 }
 
 void TFsaisieMatch::installer_match_poule() {
@@ -768,8 +887,21 @@ void TFsaisieMatch::ImageEtendreClick(bool etendre) {
   ImageEtendre.fixer_visible(!etendre);
   ImageReduire.fixer_visible(etendre);
   for (Controle* c : std::initializer_list<Controle*>{&BtnAddAppeal, &BtnModifyAppeal, &BtnDeleteAppeal,
-                                                      &BtnClearAppeal, &LabelLegendeVideo, &MemoAppels})
+                                                      &BtnClearAppeal, &Radio_columns, &Radio_rows, &MemoAppels})
     c->fixer_visible(etendre);
+  if (etendre) legende_par_lignes(Radio_columns.coche());
+  else {
+    PanelExpliCol.fixer_visible(false);
+    PanelExpliRow.fixer_visible(false);
+  }
+}
+
+void TFsaisieMatch::legende_par_lignes(bool lignes) {
+  PanelExpliRow.fixer_visible(lignes);
+  PanelExpliCol.fixer_visible(!lignes);
+  // The row legend stands left of the lines, the column legend above them.
+  if (lignes) MemoAppels.fixer_limites(110, 28, 510, 116);
+  else MemoAppels.fixer_limites(10, 46, 610, 98);
 }
 
 void TFsaisieMatch::BtnChercherClick() {

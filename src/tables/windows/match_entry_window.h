@@ -58,6 +58,8 @@ class TFsaisieMatch : public Fiche {
   CaseACocher CheckVideo{"CheckVideo"};
   BoutonCommande btn_ajouter_arbi{"btn_ajouter_arbi"}, btn_supprimer_arbi{"btn_supprimer_arbi"},
       BtnMoveToFirst{"BtnMoveToFirst"};
+  // Team events: the referees of each relay bout of the loaded table match.
+  BoutonCommande btnArbitresAssauts{"btnArbitresAssauts"};
   // ---- Panel3match: the bout ----
   Panneau Panel3match{"Panel3match"};
   Etiquette labelScore{"labelScore"}, LabelNom1{"LabelNom1"}, LabelNom2{"LabelNom2"}, LabelRpla1{"LabelRpla1"},
@@ -65,6 +67,8 @@ class TFsaisieMatch : public Fiche {
   // The status button never takes the focus: it acts on the score field that has it.
   BoutonRapide BtnAbandonEtc{"BtnAbandonEtc"};
   BoutonCommande BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"}, BtnClearCartons{"BtnClearCartons"};
+  // Team events: the team match entered relay by relay.
+  BoutonCommande BtnDetailScore{"BtnDetailScore"};
   CaseACocher CheckBoxEnCours{"CheckBoxEnCours"};
   Panneau GroupBoxCartons{"GroupBoxCartons"}, GroupBoxCartons_P{"GroupBoxCartons_P"},
       GroupBoxCartons_Coach{"GroupBoxCartons_Coach"};
@@ -77,6 +81,12 @@ class TFsaisieMatch : public Fiche {
   BoutonCommande BtnAddAppeal{"BtnAddAppeal"}, BtnModifyAppeal{"BtnModifyAppeal"}, BtnDeleteAppeal{"BtnDeleteAppeal"},
       BtnClearAppeal{"BtnClearAppeal"};
   Etiquette LabelLegendeVideo{"LabelLegendeVideo"};
+  // The legend of the appeal lines by columns (PanelExpliCol, chosen at opening by
+  // Radio_rows) or by rows (PanelExpliRow, by Radio_columns).
+  BoutonRadio Radio_columns{"Radio_columns"}, Radio_rows{"Radio_rows"};
+  Panneau PanelExpliCol{"PanelExpliCol"}, PanelExpliRow{"PanelExpliRow"};
+  Etiquette LabelRoundRow{"LabelRoundRow"}, LabelRefRow{"LabelRefRow"}, LabelVideoRefRow{"LabelVideoRefRow"},
+      LabelDecisionRow{"LabelDecisionRow"};
   Memo MemoAppels{"MemoAppels"};
 
   // The fields made at each opening (freed at its end): code, scores, piste, time, minutes,
@@ -100,6 +110,12 @@ class TFsaisieMatch : public Fiche {
   void BtnChercherClick();
   void BtnAbandonEtcClick();
   void BtnModifierClick();
+  void BtnDetailScoreClick();
+  // Shows the legend by rows (true) or by columns.
+  void legende_par_lignes(bool lignes);
+  // The substitute situation of each team of a team table match (empty otherwise).
+  void afficher_remplacants();
+  void btnArbitresAssautsClick();
   void BtnClearCartonsClick();
   void BtnAddAppealClick();
   void BtnModifyAppealClick();

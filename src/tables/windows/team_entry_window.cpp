@@ -224,6 +224,15 @@ void TSaisRencontre::disposer() {
   if (!s.arbitres_seuls && s.mixte) hauteur += HAUTEUR_REMPLACEMENT + 4;
   PanelArbi.fixer_visible(arbitres_visibles_);
   fixer_taille(LARGEUR + (arbitres_visibles_ ? LARGEUR_ARBITRES : 0), HAUTEUR_PANEL1 + hauteur);
+  // Tab runs through the referee lists, then the scores row by row, the column shown on the
+  // left first.
+  std::vector<Controle*> ordre;
+  for (int r = 0; r < s.n && r < 9; ++r) ordre.push_back(lignes[r].arbitre.get());
+  for (int r = 0; r < s.n && r < 9; ++r) {
+    ordre.push_back(inv ? lignes[r].score_droite.get() : lignes[r].score_gauche.get());
+    ordre.push_back(inv ? lignes[r].score_gauche.get() : lignes[r].score_droite.get());
+  }
+  fixer_ordre_tabulation(std::move(ordre));
 }
 
 void TSaisRencontre::remplacement(int cote, bool filles, bool retour) {
