@@ -90,6 +90,15 @@ class BoiteDessin : public Controle {
   void souris_bas(int x, int y) {
     if (actif() && sur_souris_bas) sur_souris_bas(x, y);
   }
+  // The mouse moved over the area (a button held or not), and a button released.
+  std::function<void(int x, int y)> sur_souris_deplace;
+  void souris_deplacee(int x, int y) {
+    if (actif() && sur_souris_deplace) sur_souris_deplace(x, y);
+  }
+  std::function<void()> sur_souris_haut;
+  void souris_haut() {
+    if (actif() && sur_souris_haut) sur_souris_haut();
+  }
   std::function<void(int crans)> sur_molette;
   void molette(int crans) {
     if (actif() && sur_molette) sur_molette(crans);

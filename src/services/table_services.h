@@ -74,6 +74,8 @@ class ServicesTableaux {
   virtual void tableaux_maj_boutons_etat(Alo* etat, Alo* sous_etat) {}
   virtual void tableaux_raz_affichage() {}
   virtual void tableaux_redessiner() {}
+  // A table changed (match -1: the whole table): the window redraws its series soon.
+  virtual void tableaux_signaler_modification(Alo* nom_tableau, int numero) {}
 };
 
 // The services in use (the null implementation by default).

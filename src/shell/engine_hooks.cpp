@@ -47,8 +47,9 @@ std::string CrochetsProgramme::dossier_competition() { return repertoire_competi
 // A visible change: the auxiliary stations read it from the state file soon.
 void CrochetsProgramme::tableau_change(Alo*) { demander_ecriture_etat(); }
 
-void CrochetsProgramme::signaler_modification(Alo*, int) {
-  services_tableaux().tableaux_redessiner();
+// The tables window redraws the table's series at its next refresh.
+void CrochetsProgramme::signaler_modification(Alo* nom, int numero) {
+  services_tableaux().tableaux_signaler_modification(nom, numero);
 }
 
 void CrochetsProgramme::publication_demandee() {

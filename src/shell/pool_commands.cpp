@@ -34,12 +34,9 @@ void installer_commandes_poules(TFicheAppli& f) {
   constitution.sur_clic = [] { commande_constitution_poules(); };
   ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
   cloture.sur_clic = [] { commande_cloture_tour(); };
-  ElementMenu& tableaux = menu.ajouter("ConstitutionTableaux", texte_maj("menu_constitution_tableaux"));
-  tableaux.sur_clic = [] { commande_constitution_tableaux(); };
   // A display station never changes the competition.
   constitution.fixer_visible(!f.mode_diapo());
   cloture.fixer_visible(!f.mode_diapo());
-  tableaux.fixer_visible(!f.mode_diapo());
   // The order sheet of team matches: shown for team competitions (not for mixed weapons),
   // which the menu checks each time it opens.
   ElementMenu& ordre = menu.ajouter("Saisiedelordredesequipes1", texte_maj("sais_ordre_equipe"));

@@ -1,6 +1,7 @@
 // The commands of the pools and tables phases in the main window's competition menu, until
-// the pools and tables windows offer them: composing the pools of the current round, closing
-// the round, constituting the next table, and the order sheet of team matches. The
+// the pools window offers them: composing the pools of the current round, closing the round,
+// and the order sheet of team matches (the constitution of the tables is the tables window's
+// own command; commande_constitution_tableaux stays for callers). The
 // main window calls installer_commandes_poules once its menus exist; the items go at the end
 // of its competition menu. Start-up also gives the composition what it needs of the main
 // window (the immediate save).
@@ -10,7 +11,7 @@ namespace valdore {
 
 class TFicheAppli;
 
-// Adds the four items with their handlers and captions.
+// Adds the three items with their handlers and captions.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
 // pools of a formula with rounds of pools (the phase then becomes the composition of round

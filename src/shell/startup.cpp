@@ -73,6 +73,7 @@
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "tables/windows/team_entry_window.h"
+#include "tables/windows/tables_window.h"
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
@@ -420,6 +421,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The detailed entry of a team match, relay by relay, and the who-starts dialog.
     installer_fenetre_saisie_rencontre();
     installer_fenetre_qui_commence();
+    // The tables window behind the window entries of the tables services (tables tab, refresh).
+    installer_fenetre_tableaux();
     // The extraction of a new entity base from a ranking (File menu).
     installer_fenetre_extraction();
     // The manual modification of the pools of the round being fenced.

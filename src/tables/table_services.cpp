@@ -1,6 +1,7 @@
 #include "tables/table_services.h"
 
 #include "base/code_page.h"
+#include "base/seams.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -21,6 +22,15 @@
 namespace valdore {
 
 namespace {
+
+FenetreTableauxPort& port_fenetre() {
+  static FenetreTableauxPort p;
+  return p;
+}
+
+void appeler(const std::function<void()>& f) {
+  if (f) f();
+}
 
 class ServicesTableauxMoteur : public ServicesTableaux {
  public:
@@ -78,9 +88,34 @@ class ServicesTableauxMoteur : public ServicesTableaux {
   bool relire_tous_tableaux() override { return valdore::relire_tous_tableaux(); }
   bool sauver_tableaux_modifies() override { return valdore::sauver_tableaux_modifies(); }
   bool tableau_en_cache_par_nom(const std::string& dossier) override { return sauver_tous_tableaux_dans(dossier); }
+
+  // ---- the tables window ----
+  void maj_affiche_tableaux() override { appeler(port_fenetre().maj_affiche); }
+  void tableaux_actualiser() override { appeler(port_fenetre().actualiser); }
+  void tableaux_raz_affichage() override { appeler(port_fenetre().raz_affichage); }
+  void tableaux_redessiner() override { appeler(port_fenetre().redessiner); }
+  void tableaux_maj_boutons_etat(Alo*, Alo*) override { appeler(port_fenetre().maj_boutons); }
+  void tableaux_lancer_tableaux(bool accueil) override {
+    if (port_fenetre().lancer) port_fenetre().lancer(accueil);
+  }
+  void tableaux_signaler_modification(Alo* nom, int numero) override {
+    if (port_fenetre().signaler) port_fenetre().signaler(nom, numero);
+  }
 };
 
 }  // namespace
+
+void installer_port_fenetre_tableaux(FenetreTableauxPort port) {
+  noter_couture("installer_port_fenetre_tableaux", static_cast<bool>(port.redessiner),
+                membres_vides({{"maj_affiche", static_cast<bool>(port.maj_affiche)},
+                               {"actualiser", static_cast<bool>(port.actualiser)},
+                               {"raz_affichage", static_cast<bool>(port.raz_affichage)},
+                               {"redessiner", static_cast<bool>(port.redessiner)},
+                               {"lancer", static_cast<bool>(port.lancer)},
+                               {"maj_boutons", static_cast<bool>(port.maj_boutons)},
+                               {"signaler", static_cast<bool>(port.signaler)}}));
+  port_fenetre() = std::move(port);
+}
 
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;

@@ -360,6 +360,16 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
   return nouveau;
 }
 
+bool change_de_resultat(const std::string& appelant) {
+  static const char* const resultats[] = {"memoriser_match", "memoriserRencontre", "rencontre",
+                                          "propagation",     "propager_tableau",   "propage_rangs",
+                                          "XML_to_tableau_", "vider_tableau",      "remplir_tableau_simule",
+                                          "placer_tableau",  "creer_tableau"};
+  for (const char* r : resultats)
+    if (appelant == r) return true;
+  return false;
+}
+
 void tableau_modifie(Alo* tableau, const std::string& appelant) {
   if (estAuxiliaireOuDiapo()) return;
   Alo* t = tableau;
@@ -373,7 +383,9 @@ void tableau_modifie(Alo* tableau, const std::string& appelant) {
     }
   }
   Alo* etat = get_prop(t, TSYM(etat));
-  if (etat && etat != TSYM(vide)) {
+  // Only a result or a competitor changed reopens a finished competition; a lock, a referee,
+  // a document mark or a who-starts draw only saves the table.
+  if (etat && etat != TSYM(vide) && change_de_resultat(appelant)) {
     Symbole *phase = nullptr, *sous = nullptr;
     int tour = 0;
     etat_formule(phase, sous, tour);

@@ -47,8 +47,14 @@ bool tableau_illisible(Alo* nom);
 bool relire_tous_tableaux();
 void creer_tous_matchs_gen_tableaux();
 
-// Marks a table (object, name or description) modified.
+// Marks a table (object, name or description) modified. The caller's name tells what
+// changed: only a change of a result or of a competitor (change_de_resultat) puts a finished
+// competition back into its tables; any other mark only has the table saved and published.
 void tableau_modifie(Alo* tableau, const std::string& appelant = std::string());
+// Whether the caller name of tableau_modifie stands for a change of a result or of a
+// competitor of the table (a bout stored, a propagation, a received result, a placement, a
+// table emptied or filled).
+bool change_de_resultat(const std::string& appelant);
 // Writes the modified tables; true when nothing is left unsaved.
 bool sauver_tableaux_modifies();
 bool sauver_tous_tableaux_dans(const std::string& dossier);

@@ -52,6 +52,7 @@
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
 #include "tables/table_store.h"
+#include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {
@@ -339,8 +340,10 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     ecran.menu("ClotureTourPoules");
     ETAPE(phase() != "poules en_cours");
 
-    // ---- the tables, constituted from the competition menu ----
-    ecran.menu("ConstitutionTableaux");
+    // ---- the tables, constituted from the tables window's proposed action ----
+    ecran.clic(ecran.fiche.onglet("tableaux")->panneau);
+    ETAPE(fenetre_tableaux().BtnActionProposee.visible());
+    ecran.clic(fenetre_tableaux().BtnActionProposee);
     for (int i = 0;
          i < 20 && phase() != "termine " + AloToTexte(nullptr) && saisir_matches_prets() > 0; ++i)
       horloge_manuelle.avancer(1000);

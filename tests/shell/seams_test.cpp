@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -109,6 +109,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_choix_match_poule", "entry_windows"},
     {"installer_saisie_rencontre", "team_windows"},
     {"installer_dialogue_qui_commence", "team_windows"},
+    {"installer_port_fenetre_tableaux", "tables_window"},
     {"installer_dialogue_extraction", "team_windows"},
     {"installer_suites_reception", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
@@ -188,6 +189,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetres_saisie",
     "installer_fenetre_saisie_rencontre",
     "installer_fenetre_qui_commence",
+    "installer_fenetre_tableaux",
     "installer_fenetre_extraction",
     "installer_fenetre_modification_poules",
     "installer_fenetre_saisie_match",

@@ -146,16 +146,27 @@ TEST_F(FichiersTableaux, AnUnreadableFileIsNeverReplaced) {
   EXPECT_FALSE(tableau_illisible(StrToSym("a4")));
 }
 
-TEST_F(FichiersTableaux, ModifyingAStartedTableReopensAFinishedCompetition) {
+TEST_F(FichiersTableaux, OnlyAResultChangedInAStartedTableReopensAFinishedCompetition) {
   Alo* a4 = a4_joue();
   put_prop(formule_, StrToSym("termine"), StrToSym("etat"));
   put_prop(formule_, StrToSym("constitution"), StrToSym("etatTour"));
-  put_prop(a4, IntToEnt(0), StrToSym("numSave"));
-  tableau_modifie(StrToSym("a4"));
-  EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("tableaux"));
-  EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")), StrToSym("en_cours"));
-  EXPECT_EQ(get_prop_entier(a4, StrToSym("numSave")), 1);
-  EXPECT_EQ(get_prop(a4, StrToSym("ModifWeb")), sym_vrai());
+  // A result stored or propagated reopens it; a lock, a referee list, a document mark or a
+  // who-starts draw only has the table saved, the competition stays finished.
+  const std::pair<const char*, bool> cas[] = {{"memoriser_match", true},      {"propagation", true},
+                                              {"XML_to_tableau_", true},      {"bloque", false},
+                                              {"raz_arbitres", false},        {"impression_immediate", false},
+                                              {"qui_commence_tableau", false}, {"", false}};
+  for (const auto& [appelant, rouvre] : cas) {
+    put_prop(formule_, StrToSym("termine"), StrToSym("etat"));
+    put_prop(formule_, StrToSym("constitution"), StrToSym("etatTour"));
+    put_prop(a4, IntToEnt(0), StrToSym("numSave"));
+    put_prop(a4, nullptr, StrToSym("ModifWeb"));
+    tableau_modifie(StrToSym("a4"), appelant);
+    EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym(rouvre ? "tableaux" : "termine")) << appelant;
+    EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")), StrToSym(rouvre ? "en_cours" : "constitution")) << appelant;
+    EXPECT_EQ(get_prop_entier(a4, StrToSym("numSave")), 1) << appelant;
+    EXPECT_EQ(get_prop(a4, StrToSym("ModifWeb")), sym_vrai()) << appelant;
+  }
   // A name that is not cached is refused with a console line.
   vider_lignes_console();
   tableau_modifie(StrToSym("z8"));
