@@ -1,0 +1,6 @@
+// placeholder
+#include "documents/document_engine.h"
+#include "lang/lists.h"
+namespace valdore {
+void MoteurDocument::affiche_rencontres(Canevas& c, bool dessiner) { suite_liste = debut_page ? cdr(debut_page) : nullptr; }
+}  // namespace valdore
