@@ -1,0 +1,26 @@
+// The short texts of a bout that the bracket pages, the team-match sheets, the web pages and
+// the bracket and piste windows share: the text of a status, the score text of a match, and
+// the time-and-piste label of a match. Nothing here fails: missing parts give empty texts.
+#pragma once
+
+#include <string>
+
+#include "lang/values.h"
+
+namespace valdore {
+
+// "DNF", "EXC", "DNS" for an abandon, exclusion or forfeit (translated words when asked and
+// the competition writes statuses in words); empty for anything else.
+std::string texte_statut_match(Alo* resultat, bool traduire);
+// The score of the competitors at positions a and b of the match list (results at a + 2 and
+// b + 2, the winner at 4): empty unless both exist, neither is a bye and a result is set; a
+// status decides it (statut set); "#" marks the scores of an unfinished match; winner first
+// when asked.
+std::string texte_score(Alo* liste, int a, int b, bool& statut, bool vainqueur_premier, bool traduire);
+std::string texte_score_match(Alo* liste, bool traduire);
+// "hh:mm" right-aligned in five characters, two blanks and the piste label; "?????" and
+// "Piste ??" as placeholders when asked; an empty time part padded to five blanks when asked.
+std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer, bool substituts);
+std::string texte_heure_piste_match(Alo* match);
+
+}  // namespace valdore
