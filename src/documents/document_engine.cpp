@@ -787,9 +787,11 @@ void MoteurDocument::premiere() { paginer(true, true); }
 void MoteurDocument::derniere() {
   while (suite_liste) {
     Alo* avant = suite_liste;
+    const int groupe_avant = position_groupe;
     page_a_imp = page_affichee + 1;
     montrer_page(true);
-    if (suite_liste == avant) break;
+    // A page of a match-sheet group moves the group position, not the rows.
+    if (suite_liste == avant && position_groupe == groupe_avant) break;
   }
 }
 
