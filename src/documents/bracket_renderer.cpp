@@ -147,10 +147,11 @@ struct Crochet {
         std::string t;
         if (champ == k("num")) t = graine;
         else if (!qui && nom) t = dessiner ? substitut : "DUPONT";
-        else if (qui && est_nobody(qui)) t = nom ? nom_prenom_texte(qui) : std::string();
+        else if (qui && est_nobody(qui)) t = champ == k("prenom") ? std::string() : nom ? std::string("---------") : std::string();
         else if (qui) t = texte_champ(qui, champ);
         if (dessiner && !t.empty()) {
-          t = texte_cellule(t, genre_champ(desc), d.mesures, c.police, d.cmtopix(w - (est_champ_nom(champ->nom) ? 0.2 : 0.1)));
+          if (!qui || !est_nobody(qui))
+            t = texte_cellule(t, genre_champ(desc), d.mesures, c.police, d.cmtopix(w - (est_champ_nom(champ->nom) ? 0.2 : 0.1)));
           c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y), t);
         }
         if (!dessiner && i < d.largeurs_mesurees.size() && !t.empty()) {
@@ -254,8 +255,8 @@ struct Crochet {
             c.ecrire(d.cmtopix(xh), d.cmtopix((y + y2) / 2 + th() / 2), hp);
             c.police = avant;
           }
-          if (!arbitres && !constitue && gagnant) {
-            const std::string s = texte_score_match(l, true);
+          const std::string s = texte_score_match(l, true);
+          if (!arbitres && !constitue && gagnant && !s.empty()) {
             const double xs = g == 1 ? xx + 0.2 : xx - 0.2 - d.largeur_texte_cm(c, "222");
             c.ecrire(d.cmtopix(xs), d.cmtopix((y + y2) / 2 + th() + 0.05), s);
           }

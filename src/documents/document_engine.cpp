@@ -437,6 +437,18 @@ std::string texte_de_l_ordre(Alo* o) {
 
 void MoteurDocument::lignes_liste() {
   Alo* lignes = copylist(entrees_);
+  if (typedoc == "poule") {
+    // The pools of the round from de to a (every pool without them).
+    int tour = get_prop_entier(modele, k("tour"));
+    if (tour <= 0) tour = tour_ou_dernier();
+    const int n = nb_poules_tour(tour);
+    if (n > 0) {
+      const int de = get_prop(modele, k("de")) ? get_prop_entier(modele, k("de")) : 1;
+      const int a = get_prop(modele, k("a")) ? get_prop_entier(modele, k("a")) : n;
+      liberer(lignes);
+      for (int i = std::max(1, de); i <= std::min(a, n); ++i) lignes = add(lignes, IntToEnt(i));
+    }
+  }
   // Subtitle.
   sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, k("sous_titre")) : sous_titre_langue();
   if (sous_titre_doc.empty()) sous_titre_doc = majuscule_initiale(libelle_classe(classe_base, "+"));
