@@ -122,7 +122,10 @@ void MoteurDocument::affiche_rencontres(Canevas& c, bool dessiner) {
   // Geometry (cm).
   const double cx = largeur_page / 2;
   const double u = largeur_texte_cm(c, "m");
-  const double Wc = mode_diapo() ? largeur_page * 19 / 40 : 10.0;
+  double Wc = mode_diapo() ? largeur_page * 19 / 40 : 10.0;
+  // The two halves of the sheet stay on the page: the unit narrows when the page is narrower
+  // than the boxes it spans (the left referee box starts 9/8 of a unit left of the middle).
+  Wc = std::min(Wc, 8 * (cx - margeG() - 2 * u) / 9 + 2 * u);
   const double w = Wc - 2 * u;
   const double D = 9 * w / 8;
   const double lh = 1.2 * hauteurTexte();
@@ -237,7 +240,7 @@ void MoteurDocument::affiche_rencontres(Canevas& c, bool dessiner) {
   for (Cote* s : {&gauche, &droite}) {
     const bool g = s == &gauche;
     const double x1 = g ? milieu - q * V - 5 * V : milieu + q * V;
-    std::vector<std::string> lignes{"|" + (s->equipe ? texte_champ(s->equipe, k("nom")) : std::string())};
+    std::vector<std::string> lignes{s->equipe ? texte_champ(s->equipe, k("nom")) : std::string()};
     const std::string avec_remplacements =
         ordre_relais_avec_remplacements(s->ordre, score ? get_prop(match, k("remplacement")) : nullptr, s->indice);
     for (const std::string& t : textes_ordre_relais(score, get_prop(modele, k("NomSur10")) != nullptr,
@@ -278,14 +281,14 @@ void MoteurDocument::affiche_rencontres(Canevas& c, bool dessiner) {
   }
   if (video && !de_poule) {
     const double xr = milieu - q * V - 5 * V - pixscreentocm(20) / 2 - 5 * V;
-    std::vector<std::string> l{"|" + texte_maj("arbitre")};
+    std::vector<std::string> l{texte_maj("arbitre")};
     Alo* aa = get_prop(match, k("arbitres_assauts"));
     for (int b = 0; b < relais; ++b) {
       Alo* a = nieme(aa, b);
       l.push_back(std::to_string(b + 1) + " - " + (a ? nom_prenom_texte(a) : std::string()));
     }
     double yf = y;
-    affiche_lignes_cadre(c, l, nullptr, false, yf, o, rh, y, u, xr + 5 * V, xr, 0);
+    affiche_lignes_cadre(c, l, nullptr, false, yf, o, rh, y, -u, xr + 5 * V, xr, 0);
     c.rectangle({static_cast<double>(cmtopix(xr)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(xr + 5 * V)),
                  static_cast<double>(cmtopix(yf))});
   }

@@ -35,6 +35,10 @@ class FeuillesEssai : public DocumentsEssai {
     put_prop(formule_, IntToEnt(5), StrToSym("nombre_touches_poules"));
     put_prop(formule_, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
     setqq(StrToSym("ma_formule"), formule_);
+    // Round 1: three pools of six.
+    Alo* tour = StrToAlo("{[nombre_poules 3] [entites_par_poule 6]}");
+    put_prop(tour, StrToSym("tour_de_poules"), sym_classe());
+    table("tour_de_poules").inserer_ligne(tour);
   }
   void TearDown() override {
     for (const char* f : {"formats_tireur", "formats_equipe"})

@@ -14,7 +14,7 @@ namespace {
 using essai::FeuillesEssai;
 
 Alo* modele_feuilles(Alo* lignes) {
-  Alo* m = StrToAlo("{[type poule_sheets] [classedebase tireur] [champs champs_feuille]}");
+  Alo* m = StrToAlo("{[type poule_sheets] [classedebase tireur] [champs champs_feuille] [tour 1]}");
   put_prop(m, StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
            StrToSym("champs_info_select"));
   // The pool grid 7 cm wide (265 screen pixels).
