@@ -479,7 +479,8 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"LicenceLicenceFIE1", "no licence to copy"},
                             {"Calculerlesnomscourtsmanquant1", "no short name is missing"},
                             {"RepriseCopie", "no permanent copy"},
-                            {"CreerRepSVG", "the backup folder is there already"}};
+                            {"CreerRepSVG", "the backup folder is there already"},
+                            {"DocAModele", "no model file in the models folder of the type"}};
   c.essayer_menu_principal();
   // Each tab shown, then its page's buttons, pop-ups and right clicks.
   for (const auto& o : f.onglets()) {
