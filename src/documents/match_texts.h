@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lang/values.h"
 
@@ -22,5 +23,11 @@ std::string texte_score_match(Alo* liste, bool traduire);
 // "Piste ??" as placeholders when asked; an empty time part padded to five blanks when asked.
 std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer, bool substituts);
 std::string texte_heure_piste_match(Alo* match);
+
+// The colour codes of a team match's score column, comparing the cumulative scores of the
+// first list (the right side) with the second bout by bout: 255 while the first has no score,
+// 0 when neutre (a status decided the match) or equal, 2 when the first is behind, else 1;
+// a 0 first for the heading row.
+std::vector<int> codes_ecart_scores(Alo* scores_droite, Alo* scores_gauche, bool neutre);
 
 }  // namespace valdore

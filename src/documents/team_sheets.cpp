@@ -46,7 +46,7 @@ std::vector<int> codes_ecart_scores(Alo* gauche_ou_droite1, Alo* scores2, bool n
   for (Alo* a = gauche_ou_droite1; consp(a); a = cdr(a), ++i) {
     Alo* s1 = car(a);
     Alo* s2 = nieme(scores2, i);
-    if (!s1) codes.push_back(255);
+    if (!s1 || !est_entier(s1)) codes.push_back(255);
     else if (neutre || EntToInt(s1) == EntToInt(s2)) codes.push_back(0);
     else if (EntToInt(s1) < EntToInt(s2)) codes.push_back(2);
     else codes.push_back(1);
@@ -258,7 +258,7 @@ void MoteurDocument::affiche_rencontres(Canevas& c, bool dessiner) {
     int precedent = 0;
     for (int b = 0; b < relais; ++b) {
       Alo* v = score ? nieme(cumul, b) : nullptr;
-      if (v) {
+      if (est_entier(v)) {
         touches.push_back(std::to_string(std::max(0, EntToInt(v) - precedent)));
         courant.push_back(std::to_string(EntToInt(v)));
         precedent = EntToInt(v);

@@ -5,8 +5,12 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "documents/match_texts.h"
+#include "formats/message_arguments.h"
+#include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
 #include "tables/match_codes.h"
+#include "documents/renderer_helpers.h"
+#include "entities/field_values.h"
 
 namespace valdore {
 namespace {
@@ -264,6 +268,104 @@ TEST_F(EquipesEssai, TeamFormsAndSheetsPrintTheRelayOrderOfEachTeamFormat) {
     equipes_.clear();
     tables_.clear();
   }
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(EquipesEssai, RelayLinesFollowTheRelayStringAndScoreCodesTheLead) {
+  equipes(false);
+  Alo* membres = membres_equipe(equipes_[0]);
+  const std::vector<std::string> l = moteur().textes_ordre_relais(false, false, membres, "312132123");
+  ASSERT_EQ(l.size(), 9u);
+  const char* attendus[] = {"3)", "1)", "2)", "1)", "3)", "2)", "1)", "2)", "3)"};
+  for (size_t i = 0; i < 9; ++i) {
+    const int n = attendus[i][0] - '1';
+    EXPECT_EQ(l[i], std::string(attendus[i]) + "  " + nom_prenom_texte(nieme(membres, n))) << i;
+  }
+  // Without members every line is empty, label included.
+  for (const std::string& t : moteur().textes_ordre_relais(false, false, nullptr, "312132123")) EXPECT_EQ(t, "");
+  liberer_cellules(membres);
+  // The right side behind 9-12 after bout 3, level at 12-12 after bout 4, no score yet after.
+  Alo* droite = StrToAlo("(5 5 9 12 nil)");
+  Alo* gauche = StrToAlo("(4 6 12 12 nil)");
+  EXPECT_EQ(codes_ecart_scores(droite, gauche, false), (std::vector<int>{0, 1, 2, 2, 0, 255}));
+  EXPECT_EQ(codes_ecart_scores(droite, gauche, true), (std::vector<int>{0, 0, 0, 0, 0, 255}));
+  liberer(droite);
+  liberer(gauche);
+}
+
+TEST_F(FeuillesEssai, TheRankingZoneScrollsOneRowAtEachDrawing) {
+  std::vector<Alo*> t = tireurs(12);
+  poule_de(1, std::vector<Alo*>(t.begin(), t.begin() + 6));
+  Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [avec_clasmt vrai] [lignes 5]}");
+  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 rang marge2)"), StrToSym("champs_info_select"));
+  put_prop(m, liste1(IntToEnt(1)), StrToSym("les_entites_a_imp"));
+  services_documents().document_new(garder(m));
+  MoteurDocument& d = moteur();
+  Alo* classement = nullptr;
+  for (Alo* e : t) classement = add(classement, e);
+  tenir_classement(classement);
+  CanevasEnregistreur c(d.largeur_image(), d.hauteur_image());
+  std::vector<int> debuts;
+  for (int i = 0; i < 3; ++i) {
+    debuts.push_back(d.debut_zone_defilante);
+    d.affiche_zone_defilante(c);
+  }
+  EXPECT_EQ(debuts, (std::vector<int>{0, 1, 2}));
+  // A ranking that fits whole shows the same rows every time.
+  Alo* court = nullptr;
+  for (int i = 0; i < 3; ++i) court = add(court, t[static_cast<size_t>(i)]);
+  tenir_classement(court);
+  d.debut_zone_defilante = 0;
+  d.affiche_zone_defilante(c);
+  d.affiche_zone_defilante(c);
+  EXPECT_EQ(d.debut_zone_defilante, 0);
+  tenir_classement(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(EquipesEssai, APoolTeamMatchPutsTheTeamsOnTheSidesItsStarterSays) {
+  equipes(false);
+  // Five teams in pool 1 of round 1: the match of entries 5 and 2, entry 2's team starting.
+  TFicheEntites& te = table("equipe");
+  for (int e = 3; e <= 5; ++e) {
+    Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present]}");
+    put_prop(equipe, StrToSym("equipe"), sym_classe());
+    put_prop(equipe, IntToEnt(e), sym_cle());
+    te.inserer_ligne(equipe);
+    equipes_.push_back(equipe);
+  }
+  poule_de(1, {equipes_[0], equipes_[1], equipes_[2], equipes_[3], equipes_[4]});
+  Alo* match = garder(StrToAlo("{[numero 1] [i_j_ind_prem (5 2 1)]}"));
+  Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
+  put_prop(feuille, liste1(liste3(IntToEnt(1001), match, StrToChaine("1"))), StrToSym("les_entites_a_imp"));
+  services_documents().document_new(garder(feuille));
+  const CanevasEnregistreur& page = moteur().page_montree();
+  const double milieu = moteur().cmtopix(moteur().largeur_page / 2);
+  auto x_de = [&](const std::string& nom) {
+    for (const TraceDessin& t : page.traces())
+      if (t.genre == TraceDessin::Genre::texte && t.texte == nom) return t.rect.gauche;
+    return -1.0;
+  };
+  // The grid's heading: entry 2 (EQUIPE 2) on the right, entry 5 (EQUIPE 5) on the left, as
+  // long as the sides are kept.
+  const bool garde = garder_cote_tireurs(equipes_[1], equipes_[4]);
+  const double x2 = x_de("EQUIPE 2"), x5 = x_de("EQUIPE 5");
+  ASSERT_GE(x2, 0);
+  ASSERT_GE(x5, 0);
+  EXPECT_EQ(x2 > milieu, garde);
+  EXPECT_EQ(x5 < milieu, garde);
+  // A pool team match shows the pool and the round as its phase.
+  EXPECT_TRUE(contient_texte(page, majuscule_initiale(message("poule_no", {IntToEnt(1)}))));
 }
 
 }  // namespace

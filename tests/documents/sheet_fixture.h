@@ -41,6 +41,7 @@ class FeuillesEssai : public DocumentsEssai {
     table("tour_de_poules").inserer_ligne(tour);
   }
   void TearDown() override {
+    tenir_classement(nullptr);
     for (const char* f : {"formats_tireur", "formats_equipe"})
       for (const char* c : {"champs_feuille", "champs_match", "champs_poules", "champs_tab", "champs_rencontre"})
         for (const char* s : {"_select", "_taille", "_format"})
@@ -107,6 +108,14 @@ class FeuillesEssai : public DocumentsEssai {
     while (std::getline(f, ligne))
       if (std::regex_match(ligne, m, re)) r[std::stoi(m[1])] = m[2];
     return r;
+  }
+
+  // The ranking the scrolling zone shows (held by the engine).
+  static void tenir_classement(Alo* lignes) {
+    MoteurDocument& d = moteur_documents();
+    if (lignes) incr_compte(lignes);
+    dereferencer_protege(d.entites_mesurees_clas);
+    d.entites_mesurees_clas = lignes;
   }
 
   static bool contient_texte(const CanevasEnregistreur& c, const std::string& morceau) {
