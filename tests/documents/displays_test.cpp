@@ -16,6 +16,7 @@ namespace valdore {
 namespace {
 
 using essai::FeuillesEssai;
+using EquipesEssai = essai::FeuillesEssai;
 
 TEST_F(FeuillesEssai, ThePoolsAreDrawnFromTheirRankingRowsLeavingTheFencersAlone) {
   std::vector<Alo*> t = tireurs(4);
@@ -179,34 +180,6 @@ TEST(TextesMatch, ScoreStatusAndTimeTexts) {
   dereferencer(b);
 }
 
-// A team competition of two teams of three (or four in mixed events).
-class EquipesEssai : public FeuillesEssai {
- protected:
-  void equipes(bool mixte) {
-    dictionnaire_integre(SorteCompetition::par_equipes)->installer();
-    put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
-    if (mixte) put_prop(competition_, StrToSym("mixte"), StrToSym("sexe"));
-    TFicheEntites& te = table("equipe");
-    TFicheEntites& tt = table("tireur");
-    for (int e = 1; e <= 2; ++e) {
-      Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present] [capitaine \"CAP\"]}");
-      put_prop(equipe, StrToSym("equipe"), sym_classe());
-      put_prop(equipe, IntToEnt(e), sym_cle());
-      te.inserer_ligne(equipe);
-      equipes_.push_back(equipe);
-      for (int i = 1; i <= (mixte ? 4 : 3); ++i) {
-        Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe " +
-                          (mixte && i > 2 ? "feminin" : "masculin") + "] [presence present]}");
-        put_prop(t, StrToSym("tireur"), sym_classe());
-        put_prop(t, IntToEnt(10 * e + i), sym_cle());
-        put_prop(t, equipe, StrToSym("equipe"));
-        tt.inserer_ligne(t);
-      }
-    }
-  }
-  std::vector<Alo*> equipes_;
-};
-
 // The relay order printed: the pairs of places of a line "a-b c-d ...".
 std::vector<std::set<int>> bouts(const std::string& t) {
   std::vector<std::set<int>> r;
@@ -334,16 +307,8 @@ namespace valdore {
 namespace {
 
 TEST_F(EquipesEssai, APoolTeamMatchPutsTheTeamsOnTheSidesItsStarterSays) {
-  equipes(false);
   // Five teams in pool 1 of round 1: the match of entries 5 and 2, entry 2's team starting.
-  TFicheEntites& te = table("equipe");
-  for (int e = 3; e <= 5; ++e) {
-    Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present]}");
-    put_prop(equipe, StrToSym("equipe"), sym_classe());
-    put_prop(equipe, IntToEnt(e), sym_cle());
-    te.inserer_ligne(equipe);
-    equipes_.push_back(equipe);
-  }
+  equipes(false, 5);
   poule_de(1, {equipes_[0], equipes_[1], equipes_[2], equipes_[3], equipes_[4]});
   Alo* match = garder(StrToAlo("{[numero 1] [i_j_ind_prem (5 2 1)]}"));
   Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");

@@ -87,6 +87,30 @@ class FeuillesEssai : public DocumentsEssai {
     return t;
   }
 
+  // A team competition of n teams of three (four in mixed events) with a captain.
+  void equipes(bool mixte, int n = 2) {
+    dictionnaire_integre(SorteCompetition::par_equipes)->installer();
+    put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+    if (mixte) put_prop(competition_, StrToSym("mixte"), StrToSym("sexe"));
+    TFicheEntites& te = table("equipe");
+    TFicheEntites& tt = table("tireur");
+    for (int e = 1; e <= n; ++e) {
+      Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present] [capitaine \"CAP\"]}");
+      put_prop(equipe, StrToSym("equipe"), sym_classe());
+      put_prop(equipe, IntToEnt(e), sym_cle());
+      te.inserer_ligne(equipe);
+      equipes_.push_back(equipe);
+      for (int i = 1; i <= (mixte ? 4 : 3); ++i) {
+        Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe " +
+                          (mixte && i > 2 ? "feminin" : "masculin") + "] [presence present]}");
+        put_prop(t, StrToSym("tireur"), sym_classe());
+        put_prop(t, IntToEnt(10 * e + i), sym_cle());
+        put_prop(t, equipe, StrToSym("equipe"));
+        tt.inserer_ligne(t);
+      }
+    }
+  }
+
   // The pairs of a published order "1-4 2-3 ..." as numbers.
   static std::vector<int> paires(const std::string& texte) {
     std::vector<int> r;
@@ -125,6 +149,7 @@ class FeuillesEssai : public DocumentsEssai {
   }
 
   Alo* formule_ = nullptr;
+  std::vector<Alo*> equipes_;
 };
 
 }  // namespace valdore::essai

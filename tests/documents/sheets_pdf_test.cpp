@@ -71,29 +71,11 @@ TEST_F(PdfFeuillesEssai, MatchSheetsAndABracketZone) {
 }
 
 TEST_F(PdfFeuillesEssai, ATeamMatchSheet) {
-  dictionnaire_integre(SorteCompetition::par_equipes)->installer();
-  put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
-  TFicheEntites& te = table("equipe");
-  TFicheEntites& tt = table("tireur");
-  std::vector<Alo*> equipes;
-  for (int e = 1; e <= 2; ++e) {
-    Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present]}");
-    put_prop(equipe, StrToSym("equipe"), sym_classe());
-    put_prop(equipe, IntToEnt(e), sym_cle());
-    te.inserer_ligne(equipe);
-    equipes.push_back(equipe);
-    for (int i = 1; i <= 3; ++i) {
-      Alo* f = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [presence present]}");
-      put_prop(f, StrToSym("tireur"), sym_classe());
-      put_prop(f, IntToEnt(10 * e + i), sym_cle());
-      put_prop(f, equipe, StrToSym("equipe"));
-      tt.inserer_ligne(f);
-    }
-  }
+  equipes(false);
   Alo* match = garder(StrToAlo("{[numero 1]}"));
   Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
-  poser(l, 0, equipes[0]);
-  poser(l, 1, equipes[1]);
+  poser(l, 0, equipes_[0]);
+  poser(l, 1, equipes_[1]);
   put_prop(match, l, StrToSym("match"));
   put_prop(match, garder(liste1(arbitre("ARBITRE"))), StrToSym("arbitre"));
   Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
