@@ -38,7 +38,8 @@ namespace valdore {
 namespace {
 
 std::string fichier_pdf(const char* nom) {
-  return (std::filesystem::temp_directory_path() / ("valdore_bench_" + std::string(nom) + std::to_string(::getpid()) + ".pdf"))
+  return (std::filesystem::temp_directory_path() /
+          ("valdore_bench_" + std::string(nom) + std::to_string(::getpid()) + ".pdf"))
       .string();
 }
 
@@ -67,7 +68,9 @@ struct Banc {
     installer_services_entites();
     installer_documents();
     fixer_chemin_ordre_des_matches(std::string(VALDORE_RESOURCES_DIR) + "/OrdreMatches.txt");
-    dossier = (std::filesystem::temp_directory_path() / ("valdore_bench_poules_" + std::to_string(::getpid()))).string();
+    dossier = (std::filesystem::temp_directory_path() /
+               ("valdore_bench_poules_" + std::to_string(::getpid())))
+                  .string();
     std::filesystem::create_directories(dossier);
     const std::string d = dossier;
     dossiers_poules().competition = [d] { return d; };
@@ -78,7 +81,8 @@ struct Banc {
     tireurs = std::make_unique<TFicheEntites>(StrToSym("tireur"));
     arbitres = std::make_unique<TFicheEntites>(StrToSym("arbitre"));
     for (int i = 1; i <= 360; ++i) {
-      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present]}");
+      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) +
+                        "\"] [prenom \"Prenom\"] [presence present]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
       tireurs->inserer_ligne(e);
@@ -102,7 +106,8 @@ struct Banc {
     verifier_sauvegarde_poules(dossier);
     // The table of 256 seeded in the standard order, a referee for each match.
     const std::vector<int> graines = ordre_placement(256);
-    for (const char* n : {"a256", "a128", "a64", "a32", "a16", "a8", "a4", "a2", "b128", "b64", "b32", "b16", "b8", "b4", "b2"}) {
+    for (const char* n : {"a256", "a128", "a64", "a32", "a16", "a8", "a4", "a2", "b128", "b64",
+                          "b32", "b16", "b8", "b4", "b2"}) {
       Alo* desc = StrToAlo(std::string("{[nom ") + n + "]}");
       Alo* tab = creer_tableau(desc, 1024);
       liberer(desc);
@@ -112,7 +117,8 @@ struct Banc {
     int m = 0;
     for (Alo* x = matches_tableau(principaux[0]); consp(x); x = cdr(x), ++m) {
       Alo* l = liste_match(car(x));
-      for (int s = 0; s < 2; ++s) poser(l, s, t_[static_cast<size_t>(graines[static_cast<size_t>(2 * m + s)] - 1)]);
+      for (int s = 0; s < 2; ++s)
+        poser(l, s, t_[static_cast<size_t>(graines[static_cast<size_t>(2 * m + s)] - 1)]);
       put_prop(car(x), liste1(a_[static_cast<size_t>(m % 30)]), StrToSym("arbitre"));
     }
   }
@@ -129,8 +135,11 @@ Banc& banc() {
 
 Alo* modele_poules() {
   Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1]}");
-  put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
-           StrToSym("champs_info_select"));
+  put_prop(
+      m,
+      StrToAlo(
+          "(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
+      StrToSym("champs_info_select"));
   incr_compte(m);
   return m;
 }
@@ -157,7 +166,8 @@ void BM_PoulesSoixantePdf(benchmark::State& etat) {
     if (!moteur_documents().ecrire_pdf(chemin)) etat.SkipWithError("the PDF was not written");
   }
   etat.counters["pages"] = moteur_documents().nbpages;
-  etat.counters["files_read_per_run"] = etat.iterations() ? static_cast<double>(lectures) / etat.iterations() : 0;
+  etat.counters["files_read_per_run"] =
+      etat.iterations() ? static_cast<double>(lectures) / etat.iterations() : 0;
   std::filesystem::remove(chemin);
   installer_service_impression(nullptr);
   moteur_documents().liberer_donnees();
@@ -168,8 +178,10 @@ BENCHMARK(BM_PoulesSoixantePdf)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark
 void BM_Tableau256En16ZonesAvecBattusPdf(benchmark::State& etat) {
   Banc& b = banc();
   installer_service_impression(&impression_qt());
-  Alo* m = StrToAlo("{[type tableau] [classedebase tireur] [champs champs_tab] [NombreMatches 8] [taille 256] [piste 2] "
-                    "[nomMatch vrai] [tab_battus vrai] [nomsTableauxGauche1 (b128)]}");
+  Alo* m = StrToAlo(
+      "{[type tableau] [classedebase tireur] [champs champs_tab] [NombreMatches 8] [taille 256] "
+      "[piste 2] "
+      "[nomMatch vrai] [tab_battus vrai] [nomsTableauxGauche1 (b128)]}");
   put_prop(m, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
   Alo* l = nullptr;
   for (Alo* t : b.principaux) l = add(l, t);
@@ -200,13 +212,15 @@ void BM_FeuillesDeMatch128ParArbitrePdf(benchmark::State& etat) {
     // The 128 codes of the table of 256, sorted by the name of their referee.
     std::vector<std::pair<std::string, int>> codes;
     for (int n = 1; n <= 128; ++n)
-      codes.push_back({nom_prenom_texte(car(get_prop(match_no(b.principaux[0], n), StrToSym("arbitre")))), n});
+      codes.push_back(
+          {nom_prenom_texte(car(get_prop(match_no(b.principaux[0], n), StrToSym("arbitre")))), n});
     std::stable_sort(codes.begin(), codes.end());
     Alo* lignes = nullptr;
     for (auto& c : codes) lignes = add(lignes, StrToChaine(code_match(StrToSym("a256"), c.second)));
     dereferencer_protege(m);
     m = StrToAlo("{[type match_sheets] [classedebase tireur] [champs champs_match]}");
-    put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"),
+             StrToSym("champs_info_select"));
     put_prop(m, lignes, StrToSym("les_entites_a_imp"));
     incr_compte(m);
     moteur_documents().document(m, nullptr);

@@ -38,7 +38,8 @@ std::string texte_resultat(Alo* v, bool traduire) {
 }  // namespace
 
 std::string texte_statut_match(Alo* r, bool traduire) {
-  const bool mots = traduire && get_prop(competition_courante(), k("type_rep_statut")) == k("abandon");
+  const bool mots =
+      traduire && get_prop(competition_courante(), k("type_rep_statut")) == k("abandon");
   if (est_abandon(r)) return mots ? texte("par_abandon") : "DNF";
   if (est_exclusion(r)) return mots ? texte("par_exclusion") : "EXC";
   if (est_forfait(r)) return mots ? texte("par_forfait") : "DNS";
@@ -51,7 +52,8 @@ std::string texte_score(Alo* l, int a, int b, bool& statut, bool vainqueur_premi
   Alo* cb = nieme(l, b);
   Alo* ra = nieme(l, a + 2);
   Alo* rb = nieme(l, b + 2);
-  if (!ca || !cb || est_nobody(ca) || est_nobody(cb) || (!est_resultat(ra) && !est_resultat(rb))) return std::string();
+  if (!ca || !cb || est_nobody(ca) || est_nobody(cb) || (!est_resultat(ra) && !est_resultat(rb)))
+    return std::string();
   Alo* gagnant = nieme(l, M_VAINQUEUR);
   const std::string s1 = texte_statut_match(ra, traduire), s2 = texte_statut_match(rb, traduire);
   if (!s1.empty() || !s2.empty()) {
@@ -66,7 +68,8 @@ std::string texte_score(Alo* l, int a, int b, bool& statut, bool vainqueur_premi
   }
   const int ta = EntToInt(ra), tb = EntToInt(rb);
   if (!gagnant) return "#" + std::to_string(ta) + " / #" + std::to_string(tb);
-  if (vainqueur_premier) return std::to_string(std::max(ta, tb)) + "/" + std::to_string(std::min(ta, tb));
+  if (vainqueur_premier)
+    return std::to_string(std::max(ta, tb)) + "/" + std::to_string(std::min(ta, tb));
   return std::to_string(ta) + "/" + std::to_string(tb);
 }
 
@@ -75,7 +78,8 @@ std::string texte_score_match(Alo* l, bool traduire) {
   return texte_score(l, 0, 1, statut, true, traduire);
 }
 
-std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer, bool substituts) {
+std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer,
+                              bool substituts) {
   std::string p = trim_espaces(piste).empty() ? std::string() : libelle_piste(piste);
   if (p.empty() && substituts) p = texte_maj("piste") + " ??";
   std::string h;
@@ -90,7 +94,8 @@ std::string texte_heure_piste(Alo* heure, const std::string& piste, bool complet
 }
 
 std::string texte_heure_piste_match(Alo* match) {
-  return texte_heure_piste(get_prop(match, k("heure")), get_prop_texte(match, k("piste_no")), false, false);
+  return texte_heure_piste(get_prop(match, k("heure")), get_prop_texte(match, k("piste_no")), false,
+                           false);
 }
 
 namespace {
@@ -106,8 +111,10 @@ struct Crochet {
   void score_a(int g, const std::string& t, double y, double x) {
     if (!dessiner || t.empty()) return;
     const Couleur avant = c.police.couleur;
-    if (avant == couleurs::blanc) c.police.couleur = couleurs::jaune;
-    else if (avant == couleurs::noir) c.police.couleur = couleurs::bleu;
+    if (avant == couleurs::blanc)
+      c.police.couleur = couleurs::jaune;
+    else if (avant == couleurs::noir)
+      c.police.couleur = couleurs::bleu;
     const double w0 = d.largeur_texte_cm(c, "0");
     const double xt = g == 1 ? x + w0 : x - w0 - d.largeur_texte_cm(c, t);
     c.ecrire(d.cmtopix(xt), d.cmtopix(y), t);
@@ -115,8 +122,8 @@ struct Crochet {
   }
 
   // One competitor's cells on a bracket line; x moves by the width covered.
-  void cases(double& x, bool marge_col, bool souligner, bool pleines, const std::string& graine, int g,
-             const std::string& substitut, Alo* qui, double y) {
+  void cases(double& x, bool marge_col, bool souligner, bool pleines, const std::string& graine,
+             int g, const std::string& substitut, Alo* qui, double y) {
     const bool equipes = est_par_equipes();
     for (size_t i = 0; i < d.colonnes.size(); ++i) {
       Symbole* champ = d.colonnes[i].champ;
@@ -125,11 +132,14 @@ struct Crochet {
       double w = d.pixscreentocm(d.colonnes[i].largeur);
       if (get_prop(desc, k("pastab"))) {
         if (!dessiner && i < d.largeurs_mesurees.size() && qui && !est_nobody(qui))
-          d.largeurs_mesurees[i] = std::max(d.largeurs_mesurees[i],
-                                            d.cmtopix(0.2) + static_cast<int>(d.mesures.largeur(c.police, nom_prenom_texte(qui))) + 2);
+          d.largeurs_mesurees[i] = std::max(
+              d.largeurs_mesurees[i],
+              d.cmtopix(0.2) +
+                  static_cast<int>(d.mesures.largeur(c.police, nom_prenom_texte(qui))) + 2);
         continue;
       }
-      const bool marge = champ == k("marge_gche") || get_prop(desc, k("nomchamp")) == k("marge_gche");
+      const bool marge =
+          champ == k("marge_gche") || get_prop(desc, k("nomchamp")) == k("marge_gche");
       const bool nom = champ == k("nom") || champ == k("prenom") || champ == k("nomprenom");
       const bool dessinee = pleines ? (!marge || marge_col) : nom;
       if (!dessinee) continue;
@@ -141,21 +151,29 @@ struct Crochet {
         if (dessiner && qui && !est_nobody(qui)) {
           const double taille = c.police.taille;
           const double inset = taille < 14 ? 0.05 : taille < 20 ? 0.1 : 0.2;
-          d.dessiner_drapeau(c, qui, true, false, th() - inset, w - 0.1 - inset, y + th() - 0.1, gauche + 0.1);
+          d.dessiner_drapeau(c, qui, true, false, th() - inset, w - 0.1 - inset, y + th() - 0.1,
+                             gauche + 0.1);
         }
       } else if (!marge) {
         std::string t;
-        if (champ == k("num")) t = graine;
-        else if (!qui && nom) t = dessiner ? substitut : "DUPONT";
-        else if (qui && est_nobody(qui)) t = champ == k("prenom") ? std::string() : nom ? std::string("---------") : std::string();
-        else if (qui) t = texte_champ(qui, champ);
+        if (champ == k("num"))
+          t = graine;
+        else if (!qui && nom)
+          t = dessiner ? substitut : "DUPONT";
+        else if (qui && est_nobody(qui))
+          t = champ == k("prenom") ? std::string() : nom ? std::string("---------") : std::string();
+        else if (qui)
+          t = texte_champ(qui, champ);
         if (dessiner && !t.empty()) {
           if (!qui || !est_nobody(qui))
-            t = texte_cellule(t, genre_champ(desc), d.mesures, c.police, d.cmtopix(w - (est_champ_nom(champ->nom) ? 0.2 : 0.1)));
+            t = texte_cellule(t, genre_champ(desc), d.mesures, c.police,
+                              d.cmtopix(w - (est_champ_nom(champ->nom) ? 0.2 : 0.1)));
           c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y), t);
         }
         if (!dessiner && i < d.largeurs_mesurees.size() && !t.empty()) {
-          d.largeurs_mesurees[i] = std::max(d.largeurs_mesurees[i], static_cast<int>(d.mesures.largeur(c.police, t)) + 2 + d.cmtopix(0.2));
+          d.largeurs_mesurees[i] =
+              std::max(d.largeurs_mesurees[i],
+                       static_cast<int>(d.mesures.largeur(c.police, t)) + 2 + d.cmtopix(0.2));
         }
       }
       if (souligner && dessiner && !marge) {
@@ -168,8 +186,9 @@ struct Crochet {
   }
 
   // One series; true when something was drawn.
-  bool serie(double& x, double& bas_premier, double& p_dernier, double& y_dernier, double& x_dernier, int a, int b,
-             int espacement, bool battus, bool marge_col, bool garder_premier, bool pleines, Alo* liste, int g, double& y) {
+  bool serie(double& x, double& bas_premier, double& p_dernier, double& y_dernier,
+             double& x_dernier, int a, int b, int espacement, bool battus, bool marge_col,
+             bool garder_premier, bool pleines, Alo* liste, int g, double& y) {
     Alo* m = d.modele;
     const bool avec_nom = get_prop(m, k("avec_nom")) == sym_vrai();
     const bool sur2 = get_prop(m, k("sur2lignes")) == sym_vrai();
@@ -208,7 +227,8 @@ struct Crochet {
         Alo* qui = nieme(l, haut ? 0 : 1);
         std::string substitut;
         double xx = x;
-        cases(xx, marge_col, true, pleines, AloToTexte(nieme(l, haut ? M_RANG1 : M_RANG2)), g, substitut, qui, y);
+        cases(xx, marge_col, true, pleines, AloToTexte(nieme(l, haut ? M_RANG1 : M_RANG2)), g,
+              substitut, qui, y);
         const double largeur = std::abs(xx - x);
         if (J == 1 && avec_nom && dessiner) {
           Police avant = c.police;
@@ -216,13 +236,17 @@ struct Crochet {
           const double gauche = g == 1 ? x : x - largeur;
           const int lim = d.cmtopix(largeur - 0.1);
           if (sur2 && d.mesures.largeur(c.police, nom) > lim) {
-            const std::string l1 = texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
-            const std::string l2 = texte_cellule(trim_espaces(nom.substr(std::min(l1.size(), nom.size()))), "chaine", d.mesures, c.police, lim);
+            const std::string l1 =
+                texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
+            const std::string l2 =
+                texte_cellule(trim_espaces(nom.substr(std::min(l1.size(), nom.size()))), "chaine",
+                              d.mesures, c.police, lim);
             c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms), l1);
             c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms + th()), l2);
           } else {
             nom = texte_cellule(nom, "chaine", d.mesures, c.police, lim);
-            const double xn = std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
+            const double xn =
+                std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
             c.ecrire(d.cmtopix(xn), d.cmtopix(y_noms), nom);
           }
           c.police = avant;
@@ -235,16 +259,19 @@ struct Crochet {
           Alo* qui2 = nieme(l, 1);
           if (qui2 != k("non_match")) {
             double x2 = x;
-            cases(x2, marge_col, true, pleines, AloToTexte(nieme(l, M_RANG2)), g, std::string(), qui2, y2);
+            cases(x2, marge_col, true, pleines, AloToTexte(nieme(l, M_RANG2)), g, std::string(),
+                  qui2, y2);
             if (montrer_resultat && nieme(l, M_RESULTAT2))
-              score_a(g, texte_resultat(nieme(l, M_RESULTAT2), true), std::max((y + y2) / 2 + th(), y2), x2);
+              score_a(g, texte_resultat(nieme(l, M_RESULTAT2), true),
+                      std::max((y + y2) / 2 + th(), y2), x2);
             x_fin = x2;
           }
         }
         if (suite && a > 1 && dessiner) {
           c.couleur_pinceau = couleurs::gris;
           c.ligne(d.cmtopix(xx), d.cmtopix(y + th()), d.cmtopix(xx), d.cmtopix(y2 + th()));
-          if (battus && pleines) c.ligne(d.cmtopix(x), d.cmtopix(y + th()), d.cmtopix(x), d.cmtopix(y2 + th()));
+          if (battus && pleines)
+            c.ligne(d.cmtopix(x), d.cmtopix(y + th()), d.cmtopix(x), d.cmtopix(y2 + th()));
           c.couleur_pinceau = d.police.couleur;
           const Police avant = c.police;
           if (une_zone && !gagnant && !nieme(l, M_RESULTAT1) && !nieme(l, M_RESULTAT2)) {
@@ -265,16 +292,19 @@ struct Crochet {
         if (piste > 0 && dessiner && a > 1) {
           const bool deux_reels = est_competiteur(nieme(l, 0)) && est_competiteur(nieme(l, 1));
           const bool sans_exempt = !est_nobody(nieme(l, 0)) && !est_nobody(nieme(l, 1));
-          if (arbitres || (piste == 1 && deux_reels && !gagnant) || (piste == 2 && sans_exempt && !gagnant)) {
+          if (arbitres || (piste == 1 && deux_reels && !gagnant) ||
+              (piste == 2 && sans_exempt && !gagnant)) {
             std::string hp = trim_espaces(texte_heure_piste_match(match));
-            if (get_prop(m, k("nomMatch")) && suite) hp = code_match(get_prop(tableau, k("nom")), R) + " " + hp;
+            if (get_prop(m, k("nomMatch")) && suite)
+              hp = code_match(get_prop(tableau, k("nom")), R) + " " + hp;
             if (!trim_espaces(hp).empty()) {
               const Police avant = c.police;
               c.police.taille = static_cast<int>(avant.taille * 4 + 4) / 5;
               c.police.italique = true;
               const double wt = d.largeur_texte_cm(c, hp);
               const double xh = g == 1 ? xx - 0.3 - wt : xx + 0.3;
-              const double yh = (pleines && espacement == 1 ? y + th() : y + p / 2) + d.pixtocm(c.epaisseur_pinceau + 1);
+              const double yh = (pleines && espacement == 1 ? y + th() : y + p / 2) +
+                                d.pixtocm(c.epaisseur_pinceau + 1);
               c.ecrire(d.cmtopix(xh), d.cmtopix(yh), hp);
               c.police = avant;
             }
@@ -311,11 +341,14 @@ void MoteurDocument::affiche_tableaux(Canevas& c, bool dessiner) {
   double marge = 0;
   for (size_t i = 0; i < colonnes.size(); ++i)
     if (colonnes[i].champ == k("marge_gche") ||
-        get_prop(description_champ(classe_base, colonnes[i].champ), k("nomchamp")) == k("marge_gche"))
+        get_prop(description_champ(classe_base, colonnes[i].champ), k("nomchamp")) ==
+            k("marge_gche"))
       marge = largeur_colonne_cm(i);
-  const bool battus = get_prop(modele, k("tab_battus")) && get_prop(modele, k("tab_battus")) != sym_faux();
+  const bool battus =
+      get_prop(modele, k("tab_battus")) && get_prop(modele, k("tab_battus")) != sym_faux();
   const bool avec_gauche = get_prop(modele, k("nomsTableauxGauche1")) != nullptr;
-  const bool prem_gauche = get_prop(modele, k("avec_prem_tab_gauche")) && get_prop(modele, k("avec_prem_tab_gauche")) != sym_faux();
+  const bool prem_gauche = get_prop(modele, k("avec_prem_tab_gauche")) &&
+                           get_prop(modele, k("avec_prem_tab_gauche")) != sym_faux();
   CanevasEnregistreur mesure(c.largeur(), c.hauteur());
   mesure.police = c.police;
   Crochet mesureur{*this, mesure, false};
@@ -350,24 +383,39 @@ void MoteurDocument::affiche_tableaux(Canevas& c, bool dessiner) {
     const double y_groupe = y;
     if (g == 1) y_separateur = y;
     double yy = y;
-    const bool dessine = dessin.serie(x, bas_premier, p_dernier, y_dernier, x_dernier, droite, zone, esp_droite, battus,
-                                      false, true, true, principaux, 1, yy);
+    const bool dessine = dessin.serie(x, bas_premier, p_dernier, y_dernier, x_dernier, droite, zone,
+                                      esp_droite, battus, false, true, true, principaux, 1, yy);
     bas = std::max(bas, bas_premier + hauteurTexte() * 2 * interligne);
     double bas_serie = bas_premier;
+    bool dessous = false;
     if (get_prop(modele, k("nomsTableauxGauche" + n))) {
       double xg = x_droite - G, bg = y_groupe, pg = 0, yg = y_groupe, xgd = xg, yyg = y_groupe;
-      dessin.serie(xg, bg, pg, yg, xgd, slots_gauche, zone, esp_gauche, false, false, prem_gauche, !battus,
-                   get_prop(modele, k("tableauxGauche" + n)), -1, yyg);
+      Alo* gauche = get_prop(modele, k("tableauxGauche" + n));
+      dessin.serie(xg, bg, pg, yg, xgd, slots_gauche, zone, esp_gauche, false, false, prem_gauche,
+                   !battus, gauche, -1, yyg);
       bas = std::max(bas, bg + hauteurTexte() * 2 * interligne);
       bas_serie = std::max(bas_serie, bg);
+      // Under the left final: its small table, drawn right to left.
+      Alo* dernier_gauche = nieme(gauche, longueur(gauche) - 2);
+      if (dessine && longueur(gauche) > 2 &&
+          longueur(get_prop(dernier_gauche, k("les_matches"))) == 1 &&
+          get_prop(modele, k("nomsTableauxDessousGauche" + n))) {
+        double xd = xgd, b1 = 0, p1 = 0, y1 = 0, x1 = 0;
+        double yd = yg + pg / 4 + 3 * ligne;
+        dessin.serie(xd, b1, p1, y1, x1, 2, 1, 1, false, false, true, false,
+                     get_prop(modele, k("tableauxDessousGauche" + n)), -1, yd);
+        bas = std::max(bas, b1 + hauteurTexte() * 2 * interligne);
+        dessous = true;
+      }
     }
-    bool dessous = false;
     Alo* dernier_reel = nieme(principaux, longueur(principaux) - 2);
     const int places_dernier = longueur(get_prop(dernier_reel, k("les_matches"))) * 2;
-    if (dessine && places_dernier == 2 && !(battus && droite < 5) && get_prop(modele, k("nomsTableauxDessous" + n))) {
+    if (dessine && places_dernier == 2 && !(battus && droite < 5) &&
+        get_prop(modele, k("nomsTableauxDessous" + n))) {
       double xd = x_dernier, b1 = 0, p1 = 0, y1 = 0, x1 = 0;
       double yd = y_dernier + p_dernier / 4 + 3 * ligne;
-      dessin.serie(xd, b1, p1, y1, x1, 2, 1, 1, false, false, true, false, get_prop(modele, k("tableauxDessous" + n)), 1, yd);
+      dessin.serie(xd, b1, p1, y1, x1, 2, 1, 1, false, false, true, false,
+                   get_prop(modele, k("tableauxDessous" + n)), 1, yd);
       bas = std::max(bas, b1 + hauteurTexte() * 2 * interligne);
       dessous = true;
     }
@@ -376,12 +424,14 @@ void MoteurDocument::affiche_tableaux(Canevas& c, bool dessiner) {
   }
   if (avec_gauche && !battus && dessiner) {
     c.couleur_pinceau = couleurs::gris;
-    c.ligne(cmtopix(x_droite - G / 2), cmtopix(y_separateur), cmtopix(x_droite - G / 2), cmtopix(bas));
+    c.ligne(cmtopix(x_droite - G / 2), cmtopix(y_separateur), cmtopix(x_droite - G / 2),
+            cmtopix(bas));
     c.couleur_pinceau = police.couleur;
   }
   if (get_prop(modele, k("avec_clasmt"))) {
     haut_zone_defilante = hauteur_page - z;
-    if (get_prop_entier(modele, k("lignes")) > 4 && bas + pied > haut_zone_defilante) haut_zone_defilante = bas + pied;
+    if (get_prop_entier(modele, k("lignes")) > 4 && bas + pied > haut_zone_defilante)
+      haut_zone_defilante = bas + pied;
     if (dessiner) affiche_zone_defilante(c);
   }
   y = std::max(bas, hauteur_page - marge_basse - pied);

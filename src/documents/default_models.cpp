@@ -25,12 +25,13 @@ void remplacer_premier(std::string& t, const std::string& quoi, const std::strin
 
 // The model text: type, classedebase, fixe, nomorg, the columns, the format, the further keys
 // and the two common keys, in that order.
-std::string texte_modele(const char* type, const char* classe, const char* nomorg, const char* champs,
-                         const char* tailles, const char* format, const char* suite) {
+std::string texte_modele(const char* type, const char* classe, const char* nomorg,
+                         const char* champs, const char* tailles, const char* format,
+                         const char* suite) {
   std::string t = std::string("{[type ") + type + "]";
   if (classe) t += std::string(" [classedebase ") + classe + "]";
-  t += std::string(" [fixe faux] [nomorg ") + nomorg + "] [champs_info_select " + champs + "] [champs_info_taille " +
-       tailles + "] [champs_info_format " + format + "]";
+  t += std::string(" [fixe faux] [nomorg ") + nomorg + "] [champs_info_select " + champs +
+       "] [champs_info_taille " + tailles + "] [champs_info_format " + format + "]";
   if (suite && *suite) t += std::string(" ") + suite;
   return t + " [cPoliceDefaut vrai] [ajustement 0]}";
 }
@@ -41,7 +42,17 @@ struct Cellule {
 };
 
 enum Cle : size_t {
-  TEXTE, PLACEMENT, NATIONS, LIGUES, CLUBS, ALPHA, SERIE, POULES, CLAS_POULES, CLAS_GENE, NB_CELLULES
+  TEXTE,
+  PLACEMENT,
+  NATIONS,
+  LIGUES,
+  CLUBS,
+  ALPHA,
+  SERIE,
+  POULES,
+  CLAS_POULES,
+  CLAS_GENE,
+  NB_CELLULES
 };
 
 std::array<Cellule, NB_CELLULES>& cellules() {
@@ -69,7 +80,8 @@ Alo* en_cache(Cle c, const std::string& texte, bool competiteurs) {
   return cellule.objet;
 }
 
-const char* const SUITE_ENTITES = "[selection_select concerne_tir] [ordre_select ordre_alpha] [tempo 6] [grille grille]";
+const char* const SUITE_ENTITES =
+    "[selection_select concerne_tir] [ordre_select ordre_alpha] [tempo 6] [grille grille]";
 
 // The size of a table name (its trailing digits; 0 without).
 int taille_nom_tableau(Alo* nom) {
@@ -101,89 +113,105 @@ std::string substituer_modele(const std::string& texte) {
 }
 
 Alo* modele_texte_defaut() {
-  return en_cache(TEXTE, texte_modele("text", nullptr, "modele_text_str", "(marge_gche)", "(17)", FORMAT_DEFAUT, nullptr),
+  return en_cache(TEXTE,
+                  texte_modele("text", nullptr, "modele_text_str", "(marge_gche)", "(17)",
+                               FORMAT_DEFAUT, nullptr),
                   false);
 }
 
 Alo* modele_texte_placement() {
   Alo* m = en_cache(PLACEMENT,
-                    texte_modele("text", nullptr, "modele_text_str", "(marge_gche)", "(17)", FORMAT_DEFAUT, nullptr), false);
+                    texte_modele("text", nullptr, "modele_text_str", "(marge_gche)", "(17)",
+                                 FORMAT_DEFAUT, nullptr),
+                    false);
   put_prop(m, sym_vrai(), k("placement_equipes"));
   return m;
 }
 
 Alo* modele_nations_defaut() {
   return en_cache(NATIONS,
-                  texte_modele("list", "nation", "modele_nat_str", "(marge_gche nom drapeau nom_etendu effectif)",
-                               "(15 62 36 150 50)", FORMAT_DEFAUT, SUITE_ENTITES),
+                  texte_modele("list", "nation", "modele_nat_str",
+                               "(marge_gche nom drapeau nom_etendu effectif)", "(15 62 36 150 50)",
+                               FORMAT_DEFAUT, SUITE_ENTITES),
                   false);
 }
 
 Alo* modele_ligues_defaut() {
-  return en_cache(LIGUES,
-                  texte_modele("list", "ligue", "modele_ligue_str", "(marge_gche nom nation1 drapeau effectif)",
-                               "(17 150 51 38 54)", FORMAT_DEFAUT, SUITE_ENTITES),
-                  false);
+  return en_cache(
+      LIGUES,
+      texte_modele("list", "ligue", "modele_ligue_str", "(marge_gche nom nation1 drapeau effectif)",
+                   "(17 150 51 38 54)", FORMAT_DEFAUT, SUITE_ENTITES),
+      false);
 }
 
 Alo* modele_clubs_defaut() {
   return en_cache(CLUBS,
-                  texte_modele("list", "club", "modele_club_str", "(marge_gche nom ligue1 nation1 drapeau effectif)",
+                  texte_modele("list", "club", "modele_club_str",
+                               "(marge_gche nom ligue1 nation1 drapeau effectif)",
                                "(17 150 127 51 38 54)", FORMAT_DEFAUT, SUITE_ENTITES),
                   false);
 }
 
 Alo* modele_entites_alpha_defaut() {
-  return en_cache(ALPHA,
-                  texte_modele("list", "tireur", "modele_entite_alpha_str", "(marge_gche serie \xb5\xb5\xb5 %%% drapeau)",
-                               "(15 55 136 50 61)", FORMAT_DEFAUT,
-                               "[selection_select present] [ordre_select ordre_alpha] [tempo 6] [grille grille]"),
-                  true);
+  return en_cache(
+      ALPHA,
+      texte_modele(
+          "list", "tireur", "modele_entite_alpha_str",
+          "(marge_gche serie \xb5\xb5\xb5 %%% drapeau)", "(15 55 136 50 61)", FORMAT_DEFAUT,
+          "[selection_select present] [ordre_select ordre_alpha] [tempo 6] [grille grille]"),
+      true);
 }
 
 Alo* modele_entites_serie_defaut() {
-  return en_cache(SERIE,
-                  texte_modele("list", "tireur", "modele_entite_serie_str",
-                               "(marge_gche rang serie \xb5\xb5\xb5 %%% drapeau)", "(14 50 54 135 50 60)", FORMAT_DEFAUT,
-                               "[selection_select present] [ordre_select ordre_serie] [tempo 6] [grille grille]"),
-                  true);
+  return en_cache(
+      SERIE,
+      texte_modele(
+          "list", "tireur", "modele_entite_serie_str",
+          "(marge_gche rang serie \xb5\xb5\xb5 %%% drapeau)", "(14 50 54 135 50 60)", FORMAT_DEFAUT,
+          "[selection_select present] [ordre_select ordre_serie] [tempo 6] [grille grille]"),
+      true);
 }
 
 Alo* modele_poules_defaut() {
   return en_cache(POULES,
                   texte_modele("poule", "tireur", "modele_poules_str",
-                               "(marge_gche \xb5\xb5\xb5 %%% drapeau grille_feuille marge1 vic_match indice td rang marge2)",
+                               "(marge_gche \xb5\xb5\xb5 %%% drapeau grille_feuille marge1 "
+                               "vic_match indice td rang marge2)",
                                "(16 145 50 47 125 16 48 44 44 37 16)", FORMAT_DEFAUT, nullptr),
                   true);
 }
 
 Alo* modele_clas_poules_defaut() {
-  return en_cache(CLAS_POULES,
-                  texte_modele("poule_ranking", "tireur", "modele_clas_poules_str",
-                               "(marge_gche rang \xb5\xb5\xb5 drapeau %%% vic_match indice td groupe marge1)",
-                               "(16 34 120 42 50 43 34 34 66 16)", FORMAT_DEFAUT,
-                               "[ordre_select ordre_rang] [grille grille]"),
-                  true);
+  return en_cache(
+      CLAS_POULES,
+      texte_modele("poule_ranking", "tireur", "modele_clas_poules_str",
+                   "(marge_gche rang \xb5\xb5\xb5 drapeau %%% vic_match indice td groupe marge1)",
+                   "(16 34 120 42 50 43 34 34 66 16)", FORMAT_DEFAUT,
+                   "[ordre_select ordre_rang] [grille grille]"),
+      true);
 }
 
 Alo* modele_clas_gene_defaut() {
   return en_cache(CLAS_GENE,
                   texte_modele("general_ranking", "tireur", "modele_clas_gene_str",
-                               "(marge_gche rang \xb5\xb5\xb5 drapeau %%% statut_clas marge1)", "(17 35 120 42 51 90 17)",
-                               FORMAT_DEFAUT, "[ordre_select ordre_rang] [grille grille]"),
+                               "(marge_gche rang \xb5\xb5\xb5 drapeau %%% statut_clas marge1)",
+                               "(17 35 120 42 51 90 17)", FORMAT_DEFAUT,
+                               "[ordre_select ordre_rang] [grille grille]"),
                   true);
 }
 
 Alo* modele_table_nouveau(int colonnes) {
   if (colonnes > 4)
-    return construire(texte_modele("tableau", "tireur", "modele_tableaux_etroit_str", "(marge_gche num \xb5\xb5\xb5)",
-                                   "(5 10 82)", "(0 90 &&& 8 0 0 16777215 10 10 10 10 10)",
+    return construire(texte_modele("tableau", "tireur", "modele_tableaux_etroit_str",
+                                   "(marge_gche num \xb5\xb5\xb5)", "(5 10 82)",
+                                   "(0 90 &&& 8 0 0 16777215 10 10 10 10 10)",
                                    "[avec_nom vrai] [sur2lignes vrai]"),
                       true);
-  return construire(texte_modele("tableau", "tireur", "modele_tableaux_str", "(marge_gche num \xb5\xb5\xb5 drapeau %%%)",
-                                 "(16 30 120 42 50)", "(0 90 &&& 9 0 0 16777215 10 10 10 10 10)",
-                                 "[avec_nom vrai] [sur2lignes vrai]"),
-                    true);
+  return construire(
+      texte_modele("tableau", "tireur", "modele_tableaux_str",
+                   "(marge_gche num \xb5\xb5\xb5 drapeau %%%)", "(16 30 120 42 50)",
+                   "(0 90 &&& 9 0 0 16777215 10 10 10 10 10)", "[avec_nom vrai] [sur2lignes vrai]"),
+      true);
 }
 
 Alo* modele_partie_tableau(int position, int colonnes) {

@@ -46,8 +46,8 @@ Alo* premier_de(Alo* v) { return consp(v) ? car(v) : v; }
 
 }  // namespace
 
-void MoteurDocument::affiche_case(Canevas& c, const std::string& texte, bool en_haut, double h, double haut, double w,
-                                  double gauche) {
+void MoteurDocument::affiche_case(Canevas& c, const std::string& texte, bool en_haut, double h,
+                                  double haut, double w, double gauche) {
   std::string t = texte;
   double decalage = 0;
   if (!t.empty() && t[0] == '\xA4') {
@@ -63,8 +63,9 @@ void MoteurDocument::affiche_case(Canevas& c, const std::string& texte, bool en_
   c.rectangle(px(*this, gauche, haut, gauche + w, haut + h));
 }
 
-void MoteurDocument::entete_feuille_video(Canevas& c, double& y, const std::string& phase, const std::string& piste,
-                                          const std::string& heure, const std::string& match, double h) {
+void MoteurDocument::entete_feuille_video(Canevas& c, double& y, const std::string& phase,
+                                          const std::string& piste, const std::string& heure,
+                                          const std::string& match, double h) {
   y -= 3 * h;
   const double L = margeG();
   std::vector<std::string> lignes;
@@ -96,28 +97,39 @@ void MoteurDocument::grille_appels_video(Canevas& c, double& y, int blocs) {
   y += equipes ? b : 1.5 * b;
   const std::string premier = equipes ? "Video appeal+Round+Score+Time" : "Video appeal+Score+Time";
   const double lw = largeur_texte_cm(c, premier) + 0.15;
-  const double cw = std::max(largeur_texte_cm(c, "R   L   S   N   A"), largeur_texte_cm(c, "FR FL Ref  VR DT")) + 0.15;
+  const double cw =
+      std::max(largeur_texte_cm(c, "R   L   S   N   A"), largeur_texte_cm(c, "FR FL Ref  VR DT")) +
+      0.15;
   const double x0 = margeG() / 3;
-  const char* etiquettes[] = {nullptr, "Request", "Referee's opinion", "Video referee's opinion", "Final decision"};
-  const char* cases[] = {nullptr, "FR FL Ref  VR DT", "R   L   S   N   A", "R   L   S   N   A", "R   L   S   N"};
+  const char* etiquettes[] = {nullptr, "Request", "Referee's opinion", "Video referee's opinion",
+                              "Final decision"};
+  const char* cases[] = {nullptr, "FR FL Ref  VR DT", "R   L   S   N   A", "R   L   S   N   A",
+                         "R   L   S   N"};
   for (int bloc = 0; bloc < blocs; ++bloc) {
     for (int r = 0; r < 5; ++r) {
       affiche_case(c, r == 0 ? premier : etiquettes[r], false, b, y, lw, x0);
       for (int j = 0; j < 8; ++j)
-        affiche_case(c, r == 0 ? "#" + std::to_string(bloc * 8 + j + 1) : cases[r], false, b, y, cw, x0 + lw + j * cw);
+        affiche_case(c, r == 0 ? "#" + std::to_string(bloc * 8 + j + 1) : cases[r], false, b, y, cw,
+                     x0 + lw + j * cw);
       y += b;
     }
     y += b + b / 2;
   }
   c.police = avant;
-  lignes_legende(c,
-                 std::string(equipes ? "Video Appeal: Indicate the Round, the Score(Left/Right) and the Time, e.g.   3  5/9  2:03"
-                                     : "Video Appeal: Indicate the Score(Left/Right) and the Time, e.g.   5/9  2:03") +
-                     "\r\nRequest, circle the caller: FL=Fencer Left, FR=Fencer Right, Ref=Main Referee, VR=Video Referee, "
-                     "DT=Decisive Touch\r\nReferee's opinion is before Video-consulting   -  Video referee's opinion is after "
-                     "Video-consulting  - Final decision\r\nCircle: R=Right, L=Left, S=Simultaneous, N=No hit/annulment, "
-                     "A=Abstention",
-                 true, margeG(), y);
+  lignes_legende(
+      c,
+      std::string(
+          equipes ? "Video Appeal: Indicate the Round, the Score(Left/Right) and the Time, e.g.   "
+                    "3  5/9  2:03"
+                  : "Video Appeal: Indicate the Score(Left/Right) and the Time, e.g.   5/9  2:03") +
+          "\r\nRequest, circle the caller: FL=Fencer Left, FR=Fencer Right, Ref=Main Referee, "
+          "VR=Video Referee, "
+          "DT=Decisive Touch\r\nReferee's opinion is before Video-consulting   -  Video referee's "
+          "opinion is after "
+          "Video-consulting  - Final decision\r\nCircle: R=Right, L=Left, S=Simultaneous, N=No "
+          "hit/annulment, "
+          "A=Abstention",
+      true, margeG(), y);
 }
 
 void MoteurDocument::affiche_feuilles_matchs(Canevas& c, bool dessiner) {
@@ -159,8 +171,8 @@ void MoteurDocument::affiche_feuilles_matchs(Canevas& c, bool dessiner) {
 namespace {
 
 // One competitor row of a match sheet; the name text is returned.
-std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, Alo* nom_tableau, int indice,
-                                Alo* liste, int no_match, double h, double y) {
+std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, Alo* nom_tableau,
+                                int indice, Alo* liste, int no_match, double h, double y) {
   std::string nom_texte;
   Alo* competiteur = nieme(liste, indice);
   Alo* possibles[2] = {nullptr, nullptr};
@@ -182,17 +194,22 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
     double w = d.pixscreentocm(d.colonnes[i].largeur);
     const bool marge = description_marge(desc);
     if (champ == k("grille_match")) {
-      const int touches = std::max(1, get_prop_entier(formule_courante(), k("nombre_touches_tableaux")));
+      const int touches =
+          std::max(1, get_prop_entier(formule_courante(), k("nombre_touches_tableaux")));
       const double b = std::max(d.largeur_texte_cm(c, " 12"), w / touches);
       c.couleur_pinceau = couleurs::gris;
       for (int t = 1; t <= touches; ++t) {
-        c.ecrire(d.cmtopix(x + 0.1 + (t - 1) * b), d.cmtopix(y + o), (t < 10 ? "  " : " ") + std::to_string(t));
-        if (t > 1) c.ligne(d.cmtopix(x + (t - 1) * b), d.cmtopix(y), d.cmtopix(x + (t - 1) * b), d.cmtopix(y + h));
+        c.ecrire(d.cmtopix(x + 0.1 + (t - 1) * b), d.cmtopix(y + o),
+                 (t < 10 ? "  " : " ") + std::to_string(t));
+        if (t > 1)
+          c.ligne(d.cmtopix(x + (t - 1) * b), d.cmtopix(y), d.cmtopix(x + (t - 1) * b),
+                  d.cmtopix(y + h));
       }
       c.couleur_pinceau = d.police.couleur;
       w = touches * b + 0.2;
     } else if (champ == k("drapeau")) {
-      if (competiteur && est_competiteur(competiteur)) d.dessiner_drapeau(c, competiteur, false, false, h - 0.2, w - 0.1, y + 0.1, x + 0.1);
+      if (competiteur && est_competiteur(competiteur))
+        d.dessiner_drapeau(c, competiteur, false, false, h - 0.2, w - 0.1, y + 0.1, x + 0.1);
     } else if (champ == k("signature")) {
       c.ecrire(d.cmtopix(x + 0.1), d.cmtopix(y + 0.1), texte_maj("signature"));
     } else if (!marge) {
@@ -204,16 +221,23 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
         t = texte_cellule(t, genre, d.mesures, c.police, d.cmtopix(w - (nom ? 0.2 : 0.1)));
       } else if (possibles[0] || possibles[1]) {
         const int demi = d.cmtopix(w / 2 - 0.2);
-        auto v = [&](Alo* e) { return e && est_competiteur(e) ? texte_cellule(texte_champ(e, champ), genre, d.mesures, c.police, demi) : std::string(); };
+        auto v = [&](Alo* e) {
+          return e && est_competiteur(e)
+                     ? texte_cellule(texte_champ(e, champ), genre, d.mesures, c.police, demi)
+                     : std::string();
+        };
         t = v(possibles[0]) + " / " + v(possibles[1]);
       }
       if (champ == k("nom") || champ == k("nomprenom")) nom_texte = t;
       const double tw = d.largeur_texte_cm(c, t);
-      const double dx = (genre == "date" || genre == "entier" || genre == "decimal") ? w - 0.1 - tw : 0.1;
-      if (competiteur && (champ == k("nom") || champ == k("nomprenom")) && get_prop(competiteur, k("carton_coach")) == k("oui")) {
+      const double dx =
+          (genre == "date" || genre == "entier" || genre == "decimal") ? w - 0.1 - tw : 0.1;
+      if (competiteur && (champ == k("nom") || champ == k("nomprenom")) &&
+          get_prop(competiteur, k("carton_coach")) == k("oui")) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + 0.1), t);
         ecrire_sur_fond(c, d.cmtopix(x + dx), d.cmtopix(y + h - hauteur_1 - 0.1),
-                        texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, k("coach")), couleurs::jaune);
+                        texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, k("coach")),
+                        couleurs::jaune);
       } else if (!t.empty()) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + o), t);
       }
@@ -233,7 +257,8 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
 
 }  // namespace
 
-void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::string& code, double m) {
+void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::string& code,
+                                           double m) {
   const CodeMatch cm = decode_code_match(en_majuscules(code));
   if (!cm.valide || cm.numero <= 0) return;
   Alo* tableau = get_tableau(cm.tableau);
@@ -255,15 +280,19 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
     const int nb = longueur(arbitres);
     const int lignes = std::min(4, std::max(2, nb + 1));
     const double hl = 0.75 * m;
-    const std::string roles[] = {texte_maj("arbitre"), texte_maj("arbitre_video"), texte_maj("arbitre_assistant")};
+    const std::string roles[] = {texte_maj("arbitre"), texte_maj("arbitre_video"),
+                                 texte_maj("arbitre_assistant")};
     const double wr = std::max(largeur_texte_cm(c, roles[1]), largeur_texte_cm(c, roles[2])) + 0.2;
     const double y0 = y;
     for (int l = 0; l < lignes; ++l) {
       Alo* a = l == 0 ? car(arbitres) : l == 1 ? video : nieme(arbitres, l - 1);
       affiche_case(c, roles[std::min(l, 2)], false, hl, y, wr, L);
-      affiche_case(c, a ? texte_cellule(nom_prenom_texte(a), "nom", mesures, c.police, cmtopix(4.8)) : std::string(), false, hl, y,
-                   5.0, L + wr);
-      affiche_case(c, a ? get_prop_texte(a, k("nation1")) : std::string(), false, hl, y, 1.5, L + wr + 5.0);
+      affiche_case(c,
+                   a ? texte_cellule(nom_prenom_texte(a), "nom", mesures, c.police, cmtopix(4.8))
+                     : std::string(),
+                   false, hl, y, 5.0, L + wr);
+      affiche_case(c, a ? get_prop_texte(a, k("nation1")) : std::string(), false, hl, y, 1.5,
+                   L + wr + 5.0);
       y += hl;
     }
     affiche_case(c, texte_maj("signature"), true, y - y0, y0, 7.0, L + wr + 7.0);
@@ -274,21 +303,30 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
     c.ecrire(cmtopix(L), cmtopix(y1), phase);
     const double x_match = L + largeur_texte_cm(c, phase) + largeur_texte_cm(c, "     ");
     ecrire_sur_fond(c, cmtopix(x_match), cmtopix(y1), t_match, couleurs::jaune);
-    const double xa = std::max(x_match + largeur_texte_cm(c, t_match), L + largeur_texte_cm(c, texte_ligne_entete(modele, 1))) + 0.5;
-    std::string ra = texte_maj("arbitre") + ": " + (car(arbitres) ? nom_et_nation(car(arbitres)) : std::string());
-    if (video) ra += ", " + texte("video") + ": " + nom_et_nation(video);
-    else if (nieme(arbitres, 1)) ra += ", " + nom_et_nation(nieme(arbitres, 1));
+    const double xa = std::max(x_match + largeur_texte_cm(c, t_match),
+                               L + largeur_texte_cm(c, texte_ligne_entete(modele, 1))) +
+                      0.5;
+    std::string ra = texte_maj("arbitre") + ": " +
+                     (car(arbitres) ? nom_et_nation(car(arbitres)) : std::string());
+    if (video)
+      ra += ", " + texte("video") + ": " + nom_et_nation(video);
+    else if (nieme(arbitres, 1))
+      ra += ", " + nom_et_nation(nieme(arbitres, 1));
     if (nieme(arbitres, 2)) ra += ", " + nom_et_nation(nieme(arbitres, 2));
     const std::string rb = piste + "    " + heure;
     c.ecrire(cmtopix(xa), cmtopix(y), ra);
     c.ecrire(cmtopix(xa), cmtopix(y + m), rb);
-    const double wa = std::max(6.0, 1.0 + std::max(largeur_texte_cm(c, ra), largeur_texte_cm(c, rb)));
-    c.ligne(cmtopix(xa - 0.2), cmtopix(y + 0.75 * m), cmtopix(xa - 0.2 + wa), cmtopix(y + 0.75 * m));
+    const double wa =
+        std::max(6.0, 1.0 + std::max(largeur_texte_cm(c, ra), largeur_texte_cm(c, rb)));
+    c.ligne(cmtopix(xa - 0.2), cmtopix(y + 0.75 * m), cmtopix(xa - 0.2 + wa),
+            cmtopix(y + 0.75 * m));
     c.rectangle(px(*this, xa - 0.2, y - m / 4, xa - 0.2 + wa, y + 1.75 * m));
     y += 2.5 * m;
   }
-  const std::string nom1 = ligne_feuille_match(*this, c, true, cm.tableau, 0, liste, cm.numero, 1.5 * m, y);
-  const std::string nom2 = ligne_feuille_match(*this, c, false, cm.tableau, 1, liste, cm.numero, 1.5 * m, y + 1.5 * m);
+  const std::string nom1 =
+      ligne_feuille_match(*this, c, true, cm.tableau, 0, liste, cm.numero, 1.5 * m, y);
+  const std::string nom2 =
+      ligne_feuille_match(*this, c, false, cm.tableau, 1, liste, cm.numero, 1.5 * m, y + 1.5 * m);
   y += 3 * m + m / 2;
   affiche_case(c, texte_maj("vainqueur") + ":", false, m, y, 5.0, L);
   if (en_video) {
@@ -305,7 +343,8 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
       x += w + wc + 0.5;
     }
   } else {
-    affiche_case(c, texte_maj("arbitre") + " " + texte("signature"), true, 1.5 * m, y, 6.0, L + 6.5);
+    affiche_case(c, texte_maj("arbitre") + " " + texte("signature"), true, 1.5 * m, y, 6.0,
+                 L + 6.5);
   }
   y += m;
   if (en_video) {
@@ -316,12 +355,15 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
 }
 
 void MoteurDocument::noter_poule_imprimee(int numero) {
-  if (std::find(poules_imprimees_.begin(), poules_imprimees_.end(), numero) == poules_imprimees_.end())
+  if (std::find(poules_imprimees_.begin(), poules_imprimees_.end(), numero) ==
+      poules_imprimees_.end())
     poules_imprimees_.push_back(numero);
 }
 
 void MoteurDocument::noter_match_imprime(Alo* match) {
-  if (!match || std::find(matchs_imprimes_.begin(), matchs_imprimes_.end(), match) != matchs_imprimes_.end()) return;
+  if (!match ||
+      std::find(matchs_imprimes_.begin(), matchs_imprimes_.end(), match) != matchs_imprimes_.end())
+    return;
   incr_compte(match);
   matchs_imprimes_.push_back(match);
 }
@@ -332,10 +374,13 @@ void MoteurDocument::appliquer_marques_impression(bool appliquer) {
     Alo* a_imprimer = get_prop(competition, k("poules_a_imprimer"));
     Alo* reste = nullptr;
     for (Alo* c = a_imprimer; consp(c); c = cdr(c))
-      if (std::find(poules_imprimees_.begin(), poules_imprimees_.end(), EntToInt(car(c))) == poules_imprimees_.end())
+      if (std::find(poules_imprimees_.begin(), poules_imprimees_.end(), EntToInt(car(c))) ==
+          poules_imprimees_.end())
         reste = add(reste, car(c));
-    if (competition && a_imprimer) put_prop(competition, reste, k("poules_a_imprimer"));
-    else liberer(reste);
+    if (competition && a_imprimer)
+      put_prop(competition, reste, k("poules_a_imprimer"));
+    else
+      liberer(reste);
     for (Alo* m : matchs_imprimes_)
       if (get_prop(m, k("imprime")) != sym_vrai()) put_prop(m, sym_vrai(), k("imprime"));
   }

@@ -17,11 +17,13 @@ std::string texte_statut_match(Alo* resultat, bool traduire);
 // b + 2, the winner at 4): empty unless both exist, neither is a bye and a result is set; a
 // status decides it (statut set); "#" marks the scores of an unfinished match; winner first
 // when asked.
-std::string texte_score(Alo* liste, int a, int b, bool& statut, bool vainqueur_premier, bool traduire);
+std::string texte_score(Alo* liste, int a, int b, bool& statut, bool vainqueur_premier,
+                        bool traduire);
 std::string texte_score_match(Alo* liste, bool traduire);
 // "hh:mm" right-aligned in five characters, two blanks and the piste label; "?????" and
 // "Piste ??" as placeholders when asked; an empty time part padded to five blanks when asked.
-std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer, bool substituts);
+std::string texte_heure_piste(Alo* heure, const std::string& piste, bool completer,
+                              bool substituts);
 std::string texte_heure_piste_match(Alo* match);
 
 // The colour codes of a team match's score column, comparing the cumulative scores of the

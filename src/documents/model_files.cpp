@@ -42,7 +42,8 @@ bool finit_par_txt(const std::string& nom) {
 
 // Whether the value is a model object of that type (its type as text, any case).
 bool modele_du_type(Alo* v, const std::string& type) {
-  return est_objet(v) && en_minuscules(AloToTexte(get_prop(v, StrToSym("type")))) == en_minuscules(type);
+  return est_objet(v) &&
+         en_minuscules(AloToTexte(get_prop(v, StrToSym("type")))) == en_minuscules(type);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ std::string& sous_dossier_modele(const std::string& type) {
   return retenus[en_minuscules(type)];
 }
 
-Alo* lire_modele(bool verifier, const std::string& type, const std::string& nom, int& resultat, bool avec_message) {
+Alo* lire_modele(bool verifier, const std::string& type, const std::string& nom, int& resultat,
+                 bool avec_message) {
   resultat = 1;
   const std::string t = en_minuscules(type);
   Alo* v = charger_fichier_alo(joindre(joindre(racine_modeles(), t), nom), !mode_diapo());
@@ -78,7 +80,8 @@ Alo* lire_modele(bool verifier, const std::string& type, const std::string& nom,
   return nullptr;
 }
 
-Alo* charger_modele(const std::string& type, const std::string& nom, bool avec_message, int& resultat) {
+Alo* charger_modele(const std::string& type, const std::string& nom, bool avec_message,
+                    int& resultat) {
   return lire_modele(true, type, nom, resultat, avec_message);
 }
 
@@ -117,7 +120,8 @@ Alo* choisir_modele(const std::string& type, std::string& sous_dossier) {
   return nullptr;
 }
 
-void ajouter_menu_modeles(Fiche&, ElementMenu& menu, const std::string& type, const std::string& sous_dossier) {
+void ajouter_menu_modeles(Fiche&, ElementMenu& menu, const std::string& type,
+                          const std::string& sous_dossier) {
   const std::string dossier = joindre(joindre(racine_modeles(), type), sous_dossier);
   std::vector<std::string> entrees;
   for (const std::string& f : lister_fichiers(dossier))
@@ -151,7 +155,8 @@ void ajouter_menu_modeles(Fiche&, ElementMenu& menu, const std::string& type, co
   }
 }
 
-void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type, const std::string& sous_dossier) {
+void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
+                      const std::string& sous_dossier) {
   size_t separateur = 0;
   for (size_t i = menu.nombre(); i >= 3; --i)
     if (menu.element(i - 1).est_separateur()) separateur = i;

@@ -32,9 +32,11 @@ std::string& sous_dossier_modele(const std::string& type);
 // The common loader: resultat 0 loaded (of the type when verifier), 1 nothing could be read,
 // 2 a value was read but is not an object of that type; with avec_message a failed check
 // shows "mauvais_modele".
-Alo* lire_modele(bool verifier, const std::string& type, const std::string& nom, int& resultat, bool avec_message);
+Alo* lire_modele(bool verifier, const std::string& type, const std::string& nom, int& resultat,
+                 bool avec_message);
 // The model of the type folder's file `nom` after the type check, or nil.
-Alo* charger_modele(const std::string& type, const std::string& nom, bool avec_message, int& resultat);
+Alo* charger_modele(const std::string& type, const std::string& nom, bool avec_message,
+                    int& resultat);
 // The value of the file `nom` of the folder `dossier` of the root, unchecked, silent.
 Alo* charger_fichier_modele(const std::string& dossier, const std::string& nom);
 // The open dialog in the type folder (or its remembered sub-folder, created when missing):
@@ -44,10 +46,12 @@ Alo* choisir_modele(const std::string& type, std::string& sous_dossier);
 // Appends a separator and one item per ".txt" file of the folder (ascending text order, the
 // sub-folder as a prefix), each with the click handler of the menu's first item; nothing
 // without files.
-void ajouter_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type, const std::string& sous_dossier);
+void ajouter_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
+                          const std::string& sous_dossier);
 // Removes the model part (from the first separator at position 3 or later) and appends the
 // current one.
-void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type, const std::string& sous_dossier);
+void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
+                      const std::string& sous_dossier);
 // The model named by the clicked item's caption (its "&" marks removed), or nil.
 Alo* charger_modele_menu(ElementMenu& element, const std::string& type);
 

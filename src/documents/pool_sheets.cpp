@@ -38,7 +38,8 @@ std::string champ_et(const std::string& t, int i) {
   size_t debut = 0;
   for (int n = 0;; ++n) {
     const size_t p = t.find('&', debut);
-    if (n == i) return trim_espaces(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+    if (n == i)
+      return trim_espaces(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
     if (p == std::string::npos) return std::string();
     debut = p + 1;
   }
@@ -86,7 +87,8 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   const double largeur_nom = i_nom >= 0 ? largeur_colonne_cm(static_cast<size_t>(i_nom)) : 4.0;
   const double G = i_grille >= 0 ? largeur_colonne_cm(static_cast<size_t>(i_grille)) : 7.0;
   const double cell = std::clamp(G / n, u, 2 * u);
-  if (i_grille >= 0) colonnes[static_cast<size_t>(i_grille)].largeur = arrondi_pair(n * cell * pix_cm_ecran);
+  if (i_grille >= 0)
+    colonnes[static_cast<size_t>(i_grille)].largeur = arrondi_pair(n * cell * pix_cm_ecran);
   const double o = std::max(0.0, (cell - u / 1.3) / 2);
   double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, true, true, y, -1);
@@ -94,11 +96,13 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   const std::string t1 = majuscule_initiale(message("poule_no", {IntToEnt(numero)}));
   const std::string t2 = moment_hhmm(get_prop(p, k("heure"))) + "  " + libelle;
   const std::string t3 = majuscule_initiale(message("tour_no", {IntToEnt(tour)}));
-  const double lt = std::max({largeur_texte_cm(c, t1), largeur_texte_cm(c, t2), largeur_texte_cm(c, t3)}) + 2 * m_w;
+  const double lt =
+      std::max({largeur_texte_cm(c, t1), largeur_texte_cm(c, t2), largeur_texte_cm(c, t3)}) +
+      2 * m_w;
   c.brosse_pleine = true;
   c.couleur_brosse = couleurs::jaune;
-  c.remplir({static_cast<double>(cmtopix(L)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(L + lt)),
-             static_cast<double>(cmtopix(y + cell))});
+  c.remplir({static_cast<double>(cmtopix(L)), static_cast<double>(cmtopix(y)),
+             static_cast<double>(cmtopix(L + lt)), static_cast<double>(cmtopix(y + cell))});
   c.ecrire(cmtopix(L + m_w), cmtopix(y + o), t1);
   c.brosse_pleine = false;
   c.couleur_brosse = couleur_fond;
@@ -114,11 +118,14 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   if (!consp(get_prop(p, k("arbitreVideo")))) video = get_prop(p, k("arbitreVideo"));
   std::string r2 = texte_arbitre(principal);
   if (video && second) r2 += ", " + texte_arbitre(second);
-  const std::string r3 = video ? texte_maj("video") + ": " + texte_arbitre(video) : texte_arbitre(second);
+  const std::string r3 =
+      video ? texte_maj("video") + ": " + texte_arbitre(video) : texte_arbitre(second);
   const int lpx = cmtopix(la - 0.2);
   c.ecrire(cmtopix(xa + m_w), cmtopix(y + o), texte_maj("arbitre"));
-  c.ecrire(cmtopix(xa + m_w), cmtopix(y + cell + o), texte_cellule(r2, "nom", mesures, c.police, lpx));
-  c.ecrire(cmtopix(xa + m_w), cmtopix(y + 2 * cell + o), texte_cellule(r3, "nom", mesures, c.police, lpx));
+  c.ecrire(cmtopix(xa + m_w), cmtopix(y + cell + o),
+           texte_cellule(r2, "nom", mesures, c.police, lpx));
+  c.ecrire(cmtopix(xa + m_w), cmtopix(y + 2 * cell + o),
+           texte_cellule(r3, "nom", mesures, c.police, lpx));
   c.ecrire(cmtopix(xs + m_w), cmtopix(y + o), texte_maj("signature"));
   c.couleur_pinceau = couleurs::gris;
   for (int r = 1; r <= 2; ++r) {
@@ -127,19 +134,23 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   }
   c.ligne(cmtopix(xs), cmtopix(y), cmtopix(xs), cmtopix(y + 3 * cell));
   c.couleur_pinceau = police.couleur;
-  c.rectangle({static_cast<double>(cmtopix(L)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(L + lt)),
-               static_cast<double>(cmtopix(y + 3 * cell))});
-  c.rectangle({static_cast<double>(cmtopix(xa)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(xs + ls)),
-               static_cast<double>(cmtopix(y + 3 * cell))});
+  c.rectangle({static_cast<double>(cmtopix(L)), static_cast<double>(cmtopix(y)),
+               static_cast<double>(cmtopix(L + lt)), static_cast<double>(cmtopix(y + 3 * cell))});
+  c.rectangle({static_cast<double>(cmtopix(xa)), static_cast<double>(cmtopix(y)),
+               static_cast<double>(cmtopix(xs + ls)), static_cast<double>(cmtopix(y + 3 * cell))});
   y += 3 * cell + u / 2;
   // Parameters of the round.
   Alo* t = tour_de_poules_no(tour);
-  std::string ligne = message("matches_en", {IntToEnt(get_prop_entier(formule_courante(), k("nombre_touches_poules")))}) + "    ";
+  std::string ligne =
+      message("matches_en",
+              {IntToEnt(get_prop_entier(formule_courante(), k("nombre_touches_poules")))}) +
+      "    ";
   const int qp = get_prop_entier(t, k("qualifies_par_poule"));
   if (qp > 0) ligne += message("qual_poule", {IntToEnt(qp)}) + "    ";
   if (get_prop_entier(t, k("qualifies_indice")) > 0) {
-    ligne += message("il_y_a", {IntToEnt(get_prop_entier(t, k("qualifies_indice"))), table_competiteurs()}) + "    " +
-             texte("qual_indice") + "    ";
+    ligne += message("il_y_a",
+                     {IntToEnt(get_prop_entier(t, k("qualifies_indice"))), table_competiteurs()}) +
+             "    " + texte("qual_indice") + "    ";
   }
   c.ecrire(cmtopix(L + m_w), cmtopix(y), ligne);
   y += 1.5 * u;
@@ -155,15 +166,16 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
     put_prop(car(f), nullptr, k("num"));
   }
   c.couleur_pinceau = police.couleur;
-  c.rectangle({static_cast<double>(cmtopix(xg)), static_cast<double>(cmtopix(y_haut)), static_cast<double>(cmtopix(xd)),
-               static_cast<double>(cmtopix(y))});
+  c.rectangle({static_cast<double>(cmtopix(xg)), static_cast<double>(cmtopix(y_haut)),
+               static_cast<double>(cmtopix(xd)), static_cast<double>(cmtopix(y))});
   // Information line.
   std::string info;
   if (get_prop(competition_courante(), k("handisport")) == k("oui")) info = texte_maj("handisport");
   Alo* type_ordre = get_prop(p, k("type_ordre"));
   Alo* critere = get_prop(p, k("critere_placement"));
   if (critere && (!type_ordre || type_ordre == k("ordre_special")))
-    info += " " + texte_maj("critere_placement") + " : " + majuscule_initiale(libelle_classe(critere, "1"));
+    info += " " + texte_maj("critere_placement") + " : " +
+            majuscule_initiale(libelle_classe(critere, "1"));
   if (get_prop_entier(p, k("n_pistes")) > 1)
     info += " -  " + message("poule_n_pistes", {IntToEnt(get_prop_entier(p, k("n_pistes")))});
   if (type_ordre) info += " -  " + texte(AloToTexte(type_ordre));
@@ -173,7 +185,8 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
     y += u;
   }
   // Order of bouts of the sheet's piste.
-  Alo* ordre = ordre_des_matches_de(p, lettre >= 'a' && lettre <= 'j' ? std::string(1, lettre) : std::string("*"));
+  Alo* ordre = ordre_des_matches_de(
+      p, lettre >= 'a' && lettre <= 'j' ? std::string(1, lettre) : std::string("*"));
   affiche_ordre_matches(c, y, ordre, largeur_nom, tireurs);
   liberer(ordre);
   const double pied = hauteur_pied(c);
@@ -182,13 +195,15 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   if (sur_imprimante) noter_poule_imprimee(numero);
 }
 
-void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, double& x_droite, double& x_gauche,
-                                         bool feuille, double o, double h, double lc, int n, int rang, char couleur,
+void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, double& x_droite,
+                                         double& x_gauche, bool feuille, double o, double h,
+                                         double lc, int n, int rang, char couleur,
                                          Alo* ligne_grille, Alo* tireur, Alo* classement) {
   double x = 0;
   bool trait_precedent = false;
   const bool equipes = est_par_equipes();
-  const Couleur couleur_nom = couleur == 'P' ? couleurs::rouge : couleur == 'E' ? couleurs::citron
+  const Couleur couleur_nom = couleur == 'P'   ? couleurs::rouge
+                              : couleur == 'E' ? couleurs::citron
                               : couleur == 'F' ? couleurs::jaune
                                                : police.couleur;
   for (size_t i = 0; i < colonnes.size(); ++i) {
@@ -197,7 +212,10 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
     Alo* d = description_champ(classe_base, champ);
     if (get_prop(d, k("paspoule"))) {
       if (!dessiner && tireur && i < largeurs_mesurees.size())
-        largeurs_mesurees[i] = std::max(largeurs_mesurees[i], static_cast<int>(mesures.largeur(c.police, nom_prenom_texte(tireur))) + cmtopix(0.2) + 2);
+        largeurs_mesurees[i] =
+            std::max(largeurs_mesurees[i],
+                     static_cast<int>(mesures.largeur(c.police, nom_prenom_texte(tireur))) +
+                         cmtopix(0.2) + 2);
       continue;
     }
     const bool marge = description_marge(d) || champ == k("num");
@@ -209,14 +227,18 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       x_droite = x + w;
       if (rang == 0) {
         if (feuille && dessiner)
-          for (int j = 1; j <= n; ++j) c.ecrire(cmtopix(x + o + (j - 1) * lc), cmtopix(y + o), std::to_string(j));
+          for (int j = 1; j <= n; ++j)
+            c.ecrire(cmtopix(x + o + (j - 1) * lc), cmtopix(y + o), std::to_string(j));
       } else if (dessiner) {
         c.couleur_pinceau = couleurs::gris;
-        for (int j = 1; j < n; ++j) c.ligne(cmtopix(x + j * lc), cmtopix(y), cmtopix(x + j * lc), cmtopix(y + h));
+        for (int j = 1; j < n; ++j)
+          c.ligne(cmtopix(x + j * lc), cmtopix(y), cmtopix(x + j * lc), cmtopix(y + h));
         const Couleur brosse = c.couleur_brosse;
         c.couleur_brosse = mode_diapo() ? police.couleur : couleurs::argent;
-        c.remplir({static_cast<double>(cmtopix(x + (rang - 1) * lc + 0.1)), static_cast<double>(cmtopix(y + 0.1)),
-                   static_cast<double>(cmtopix(x + rang * lc - 0.1)), static_cast<double>(cmtopix(y + h - 0.1))});
+        c.remplir({static_cast<double>(cmtopix(x + (rang - 1) * lc + 0.1)),
+                   static_cast<double>(cmtopix(y + 0.1)),
+                   static_cast<double>(cmtopix(x + rang * lc - 0.1)),
+                   static_cast<double>(cmtopix(y + h - 0.1))});
         c.couleur_brosse = brosse;
         if (ligne_grille) {
           const LettresGrille lettres = lettres_grille();
@@ -243,10 +265,13 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       std::string t;
       if (rang > 0 && tireur && !marge) {
         if (champ == k("drapeau")) {
-          if (dessiner) dessiner_drapeau(c, tireur, false, false, hauteurTexte() * interligne, w, y + o, x + 0.1);
+          if (dessiner)
+            dessiner_drapeau(c, tireur, false, false, hauteurTexte() * interligne, w, y + o,
+                             x + 0.1);
         } else {
           // The ranking values come from the pool's own ranking row when one is given.
-          static const char* de_classement[] = {"groupe", "rang", "vic_match", "indice", "td", "rangpoule", "rangp", "matches"};
+          static const char* de_classement[] = {"groupe", "rang",      "vic_match", "indice",
+                                                "td",     "rangpoule", "rangp",     "matches"};
           bool du_classement = false;
           for (const char* e : de_classement) du_classement = du_classement || champ == k(e);
           t = texte_champ(du_classement && classement ? classement : tireur, champ);
@@ -254,7 +279,8 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       } else if (rang > 0 && tireur && champ == k("num")) {
         t = texte_champ(tireur, champ);
       } else if (rang == 0 && !marge) {
-        static const char* en_tete[] = {"groupe", "vic_match", "indice", "td", "matches", "rang", "rangp", "serie"};
+        static const char* en_tete[] = {"groupe",  "vic_match", "indice", "td",
+                                        "matches", "rang",      "rangp",  "serie"};
         bool titre = feuille;
         for (const char* e : en_tete) titre = titre || champ == k(e);
         if (titre) {
@@ -266,19 +292,21 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       const std::string genre = genre_champ(d);
       const bool nom = est_champ_nom(champ->nom);
       if (dessiner && rang > 0 && !t.empty())
-        t = texte_cellule(t, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre, mesures, c.police,
-                          cmtopix(w - (nom ? 0.2 : 0.1)));
+        t = texte_cellule(t, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre, mesures,
+                          c.police, cmtopix(w - (nom ? 0.2 : 0.1)));
       const double tw = t.empty() ? 0 : largeur_texte_cm(c, t);
       double dx = 0.1;
       if (genre == "date" || genre == "entier" || genre == "decimal") dx = w - 0.1 - tw;
       if (mode_diapo() && (genre == "entier" || champ == k("vic_match"))) dx = (w - tw) / 2;
       if (dessiner && !t.empty()) {
-        const bool colore = couleur != 'N' && (champ == k("nom") || champ == k("prenom") || champ == k("nomprenom") ||
-                                               champ == k("nation1"));
+        const bool colore = couleur != 'N' && (champ == k("nom") || champ == k("prenom") ||
+                                               champ == k("nomprenom") || champ == k("nation1"));
         const Couleur avant = c.police.couleur;
         if (colore) c.police.couleur = couleur_nom;
-        if (feuille && (champ == k("nom") || champ == k("nomprenom")) && get_prop(tireur, k("carton_coach")) == k("oui")) {
-          const std::string carte = texte_maj("carton_coach") + ": " + get_prop_texte(tireur, k("coach"));
+        if (feuille && (champ == k("nom") || champ == k("nomprenom")) &&
+            get_prop(tireur, k("carton_coach")) == k("oui")) {
+          const std::string carte =
+              texte_maj("carton_coach") + ": " + get_prop_texte(tireur, k("coach"));
           const bool plein = c.brosse_pleine;
           const Couleur brosse = c.couleur_brosse;
           c.brosse_pleine = true;
@@ -294,7 +322,9 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
         c.police.couleur = avant;
       }
       if (!dessiner && !t.empty() && i < largeurs_mesurees.size() && champ != k("drapeau")) {
-        largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, t)) + 2);
+        largeurs_mesurees[i] =
+            std::max(largeurs_mesurees[i],
+                     cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, t)) + 2);
       }
     }
     // Cell borders.
@@ -313,7 +343,8 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
   y += h;
 }
 
-void MoteurDocument::affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, double largeur_nom, Alo* tireurs) {
+void MoteurDocument::affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, double largeur_nom,
+                                           Alo* tireurs) {
   const double lc = 4 * largeur_texte_cm(c, "m") + largeur_nom;
   const int colonnes_page = std::max(1, static_cast<int>((largeur_page - 1.8 * margeG()) / lc));
   const double h = hauteurTexte() * 1.1;
@@ -325,7 +356,8 @@ void MoteurDocument::affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, do
   auto nom = [&](int place) {
     Alo* e = nieme(tireurs, place - 1);
     const std::string t = e ? texte_champ(e, k(equipes ? "nom" : "nomprenom")) : std::string();
-    return std::to_string(place) + "  " + texte_cellule(t, "nom", mesures, c.police, cmtopix(largeur_nom));
+    return std::to_string(place) + "  " +
+           texte_cellule(t, "nom", mesures, c.police, cmtopix(largeur_nom));
   };
   if (colonnes_page * blocs >= bouts) {
     blocs = std::max(1, (bouts + colonnes_page - 1) / colonnes_page);
@@ -341,7 +373,8 @@ void MoteurDocument::affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, do
   }
   double x = margeG();
   for (Alo* o = ordre; consp(o) && consp(cdr(o)); o = cdr(cdr(o))) {
-    const std::string t = std::to_string(EntToInt(car(o))) + "-" + std::to_string(EntToInt(car(cdr(o)))) + "   ";
+    const std::string t =
+        std::to_string(EntToInt(car(o))) + "-" + std::to_string(EntToInt(car(cdr(o)))) + "   ";
     const double w = largeur_texte_cm(c, t);
     if (x + w > largeur_page - margeG() && x > margeG()) {
       x = margeG();

@@ -77,15 +77,18 @@ void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
     int lignes = 0;
     if (p) {
       const int arbitres = longueur(get_prop(p, k("arbitre")));
-      lignes = longueur(get_prop(p, k("les_tir_feuille"))) + 3 + (arbitres + 1) / 2 + (get_prop(p, k("arbitreVideo")) ? 1 : 0);
+      lignes = longueur(get_prop(p, k("les_tir_feuille"))) + 3 + (arbitres + 1) / 2 +
+               (get_prop(p, k("arbitreVideo")) ? 1 : 0);
     }
-    const bool tient = places == 0 || (places < limite && y + pied + lignes * h <= hauteur_page - z - marge_basse);
+    const bool tient =
+        places == 0 || (places < limite && y + pied + lignes * h <= hauteur_page - z - marge_basse);
     if (!tient) break;
     if (p) {
       try {
         affiche_poule(c, dessiner, p, h, y);
       } catch (const std::exception& e) {
-        noter_exception_avalee(std::string("affiche_poules: pool ") + std::to_string(numero) + ": " + e.what());
+        noter_exception_avalee(std::string("affiche_poules: pool ") + std::to_string(numero) +
+                               ": " + e.what());
       }
     }
     y += lignes * h;
@@ -94,7 +97,8 @@ void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
   }
   if (get_prop(modele, k("avec_clasmt"))) {
     haut_zone_defilante = hauteur_page - z;
-    if (get_prop_entier(modele, k("lignes")) > 4 && y + h / 2 > haut_zone_defilante) haut_zone_defilante = y + h / 2;
+    if (get_prop_entier(modele, k("lignes")) > 4 && y + h / 2 > haut_zone_defilante)
+      haut_zone_defilante = y + h / 2;
     if (dessiner) affiche_zone_defilante(c);
   }
   y = std::max(y, hauteur_page - marge_basse - pied);
@@ -118,8 +122,10 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
     std::string ligne;
     for (Alo* a = arbitres; consp(a); a = cdr(a), ++i) {
       Alo* arbitre = consp(car(a)) ? car(car(a)) : car(a);
-      if (i % 2 == 0) ligne = texte_maj("arbitre") + ":";
-      else ligne += ",";
+      if (i % 2 == 0)
+        ligne = texte_maj("arbitre") + ":";
+      else
+        ligne += ",";
       ligne += " " + nom_et_nation(arbitre);
       if (i % 2 == 1 || !consp(cdr(a))) {
         y += h;
@@ -130,7 +136,9 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
     if (consp(video)) video = car(video);
     if (video) {
       y += h;
-      if (dessiner) c.ecrire(cmtopix(margeG()), cmtopix(y), texte_maj("arbitre_video") + ": " + nom_et_nation(video));
+      if (dessiner)
+        c.ecrire(cmtopix(margeG()), cmtopix(y),
+                 texte_maj("arbitre_video") + ": " + nom_et_nation(video));
     }
   }
   const bool composees = get_prop(modele, k("poulesConst")) == sym_vrai();
@@ -149,7 +157,8 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
   const bool deux_pistes = consp(en_cours) && consp(car(en_cours));
   std::vector<int> suivants;
   if (mode_diapo()) {
-    const MatchPouleSuivant s = prochains_matchs_piste(0, p, AloToTexte(get_prop(p, k("piste_no"))));
+    const MatchPouleSuivant s =
+        prochains_matchs_piste(0, p, AloToTexte(get_prop(p, k("piste_no"))));
     if (s.numero > 0) suivants = {s.i, s.j};
   }
   double y_titres = y + h / 1.1;
@@ -157,7 +166,9 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
   if (cacher) y_titres -= h / 2;
   double xd = 0, xg = 0;
   double yy = y_titres;
-  if (!cacher) affiche_ligne_poule(c, dessiner, yy, xd, xg, false, 0.05, h, largeur_case, n, 0, 'N', nullptr, nullptr);
+  if (!cacher)
+    affiche_ligne_poule(c, dessiner, yy, xd, xg, false, 0.05, h, largeur_case, n, 0, 'N', nullptr,
+                        nullptr);
   // Each fencer's ranking values from the pool's ranking rows (never written on the fencer).
   Alo* lignes = get_prop(p, k("scores"));
   int rang = 0;
@@ -172,7 +183,10 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
         ++rang_poule;
         if (nieme(car(l), COL_ENTITE) == e) {
           vue = vue_classement(car(l), e);
-          put_prop(vue, nieme(car(l), COL_RANG_POULE) ? nieme(car(l), COL_RANG_POULE) : IntToEnt(rang_poule), k("rangp"));
+          put_prop(
+              vue,
+              nieme(car(l), COL_RANG_POULE) ? nieme(car(l), COL_RANG_POULE) : IntToEnt(rang_poule),
+              k("rangp"));
           break;
         }
       }
@@ -181,24 +195,31 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
     char couleur = 'N';
     if (mode_diapo()) {
       const bool avec_c = ligne_avec_c(ligne_grille);
-      if (avec_c && !deux_pistes && contient_entier(en_cours, rang)) couleur = 'E';
-      else if (avec_c && deux_pistes && contient_entier(car(en_cours), rang)) couleur = 'E';
-      else if (avec_c && deux_pistes && contient_entier(car(cdr(en_cours)), rang)) couleur = 'F';
-      else if (std::find(suivants.begin(), suivants.end(), rang) != suivants.end()) couleur = 'P';
+      if (avec_c && !deux_pistes && contient_entier(en_cours, rang))
+        couleur = 'E';
+      else if (avec_c && deux_pistes && contient_entier(car(en_cours), rang))
+        couleur = 'E';
+      else if (avec_c && deux_pistes && contient_entier(car(cdr(en_cours)), rang))
+        couleur = 'F';
+      else if (std::find(suivants.begin(), suivants.end(), rang) != suivants.end())
+        couleur = 'P';
     }
     double yr = y_titres + rang * h;
-    affiche_ligne_poule(c, dessiner, yr, xd, xg, false, 0.05, h, largeur_case, n, rang, couleur, ligne_grille, e, vue);
+    affiche_ligne_poule(c, dessiner, yr, xd, xg, false, 0.05, h, largeur_case, n, rang, couleur,
+                        ligne_grille, e, vue);
     if (vue) liberer(vue);
   }
   if (dessiner && !composees)
-    c.rectangle({static_cast<double>(cmtopix(xg)), static_cast<double>(cmtopix(y_premier)), static_cast<double>(cmtopix(xd)),
+    c.rectangle({static_cast<double>(cmtopix(xg)), static_cast<double>(cmtopix(y_premier)),
+                 static_cast<double>(cmtopix(xd)),
                  static_cast<double>(cmtopix(y_premier + n * h))});
 }
 
 double MoteurDocument::hauteur_zone_defilante() {
   const double c = hauteurTexte() * 1.1;
   const double t = get_prop(modele, k("sous_titre")) ? 2 * c : c;
-  double h = std::min(0.75 * hauteur_page, c * std::max(1, get_prop_entier(modele, k("lignes"))) + t);
+  double h =
+      std::min(0.75 * hauteur_page, c * std::max(1, get_prop_entier(modele, k("lignes"))) + t);
   if (get_prop(modele, k("avec_noms_champs"))) h += c;
   return h;
 }
@@ -206,7 +227,8 @@ double MoteurDocument::hauteur_zone_defilante() {
 void MoteurDocument::affiche_zone_defilante(Canevas& c) {
   const Couleur avant = c.police.couleur;
   c.couleur_brosse = couleurs::blanc;
-  c.remplir({0, static_cast<double>(cmtopix(haut_zone_defilante)), c.largeur(), static_cast<double>(cmtopix(hauteur_page))});
+  c.remplir({0, static_cast<double>(cmtopix(haut_zone_defilante)), c.largeur(),
+             static_cast<double>(cmtopix(hauteur_page))});
   c.couleur_brosse = couleur_fond;
   c.police.couleur = couleurs::noir;
   c.couleur_pinceau = couleurs::gris;
@@ -218,7 +240,8 @@ void MoteurDocument::affiche_zone_defilante(Canevas& c) {
     y += ch;
   }
   double yt = 0, ht = 0, xd = 0, xg = 0;
-  if (get_prop(modele, k("avec_noms_champs"))) affiche_ligne_liste(c, true, y, yt, ht, xd, xg, false, 0, nullptr, ch);
+  if (get_prop(modele, k("avec_noms_champs")))
+    affiche_ligne_liste(c, true, y, yt, ht, xd, xg, false, 0, nullptr, ch);
   const int n = longueur(entites_mesurees_clas);
   const int s = debut_zone_defilante < n ? debut_zone_defilante : 0;
   const int lignes = std::max(1, get_prop_entier(modele, k("lignes")));
@@ -276,8 +299,9 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
   const Police avant = c.police;
   c.police.taille += 2;
   c.ecrire(cmtopix(margeG()), cmtopix(y),
-           texte_maj("fiche_equipe") + " : " + texte_champ(equipe, k("nom")) + std::string(13, ' ') + texte_maj("capitaine") +
-               " : " + get_prop_texte(equipe, k("capitaine")));
+           texte_maj("fiche_equipe") + " : " + texte_champ(equipe, k("nom")) +
+               std::string(13, ' ') + texte_maj("capitaine") + " : " +
+               get_prop_texte(equipe, k("capitaine")));
   c.police = avant;
   y += r + l;
   // One row of the form: kinds -2 and -1 the headings, 0 the relay numbers, 1.. a member,
@@ -294,10 +318,12 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
           const double xb = x + b * boite;
           if (genre == 0) {
             c.couleur_pinceau = couleurs::gris;
-            c.ligne(cmtopix(xb + boite / 2), cmtopix(y), cmtopix(xb + boite / 2), cmtopix(y + hauteur));
+            c.ligne(cmtopix(xb + boite / 2), cmtopix(y), cmtopix(xb + boite / 2),
+                    cmtopix(y + hauteur));
             c.couleur_pinceau = police.couleur;
             c.ecrire(cmtopix(decalage + xb), cmtopix(y + decalage), mixte ? "1-4" : "1-3");
-            c.ecrire(cmtopix(decalage + xb + boite / 2), cmtopix(y + decalage), mixte ? "5-8" : "4-6");
+            c.ecrire(cmtopix(decalage + xb + boite / 2), cmtopix(y + decalage),
+                     mixte ? "5-8" : "4-6");
           }
           if (b == 0) c.ligne(cmtopix(xb), cmtopix(y), cmtopix(xb), cmtopix(y + hauteur));
           c.ligne(cmtopix(xb + boite), cmtopix(y), cmtopix(xb + boite), cmtopix(y + hauteur));
@@ -314,7 +340,8 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
         Alo* d = description_champ(classe_base, champ);
         const std::string genre_t = champ == k("prenom") ? "prenom" : genre_champ(d);
         c.ecrire(cmtopix(x + 0.1), cmtopix(y + decalage),
-                 texte_cellule(texte_champ(membre, champ), genre_t, mesures, c.police, cmtopix(w - 0.2)));
+                 texte_cellule(texte_champ(membre, champ), genre_t, mesures, c.police,
+                               cmtopix(w - 0.2)));
       }
       x += w;
     }
@@ -330,24 +357,31 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
   if (mixte) {
     c.ecrire(cmtopix(margeG()), cmtopix(y), texte_maj("ordre_matches") + " :");
     y += l;
-    c.ecrire(cmtopix(margeG()), cmtopix(y), texte_maj("quand_filles_commencent") + " :  3-7  2-5  4-8  1-6  3-8  1-5  4-7  2-6");
+    c.ecrire(cmtopix(margeG()), cmtopix(y),
+             texte_maj("quand_filles_commencent") + " :  3-7  2-5  4-8  1-6  3-8  1-5  4-7  2-6");
     y += l;
-    c.ecrire(cmtopix(margeG()), cmtopix(y), texte_maj("quand_garcons_commencent") + " :  2-5  3-7  1-6  4-8  1-5  3-8  2-6  4-7");
+    c.ecrire(cmtopix(margeG()), cmtopix(y),
+             texte_maj("quand_garcons_commencent") + " :  2-5  3-7  1-6  4-8  1-5  3-8  2-6  4-7");
   } else {
-    c.ecrire(cmtopix(margeG()), cmtopix(y), texte_maj("ordre_matches") + " :  3-6  5-1  2-4  6-1  3-4  5-2  1-4  6-2  3-5");
+    c.ecrire(cmtopix(margeG()), cmtopix(y),
+             texte_maj("ordre_matches") + " :  3-6  5-1  2-4  6-1  3-4  5-2  1-4  6-2  3-5");
   }
   y += 2 * l;
   liberer(membres);
 }
 
-std::vector<std::string> MoteurDocument::textes_composition_equipe(Alo* equipe, Alo* membres, bool sans_numeros) {
+std::vector<std::string> MoteurDocument::textes_composition_equipe(Alo* equipe, Alo* membres,
+                                                                   bool sans_numeros) {
   const bool armes_mixtes = est_equipes_armes_mixtes();
   const int numerotes = (est_equipes_mixtes() || armes_mixtes) ? 4 : 3;
   std::vector<std::string> t;
-  t.push_back(texte_maj("equipe") + " :  " + (equipe ? texte_champ(equipe, k("nom")) : std::string()));
+  t.push_back(texte_maj("equipe") + " :  " +
+              (equipe ? texte_champ(equipe, k("nom")) : std::string()));
   int i = 0;
   for (Alo* m = membres; consp(m); m = cdr(m), ++i) {
-    std::string etiquette = sans_numeros ? "    " : i >= numerotes ? "R)  " : std::to_string(i + 1) + ")  ";
+    std::string etiquette = sans_numeros     ? "    "
+                            : i >= numerotes ? "R)  "
+                                             : std::to_string(i + 1) + ")  ";
     std::string ligne = etiquette + nom_prenom_texte(car(m));
     if (armes_mixtes) ligne += " (" + get_prop_texte(car(m), k("handicat")) + ")";
     t.push_back(ligne);
@@ -355,7 +389,8 @@ std::vector<std::string> MoteurDocument::textes_composition_equipe(Alo* equipe, 
   return t;
 }
 
-std::vector<std::string> MoteurDocument::textes_ordre_relais(bool etiquettes_seules, bool noms_courts, Alo* membres,
+std::vector<std::string> MoteurDocument::textes_ordre_relais(bool etiquettes_seules,
+                                                             bool noms_courts, Alo* membres,
                                                              const std::string& relais) {
   const bool armes_mixtes = est_equipes_armes_mixtes();
   const bool mixte = est_equipes_mixtes();
@@ -363,17 +398,27 @@ std::vector<std::string> MoteurDocument::textes_ordre_relais(bool etiquettes_seu
   const int effectif = (mixte || armes_mixtes) ? 4 : 3;
   std::vector<std::string> t;
   for (int i = 0; i < lignes; ++i) {
-    const char ch = armes_mixtes ? static_cast<char>('1' + i) : (static_cast<size_t>(i) < relais.size() ? relais[static_cast<size_t>(i)] : '1');
+    const char ch =
+        armes_mixtes
+            ? static_cast<char>('1' + i)
+            : (static_cast<size_t>(i) < relais.size() ? relais[static_cast<size_t>(i)] : '1');
     int indice = -1;
-    if (armes_mixtes) indice = i;
-    else if (ch == 'R' || ch == 'M') indice = effectif;
-    else if (ch == 'F') indice = effectif + 1;
-    else if (ch >= '1' && ch <= '9') indice = (ch - '1') % effectif;
+    if (armes_mixtes)
+      indice = i;
+    else if (ch == 'R' || ch == 'M')
+      indice = effectif;
+    else if (ch == 'F')
+      indice = effectif + 1;
+    else if (ch >= '1' && ch <= '9')
+      indice = (ch - '1') % effectif;
     Alo* membre = indice >= 0 ? nieme(membres, indice) : nullptr;
     std::string ligne;
     if (membre) {
-      const std::string etiquette = etiquettes_seules ? (ch == 'R' ? std::string("R) ") : std::string()) : std::string(1, ch) + ")  ";
-      const std::string nom = mode_diapo() && noms_courts ? nom_prenom_texte(membre).substr(0, 10) : nom_prenom_texte(membre);
+      const std::string etiquette = etiquettes_seules
+                                        ? (ch == 'R' ? std::string("R) ") : std::string())
+                                        : std::string(1, ch) + ")  ";
+      const std::string nom = mode_diapo() && noms_courts ? nom_prenom_texte(membre).substr(0, 10)
+                                                          : nom_prenom_texte(membre);
       ligne = etiquette + nom;
     }
     if (armes_mixtes) ligne += " (" + get_prop_texte(membre, k("handicat")) + ")";
@@ -382,17 +427,21 @@ std::vector<std::string> MoteurDocument::textes_ordre_relais(bool etiquettes_seu
   return t;
 }
 
-void MoteurDocument::affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes, const std::vector<int>* codes,
-                                          bool traits, double& y, double o, double h, double y0, double e, double x_droite,
+void MoteurDocument::affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes,
+                                          const std::vector<int>* codes, bool traits, double& y,
+                                          double o, double h, double y0, double e, double x_droite,
                                           double x_gauche, int genre_couleur) {
   const Couleur avant = c.police.couleur;
   for (size_t i = 0; i < textes.size(); ++i) {
     const double yt = y0 + i * h + o;
     if (mode_diapo() && codes && i < codes->size()) {
       const int code = (*codes)[i];
-      if (code == genre_couleur) c.police.couleur = couleurs::rouge;
-      else if (code == 3 - genre_couleur) c.police.couleur = couleurs::citron;
-      else c.police.couleur = avant;
+      if (code == genre_couleur)
+        c.police.couleur = couleurs::rouge;
+      else if (code == 3 - genre_couleur)
+        c.police.couleur = couleurs::citron;
+      else
+        c.police.couleur = avant;
     }
     const double ei = (i > 0 && e < 0) ? -e : e;
     std::string t = textes[i];
@@ -403,13 +452,18 @@ void MoteurDocument::affiche_lignes_cadre(Canevas& c, const std::vector<std::str
     } else {
       const double wmax = x_droite - x_gauche - pixtocm(2);
       while (t.size() > 1 && largeur_texte_cm(c, t) > wmax) t.pop_back();
-      const double x = std::max(x_gauche + pixtocm(1), x_gauche + (x_droite - x_gauche - largeur_texte_cm(c, t)) / 2);
+      const double x = std::max(x_gauche + pixtocm(1),
+                                x_gauche + (x_droite - x_gauche - largeur_texte_cm(c, t)) / 2);
       c.ecrire(cmtopix(x), cmtopix(yt), t);
     }
     c.police.couleur = avant;
     c.couleur_pinceau = couleurs::gris;
-    if (traits && i > 0) c.ligne(cmtopix(x_gauche), cmtopix(y0 + i * h + h / 2), cmtopix(x_droite), cmtopix(y0 + i * h + h / 2));
-    if (i + 1 < textes.size()) c.ligne(cmtopix(x_gauche), cmtopix(y0 + (i + 1) * h), cmtopix(x_droite), cmtopix(y0 + (i + 1) * h));
+    if (traits && i > 0)
+      c.ligne(cmtopix(x_gauche), cmtopix(y0 + i * h + h / 2), cmtopix(x_droite),
+              cmtopix(y0 + i * h + h / 2));
+    if (i + 1 < textes.size())
+      c.ligne(cmtopix(x_gauche), cmtopix(y0 + (i + 1) * h), cmtopix(x_droite),
+              cmtopix(y0 + (i + 1) * h));
     c.couleur_pinceau = police.couleur;
   }
   y = y0 + textes.size() * h;

@@ -5,12 +5,12 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "documents/match_texts.h"
+#include "documents/renderer_helpers.h"
+#include "entities/field_values.h"
 #include "formats/message_arguments.h"
 #include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
 #include "tables/match_codes.h"
-#include "documents/renderer_helpers.h"
-#include "entities/field_values.h"
 
 namespace valdore {
 namespace {
@@ -28,8 +28,9 @@ TEST_F(FeuillesEssai, ThePoolsAreDrawnFromTheirRankingRowsLeavingTheFencersAlone
   for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c)) {
     ++r;
     const bool premier = car(c) == f2;
-    lignes = add(lignes, nouvelle_ligne_classement(StrToSym("q"), IntToEnt(premier ? 12 : 20 + r), car(c), 3,
-                                                    premier ? 3 : 1, premier ? 15 : 7, 8, IntToEnt(premier ? 1 : r + 1), 3, 1));
+    lignes = add(lignes, nouvelle_ligne_classement(StrToSym("q"), IntToEnt(premier ? 12 : 20 + r),
+                                                   car(c), 3, premier ? 3 : 1, premier ? 15 : 7, 8,
+                                                   IntToEnt(premier ? 1 : r + 1), 3, 1));
   }
   put_prop(p, lignes, StrToSym("scores"));
   grille_poule(p);
@@ -37,7 +38,9 @@ TEST_F(FeuillesEssai, ThePoolsAreDrawnFromTheirRankingRowsLeavingTheFencersAlone
   put_prop(f2, IntToEnt(3), StrToSym("rang"));
   put_prop(f2, StrToSym("elimine"), StrToSym("groupe"));
   Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1]}");
-  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"), StrToSym("champs_info_select"));
+  put_prop(m,
+           StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"),
+           StrToSym("champs_info_select"));
   put_prop(m, liste1(IntToEnt(1)), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(m));
   const CanevasEnregistreur& page = moteur().page_montree();
@@ -51,9 +54,13 @@ TEST_F(FeuillesEssai, ThePoolsAreDrawnFromTheirRankingRowsLeavingTheFencersAlone
 
 TEST_F(FeuillesEssai, ThePoolsPageHoldsAtMostItsNumberOfPools) {
   std::vector<Alo*> t = tireurs(12);
-  for (int n = 1; n <= 3; ++n) poule_de(n, std::vector<Alo*>(t.begin() + 4 * (n - 1), t.begin() + 4 * n));
-  Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [nbPoulesPage 2]}");
-  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"), StrToSym("champs_info_select"));
+  for (int n = 1; n <= 3; ++n)
+    poule_de(n, std::vector<Alo*>(t.begin() + 4 * (n - 1), t.begin() + 4 * n));
+  Alo* m = StrToAlo(
+      "{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [nbPoulesPage 2]}");
+  put_prop(m,
+           StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"),
+           StrToSym("champs_info_select"));
   put_prop(m, StrToAlo("(1 2 3)"), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(m));
   EXPECT_EQ(moteur().nbpages, 2);
@@ -78,8 +85,10 @@ class CrochetEssai : public FeuillesEssai {
       tables_.push_back(tableau_de(n, std::atoi(n + 1)));
   }
   void ouvrir(int zone) {
-    Alo* m = StrToAlo("{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches 8] "
-                      "[taille 64] [piste 2] [nomMatch vrai]}");
+    Alo* m = StrToAlo(
+        "{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches "
+        "8] "
+        "[taille 64] [piste 2] [nomMatch vrai]}");
     put_prop(m, IntToEnt(zone), StrToSym("NumeroPage"));
     put_prop(m, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
     Alo* liste = nullptr;
@@ -121,20 +130,24 @@ TEST_F(CrochetEssai, EveryFirstRoundSlotIsPrintedInTheStandardOrderWithItsByes) 
     std::vector<std::pair<double, std::string>> slots;
     double gauche = 1e9;
     for (const TraceDessin& t : moteur().page_montree().traces())
-      if (t.genre == TraceDessin::Genre::texte && (t.texte.find(' ') != std::string::npos || t.texte == std::string("---------")))
+      if (t.genre == TraceDessin::Genre::texte &&
+          (t.texte.find(' ') != std::string::npos || t.texte == std::string("---------")))
         gauche = std::min(gauche, t.rect.gauche);
     std::vector<std::string> noms;
     for (Alo* e : tireurs_) noms.push_back(nom_prenom_texte(e));
     for (const TraceDessin& t : moteur().page_montree().traces()) {
       if (t.genre != TraceDessin::Genre::texte) continue;
-      const bool nom = std::find(noms.begin(), noms.end(), t.texte) != noms.end() || t.texte == std::string("---------");
+      const bool nom = std::find(noms.begin(), noms.end(), t.texte) != noms.end() ||
+                       t.texte == std::string("---------");
       if (nom && std::abs(t.rect.gauche - gauche) < 1) slots.push_back({t.rect.haut, t.texte});
     }
     std::sort(slots.begin(), slots.end());
     ASSERT_EQ(slots.size(), 16u);
     for (size_t i = 0; i < 16; ++i) {
       const int graine = graines[static_cast<size_t>(16 * (zone - 1)) + i];
-      EXPECT_EQ(slots[i].second, graine <= 50 ? noms[static_cast<size_t>(graine - 1)] : std::string("---------")) << i;
+      EXPECT_EQ(slots[i].second,
+                graine <= 50 ? noms[static_cast<size_t>(graine - 1)] : std::string("---------"))
+          << i;
     }
   }
 }
@@ -194,7 +207,8 @@ std::vector<std::set<int>> ordre_des_regles() {
   std::ifstream f(std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/competition-rules.md");
   std::string ligne;
   while (std::getline(f, ligne))
-    if (ligne.find("9 relays, in this order") != std::string::npos) return bouts(ligne.substr(ligne.find("):")));
+    if (ligne.find("9 relays, in this order") != std::string::npos)
+      return bouts(ligne.substr(ligne.find("):")));
   return {};
 }
 
@@ -215,7 +229,8 @@ TEST_F(EquipesEssai, TeamFormsAndSheetsPrintTheRelayOrderOfEachTeamFormat) {
     equipes(f.mixte);
     // The team form of the first team.
     Alo* m = StrToAlo("{[type team_forms] [classedebase tireur] [champs champs_rencontre]}");
-    put_prop(m, StrToAlo("(marge_gche nom prenom grille_fiche_equipe marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche nom prenom grille_fiche_equipe marge_dte)"),
+             StrToSym("champs_info_select"));
     put_prop(m, liste1(equipes_[0]), StrToSym("les_entites_a_imp"));
     services_documents().document_new(garder(m));
     std::vector<std::vector<std::set<int>>> lus;
@@ -230,7 +245,8 @@ TEST_F(EquipesEssai, TeamFormsAndSheetsPrintTheRelayOrderOfEachTeamFormat) {
     poser(l, 1, equipes_[1]);
     put_prop(match, l, StrToSym("match"));
     Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
-    put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))), StrToSym("les_entites_a_imp"));
+    put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))),
+             StrToSym("les_entites_a_imp"));
     services_documents().document_new(garder(feuille));
     lus.clear();
     for (const std::string& t : moteur().page_montree().textes())
@@ -252,7 +268,8 @@ namespace {
 TEST_F(EquipesEssai, RelayLinesFollowTheRelayStringAndScoreCodesTheLead) {
   equipes(false);
   Alo* membres = membres_equipe(equipes_[0]);
-  const std::vector<std::string> l = moteur().textes_ordre_relais(false, false, membres, "312132123");
+  const std::vector<std::string> l =
+      moteur().textes_ordre_relais(false, false, membres, "312132123");
   ASSERT_EQ(l.size(), 9u);
   const char* attendus[] = {"3)", "1)", "2)", "1)", "3)", "2)", "1)", "2)", "3)"};
   for (size_t i = 0; i < 9; ++i) {
@@ -260,7 +277,8 @@ TEST_F(EquipesEssai, RelayLinesFollowTheRelayStringAndScoreCodesTheLead) {
     EXPECT_EQ(l[i], std::string(attendus[i]) + "  " + nom_prenom_texte(nieme(membres, n))) << i;
   }
   // Without members every line is empty, label included.
-  for (const std::string& t : moteur().textes_ordre_relais(false, false, nullptr, "312132123")) EXPECT_EQ(t, "");
+  for (const std::string& t : moteur().textes_ordre_relais(false, false, nullptr, "312132123"))
+    EXPECT_EQ(t, "");
   liberer_cellules(membres);
   // The right side behind 9-12 after bout 3, level at 12-12 after bout 4, no score yet after.
   Alo* droite = StrToAlo("(5 5 9 12 nil)");
@@ -274,8 +292,11 @@ TEST_F(EquipesEssai, RelayLinesFollowTheRelayStringAndScoreCodesTheLead) {
 TEST_F(FeuillesEssai, TheRankingZoneScrollsOneRowAtEachDrawing) {
   std::vector<Alo*> t = tireurs(12);
   poule_de(1, std::vector<Alo*>(t.begin(), t.begin() + 6));
-  Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [avec_clasmt vrai] [lignes 5]}");
-  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 rang marge2)"), StrToSym("champs_info_select"));
+  Alo* m = StrToAlo(
+      "{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [avec_clasmt vrai] "
+      "[lignes 5]}");
+  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 rang marge2)"),
+           StrToSym("champs_info_select"));
   put_prop(m, liste1(IntToEnt(1)), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(m));
   MoteurDocument& d = moteur();
@@ -312,7 +333,8 @@ TEST_F(EquipesEssai, APoolTeamMatchPutsTheTeamsOnTheSidesItsStarterSays) {
   poule_de(1, {equipes_[0], equipes_[1], equipes_[2], equipes_[3], equipes_[4]});
   Alo* match = garder(StrToAlo("{[numero 1] [i_j_ind_prem (5 2 1)]}"));
   Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
-  put_prop(feuille, liste1(liste3(IntToEnt(1001), match, StrToChaine("1"))), StrToSym("les_entites_a_imp"));
+  put_prop(feuille, liste1(liste3(IntToEnt(1001), match, StrToChaine("1"))),
+           StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(feuille));
   const CanevasEnregistreur& page = moteur().page_montree();
   const double milieu = moteur().cmtopix(moteur().largeur_page / 2);
@@ -331,6 +353,41 @@ TEST_F(EquipesEssai, APoolTeamMatchPutsTheTeamsOnTheSidesItsStarterSays) {
   EXPECT_EQ(x5 < milieu, garde);
   // A pool team match shows the pool and the round as its phase.
   EXPECT_TRUE(contient_texte(page, majuscule_initiale(message("poule_no", {IntToEnt(1)}))));
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(EquipesEssai, AScoreSheetGoesOnWithTheNextMatchesWhileTheyFit) {
+  equipes(false, 6);
+  Alo* lignes = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    Alo* match = garder(StrToAlo("{[numero " + std::to_string(i + 1) + "]}"));
+    Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
+    poser(l, 0, equipes_[static_cast<size_t>(2 * i)]);
+    poser(l, 1, equipes_[static_cast<size_t>(2 * i + 1)]);
+    put_prop(match, l, StrToSym("match"));
+    put_prop(match, StrToAlo("((5 10 15) (3 10 12))"), StrToSym("scores"));
+    lignes = add(lignes, liste3(StrToSym("a8"), match, StrToChaine(std::to_string(i + 1))));
+  }
+  Alo* feuille = StrToAlo(
+      "{[type team_sheets] [classedebase equipe] [champs champs_rencontre] [avecScore vrai]}");
+  put_prop(feuille, lignes, StrToSym("les_entites_a_imp"));
+  services_documents().document_new(garder(feuille));
+  MoteurDocument& m = moteur();
+  // The second match fits under the first, the third does not: two pages.
+  EXPECT_EQ(m.nbpages, 2);
+  const CanevasEnregistreur& page = m.page_montree();
+  EXPECT_TRUE(contient_texte(page, "EQUIPE 3"));
+  EXPECT_FALSE(contient_texte(page, "EQUIPE 5"));
+  // Touches per bout and the running score of each side.
+  EXPECT_TRUE(contient_texte(page, "15"));
+  EXPECT_TRUE(contient_texte(page, "12"));
+  m.suivante();
+  EXPECT_TRUE(contient_texte(m.page_montree(), "EQUIPE 5"));
 }
 
 }  // namespace

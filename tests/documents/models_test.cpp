@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/texts.h"
+#include "competition/options.h"
 #include "document_fixture.h"
 #include "documents/default_models.h"
 #include "documents/model_files.h"
-#include "base/texts.h"
-#include "competition/options.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -39,7 +39,8 @@ class ModelesEssai : public DocumentsEssai {
   }
   static bool mauvais_modele_montre() {
     for (size_t i = 0; i < dialogues_affiches().size(); ++i)
-      if (essai::message_dialogue(i).find(texte("mauvais_modele")) != std::string::npos) return true;
+      if (essai::message_dialogue(i).find(texte("mauvais_modele")) != std::string::npos)
+        return true;
     return false;
   }
   DialoguesEnregistres dialogues_;
@@ -55,7 +56,8 @@ TEST_F(ModelesEssai, AModelIsLoadedOnlyIntoTheFolderOfItsType) {
     const char* nom;
     int resultat;
   };
-  for (const Cas& c : {Cas{"grand.txt", 0}, Cas{"casse.txt", 0}, Cas{"poule.txt", 2}, Cas{"liste.txt", 2}, Cas{"absent.txt", 1}}) {
+  for (const Cas& c : {Cas{"grand.txt", 0}, Cas{"casse.txt", 0}, Cas{"poule.txt", 2},
+                       Cas{"liste.txt", 2}, Cas{"absent.txt", 1}}) {
     SCOPED_TRACE(c.nom);
     effacer_dialogues_affiches();
     int r = -1;
@@ -87,7 +89,8 @@ TEST_F(ModelesEssai, TheChooserRemembersTheSubFolderAndTheMenuListsItsModels) {
   fichier("ailleurs/autre.txt", "{[type tableau]}");
   ServicesDocuments& s = services_documents();
   // Chosen in a sub-folder: its bare name, and the sub-folder is remembered.
-  dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier_.chemin() + "/tableau/finales/grand.txt"));
+  dialogues_.ajouter_reponse(
+      ReponseDialogue::fichier(dossier_.chemin() + "/tableau/finales/grand.txt"));
   Alo* m = s.choisir_modele(StrToSym("tableau"), std::string());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(get_prop_texte(m, StrToSym("modele")), "grand.txt");
@@ -106,7 +109,8 @@ TEST_F(ModelesEssai, TheChooserRemembersTheSubFolderAndTheMenuListsItsModels) {
   s.maj_menu_modeles(fenetre, menu, StrToSym("tableau"), std::string());
   std::vector<std::string> legendes;
   for (const auto& e : menu.elements()) legendes.push_back(e->legende());
-  EXPECT_EQ(legendes, (std::vector<std::string>{"", "selon modele", "-", "finales\\a.txt", "finales\\B.TXT", "finales\\grand.txt"}));
+  EXPECT_EQ(legendes, (std::vector<std::string>{"", "selon modele", "-", "finales\\a.txt",
+                                                "finales\\B.TXT", "finales\\grand.txt"}));
   // A model item runs the first item's handler with its own caption, and loads its file.
   menu.element(5).cliquer();
   EXPECT_EQ(clique, "finales\\grand.txt");
@@ -133,7 +137,8 @@ TEST_F(DocumentsEssai, DefaultModelsFollowTheCompetitionAndTheStation) {
   // Times New Roman 10 without PoliceDefaut; the club column in a national competition.
   vider_modeles_defaut();
   Alo* alpha = modele_entites_alpha_defaut();
-  EXPECT_EQ(AloToStr(get_prop(alpha, StrToSym("champs_info_select"))), "(marge_gche serie nomprenom club1 drapeau)");
+  EXPECT_EQ(AloToStr(get_prop(alpha, StrToSym("champs_info_select"))),
+            "(marge_gche serie nomprenom club1 drapeau)");
   Alo* format = get_prop(alpha, StrToSym("champs_info_format"));
   EXPECT_EQ(AloToTexte(nieme(format, 2)), "Times New Roman");
   EXPECT_EQ(AloToStr(format), "(0 100 Times New Roman 10 0 0 16777215 10 10 10 10 10)");
@@ -154,10 +159,12 @@ TEST_F(DocumentsEssai, DefaultModelsFollowTheCompetitionAndTheStation) {
   // A display station: Arial 16, tables keep their sizes.
   vider_modeles_defaut();
   fixer_modes_application(true, false, false);
-  EXPECT_EQ(AloToStr(nieme(get_prop(modele_nations_defaut(), StrToSym("champs_info_format")), 2)), "Arial");
+  EXPECT_EQ(AloToStr(nieme(get_prop(modele_nations_defaut(), StrToSym("champs_info_format")), 2)),
+            "Arial");
   EXPECT_EQ(nieme_entier(get_prop(modele_nations_defaut(), StrToSym("champs_info_format")), 3), 16);
   Alo* etroit = modele_table_nouveau(6);
-  EXPECT_EQ(AloToStr(get_prop(etroit, StrToSym("champs_info_format"))), "(0 90 Arial 8 0 0 16777215 10 10 10 10 10)");
+  EXPECT_EQ(AloToStr(get_prop(etroit, StrToSym("champs_info_format"))),
+            "(0 90 Arial 8 0 0 16777215 10 10 10 10 10)");
   EXPECT_EQ(get_prop_texte(etroit, StrToSym("nomorg")), "modele_tableaux_etroit_str");
   liberer(etroit);
   Alo* large = modele_table_nouveau(4);
@@ -172,8 +179,9 @@ TEST(ColonnesTableaux, TheColumnsOfTableZones) {
     const char* zones;
     int colonnes;
   };
-  for (const Cas& c : {Cas{"()", 0}, Cas{"(((a64 a8)))", 4}, Cas{"(((a128 a4)))", 6}, Cas{"(((a8 a64)))", 0},
-                       Cas{"(((a512 a2)))", 8}, Cas{"(((a64 a8 b32 b2)) ((a16 a2)))", 9}}) {
+  for (const Cas& c :
+       {Cas{"()", 0}, Cas{"(((a64 a8)))", 4}, Cas{"(((a128 a4)))", 6}, Cas{"(((a8 a64)))", 0},
+        Cas{"(((a512 a2)))", 8}, Cas{"(((a64 a8 b32 b2)) ((a16 a2)))", 9}}) {
     Alo* z = StrToAlo(c.zones);
     EXPECT_EQ(nb_colonnes_tableaux(z), c.colonnes) << c.zones;
     liberer(z);

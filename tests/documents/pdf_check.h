@@ -34,7 +34,8 @@ inline double ecart_images(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 || std::abs(qBlue(p) - qBlue(q)) > 48)
+      if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 ||
+          std::abs(qBlue(p) - qBlue(q)) > 48)
         ++differents;
     }
   return static_cast<double>(differents) / (a.width() * a.height());
@@ -52,23 +53,25 @@ inline std::string verifier_pdf(const std::string& nom) {
   const std::string qpdf = sortie_commande("qpdf --check '" + pdf + "'");
   EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
   const std::string info = sortie_commande("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:           " + std::to_string(m.nbpages) + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           " + std::to_string(m.nbpages) + "\n"), std::string::npos)
+      << info;
   EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
   // The first page rasterised at 48 dots per inch, against the reviewed picture.
   const std::string base = dossier + "/" + nom + "_page";
   sortie_commande("pdftoppm -r 48 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + base + "'");
   QImage page(QString::fromStdString(base + ".png"));
   EXPECT_FALSE(page.isNull()) << base;
-  const std::string revue = std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
+  const std::string revue =
+      std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
   QImage reference(QString::fromStdString(revue));
   EXPECT_FALSE(reference.isNull()) << revue;
-  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)),
+  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32),
+                         reference.convertToFormat(QImage::Format_RGB32)),
             0.01)
       << nom;
   QImage image(QString::fromStdString(png));
   EXPECT_EQ(image.width(), m.largeur_image());
   return pdf;
 }
-
 
 }  // namespace valdore::essai

@@ -43,7 +43,8 @@ class FeuillesEssai : public DocumentsEssai {
   void TearDown() override {
     tenir_classement(nullptr);
     for (const char* f : {"formats_tireur", "formats_equipe"})
-      for (const char* c : {"champs_feuille", "champs_match", "champs_poules", "champs_tab", "champs_rencontre"})
+      for (const char* c :
+           {"champs_feuille", "champs_match", "champs_poules", "champs_tab", "champs_rencontre"})
         for (const char* s : {"_select", "_taille", "_format"})
           put_prop(StrToSym(f), nullptr, StrToSym(std::string(c) + s));
     vider_poules();
@@ -76,8 +77,10 @@ class FeuillesEssai : public DocumentsEssai {
         Alo* l = liste_match(car(c));
         for (int s = 0; s < 2; ++s) {
           const int graine = graines[static_cast<size_t>(2 * m + s)];
-          poser(l, s, graine <= static_cast<int>(tireurs.size()) ? tireurs[static_cast<size_t>(graine - 1)]
-                                                                 : static_cast<Alo*>(sym_nobody()));
+          poser(l, s,
+                graine <= static_cast<int>(tireurs.size())
+                    ? tireurs[static_cast<size_t>(graine - 1)]
+                    : static_cast<Alo*>(sym_nobody()));
         }
         if (est_nobody(nieme(l, 0))) poser(l, M_VAINQUEUR, nieme(l, 1));
         if (est_nobody(nieme(l, 1))) poser(l, M_VAINQUEUR, nieme(l, 0));
@@ -95,13 +98,15 @@ class FeuillesEssai : public DocumentsEssai {
     TFicheEntites& te = table("equipe");
     TFicheEntites& tt = table("tireur");
     for (int e = 1; e <= n; ++e) {
-      Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present] [capitaine \"CAP\"]}");
+      Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) +
+                             "\"] [presence present] [capitaine \"CAP\"]}");
       put_prop(equipe, StrToSym("equipe"), sym_classe());
       put_prop(equipe, IntToEnt(e), sym_cle());
       te.inserer_ligne(equipe);
       equipes_.push_back(equipe);
       for (int i = 1; i <= (mixte ? 4 : 3); ++i) {
-        Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe " +
+        Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) +
+                          "\"] [prenom \"Ana\"] [sexe " +
                           (mixte && i > 2 ? "feminin" : "masculin") + "] [presence present]}");
         put_prop(t, StrToSym("tireur"), sym_classe());
         put_prop(t, IntToEnt(10 * e + i), sym_cle());

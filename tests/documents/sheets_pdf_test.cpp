@@ -22,7 +22,9 @@ class PdfFeuillesEssai : public FeuillesEssai {
     installer_service_impression(nullptr);
     FeuillesEssai::TearDown();
   }
-  Alo* arbitre(const char* nom) { return garder(StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"Lea\"]}")); }
+  Alo* arbitre(const char* nom) {
+    return garder(StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"Lea\"]}"));
+  }
 };
 
 TEST_F(PdfFeuillesEssai, APoolSheetAndThePoolsDocument) {
@@ -34,16 +36,21 @@ TEST_F(PdfFeuillesEssai, APoolSheetAndThePoolsDocument) {
     grille_poule(p);
   }
   Alo* m = StrToAlo("{[type poule_sheets] [classedebase tireur] [champs champs_feuille] [tour 1]}");
-  put_prop(m, StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
-           StrToSym("champs_info_select"));
+  put_prop(
+      m,
+      StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
+      StrToSym("champs_info_select"));
   put_prop(m, StrToAlo("(15 20 150 60 265 10 40 40 40 10)"), StrToSym("champs_info_taille"));
   put_prop(m, StrToAlo("(\"1\" \"2\" \"3\")"), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(m));
   EXPECT_EQ(moteur().nbpages, 3);
   essai::verifier_pdf("pool_sheet");
   Alo* d = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1]}");
-  put_prop(d, StrToAlo("(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
-           StrToSym("champs_info_select"));
+  put_prop(
+      d,
+      StrToAlo(
+          "(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
+      StrToSym("champs_info_select"));
   put_prop(d, StrToAlo("(1 2 3)"), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(d));
   essai::verifier_pdf("pools_display");
@@ -53,15 +60,18 @@ TEST_F(PdfFeuillesEssai, MatchSheetsAndABracketZone) {
   std::vector<Alo*> t = tireurs(50);
   Alo* a64 = tableau_de("a64", 64, t);
   std::vector<Alo*> tables{a64};
-  for (const char* n : {"a32", "a16", "a8", "a4", "a2"}) tables.push_back(tableau_de(n, std::atoi(n + 1)));
+  for (const char* n : {"a32", "a16", "a8", "a4", "a2"})
+    tables.push_back(tableau_de(n, std::atoi(n + 1)));
   put_prop(match_no(a64, 2), garder(liste1(arbitre("ARBITRE"))), StrToSym("arbitre"));
   Alo* m = StrToAlo("{[type match_sheets] [classedebase tireur] [champs champs_match]}");
-  put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"),
+           StrToSym("champs_info_select"));
   put_prop(m, StrToAlo("((\"F2\" \"F3\" \"F4\") \"F6\")"), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(m));
   essai::verifier_pdf("match_sheets");
-  Alo* b = StrToAlo("{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches 8] "
-                    "[NumeroPage 3] [taille 64] [piste 2] [nomMatch vrai] [avec_nom vrai]}");
+  Alo* b = StrToAlo(
+      "{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches 8] "
+      "[NumeroPage 3] [taille 64] [piste 2] [nomMatch vrai] [avec_nom vrai]}");
   put_prop(b, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
   Alo* liste = nullptr;
   for (Alo* x : tables) liste = add(liste, x);
@@ -79,7 +89,8 @@ TEST_F(PdfFeuillesEssai, ATeamMatchSheet) {
   put_prop(match, l, StrToSym("match"));
   put_prop(match, garder(liste1(arbitre("ARBITRE"))), StrToSym("arbitre"));
   Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
-  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))), StrToSym("les_entites_a_imp"));
+  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))),
+           StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(feuille));
   essai::verifier_pdf("team_sheet");
 }

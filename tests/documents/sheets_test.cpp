@@ -15,8 +15,10 @@ using essai::FeuillesEssai;
 
 Alo* modele_feuilles(Alo* lignes) {
   Alo* m = StrToAlo("{[type poule_sheets] [classedebase tireur] [champs champs_feuille] [tour 1]}");
-  put_prop(m, StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
-           StrToSym("champs_info_select"));
+  put_prop(
+      m,
+      StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
+      StrToSym("champs_info_select"));
   // The pool grid 7 cm wide (265 screen pixels).
   put_prop(m, StrToAlo("(15 20 150 60 265 10 40 40 40 10)"), StrToSym("champs_info_taille"));
   put_prop(m, lignes, StrToSym("les_entites_a_imp"));
@@ -32,7 +34,8 @@ std::vector<int> ordre_lu(const CanevasEnregistreur& page) {
   const std::regex bloc("^(\\d+)  \\S.*"), compact("^(\\d+)-(\\d+)   $");
   for (const TraceDessin& t : page.traces()) {
     if (t.genre != TraceDessin::Genre::texte) continue;
-    if (std::regex_match(t.texte, m, bloc)) blocs.push_back({{t.rect.gauche, t.rect.haut}, std::stoi(m[1])});
+    if (std::regex_match(t.texte, m, bloc))
+      blocs.push_back({{t.rect.gauche, t.rect.haut}, std::stoi(m[1])});
     else if (std::regex_match(t.texte, m, compact))
       compacts.push_back({{t.rect.haut, t.rect.gauche}, {std::stoi(m[1]), std::stoi(m[2])}});
   }
@@ -54,7 +57,8 @@ TEST_F(FeuillesEssai, PoolSheetsOf4To12PrintTheShippedOrderOfBouts) {
   for (int n = 4; n <= 12; ++n) {
     SCOPED_TRACE("pool of " + std::to_string(n));
     poule_de(n, std::vector<Alo*>(t.begin(), t.begin() + n));
-    services_documents().document_new(garder(modele_feuilles(liste1(StrToChaine(std::to_string(n))))));
+    services_documents().document_new(
+        garder(modele_feuilles(liste1(StrToChaine(std::to_string(n))))));
     EXPECT_EQ(moteur().nbpages, 1);
     EXPECT_EQ(ordre_lu(moteur().page_montree()), paires(publies.at(n)));
   }
@@ -77,13 +81,15 @@ TEST_F(FeuillesEssai, APoolSheetHasItsGridColumnsTitleRefereeAndNumberedFencers)
   // left to right.
   std::vector<std::string> titres;
   for (const char* champ : {"vic_match", "indice", "td"}) {
-    const std::vector<std::string> l = lignes_libelle(description_champ(StrToSym("tireur"), StrToSym(champ)), StrToSym(champ));
+    const std::vector<std::string> l =
+        lignes_libelle(description_champ(StrToSym("tireur"), StrToSym(champ)), StrToSym(champ));
     titres.push_back(l.at(0));
   }
   // A heading is fitted to its column: it begins the label.
   auto titre = [&](const std::string& l) -> const TraceDessin* {
     for (const TraceDessin& t : page.traces())
-      if (t.genre == TraceDessin::Genre::texte && t.texte.size() >= 2 && l.rfind(t.texte, 0) == 0) return &t;
+      if (t.genre == TraceDessin::Genre::texte && t.texte.size() >= 2 && l.rfind(t.texte, 0) == 0)
+        return &t;
     return nullptr;
   };
   const TraceDessin* vm = titre(titres[0]);
@@ -132,10 +138,12 @@ class FeuillesMatchsEssai : public FeuillesEssai {
  protected:
   void ouvrir() {
     tableau_de("a64", 64, tireurs(50));
-    Alo* groupe = StrToAlo("(\"F1\" \"F2\" \"F3\" \"F4\" \"F5\" \"F6\" \"F7\" \"F8\" \"F9\" \"F10\")");
+    Alo* groupe =
+        StrToAlo("(\"F1\" \"F2\" \"F3\" \"F4\" \"F5\" \"F6\" \"F7\" \"F8\" \"F9\" \"F10\")");
     Alo* lignes = liste2(groupe, StrToChaine("F11"));
     Alo* m = StrToAlo("{[type match_sheets] [classedebase tireur] [champs champs_match]}");
-    put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"),
+             StrToSym("champs_info_select"));
     put_prop(m, lignes, StrToSym("les_entites_a_imp"));
     services_documents().document_new(garder(m));
   }
@@ -214,7 +222,8 @@ TEST_F(FeuillesMatchsEssai, SheetsAreMarkedPrintedOnlyWhenThePrintJobEndsWell) {
     impression.reussir = reussi;
     services_documents().document_new(garder(modele_feuilles(StrToAlo("(\"1\" \"2\")"))));
     moteur().imprimer();
-    EXPECT_EQ(AloToStr(get_prop(competition_, StrToSym("poules_a_imprimer"))), reussi ? "()" : "(1 2)");
+    EXPECT_EQ(AloToStr(get_prop(competition_, StrToSym("poules_a_imprimer"))),
+              reussi ? "()" : "(1 2)");
   }
   // Match sheets: the drawn matches get imprime only after a completed job.
   ouvrir();

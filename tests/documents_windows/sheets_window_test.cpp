@@ -54,7 +54,9 @@ class FenetreFeuillesEssai : public essai::FeuillesEssai {
     b->click();
     QApplication::processEvents();
   }
-  Alo* arbitre(const char* nom) { return garder(StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"Lea\"]}")); }
+  Alo* arbitre(const char* nom) {
+    return garder(StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"Lea\"]}"));
+  }
   DialoguesEnregistres dialogues_;
 };
 
@@ -65,8 +67,10 @@ TEST_F(FenetreFeuillesEssai, PoolSheetsArePagedWithTheButtons) {
     put_prop(p, arbitre(n == 1 ? "PREMIER" : "SECOND"), StrToSym("arbitre"));
   }
   Alo* m = StrToAlo("{[type poule_sheets] [classedebase tireur] [champs champs_feuille] [tour 1]}");
-  put_prop(m, StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
-           StrToSym("champs_info_select"));
+  put_prop(
+      m,
+      StrToAlo("(marge_gche num nomprenom club1 grille_feuille marge1 vic_match indice td marge2)"),
+      StrToSym("champs_info_select"));
   put_prop(m, StrToAlo("(\"1\" \"2\")"), StrToSym("les_entites_a_imp"));
   ouvrir(garder(m), [&](Tfiche_imp& f, FenetreQt& qt) {
     EXPECT_EQ(f.PanelNoPage.legende(), "1/2");
@@ -82,9 +86,11 @@ TEST_F(FenetreFeuillesEssai, ABracketZoneAndATeamSheetInTheWindow) {
   std::vector<Alo*> t = tireurs(50);
   Alo* liste = nullptr;
   liste = add(liste, tableau_de("a64", 64, t));
-  for (const char* n : {"a32", "a16", "a8", "a4", "a2"}) liste = add(liste, tableau_de(n, std::atoi(n + 1)));
-  Alo* b = StrToAlo("{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches 8] "
-                    "[NumeroPage 3] [taille 64] [piste 2] [nomMatch vrai]}");
+  for (const char* n : {"a32", "a16", "a8", "a4", "a2"})
+    liste = add(liste, tableau_de(n, std::atoi(n + 1)));
+  Alo* b = StrToAlo(
+      "{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches 8] "
+      "[NumeroPage 3] [taille 64] [piste 2] [nomMatch vrai]}");
   put_prop(b, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
   put_prop(b, liste, StrToSym("lesTableaux1"));
   ouvrir(garder(b), [&](Tfiche_imp&, FenetreQt& qt) {
@@ -97,7 +103,8 @@ TEST_F(FenetreFeuillesEssai, ABracketZoneAndATeamSheetInTheWindow) {
   put_prop(match, l, StrToSym("match"));
   put_prop(match, garder(liste1(arbitre("ARBITRE"))), StrToSym("arbitre"));
   Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
-  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))), StrToSym("les_entites_a_imp"));
+  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))),
+           StrToSym("les_entites_a_imp"));
   ouvrir(garder(feuille), [&](Tfiche_imp&, FenetreQt& qt) {
     EXPECT_TRUE(contient_texte(moteur().page_montree(), "3-6 1-5 2-4 1-6 3-4 2-5 1-4 2-6 3-5"));
     capturer(qt, "document_window_team_sheet");
