@@ -60,6 +60,24 @@ void ServicesDocumentsReels::liberer_modeles() {
 Alo* ServicesDocumentsReels::modele_texte_defaut() { return valdore::modele_texte_defaut(); }
 Alo* ServicesDocumentsReels::modele_texte_placement() { return valdore::modele_texte_placement(); }
 
+Alo* ServicesDocumentsReels::modele_defaut(const std::string& nom) {
+  if (nom == "nations") return modele_nations_defaut();
+  if (nom == "ligues") return modele_ligues_defaut();
+  if (nom == "clubs") return modele_clubs_defaut();
+  if (nom == "entites_alpha") return modele_entites_alpha_defaut();
+  if (nom == "entites_serie") return modele_entites_serie_defaut();
+  if (nom == "poules") return modele_poules_defaut();
+  if (nom == "clas_poules") return modele_clas_poules_defaut();
+  if (nom == "clas_gene") return modele_clas_gene_defaut();
+  return nullptr;
+}
+
+void ServicesDocumentsReels::modele_tableau_defaut(Symbole* symbole, int colonnes) {
+  valdore::modele_tableau_defaut(symbole, colonnes);
+}
+
+int ServicesDocumentsReels::nb_colonnes_tableaux(Alo* zones) { return valdore::nb_colonnes_tableaux(zones); }
+
 Alo* ServicesDocumentsReels::charger_fichier_modele(const std::string& dossier, const std::string& fichier) {
   return valdore::charger_fichier_modele(dossier, fichier);
 }

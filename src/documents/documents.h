@@ -31,6 +31,9 @@ class ServicesDocumentsReels : public ServicesDocuments {
   void liberer_modeles() override;
   Alo* modele_texte_defaut() override;
   Alo* modele_texte_placement() override;
+  Alo* modele_defaut(const std::string& nom) override;
+  void modele_tableau_defaut(Symbole* symbole, int colonnes) override;
+  int nb_colonnes_tableaux(Alo* zones) override;
   bool lire_info_liste(Alo* modele) override { return modele != nullptr; }
   std::string texte_ordre(Alo* cle_ordre) override;
 };

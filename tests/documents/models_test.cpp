@@ -190,3 +190,33 @@ TEST(ColonnesTableaux, TheColumnsOfTableZones) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(DocumentsEssai, TheTablesWindowGetsItsTableModelsThroughTheDocumentServices) {
+  ServicesDocuments& s = services_documents();
+  Symbole* large = StrToSym("modele_tableau");
+  Symbole* etroit = StrToSym("modele_multi_tableau_etroit");
+  setqq(large, nullptr);
+  setqq(etroit, nullptr);
+  s.modele_tableau_defaut(large, 2);
+  Alo* zones = StrToAlo("(((a128 a4)))");
+  s.modele_tableau_defaut(etroit, s.nb_colonnes_tableaux(zones));
+  liberer(zones);
+  EXPECT_EQ(get_prop_texte(val_symbole(large), StrToSym("nomorg")), "modele_tableaux_str");
+  EXPECT_EQ(get_prop_texte(val_symbole(etroit), StrToSym("nomorg")), "modele_tableaux_etroit_str");
+  EXPECT_EQ(get_prop(large, StrToSym("classeDeBase")), StrToSym("tireur"));
+  // A symbol that has a model keeps it.
+  Alo* avant = val_symbole(large);
+  s.modele_tableau_defaut(large, 6);
+  EXPECT_EQ(val_symbole(large), avant);
+  EXPECT_EQ(s.modele_defaut("poules"), s.modele_defaut("poules"));
+  EXPECT_EQ(get_prop_texte(s.modele_defaut("clas_gene"), StrToSym("type")), "general_ranking");
+  EXPECT_EQ(s.modele_defaut("inconnu"), nullptr);
+  setqq(large, nullptr);
+  setqq(etroit, nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
