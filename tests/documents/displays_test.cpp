@@ -392,3 +392,37 @@ TEST_F(EquipesEssai, AScoreSheetGoesOnWithTheNextMatchesWhileTheyFit) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(FeuillesEssai, OnADisplayStationTheBoutsInProgressAreColouredByPiste) {
+  std::vector<Alo*> t = tireurs(4);
+  Alo* p = poule_de(1, t);
+  Alo* grille = grille_poule(p);
+  // Scores typed but not validated in the bouts 1-2 (first piste) and 3-4 (second piste).
+  for (int i = 0; i < 4; ++i) {
+    Alo* ligne = nieme(grille, i);
+    set_nieme(ligne, i % 2 == 0 ? i + 1 : i - 1, liste2(StrToSym("c"), IntToEnt(3)));
+  }
+  put_prop(p, StrToAlo("((1 2) (3 4))"), StrToSym("en_cours"));
+  fixer_modes_application(true, false, false);
+  moteur().init();
+  Alo* m = StrToAlo("{[type poule] [classedebase tireur] [champs champs_poules] [tour 1]}");
+  put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 rang marge2)"),
+           StrToSym("champs_info_select"));
+  put_prop(m, liste1(IntToEnt(1)), StrToSym("les_entites_a_imp"));
+  services_documents().document_new(garder(m));
+  const CanevasEnregistreur& page = moteur().page_montree();
+  Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
+  for (int i = 0; i < 4; ++i) {
+    const TraceDessin* nom = page.trouver_texte(nom_prenom_texte(nieme(feuille, i)));
+    ASSERT_NE(nom, nullptr) << i;
+    EXPECT_EQ(nom->police.couleur, i < 2 ? couleurs::citron : couleurs::jaune) << i;
+  }
+  fixer_modes_application(false, false, false);
+  moteur().init();
+}
+
+}  // namespace
+}  // namespace valdore
