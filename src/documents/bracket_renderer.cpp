@@ -19,7 +19,9 @@
 #include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
 #include "tables/match_codes.h"
+#include "tables/piste_queries.h"
 #include "tables/table_model.h"
+#include "tables/table_store.h"
 
 namespace valdore {
 
@@ -121,9 +123,46 @@ struct Crochet {
     c.police.couleur = avant;
   }
 
+  // The referees of a match object (referee mode): referee 0 on the slot's line, 1 a line
+  // lower, with four referees 2 after 1 and 3 further down, with three 2 further down; x
+  // moves with the widest line.
+  void arbitres(double& x, int g, Alo* match, double y) {
+    Alo* liste = get_prop(match, k("arbitreTMP"));
+    if (!liste) liste = get_prop(match, k("arbitre"));
+    Alo* video = get_prop(match, k("arbitreVideoTMP"));
+    if (!video) video = get_prop(match, k("arbitreVideo"));
+    std::vector<std::string> noms;
+    for (Alo* a = liste; consp(a) && noms.size() < 4; a = cdr(a))
+      if (car(a)) noms.push_back(texte_maj("arbitre") + ": " + nom_prenom_texte(car(a)));
+    Alo* v = consp(video) ? car(video) : video;
+    if (v && noms.size() < 4) noms.push_back(texte_maj("video") + ": " + nom_prenom_texte(v));
+    double fin = x;
+    auto ecrire = [&](const std::string& t, double xt, double yt) {
+      const double w = d.largeur_texte_cm(c, t);
+      if (dessiner) c.ecrire(d.cmtopix(g == 1 ? xt : xt - w), d.cmtopix(yt), t);
+      fin = g == 1 ? std::max(fin, xt + w) : std::min(fin, xt - w);
+      return g == 1 ? xt + w : xt - w;
+    };
+    if (!noms.empty()) ecrire(noms[0], x, y);
+    if (noms.size() > 1) {
+      const double apres = ecrire(noms[1], x, y + 1.2 * th());
+      if (noms.size() == 4) {
+        ecrire(noms[2], apres + g * d.largeur_texte_cm(c, "  "), y + 1.2 * th());
+        ecrire(noms[3], x, y + 2.1 * th());
+      } else if (noms.size() == 3) {
+        ecrire(noms[2], x, y + 2.1 * th());
+      }
+    }
+    x = fin;
+  }
+
   // One competitor's cells on a bracket line; x moves by the width covered.
   void cases(double& x, bool marge_col, bool souligner, bool pleines, const std::string& graine,
              int g, const std::string& substitut, Alo* qui, double y) {
+    if (qui && get_prop(qui, sym_classe()) == k("match_tableau")) {
+      arbitres(x, g, qui, y);
+      return;
+    }
     const bool equipes = est_par_equipes();
     for (size_t i = 0; i < d.colonnes.size(); ++i) {
       Symbole* champ = d.colonnes[i].champ;
@@ -226,6 +265,17 @@ struct Crochet {
         const bool montrer_resultat = !gagnant && !arbitres && !constitue;
         Alo* qui = nieme(l, haut ? 0 : 1);
         std::string substitut;
+        // Referee mode, first round: an empty slot names the two who may still reach it.
+        Alo* precedent =
+            arbitres && premier && !qui ? tableau_precedent(get_prop(tableau, k("nom"))) : nullptr;
+        auto possibles = [&](int numero) {
+          Alo* lp = liste_match(match_no(get_tableau(precedent), numero));
+          auto nom = [](Alo* e) {
+            return e && est_competiteur(e) ? nom_prenom_texte(e) : std::string("?");
+          };
+          return nom(nieme(lp, 0)) + " / " + nom(nieme(lp, 1));
+        };
+        if (precedent) substitut = possibles(2 * R - 1);
         double xx = x;
         cases(xx, marge_col, true, pleines, AloToTexte(nieme(l, haut ? M_RANG1 : M_RANG2)), g,
               substitut, qui, y);
@@ -259,8 +309,8 @@ struct Crochet {
           Alo* qui2 = nieme(l, 1);
           if (qui2 != k("non_match")) {
             double x2 = x;
-            cases(x2, marge_col, true, pleines, AloToTexte(nieme(l, M_RANG2)), g, std::string(),
-                  qui2, y2);
+            cases(x2, marge_col, true, pleines, AloToTexte(nieme(l, M_RANG2)), g,
+                  precedent && !qui2 ? possibles(2 * R) : std::string(), qui2, y2);
             if (montrer_resultat && nieme(l, M_RESULTAT2))
               score_a(g, texte_resultat(nieme(l, M_RESULTAT2), true),
                       std::max((y + y2) / 2 + th(), y2), x2);

@@ -84,15 +84,15 @@ class CrochetEssai : public FeuillesEssai {
     for (const char* n : {"a32", "a16", "a8", "a4", "a2"})
       tables_.push_back(tableau_de(n, std::atoi(n + 1)));
   }
-  void ouvrir(int zone) {
+  void ouvrir(int zone, const std::vector<Alo*>& tables = {}, bool arbitres = false) {
     Alo* m = StrToAlo(
         "{[type tableau] [classedebase tireur] [champs champs_tab] [ZoneFixe vrai] [NombreMatches "
-        "8] "
-        "[taille 64] [piste 2] [nomMatch vrai]}");
+        "8] [taille 64] [piste 2] [nomMatch vrai]}");
     put_prop(m, IntToEnt(zone), StrToSym("NumeroPage"));
+    if (arbitres) put_prop(m, sym_vrai(), StrToSym("arbitre"));
     put_prop(m, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
     Alo* liste = nullptr;
-    for (Alo* t : tables_) liste = add(liste, t);
+    for (Alo* t : tables.empty() ? tables_ : tables) liste = add(liste, t);
     put_prop(m, liste, StrToSym("lesTableaux1"));
     services_documents().document_new(garder(m));
   }
@@ -119,6 +119,30 @@ TEST_F(CrochetEssai, ZoneThreeShowsBouts17To24Then9To12Then5To6Then3) {
   EXPECT_EQ(codes, attendus);
   // A finished bout shows its score between the slots, the winner's first.
   EXPECT_TRUE(contient_texte(moteur().page_montree(), "15/9"));
+}
+
+TEST_F(CrochetEssai, InRefereeModeTheColumnAfterARoundShowsTheRefereesOfItsBouts) {
+  // The summary column pairs the matches of the table two by two.
+  Alo* a64 = tables_[0];
+  Alo* resume = garder(creer_objet());
+  Alo* paires = nullptr;
+  for (int n = 1; n <= 31; n += 2) {
+    Alo* pm = creer_objet();
+    put_prop(pm, liste2(match_no(a64, n), match_no(a64, n + 1)), StrToSym("match"));
+    paires = add(paires, pm);
+  }
+  put_prop(resume, paires, StrToSym("les_matches"));
+  put_prop(match_no(a64, 17),
+           garder(liste2(garder(StrToAlo("{[nom \"JUGE\"] [prenom \"Lea\"]}")),
+                         garder(StrToAlo("{[nom \"SECOND\"] [prenom \"Ada\"]}")))),
+           StrToSym("arbitre"));
+  ouvrir(3, {a64, resume}, true);
+  const CanevasEnregistreur& page = moteur().page_montree();
+  EXPECT_TRUE(contient_texte(page, texte_maj("arbitre") + ": JUGE Lea"));
+  EXPECT_TRUE(contient_texte(page, texte_maj("arbitre") + ": SECOND Ada"));
+  // The second referee a line under the first.
+  EXPECT_LT(page.trouver_texte(texte_maj("arbitre") + ": JUGE Lea")->rect.haut,
+            page.trouver_texte(texte_maj("arbitre") + ": SECOND Ada")->rect.haut);
 }
 
 TEST_F(CrochetEssai, EveryFirstRoundSlotIsPrintedInTheStandardOrderWithItsByes) {
