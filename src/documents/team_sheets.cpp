@@ -146,6 +146,9 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
     const double cx = largeur_page / 2;
     const double u = largeur_texte_cm(c, "m");
     double Wc = mode_diapo() ? largeur_page * 19 / 40 : 10.0;
+    // The grid's grille_rencontre column sets the unit (95 % of its width).
+    for (size_t i = 0; i < colonnes.size(); ++i)
+      if (colonnes[i].champ == k("grille_rencontre")) Wc = 0.95 * largeur_colonne_cm(i);
     // The two halves of the sheet stay on the page: the unit narrows when the page is narrower
     // than the boxes it spans (the left referee box starts 9/8 of a unit left of the middle).
     Wc = std::min(Wc, 8 * (cx - margeG() - 2 * u) / 9 + 2 * u);
