@@ -399,7 +399,7 @@ void MoteurDocument::affiche_tableaux(Canevas& c, bool dessiner) {
   const bool avec_gauche = get_prop(modele, k("nomsTableauxGauche1")) != nullptr;
   const bool prem_gauche = get_prop(modele, k("avec_prem_tab_gauche")) &&
                            get_prop(modele, k("avec_prem_tab_gauche")) != sym_faux();
-  CanevasEnregistreur mesure(c.largeur(), c.hauteur());
+  CanevasMuet mesure(c.largeur(), c.hauteur());
   mesure.police = c.police;
   Crochet mesureur{*this, mesure, false};
   double W = 0, G = 0;

@@ -141,7 +141,7 @@ void MoteurDocument::affiche_feuilles_matchs(Canevas& c, bool dessiner) {
   entete_page(c, dessiner, false, y, -2);
   const double m = hauteurTexte() * 1.8;
   // Measuring draws on the invisible canvas: the same positions, no output that counts.
-  CanevasEnregistreur mesure(c.largeur(), c.hauteur());
+  CanevasMuet mesure(c.largeur(), c.hauteur());
   mesure.police = c.police;
   Canevas& cible = dessiner ? c : static_cast<Canevas&>(mesure);
   dessin_reel_ = dessiner;

@@ -7,8 +7,26 @@
 #include <vector>
 
 #include "lang/values.h"
+#include "platform/canvas.h"
 
 namespace valdore {
+
+// A canvas that draws nothing: the measuring passes of the renderers that draw as they go
+// place everything on it (texts are measured by the canvas's font as on any canvas).
+class CanevasMuet : public Canevas {
+ public:
+  CanevasMuet(double largeur, double hauteur) : largeur_(largeur), hauteur_(hauteur) {}
+  double largeur() const override { return largeur_; }
+  double hauteur() const override { return hauteur_; }
+  void ecrire(double, double, const std::string&) override {}
+  void ligne(double, double, double, double) override {}
+  void rectangle(const Rect&) override {}
+  void remplir(const Rect&) override {}
+  void cadre(const Rect&) override {}
+
+ private:
+  double largeur_, hauteur_;
+};
 
 // The text of the field description's label (a message key), its lines separated by "¤".
 std::vector<std::string> lignes_libelle(Alo* description, Alo* champ);

@@ -69,7 +69,7 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
   // A score sheet is laid out in the count too, since it may hold several matches a page.
   if (!dessiner && !mode_diapo() && !score) return;
   // A measure draws on a canvas of its own, thrown away.
-  CanevasEnregistreur mesure(cible.largeur(), cible.hauteur());
+  CanevasMuet mesure(cible.largeur(), cible.hauteur());
   mesure.police = cible.police;
   Canevas& c = dessiner ? cible : static_cast<Canevas&>(mesure);
   if (dessiner && mode_diapo() && get_prop(modele, k("en_cours"))) {
