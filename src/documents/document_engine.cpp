@@ -11,6 +11,7 @@
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "documents/header_lines.h"
+#include "documents/renderer_helpers.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
@@ -41,6 +42,8 @@ void tenir(Alo*& variable, Alo* liste) {
   dereferencer_protege(variable);
   variable = liste;
 }
+
+}  // namespace
 
 // The text of the field description's label (a message key), its lines separated by "¤".
 std::vector<std::string> lignes_libelle(Alo* description, Alo* champ) {
@@ -74,7 +77,6 @@ std::string genre_champ(Alo* description) {
   return en_minuscules(AloToTexte(t));
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // The model's keys
@@ -245,6 +247,8 @@ int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>&
 MoteurDocument::MoteurDocument() : canevas_mesure_(std::make_unique<CanevasEnregistreur>(800, 1100)) { init(); }
 
 MoteurDocument::~MoteurDocument() {
+  appliquer_marques_impression(false);
+  dereferencer_protege(entites_mesurees_clas);
   liberer_donnees();
   dereferencer_protege(modele);
 }
@@ -433,6 +437,18 @@ std::string texte_de_l_ordre(Alo* o) {
 
 void MoteurDocument::lignes_liste() {
   Alo* lignes = copylist(entrees_);
+  if (typedoc == "poule") {
+    // The pools of the round from de to a (every pool without them).
+    int tour = get_prop_entier(modele, k("tour"));
+    if (tour <= 0) tour = tour_ou_dernier();
+    const int n = nb_poules_tour(tour);
+    if (n > 0) {
+      const int de = get_prop(modele, k("de")) ? get_prop_entier(modele, k("de")) : 1;
+      const int a = get_prop(modele, k("a")) ? get_prop_entier(modele, k("a")) : n;
+      liberer(lignes);
+      for (int i = std::max(1, de); i <= std::min(a, n); ++i) lignes = add(lignes, IntToEnt(i));
+    }
+  }
   // Subtitle.
   sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, k("sous_titre")) : sous_titre_langue();
   if (sous_titre_doc.empty()) sous_titre_doc = majuscule_initiale(libelle_classe(classe_base, "+"));
@@ -607,6 +623,7 @@ void MoteurDocument::paginer(bool premiere_page, bool) {
   else page_a_imp = std::max(1, std::min(ancienne_page, nbpages));
   suite_liste = debut_page;
   rang_debut_page = 0;
+  position_groupe = position_groupe_page = 0;
   page_affichee = -1;
   if (impression_composite) {
     if (travail_composite_) imprimer_pages(*travail_composite_, 1, -1);
@@ -624,13 +641,17 @@ int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
   int page_du_rang = 0;
   nbpages = 0;
   suite_liste = les_entites_a_imp;
+  position_groupe = 0;
   while (suite_liste) {
     ++nbpages;
     page_a_imp = nbpages;
     debut_page = suite_liste;
+    const int groupe_avant = position_groupe;
     tracer_page(*canevas_mesure_, false, true);
     if (garder && page_du_rang == 0 && total - longueur(suite_liste) > ancien_rang) page_du_rang = nbpages;
-    if (suite_liste == debut_page) break;  // a renderer that placed nothing: no endless count
+    // A renderer that placed nothing (not even the next codes of a match-sheet group): no
+    // endless count.
+    if (suite_liste == debut_page && position_groupe == groupe_avant) break;
   }
   return page_du_rang;
 }
@@ -651,6 +672,12 @@ void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool comptage)
   c.couleur_brosse = couleur_fond;
   c.brosse_pleine = false;
   if (typedoc == "text") affiche_texte(c, dessiner);
+  else if (typedoc == "poule_sheets") affiche_feuilles_poules(c, dessiner);
+  else if (typedoc == "match_sheets") affiche_feuilles_matchs(c, dessiner);
+  else if (typedoc == "poule") affiche_poules(c, dessiner);
+  else if (typedoc == "team_forms") affiche_fiches_equipes(c, dessiner);
+  else if (typedoc == "tableau") affiche_tableaux(c, dessiner);
+  else if (typedoc == "team_sheets") affiche_rencontres(c, dessiner);
   else affiche_liste(c, dessiner);
   if (mode_diapo() && !dessiner && typedoc != "text" && (ajustement == 1 || (ajustement == 2 && comptage)))
     ajuster_colonnes_diapo(c);
@@ -688,12 +715,16 @@ bool MoteurDocument::affiche_page(Canevas& c) {
     return l;
   };
   if (a == b || !les_entites_a_imp) {
+    // The same page again: its match-sheet group from where that page began.
+    position_groupe = position_groupe_page;
     tracer_page(c, true, false);
   } else if (a == b + 1) {
     debut_page = suite_liste;
     tracer_page(c, true, false);
   } else {
+    // A replay from the first row: the match-sheet group starts over with it.
     suite_liste = placer_debut(les_entites_a_imp);
+    position_groupe = 0;
     for (int i = 1; i < a && suite_liste; ++i) {
       debut_page = suite_liste;
       tracer_page(*canevas_mesure_, false, false);
@@ -788,9 +819,11 @@ void MoteurDocument::premiere() { paginer(true, true); }
 void MoteurDocument::derniere() {
   while (suite_liste) {
     Alo* avant = suite_liste;
+    const int groupe_avant = position_groupe;
     page_a_imp = page_affichee + 1;
     montrer_page(true);
-    if (suite_liste == avant) break;
+    // A page of a match-sheet group moves the group position, not the rows.
+    if (suite_liste == avant && position_groupe == groupe_avant) break;
   }
 }
 
@@ -1435,6 +1468,7 @@ void MoteurDocument::imprimer_pages(SurfaceImpression& s, int de, int a) {
   if (a < 0) a = nbpages;
   page_affichee = -1;
   suite_liste = les_entites_a_imp;
+  position_groupe = position_groupe_page = 0;
   for (int i = impression_composite ? 1 : de; impression_composite || i <= a; ++i) {
     page_a_imp = i;
     if (impression_composite && i > nbpages) break;
@@ -1461,6 +1495,7 @@ bool MoteurDocument::imprimer() {
     sur_imprimante = false;
     attention(texte("erreur_imprimante"));
   }
+  appliquer_marques_impression(fait);
   reinitialise();
   return fait;
 }
@@ -1484,9 +1519,13 @@ void MoteurDocument::debut_impression() {
 
 bool MoteurDocument::fin_impression() {
   impression_composite = false;
-  if (!travail_composite_) return false;
+  if (!travail_composite_) {
+    appliquer_marques_impression(false);
+    return false;
+  }
   const bool fait = travail_composite_->terminer();
   travail_composite_.reset();
+  appliquer_marques_impression(fait);
   return fait;
 }
 
@@ -1499,6 +1538,7 @@ bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
     imprimer_pages(*s, 1, -1);
     fait = s->terminer();
   }
+  appliquer_marques_impression(fait);
   // A file is not the printer: the screen keeps its own page.
   hauteur_page = h;
   largeur_page = l;

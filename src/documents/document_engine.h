@@ -154,6 +154,58 @@ class MoteurDocument {
   // The video appeal statistics at the top of the first page of referee_activity3.
   void affiche_stats_video(Canevas& c, bool dessiner, double& y);
 
+  // Pool score sheets (poule_sheets: each row a pool number, optionally followed by a piste
+  // letter "a".."j"), one sheet a page; the pool row shared with the pools document.
+  void affiche_feuilles_poules(Canevas& c, bool dessiner);
+  void affiche_une_feuille(Canevas& c, const std::string& item);
+  // One row of a pool (rang 0: the heading row) over the grid columns, at y (moved down by
+  // the row height); x_droite / x_gauche receive the result cells' edges. couleur is one of
+  // N, E (lime), F (yellow), P (red); ligne_grille the fencer's row of cells or nil.
+  void affiche_ligne_poule(Canevas& c, bool dessiner, double& y, double& x_droite, double& x_gauche, bool feuille,
+                           double decalage, double hauteur, double largeur_case, int n, int rang, char couleur,
+                           Alo* ligne_grille, Alo* tireur, Alo* classement = nullptr);
+  // The order of bouts (a flat list of place numbers, two a bout) under the grid.
+  void affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, double largeur_nom, Alo* tireurs);
+  // Match sheets (match_sheets: each row a match code or a list of codes kept together).
+  void affiche_feuilles_matchs(Canevas& c, bool dessiner);
+  void affiche_feuille_match(Canevas& c, double& y, const std::string& code, double m);
+  // A framed cell (w 0: the text's width + 0.2 cm); "¤" first: a check box; "|" first: centred.
+  void affiche_case(Canevas& c, const std::string& texte, bool en_haut, double h, double haut, double w, double gauche);
+  // The title block of a video sheet and its appeal form (one or two blocks).
+  void entete_feuille_video(Canevas& c, double& y, const std::string& phase, const std::string& piste,
+                            const std::string& heure, const std::string& match, double h);
+  void grille_appels_video(Canevas& c, double& y, int blocs);
+
+  // Pools document (poule), team forms (team_forms) and the scrolling ranking zone.
+  void affiche_poules(Canevas& c, bool dessiner);
+  void affiche_poule(Canevas& c, bool dessiner, Alo* poule, double h, double y);
+  void affiche_fiches_equipes(Canevas& c, bool dessiner);
+  void affiche_fiche_equipe(Canevas& c, Alo* equipe);
+  double hauteur_zone_defilante();
+  // Draws the ranking zone from its top and moves its start row on by one.
+  void affiche_zone_defilante(Canevas& c);
+  // The team roster box and the relay-order lines of the team-match sheets: the texts of the
+  // roster (team line, one line a member) and the 9, 8 or 4 relay lines of a relay string.
+  std::vector<std::string> textes_composition_equipe(Alo* equipe, Alo* membres, bool sans_numeros);
+  std::vector<std::string> textes_ordre_relais(bool etiquettes_seules, bool noms_courts, Alo* membres,
+                                               const std::string& relais);
+  // Texts in a frame of rows, from y0 a line each; colour codes (1 or 2) on a display station.
+  void affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes, const std::vector<int>* codes,
+                            bool traits, double& y, double decalage_texte, double hauteur_ligne, double y0,
+                            double decalage_x, double x_droite, double x_gauche, int genre_couleur);
+
+  // Bracket pages (tableau): one zone a page.
+  void affiche_tableaux(Canevas& c, bool dessiner);
+
+  // Team-match sheets (team_sheets).
+  void affiche_rencontres(Canevas& c, bool dessiner);
+
+  // Marks of printed sheets: recorded while pages go to the printer, applied only when the
+  // job ends well (appliquer true), forgotten otherwise.
+  void noter_poule_imprimee(int numero);
+  void noter_match_imprime(Alo* match);
+  void appliquer_marques_impression(bool appliquer);
+
   // ---- columns ----
   void verifier_colonnes();
   void enregistrer_colonnes(bool apres_grille);
@@ -222,6 +274,17 @@ class MoteurDocument {
   std::string indice_ajuster;
   bool impression_composite = false;
   int compteur_pages = 0;
+  // The match-sheet group position: the next code of the group at the head of the page, and
+  // its value when the page drawn last began (a redraw of that page starts there again).
+  int position_groupe = 0, position_groupe_page = 0;
+  // The lowest point of the page drawn last, in page pixels (the height check of the fitting).
+  int hauteur_base = 0;
+  // The top of the ranking zone (cm) and its start row.
+  double haut_zone_defilante = 0;
+  int debut_zone_defilante = 0;
+  // The ranking in progress shown by the zone (held) and its title.
+  Alo* entites_mesurees_clas = nullptr;
+  std::string titre_classement_en_cours;
   bool seconde_langue_active = false;
   MesureurLargeurs mesures;
 
@@ -265,6 +328,9 @@ class MoteurDocument {
   std::unique_ptr<CanevasEnregistreur> page_montree_;
   std::unique_ptr<CanevasEnregistreur> canevas_mesure_;
   std::unique_ptr<SurfaceImpression> travail_composite_;
+  bool dessin_reel_ = false;  // a renderer is drawing for output (not measuring)
+  std::vector<int> poules_imprimees_;
+  std::vector<Alo*> matchs_imprimes_;  // held
 };
 
 // The engine of the program's document window (made on first use).

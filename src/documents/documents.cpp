@@ -4,7 +4,9 @@
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "documents/default_models.h"
 #include "documents/document_engine.h"
+#include "documents/model_files.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -14,24 +16,11 @@ namespace valdore {
 
 namespace {
 
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 // The model symbols opened by name, whose values the competition's closing clears.
 Alo*& modeles_nommes() {
   static Alo* l = nullptr;
   return l;
-}
-
-Alo* modele_cache(const char* nom, bool placement) {
-  Symbole* s = k(nom);
-  Alo* m = val_symbole(s);
-  if (!est_objet(m)) {
-    m = creer_objet();
-    setqq(s, m);
-  }
-  put_prop(m, k("text"), k("type"));
-  put_prop(m, placement ? static_cast<Alo*>(sym_vrai()) : nullptr, k("placement_equipes"));
-  return m;
 }
 
 }  // namespace
@@ -65,10 +54,49 @@ void ServicesDocumentsReels::liberer_modeles() {
   dereferencer_protege(modeles_nommes());
   modeles_nommes() = nullptr;
   moteur_documents().liberer_donnees();
+  vider_modeles_defaut();
 }
 
-Alo* ServicesDocumentsReels::modele_texte_defaut() { return modele_cache("modele_texte_defaut", false); }
-Alo* ServicesDocumentsReels::modele_texte_placement() { return modele_cache("modele_texte_placement", true); }
+Alo* ServicesDocumentsReels::modele_texte_defaut() { return valdore::modele_texte_defaut(); }
+Alo* ServicesDocumentsReels::modele_texte_placement() { return valdore::modele_texte_placement(); }
+
+Alo* ServicesDocumentsReels::modele_defaut(const std::string& nom) {
+  if (nom == "nations") return modele_nations_defaut();
+  if (nom == "ligues") return modele_ligues_defaut();
+  if (nom == "clubs") return modele_clubs_defaut();
+  if (nom == "entites_alpha") return modele_entites_alpha_defaut();
+  if (nom == "entites_serie") return modele_entites_serie_defaut();
+  if (nom == "poules") return modele_poules_defaut();
+  if (nom == "clas_poules") return modele_clas_poules_defaut();
+  if (nom == "clas_gene") return modele_clas_gene_defaut();
+  return nullptr;
+}
+
+void ServicesDocumentsReels::modele_tableau_defaut(Symbole* symbole, int colonnes) {
+  valdore::modele_tableau_defaut(symbole, colonnes);
+}
+
+int ServicesDocumentsReels::nb_colonnes_tableaux(Alo* zones) { return valdore::nb_colonnes_tableaux(zones); }
+
+Alo* ServicesDocumentsReels::charger_fichier_modele(const std::string& dossier, const std::string& fichier) {
+  return valdore::charger_fichier_modele(dossier, fichier);
+}
+
+Alo* ServicesDocumentsReels::charger_modele_menu(ElementMenu& element, Alo* type) {
+  return valdore::charger_modele_menu(element, AloToTexte(type));
+}
+
+Alo* ServicesDocumentsReels::choisir_modele(Alo* type, const std::string& fichier_retenu) {
+  std::string& retenu = sous_dossier_modele(AloToTexte(type));
+  if (!fichier_retenu.empty()) retenu = fichier_retenu;
+  return valdore::choisir_modele(AloToTexte(type), retenu);
+}
+
+void ServicesDocumentsReels::maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
+                                              const std::string& fichier_retenu) {
+  const std::string t = AloToTexte(type);
+  valdore::maj_menu_modeles(fenetre, element, t, fichier_retenu.empty() ? sous_dossier_modele(t) : fichier_retenu);
+}
 
 std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) { return texte_de_l_ordre(cle_ordre); }
 

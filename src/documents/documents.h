@@ -4,8 +4,10 @@
 //
 // installer_documents() installs these services in place of the do-nothing default; start-up
 // calls it once, before installer_fenetre_documents() (documents/windows) binds the window.
-// The list-options dialog, model files and menus, the slide show and the composite document
-// are not built yet: lire_info_liste confirms at once, the model menus stay empty.
+// The model files of each document type and the model part of the document menus are here
+// (documents/model_files.h), and the built-in default models (documents/default_models.h).
+// The list-options dialog, the slide show and the composite document are not built yet:
+// lire_info_liste confirms at once.
 #pragma once
 
 #include "services/document_services.h"
@@ -17,12 +19,21 @@ class MoteurDocument;
 class ServicesDocumentsReels : public ServicesDocuments {
  public:
   bool disponible() const override { return true; }
+  bool modeles_disponibles() const override { return true; }
+  Alo* charger_fichier_modele(const std::string& dossier, const std::string& fichier) override;
+  Alo* charger_modele_menu(ElementMenu& element, Alo* type) override;
+  // The remembered sub-folder of the type is used when the caller gives none, and updated.
+  Alo* choisir_modele(Alo* type, const std::string& fichier_retenu) override;
+  void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type, const std::string& fichier_retenu) override;
   void document(Alo* modele, Alo* parametres) override;
   void document_new(Alo* modele) override;
   void init_fenetre_documents() override;
   void liberer_modeles() override;
   Alo* modele_texte_defaut() override;
   Alo* modele_texte_placement() override;
+  Alo* modele_defaut(const std::string& nom) override;
+  void modele_tableau_defaut(Symbole* symbole, int colonnes) override;
+  int nb_colonnes_tableaux(Alo* zones) override;
   bool lire_info_liste(Alo* modele) override { return modele != nullptr; }
   std::string texte_ordre(Alo* cle_ordre) override;
 };

@@ -54,6 +54,15 @@ class ServicesDocuments {
   // placement_equipes set. The caller sets its own keys on the returned object.
   virtual Alo* modele_texte_defaut() { return nullptr; }
   virtual Alo* modele_texte_placement() { return nullptr; }
+  // The other cached default models, by name: nations, ligues, clubs, entites_alpha,
+  // entites_serie, poules, clas_poules, clas_gene (nil for another name). The caller may put
+  // its own keys on the returned object.
+  virtual Alo* modele_defaut(const std::string& nom) { return nullptr; }
+  // Gives the symbol (modele_tableau, modele_multi_tableau ...) a default table model as value
+  // when it has none: the narrow one above 4 columns, else the wide one.
+  virtual void modele_tableau_defaut(Symbole* symbole, int colonnes) {}
+  // The number of table columns that a list of table zones needs (liste_tab_a_imp).
+  virtual int nb_colonnes_tableaux(Alo* zones) { return 0; }
   // Shows the arrow cursor and records the time of the last mouse activity.
   virtual void reveiller_curseur() {}
   // The order key's message text (for ordre_ligue: the federation's, state or league word).

@@ -481,7 +481,8 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"RepriseCopie", "no permanent copy"},
                             {"CreerRepSVG", "the backup folder is there already"},
                             {"HTMLFaireDocument1", "documents go to the printer already"},
-                            {"HTMLNation1", "the HTML affiliation column is the nation already"}};
+                            {"HTMLNation1", "the HTML affiliation column is the nation already"},
+                            {"DocAModele", "no model file in the models folder of the type"}};
   c.essayer_menu_principal();
   // Each tab shown, then its page's buttons, pop-ups and right clicks.
   for (const auto& o : f.onglets()) {

@@ -1,0 +1,77 @@
+// Documents written as PDF and PNG files and checked with outside tools: qpdf finds the PDF
+// sound, pdfinfo reads its page count and the A4 MediaBox, and pdftoppm rasterises its first
+// page like the reviewed picture of tests/documents/data (within a small tolerance).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "documents/document_engine.h"
+#include "support/screenshots.h"
+
+namespace valdore::essai {
+
+inline std::string sortie_commande(const std::string& commande) {
+  std::string r;
+  FILE* f = popen((commande + " 2>&1").c_str(), "r");
+  if (!f) return r;
+  std::array<char, 512> b;
+  while (fgets(b.data(), b.size(), f)) r += b.data();
+  const int code = pclose(f);
+  if (code != 0) r += "\n[exit " + std::to_string(code) + "]";
+  return r;
+}
+
+// The share of pixels whose colour differs by more than 48 in a channel.
+inline double ecart_images(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 1.0;
+  long differents = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 ||
+          std::abs(qBlue(p) - qBlue(q)) > 48)
+        ++differents;
+    }
+  return static_cast<double>(differents) / (a.width() * a.height());
+}
+
+// Writes the open document as PDF and PNG and checks them; the PDF's path.
+inline std::string verifier_pdf(const std::string& nom) {
+  MoteurDocument& m = moteur_documents();
+  const std::string dossier = essai::dossier_sortie();
+  const std::string pdf = dossier + "/" + nom + ".pdf";
+  const std::string png = dossier + "/" + nom + ".png";
+  std::filesystem::remove(pdf);
+  EXPECT_TRUE(m.ecrire_pdf(pdf)) << nom;
+  EXPECT_TRUE(m.ecrire_png(png, 1)) << nom;
+  const std::string qpdf = sortie_commande("qpdf --check '" + pdf + "'");
+  EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
+  const std::string info = sortie_commande("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           " + std::to_string(m.nbpages) + "\n"), std::string::npos)
+      << info;
+  EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+  // The first page rasterised at 48 dots per inch, against the reviewed picture.
+  const std::string base = dossier + "/" + nom + "_page";
+  sortie_commande("pdftoppm -r 48 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + base + "'");
+  QImage page(QString::fromStdString(base + ".png"));
+  EXPECT_FALSE(page.isNull()) << base;
+  const std::string revue =
+      std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
+  QImage reference(QString::fromStdString(revue));
+  EXPECT_FALSE(reference.isNull()) << revue;
+  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32),
+                         reference.convertToFormat(QImage::Format_RGB32)),
+            0.01)
+      << nom;
+  QImage image(QString::fromStdString(png));
+  EXPECT_EQ(image.width(), m.largeur_image());
+  return pdf;
+}
+
+}  // namespace valdore::essai
