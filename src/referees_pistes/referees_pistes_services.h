@@ -15,6 +15,9 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   // ---- pistes, piste windows and timetable ----
 
   // ---- referees: assignment and activity ----
+  // Opens the assignment window (referee_services.cpp).
+  void affecter_arbitres(bool poules, Alo* tableaux) override;
+  std::string texte_affiliation(Alo* personne) override;
 };
 
 // Installs the subsystem's services (once; the object lives for the run).
