@@ -154,7 +154,7 @@ bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffec
   const ArbitreAffect& a = c.arbitres[static_cast<size_t>(arbitre)];
   std::array<int, 15> v{};
   if (p.groupes && nb_a == 0 && a.groupe == 'A') v[5] = -1;
-  for (int s : e.slots)
+  for (int s : e.places)
     if (s == arbitre) return false;
   if (occupe_a_l_heure(c, l.heure, cles)) return false;
   if (c.modes.division != 0 && p.zone_interdite && !dans_zones(a, zone)) return false;
@@ -162,7 +162,7 @@ bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffec
     if (conflit_niveau(c, p, arbitre, l, k)) v[static_cast<size_t>(k)] = 1;
   if (p.affi) {
     std::vector<int> places;
-    for (int s : e.slots)
+    for (int s : e.places)
       if (s >= 0) places.push_back(s);
     v[12] = compter_memes_affiliations(c, p, arbitre, places);
   }
@@ -188,7 +188,7 @@ std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const 
   const Entree& en = e.entrees[static_cast<size_t>(indice)];
   int nb_a = 0;
   if (p.groupes)
-    for (int s : en.slots)
+    for (int s : en.places)
       if (s >= 0 && c.arbitres[static_cast<size_t>(s)].groupe == 'A') ++nb_a;
   const int zone = zone_par_indice(c, indice, c.modes.poules ? 1 : l.taille / 2);
   for (int a : c.liste) {

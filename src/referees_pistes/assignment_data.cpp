@@ -28,7 +28,7 @@ Compteurs compter_affectations(const ContexteAffect& c, const EtatAffect& e) {
     ++k.lignes;
     const Entree* en = i < n && e.entrees[i].presente ? &e.entrees[i] : nullptr;
     for (int s = 0; s < 4; ++s) {
-      if (en && en->slots[static_cast<size_t>(s)] >= 0)
+      if (en && en->places[static_cast<size_t>(s)] >= 0)
         ++k.remplis[s];
       else
         ++k.vides[s];
@@ -88,7 +88,7 @@ VueArbitres vue_arbitres(const ContexteAffect& c, const EtatAffect& e) {
   VueArbitres v(c.arbitres.size());
   for (size_t i = 0; i < e.entrees.size() && i < c.lignes.size(); ++i) {
     if (!e.entrees[i].presente) continue;
-    for (int a : e.entrees[i].slots)
+    for (int a : e.entrees[i].places)
       if (a >= 0 && static_cast<size_t>(a) < v.size()) v[static_cast<size_t>(a)].push_back(static_cast<int>(i));
   }
   for (auto& l : v)
@@ -114,7 +114,7 @@ bool memes_pistes(const std::string& a, const std::string& b) {
 
 int nb_arbitres_ligne(const Entree& e) {
   int n = 0;
-  while (n < 3 && e.slots[static_cast<size_t>(n)] >= 0) ++n;
+  while (n < 3 && e.places[static_cast<size_t>(n)] >= 0) ++n;
   return n;
 }
 
@@ -122,24 +122,24 @@ void fermer_trous(Entree& e) {
   std::array<int, 3> t{{-1, -1, -1}};
   size_t k = 0;
   for (size_t s = 0; s < 3; ++s)
-    if (e.slots[s] >= 0) t[k++] = e.slots[s];
-  for (size_t s = 0; s < 3; ++s) e.slots[s] = t[s];
+    if (e.places[s] >= 0) t[k++] = e.places[s];
+  for (size_t s = 0; s < 3; ++s) e.places[s] = t[s];
 }
 
 void oter_slot(Entree& e, int slot) {
   if (slot == 3) {
-    e.slots[3] = -1;
+    e.places[3] = -1;
     return;
   }
-  for (int s = slot; s < 2; ++s) e.slots[static_cast<size_t>(s)] = e.slots[static_cast<size_t>(s + 1)];
-  e.slots[2] = -1;
+  for (int s = slot; s < 2; ++s) e.places[static_cast<size_t>(s)] = e.places[static_cast<size_t>(s + 1)];
+  e.places[2] = -1;
 }
 
 void supprimer_phase(EtatAffect& e, int slot) {
   for (Entree& en : e.entrees) {
     if (!en.presente) continue;
     if (slot < 0)
-      en.slots = {{-1, -1, -1, -1}};
+      en.places = {{-1, -1, -1, -1}};
     else
       oter_slot(en, slot);
   }
@@ -148,7 +148,7 @@ void supprimer_phase(EtatAffect& e, int slot) {
 bool memes_arbitres_par_ligne(const EtatAffect& a, const EtatAffect& b) {
   if (a.entrees.size() != b.entrees.size()) return false;
   for (size_t i = 0; i < a.entrees.size(); ++i) {
-    std::array<int, 4> x = a.entrees[i].slots, y = b.entrees[i].slots;
+    std::array<int, 4> x = a.entrees[i].places, y = b.entrees[i].places;
     std::sort(x.begin(), x.end());
     std::sort(y.begin(), y.end());
     if (x != y) return false;

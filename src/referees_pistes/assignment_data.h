@@ -60,8 +60,8 @@ struct LigneAffect {
 
 struct Entree {
   bool presente = false;
-  std::array<int, 4> slots{{-1, -1, -1, -1}};
-  bool operator==(const Entree& o) const { return presente == o.presente && slots == o.slots; }
+  std::array<int, 4> places{{-1, -1, -1, -1}};
+  bool operator==(const Entree& o) const { return presente == o.presente && places == o.places; }
 };
 
 // The counts of one evaluation, from which the texts are built when they are shown.

@@ -19,7 +19,7 @@ int taux_remplissage(const ContexteAffect& c, const EtatAffect& e, int slot, int
   for (size_t i = 0; i < c.lignes.size(); ++i) {
     if (c.lignes[i].etat != a_affecter) continue;
     ++lignes;
-    if (i < e.entrees.size() && e.entrees[i].presente && e.entrees[i].slots[static_cast<size_t>(slot)] >= 0) ++remplis;
+    if (i < e.entrees.size() && e.entrees[i].presente && e.entrees[i].places[static_cast<size_t>(slot)] >= 0) ++remplis;
   }
   vides = lignes - remplis;
   return lignes == 0 ? 100 : remplis * 100 / lignes;
@@ -101,12 +101,12 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
     bool a_groupe_a = false;
     const int zone = zone_ligne(l, c.modes.division);
     for (size_t s = 0; s < 4; ++s) {
-      const int r = en.slots[s];
+      const int r = en.places[s];
       if (r < 0) continue;
       if (c.arbitres[static_cast<size_t>(r)].groupe == 'A') a_groupe_a = true;
       std::vector<int> suivants;
       for (size_t t = s + 1; t < 4; ++t)
-        if (en.slots[t] >= 0) suivants.push_back(en.slots[t]);
+        if (en.places[t] >= 0) suivants.push_back(en.places[t]);
       if (p.affi && affiliation_commune(c, p, r, suivants) != 0) ++b.meme_affiliation;
       if (std::find(suivants.begin(), suivants.end(), r) != suivants.end()) ++b.deux_fois;
       bool conflit = false;

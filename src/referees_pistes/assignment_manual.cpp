@@ -61,7 +61,7 @@ VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatA
   const Entree& en = e.entrees[static_cast<size_t>(ligne)];
   const LigneAffect& l = c.lignes[static_cast<size_t>(ligne)];
   const std::vector<int>& cles = vue[static_cast<size_t>(arbitre)];
-  v.slot = video ? 3 : en.slots[0] < 0 ? 0 : en.slots[1] < 0 ? 1 : 2;
+  v.slot = video ? 3 : en.places[0] < 0 ? 0 : en.places[1] < 0 ? 1 : 2;
   auto refuser = [&](const std::string& m) {
     v.refus = true;
     v.message = m;
@@ -74,9 +74,9 @@ VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatA
     liberer(args);
     return refuser(m);
   }
-  if (!video && en.slots[static_cast<size_t>(v.slot)] >= 0) return refuser(texte_maj(pou ? "pouleDeja3" : "matchDeja3"));
-  if (video && en.slots[3] >= 0) return refuser(texte_maj(pou ? "pouleDejaVideo" : "matchDejaVideo"));
-  for (int s : en.slots)
+  if (!video && en.places[static_cast<size_t>(v.slot)] >= 0) return refuser(texte_maj(pou ? "pouleDeja3" : "matchDeja3"));
+  if (video && en.places[3] >= 0) return refuser(texte_maj(pou ? "pouleDejaVideo" : "matchDejaVideo"));
+  for (int s : en.places)
     if (s == arbitre) return refuser(texte_maj(pou ? "arbiDejaCettePoule" : "arbiDejaCeMatch"));
   const ConflitAffiliation conf = conflit_affiliation(c, p, arbitre, l, texte_ligue);
   if (conf.bloquant) return refuser(conf.texte_bloquant);
@@ -88,7 +88,7 @@ VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatA
 }
 
 void placer_a_la_main(EtatAffect& e, int ligne, int slot, int arbitre) {
-  e.entrees[static_cast<size_t>(ligne)].slots[static_cast<size_t>(slot)] = arbitre;
+  e.entrees[static_cast<size_t>(ligne)].places[static_cast<size_t>(slot)] = arbitre;
 }
 
 }  // namespace valdore

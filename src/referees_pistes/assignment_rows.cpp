@@ -50,13 +50,13 @@ void lire_arbitres(ContexteAffect& c, Alo* objet, Entree& e) {
   Alo* v = get_prop(objet, s("arbitre"));
   if (consp(v)) {
     for (Alo* a = v; consp(a); a = cdr(a))
-      if (car(a) && est_objet(car(a)) && k < 3) e.slots[k++] = indice_arbitre(c, car(a));
+      if (car(a) && est_objet(car(a)) && k < 3) e.places[k++] = indice_arbitre(c, car(a));
   } else if (v && est_objet(v)) {
-    e.slots[0] = indice_arbitre(c, v);
+    e.places[0] = indice_arbitre(c, v);
   }
   Alo* vid = get_prop(objet, s("arbitreVideo"));
   if (consp(vid)) vid = car(vid);
-  if (vid && est_objet(vid)) e.slots[3] = indice_arbitre(c, vid);
+  if (vid && est_objet(vid)) e.places[3] = indice_arbitre(c, vid);
 }
 
 }  // namespace
@@ -225,11 +225,11 @@ void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e,
     }
     Alo* liste = nullptr;
     for (int x = 2; x >= 0; --x) {
-      const int a = en.slots[static_cast<size_t>(x)];
+      const int a = en.places[static_cast<size_t>(x)];
       if (a >= 0) liste = cons(c.arbitres[static_cast<size_t>(a)].entite, liste);
     }
     put_prop(l.objet, liste, cle);
-    put_prop(l.objet, en.slots[3] >= 0 ? c.arbitres[static_cast<size_t>(en.slots[3])].entite : nullptr, cle_video);
+    put_prop(l.objet, en.places[3] >= 0 ? c.arbitres[static_cast<size_t>(en.places[3])].entite : nullptr, cle_video);
     if (final) {
       if (c.modes.poules)
         marquer_modifie(l.objet, "affecterArbitresAuxMatches");

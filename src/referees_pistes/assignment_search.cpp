@@ -52,9 +52,9 @@ std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAff
   table.reserve(c.lignes.size());
   for (size_t i = 0; i < c.lignes.size(); ++i) {
     const Entree& en = e.entrees[i];
-    if (!en.presente || en.slots[s] >= 0 || c.lignes[i].etat != a_affecter) continue;
+    if (!en.presente || en.places[s] >= 0 || c.lignes[i].etat != a_affecter) continue;
     if (p.groupes)
-      for (int x : en.slots)
+      for (int x : en.places)
         if (x >= 0 && c.arbitres[static_cast<size_t>(x)].groupe == 'A') ++nb_a[i];
     EntreeTable t;
     t.ligne = static_cast<int>(i);
@@ -89,7 +89,7 @@ std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAff
       }
     const int a = c.liste[pos];
     const int ligne = t.ligne;
-    e.entrees[static_cast<size_t>(ligne)].slots[s] = a;
+    e.entrees[static_cast<size_t>(ligne)].places[s] = a;
     places.push_back(a);
     inserer_cle(c, vue[static_cast<size_t>(a)], ligne);
     table.erase(table.begin() + static_cast<std::ptrdiff_t>(choix));
@@ -170,7 +170,7 @@ void RechercheAffectation::preparer(ContexteAffect contexte, const EtatAffect& d
   for (int a : contexte_.liste) {
     int n = 0;
     for (const Entree& en : depart.entrees)
-      for (int x : en.slots) n += x == a ? 1 : 0;
+      for (int x : en.places) n += x == a ? 1 : 0;
     if (n < 8 && n < std::max(1, contexte_.nb_heures)) disponible = true;
   }
   if (!disponible) autorise_ = false;

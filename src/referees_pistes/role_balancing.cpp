@@ -14,7 +14,7 @@ CompteRoles compter_roles(const ContexteAffect& c, const EtatAffect& e) {
   for (const Entree& en : e.entrees) {
     if (!en.presente) continue;
     for (size_t s = 0; s < 4; ++s) {
-      const int a = en.slots[s];
+      const int a = en.places[s];
       if (a < 0) continue;
       ++r.slot[s][static_cast<size_t>(a)];
       ++r.total[static_cast<size_t>(a)];
@@ -32,7 +32,7 @@ CompteRoles compter_roles(const ContexteAffect& c, const EtatAffect& e) {
 
 void permuter_slots(Entree& e, int i, int j) {
   if (i == j || i < 0 || j < 0 || i > 3 || j > 3) return;
-  std::swap(e.slots[static_cast<size_t>(i)], e.slots[static_cast<size_t>(j)]);
+  std::swap(e.places[static_cast<size_t>(i)], e.places[static_cast<size_t>(j)]);
   fermer_trous(e);
 }
 
@@ -43,23 +43,23 @@ int passe_equilibrage(const ContexteAffect& c, EtatAffect& e, int type, Alea& al
   const int lo = r.total_arbitre / A, hi = (r.total_arbitre + A - 1) / A;
   int changes = 0;
   for (Entree& en : e.entrees) {
-    if (!en.presente || en.slots[0] < 0) continue;
-    const int cur = en.slots[0];
+    if (!en.presente || en.places[0] < 0) continue;
+    const int cur = en.places[0];
     const int rc = r.roles_arbitre[static_cast<size_t>(cur)];
     int choisi = -1;
     for (int s = 1; s < 4; ++s) {
-      const int a = en.slots[static_cast<size_t>(s)];
+      const int a = en.places[static_cast<size_t>(s)];
       if (a < 0) continue;
       if (choisi < 0) {
         choisi = s;
         continue;
       }
       const int ga = r.roles_arbitre[static_cast<size_t>(a)];
-      const int gc = r.roles_arbitre[static_cast<size_t>(en.slots[static_cast<size_t>(choisi)])];
+      const int gc = r.roles_arbitre[static_cast<size_t>(en.places[static_cast<size_t>(choisi)])];
       if (ga < gc || (ga == gc && std::uniform_int_distribution<int>(0, 1)(alea) == 1)) choisi = s;
     }
     if (choisi < 0) continue;
-    const int l = en.slots[static_cast<size_t>(choisi)];
+    const int l = en.places[static_cast<size_t>(choisi)];
     const int t = r.total[static_cast<size_t>(l)], g = r.roles_arbitre[static_cast<size_t>(l)];
     bool bouger = false;
     if (type == 1) bouger = (lo > 0 && t == 1 && g == 0) || (g == 0 && rc > 1);
@@ -86,14 +86,14 @@ int permuter_roles(EtatAffect& e, const std::string& a, const std::string& b, in
   non_deplaces = 0;
   for (Entree& en : e.entrees) {
     if (!en.presente) continue;
-    const bool occupe = en.slots[0] >= 0 || en.slots[1] >= 0 || en.slots[2] >= 0 || en.slots[3] >= 0;
+    const bool occupe = en.places[0] >= 0 || en.places[1] >= 0 || en.places[2] >= 0 || en.places[3] >= 0;
     if (!occupe) continue;
     if (a.size() == 1 && b.size() == 1) {
       permuter_slots(en, a[0] - '1', b[0] - '1');
       ++bouges;
     } else if (a == "4" && b == "123") {
-      if (en.slots[3] < 0) continue;
-      if (en.slots[0] >= 0 && en.slots[1] >= 0 && en.slots[2] >= 0) {
+      if (en.places[3] < 0) continue;
+      if (en.places[0] >= 0 && en.places[1] >= 0 && en.places[2] >= 0) {
         ++non_deplaces;
         continue;
       }
@@ -111,12 +111,12 @@ bool supprimer_conflits(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
     Entree& en = e.entrees[i];
     bool ligne_change = false;
     for (size_t s = 0; s < 4; ++s) {
-      const int a = en.slots[s];
+      const int a = en.places[s];
       if (a < 0) continue;
       for (int k = 1; k <= 4; ++k) {
         if (!p.niveau_actif[k - 1] || (interdits_seuls && !p.niveau_interdit[k - 1])) continue;
         if (conflit_niveau(c, p, a, c.lignes[i], k)) {
-          en.slots[s] = -1;
+          en.places[s] = -1;
           ligne_change = true;
           break;
         }
@@ -134,7 +134,7 @@ namespace {
 
 int slot_de(const Entree& e, int a) {
   for (size_t s = 0; s < 4; ++s)
-    if (e.slots[s] == a) return static_cast<int>(s);
+    if (e.places[s] == a) return static_cast<int>(s);
   return -1;
 }
 
@@ -148,22 +148,22 @@ bool reparer_conflit(const ContexteAffect& c, const Poids& p, EtatAffect& e, Ale
     const LigneAffect& l2 = c.lignes[K2];
     if (l2.heure != l1.heure || l2.etat != a_affecter) continue;
     for (size_t s2 = 0; s2 < 4; ++s2) {
-      const int G = e.entrees[K2].slots[s2];
+      const int G = e.entrees[K2].places[s2];
       if (G < 0 || G == R) continue;
       if (conflit_tous_niveaux(c, p, R, l2) || conflit_tous_niveaux(c, p, G, l1)) continue;
       const int s1 = slot_de(e.entrees[static_cast<size_t>(K)], R);
       if (s1 < 0) return false;
       // Neither may already stand on the other's row.
       if (slot_de(e.entrees[K2], R) >= 0 || slot_de(e.entrees[static_cast<size_t>(K)], G) >= 0) continue;
-      e.entrees[K2].slots[s2] = R;
-      e.entrees[static_cast<size_t>(K)].slots[static_cast<size_t>(s1)] = G;
+      e.entrees[K2].places[s2] = R;
+      e.entrees[static_cast<size_t>(K)].places[static_cast<size_t>(s1)] = G;
       const int q2 = evaluer_affectation(c, p, e, alea);
       if (q2 > q) {
         q = q2;
         return true;
       }
-      e.entrees[K2].slots[s2] = G;
-      e.entrees[static_cast<size_t>(K)].slots[static_cast<size_t>(s1)] = R;
+      e.entrees[K2].places[s2] = G;
+      e.entrees[static_cast<size_t>(K)].places[static_cast<size_t>(s1)] = R;
     }
   }
   return false;

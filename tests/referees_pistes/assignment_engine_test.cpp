@@ -88,7 +88,7 @@ TEST(AssignmentCandidates, UnusedLevelsNeverConflictAndBusyRefereesAreNoCandidat
   EXPECT_TRUE(conflit_niveau(c, p, 1, c.lignes[0], 3));
 
   EtatAffect e = essai::etat_vide(c);
-  e.entrees[1].slots[0] = 2;  // referee 2 stands on pool 2 at 9:00
+  e.entrees[1].places[0] = 2;  // referee 2 stands on pool 2 at 9:00
   const VueArbitres vue = vue_arbitres(c, e);
   const auto cands = candidats_ligne(c, p, e, vue, 0, 1);
   for (const auto& [pen, a] : cands) EXPECT_NE(a, 2) << "busy at the hour";
@@ -112,14 +112,14 @@ TEST(AssignmentEvaluation, QualityRules) {
   c.modes.nb_par_match = 1;
   Poids p = lire_poids(c.barres, c.modes);
   EtatAffect e = essai::etat_vide(c);
-  e.entrees[0].slots[0] = 1;  // nation 3 on pool 1: fine
+  e.entrees[0].places[0] = 1;  // nation 3 on pool 1: fine
   // Half filled: capped at 980 never reached, 50 % gives at most 500.
   EXPECT_EQ(evaluer_affectation(c, p, e, alea), 500);
-  e.entrees[1].slots[0] = 0;  // nation 1 on pool 2: fine too
+  e.entrees[1].places[0] = 0;  // nation 1 on pool 2: fine too
   EXPECT_EQ(evaluer_affectation(c, p, e, alea), 1000);
   // A conflict lowers the quality; a filled state never goes below 10.
-  e.entrees[0].slots[0] = 0;
-  e.entrees[1].slots[0] = 1;  // nation 1 on pool 1, nation 3 on pool 2: two conflicts
+  e.entrees[0].places[0] = 0;
+  e.entrees[1].places[0] = 1;  // nation 1 on pool 1, nation 3 on pool 2: two conflicts
   const int q = evaluer_affectation(c, p, e, alea);
   EXPECT_LT(q, 1000);
   EXPECT_GE(q, 10);
@@ -141,7 +141,7 @@ TEST(AssignmentEvaluation, NotFullNeverAbove980) {
   c.modes.nb_par_match = 1;
   c.barres = PositionsBarres{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EtatAffect e = essai::etat_vide(c);
-  for (size_t i = 0; i + 1 < c.lignes.size(); ++i) e.entrees[i].slots[0] = static_cast<int>(i % 80);
+  for (size_t i = 0; i + 1 < c.lignes.size(); ++i) e.entrees[i].places[0] = static_cast<int>(i % 80);
   Alea alea(2);
   EXPECT_EQ(evaluer_affectation(c, lire_poids(c.barres, c.modes), e, alea), 980);
 }
@@ -161,30 +161,30 @@ TEST(ManualAssignment, RulesInTheirOrder) {
   Poids p = lire_poids(c.barres, c.modes);
   EtatAffect e = essai::etat_vide(c);
   // Referee 3 (nation 5) on nine pools: a tenth is refused, as an eighth-full one would be.
-  for (size_t i = 2; i < 11; ++i) e.entrees[i].slots[0] = 3;
+  for (size_t i = 2; i < 11; ++i) e.entrees[i].places[0] = 3;
   VueArbitres vue = vue_arbitres(c, e);
   VerdictPrise v = verifier_prise(c, p, e, vue, 3, 11, false, "Ligue");
   EXPECT_TRUE(v.refus);
   EXPECT_NE(v.message.find("8"), std::string::npos);
-  e.entrees[10].slots[0] = -1;
+  e.entrees[10].places[0] = -1;
   vue = vue_arbitres(c, e);
   EXPECT_TRUE(verifier_prise(c, p, e, vue, 3, 11, false, "Ligue").refus) << "exactly 8";
-  e.entrees[9].slots[0] = -1;
+  e.entrees[9].places[0] = -1;
   vue = vue_arbitres(c, e);
   EXPECT_FALSE(verifier_prise(c, p, e, vue, 3, 11, false, "Ligue").refus) << "7 leave room";
 
   // Slots (X, -, Y): the next referee goes to slot 2; a full row refuses before a conflict.
-  e.entrees[0].slots = {{2, -1, 3, -1}};
+  e.entrees[0].places = {{2, -1, 3, -1}};
   vue = vue_arbitres(c, e);
   v = verifier_prise(c, p, e, vue, 1, 0, false, "Ligue");
   EXPECT_FALSE(v.refus);
   EXPECT_EQ(v.slot, 1);
-  e.entrees[0].slots = {{2, 1, 3, -1}};
+  e.entrees[0].places = {{2, 1, 3, -1}};
   v = verifier_prise(c, p, e, vue_arbitres(c, e), 0, 0, false, "Ligue");
   EXPECT_TRUE(v.refus);
   EXPECT_EQ(v.message, texte_maj("pouleDeja3"));
   // A blocking conflict comes before a finished row.
-  e.entrees[0].slots = {{-1, -1, -1, -1}};
+  e.entrees[0].places = {{-1, -1, -1, -1}};
   c.lignes[0].etat = termine;
   v = verifier_prise(c, p, e, vue_arbitres(c, e), 0, 0, false, "Ligue");
   EXPECT_TRUE(v.refus);
@@ -197,34 +197,34 @@ TEST(RoleBalancing, SlotMovesAndBalancing) {
   EtatAffect e;
   e.entrees.resize(3);
   for (auto& en : e.entrees) en.presente = true;
-  e.entrees[0].slots = {{1, 2, 3, -1}};
-  e.entrees[1].slots = {{4, -1, -1, 5}};
-  e.entrees[2].slots = {{-1, -1, -1, -1}};
+  e.entrees[0].places = {{1, 2, 3, -1}};
+  e.entrees[1].places = {{4, -1, -1, 5}};
+  e.entrees[2].places = {{-1, -1, -1, -1}};
   // Removing referee 1 of (X, Y, Z) gives (Y, Z, -); the video slot stays.
   Entree x = e.entrees[0];
   oter_slot(x, 0);
-  EXPECT_EQ(x.slots, (std::array<int, 4>{{2, 3, -1, -1}}));
+  EXPECT_EQ(x.places, (std::array<int, 4>{{2, 3, -1, -1}}));
   Entree y = e.entrees[1];
   oter_slot(y, 3);
-  EXPECT_EQ(y.slots, (std::array<int, 4>{{4, -1, -1, -1}}));
+  EXPECT_EQ(y.places, (std::array<int, 4>{{4, -1, -1, -1}}));
   // Video to 1-2-3: a full row is not moved.
   int non = 0;
-  e.entrees[0].slots[3] = 6;
+  e.entrees[0].places[3] = 6;
   EXPECT_EQ(permuter_roles(e, "4", "123", non), 1);
   EXPECT_EQ(non, 1);
-  EXPECT_EQ(e.entrees[1].slots, (std::array<int, 4>{{4, 5, -1, -1}}));
+  EXPECT_EQ(e.entrees[1].places, (std::array<int, 4>{{4, 5, -1, -1}}));
   // Swapping slot 1 with an empty video slot closes the hole.
   Entree z;
   z.presente = true;
-  z.slots = {{1, 2, 3, -1}};
+  z.places = {{1, 2, 3, -1}};
   permuter_slots(z, 0, 3);
-  EXPECT_EQ(z.slots, (std::array<int, 4>{{2, 3, -1, 1}}));
+  EXPECT_EQ(z.places, (std::array<int, 4>{{2, 3, -1, 1}}));
 
   // Balancing changes nothing in pool mode.
   ContexteAffect c = essai::contexte_poules(5, 4, 8);
   EtatAffect p = essai::etat_vide(c);
-  p.entrees[0].slots = {{0, 1, -1, -1}};
-  p.entrees[1].slots = {{0, 2, -1, -1}};
+  p.entrees[0].places = {{0, 1, -1, -1}};
+  p.entrees[1].places = {{0, 2, -1, -1}};
   Alea alea(4);
   EXPECT_FALSE(equilibrer_roles(c, p, alea));
   // Individual bouts: a referee with two referee roles gives one to an assistant without any.
@@ -241,21 +241,21 @@ TEST(ConflictRepair, ExchangesAtTheSameHourOnlyWhenTheQualityRises) {
   c.modes.nb_par_match = 1;
   const Poids p = lire_poids(c.barres, c.modes);
   EtatAffect e = essai::etat_vide(c);
-  e.entrees[0].slots[0] = 0;  // nation 1 on pool 1 (nations 1, 2)
-  e.entrees[1].slots[0] = 1;  // nation 3 on pool 2 (nation 3)
+  e.entrees[0].places[0] = 0;  // nation 1 on pool 1 (nations 1, 2)
+  e.entrees[1].places[0] = 1;  // nation 3 on pool 2 (nation 3)
   Alea alea(9);
   const int avant = evaluer_affectation(c, p, e, alea);
   EXPECT_EQ(reparer_conflits(c, p, e, alea), 1);
-  EXPECT_EQ(e.entrees[0].slots[0], 1);
-  EXPECT_EQ(e.entrees[1].slots[0], 0);
+  EXPECT_EQ(e.entrees[0].places[0], 1);
+  EXPECT_EQ(e.entrees[1].places[0], 0);
   EXPECT_GT(e.qualite, avant);
   // Taking conflicts off: only forbidding levels when asked.
-  e.entrees[0].slots[0] = 0;
+  e.entrees[0].places[0] = 0;
   c.barres.nat1 = 7;
   const Poids p2 = lire_poids(c.barres, c.modes);
   EXPECT_FALSE(supprimer_conflits(c, p2, e, true));
   EXPECT_TRUE(supprimer_conflits(c, p2, e, false));
-  EXPECT_EQ(e.entrees[0].slots[0], -1);
+  EXPECT_EQ(e.entrees[0].places[0], -1);
 }
 
 }  // namespace

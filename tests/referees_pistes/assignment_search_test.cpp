@@ -31,7 +31,7 @@ int conflits_interdits(const ContexteAffect& c, const EtatAffect& e) {
   const Poids p = lire_poids(c.barres, c.modes);
   int n = 0;
   for (size_t i = 0; i < c.lignes.size(); ++i)
-    for (int a : e.entrees[i].slots)
+    for (int a : e.entrees[i].places)
       if (a >= 0 && conflit_niveau(c, p, a, c.lignes[i], 1)) ++n;
   return n;
 }
@@ -83,7 +83,7 @@ TEST(AssignmentSearch, RankingKeepsTwelveByFillThenQualityAndCountsRefinds) {
     e.qualite = q;
     e.vecteur = {0, v};
     e.entrees.resize(1);
-    e.entrees[0].slots[0] = v;
+    e.entrees[0].places[0] = v;
     return e;
   };
   EXPECT_TRUE(inserer_etat_classe(l, etat(100, 500, 1), re));
