@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <system_error>
 
 namespace valdore {
 
@@ -176,9 +177,18 @@ void RechercheAffectation::preparer(ContexteAffect contexte, const EtatAffect& d
   if (!disponible) autorise_ = false;
 }
 
+bool& RechercheAffectation::echec_demarrage_essai() {
+  static bool echec = false;
+  return echec;
+}
+
 bool RechercheAffectation::demarrer() {
   if (en_cours_) return false;
   attendre();
+  if (echec_demarrage_essai()) {
+    echec_demarrage_essai() = false;
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "worker");
+  }
   retrouves_ = 0;
   stop_ = false;
   pause_ = false;

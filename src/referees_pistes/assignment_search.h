@@ -49,8 +49,11 @@ class RechercheAffectation {
   // Main thread, no run going on: the context copy, the state the search starts from, the
   // first phase and the seed of the worker's random engine.
   void preparer(ContexteAffect contexte, const EtatAffect& depart, int phase, uint64_t graine);
-  // Starts a run (at most 80 trials) in a new worker; false when a run is going on.
+  // Starts a run (at most 80 trials) in a new worker; false when a run is going on. Raises
+  // std::system_error when the worker cannot be made.
   bool demarrer();
+  // Tests: the next start fails as if the worker could not be made.
+  static bool& echec_demarrage_essai();
   void demander_pause() { pause_ = true; }
   bool en_cours() const { return en_cours_; }
   int essais() const { return essais_; }

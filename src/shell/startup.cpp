@@ -58,6 +58,7 @@
 #include "shell/entry_commands.h"
 #include "shell/export_commands.h"
 #include "shell/team_commands.h"
+#include "referees_pistes/windows/assignment_window.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
 #include "tables/windows/team_entry_window.h"
@@ -399,6 +400,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_modification_poules();
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
+    // The referee assignment window, opened by the referees subsystem through its seam.
+    installer_fenetre_affectation_arbitres();
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +54,7 @@ class Repondeur {
         e->dernier = d;
         d->synchroniser();
         QApplication::processEvents();
+        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), f->legende().c_str());
         e->actions[e->suivante++](*d, *f);
       }
       QTimer::singleShot(10, qApp, e->sonder);
@@ -199,13 +202,13 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
             if (f.contexte().arbitres[static_cast<size_t>(f.contexte().liste[static_cast<size_t>(i)])].entite == arbitres_[0]) return i;
           return -1;
         }();
-        f.StringGridArbi.selectionner_par_utilisateur(0, ligne_r0);
-        f.StringGridMatches.selectionner_par_utilisateur(0, 1);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0);
+        f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         Repondeur refus({ok()});
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_EQ(refus.repondus(), 1u);
         EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
-        f.StringGridArbi.selectionner_par_utilisateur(0, ligne_r0 + 2);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0 + 2);
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
         EXPECT_EQ(f.nb_undo(), 1u);
@@ -214,6 +217,16 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
         EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
         essai::cliquer_bouton(d, f.BtnUndo);
         EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
+        // A search whose worker cannot start: said, and the window back to editing.
+        ASSERT_TRUE(f.BtnAffecterArbi1.visible());
+        ASSERT_TRUE(f.BtnAffecterArbi1.actif());
+        RechercheAffectation::echec_demarrage_essai() = true;
+        Repondeur echec({oui(), ok(), ok()});
+        essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+        EXPECT_EQ(echec.repondus(), 3u);
+        EXPECT_FALSE(f.PanelExecution.visible());
+        EXPECT_TRUE(f.StringGridMatches.visible());
+        EXPECT_FALSE(RechercheAffectation::echec_demarrage_essai());
         // A report of the referees of each pool, written and opened.
         d.action_de(*f.Matchesetarbitres1)->trigger();
         QApplication::processEvents();

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "assignment_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -85,6 +85,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_reseau", "network"},
     {"installer_services_web", "web"},
     {"installer_services_arbitres", "referees_pistes"},
+    {"installer_fenetre_affectation", "assignment_window"},
     // pools
     {"installer_suites_composition", "shell"},
     {"installer_suites_composition.reinitialiser_pistes", "referees_pistes"},
@@ -180,6 +181,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
+    "installer_fenetre_affectation_arbitres",
 };
 
 const std::set<std::string> A_VENIR = {

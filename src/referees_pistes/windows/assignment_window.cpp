@@ -521,7 +521,11 @@ void TAffectationArbi::construire() {
     evaluer_et_afficher();
   };
   // Search.
-  BtnStartAffect.sur_clic = [this] { demarrer_run(); };
+  BtnStartAffect.sur_clic = [this] {
+    const bool suivante = passer_phase_;
+    passer_phase_ = false;
+    demarrer_run(suivante);
+  };
   BtnPauseAffect.sur_clic = [this] { recherche_.demander_pause(); };
   BtnCancelAffecte.sur_clic = [this] {
     courant_ = depart_recherche_;
@@ -531,10 +535,11 @@ void TAffectationArbi::construire() {
     BtnPhaseSuivante.fixer_visible(false);
     if (recherche_.prochaine_phase() > ctx_.modes.nb_par_match) return;
     if (phase_par_phase_) {
+      passer_phase_ = true;
       BtnStartAffect.fixer_visible(true);
       return;
     }
-    demarrer_run();
+    demarrer_run(true);
   };
   BtnAddSolutions.sur_clic = [this] { ajouter_solutions_cochees(); };
   TimerArbitres.sur_minuterie = [this] { tic_recherche(); };
@@ -1125,7 +1130,8 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
     BtnPhaseSuivante.fixer_visible(false);
     BtnAddSolutions.fixer_visible(false);
     LabelNumEssai.fixer_legende("");
-    if (!phase_par_phase) demarrer_run();
+    passer_phase_ = false;
+    if (!phase_par_phase) demarrer_run(false);
   } catch (const std::exception& ex) {
     // A search that cannot start: said and logged, and the window back to editing.
     noter_exception_avalee(std::string("lancer_affectation_auto: ") + ex.what());
@@ -1135,7 +1141,7 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
   }
 }
 
-void TAffectationArbi::demarrer_run() {
+void TAffectationArbi::demarrer_run(bool phase_suivante) {
   BtnStartAffect.fixer_visible(false);
   BtnPauseAffect.fixer_visible(true);
   BtnPhaseSuivante.fixer_visible(false);
@@ -1143,8 +1149,7 @@ void TAffectationArbi::demarrer_run() {
   BtnCancelAffecte.fixer_visible(false);
   for (int i = 0; i < 10; ++i) CheckBoxes[i]->fixer_coche(false);
   fermer_apres_arret_ = false;
-  const bool suivante = recherche_.prochaine_phase() > recherche_.phase();
-  const bool ok = suivante ? recherche_.passer_phase_suivante() : recherche_.demarrer();
+  const bool ok = phase_suivante ? recherche_.passer_phase_suivante() : recherche_.demarrer();
   if (!ok) throw erreur_gene("demarrer: the search did not start");
   LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) + ", " + texte_maj("arbitre") +
                                " " + std::to_string(recherche_.phase()));

@@ -162,7 +162,7 @@ class TAffectationArbi : public Fiche {
   int ligne_selectionnee(bool dire);
   void fixer_nb_arbitres(int n);
   void changer_nb_arbitres(int delta);
-  void demarrer_run();
+  void demarrer_run(bool phase_suivante);
   void sortir_execution(bool parcourir);
   void ajouter_solutions_cochees();
   void afficher_solution();
@@ -176,7 +176,7 @@ class TAffectationArbi : public Fiche {
   size_t indice_solution_ = 0;
   RechercheAffectation recherche_;
   bool auto_ = false, parcours_ = false, fermer_apres_arret_ = false, phase_par_phase_ = false;
-  bool manuel_ = false, ecrire_ = false, premiere_activation_ = false, ouverte_ = false;
+  bool passer_phase_ = false, manuel_ = false, ecrire_ = false, premiere_activation_ = false, ouverte_ = false;
   int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
   uint64_t graine_ = 0;
   Alea alea_;
