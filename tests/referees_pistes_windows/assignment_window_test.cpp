@@ -14,6 +14,9 @@
 #include "platform/qt/qt_form.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
+#include "platform/os.h"
+#include "referees_pistes/assignment_reports.h"
+#include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/assignment_window.h"
@@ -246,6 +249,46 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
       });
   ASSERT_TRUE(vu);
   EXPECT_EQ(longueur(get_prop(poules_[0], s("arbitre"))), 1);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(AffectationEcran, TentativeRefereesAreClearedWhenTheReportCannotBeWritten) {
+  ContexteAffect c;
+  construire_lignes_poules(c, 1, 1, 4, false);
+  ajouter_arbitres_presents(c);
+  EtatAffect e = etat_initial(c);
+  e.entrees[0].places[0] = 0;
+  e.entrees[1].places[0] = 1;
+  Repondeur erreur({ok()});
+  fixer_defaillance_ecriture(1, true);
+  EXPECT_TRUE(rapport_lignes_des_arbitres(c, e, 3, 0).empty());
+  fixer_defaillance_ecriture(0);
+  for (Alo* p : poules_) {
+    EXPECT_EQ(get_prop(p, s("arbitreTMP")), nullptr);
+    EXPECT_EQ(get_prop(p, s("arbitreVideoTMP")), nullptr);
+  }
+  EXPECT_FALSE(montrer_arbitres_provisoires());
+  // Written, the report names the referees and the tentative keys are gone again.
+  const std::string chemin = rapport_lignes_des_arbitres(c, e, 3, 0);
+  ASSERT_FALSE(chemin.empty());
+  EXPECT_EQ(get_prop(poules_[0], s("arbitreTMP")), nullptr);
+}
+
+TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
+  put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), s("quart"));
+  put_prop(arbitres_[4], IntToEnt(1), s("quart"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>([] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+                                                       [](DialogueFicheQt&, TAffectationArbi& f) {
+                                                         EXPECT_EQ(f.contexte().lignes.size(), 4u);
+                                                       });
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
 }
 
 }  // namespace
