@@ -6,6 +6,7 @@
 #include "pools/formula.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
+#include "referees_pistes/referee_activity.h"
 #include "referees_pistes/referees_pistes_services.h"
 
 namespace valdore {
@@ -21,5 +22,11 @@ void ServicesArbitresPistes::affecter_arbitres(bool poules, Alo* tableaux) {
 }
 
 std::string ServicesArbitresPistes::texte_affiliation(Alo* personne) { return texte_affiliation_personne(personne); }
+
+Alo* ServicesArbitresPistes::activite_arbitres(int sorte, int drapeau) {
+  return calculer_activite_arbitres(sorte, false, PorteeActivite{}, drapeau != 0);
+}
+
+void ServicesArbitresPistes::marquer_arbitres(int valeur) { marquer_arbitres_activite(valeur); }
 
 }  // namespace valdore

@@ -15,6 +15,7 @@
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
+#include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -547,7 +548,17 @@ void TAffectationArbi::construire() {
   Matchesetarbitres1->sur_clic = [this] { rapport_arbitres_des_lignes(ctx_, courant_, champ_affiche_); };
   Arbitresetmatches1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 3, champ_affiche_); };
   Statistics1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 1, champ_affiche_); };
-  ArbitresAyantPeu->sur_clic = [this] { rapport_arbitres_peu_actifs(ctx_); };
+  ArbitresAyantPeu->sur_clic = [this] {
+    PorteeActivite portee;
+    if (ctx_.modes.poules) portee.tours_exclus.push_back(tour_courant());
+    for (const LigneAffect& l : ctx_.lignes)
+      if (!ctx_.modes.poules) portee.tableaux_exclus.push_back(l.tableau);
+    Alo* l = calculer_activite_arbitres(3, true, portee, false);
+    liberer_cellules(l);
+    for (ArbitreAffect& a : ctx_.arbitres)
+      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
+    rapport_arbitres_peu_actifs(ctx_);
+  };
 
   sur_fermeture_demandee = [this] { return fermeture_demandee(); };
   sur_fermeture = [this] { fermer_et_ecrire(); };
@@ -1113,6 +1124,19 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
     // The worker gets its own copy: the rows, the referees with their activity marks, the bar
     // positions and modes of now, and its own seed.
     lire_barres();
+    // The activity marks, computed here once, on the main thread, over every round and table
+    // but the ones being assigned; the worker reads only their copies.
+    PorteeActivite portee;
+    for (const LigneAffect& l : ctx_.lignes) {
+      if (ctx_.modes.poules && portee.tours_exclus.empty()) portee.tours_exclus.push_back(tour_courant());
+      if (!ctx_.modes.poules && std::find(portee.tableaux_exclus.begin(), portee.tableaux_exclus.end(), l.tableau) ==
+                                    portee.tableaux_exclus.end())
+        portee.tableaux_exclus.push_back(l.tableau);
+    }
+    Alo* presents = calculer_activite_arbitres(3, true, portee, false);
+    liberer_cellules(presents);
+    for (ArbitreAffect& a : ctx_.arbitres)
+      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
     ContexteAffect copie = ctx_;
     const uint64_t graine = graine_ ? graine_ : static_cast<uint64_t>(horloge().millisecondes());
     recherche_.preparer(std::move(copie), depart_recherche_, phase, graine);
