@@ -7,6 +7,7 @@
 #include "referees_pistes/assignment_evaluation.h"
 #include "referees_pistes/assignment_manual.h"
 #include "referees_pistes/assignment_search.h"
+#include "referees_pistes/neutrality.h"
 #include "referees_pistes/role_balancing.h"
 #include "referees_pistes/assignment_fixture.h"
 #include "support/language_setup.h"
@@ -256,6 +257,38 @@ TEST(ConflictRepair, ExchangesAtTheSameHourOnlyWhenTheQualityRises) {
   EXPECT_FALSE(supprimer_conflits(c, p2, e, true));
   EXPECT_TRUE(supprimer_conflits(c, p2, e, false));
   EXPECT_EQ(e.entrees[0].places[0], -1);
+}
+
+TEST(Neutrality, ZonesWithoutConflictPerReferee) {
+  essai::GardeServices garde;
+  essai::preparer_langage_et_textes();
+  // One table of 8 bouts in quarters; nation 1 fences in bouts 3 and 4 (quarter 2).
+  ContexteAffect c;
+  c.modes.poules = false;
+  c.modes.division = 4;
+  for (int k = 1; k <= 8; ++k) {
+    LigneAffect l;
+    l.tableau = "A16";
+    l.numero = k;
+    l.taille = 16;
+    l.quart = (k - 1) / 2 + 1;
+    l.cotes[0].push_back({static_cast<Affil>(k == 3 || k == 4 ? 1 : 9), 0, 0});
+    l.cotes[1].push_back({8, 0, 0});
+    c.lignes.push_back(l);
+  }
+  ArbitreAffect a;
+  a.nation1 = 1;
+  a.nom = "R1";
+  a.quarts = {2};
+  c.arbitres.push_back(a);
+  c.liste.push_back(0);
+  const Poids p = lire_poids(c.barres, c.modes);
+  const std::string t = texte_neutralite(c, p, 4, "Titre");
+  EXPECT_NE(t.find("R1 " + texte("est_neutre_sur") + " > 1  3  4  \r"), std::string::npos) << t;
+  EXPECT_NE(t.find("1:0  2:2  3:0  4:0  "), std::string::npos) << t;
+  EXPECT_FALSE(arbitre_neutre_sur_zones(c, p, 0));
+  c.arbitres[0].quarts = {3};
+  EXPECT_TRUE(arbitre_neutre_sur_zones(c, p, 0));
 }
 
 }  // namespace

@@ -181,7 +181,6 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
-    "installer_fenetre_affectation_arbitres",
 };
 
 const std::set<std::string> A_VENIR = {

@@ -15,6 +15,7 @@
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
+#include "referees_pistes/neutrality.h"
 #include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
 #include "tables/table_model.h"
@@ -210,7 +211,10 @@ void TAffectationArbi::construire() {
   placer(Label4nations, 8, 24, 260, 18);
   placer(BtnChgeMode4Nat, 280, 20, 130, 23);
   placer(BtnChgeModeGroupes, 280, 46, 130, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &BtnChgeModeGroupes})
+  placer(BtnChgeModeQuarts, 8, 46, 130, 23);
+  placer(BtnQuiEstNeutre, 144, 46, 60, 23);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &BtnChgeModeGroupes,
+                                                      &BtnChgeModeQuarts, &BtnQuiEstNeutre})
     PanelCriteres.ajouter(*c);
   for (int i = 0; i < nb_barres; ++i) {
     const DefBarre& d = defs_barres[i];
@@ -466,6 +470,22 @@ void TAffectationArbi::construire() {
     textes_fenetre();
     evaluer_et_afficher();
   };
+  BtnChgeModeQuarts.sur_clic = [this] {
+    const int d = ctx_.modes.division > 0 ? 0 : std::min(4, division_max());
+    changer_division(d);
+  };
+  BtnQuiEstNeutre.sur_clic = [this] {
+    std::vector<std::string> l;
+    std::vector<int> d;
+    for (int x : {2, 4, 8})
+      if (x <= division_max()) {
+        l.push_back(msg("par", StrToChaine("1/" + std::to_string(x))));
+        d.push_back(x);
+      }
+    if (l.empty()) return;
+    const auto c = choix_parmi(texte_maj("choix"), l, -1);
+    if (c) ecrire_neutralite(ctx_, d[static_cast<size_t>(*c)]);
+  };
   BtnAjouterSol.sur_clic = [this] {
     EtatAffect e = courant_;
     e.numero = ++numero_;
@@ -578,6 +598,30 @@ void TAffectationArbi::construire() {
 
 std::string TAffectationArbi::texte_ligue() const { return texte("ligue"); }
 
+int TAffectationArbi::division_max() const {
+  if (!tableau_seul_) return 0;
+  int n = 0;
+  for (const LigneAffect& l : ctx_.lignes) n = std::max(n, l.taille / 2);
+  return n <= 1 ? 0 : n == 2 ? 2 : n == 4 ? 4 : 8;
+}
+
+void TAffectationArbi::changer_division(int d) {
+  // The user changed the division of the one table: the table keeps it, and the referees'
+  // zones beyond it are cleared (only here, never on opening).
+  ctx_.modes.division = d;
+  put_prop(get_tableau(tableau_seul_), IntToEnt(d), s("ParZone"));
+  tableau_modifie(tableau_seul_, "BtnChgeModeQuarts");
+  for (ArbitreAffect& a : ctx_.arbitres) {
+    if (!a.quarts.empty() && a.quarts.front() > d) {
+      a.quarts.clear();
+      if (a.entite) put_prop(a.entite, nullptr, s("quart"));
+    }
+  }
+  textes_fenetre();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
 void TAffectationArbi::placer_barres_defaut() {
   PositionsBarres d;
   if (ctx_.modes.quatre_nations) d.nat2 = d.nat3 = d.nat4 = 8;
@@ -620,6 +664,10 @@ void TAffectationArbi::textes_fenetre() {
   BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
   BtnChgeModeGroupes.fixer_legende(texte_maj("utiliser_groupesAB"));
   BtnChgeModeGroupes.fixer_visible(ctx_.modes.nb_par_match > 1);
+  BtnChgeModeQuarts.fixer_legende(texte_maj("par_quart") + "...");
+  BtnChgeModeQuarts.fixer_visible(division_max() > 0);
+  BtnQuiEstNeutre.fixer_legende("Info");
+  BtnQuiEstNeutre.fixer_visible(division_max() > 0);
   const std::string plur = pluriel_maj(pou ? "poule" : "match");
   const bool q = ctx_.modes.quatre_nations;
   const std::string libs[nb_barres] = {
@@ -752,6 +800,13 @@ void TAffectationArbi::preparer_ouverture() {
   // Quarters are offered only for one table; the referees' zones are left as they are here:
   // they change only when the user changes the division of that table.
   ctx_.modes.division = 0;
+  tableau_seul_ = nullptr;
+  if (!ctx_.modes.poules && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau == ctx_.lignes.back().nom_tableau)
+    tableau_seul_ = ctx_.lignes.front().nom_tableau;
+  if (division_max() > 0) {
+    const int z = get_prop_entier(get_tableau(tableau_seul_), s("ParZone"));
+    ctx_.modes.division = z <= 0 ? 0 : std::min(division_max(), z <= 2 ? 2 : z <= 4 ? 4 : 8);
+  }
   ctx_.calculer_heures();
   undo_.clear();
   redo_.clear();

@@ -86,6 +86,7 @@ class TAffectationArbi : public Fiche {
   Panneau PanelCriteres{"PanelCriteres"};
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
   BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
+  BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
   // The criteria bars, as drop-down lists of their positions 0..Max.
   static constexpr int nb_barres = 11;
   std::unique_ptr<ListeDeroulante> barres[nb_barres];
@@ -169,8 +170,12 @@ class TAffectationArbi : public Fiche {
   bool fermeture_demandee();
   void fermer_et_ecrire();
   std::string texte_ligue() const;
+  // The largest division the single table allows (2, 4, 8), 0 when quarters are not offered.
+  int division_max() const;
+  void changer_division(int d);
 
   ContexteAffect ctx_;
+  Alo* tableau_seul_ = nullptr;  // the one table of an opening, when only one
   EtatAffect courant_, initial_, depart_recherche_;
   std::vector<EtatAffect> undo_, redo_, solutions_;
   size_t indice_solution_ = 0;
