@@ -50,7 +50,9 @@ std::string affil_courte(const ArbitreAffect& a, int champ) {
   return af;
 }
 
-std::string ecrire_et_ouvrir(const std::string& nom, const std::string& texte_rapport) {
+}  // namespace
+
+std::string ecrire_rapport(const std::string& nom, const std::string& texte_rapport) {
   const std::string d = dossier_auxiliaire_rapports();
   if (d.empty()) return std::string();
   const std::string chemin = d + "/" + nom;
@@ -62,8 +64,6 @@ std::string ecrire_et_ouvrir(const std::string& nom, const std::string& texte_ra
   bureau().ouvrir_document(chemin);
   return chemin;
 }
-
-}  // namespace
 
 std::string dossier_auxiliaire_rapports() {
   const std::string& c = repertoire_competition();
@@ -184,14 +184,14 @@ std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const Eta
 }
 
 std::string rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e, int champ) {
-  return ecrire_et_ouvrir(c.modes.poules ? "arbitresDesPoules.txt" : "arbitresDesMatches.txt",
+  return ecrire_rapport(c.modes.poules ? "arbitresDesPoules.txt" : "arbitresDesMatches.txt",
                           texte_rapport_arbitres_des_lignes(c, e, champ));
 }
 
 std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ) {
   // The tentative referees stand on the pools and bouts only while the report is made.
   GardeArbitresProvisoires provisoires(c, e);
-  return ecrire_et_ouvrir(c.modes.poules ? "poulesDesArbitres.txt" : "matchesDesArbitres.txt",
+  return ecrire_rapport(c.modes.poules ? "poulesDesArbitres.txt" : "matchesDesArbitres.txt",
                           texte_rapport_lignes_des_arbitres(c, e, niveau, champ));
 }
 
@@ -211,7 +211,7 @@ std::string rapport_arbitres_peu_actifs(const ContexteAffect& c) {
     if (a->moins != 0) r += " miss=" + std::to_string(a->moins);
     r += fin;
   }
-  return ecrire_et_ouvrir("ArbitresAyantPeuActivite.txt", r);
+  return ecrire_rapport("ArbitresAyantPeuActivite.txt", r);
 }
 
 }  // namespace valdore

@@ -26,6 +26,9 @@ std::string rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffec
 std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ);
 std::string rapport_arbitres_peu_actifs(const ContexteAffect& c);
 
+// Writes a report file of that name whole in the auxiliary folder and opens it; the path, or
+// empty when it could not be written (the file layer's error is shown).
+std::string ecrire_rapport(const std::string& nom, const std::string& texte_rapport);
 // The auxiliary folder, created when missing; empty when there is none.
 std::string dossier_auxiliaire_rapports();
 

@@ -52,17 +52,8 @@ bool arbitre_neutre_sur_zones(const ContexteAffect& c, const Poids& p, int arbit
 }
 
 std::string ecrire_neutralite(const ContexteAffect& c, int d) {
-  const std::string dossier = dossier_auxiliaire_rapports();
-  if (dossier.empty()) return std::string();
-  const std::string chemin = dossier + "/neutre_sur.txt";
-  const std::string t = texte_neutralite(c, lire_poids(c.barres, c.modes), d, titre_ligne_competition(competition_courante(), 200));
-  std::string err;
-  if (!ecrire_fichier_sur(chemin, t, &err)) {
-    attention(chemin + " : " + err);
-    return std::string();
-  }
-  bureau().ouvrir_document(chemin);
-  return chemin;
+  return ecrire_rapport("neutre_sur.txt", texte_neutralite(c, lire_poids(c.barres, c.modes), d,
+                                                           titre_ligne_competition(competition_courante(), 200)));
 }
 
 }  // namespace valdore
