@@ -27,6 +27,11 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   void lignes_video_pistes() override;
 
   // ---- referees: assignment and activity ----
+  // Opens the assignment window (referee_services.cpp).
+  void affecter_arbitres(bool poules, Alo* tableaux) override;
+  std::string texte_affiliation(Alo* personne) override;
+  Alo* activite_arbitres(int sorte, int drapeau) override;
+  void marquer_arbitres(int valeur) override;
 };
 
 // Installs the subsystem's services (once; the object lives for the run).

@@ -63,6 +63,7 @@
 #include "shell/main_commands.h"
 #include "shell/team_commands.h"
 #include "tables/windows/extraction_window.h"
+#include "referees_pistes/windows/assignment_window.h"
 #include "tables/windows/match_entry_window.h"
 #include "tables/windows/table_document_options.h"
 #include "tables/table_documents.h"
@@ -435,6 +436,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_entete_dialogues_poules({dessiner_entete, [](Alo* m) { editeur_entete().editer_entete(m); }});
     // The live window of each piste and the piste-and-time window, behind their seams.
     installer_fenetres_pistes();
+    // The referee assignment window, opened by the referees subsystem through its seam.
+    installer_fenetre_affectation_arbitres();
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();

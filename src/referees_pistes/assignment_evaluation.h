@@ -1,0 +1,46 @@
+// The evaluation of a whole assignment state: the imperfections counted per referee and per
+// row, the fill percentage of the slot being worked, and one quality from 0 to 1000 (shown as
+// a satisfaction percentage with one decimal).
+//
+// evaluer_affectation only counts (it builds no text and calls no window), so the search's
+// worker runs it on its own copy; the texts are built on the main thread, when they are shown,
+// from the counts kept on the state (textes_imperfections).
+#pragma once
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "referees_pistes/assignment_criteria.h"
+#include "referees_pistes/assignment_data.h"
+
+namespace valdore {
+
+using Alea = std::mt19937_64;
+
+// What a recording evaluation learns of the conflicts (read by the repair).
+struct Enregistrement {
+  std::vector<std::pair<int, int>> conflits;  // (referee, row) in conflict at some level
+  std::vector<std::pair<int, int>> zones;     // (referee, row) outside its zone
+  std::vector<int> successifs;                // referees with successive rows on other pistes
+};
+
+int malus_ecart(int m);
+// round(q0 x e^(-d/q0)); 0 when q0 = 0.
+int attenuation(int d, int q0);
+// Fill percentage of a slot (0..3) over the rows in state 0, and the empty count.
+int taux_remplissage(const ContexteAffect& c, const EtatAffect& e, int slot, int& vides);
+
+// Evaluates the state: writes remplissage, qualite, vecteur and bilan on it; returns the
+// quality. `alea` draws the vector's first element; `rec` (may be null) records the
+// conflicts.
+int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea,
+                        Enregistrement* rec = nullptr);
+
+// The texts of the last evaluation: the head line, then one line per imperfection kind.
+std::vector<std::string> textes_imperfections(const ContexteAffect& c, const EtatAffect& e);
+// The satisfaction text ("Satisfaction 87.5%").
+std::string texte_satisfaction(int qualite);
+
+}  // namespace valdore

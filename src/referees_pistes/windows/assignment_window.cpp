@@ -1,0 +1,1393 @@
+#include "referees_pistes/windows/assignment_window.h"
+
+#include "base/console.h"
+#include "base/errors.h"
+#include "base/interaction.h"
+#include "base/texts.h"
+#include "competition/action_history.h"
+#include "competition/current_competition.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "pools/formula.h"
+#include "referees_pistes/assignment_manual.h"
+#include "referees_pistes/assignment_reports.h"
+#include "referees_pistes/assignment_rows.h"
+#include "referees_pistes/assignment_window_seam.h"
+#include "referees_pistes/neutrality.h"
+#include "referees_pistes/referee_activity.h"
+#include "referees_pistes/role_balancing.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace valdore {
+
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+struct DefBarre {
+  const char* nom;
+  const char* libelle;
+  const char* valeur;
+  int max;
+};
+// In the order of PositionsBarres.
+const DefBarre defs_barres[TAffectationArbi::nb_barres] = {
+    {"TrackBarNat1", "LabelNatDiff", "LabelVal1", 8},
+    {"TrackBarNat2", "LabelLigueDiff", "LabelVal2", 8},
+    {"TrackBarNat3", "LabelClubDiff", "LabelVal3", 8},
+    {"TrackBarNat4", "LabelNation4diff", "LabelVal4", 8},
+    {"TrackBar1GroupeA", "LabelBonGroupe", "LabelValGpe", 8},
+    {"TrackBar1Quart", "LabelBonQuart", "LabelValQuart", 8},
+    {"TrackBarAssezMatchs", "LabelAssezMatchs", "LabelAssezMatchsVal", 6},
+    {"TrackBarPasTropMatchs", "LabelPasTropMatchs", "LabelPasTropMatchsVal", 6},
+    {"TrackBarUnePisteMaxi", "LabelUnePisteMaxi", "UnePisteMaxiVal", 8},
+    {"TrackBarAffiDiff", "LabelAffiDiff", "LabelAffiDiffVal", 6},
+    {"TrackBarDabordMoinsFait", "LabelDabordMoinsFait", "LabelDabordMoinsFaitVal", 6},
+};
+
+int* position(PositionsBarres& b, int i) {
+  int* p[TAffectationArbi::nb_barres] = {&b.nat1,  &b.nat2,     &b.nat3,      &b.nat4,      &b.groupe_a,  &b.quart,
+                                         &b.assez, &b.pas_trop, &b.une_piste, &b.affi_diff, &b.moins_fait};
+  return p[i];
+}
+
+std::string msg(const std::string& cle, Alo* a) {
+  Alo* args = liste1(a);
+  std::string t = message(cle, args);
+  liberer(args);
+  return t;
+}
+
+std::string pluriel_maj(const char* cle) {
+  std::string t = texte_pluriel(cle);
+  if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+// The couleur of a bar's value label: red for a forbidding level or zone, maroon, blue, gray, teal.
+Couleur couleur_valeur(int pos, bool niveau) {
+  if (niveau && pos >= 8) return 0x0000FF;
+  if (pos >= 6) return 0x000080;
+  if (pos >= 4) return 0xFF0000;
+  if (pos < 2) return 0x808080;
+  return 0x808000;
+}
+
+void placer(Controle& c, int x, int y, int w, int h) { c.fixer_limites(x, y, w, h); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Choice dialog
+
+TAffectArbiChoixTableaux::TAffectArbiChoixTableaux() : Fiche("AffectArbiChoixTableaux") {
+  fixer_bordure(Bordure::fixe);
+  fixer_centree(true);
+  fixer_taille(360, 300);
+  placer(LabelDe, 10, 14, 80, 18);
+  placer(EditDe, 100, 10, 40, 18);
+  placer(LabelA, 160, 14, 30, 18);
+  placer(EditA, 200, 10, 40, 18);
+  placer(LabelTab, 10, 40, 330, 18);
+  placer(ListeTableaux, 10, 60, 330, 190);
+  ListeTableaux.fixer_multi_selection(true);
+  placer(BtnOk, 170, 262, 80, 25);
+  placer(BtnAnnuler, 260, 262, 80, 25);
+  BtnOk.fixer_defaut(true);
+  BtnAnnuler.fixer_annulation(true);
+  BtnAnnuler.resultat_modal = resultats::annuler;
+  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA, &LabelTab, &ListeTableaux,
+                                                      &BtnOk, &BtnAnnuler})
+    ajouter(*c);
+  BtnOk.sur_clic = [this] {
+    if (poules_) {
+      int de = std::atoi(EditDe.saisie().c_str()), a = std::atoi(EditA.saisie().c_str());
+      if (de <= 0) de = 1;
+      if (a > nb_poules_) a = nb_poules_;
+      if (de > nb_poules_) {
+        information(texte("erreur") + " " + LabelDe.legende());
+        return;
+      }
+      if (a < de) {
+        information(texte("erreur") + " " + LabelA.legende());
+        return;
+      }
+      EditDe.fixer_saisie(std::to_string(de));
+      EditA.fixer_saisie(std::to_string(a));
+    } else {
+      bool un = false;
+      for (int i = 0; i < ListeTableaux.nombre(); ++i) un = un || ListeTableaux.selectionne(i);
+      if (!un) return;
+    }
+    fixer_resultat_modal(resultats::ok);
+  };
+}
+
+ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poules, int tour) {
+  ChoixAffectation r;
+  poules_ = poules;
+  fixer_legende(texte_maj("affectation_arbi"));
+  BtnOk.fixer_legende(texte_maj("ok"));
+  BtnAnnuler.fixer_legende(texte_maj("annuler"));
+  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA}) c->fixer_visible(poules);
+  LabelTab.fixer_visible(!poules);
+  ListeTableaux.fixer_visible(!poules);
+  if (poules) {
+    nb_poules_ = nb_poules_tour(tour);
+    LabelDe.fixer_legende(texte_maj("de_poule"));
+    LabelA.fixer_legende(texte("a_poule"));
+    EditDe.fixer_saisie("1");
+    EditA.fixer_saisie(std::to_string(nb_poules_));
+  } else {
+    LabelTab.fixer_legende(texte_maj("pourSelectPlusieursTab"));
+    ListeTableaux.vider();
+    tableaux_ = tableaux_actifs();
+    for (Alo* t : tableaux_) {
+      Alo* tab = get_tableau(t);
+      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + ")");
+    }
+    if (!tableaux_.empty()) ListeTableaux.fixer_selectionne(0, true);
+  }
+  if (montrer_modal() != resultats::ok) return r;
+  r.accepte = true;
+  if (poules) {
+    r.premiere = std::atoi(EditDe.saisie().c_str());
+    r.derniere = std::atoi(EditA.saisie().c_str());
+  } else {
+    for (int i = 0; i < ListeTableaux.nombre() && static_cast<size_t>(i) < tableaux_.size(); ++i)
+      if (ListeTableaux.selectionne(i)) r.tableaux.push_back(tableaux_[static_cast<size_t>(i)]);
+  }
+  return r;
+}
+
+TAffectArbiChoixTableaux& fiche_choix_tableaux_arbitres() {
+  static TAffectArbiChoixTableaux f;
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------
+// The window
+
+TAffectationArbi::TAffectationArbi() : Fiche("AffectationArbi") { construire(); }
+
+TAffectationArbi::~TAffectationArbi() { recherche_.attendre(); }
+
+void TAffectationArbi::construire() {
+  fixer_taille(1240, 780);
+  fixer_menu_principal(&MenuPrincipal);
+  MenuArbitres = &MenuPrincipal.ajouter("Arbitres", "Arbitres");
+  AjoutTous = &MenuArbitres->ajouter("AjoutTous", "ajout_tous_arbi");
+  AjoutGauche = &MenuArbitres->ajouter("AjoutGauche", "ajout_arbi_table_gauche");
+  SupprUn = &MenuArbitres->ajouter("SupprUn", "suppr_un_arbi");
+  SupprTous = &MenuArbitres->ajouter("SupprTous", "suppr_tous_arbi");
+  Defaire = &MenuArbitres->ajouter("Defaire", "defaire_der_act");
+  MenuAfficher = &MenuPrincipal.ajouter("afficher", "afficher");
+  const char* champs[3] = {"nation", "ligue", "club"};
+  for (int f = 0; f < 3; ++f) {
+    AfficherChamp[f] = &MenuAfficher->ajouter(std::string("Afficher_") + champs[f], champs[f]);
+    AfficherChamp[f]->sur_clic = [this, f] {
+      champ_affiche_ = f;
+      for (int g = 0; g < 3; ++g) AfficherChamp[g]->fixer_coche(g == f);
+      remplir_grille_arbitres();
+      remplir_grille_matches();
+    };
+  }
+  MenuDocument = &MenuPrincipal.ajouter("Document", "document");
+  Matchesetarbitres1 = &MenuDocument->ajouter("Matchesetarbitres1", "Matchesetarbitres1");
+  Arbitresetmatches1 = &MenuDocument->ajouter("Arbitresetmatches1", "Arbitresetmatches1");
+  Statistics1 = &MenuDocument->ajouter("Statistics1", "Statistics1");
+  ArbitresAyantPeu = &MenuDocument->ajouter("ArbitresAyantPeu", "ArbitresAyantPeu");
+
+  // Criteria panel.
+  placer(PanelCriteres, 4, 4, 420, 330);
+  ajouter(PanelCriteres);
+  placer(LabelTirArbi, 8, 4, 200, 18);
+  placer(Label4nations, 8, 24, 260, 18);
+  placer(BtnChgeMode4Nat, 280, 20, 130, 23);
+  placer(BtnChgeModeGroupes, 280, 46, 130, 23);
+  placer(BtnChgeModeQuarts, 8, 46, 130, 23);
+  placer(BtnQuiEstNeutre, 144, 46, 60, 23);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &BtnChgeModeGroupes,
+                                                      &BtnChgeModeQuarts, &BtnQuiEstNeutre})
+    PanelCriteres.ajouter(*c);
+  for (int i = 0; i < nb_barres; ++i) {
+    const DefBarre& d = defs_barres[i];
+    libelles[i] = std::make_unique<Etiquette>(d.libelle);
+    barres[i] = std::make_unique<ListeDeroulante>(d.nom);
+    valeurs[i] = std::make_unique<Etiquette>(d.valeur);
+    const int y = 76 + i * 23;
+    placer(*libelles[i], 8, y + 3, 250, 18);
+    placer(*barres[i], 262, y, 90, 21);
+    placer(*valeurs[i], 360, y + 3, 40, 18);
+    barres[i]->fixer_liste_seule(true);
+    for (int p = 0; p <= d.max; ++p) barres[i]->ajouter_element(std::to_string(p));
+    barres[i]->sur_changement = [this, i] {
+      lire_barres();
+      valeurs[i]->fixer_legende(std::to_string(*position(ctx_.barres, i)));
+      valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 6));
+      evaluer_et_afficher();
+    };
+    PanelCriteres.ajouter(*libelles[i]);
+    PanelCriteres.ajouter(*barres[i]);
+    PanelCriteres.ajouter(*valeurs[i]);
+  }
+  placer(CheckHoraires, 8, 76 + nb_barres * 23, 300, 18);
+  PanelCriteres.ajouter(CheckHoraires);
+
+  // Analysis and actions.
+  placer(LabelRemplissage, 430, 8, 520, 18);
+  placer(MemoEtatEnCours, 430, 28, 400, 110);
+  placer(BtnAnalyser, 836, 28, 110, 23);
+  placer(LabelNbArbi, 430, 146, 150, 18);
+  placer(BtnArbiMoins, 584, 142, 25, 23);
+  placer(EditNbArbiParMatch, 614, 146, 20, 18);
+  placer(BtnArbiPlus, 636, 142, 25, 23);
+  placer(CheckIncludeVideo, 670, 146, 160, 18);
+  placer(BtnAffecterArbi1, 430, 172, 200, 27);
+  placer(BtnAffecterArbiParPhase, 636, 172, 260, 27);
+  placer(btnClearAll, 430, 204, 110, 23);
+  placer(btnClearPhase, 546, 204, 130, 23);
+  placer(BtnAjouterSol, 682, 204, 160, 23);
+  placer(BtnParcourir, 848, 204, 150, 23);
+  placer(BtnEquilibrerRoles, 430, 232, 150, 23);
+  placer(BtnChangeRoles, 586, 232, 150, 23);
+  placer(BtnSupprConflit, 742, 232, 150, 23);
+  placer(BtnUndo, 898, 232, 60, 23);
+  placer(BtnRedo, 962, 232, 60, 23);
+  placer(BtnAvecAffecteManuelle, 430, 262, 150, 23);
+  placer(BtnSansAffecteManuelle, 430, 262, 150, 23);
+  placer(PrendreArbitreSel, 586, 262, 170, 23);
+  placer(PrendreArbitreVideo, 762, 262, 170, 23);
+  placer(Enlever1, 430, 290, 60, 23);
+  placer(Enlever2, 494, 290, 60, 23);
+  placer(Enlever3, 558, 290, 60, 23);
+  placer(EnleverVideo, 622, 290, 60, 23);
+  placer(LabelSolutionInfo, 700, 294, 200, 18);
+  placer(LabelStatut, 4, 756, 1230, 18);
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch,
+           &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
+           &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
+           &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
+           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut})
+    ajouter(*c);
+  MemoEtatEnCours.fixer_lecture_seule(true);
+
+  // Grids.
+  placer(StringGridMatches, 4, 340, 760, 410);
+  StringGridMatches.fixer_nb_colonnes(11);
+  StringGridMatches.fixer_lignes_fixes(1);
+  StringGridMatches.fixer_selection_ligne(true);
+  placer(StringGridArbi, 770, 340, 466, 410);
+  StringGridArbi.fixer_nb_colonnes(12);
+  StringGridArbi.fixer_lignes_fixes(1);
+  StringGridArbi.fixer_selection_ligne(true);
+  ajouter(StringGridMatches);
+  ajouter(StringGridArbi);
+
+  // Search layout.
+  placer(PanelExecution, 4, 4, 1232, 746);
+  ajouter(PanelExecution);
+  placer(LabelTitreExec, 8, 8, 800, 18);
+  placer(LabelNoArbitre, 8, 34, 300, 18);
+  placer(BtnStartAffect, 320, 30, 100, 25);
+  placer(BtnPauseAffect, 320, 30, 100, 25);
+  placer(LabelNumEssai, 430, 34, 120, 18);
+  placer(BtnPhaseSuivante, 560, 30, 200, 25);
+  placer(BtnAddSolutions, 770, 30, 200, 25);
+  placer(BtnCancelAffecte, 980, 30, 100, 25);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelTitreExec, &LabelNoArbitre, &BtnStartAffect, &BtnPauseAffect,
+                                                      &LabelNumEssai, &BtnPhaseSuivante, &BtnAddSolutions,
+                                                      &BtnCancelAffecte})
+    PanelExecution.ajouter(*c);
+  for (int i = 0; i < 10; ++i) {
+    const int x = 8 + (i % 5) * 244, y = 64 + (i / 5) * 340;
+    CheckBoxes[i] = std::make_unique<CaseACocher>("CheckBox" + std::to_string(i));
+    LabelsRemp[i] = std::make_unique<Etiquette>("LabelRemp" + std::to_string(i));
+    Memos[i] = std::make_unique<Memo>("MemoAffiAffecte" + std::to_string(i));
+    placer(*CheckBoxes[i], x, y, 20, 18);
+    placer(*LabelsRemp[i], x + 22, y, 216, 18);
+    placer(*Memos[i], x, y + 22, 236, 310);
+    Memos[i]->fixer_lecture_seule(true);
+    PanelExecution.ajouter(*CheckBoxes[i]);
+    PanelExecution.ajouter(*LabelsRemp[i]);
+    PanelExecution.ajouter(*Memos[i]);
+  }
+
+  // Solutions browsing.
+  placer(PanelParcours, 430, 172, 600, 60);
+  ajouter(PanelParcours);
+  placer(LabelIndiceSol, 8, 8, 80, 18);
+  placer(btn_prem, 90, 4, 40, 23);
+  placer(btn_prev, 134, 4, 40, 23);
+  placer(btn_suiv, 178, 4, 40, 23);
+  placer(btn_der, 222, 4, 40, 23);
+  placer(btn_del_sol, 270, 4, 80, 23);
+  placer(BtnEditSolution, 356, 4, 130, 23);
+  placer(btnAnnulerParcourir, 492, 4, 100, 23);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelIndiceSol, &btn_prem, &btn_prev, &btn_suiv, &btn_der,
+                                                      &btn_del_sol, &BtnEditSolution, &btnAnnulerParcourir})
+    PanelParcours.ajouter(*c);
+
+  // Handlers.
+  AjoutTous->sur_clic = [this] {
+    std::vector<int> tous;
+    ContexteAffect& c = ctx_;
+    ajouter_arbitres_presents(c);
+    for (int a : c.liste) tous.push_back(a);
+    ajouter_arbitres(tous);
+  };
+  AjoutGauche->sur_clic = [this] {
+    const VueArbitres vue = vue_arbitres(ctx_, courant_);
+    std::vector<int> l;
+    for (size_t a = 0; a < vue.size(); ++a)
+      if (!vue[a].empty()) l.push_back(static_cast<int>(a));
+    ajouter_arbitres(l);
+  };
+  SupprUn->sur_clic = [this] {
+    const int a = arbitre_selectionne(true);
+    if (a < 0) return;
+    ctx_.liste.erase(std::remove(ctx_.liste.begin(), ctx_.liste.end(), a), ctx_.liste.end());
+    remplir_grille_arbitres();
+    evaluer_et_afficher();
+  };
+  SupprTous->sur_clic = [this] {
+    ctx_.liste.clear();
+    remplir_grille_arbitres();
+    evaluer_et_afficher();
+  };
+  Defaire->sur_clic = [this] { defaire(); };
+  BtnUndo.sur_clic = [this] { defaire(); };
+  BtnRedo.sur_clic = [this] { refaire(); };
+  BtnAnalyser.sur_clic = [this] { evaluer_et_afficher(); };
+  BtnArbiPlus.sur_clic = [this] { changer_nb_arbitres(1); };
+  BtnArbiMoins.sur_clic = [this] { changer_nb_arbitres(-1); };
+  CheckIncludeVideo.sur_clic = [this] {
+    if (!CheckIncludeVideo.coche() && compter_affectations(ctx_, courant_).remplis[3] > 0) CheckIncludeVideo.fixer_coche(true);
+    ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+    evaluer_et_afficher();
+  };
+  CheckHoraires.sur_clic = [this] {
+    for (LigneAffect& l : ctx_.lignes) {
+      if (l.etat == hors_periode) l.etat = a_affecter;
+      if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
+    }
+    ctx_.calculer_heures();
+    remplir_grille_matches();
+    evaluer_et_afficher();
+  };
+  BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
+  BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
+  btnClearAll.sur_clic = [this] {
+    EtatAffect e = courant_;
+    supprimer_phase(e, -1);
+    nouvel_etat(std::move(e));
+  };
+  btnClearPhase.sur_clic = [this] {
+    const Compteurs k = compter_affectations(ctx_, courant_);
+    std::vector<std::string> lignes;
+    std::vector<int> vides;
+    for (int sl = 0; sl < 4; ++sl)
+      if (k.remplis[sl] > 0) {
+        lignes.push_back(msg("SupprTousArbi", sl == 3 ? static_cast<Alo*>(StrToChaine(texte("video"))) : IntToEnt(sl + 1)));
+        vides.push_back(sl);
+      }
+    if (lignes.empty()) return;
+    const auto c = choix_parmi(texte_maj("effacer"), lignes, static_cast<int>(lignes.size()) - 1);
+    if (!c) return;
+    EtatAffect e = courant_;
+    supprimer_phase(e, vides[static_cast<size_t>(*c)]);
+    nouvel_etat(std::move(e));
+  };
+  BtnEquilibrerRoles.sur_clic = [this] {
+    if (ctx_.modes.poules) return;
+    if (!question(texte_maj("equi_roles"), true)) return;
+    EtatAffect e = courant_;
+    Alea a(static_cast<uint64_t>(horloge().millisecondes()));
+    if (!equilibrer_roles(ctx_, e, a)) return;
+    nouvel_etat(std::move(e));
+  };
+  BtnChangeRoles.sur_clic = [this] {
+    if (ctx_.modes.poules) return;
+    std::vector<std::string> l;
+    const std::pair<const char*, const char*> paires[] = {{"1", "2"}, {"1", "3"}, {"1", "4"}, {"2", "4"}, {"3", "4"}, {"4", "123"}};
+    for (int i = 0; i < 5; ++i) {
+      Alo* args = liste2(IntToEnt(paires[i].first[0] - '0'),
+                         paires[i].second[0] == '4' ? static_cast<Alo*>(StrToChaine(texte("video")))
+                                                    : IntToEnt(paires[i].second[0] - '0'));
+      l.push_back(message("permuter_arbi", args));
+      liberer(args);
+    }
+    l.push_back("Move video referee to referee 123");
+    const auto c = choix_parmi(texte_maj("change_roles"), l, 0);
+    if (!c) return;
+    EtatAffect e = courant_;
+    int non = 0;
+    permuter_roles(e, paires[*c].first, paires[*c].second, non);
+    nouvel_etat(std::move(e));
+  };
+  BtnSupprConflit.sur_clic = [this] {
+    EtatAffect e = courant_;
+    supprimer_conflits(ctx_, lire_poids(ctx_.barres, ctx_.modes), e, false);
+    nouvel_etat(std::move(e));
+  };
+  BtnAvecAffecteManuelle.sur_clic = [this] {
+    manuel_ = true;
+    maj_boutons_affectation();
+  };
+  BtnSansAffecteManuelle.sur_clic = [this] {
+    manuel_ = false;
+    maj_boutons_affectation();
+  };
+  PrendreArbitreSel.sur_clic = [this] { prendre_arbitre(false); };
+  PrendreArbitreVideo.sur_clic = [this] { prendre_arbitre(true); };
+  Enlever1.sur_clic = [this] { enlever_arbitre_n(0); };
+  Enlever2.sur_clic = [this] { enlever_arbitre_n(1); };
+  Enlever3.sur_clic = [this] { enlever_arbitre_n(2); };
+  EnleverVideo.sur_clic = [this] { enlever_arbitre_n(3); };
+  StringGridMatches.sur_selection = [this](int, int) {
+    maj_boutons_affectation();
+    return true;
+  };
+  BtnChgeMode4Nat.sur_clic = [this] {
+    ctx_.modes.quatre_nations = !ctx_.modes.quatre_nations;
+    put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
+    marquer_modifiee();
+    placer_barres_defaut();
+    textes_fenetre();
+    evaluer_et_afficher();
+  };
+  BtnChgeModeGroupes.sur_clic = [this] {
+    if (ctx_.modes.nb_par_match <= 1) return;
+    ctx_.modes.groupes = !ctx_.modes.groupes;
+    put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(s("vrai")) : nullptr, s("avecGroupes"));
+    textes_fenetre();
+    evaluer_et_afficher();
+  };
+  BtnChgeModeQuarts.sur_clic = [this] {
+    const int d = ctx_.modes.division > 0 ? 0 : std::min(4, division_max());
+    changer_division(d);
+  };
+  BtnQuiEstNeutre.sur_clic = [this] {
+    std::vector<std::string> l;
+    std::vector<int> d;
+    for (int x : {2, 4, 8})
+      if (x <= division_max()) {
+        l.push_back(msg("par", StrToChaine("1/" + std::to_string(x))));
+        d.push_back(x);
+      }
+    if (l.empty()) return;
+    const auto c = choix_parmi(texte_maj("choix"), l, -1);
+    if (c) ecrire_neutralite(ctx_, d[static_cast<size_t>(*c)]);
+  };
+  BtnAjouterSol.sur_clic = [this] {
+    EtatAffect e = courant_;
+    e.numero = ++numero_;
+    solutions_.push_back(std::move(e));
+    maj_boutons_affectation();
+  };
+  BtnParcourir.sur_clic = [this] {
+    if (solutions_.empty()) return;
+    pousser_undo();
+    indice_solution_ = 0;
+    disposer_fenetre(true, true);
+    afficher_solution();
+  };
+  btn_prem.sur_clic = [this] {
+    indice_solution_ = 0;
+    afficher_solution();
+  };
+  btn_prev.sur_clic = [this] {
+    if (indice_solution_ > 0) --indice_solution_;
+    afficher_solution();
+  };
+  btn_suiv.sur_clic = [this] {
+    if (indice_solution_ + 1 < solutions_.size()) ++indice_solution_;
+    afficher_solution();
+  };
+  btn_der.sur_clic = [this] {
+    if (!solutions_.empty()) indice_solution_ = solutions_.size() - 1;
+    afficher_solution();
+  };
+  btn_del_sol.sur_clic = [this] {
+    if (indice_solution_ < solutions_.size()) solutions_.erase(solutions_.begin() + static_cast<std::ptrdiff_t>(indice_solution_));
+    if (solutions_.empty()) {
+      btnAnnulerParcourir.cliquer();
+      return;
+    }
+    if (indice_solution_ > 0) --indice_solution_;
+    afficher_solution();
+  };
+  BtnEditSolution.sur_clic = [this] {
+    EtatAffect e = solutions_.at(indice_solution_);
+    e.numero = ++numero_;
+    courant_ = std::move(e);
+    disposer_fenetre(true, false);
+    evaluer_et_afficher();
+    remplir_grille_matches();
+  };
+  btnAnnulerParcourir.sur_clic = [this] {
+    if (!undo_.empty()) {
+      courant_ = undo_.back();
+      undo_.pop_back();
+    }
+    disposer_fenetre(true, false);
+    remplir_grille_matches();
+    evaluer_et_afficher();
+  };
+  // Search.
+  BtnStartAffect.sur_clic = [this] {
+    const bool suivante = passer_phase_;
+    passer_phase_ = false;
+    demarrer_run(suivante);
+  };
+  BtnPauseAffect.sur_clic = [this] { recherche_.demander_pause(); };
+  BtnCancelAffecte.sur_clic = [this] {
+    courant_ = depart_recherche_;
+    sortir_execution(false);
+  };
+  BtnPhaseSuivante.sur_clic = [this] {
+    BtnPhaseSuivante.fixer_visible(false);
+    if (recherche_.prochaine_phase() > ctx_.modes.nb_par_match) return;
+    if (phase_par_phase_) {
+      passer_phase_ = true;
+      BtnStartAffect.fixer_visible(true);
+      return;
+    }
+    demarrer_run(true);
+  };
+  BtnAddSolutions.sur_clic = [this] { ajouter_solutions_cochees(); };
+  TimerArbitres.sur_minuterie = [this] { tic_recherche(); };
+  // Reports.
+  Matchesetarbitres1->sur_clic = [this] { rapport_arbitres_des_lignes(ctx_, courant_, champ_affiche_); };
+  Arbitresetmatches1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 3, champ_affiche_); };
+  Statistics1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 1, champ_affiche_); };
+  ArbitresAyantPeu->sur_clic = [this] {
+    PorteeActivite portee;
+    if (ctx_.modes.poules) portee.tours_exclus.push_back(tour_courant());
+    for (const LigneAffect& l : ctx_.lignes)
+      if (!ctx_.modes.poules) portee.tableaux_exclus.push_back(l.tableau);
+    Alo* l = calculer_activite_arbitres(3, true, portee, false);
+    liberer_cellules(l);
+    for (ArbitreAffect& a : ctx_.arbitres)
+      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
+    rapport_arbitres_peu_actifs(ctx_);
+  };
+
+  sur_fermeture_demandee = [this] { return fermeture_demandee(); };
+  sur_fermeture = [this] { fermer_et_ecrire(); };
+  sur_activation = [this] {
+    if (!premiere_activation_) return;
+    premiere_activation_ = false;
+    if (compter_affectations(ctx_, courant_).total > 0) {
+      AjoutGauche->cliquer();
+      return;
+    }
+    const auto c = choix_parmi(texte_maj("affectation_arbi"),
+                               {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
+    if (c && (*c == 0 || *c == 1)) AjoutTous->cliquer();
+  };
+  placer_barres_defaut();
+}
+
+std::string TAffectationArbi::texte_ligue() const { return texte("ligue"); }
+
+int TAffectationArbi::division_max() const {
+  if (!tableau_seul_) return 0;
+  int n = 0;
+  for (const LigneAffect& l : ctx_.lignes) n = std::max(n, l.taille / 2);
+  return n <= 1 ? 0 : n == 2 ? 2 : n == 4 ? 4 : 8;
+}
+
+void TAffectationArbi::changer_division(int d) {
+  // The user changed the division of the one table: the table keeps it, and the referees'
+  // zones beyond it are cleared (only here, never on opening).
+  ctx_.modes.division = d;
+  put_prop(get_tableau(tableau_seul_), IntToEnt(d), s("ParZone"));
+  tableau_modifie(tableau_seul_, "BtnChgeModeQuarts");
+  for (ArbitreAffect& a : ctx_.arbitres) {
+    if (!a.quarts.empty() && a.quarts.front() > d) {
+      a.quarts.clear();
+      if (a.entite) put_prop(a.entite, nullptr, s("quart"));
+    }
+  }
+  textes_fenetre();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::placer_barres_defaut() {
+  PositionsBarres d;
+  if (ctx_.modes.quatre_nations) d.nat2 = d.nat3 = d.nat4 = 8;
+  ctx_.barres = d;
+  for (int i = 0; i < nb_barres; ++i) {
+    barres[i]->fixer_indice(*position(d, i));
+    valeurs[i]->fixer_legende(std::to_string(*position(d, i)));
+    valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 6));
+  }
+}
+
+void TAffectationArbi::lire_barres() {
+  for (int i = 0; i < nb_barres; ++i) *position(ctx_.barres, i) = std::max(0, barres[i]->indice());
+}
+
+void TAffectationArbi::textes_fenetre() {
+  const bool pou = ctx_.modes.poules;
+  fixer_legende(texte_maj("affectation_arbi"));
+  MenuArbitres->fixer_legende(pluriel_maj("arbitre"));
+  AjoutTous->fixer_legende(texte("ajout_tous_arbi"));
+  AjoutGauche->fixer_legende(texte("ajout_arbi_table_gauche"));
+  SupprUn->fixer_legende(texte("suppr_un_arbi"));
+  SupprTous->fixer_legende(texte("suppr_tous_arbi"));
+  Defaire->fixer_legende(texte("defaire_der_act"));
+  MenuAfficher->fixer_legende(texte_maj("afficher"));
+  const char* champs[3] = {"nation", "ligue", "club"};
+  for (int f = 0; f < 3; ++f) {
+    AfficherChamp[f]->fixer_legende(pluriel_maj(champs[f]));
+    AfficherChamp[f]->fixer_coche(f == champ_affiche_);
+  }
+  MenuDocument->fixer_legende(texte_maj("document"));
+  Matchesetarbitres1->fixer_legende(pluriel_maj(pou ? "poule" : "match") + " - " + texte("information"));
+  Arbitresetmatches1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("information"));
+  Statistics1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("statistiques"));
+  Statistics1->fixer_visible(!pou);
+  ArbitresAyantPeu->fixer_legende(texte_maj("dabord_arbitres_moins"));
+  LabelTirArbi.fixer_legende(texte_maj("tir_arbi"));
+  Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
+                                                        : texte_maj("nation") + " - " + texte_maj("ligue") + " - " + texte_maj("club"));
+  BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
+  BtnChgeModeGroupes.fixer_legende(texte_maj("utiliser_groupesAB"));
+  BtnChgeModeGroupes.fixer_visible(ctx_.modes.nb_par_match > 1);
+  BtnChgeModeQuarts.fixer_legende(texte_maj("par_quart") + "...");
+  BtnChgeModeQuarts.fixer_visible(division_max() > 0);
+  BtnQuiEstNeutre.fixer_legende("Info");
+  BtnQuiEstNeutre.fixer_visible(division_max() > 0);
+  const std::string plur = pluriel_maj(pou ? "poule" : "match");
+  const bool q = ctx_.modes.quatre_nations;
+  const std::string libs[nb_barres] = {
+      texte_maj("natdiff"),
+      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : texte_maj("liguediff"),
+      q ? texte_maj("natdiff") + " (" + texte("3eme") + ")" : texte_maj("clubdiff"),
+      texte_maj("natdiff") + " (" + texte("4eme") + ")",
+      texte_maj("au_moins_1A") + "/" + texte(pou ? "poule" : "match"),
+      msg("par", StrToChaine("1/" + std::to_string(ctx_.modes.division))),
+      msg("assez_de", StrToChaine(plur)),
+      msg("pas_trop_de", StrToChaine(plur)),
+      texte_maj("une_seule_piste"),
+      texte_maj("affil_diff") + "/" + texte_pluriel("arbitre"),
+      texte_maj("dabord_arbitres_moins")};
+  for (int i = 0; i < nb_barres; ++i) libelles[i]->fixer_legende(libs[i]);
+  const bool visibles[nb_barres] = {true, true, true, q, ctx_.modes.groupes, ctx_.modes.division > 0, true, true,
+                                    ctx_.modes.match_individuel(), ctx_.modes.nb_par_match > 1, true};
+  for (int i = 0; i < nb_barres; ++i) {
+    libelles[i]->fixer_visible(visibles[i]);
+    barres[i]->fixer_visible(visibles[i]);
+    valeurs[i]->fixer_visible(visibles[i]);
+  }
+  CheckHoraires.fixer_legende(texte_maj(pou ? "pouleHeure" : "matchHeure"));
+  LabelNbArbi.fixer_legende(texte_maj(pou ? "arbi_par_poule" : "arbi_par_match"));
+  CheckIncludeVideo.fixer_legende(texte_maj("incluant_video"));
+  BtnArbiPlus.fixer_legende("+");
+  BtnArbiMoins.fixer_legende("-");
+  BtnAnalyser.fixer_legende(texte_maj("analyser"));
+  btnClearAll.fixer_legende(texte_maj("effacer"));
+  btnClearPhase.fixer_legende(texte_maj("effacer") + " " + texte_maj("phase"));
+  BtnAjouterSol.fixer_legende(texte_maj("add_liste_solutions"));
+  BtnParcourir.fixer_legende(texte_maj("voir_liste_solutions"));
+  BtnEquilibrerRoles.fixer_legende(texte_maj("equi_roles"));
+  BtnChangeRoles.fixer_legende(texte_maj("change_roles"));
+  BtnSupprConflit.fixer_legende(texte_maj("supprConflit"));
+  BtnUndo.fixer_legende("<<");
+  BtnUndo.fixer_indice("Undo last action");
+  BtnRedo.fixer_legende(">>");
+  BtnRedo.fixer_indice("Redo last action");
+  BtnAvecAffecteManuelle.fixer_legende(texte_maj("affectation_manu"));
+  BtnSansAffecteManuelle.fixer_legende(texte_maj("fin_affectation_manu"));
+  PrendreArbitreSel.fixer_legende(texte_maj("AjouterArbiSel"));
+  PrendreArbitreVideo.fixer_legende(texte_maj("AjouterArbiVideo"));
+  for (int sl = 0; sl < 4; ++sl) {
+    BoutonCommande* b[4] = {&Enlever1, &Enlever2, &Enlever3, &EnleverVideo};
+    b[sl]->fixer_legende(sl == 3 ? "- " + texte("video") : "- " + std::to_string(sl + 1));
+    b[sl]->fixer_indice(msg("SupprArbitreN", sl == 3 ? static_cast<Alo*>(StrToChaine(texte("video"))) : IntToEnt(sl + 1)));
+  }
+  BtnStartAffect.fixer_legende(texte_maj("demarrer"));
+  BtnPauseAffect.fixer_legende(texte_maj("pause"));
+  BtnCancelAffecte.fixer_legende(texte_maj("annuler"));
+  BtnPhaseSuivante.fixer_legende(texte_maj("passe_phase_suiv"));
+  BtnAddSolutions.fixer_legende(texte_maj("prendre_solution"));
+  BtnEditSolution.fixer_legende(texte_maj("prendre_solution"));
+  btnAnnulerParcourir.fixer_legende(texte_maj("annuler"));
+  btn_prem.fixer_legende("|<");
+  btn_prev.fixer_legende("<");
+  btn_suiv.fixer_legende(">");
+  btn_der.fixer_legende(">|");
+  btn_del_sol.fixer_legende(texte_maj("supprimer"));
+}
+
+void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
+  parcours_ = edition && parcours;
+  const bool exec = !edition;
+  PanelExecution.fixer_visible(exec);
+  PanelCriteres.fixer_visible(!exec);
+  PanelCriteres.fixer_actif(!exec);
+  for (Controle* c : std::initializer_list<Controle*>{&StringGridMatches, &StringGridArbi, &LabelRemplissage,
+                                                      &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins,
+                                                      &EditNbArbiParMatch, &BtnArbiPlus, &LabelStatut})
+    c->fixer_visible(!exec);
+  PanelParcours.fixer_visible(parcours_);
+  for (Controle* c : std::initializer_list<Controle*>{
+           &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll, &btnClearPhase, &BtnAjouterSol, &BtnParcourir,
+           &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit, &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle,
+           &BtnSansAffecteManuelle, &PrendreArbitreSel, &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3,
+           &EnleverVideo, &CheckIncludeVideo, &LabelSolutionInfo})
+    c->fixer_visible(edition && !parcours_);
+  MenuArbitres->fixer_visible(edition && !parcours_);
+  MenuAfficher->fixer_visible(edition);
+  MenuDocument->fixer_visible(edition);
+  if (edition && !parcours_) maj_boutons_affectation();
+}
+
+void TAffectationArbi::affecter_arbitres(bool poules, int tour, Alo* tableau) {
+  if (poules) {
+    const ChoixAffectation c = fiche_choix_tableaux_arbitres().choisir_tableaux_ou_poules(true, tour);
+    if (!c.accepte) return;
+    ouvrir_poules(tour, c.premiere, c.derniere);
+    return;
+  }
+  std::vector<Alo*> tableaux;
+  if (tableau) {
+    tableaux.push_back(tableau);
+  } else {
+    const ChoixAffectation c = fiche_choix_tableaux_arbitres().choisir_tableaux_ou_poules(false, 0);
+    if (!c.accepte || c.tableaux.empty()) return;
+    tableaux = c.tableaux;
+  }
+  ouvrir_tableaux(tableaux);
+}
+
+void TAffectationArbi::ouvrir_poules(int tour, int premiere, int derniere) {
+  ctx_ = ContexteAffect{};
+  ctx_.modes.poules = true;
+  construire_lignes_poules(ctx_, tour, premiere, derniere, false);
+  preparer_ouverture();
+}
+
+void TAffectationArbi::ouvrir_tableaux(const std::vector<Alo*>& tableaux) {
+  ctx_ = ContexteAffect{};
+  ctx_.modes.poules = false;
+  construire_lignes_tableaux(ctx_, tableaux, false);
+  preparer_ouverture();
+}
+
+void TAffectationArbi::preparer_ouverture() {
+  // Only rows with an hour, unless some row to assign without hour already has referees.
+  bool sans_heure_avec_arbitres = false;
+  for (const LigneAffect& l : ctx_.lignes)
+    if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, s("arbitre"))) sans_heure_avec_arbitres = true;
+  CheckHoraires.fixer_coche(!sans_heure_avec_arbitres);
+  for (LigneAffect& l : ctx_.lignes)
+    if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
+  ctx_.modes.individuel = est_individuelle();
+  Alo* comp = competition_courante();
+  ctx_.modes.quatre_nations = get_prop_entier(comp, s("mode4nations")) == 1;
+  ctx_.modes.groupes = get_prop(comp, s("avecGroupes")) != nullptr;
+  // Quarters are offered only for one table; the referees' zones are left as they are here:
+  // they change only when the user changes the division of that table.
+  ctx_.modes.division = 0;
+  tableau_seul_ = nullptr;
+  if (!ctx_.modes.poules && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau == ctx_.lignes.back().nom_tableau)
+    tableau_seul_ = ctx_.lignes.front().nom_tableau;
+  if (division_max() > 0) {
+    const int z = get_prop_entier(get_tableau(tableau_seul_), s("ParZone"));
+    ctx_.modes.division = z <= 0 ? 0 : std::min(division_max(), z <= 2 ? 2 : z <= 4 ? 4 : 8);
+  }
+  ctx_.calculer_heures();
+  undo_.clear();
+  redo_.clear();
+  solutions_.clear();
+  manuel_ = false;
+  auto_ = parcours_ = false;
+  champ_affiche_ = 0;
+  numero_ = 1;
+  initial_ = etat_initial(ctx_);
+  if (!verifier_heures_pistes()) return;
+  courant_ = initial_;
+  courant_.numero = ++numero_;
+  const Compteurs k = compter_affectations(ctx_, courant_);
+  total_ouverture_ = k.total;
+  int n = std::max(1, k.en_usage) + (k.remplis[3] > 0 ? 1 : 0);
+  fixer_nb_arbitres(n);
+  CheckIncludeVideo.fixer_coche(k.remplis[3] > 0);
+  ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+  lire_barres();
+  textes_fenetre();
+  disposer_fenetre(true, false);
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+  premiere_activation_ = true;
+  ecrire_ = false;
+  ouverte_ = true;
+  montrer_modal();
+  ouverte_ = false;
+}
+
+bool TAffectationArbi::verifier_heures_pistes() {
+  const auto conflits = conflits_heure_piste(ctx_);
+  if (conflits.empty()) return true;
+  auto texte_cle_ouverture = [&](const LigneAffect& l) {
+    return (l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau) + " " + texte("no") + " " +
+           std::to_string(l.numero) + " " + texte("a") + " " + texte_heure(l.heure) + " " + texte("piste") + " " + l.piste;
+  };
+  std::string m = msg("n_fois", IntToEnt(static_cast<int>(conflits.size()))) + " " + texte("meme_heure_piste");
+  for (size_t i = 0; i < conflits.size() && i < 4; ++i)
+    m += "\r" + texte_cle_ouverture(ctx_.lignes[static_cast<size_t>(conflits[i].first)]) + " " + texte_maj("et") + " " +
+         texte_cle_ouverture(ctx_.lignes[static_cast<size_t>(conflits[i].second)]);
+  if (conflits.size() > 4) m += "\r.....";
+  attention(m);
+  return false;
+}
+
+void TAffectationArbi::remplir_grille_matches() {
+  const bool pou = ctx_.modes.poules;
+  GrilleTexte& g = StringGridMatches;
+  g.fixer_nb_lignes(static_cast<int>(ctx_.lignes.size()) + 1);
+  g.vider();
+  const char* champs[3] = {"nation", "ligue", "club"};
+  g.fixer_cellule(0, 0, texte_maj(pou ? "poule" : "tableau"));
+  g.fixer_cellule(2, 0, pou ? "" : texte_maj("no"));
+  g.fixer_cellule(3, 0, texte_maj("heure"));
+  g.fixer_cellule(4, 0, texte_maj("piste"));
+  g.fixer_cellule(5, 0, pluriel_maj(champs[champ_affiche_]));
+  g.fixer_cellule(6, 0, pou ? "" : pluriel_maj("tireur"));
+  for (int sl = 0; sl < 3; ++sl) g.fixer_cellule(7 + sl, 0, msg("arbiNum", IntToEnt(sl + 1)));
+  g.fixer_cellule(10, 0, msg("arbiNum", StrToChaine(texte("video"))));
+  const int larg[11] = {pou ? 50 : 90, 0, pou ? 0 : 28, 50, 28, 150, pou ? 30 : 150, 110, 110, 110, pou ? 0 : 110};
+  for (int c = 0; c < 11; ++c) g.fixer_largeur_colonne(c, larg[c]);
+  for (size_t i = 0; i < ctx_.lignes.size(); ++i) maj_cellules_ligne(static_cast<int>(i));
+  maj_barre_etat();
+}
+
+void TAffectationArbi::maj_cellules_ligne(int i) {
+  const LigneAffect& l = ctx_.lignes[static_cast<size_t>(i)];
+  GrilleTexte& g = StringGridMatches;
+  const int r = i + 1;
+  g.fixer_cellule(0, r, l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau + " - " + l.phase);
+  g.fixer_cellule(2, r, l.tableau.empty() ? "" : std::to_string(l.numero));
+  g.fixer_cellule(3, r, texte_heure(l.heure));
+  g.fixer_cellule(4, r, l.piste);
+  std::string af;
+  for (const std::string& a : l.affil_textes[champ_affiche_][0]) af += (af.empty() ? "" : " ") + a;
+  if (!ctx_.modes.poules) {
+    af += " / ";
+    for (const std::string& a : l.affil_textes[champ_affiche_][1]) af += a + " ";
+  }
+  g.fixer_cellule(5, r, af);
+  std::string etat;
+  if (l.etat == termine || l.etat == pas_de_match) etat = "****** " + texte("termine");
+  if (l.etat == a_affecter && !ctx_.modes.poules) etat = l.noms[0] + " / " + l.noms[1];
+  if (l.etat == hors_periode) etat = "------ " + texte("heure");
+  g.fixer_cellule(6, r, etat);
+  for (int sl = 0; sl < 4; ++sl) {
+    std::string t;
+    if (l.etat == termine)
+      t = "********";
+    else if (l.etat == hors_periode)
+      t = "--------";
+    else if (static_cast<size_t>(i) < courant_.entrees.size() && courant_.entrees[static_cast<size_t>(i)].presente)
+      t = texte_arbitre_court(ctx_, courant_.entrees[static_cast<size_t>(i)].places[static_cast<size_t>(sl)], champ_affiche_);
+    g.fixer_cellule(7 + sl, r, t);
+  }
+}
+
+void TAffectationArbi::remplir_grille_arbitres() {
+  GrilleTexte& g = StringGridArbi;
+  const VueArbitres vue = vue_arbitres(ctx_, courant_);
+  std::vector<int> ordre = ctx_.liste;
+  std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+    return ctx_.arbitres[static_cast<size_t>(a)].nom < ctx_.arbitres[static_cast<size_t>(b)].nom;
+  });
+  ctx_.liste = ordre;
+  const int sel = g.ligne();
+  g.fixer_nb_lignes(std::max(2, static_cast<int>(ordre.size()) + 1));
+  g.vider();
+  const char* champs[3] = {"nation", "ligue", "club"};
+  g.fixer_cellule(1, 0, ctx_.modes.groupes ? texte_maj("groupe") : "");
+  g.fixer_cellule(2, 0, texte_maj(champs[champ_affiche_]));
+  g.fixer_cellule(3, 0, texte_maj("arbitre"));
+  for (int k = 0; k < 8; ++k)
+    g.fixer_cellule(4 + k, 0, ctx_.modes.poules ? texte("poule") : msg("matchNum", IntToEnt(k + 1)));
+  g.fixer_largeur_colonne(0, ctx_.modes.division > 0 ? 32 : 1);
+  g.fixer_largeur_colonne(1, ctx_.modes.groupes ? 32 : 1);
+  g.fixer_largeur_colonne(2, 50);
+  g.fixer_largeur_colonne(3, 150);
+  for (size_t r = 0; r < ordre.size(); ++r) {
+    const int a = ordre[r];
+    const ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
+    const int ligne = static_cast<int>(r) + 1;
+    g.fixer_objet(0, ligne, const_cast<ArbitreAffect*>(&ar));
+    std::string q;
+    for (int z : ar.quarts) q += (q.empty() ? "" : " ") + std::to_string(z);
+    g.fixer_cellule(0, ligne, q);
+    g.fixer_cellule(1, ligne, ar.groupe ? std::string(1, ar.groupe) : "");
+    std::string af = ar.affil_courte[champ_affiche_];
+    if (af.size() > 5) af = af.substr(0, 5) + ".";
+    g.fixer_cellule(2, ligne, af);
+    g.fixer_cellule(3, ligne, ar.nom);
+    const std::vector<int>& cles = vue[static_cast<size_t>(a)];
+    for (size_t k = 0; k < cles.size() && k < 8; ++k)
+      g.fixer_cellule(4 + static_cast<int>(k), ligne, texte_cle(ctx_.lignes[static_cast<size_t>(cles[k])]));
+  }
+  if (sel >= 1 && sel < g.nb_lignes()) g.selectionner(0, sel);
+  maj_barre_etat();
+}
+
+void TAffectationArbi::ajouter_arbitres(const std::vector<int>& indices) {
+  for (int a : indices)
+    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end()) ctx_.liste.push_back(a);
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+  if (StringGridArbi.nb_lignes() > 1) StringGridArbi.selectionner(0, 1);
+}
+
+void TAffectationArbi::maj_barre_etat() {
+  const Compteurs k = compter_affectations(ctx_, courant_);
+  Alo* args = liste2(IntToEnt(k.lignes), s(ctx_.modes.poules ? "poule" : "match"));
+  std::string t = message("il_y_a", args);
+  liberer(args);
+  t += "   " + pluriel_maj("arbitre") + ": " + std::to_string(ctx_.liste.size());
+  t += "   " + pluriel_maj("heure") + ": " + std::to_string(ctx_.nb_heures);
+  LabelStatut.fixer_legende(t);
+}
+
+int TAffectationArbi::evaluer_et_afficher() {
+  lire_barres();
+  ctx_.modes.phase_recherche = 0;
+  const int q = evaluer_affectation(ctx_, lire_poids(ctx_.barres, ctx_.modes), courant_, alea_);
+  const std::vector<std::string> t = textes_imperfections(ctx_, courant_);
+  LabelRemplissage.fixer_legende(t.empty() ? "" : t[0]);
+  LabelRemplissage.fixer_couleur(!t.empty() && t[0].find("100%") != std::string::npos ? 0xFF0000 : 0x0000FF);
+  MemoEtatEnCours.fixer_lignes(std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
+  maj_boutons_affectation();
+  return q;
+}
+
+void TAffectationArbi::maj_boutons_affectation() {
+  if (auto_ || parcours_) return;
+  const Compteurs k = compter_affectations(ctx_, courant_);
+  const bool incomplet = k.premier_incomplet <= ctx_.modes.nb_par_match || k.premier_incomplet < 5 && k.vides[0] > 0;
+  BtnAffecterArbi1.fixer_legende(texte_maj("affectation_arbi"));
+  BtnAffecterArbiParPhase.fixer_legende(texte_maj("affectation_arbi") + " - " + texte_maj("phaseParPhase"));
+  BtnAffecterArbi1.fixer_actif(incomplet);
+  BtnAffecterArbiParPhase.fixer_actif(incomplet);
+  const bool rempli = k.total > 0;
+  btnClearAll.fixer_visible(rempli);
+  btnClearPhase.fixer_visible(rempli);
+  BtnAjouterSol.fixer_visible(rempli);
+  BtnParcourir.fixer_visible(!solutions_.empty());
+  LabelSolutionInfo.fixer_legende(msg("solution", IntToEnt(static_cast<int>(solutions_.size()))));
+  PrendreArbitreSel.fixer_visible(manuel_);
+  PrendreArbitreVideo.fixer_visible(manuel_ && !ctx_.modes.poules);
+  BtnAvecAffecteManuelle.fixer_visible(!manuel_);
+  BtnSansAffecteManuelle.fixer_visible(manuel_);
+  const bool roles = !ctx_.modes.poules && rempli && (ctx_.modes.individuel || ctx_.modes.avec_video);
+  BtnEquilibrerRoles.fixer_visible(roles);
+  BtnChangeRoles.fixer_visible(roles);
+  BtnUndo.fixer_visible(!undo_.empty());
+  BtnRedo.fixer_visible(!redo_.empty());
+  const BilanAffect& b = courant_.bilan;
+  BtnSupprConflit.fixer_visible(b.conflits[0] + b.conflits[1] + b.conflits[2] + b.conflits[3] > 0);
+  const int r = StringGridMatches.ligne() - 1;
+  BoutonCommande* en[4] = {&Enlever1, &Enlever2, &Enlever3, &EnleverVideo};
+  for (int sl = 0; sl < 4; ++sl) {
+    bool v = manuel_ && r >= 0 && static_cast<size_t>(r) < ctx_.lignes.size() &&
+             ctx_.lignes[static_cast<size_t>(r)].etat == a_affecter && courant_.entrees[static_cast<size_t>(r)].presente &&
+             courant_.entrees[static_cast<size_t>(r)].places[static_cast<size_t>(sl)] >= 0;
+    if (sl == 3 && ctx_.modes.poules) v = false;
+    en[sl]->fixer_visible(v);
+  }
+  EditNbArbiParMatch.fixer_legende(std::to_string(ctx_.modes.nb_par_match));
+  CheckIncludeVideo.fixer_visible(!ctx_.modes.poules && ctx_.modes.nb_par_match > 1);
+}
+
+void TAffectationArbi::pousser_undo() {
+  if (undo_.size() > 9) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - 9));
+  undo_.push_back(courant_);
+  redo_.clear();
+}
+
+void TAffectationArbi::nouvel_etat(EtatAffect e) {
+  pousser_undo();
+  e.numero = ++numero_;
+  courant_ = std::move(e);
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::defaire() {
+  if (auto_ || parcours_ || undo_.empty()) return;
+  EtatAffect pris = undo_.back();
+  undo_.pop_back();
+  while (pris.entrees == courant_.entrees && !undo_.empty()) {
+    pris = undo_.back();
+    undo_.pop_back();
+  }
+  redo_.push_back(courant_);
+  courant_ = std::move(pris);
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::refaire() {
+  if (auto_ || parcours_ || redo_.empty()) return;
+  undo_.push_back(courant_);
+  courant_ = redo_.back();
+  redo_.pop_back();
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+int TAffectationArbi::arbitre_selectionne(bool dire) {
+  const int r = StringGridArbi.ligne();
+  auto* a = r >= 1 ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, r)) : nullptr;
+  if (!a) {
+    if (dire) information(texte_maj("pasArbiSel"));
+    return -1;
+  }
+  return static_cast<int>(a - ctx_.arbitres.data());
+}
+
+int TAffectationArbi::ligne_selectionnee(bool dire) {
+  const int r = StringGridMatches.ligne() - 1;
+  if (r < 0 || static_cast<size_t>(r) >= ctx_.lignes.size()) {
+    if (dire) information(texte_maj(ctx_.modes.poules ? "pasPouleSel" : "pasMatchSel"));
+    return -1;
+  }
+  return r;
+}
+
+void TAffectationArbi::prendre_arbitre(bool video) {
+  const int a = arbitre_selectionne(true);
+  if (a < 0) return;
+  const int i = ligne_selectionnee(true);
+  if (i < 0 || !courant_.entrees[static_cast<size_t>(i)].presente) return;
+  const Poids p = lire_poids(ctx_.barres, ctx_.modes);
+  const VerdictPrise v = verifier_prise(ctx_, p, courant_, vue_arbitres(ctx_, courant_), a, i, video, texte_ligue());
+  if (v.refus) {
+    attention(v.message);
+    return;
+  }
+  if (!v.avertissement.empty() && !question(v.avertissement + "\r" + texte("prendQuandMeme"), true)) return;
+  EtatAffect e = courant_;
+  placer_a_la_main(e, i, v.slot, a);
+  historique_action("### Ajout manuel arbitre : " + ctx_.arbitres[static_cast<size_t>(a)].nom + " " +
+                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+  const int garde_ligne = StringGridMatches.ligne();
+  nouvel_etat(std::move(e));
+  StringGridMatches.selectionner(0, garde_ligne);
+}
+
+void TAffectationArbi::enlever_arbitre_n(int slot) {
+  const int i = ligne_selectionnee(true);
+  if (i < 0 || !courant_.entrees[static_cast<size_t>(i)].presente) return;
+  if (courant_.entrees[static_cast<size_t>(i)].places[static_cast<size_t>(slot)] < 0) {
+    information(texte_maj(ctx_.modes.poules ? "PouleSansArbi" : "MatchSansArbi") + " : " +
+                (slot == 3 ? texte("video") : std::to_string(slot + 1)));
+    return;
+  }
+  EtatAffect e = courant_;
+  oter_slot(e.entrees[static_cast<size_t>(i)], slot);
+  historique_action("### Suppression arbitre, " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+  const int garde_ligne = StringGridMatches.ligne();
+  nouvel_etat(std::move(e));
+  StringGridMatches.selectionner(0, garde_ligne);
+}
+
+void TAffectationArbi::fixer_nb_arbitres(int n) {
+  const Compteurs k = compter_affectations(ctx_, courant_);
+  const int limite = ctx_.modes.poules ? 3 : 4;
+  ctx_.modes.nb_par_match = std::clamp(std::max(n, std::max(1, k.en_usage) + (k.remplis[3] > 0 ? 1 : 0)), 1, limite);
+  if (ctx_.modes.nb_par_match <= 1) ctx_.modes.groupes = false;
+  EditNbArbiParMatch.fixer_legende(std::to_string(ctx_.modes.nb_par_match));
+}
+
+void TAffectationArbi::changer_nb_arbitres(int delta) {
+  const Compteurs k = compter_affectations(ctx_, courant_);
+  const int limite = ctx_.modes.poules ? 3 : 4;
+  const int n = std::max(1, std::min(limite, std::max(k.en_usage, ctx_.modes.nb_par_match + delta)));
+  if (n != ctx_.modes.nb_par_match) {
+    fixer_nb_arbitres(n);
+    ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+    textes_fenetre();
+  }
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
+  const int N = ctx_.modes.nb_par_match;
+  Alo* args = liste2(IntToEnt(N), StrToChaine(texte(ctx_.modes.poules ? "poule" : "match")));
+  std::string T = message("affecter_n_arbi", args);
+  liberer(args);
+  if (!T.empty() && T[0] >= 'a' && T[0] <= 'z') T[0] = static_cast<char>(T[0] - 'a' + 'A');
+  if (ctx_.modes.avec_video) T += ", " + texte("incluant_arbi_video");
+  if (!question(T, true)) return;
+  LabelTitreExec.fixer_legende(T + (phase_par_phase ? " - " + texte_maj("phaseParPhase") : ""));
+  Compteurs k = compter_affectations(ctx_, courant_);
+  if (k.total > 0) {
+    if (k.complets < N) {
+      const auto c = choix_parmi(T, {texte_maj("continuer_alloc"), texte_maj("faire_new_alloc")}, 0);
+      if (!c) return;
+      if (*c == 1) {
+        EtatAffect e = courant_;
+        supprimer_phase(e, -1);
+        nouvel_etat(std::move(e));
+      }
+    } else {
+      EtatAffect e = courant_;
+      supprimer_phase(e, -1);
+      nouvel_etat(std::move(e));
+    }
+  }
+  k = compter_affectations(ctx_, courant_);
+  if (k.complets >= N) {
+    information(T + "\r" + texte_maj("termine"));
+    return;
+  }
+  if (k.remplis[3] > 0) {
+    if (!question(texte_maj("video_to_non") + ", " + texte_maj("non_annul_alloc"), true)) return;
+    EtatAffect e = courant_;
+    int non = 0;
+    permuter_roles(e, "4", "123", non);
+    nouvel_etat(std::move(e));
+  }
+  pousser_undo();
+  depart_recherche_ = courant_;
+  k = compter_affectations(ctx_, courant_);
+  const int phase = k.premier_incomplet;
+  if (N < phase) return;
+  phase_par_phase_ = phase_par_phase;
+  try {
+    // The worker gets its own copy: the rows, the referees with their activity marks, the bar
+    // positions and modes of now, and its own seed.
+    lire_barres();
+    // The activity marks, computed here once, on the main thread, over every round and table
+    // but the ones being assigned; the worker reads only their copies.
+    PorteeActivite portee;
+    for (const LigneAffect& l : ctx_.lignes) {
+      if (ctx_.modes.poules && portee.tours_exclus.empty()) portee.tours_exclus.push_back(tour_courant());
+      if (!ctx_.modes.poules && std::find(portee.tableaux_exclus.begin(), portee.tableaux_exclus.end(), l.tableau) ==
+                                    portee.tableaux_exclus.end())
+        portee.tableaux_exclus.push_back(l.tableau);
+    }
+    Alo* presents = calculer_activite_arbitres(3, true, portee, false);
+    liberer_cellules(presents);
+    for (ArbitreAffect& a : ctx_.arbitres)
+      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
+    ContexteAffect copie = ctx_;
+    const uint64_t graine = graine_ ? graine_ : static_cast<uint64_t>(horloge().millisecondes());
+    recherche_.preparer(std::move(copie), depart_recherche_, phase, graine);
+    auto_ = true;
+    disposer_fenetre(false, false);
+    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(phase) + ", " + texte_maj("arbitre") + " " +
+                                 std::to_string(phase));
+    for (int i = 0; i < 10; ++i) {
+      Memos[i]->vider();
+      LabelsRemp[i]->fixer_legende("");
+      CheckBoxes[i]->fixer_coche(false);
+    }
+    BtnStartAffect.fixer_visible(true);
+    BtnPauseAffect.fixer_visible(false);
+    BtnPhaseSuivante.fixer_visible(false);
+    BtnAddSolutions.fixer_visible(false);
+    LabelNumEssai.fixer_legende("");
+    passer_phase_ = false;
+    if (!phase_par_phase) demarrer_run(false);
+  } catch (const std::exception& ex) {
+    // A search that cannot start: said and logged, and the window back to editing.
+    noter_exception_avalee(std::string("lancer_affectation_auto: ") + ex.what());
+    attention(texte_maj("affectation_arbi") + "\r" + ex.what());
+    courant_ = depart_recherche_;
+    sortir_execution(false);
+  }
+}
+
+void TAffectationArbi::demarrer_run(bool phase_suivante) {
+  BtnStartAffect.fixer_visible(false);
+  BtnPauseAffect.fixer_visible(true);
+  BtnPhaseSuivante.fixer_visible(false);
+  BtnAddSolutions.fixer_visible(false);
+  BtnCancelAffecte.fixer_visible(false);
+  for (int i = 0; i < 10; ++i) CheckBoxes[i]->fixer_coche(false);
+  fermer_apres_arret_ = false;
+  const bool ok = phase_suivante ? recherche_.passer_phase_suivante() : recherche_.demarrer();
+  if (!ok) throw erreur_gene("demarrer: the search did not start");
+  LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) + ", " + texte_maj("arbitre") +
+                               " " + std::to_string(recherche_.phase()));
+  TimerArbitres.demarrer();
+}
+
+void TAffectationArbi::tic_recherche() {
+  const std::vector<EtatAffect> l = recherche_.classement();
+  LabelNumEssai.fixer_legende(std::to_string(recherche_.essais()) + "/" +
+                              std::to_string(recherche_.essais_debut_run() + RechercheAffectation::essais_par_run));
+  // Texts are built here, on the main thread, only for the ten states shown.
+  ContexteAffect affichage;
+  affichage.modes = ctx_.modes;
+  affichage.modes.phase_recherche = recherche_.phase();
+  affichage.barres = ctx_.barres;
+  for (size_t i = 0; i < 10; ++i) {
+    if (i >= l.size()) continue;
+    const std::vector<std::string> t = textes_imperfections(affichage, l[i]);
+    LabelsRemp[i]->fixer_legende(t.empty() ? "" : t[0]);
+    Memos[i]->fixer_lignes(std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
+  }
+  if (recherche_.en_cours()) return;
+  const int phase_avant = recherche_.phase();
+  const RechercheAffectation::Tic r = recherche_.tic(phase_par_phase_);
+  const std::string err = recherche_.erreur();
+  if (!err.empty()) noter_exception_avalee("TThreadAffectationAuto: " + err);
+  if (r == RechercheAffectation::Tic::en_cours) {
+    if (recherche_.phase() != phase_avant)
+      for (int i = 0; i < 10; ++i) {
+        Memos[i]->vider();
+        LabelsRemp[i]->fixer_legende("");
+      }
+    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) + ", " +
+                                 texte_maj("arbitre") + " " + std::to_string(recherche_.phase()));
+    return;
+  }
+  TimerArbitres.arreter();
+  if (fermer_apres_arret_) {
+    BtnCancelAffecte.cliquer();
+    return;
+  }
+  BtnStartAffect.fixer_visible(true);
+  BtnPauseAffect.fixer_visible(false);
+  LabelNumEssai.fixer_legende(std::to_string(recherche_.essais()));
+  if (r == RechercheAffectation::Tic::phase_suivante) BtnPhaseSuivante.fixer_visible(true);
+  if (r == RechercheAffectation::Tic::fini && !recherche_.classement().empty()) {
+    CheckBoxes[0]->fixer_coche(true);
+    BtnAddSolutions.fixer_visible(true);
+  }
+  BtnCancelAffecte.fixer_visible(true);
+}
+
+void TAffectationArbi::ajouter_solutions_cochees() {
+  std::vector<size_t> pris;
+  for (size_t i = 0; i < 10; ++i)
+    if (CheckBoxes[i]->coche()) pris.push_back(i);
+  const size_t premier = solutions_.size();
+  for (size_t i : pris) {
+    EtatAffect e;
+    if (!recherche_.prendre(i, e)) continue;
+    const int P = ctx_.modes.nb_par_match;
+    int non = 0;
+    if (ctx_.modes.avec_video && (P == 2 || P == 3)) permuter_roles(e, std::to_string(P), "4", non);
+    if (P > 1) {
+      Alea a(static_cast<uint64_t>(horloge().millisecondes()));
+      equilibrer_roles(ctx_, e, a);
+    }
+    solutions_.push_back(std::move(e));
+  }
+  if (solutions_.size() == premier) return;
+  indice_solution_ = premier;
+  if (pris.size() == 1) {
+    EtatAffect e = solutions_[premier];
+    e.numero = ++numero_;
+    courant_ = std::move(e);
+    sortir_execution(false);
+  } else {
+    courant_ = solutions_[premier];
+    sortir_execution(true);
+  }
+}
+
+void TAffectationArbi::sortir_execution(bool parcourir) {
+  TimerArbitres.arreter();
+  recherche_.attendre();
+  auto_ = false;
+  disposer_fenetre(true, parcourir);
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  if (parcourir)
+    afficher_solution();
+  else
+    evaluer_et_afficher();
+}
+
+void TAffectationArbi::afficher_solution() {
+  const size_t n = solutions_.size();
+  if (indice_solution_ >= n) {
+    disposer_fenetre(true, false);
+    return;
+  }
+  courant_ = solutions_[indice_solution_];
+  LabelIndiceSol.fixer_legende(std::to_string(indice_solution_ + 1) + "/" + std::to_string(n));
+  btn_prem.fixer_actif(indice_solution_ > 0);
+  btn_prev.fixer_actif(indice_solution_ > 0);
+  btn_suiv.fixer_actif(indice_solution_ + 1 < n);
+  btn_der.fixer_actif(indice_solution_ + 1 < n);
+  remplir_grille_matches();
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+bool TAffectationArbi::fermeture_demandee() {
+  if (recherche_.en_cours()) {
+    recherche_.demander_pause();
+    fermer_apres_arret_ = true;
+    return false;
+  }
+  if (auto_) {
+    BtnCancelAffecte.cliquer();
+    return false;
+  }
+  if (parcours_) {
+    btnAnnulerParcourir.cliquer();
+    return false;
+  }
+  if (total_ouverture_ > 0 && !(courant_.entrees == initial_.entrees)) {
+    const auto c = choix_parmi(texte_maj("affectation_arbi"),
+                               {texte_maj("PrendreCetteAffect"), texte_maj("PrendreAffectAvant")}, 0);
+    if (!c) return false;
+    ecrire_ = *c == 0;
+    return true;
+  }
+  ecrire_ = true;
+  return true;
+}
+
+void TAffectationArbi::fermer_et_ecrire() {
+  try {
+    if (ecrire_) affecter_arbitres_aux_matches(ctx_, courant_, true, true);
+  } catch (const std::exception& ex) {
+    dvpt(std::string("ERROR while closing referee allocation: ") + ex.what());
+  }
+  ecrire_ = false;
+  StringGridMatches.fixer_nb_lignes(1);
+  StringGridArbi.fixer_nb_lignes(1);
+  undo_.clear();
+  redo_.clear();
+  solutions_.clear();
+}
+
+TAffectationArbi& fiche_affectation_arbitres() {
+  static TAffectationArbi f;
+  return f;
+}
+
+void installer_fenetre_affectation_arbitres() {
+  installer_fenetre_affectation(
+      [](bool poules, int tour, Alo* tableau) { fiche_affectation_arbitres().affecter_arbitres(poules, tour, tableau); });
+}
+
+}  // namespace valdore

@@ -1,0 +1,194 @@
+// The referee assignment window TAffectationArbi (form "AffectationArbi") and its choice
+// dialog TAffectArbiChoixTableaux.
+//
+// The window holds a working copy of the assignment of the pools of one round or of the bouts
+// of chosen tables (assignment_data.h), shows it in two grids (pools or bouts, referees), lets
+// the user set the criteria, assign by hand, undo and redo, balance roles, remove conflicts,
+// run the automatic search (its worker gets a copy of the data; the window's one-second timer
+// shows the ten best states and goes on phase by phase), keep solutions, write reports, and on
+// closing writes the accepted assignment back into the pools and bouts.
+//
+// One instance for the run, made on first use. The subsystem reaches it through the seam of
+// referees_pistes/assignment_window_seam.h that installer_fenetre_affectation_arbitres() fills
+// (start-up).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/values.h"
+#include "platform/check_box.h"
+#include "platform/clock.h"
+#include "platform/combo_box.h"
+#include "platform/command_buttons.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
+#include "platform/list_box.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "referees_pistes/assignment_search.h"
+
+namespace valdore {
+
+// The pools (first, last) or the tables of an opening.
+struct ChoixAffectation {
+  bool accepte = false;
+  int premiere = 0, derniere = 0;
+  std::vector<Alo*> tableaux;
+};
+
+class TAffectArbiChoixTableaux : public Fiche {
+ public:
+  TAffectArbiChoixTableaux();
+  Etiquette LabelDe{"LabelDe"}, LabelA{"LabelA"}, LabelTab{"LabelTab"};
+  ZoneSaisie EditDe{"EditDe"}, EditA{"EditA"};
+  BoiteListe ListeTableaux{"ListeTableaux"};
+  BoutonCommande BtnOk{"BtnOk"}, BtnAnnuler{"BtnAnnuler"};
+  // Pool mode: the range of the round's pools; table mode: the active tables chosen.
+  ChoixAffectation choisir_tableaux_ou_poules(bool poules, int tour);
+
+ private:
+  bool poules_ = true;
+  int nb_poules_ = 0;
+  std::vector<Alo*> tableaux_;
+};
+
+class TAffectationArbi : public Fiche {
+ public:
+  TAffectationArbi();
+  ~TAffectationArbi() override;
+
+  // Opens the window (asks the pools or tables first).
+  void affecter_arbitres(bool poules, int tour, Alo* tableau);
+  // Opens it for those pools, or those tables (the choice already made).
+  void ouvrir_poules(int tour, int premiere, int derniere);
+  void ouvrir_tableaux(const std::vector<Alo*>& tableaux);
+
+  // ---- controls ----
+  Menu MenuPrincipal{"MainMenu"};
+  ElementMenu* MenuArbitres = nullptr;
+  ElementMenu* AjoutTous = nullptr;
+  ElementMenu* AjoutGauche = nullptr;
+  ElementMenu* SupprUn = nullptr;
+  ElementMenu* SupprTous = nullptr;
+  ElementMenu* Defaire = nullptr;
+  ElementMenu* MenuAfficher = nullptr;
+  ElementMenu* AfficherChamp[3] = {nullptr, nullptr, nullptr};
+  ElementMenu* MenuDocument = nullptr;
+  ElementMenu* Matchesetarbitres1 = nullptr;
+  ElementMenu* Arbitresetmatches1 = nullptr;
+  ElementMenu* Statistics1 = nullptr;
+  ElementMenu* ArbitresAyantPeu = nullptr;
+
+  Panneau PanelCriteres{"PanelCriteres"};
+  Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
+  BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
+  BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
+  // The criteria bars, as drop-down lists of their positions 0..Max.
+  static constexpr int nb_barres = 11;
+  std::unique_ptr<ListeDeroulante> barres[nb_barres];
+  std::unique_ptr<Etiquette> libelles[nb_barres], valeurs[nb_barres];
+
+  Etiquette LabelRemplissage{"LabelRemplissage"}, LabelNbArbi{"LabelNbArbi"}, EditNbArbiParMatch{"EditNbArbiParMatch"};
+  Memo MemoEtatEnCours{"MemoEtatEnCours"};
+  BoutonCommande BtnAffecterArbi1{"BtnAffecterArbi1"}, BtnAffecterArbiParPhase{"BtnAffecterArbiParPhase"};
+  BoutonCommande btnClearAll{"btnClearAll"}, btnClearPhase{"btnClearPhase"}, BtnAjouterSol{"BtnAjouterSol"};
+  BoutonCommande BtnParcourir{"BtnParcourir"}, BtnEquilibrerRoles{"BtnEquilibrerRoles"}, BtnChangeRoles{"BtnChangeRoles"};
+  BoutonCommande BtnSupprConflit{"BtnSupprConflit"}, BtnAnalyser{"BtnAnalyser"};
+  BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
+  CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
+  BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
+  BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
+  BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
+  Etiquette LabelSolutionInfo{"LabelSolutionInfo"}, LabelStatut{"LabelStatut"};
+  GrilleTexte StringGridMatches{"StringGridMatches"}, StringGridArbi{"StringGridArbi"};
+
+  // The search layout.
+  Panneau PanelExecution{"PanelExecution"};
+  Etiquette LabelNoArbitre{"LabelNoArbitre"}, LabelNumEssai{"LabelNumEssai"}, LabelTitreExec{"LabelTitreExec"};
+  BoutonCommande BtnStartAffect{"BtnStartAffect"}, BtnPauseAffect{"BtnPauseAffect"}, BtnCancelAffecte{"BtnCancelAffecte"};
+  BoutonCommande BtnPhaseSuivante{"BtnPhaseSuivante"}, BtnAddSolutions{"BtnAddSolutions"};
+  std::unique_ptr<CaseACocher> CheckBoxes[10];
+  std::unique_ptr<Etiquette> LabelsRemp[10];
+  std::unique_ptr<Memo> Memos[10];
+
+  // The solutions browsing.
+  Panneau PanelParcours{"PanelParcours"};
+  Etiquette LabelIndiceSol{"LabelIndiceSol"};
+  BoutonCommande btn_prem{"btn_prem"}, btn_prev{"btn_prev"}, btn_suiv{"btn_suiv"}, btn_der{"btn_der"};
+  BoutonCommande btn_del_sol{"btn_del_sol"}, BtnEditSolution{"BtnEditSolution"}, btnAnnulerParcourir{"btnAnnulerParcourir"};
+
+  Minuterie TimerArbitres{1000};
+
+  // ---- the data, read by the tests ----
+  const ContexteAffect& contexte() const { return ctx_; }
+  const EtatAffect& etat_courant() const { return courant_; }
+  const std::vector<EtatAffect>& solutions() const { return solutions_; }
+  size_t nb_undo() const { return undo_.size(); }
+  bool recherche_en_cours() const { return recherche_.en_cours(); }
+  // Waits for the search's worker (tests); the timer then continues.
+  void attendre_recherche() { recherche_.attendre(); }
+  // The seed of the next search's worker.
+  void fixer_graine(uint64_t g) { graine_ = g; }
+
+  // Commands (the handlers of the buttons, menus and timer).
+  void prendre_arbitre(bool video);
+  void enlever_arbitre_n(int slot);
+  void lancer_affectation_auto(bool phase_par_phase);
+  void tic_recherche();
+
+ private:
+  void construire();
+  void preparer_ouverture();
+  bool verifier_heures_pistes();
+  void textes_fenetre();
+  void disposer_fenetre(bool edition, bool parcours);
+  void remplir_grille_matches();
+  void maj_cellules_ligne(int i);
+  void remplir_grille_arbitres();
+  void ajouter_arbitres(const std::vector<int>& indices);
+  int evaluer_et_afficher();
+  void maj_boutons_affectation();
+  void maj_barre_etat();
+  void lire_barres();
+  void placer_barres_defaut();
+  void pousser_undo();
+  void defaire();
+  void refaire();
+  void nouvel_etat(EtatAffect e);
+  int arbitre_selectionne(bool dire);
+  int ligne_selectionnee(bool dire);
+  void fixer_nb_arbitres(int n);
+  void changer_nb_arbitres(int delta);
+  void demarrer_run(bool phase_suivante);
+  void sortir_execution(bool parcourir);
+  void ajouter_solutions_cochees();
+  void afficher_solution();
+  bool fermeture_demandee();
+  void fermer_et_ecrire();
+  std::string texte_ligue() const;
+  // The largest division the single table allows (2, 4, 8), 0 when quarters are not offered.
+  int division_max() const;
+  void changer_division(int d);
+
+  ContexteAffect ctx_;
+  Alo* tableau_seul_ = nullptr;  // the one table of an opening, when only one
+  EtatAffect courant_, initial_, depart_recherche_;
+  std::vector<EtatAffect> undo_, redo_, solutions_;
+  size_t indice_solution_ = 0;
+  RechercheAffectation recherche_;
+  bool auto_ = false, parcours_ = false, fermer_apres_arret_ = false, phase_par_phase_ = false;
+  bool passer_phase_ = false, manuel_ = false, ecrire_ = false, premiere_activation_ = false, ouverte_ = false;
+  int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
+  uint64_t graine_ = 0;
+  Alea alea_;
+};
+
+TAffectationArbi& fiche_affectation_arbitres();
+// Puts the window behind the subsystem's seam (start-up).
+void installer_fenetre_affectation_arbitres();
+
+}  // namespace valdore

@@ -1,0 +1,295 @@
+// The referee assignment window as a person uses it, on screen: opened through the subsystem's
+// seam for the pools of a round, referees added from the menu, the automatic search started
+// by its button (its questions answered in their dialogs), the best state taken, a referee
+// placed and removed by hand, a report written, and the assignment written into the pools on
+// closing. Pictures of the window before and after a search, of the criteria panel and of a
+// report's window are written to the test output folder.
+#include "base/texts.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "competition/competition_file.h"
+#include "platform/desktop.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "pools/pool_fixture.h"
+#include "pools/pool_store.h"
+#include "platform/os.h"
+#include "referees_pistes/assignment_reports.h"
+#include "referees_pistes/assignment_rows.h"
+#include "referees_pistes/assignment_window_seam.h"
+#include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/assignment_window.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace valdore {
+namespace {
+
+Symbole* s(const char* n) { return StrToSym(n); }
+
+// Answers the program's dialogs as they come, one action each, in order.
+class Repondeur {
+ public:
+  using Action = std::function<void(DialogueFicheQt&, TFicheDialogue&)>;
+  explicit Repondeur(std::vector<Action> actions) : etat_(std::make_shared<Etat>()) {
+    etat_->actions = std::move(actions);
+    std::weak_ptr<Etat> faible = etat_;
+    etat_->sonder = [faible] {
+      auto e = faible.lock();
+      if (!e || e->suivante >= e->actions.size()) return;
+      auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+      auto* f = d ? dynamic_cast<TFicheDialogue*>(d->fiche()) : nullptr;
+      if (f && d != e->dernier.data()) {
+        e->dernier = d;
+        d->synchroniser();
+        QApplication::processEvents();
+        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), f->legende().c_str());
+        e->actions[e->suivante++](*d, *f);
+      }
+      QTimer::singleShot(10, qApp, e->sonder);
+    };
+    QTimer::singleShot(0, qApp, etat_->sonder);
+  }
+  size_t repondus() const { return etat_->suivante; }
+
+ private:
+  struct Etat {
+    std::vector<Action> actions;
+    size_t suivante = 0;
+    QPointer<DialogueFicheQt> dernier;
+    std::function<void()> sonder;
+  };
+  std::shared_ptr<Etat> etat_;
+};
+
+Repondeur::Action oui() {
+  return [](DialogueFicheQt& d, TFicheDialogue& f) { essai::cliquer_bouton(d, f.btnOUI); };
+}
+Repondeur::Action ok() {
+  return [](DialogueFicheQt& d, TFicheDialogue& f) { essai::cliquer_bouton(d, f.btnOk); };
+}
+
+class AffectationEcran : public essai::PoulesEssai {
+ protected:
+  void SetUp() override {
+    PoulesEssai::SetUp();
+    installer_dialogues(&dialogues_qt_);
+    installer_bureau(&bureau_);
+    installer_services_arbitres_pistes();
+    installer_fenetre_affectation_arbitres();
+    dossiers_competition().competition = dossier_.chemin();
+    tour(4);
+    etat("poules", "en_cours", 1);
+    Alo* nations[6];
+    for (int n = 0; n < 6; ++n) nations[n] = nation(n + 1, std::string("NAT") + static_cast<char>('A' + n));
+    // Four pools at 9:00 on pistes 1 to 4: pool p has fencers of nations p and p + 1.
+    for (int p = 1; p <= 4; ++p) {
+      Alo* l = nullptr;
+      for (int i = 5; i >= 1; --i)
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i), nations[(p - 1 + i % 2) % 6]), l);
+      Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
+      liberer_cellules(l);
+      put_prop(x, nouveau_moment(9, 0), s("heure"));
+      put_prop(x, StrToChaine(std::to_string(p)), s("piste_no"));
+      mettre_poule_cache(1, p, x);
+      poules_.push_back(x);
+    }
+    // Ten present referees, of nations A to F.
+    for (int r = 0; r < 10; ++r) {
+      Alo* a = entite("arbitre", 100 + r, "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
+      put_prop(a, nations[r % 6], s("nation1"));
+      arbitres_.push_back(a);
+    }
+  }
+  void TearDown() override {
+    installer_fenetre_affectation(nullptr);
+    installer_bureau(nullptr);
+    dossiers_competition().competition.clear();
+    PoulesEssai::TearDown();
+  }
+  // Waits for the search, the window's timer continuing it, until it has finished.
+  static void finir_recherche(TAffectationArbi& f) {
+    for (int i = 0; i < 100 && (f.recherche_en_cours() || !f.BtnAddSolutions.visible()); ++i) {
+      f.attendre_recherche();
+      f.TimerArbitres.declencher();
+      QApplication::processEvents();
+    }
+  }
+  static bool conflit(Alo* arbitre, Alo* p) {
+    for (Alo* t = get_prop(p, s("les_tir_cons")); consp(t); t = cdr(t))
+      if (get_prop(car(t), s("nation1")) == get_prop(arbitre, s("nation1"))) return true;
+    return false;
+  }
+  essai::GardeServices garde_;
+  DialoguesQt dialogues_qt_;
+  BureauEnregistreur bureau_;
+  std::vector<Alo*> poules_, arbitres_;
+};
+
+TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesThem) {
+  // Pool 1 already has referee 5 (nation F): the window adds the referees standing somewhere.
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] {
+        essai::agir_sur_fenetre<TAffectArbiChoixTableaux>(
+            [] { services_arbitres().affecter_arbitres(true, nullptr); },
+            [](DialogueFicheQt& dc, TAffectArbiChoixTableaux& c) {
+              EXPECT_EQ(c.EditA.saisie(), "4");
+              essai::cliquer_bouton(dc, c.BtnOk);
+            });
+      },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        ASSERT_EQ(f.contexte().lignes.size(), 4u);
+        EXPECT_LE(f.contexte().liste.size(), 1u);
+        EXPECT_EQ(f.StringGridMatches.cellule(7, 1), texte_arbitre_court(f.contexte(), 0, 0));
+        // Every present referee, from the menu.
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(f.contexte().liste.size(), 10u);
+        essai::cliquer_bouton(d, f.BtnArbiPlus);
+        EXPECT_EQ(f.EditNbArbiParMatch.legende(), "2");
+        EXPECT_FALSE(essai::capturer(d, "assignment_window_before_search").empty());
+        EXPECT_FALSE(essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
+        // The search: its question, then "continue the assignment" (pool 1 has a referee).
+        f.fixer_graine(17);
+        Repondeur r({oui(), ok()});
+        essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+        EXPECT_EQ(r.repondus(), 2u);
+        EXPECT_TRUE(f.PanelExecution.visible());
+        finir_recherche(f);
+        ASSERT_TRUE(f.BtnAddSolutions.visible());
+        EXPECT_FALSE(essai::capturer(d, "assignment_window_search_results").empty());
+        essai::cliquer_bouton(d, f.BtnAddSolutions);
+        EXPECT_FALSE(f.PanelExecution.visible());
+        EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos) << f.LabelRemplissage.legende();
+        EXPECT_FALSE(essai::capturer(d, "assignment_window_after_search").empty());
+        // Closing: the changed assignment is taken ("PrendreCetteAffect", preselected).
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  for (Alo* p : poules_) {
+    Alo* l = get_prop(p, s("arbitre"));
+    ASSERT_EQ(longueur(l), 2) << AloToTexte(l);
+    for (Alo* a = l; consp(a); a = cdr(a)) EXPECT_FALSE(conflit(car(a), p));
+    EXPECT_EQ(get_prop(p, s("arbitreTMP")), nullptr);
+  }
+}
+
+TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        ASSERT_TRUE(f.PrendreArbitreSel.visible());
+        // Referee 0 (nation A) on pool 1 (nations A and B) is refused; referee 2 (C) goes.
+        const int ligne_r0 = 1 + [&] {
+          for (int i = 0; i < static_cast<int>(f.contexte().liste.size()); ++i)
+            if (f.contexte().arbitres[static_cast<size_t>(f.contexte().liste[static_cast<size_t>(i)])].entite == arbitres_[0]) return i;
+          return -1;
+        }();
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0);
+        f.StringGridMatches.selectionner_par_utilisateur(3, 1);
+        Repondeur refus({ok()});
+        essai::cliquer_bouton(d, f.PrendreArbitreSel);
+        EXPECT_EQ(refus.repondus(), 1u);
+        EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0 + 2);
+        essai::cliquer_bouton(d, f.PrendreArbitreSel);
+        EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
+        EXPECT_EQ(f.nb_undo(), 1u);
+        ASSERT_TRUE(f.Enlever2.visible());
+        essai::cliquer_bouton(d, f.Enlever2);
+        EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
+        essai::cliquer_bouton(d, f.BtnUndo);
+        EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
+        // A search whose worker cannot start: said, and the window back to editing.
+        ASSERT_TRUE(f.BtnAffecterArbi1.visible());
+        ASSERT_TRUE(f.BtnAffecterArbi1.actif());
+        RechercheAffectation::echec_demarrage_essai() = true;
+        Repondeur echec({oui(), ok(), ok()});
+        essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+        EXPECT_EQ(echec.repondus(), 3u);
+        EXPECT_FALSE(f.PanelExecution.visible());
+        EXPECT_TRUE(f.StringGridMatches.visible());
+        EXPECT_FALSE(RechercheAffectation::echec_demarrage_essai());
+        // A report of the referees of each pool, written and opened.
+        d.action_de(*f.Matchesetarbitres1)->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(bureau_.documents().empty());
+        std::ifstream in(bureau_.documents().back(), std::ios::binary);
+        std::stringstream t;
+        t << in.rdbuf();
+        EXPECT_NE(t.str().find("Arbitre5"), std::string::npos);
+        // Closing without keeping the change.
+        Repondeur fin({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+          ff.RadioGroupChoix.fixer_indice(1);
+          dd.synchroniser();
+          essai::cliquer_bouton(dd, ff.btnOk);
+        }});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(longueur(get_prop(poules_[0], s("arbitre"))), 1);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(AffectationEcran, TentativeRefereesAreClearedWhenTheReportCannotBeWritten) {
+  ContexteAffect c;
+  construire_lignes_poules(c, 1, 1, 4, false);
+  ajouter_arbitres_presents(c);
+  EtatAffect e = etat_initial(c);
+  e.entrees[0].places[0] = 0;
+  e.entrees[1].places[0] = 1;
+  Repondeur erreur({ok()});
+  fixer_defaillance_ecriture(1, true);
+  EXPECT_TRUE(rapport_lignes_des_arbitres(c, e, 3, 0).empty());
+  fixer_defaillance_ecriture(0);
+  for (Alo* p : poules_) {
+    EXPECT_EQ(get_prop(p, s("arbitreTMP")), nullptr);
+    EXPECT_EQ(get_prop(p, s("arbitreVideoTMP")), nullptr);
+  }
+  EXPECT_FALSE(montrer_arbitres_provisoires());
+  // Written, the report names the referees and the tentative keys are gone again.
+  const std::string chemin = rapport_lignes_des_arbitres(c, e, 3, 0);
+  ASSERT_FALSE(chemin.empty());
+  EXPECT_EQ(get_prop(poules_[0], s("arbitreTMP")), nullptr);
+}
+
+TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
+  put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), s("quart"));
+  put_prop(arbitres_[4], IntToEnt(1), s("quart"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>([] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+                                                       [](DialogueFicheQt&, TAffectationArbi& f) {
+                                                         EXPECT_EQ(f.contexte().lignes.size(), 4u);
+                                                       });
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
+}
+
+}  // namespace
+}  // namespace valdore
