@@ -1,5 +1,7 @@
 #include "referees_pistes/assignment_data.h"
 
+#include "referees_pistes/timetable.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -156,16 +158,11 @@ bool memes_arbitres_par_ligne(const EtatAffect& a, const EtatAffect& b) {
   return true;
 }
 
-std::string texte_heure(int m) {
-  if (m < 0) return std::string();
-  std::string mm = std::to_string(m % 60);
-  if (mm.size() < 2) mm = "0" + mm;
-  return std::to_string(m / 60) + ":" + mm;
-}
+std::string texte_heure_affectation(int m) { return m < 0 ? std::string() : texte_intervalle(m); }
 
 std::string texte_cle(const LigneAffect& l) {
   std::string t = l.tableau.empty() ? "P" + std::to_string(l.id_poule) : l.tableau + "-" + std::to_string(l.numero);
-  if (l.heure >= 0) t += ", " + texte_heure(l.heure);
+  if (l.heure >= 0) t += ", " + texte_heure_affectation(l.heure);
   if (!l.piste.empty()) {
     const bool chiffres = std::all_of(l.piste.begin(), l.piste.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     t += "-" + std::string(chiffres ? "P" : "") + l.piste;

@@ -98,7 +98,7 @@ std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const Eta
       const std::string n = std::to_string(l.numero);
       ligne += n + ") " + (n.size() <= 1 ? " " : "");
     }
-    ligne += texte_heure(l.heure);
+    ligne += texte_heure_affectation(l.heure);
     if (!l.piste.empty()) ligne += " - " + libelle_piste(l.piste);
     ligne += " :  ";
     for (const std::string& a : l.affil_textes[std::clamp(champ, 0, 2)][0]) ligne += a + " ";
@@ -150,7 +150,7 @@ std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const Eta
     for (int i : cles) {
       const LigneAffect& l = c.lignes[static_cast<size_t>(i)];
       const Entree& en = e.entrees[static_cast<size_t>(i)];
-      std::string ligne = l.heure >= 0 ? texte_heure(l.heure) : "     ";
+      std::string ligne = l.heure >= 0 ? texte_heure_affectation(l.heure) : "     ";
       if (!l.piste.empty()) ligne += " - " + libelle_piste(l.piste);
       ligne += " :  " + texte_id(l);
       if (!pou) {

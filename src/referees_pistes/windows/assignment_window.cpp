@@ -843,7 +843,7 @@ bool TAffectationArbi::verifier_heures_pistes() {
   if (conflits.empty()) return true;
   auto texte_cle_ouverture = [&](const LigneAffect& l) {
     return (l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau) + " " + texte("no") + " " +
-           std::to_string(l.numero) + " " + texte("a") + " " + texte_heure(l.heure) + " " + texte("piste") + " " + l.piste;
+           std::to_string(l.numero) + " " + texte("a") + " " + texte_heure_affectation(l.heure) + " " + texte("piste") + " " + l.piste;
   };
   std::string m = msg("n_fois", IntToEnt(static_cast<int>(conflits.size()))) + " " + texte("meme_heure_piste");
   for (size_t i = 0; i < conflits.size() && i < 4; ++i)
@@ -880,7 +880,7 @@ void TAffectationArbi::maj_cellules_ligne(int i) {
   const int r = i + 1;
   g.fixer_cellule(0, r, l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau + " - " + l.phase);
   g.fixer_cellule(2, r, l.tableau.empty() ? "" : std::to_string(l.numero));
-  g.fixer_cellule(3, r, texte_heure(l.heure));
+  g.fixer_cellule(3, r, texte_heure_affectation(l.heure));
   g.fixer_cellule(4, r, l.piste);
   std::string af;
   for (const std::string& a : l.affil_textes[champ_affiche_][0]) af += (af.empty() ? "" : " ") + a;
