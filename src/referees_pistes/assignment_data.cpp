@@ -1,7 +1,5 @@
 #include "referees_pistes/assignment_data.h"
 
-#include "referees_pistes/timetable.h"
-
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -158,7 +156,12 @@ bool memes_arbitres_par_ligne(const EtatAffect& a, const EtatAffect& b) {
   return true;
 }
 
-std::string texte_heure_affectation(int m) { return m < 0 ? std::string() : texte_intervalle(m); }
+std::string texte_heure_affectation(int m) {
+  if (m < 0) return std::string();
+  std::string mm = std::to_string(m % 60);
+  if (mm.size() < 2) mm = "0" + mm;
+  return std::to_string(m / 60) + ":" + mm;
+}
 
 std::string texte_cle(const LigneAffect& l) {
   std::string t = l.tableau.empty() ? "P" + std::to_string(l.id_poule) : l.tableau + "-" + std::to_string(l.numero);
