@@ -11,6 +11,10 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/main_window.h"
+#include "pools/round_redo.h"
+#include "pools/windows/directorate_authorisation.h"
+#include "pools/windows/pools_window.h"
+#include "tables/match_entry_seam.h"
 #include "tables/constitution.h"
 #include "tables/team_matches.h"
 
@@ -26,6 +30,27 @@ bool commande_constitution_poules() {
     return false;
   }
   return fiche_poules::constitution2Click();
+}
+
+void installer_fenetre_poules_programme(TFicheAppli& f) {
+  installer_fenetre_poules();
+  SuitesFenetrePoules su;
+  su.page_poules = [&f] { return f.page_de_classe("poules"); };
+  su.aller_accueil = [&f] { f.aller_a_la_table("accueil", true); };
+  su.onglet_poules_montre = [&f] { return f.donnee_courante() == "poules"; };
+  su.saisir_match_poule = [] { saisir_match(StrToSym("matchPoule"), false, ""); };
+  su.ordre_equipes = [] { commande_ordre_equipes(); };
+  su.page_pistes = [&f] { f.aller_a_la_table("piste", true); };
+  su.entrer_page_poules = [&f] {
+    if (Onglet* o = f.onglet("poules")) f.clic_onglet(*o);
+  };
+  installer_suites_fenetre_poules(std::move(su));
+  // The official-rules mode asks the directorate before the course of the pools changes.
+  suites_changement_cours().autorisation_dt_requise = [] { return mode_FIE(); };
+  suites_changement_cours().autorisation_action_DT = [](const std::string& h, const std::string& t,
+                                                        const std::string& m) {
+    return autorisation_action_DT(h, t, m);
+  };
 }
 
 void installer_commandes_poules(TFicheAppli& f) {

@@ -10,6 +10,11 @@ namespace valdore {
 
 class TFicheAppli;
 
+// The pools window of the run (start-up): made and docked in the main window's pools page,
+// with what it asks of the main window (home tab, pools tab, pistes page, match entry) and
+// the technical directorate's authorisation of the official-rules mode.
+void installer_fenetre_poules_programme(TFicheAppli& fenetre);
+
 // Adds the four items with their handlers and captions.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the

@@ -1,0 +1,202 @@
+// The pools window on screen, driven by clicks on its Qt widgets: the board of a round of
+// 48 fencers in 8 pools at three zoom levels, a result noted as a received one redrawing its
+// pool alone, the ranking proposed once every pool is entered and the round closed by the
+// proposed-action button with the ranking the code gives; the remote unlock marking the
+// pools it changed; the directorate's authorisation with its motive and history lines.
+#include "pools/windows/pools_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/action_history.h"
+#include "competition/current_competition.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula.h"
+#include "pools/phase_summary.h"
+#include "pools/pool_modification.h"
+#include "pools/pool_store.h"
+#include "pools/round_closing.h"
+#include "pools/round_fixture.h"
+#include "pools/windows/directorate_authorisation.h"
+#include "services/pool_services.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+
+namespace valdore::essai {
+namespace {
+
+void cliquer(FenetreQt& f, const Controle& c) { cliquer_bouton(f, c); }
+
+class FenetrePoulesEssai : public TourEssai {
+ protected:
+  void SetUp() override {
+    TourEssai::SetUp();
+    t_ = tireurs(48);
+    ligne_tour(8, 3, 0, 48);
+    Alo* a_saisir = nullptr;
+    for (int n = 8; n >= 1; --n) a_saisir = cons(IntToEnt(n), a_saisir);
+    for (int n = 1; n <= 8; ++n) {
+      std::vector<Alo*> m;
+      for (int k = 0; k < 6; ++k) m.push_back(t_[static_cast<size_t>(k * 8 + n - 1)]);
+      poules_.push_back(poule_de(1, n, m));
+    }
+    put_prop(competition_courante(), a_saisir, StrToSym("poules_a_saisir"));
+    fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
+    fixer_competition_ouverte(true);
+    installer_fenetre_poules();
+  }
+  void TearDown() override {
+    fiche_poules_fenetre().vider_listes_affichage();
+    installer_port_fenetre_poules({});
+    fixer_competition_ouverte(false);
+    TourEssai::TearDown();
+  }
+  std::vector<Alo*> t_, poules_;
+  GardeServices garde_;
+};
+
+TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  f.montrer();
+  q.resize(1200, 800);
+  cliquer(q, f.BtnActualiser);
+  ASSERT_EQ(f.plateau.boites.size(), 8u);
+  EXPECT_FALSE(f.PanelDeroulement.visible());
+  EXPECT_TRUE(f.PanelFixe.visible());
+  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(8)})), std::string::npos);
+  EXPECT_FALSE(capturer(q, "pools_window_en_cours").empty());
+
+  // Three zoom levels by the zoom buttons: 8, 16 and 28.
+  while (f.plateau.police.taille > 8) cliquer(q, f.BtnZoomMoins);
+  EXPECT_EQ(f.plateau.police.taille, 8);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_8").empty());
+  const int largeur_8 = f.plateau.boites[0].largeur;
+  while (f.plateau.police.taille < 16) cliquer(q, f.BtnZoomPlus);
+  EXPECT_EQ(f.plateau.police.taille, 16);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_16").empty());
+  while (f.plateau.police.taille < 28) cliquer(q, f.BtnZoomPlus);
+  EXPECT_EQ(f.plateau.police.taille, 28);
+  cliquer(q, f.BtnZoomPlus);  // the top of the ladder stays
+  EXPECT_EQ(f.plateau.police.taille, 28);
+  EXPECT_GT(f.plateau.boites[0].largeur, largeur_8);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_28").empty());
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+
+  // A result received for pool 2 is noted by the bout store and drawn at the next timer
+  // step; only that pool is drawn again.
+  const CanevasEnregistreur* avant1 = f.plateau.boites[0].image.get();
+  remplir(poules_[1], 1, 2);
+  port_fenetre_poules().noter_poule_a_redessiner(2);
+  services_poules().poules_maj_affiche_poules();
+  EXPECT_EQ(f.plateau.boites[1].pourcentage, 100);
+  EXPECT_EQ(f.plateau.boites[0].image.get(), avant1);
+  EXPECT_EQ(f.plateau.boites[1].panneau, couleurs::vert);  // followed
+
+  // Every pool entered: the ranking is proposed and the button closes the round.
+  for (int n = 1; n <= 8; ++n) remplir(poules_[static_cast<size_t>(n - 1)], 1, n);
+  put_prop(competition_courante(), nullptr, StrToSym("poules_a_saisir"));
+  services_poules().poules_calcule_etat_poules();
+  ASSERT_TRUE(f.PanelActionProposee.visible());
+  EXPECT_EQ(f.BtnActionProposee.legende(), texte_maj("classement"));
+  EXPECT_FALSE(capturer(q, "pools_window_classement").empty());
+  cliquer(q, f.BtnActionProposee);
+  EXPECT_NE(phase(), "poules en_cours 1");
+  const std::string par_fenetre = stocke("claspou_fin_1.txt");
+  const std::string phase_fenetre = phase();
+  EXPECT_FALSE(par_fenetre.empty());
+  EXPECT_TRUE(f.plateau.boites.empty()) << phase();
+  EXPECT_FALSE(capturer(q, "pools_window_apres_tour").empty());
+  f.cacher();
+  // The same round closed through the code gives the same ranking and phase.
+  fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
+  ASSERT_TRUE(cloturer_tour_poules(false));
+  EXPECT_EQ(stocke("claspou_fin_1.txt"), par_fenetre);
+  EXPECT_EQ(phase(), phase_fenetre);
+}
+
+TEST_F(FenetrePoulesEssai, AllModifiableRemotelyUnlocksAndMarksThePoolsFromItsMenu) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  f.montrer();
+  cliquer(q, f.BtnActualiser);
+  for (int i : {0, 1}) remplir(poules_[static_cast<size_t>(i)], 1, i + 1);
+  put_prop(poules_[0], IntToEnt(1), StrToSym("bloque"));
+  put_prop(poules_[0], IntToEnt(0), StrToSym("numSave"));
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& d) {
+    FenetreQt q(d);
+    q.synchroniser();
+    QApplication::processEvents();
+    auto* b = q.findChild<QPushButton*>("btnOUI");
+    ASSERT_NE(b, nullptr);
+    b->click();
+    QApplication::processEvents();
+  }));
+  QAction* a = q.action_de(*f.element("ToutModifiabledistance1"));
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the question was not asked";
+  EXPECT_EQ(get_prop_entier(poules_[0], StrToSym("bloque")), 0);
+  EXPECT_GT(get_prop_entier(poules_[0], StrToSym("numSave")), 0);
+  f.cacher();
+}
+
+TEST_F(FenetrePoulesEssai, TheDirectorateAuthorisationNeedsAMotiveAndIsRecordedEitherWay) {
+  bool ok_avant = true, ok_apres = false, modification = false;
+  auto repondre = [&](bool accepter) {
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&, accepter](Fiche& fiche) {
+      auto& d = dynamic_cast<TFicheAutorisationDT&>(fiche);
+      FenetreQt q(d);
+      q.synchroniser();
+      QApplication::processEvents();
+      modification = modification_en_cours();
+      ok_avant = q.widget_de(d.btnOK)->isEnabled();
+      auto* e = qobject_cast<QLineEdit*>(q.widget_de(d.EditMotif));
+      ASSERT_NE(e, nullptr);
+      e->setFocus();
+      taper_touches(e, "erreur de saisie");
+      q.synchroniser();
+      ok_apres = q.widget_de(d.btnOK)->isEnabled();
+      qobject_cast<QPushButton*>(q.widget_de(accepter ? d.btnOK : d.btnAnnuler))->click();
+      QApplication::processEvents();
+    }));
+  };
+  ContexteLogs ancien = contexte_logs();
+  const std::string dossier = dossier_.chemin();
+  contexte_logs().dossier_competition = [dossier] { return dossier; };
+  auto historique = [&] {
+    std::ifstream in(dossier + "/" + NOM_HISTORIQUE);
+    std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return t;
+  };
+  fixer_mode_FIE(true);
+  TFichePoules& f = fiche_poules_fenetre();
+  repondre(false);
+  f.commande_modification();
+  EXPECT_FALSE(ok_avant);
+  EXPECT_TRUE(ok_apres);
+  EXPECT_TRUE(modification);
+  EXPECT_FALSE(modification_en_cours());
+  EXPECT_NE(historique().find("### MODIFIER LES POULES DU TOUR No 1 | REFUS DT | erreur de saisie"), std::string::npos)
+      << historique();
+  repondre(true);
+  EXPECT_TRUE(autorisation_action_DT("### X", "T", "O"));
+  EXPECT_NE(historique().find("### X | ACCORD DT | erreur de saisie"), std::string::npos) << historique();
+  fixer_mode_FIE(false);
+  contexte_logs() = ancien;
+}
+
+}  // namespace
+}  // namespace valdore::essai
