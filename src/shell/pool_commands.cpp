@@ -46,11 +46,12 @@ void installer_fenetre_poules_programme(TFicheAppli& f) {
   };
   installer_suites_fenetre_poules(std::move(su));
   // The official-rules mode asks the directorate before the course of the pools changes.
-  suites_changement_cours().autorisation_dt_requise = [] { return mode_FIE(); };
-  suites_changement_cours().autorisation_action_DT = [](const std::string& h, const std::string& t,
-                                                        const std::string& m) {
+  SuitesChangementCours cours = suites_changement_cours();
+  cours.autorisation_dt_requise = [] { return mode_FIE(); };
+  cours.autorisation_action_DT = [](const std::string& h, const std::string& t, const std::string& m) {
     return autorisation_action_DT(h, t, m);
   };
+  installer_suites_changement_cours(std::move(cours));
 }
 
 void installer_commandes_poules(TFicheAppli& f) {

@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "pools_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -111,11 +111,14 @@ const std::vector<Couture> COUTURES = {
     {"installer_suites_reception", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
     {"installer_suites_changement_cours", "shell"},
-    {"installer_suites_changement_cours.autorisation_dt_requise", "official_rules"},
-    {"installer_suites_changement_cours.autorisation_action_DT", "official_rules"},
+    {"installer_suites_changement_cours.autorisation_dt_requise", "pools_window"},
+    {"installer_suites_changement_cours.autorisation_action_DT", "pools_window"},
     {"installer_suites_changement_cours.reinitialiser_pistes", "referees_pistes"},
     {"installer_libelle_piste", "documents"},
     {"installer_modification_poules", "pool_modification_window"},
+    {"installer_port_fenetre_poules", "pools_window"},
+    {"installer_suites_fenetre_poules", "shell"},
+    {"installer_suites_fenetre_poules.fenetre_reception", "network"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -180,6 +183,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_saisie_match",
     "installer_fenetre_saisie_poule",
     "installer_choix_match_poule_fenetre",
+    "installer_fenetre_poules",
 };
 
 const std::set<std::string> A_VENIR = {
@@ -337,7 +341,7 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
   // A struct of hooks has a line for each member (or is filled through its installer, or its
   // default is the real implementation).
   const std::set<std::string> par_installateur = {"suites_composition", "suites_changement_cours", "port_poules_saisie",
-                                                  "dossiers_poules"};
+                                                  "dossiers_poules", "port_fenetre_poules"};
   for (const auto& [getter, membres] : structures_declarees()) {
     if (par_installateur.count(getter)) continue;
     for (const std::string& m : membres)
