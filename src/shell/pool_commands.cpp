@@ -55,16 +55,11 @@ void installer_fenetre_poules_programme(TFicheAppli& f) {
 }
 
 void installer_commandes_poules(TFicheAppli& f) {
+  // Composing the pools and closing a round are the pools window's own commands.
   ElementMenu& menu = *f.Comptition1;
-  ElementMenu& constitution = menu.ajouter("constitution2", texte_maj("menu_constitution_poules"));
-  constitution.sur_clic = [] { commande_constitution_poules(); };
-  ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
-  cloture.sur_clic = [] { commande_cloture_tour(); };
   ElementMenu& tableaux = menu.ajouter("ConstitutionTableaux", texte_maj("menu_constitution_tableaux"));
   tableaux.sur_clic = [] { commande_constitution_tableaux(); };
   // A display station never changes the competition.
-  constitution.fixer_visible(!f.mode_diapo());
-  cloture.fixer_visible(!f.mode_diapo());
   tableaux.fixer_visible(!f.mode_diapo());
   // The order sheet of team matches: shown for team competitions (not for mixed weapons),
   // which the menu checks each time it opens.

@@ -1,6 +1,7 @@
 // The commands of the pools and tables phases in the main window's competition menu, until
-// the pools and tables windows offer them: composing the pools of the current round, closing
-// the round, constituting the next table, and the order sheet of team matches. The
+// the tables window offers them: constituting the next table and the order sheet of team
+// matches; composing the pools of the current round and closing the round stay callable
+// here, their menu items being the pools window's. The
 // main window calls installer_commandes_poules once its menus exist; the items go at the end
 // of its competition menu. Start-up also gives the composition what it needs of the main
 // window (the immediate save).
@@ -15,7 +16,8 @@ class TFicheAppli;
 // the technical directorate's authorisation of the official-rules mode.
 void installer_fenetre_poules_programme(TFicheAppli& fenetre);
 
-// Adds the four items with their handlers and captions.
+// Adds the two items (the next table's constitution, the order sheet of team matches) with
+// their handlers and captions.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
 // pools of a formula with rounds of pools (the phase then becomes the composition of round
