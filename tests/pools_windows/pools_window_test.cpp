@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "base/run_log.h"
 #include "base/texts.h"
@@ -105,9 +106,13 @@ TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
   EXPECT_EQ(f.plateau.boites[1].panneau, couleurs::vert);  // followed
 
   // Every pool entered: the ranking is proposed and the button closes the round.
-  for (int n = 1; n <= 8; ++n) remplir(poules_[static_cast<size_t>(n - 1)], 1, n);
+  for (int n = 1; n <= 8; ++n) {
+    remplir(poules_[static_cast<size_t>(n - 1)], 1, n);
+    port_fenetre_poules().noter_poule_a_redessiner(n);
+  }
   put_prop(competition_courante(), nullptr, StrToSym("poules_a_saisir"));
-  services_poules().poules_calcule_etat_poules();
+  services_poules().poules_maj_affiche_poules();
+  for (const BoitePoule& b : f.plateau.boites) EXPECT_EQ(b.pourcentage, 100);
   ASSERT_TRUE(f.PanelActionProposee.visible());
   EXPECT_EQ(f.BtnActionProposee.legende(), texte_maj("classement"));
   EXPECT_FALSE(capturer(q, "pools_window_classement").empty());
@@ -124,6 +129,58 @@ TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
   ASSERT_TRUE(cloturer_tour_poules(false));
   EXPECT_EQ(stocke("claspou_fin_1.txt"), par_fenetre);
   EXPECT_EQ(phase(), phase_fenetre);
+}
+
+// The board by the mouse: the lock icon of a finished pool asks its new state, the reduce
+// icon folds the box, and a drag moves a board taller than its view.
+TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  f.montrer();
+  q.resize(1200, 800);
+  remplir(poules_[0], 1, 1);
+  put_prop(poules_[0], IntToEnt(0), StrToSym("numSave"));
+  cliquer(q, f.BtnActualiser);
+  q.synchroniser();
+  QApplication::processEvents();
+  QWidget* plateau = q.widget_de(f.PanelMobile);
+  ASSERT_NE(plateau, nullptr);
+  auto point_icone = [&](int index, int depuis_la_droite) {
+    const BoitePoule& b = f.plateau.boites[static_cast<size_t>(index)];
+    return QPoint(b.gauche + 4 + (b.largeur - 8) - depuis_la_droite, b.haut + f.plateau.haut + 4 + 5);
+  };
+  // Lock icon of pool 1 (finished): blocked is chosen.
+  dialogues_.ajouter_reponse(repondre_choix(2));
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(0, 72));
+  QApplication::processEvents();
+  EXPECT_EQ(get_prop_entier(poules_[0], StrToSym("bloque")), 1);
+  EXPECT_GT(get_prop_entier(poules_[0], StrToSym("numSave")), 0);
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  // The same icon on pool 2, not finished, asks nothing.
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(1, 72));
+  EXPECT_EQ(get_prop_entier(poules_[1], StrToSym("bloque")), 0);
+  // The reduce icon of pool 2 folds its box.
+  const int haute = f.plateau.boites[1].hauteur;
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(1, 10));
+  QApplication::processEvents();
+  EXPECT_LT(f.plateau.boites[1].hauteur, haute);
+  EXPECT_TRUE(f.plateau.reduites[1]);
+  // A tall board dragged upwards by 60 pixels on its background.
+  while (f.plateau.police.taille < 28) cliquer(q, f.BtnZoomPlus);
+  q.synchroniser();
+  QApplication::processEvents();
+  ASSERT_GT(f.plateau.hauteur_totale, f.plateau.hauteur_vue);
+  const QPoint depart(plateau->width() - 5, 200);
+  QTest::mousePress(plateau, Qt::LeftButton, Qt::NoModifier, depart);
+  QMouseEvent bouge(QEvent::MouseMove, QPointF(depart.x(), 140), plateau->mapToGlobal(QPointF(depart.x(), 140)),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(plateau, &bouge);
+  QTest::mouseRelease(plateau, Qt::LeftButton, Qt::NoModifier, QPoint(depart.x(), 140));
+  QApplication::processEvents();
+  EXPECT_EQ(f.plateau.haut, -60);
+  cliquer(q, f.BtnUpTo);
+  EXPECT_EQ(f.plateau.haut, 0);
+  f.cacher();
 }
 
 TEST_F(FenetrePoulesEssai, AllModifiableRemotelyUnlocksAndMarksThePoolsFromItsMenu) {

@@ -374,6 +374,16 @@ class Fenetres : public ::testing::Test {
     return -1;
   }
 
+  // The main window set up and shown, and the recent competition opened from the home
+  // page by a click.
+  void ouvrir_par_l_accueil(TFicheAppli& f, FenetreQt& fen) {
+    init_appli(f, dossiers_, demarrage_);
+    f.fixer_taille(1200, 760);
+    f.montrer();
+    fen.synchroniser();
+    cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  }
+
   essai::GardeServices garde_;
   essai::DossierTemporaire utilisateur_;
   std::string ancien_xdg_;
@@ -462,11 +472,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   TFicheAppli f(false);
   FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
-  init_appli(f, dossiers_, demarrage_);
-  f.fixer_taille(1200, 760);
-  f.montrer();
-  fen.synchroniser();
-  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
 
   Cliqueur c(f, fen, dialogues_);
@@ -534,11 +540,7 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   TFicheAppli f(false);
   FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
-  init_appli(f, dossiers_, demarrage_);
-  f.fixer_taille(1200, 760);
-  f.montrer();
-  fen.synchroniser();
-  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
   // A classic formula from the formula tab's wizard.
   dialogues_.ajouter_reponse(repondre_choix(1));
