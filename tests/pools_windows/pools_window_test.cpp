@@ -180,6 +180,15 @@ TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
   EXPECT_EQ(f.plateau.haut, -60);
   cliquer(q, f.BtnUpTo);
   EXPECT_EQ(f.plateau.haut, 0);
+  // The quick search by a pool number marks that pool red and shows it.
+  auto* cherche = qobject_cast<QLineEdit*>(q.widget_de(f.EditCherche));
+  ASSERT_NE(cherche, nullptr);
+  cherche->setFocus();
+  taper_touches(cherche, "7");
+  q.synchroniser();
+  EXPECT_EQ(f.plateau.boites[6].panneau, couleurs::rouge);
+  EXPECT_LT(f.plateau.haut, 0);
+  EXPECT_EQ(f.plateau.boites[0].panneau, couleurs::face_bouton);
   f.cacher();
 }
 
