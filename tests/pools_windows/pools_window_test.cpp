@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/action_history.h"
@@ -24,7 +26,11 @@
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_modification.h"
+#include "platform/random_source.h"
+#include "pools/pool_creation.h"
 #include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/simulated_filling.h"
 #include "pools/round_closing.h"
 #include "pools/round_fixture.h"
 #include "pools/windows/directorate_authorisation.h"
@@ -39,7 +45,30 @@ namespace {
 
 void cliquer(FenetreQt& f, const Controle& c) { cliquer_bouton(f, c); }
 
-class FenetrePoulesEssai : public TourEssai {
+// A competition open on the main station with the pools window of the run; the window's
+// board emptied and its port put back afterwards.
+class AvecFenetrePoules : public TourEssai {
+ protected:
+  void ouvrir_fenetre() {
+    fixer_competition_ouverte(true);
+    installer_fenetre_poules();
+  }
+  void TearDown() override {
+    fiche_poules_fenetre().vider_listes_affichage();
+    installer_port_fenetre_poules({});
+    fixer_competition_ouverte(false);
+    TourEssai::TearDown();
+  }
+  // The window on screen, its board built by its refresh button.
+  static void afficher(TFichePoules& f, FenetreQt& q) {
+    f.montrer();
+    q.resize(1200, 800);
+    cliquer(q, f.BtnActualiser);
+  }
+  GardeServices garde_;
+};
+
+class FenetrePoulesEssai : public AvecFenetrePoules {
  protected:
   void SetUp() override {
     TourEssai::SetUp();
@@ -54,25 +83,15 @@ class FenetrePoulesEssai : public TourEssai {
     }
     put_prop(competition_courante(), a_saisir, StrToSym("poules_a_saisir"));
     fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
-    fixer_competition_ouverte(true);
-    installer_fenetre_poules();
-  }
-  void TearDown() override {
-    fiche_poules_fenetre().vider_listes_affichage();
-    installer_port_fenetre_poules({});
-    fixer_competition_ouverte(false);
-    TourEssai::TearDown();
+    ouvrir_fenetre();
   }
   std::vector<Alo*> t_, poules_;
-  GardeServices garde_;
 };
 
 TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
   TFichePoules& f = fiche_poules_fenetre();
   FenetreQt q(f);
-  f.montrer();
-  q.resize(1200, 800);
-  cliquer(q, f.BtnActualiser);
+  afficher(f, q);
   ASSERT_EQ(f.plateau.boites.size(), 8u);
   EXPECT_FALSE(f.PanelDeroulement.visible());
   EXPECT_TRUE(f.PanelFixe.visible());
@@ -262,6 +281,87 @@ TEST_F(FenetrePoulesEssai, TheDirectorateAuthorisationNeedsAMotiveAndIsRecordedE
   EXPECT_NE(historique().find("### X | ACCORD DT | erreur de saisie"), std::string::npos) << historique();
   fixer_mode_FIE(false);
   contexte_logs() = ancien;
+}
+
+// A round of 48 fencers run from the pools window alone (composition button, automatic
+// filling from the entry menu, the proposed ranking), then the same round run again through
+// the code from the same draw: the same rankings and the same pool and ranking files.
+class TourParFenetre : public AvecFenetrePoules {
+ protected:
+  void SetUp() override {
+    TourEssai::SetUp();
+    Alo* fra = nation(1, "FRA");
+    for (int k = 1; k <= 48; ++k) {
+      Alo* e = tireur(k, "T" + std::to_string(100 + k), fra);
+      put_prop(e, IntToEnt(k), StrToSym("serie"));
+      put_prop(e, StrToSym("present"), StrToSym("presence"));
+    }
+    tour(8);
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+    ouvrir_fenetre();
+  }
+  // The composition's answers: 8 pools, confirmed, 24 qualified.
+  void reponses_composition() {
+    dialogues_.ajouter_reponse(repondre_champs({"8"}));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(repondre_champs({"24"}));
+  }
+  // The files of the round as saved, without their modification stamps (a counter that
+  // goes on rising from one run to the next).
+  std::string fichiers() {
+    EXPECT_TRUE(sauver_poules());
+    EXPECT_TRUE(sauver_classements());
+    std::string t;
+    for (const std::string& nom : {std::string("claspou_fin_1.txt"), std::string("pouleT1P1.txt"),
+                                   std::string("pouleT1P8.txt")}) {
+      std::ifstream in(chemin(nom), std::ios::binary);
+      t += nom + ":" + std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) + "\n";
+    }
+    return std::regex_replace(t, std::regex("date_oed( \"|=)[0-9]+"), "date_oed");
+  }
+};
+
+TEST_F(TourParFenetre, ComposedEnteredAndClosedFromTheWindowAsThroughTheCode) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  ASSERT_TRUE(f.BtnConstitution.est_montre());
+  SourceHasard::commune().semer(7);
+  reponses_composition();
+  cliquer(q, f.BtnConstitution);
+  ASSERT_EQ(phase(), "poules en_cours 1") << [&] {
+    std::string t;
+    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& l : lignes_console()) t += " <" + l + ">";
+    return t;
+  }();
+  ASSERT_EQ(f.plateau.boites.size(), 8u);
+  // Every pool filled from the entry menu (the red question answered yes).
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  QAction* remplir = q.action_de(*f.element("remplissageauto1"));
+  ASSERT_NE(remplir, nullptr);
+  remplir->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(get_prop(competition_courante(), StrToSym("poules_a_saisir")), nullptr);
+  ASSERT_TRUE(f.PanelActionProposee.visible());
+  cliquer(q, f.BtnActionProposee);
+  const std::string phase_fenetre = phase(), rangs_fenetre = stocke("claspou_fin_1.txt");
+  const std::string fichiers_fenetre = fichiers();
+  EXPECT_NE(phase_fenetre, "poules en_cours 1");
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  f.cacher();
+
+  // The same round again through the code, from the same draw.
+  fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  SourceHasard::commune().semer(7);
+  reponses_composition();
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  EXPECT_EQ(fiche_poules::remplissageauto1Click(), 8);
+  ASSERT_TRUE(cloturer_tour_poules(false));
+  EXPECT_EQ(phase(), phase_fenetre);
+  EXPECT_EQ(stocke("claspou_fin_1.txt"), rangs_fenetre);
+  EXPECT_EQ(fichiers(), fichiers_fenetre);
 }
 
 }  // namespace
