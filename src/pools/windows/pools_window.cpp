@@ -5,6 +5,7 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
+#include "base/run_log.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -16,6 +17,7 @@
 #include "pools/pool_creation.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
+#include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_modification.h"
 #include "pools/pool_results.h"
@@ -671,8 +673,17 @@ void TFichePoules::commande_modification() {
   });
   if (modifie) {
     marquer_modifiee();
-    Alo* t = tour_de_poules_no(tour);
-    if (t) put_prop(t, s("vrai"), s("ModifWeb"));
+    fenetre_application().sauvegarde_immediate("ModificationDesPoules");
+    if (suites_composition().afficher_repartition) suites_composition().afficher_repartition(tour);
+    if (Alo* t = tour_de_poules_no(tour)) {
+      put_prop(t, s("vrai"), s("ModifWeb"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateModif"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateDerModifConst"));
+      rafraichir_formule();
+      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, s("NoVersionConst")),
+                        texte("titre") + " " + texte_tour, maintenant_jours());
+    }
+    if (suites().entrer_page_poules) suites().entrer_page_poules();
   }
   actualiser(true, 0, true);
 }
