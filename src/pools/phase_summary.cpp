@@ -52,7 +52,15 @@ std::string liste_poules_a_saisir(Alo* a_saisir) {
   return t;
 }
 
+std::string& dernier_etat_court() {
+  static std::string t;
+  return t;
+}
+
 }  // namespace
+
+const std::string& etat_poules_court() { return dernier_etat_court(); }
+void effacer_etat_poules_court() { dernier_etat_court().clear(); }
 
 std::map<std::string, bool> commandes_phase(Alo* phase, Alo* etape, int tour) {
   const std::string e = nom_de(phase), et = nom_de(etape);
@@ -159,6 +167,7 @@ ResumePoules calculer_resume_poules(bool& complet) {
   }
   if (!estPosteSeul()) r.action = ActionProposee::aucune;
   r.texte = t;
+  dernier_etat_court() = r.etat_court;
   return r;
 }
 

@@ -62,6 +62,11 @@ struct JaugesPoules {
 };
 JaugesPoules calculer_jauges_poules();
 
+// The short state line of the last summary computed on this station (empty before), and
+// forgetting it (a competition opened, created or closed).
+const std::string& etat_poules_court();
+void effacer_etat_poules_court();
+
 // Rewrites the memo with the text cut at carriage returns (a leading " -" of a line
 // dropped): -1 when it already shows those lines, else the number of display lines (each
 // line counts length / 100 + 1).

@@ -138,6 +138,7 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void poules_maj_affiche_poules() override { appeler(port_fenetre_poules().maj_affiche_poules); }
   void poules_vider_listes_affichage() override { appeler(port_fenetre_poules().vider_listes_affichage); }
+  std::string etat_poules_court() override { return valdore::etat_poules_court(); }
 
  private:
   static void appeler(const std::function<void()>& f) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "platform/memo.h"
@@ -53,6 +54,11 @@ TEST_F(Resume, EachStepGivesItsLinesShortTextAndAction) {
   EXPECT_NE(r.etat_court.find(texte_maj("saisie_poule")), std::string::npos);
   EXPECT_TRUE(r.menus["BtnSaisie"]);
   EXPECT_FALSE(r.menus["constitution2"]);
+  // The shell's state text carries the short line.
+  EXPECT_EQ(etat_poules_court(), r.etat_court);
+  EXPECT_EQ(texte_etat_competition(false), texte_maj("poules") + " - " + r.etat_court);
+  effacer_etat_poules_court();
+  EXPECT_EQ(texte_etat_competition(false), texte_maj("poules"));
 
   // One pool with a result: no action until every pool is entered.
   remplir(poules_[0], 1, 1);

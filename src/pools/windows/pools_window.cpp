@@ -618,6 +618,7 @@ void TFichePoules::noter_poule_a_redessiner(int numero) {
 
 void TFichePoules::vider_listes_affichage() {
   plateau.vider();
+  effacer_etat_poules_court();
   PanelMobile.redessiner();
 }
 
