@@ -349,6 +349,8 @@ std::string texte_etat_competition(bool prefixe) {
   std::string t;
   if (nom == "poules") {
     t = texte_maj("poules");
+    const std::string court = services_poules().etat_poules_court();
+    if (!court.empty()) t += " - " + court;
   } else if (nom == "tableaux") {
     t = texte_maj("tableaux");
   } else {

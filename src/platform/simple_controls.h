@@ -90,14 +90,14 @@ class BoiteDessin : public Controle {
   void souris_bas(int x, int y) {
     if (actif() && sur_souris_bas) sur_souris_bas(x, y);
   }
-  // The mouse moved over the area (a button held or not), and a button released.
-  std::function<void(int x, int y)> sur_souris_deplace;
+  // The mouse moved over the area, and the button released (pixels from its top left).
+  std::function<void(int x, int y)> sur_souris_deplacee;
   void souris_deplacee(int x, int y) {
-    if (actif() && sur_souris_deplace) sur_souris_deplace(x, y);
+    if (actif() && sur_souris_deplacee) sur_souris_deplacee(x, y);
   }
-  std::function<void()> sur_souris_haut;
-  void souris_haut() {
-    if (actif() && sur_souris_haut) sur_souris_haut();
+  std::function<void(int x, int y)> sur_souris_haut;
+  void souris_haut(int x, int y) {
+    if (actif() && sur_souris_haut) sur_souris_haut(x, y);
   }
   std::function<void(int crans)> sur_molette;
   void molette(int crans) {

@@ -186,6 +186,17 @@ bool& modification_poules_ouverte() {
   return ouverte;
 }
 
+namespace {
+int& gardes_modification() {
+  static int n = 0;
+  return n;
+}
+}  // namespace
+
+bool modification_en_cours() { return gardes_modification() > 0 || modification_poules_ouverte(); }
+GardeModificationEnCours::GardeModificationEnCours() { ++gardes_modification(); }
+GardeModificationEnCours::~GardeModificationEnCours() { --gardes_modification(); }
+
 bool poule_avec_resultats(Alo* p) {
   const int n = longueur(get_prop(p, s("les_tir_feuille")));
   for (int i = 0; i < n; ++i)

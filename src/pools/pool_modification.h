@@ -59,6 +59,19 @@ bool modifier_poules();
 // Whether the window is open (received results wait while it is).
 bool& modification_poules_ouverte();
 
+// The program-wide modification-in-progress flag: up while a modal window of the pools
+// phase is open (a guard per window) or while the modification window is open. The main
+// timer holds back its received-result and network jobs while it is up, as it does during a
+// constitution: the results stay queued and are applied, then acknowledged, once it is down.
+bool modification_en_cours();
+class GardeModificationEnCours {
+ public:
+  GardeModificationEnCours();
+  ~GardeModificationEnCours();
+  GardeModificationEnCours(const GardeModificationEnCours&) = delete;
+  GardeModificationEnCours& operator=(const GardeModificationEnCours&) = delete;
+};
+
 // The red warning is due: some cell of the pool holds a result.
 bool poule_avec_resultats(Alo* poule);
 // Stores pool numero of the current round with these fencers (in order), the split flag

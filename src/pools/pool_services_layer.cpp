@@ -5,6 +5,7 @@
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/formula_services.h"
+#include "pools/phase_summary.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
@@ -126,6 +127,22 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void signaler_sauvegarde_faite(int compte, const std::string& nom_fichier) override {
     valdore::signaler_sauvegarde_faite(compte, nom_fichier);
+  }
+
+  // The pools window, through its port.
+  void poules_actualiser() override { appeler(port_fenetre_poules().actualiser); }
+  void poules_affiche_etat_poules() override { appeler(port_fenetre_poules().affiche_etat_poules); }
+  void poules_calcule_etat_poules() override { appeler(port_fenetre_poules().calcule_etat_poules); }
+  void poules_lancer_poules(bool accueil) override {
+    if (port_fenetre_poules().lancer_poules) port_fenetre_poules().lancer_poules(accueil);
+  }
+  void poules_maj_affiche_poules() override { appeler(port_fenetre_poules().maj_affiche_poules); }
+  void poules_vider_listes_affichage() override { appeler(port_fenetre_poules().vider_listes_affichage); }
+  std::string etat_poules_court() override { return valdore::etat_poules_court(); }
+
+ private:
+  static void appeler(const std::function<void()>& f) {
+    if (f) f();
   }
 };
 

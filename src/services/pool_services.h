@@ -180,6 +180,8 @@ class ServicesPoules {
   virtual void poules_lancer_poules(bool drapeau) {}
   virtual void poules_maj_affiche_poules() {}
   virtual void poules_vider_listes_affichage() {}
+  // The short state line of the pools phase that the last summary computed (empty before).
+  virtual std::string etat_poules_court() { return std::string(); }
   virtual void saisie_poules_init_lettres() {}
 
   // ---- checks run by the formula's own tables (verif_item of their classes) ----

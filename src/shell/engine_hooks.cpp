@@ -1,5 +1,7 @@
 #include "shell/engine_hooks.h"
 
+#include "pools/phase_summary.h"
+
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -168,7 +170,12 @@ void installer_saisie_programme() {
   s.envoyer_match_live = [](Alo* enregistrement) {
     services_web().envoyer_match_live(enregistrement);
   };
-  s.redessiner_poule = [](Alo*) { services_poules().poules_maj_affiche_poules(); };
+  // The pool changed is noted on the pools board, which the main timer redraws.
+  s.redessiner_poule = [](Alo* poule) {
+    const int numero = poule ? get_prop_entier(poule, StrToSym("numero")) : 0;
+    if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero);
+    else services_poules().poules_maj_affiche_poules();
+  };
   // The network's match objects of the pool: all of them, or the one bout stored.
   s.maj_match_gen_poule = [](Alo* poule, int i, int j) {
     if (i < 0) maj_tous_matchs_gen_poule(poule);

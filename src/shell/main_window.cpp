@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "pools/formula_files.h"
 #include "pools/pool_creation.h"
+#include "pools/pool_modification.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -1224,8 +1225,12 @@ void TFicheAppli::installer_taches() {
   auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };
   auto ouverte = [] { return competition_ouverte(); };
   // Open and not busy elsewhere: no pool or table constitution is running, whose half-made
-  // pools or tables the network and publishing jobs must not read.
-  auto libre = [] { return competition_ouverte() && !composition_poules_en_cours() && !constitution_en_cours(); };
+  // pools or tables the network and publishing jobs must not read, and no modal window of the
+  // pools phase is open (received results wait until it closes, then are applied).
+  auto libre = [] {
+    return competition_ouverte() && !composition_poules_en_cours() && !constitution_en_cours() &&
+           !modification_en_cours();
+  };
   ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
           [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {

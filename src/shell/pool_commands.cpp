@@ -11,6 +11,9 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/main_window.h"
+#include "pools/round_redo.h"
+#include "pools/windows/pools_window.h"
+#include "tables/match_entry_seam.h"
 #include "tables/constitution.h"
 #include "tables/team_matches.h"
 
@@ -28,15 +31,24 @@ bool commande_constitution_poules() {
   return fiche_poules::constitution2Click();
 }
 
+void installer_fenetre_poules_programme(TFicheAppli& f) {
+  installer_fenetre_poules();
+  SuitesFenetrePoules su;
+  su.page_poules = [&f] { return f.page_de_classe("poules"); };
+  su.aller_accueil = [&f] { f.aller_a_la_table("accueil", true); };
+  su.onglet_poules_montre = [&f] { return f.donnee_courante() == "poules"; };
+  su.saisir_match_poule = [] { saisir_match(StrToSym("matchPoule"), false, ""); };
+  su.ordre_equipes = [] { commande_ordre_equipes(); };
+  su.page_pistes = [&f] { f.aller_a_la_table("piste", true); };
+  su.entrer_page_poules = [&f] {
+    if (Onglet* o = f.onglet("poules")) f.clic_onglet(*o);
+  };
+  installer_suites_fenetre_poules(std::move(su));
+}
+
 void installer_commandes_poules(TFicheAppli& f) {
+  // Composing the pools and closing a round are the pools window's own commands.
   ElementMenu& menu = *f.Comptition1;
-  ElementMenu& constitution = menu.ajouter("constitution2", texte_maj("menu_constitution_poules"));
-  constitution.sur_clic = [] { commande_constitution_poules(); };
-  ElementMenu& cloture = menu.ajouter("ClotureTourPoules", texte_maj("menu_cloture_tour"));
-  cloture.sur_clic = [] { commande_cloture_tour(); };
-  // A display station never changes the competition.
-  constitution.fixer_visible(!f.mode_diapo());
-  cloture.fixer_visible(!f.mode_diapo());
   // The order sheet of team matches: shown for team competitions (not for mixed weapons),
   // which the menu checks each time it opens.
   ElementMenu& ordre = menu.ajouter("Saisiedelordredesequipes1", texte_maj("sais_ordre_equipe"));

@@ -1,7 +1,7 @@
 // The commands of the pools and tables phases in the main window's competition menu, until
-// the pools window offers them: composing the pools of the current round, closing the round,
-// and the order sheet of team matches (the constitution of the tables is the tables window's
-// own command; commande_constitution_tableaux stays for callers). The
+// the pools and tables windows offer them: the order sheet of team matches (composing the pools
+// of the current round, closing the round and constituting the next table are the pools and
+// tables windows' own commands, and stay callable here). The
 // main window calls installer_commandes_poules once its menus exist; the items go at the end
 // of its competition menu. Start-up also gives the composition what it needs of the main
 // window (the immediate save).
@@ -11,7 +11,12 @@ namespace valdore {
 
 class TFicheAppli;
 
-// Adds the three items with their handlers and captions.
+// The pools window of the run (start-up): made and docked in the main window's pools page,
+// with what it asks of the main window (home tab, pools tab, pistes page, match entry) and
+// the technical directorate's authorisation of the official-rules mode.
+void installer_fenetre_poules_programme(TFicheAppli& fenetre);
+
+// Adds the order sheet of team matches with its handler and caption.
 void installer_commandes_poules(TFicheAppli& fenetre);
 // The command "constitution2": on the main computer, with a competition open, before the
 // pools of a formula with rounds of pools (the phase then becomes the composition of round

@@ -428,6 +428,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_extraction();
     // The manual modification of the pools of the round being fenced.
     installer_fenetre_modification_poules();
+    // The pools window, docked in the pools page, and what it asks of the main window.
+    installer_fenetre_poules_programme(fiche);
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
     // The option dialogs of the pools and tables documents, with the header preview and editor.

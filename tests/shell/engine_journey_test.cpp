@@ -331,13 +331,18 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     ecran.clic(*formule->entrees[0].go);
     ETAPE(texte_fichier_formule("parcours", "", "") == series);
 
-    // ---- the pools, composed from the competition menu ----
-    ecran.menu("constitution2");
+    // ---- the pools, composed and closed from the pools window in the pools tab ----
+    ecran.clic(fiche.onglet("poules")->panneau);
+    TFichePoules& fenetre_poules = fiche_poules_fenetre();
+    ETAPE(fenetre_poules.PanelToutPoules.parent() == &fiche.onglet("poules")->page);
+    ecran.clic(fenetre_poules.BtnConstitution);
     ETAPE(phase() == "poules en_cours");
+    ETAPE(!fenetre_poules.plateau.boites.empty());
     ETAPE(saisir_bouts_du_tour() > 0);
     horloge_manuelle.avancer(3000);
     ETAPE(fichier_existe(joindre_chemin(dossier, "etat_competition.txt")));
-    ecran.menu("ClotureTourPoules");
+    ETAPE(fenetre_poules.PanelActionProposee.visible());
+    ecran.clic(fenetre_poules.BtnActionProposee);
     ETAPE(phase() != "poules en_cours");
 
     // ---- the tables, constituted from the tables window's proposed action ----

@@ -39,19 +39,17 @@ class CommandesPoules : public ::testing::Test {
   ResultatDemarrage demarrage;
 };
 
-TEST_F(CommandesPoules, TheCompetitionMenuComposesAndClosesTheRounds) {
+TEST_F(CommandesPoules, ComposingAndClosingLeftTheCompetitionMenuAndRefuseOutOfTurn) {
   TFicheAppli f(false);
   init_appli(f, dossiers, demarrage);
-  ElementMenu* composer = f.element_menu("constitution2");
-  ElementMenu* clore = f.element_menu("ClotureTourPoules");
-  ASSERT_NE(composer, nullptr);
-  ASSERT_NE(clore, nullptr);
-  EXPECT_EQ(composer->legende(), texte_maj("menu_constitution_poules"));
-  EXPECT_EQ(clore->legende(), texte_maj("menu_cloture_tour"));
+  // The pools window offers them now.
+  EXPECT_EQ(f.element_menu("constitution2"), nullptr);
+  EXPECT_EQ(f.element_menu("ClotureTourPoules"), nullptr);
+  ASSERT_NE(f.element_menu("ConstitutionTableaux"), nullptr);
   // No competition open: nothing happens.
   effacer_dialogues_affiches();
-  composer->sur_clic();
-  clore->sur_clic();
+  EXPECT_FALSE(commande_constitution_poules());
+  EXPECT_FALSE(commande_cloture_tour());
   EXPECT_TRUE(dialogues_affiches().empty());
   // The round's pools already made: the user is told, for each command in its turn.
   fixer_competition_ouverte(true);

@@ -22,6 +22,8 @@
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
+#include "pools/phase_summary.h"
+#include "pools/windows/pools_window.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_progress.h"
@@ -58,6 +60,8 @@ struct ProgrammeDemarre {
     installer_barrage_poule(nullptr);
     installer_barrage_exemptes(nullptr);
     installer_barrage_tour(nullptr);
+    installer_port_fenetre_poules(PortFenetrePoules{});
+    installer_suites_fenetre_poules(SuitesFenetrePoules{});
     sources_etat_competition() = SourcesEtatCompetition{};
     suivi_auxiliaire() = SuiviAuxiliaire{};
   }

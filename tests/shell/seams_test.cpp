@@ -30,7 +30,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -130,6 +130,9 @@ const std::vector<Couture> COUTURES = {
     {"dialogues_documents_tableaux.choisir_rencontres", "shell"},
     {"entete_dialogues_poules.dessiner", "shell"},
     {"entete_dialogues_poules.editer", "shell"},
+    {"installer_port_fenetre_poules", "pools_window"},
+    {"installer_suites_fenetre_poules", "shell"},
+    {"installer_suites_fenetre_poules.fenetre_reception", "network"},
     // hooks reached through a struct of their layer (probed below, not noted)
     {"fenetre_formule.nombre_tours_poules", "formula_window"},
     {"fenetre_formule.vider_libelles", "formula_window"},
@@ -200,6 +203,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_dialogues_documents_poules_fenetres",
     "installer_dialogues_documents_tableaux_fenetres",
     "installer_documents_tableaux",
+    "installer_fenetre_poules",
 };
 
 const std::set<std::string> A_VENIR = {
@@ -357,7 +361,7 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
   // A struct of hooks has a line for each member (or is filled through its installer, or its
   // default is the real implementation).
   const std::set<std::string> par_installateur = {"suites_composition", "suites_changement_cours", "port_poules_saisie",
-                                                  "dossiers_poules"};
+                                                  "dossiers_poules", "port_fenetre_poules"};
   for (const auto& [getter, membres] : structures_declarees()) {
     if (par_installateur.count(getter)) continue;
     for (const std::string& m : membres)

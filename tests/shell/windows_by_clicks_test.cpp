@@ -50,6 +50,9 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "pools/pool_formula_view.h"
+#include "pools/windows/pools_window.h"
+#include "services/pool_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/screenshots.h"
@@ -371,6 +374,16 @@ class Fenetres : public ::testing::Test {
     return -1;
   }
 
+  // The main window set up and shown, and the recent competition opened from the home
+  // page by a click.
+  void ouvrir_par_l_accueil(TFicheAppli& f, FenetreQt& fen) {
+    init_appli(f, dossiers_, demarrage_);
+    f.fixer_taille(1200, 760);
+    f.montrer();
+    fen.synchroniser();
+    cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  }
+
   essai::GardeServices garde_;
   essai::DossierTemporaire utilisateur_;
   std::string ancien_xdg_;
@@ -459,11 +472,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   TFicheAppli f(false);
   FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
-  init_appli(f, dossiers_, demarrage_);
-  f.fixer_taille(1200, 760);
-  f.montrer();
-  fen.synchroniser();
-  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
 
   Cliqueur c(f, fen, dialogues_);
@@ -517,6 +526,98 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   std::string inertes;
   for (const std::string& e : c.releve.inertes) inertes += "  " + e + "\n";
   EXPECT_TRUE(c.releve.inertes.empty()) << "controls that do nothing:\n" << inertes;
+}
+
+// The pools tab of a competition with a classic formula: the pools window's buttons and
+// each item of their pop-up menus, before the composition and while the round is fenced.
+TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeP", "Coupe Poules", "poules01");
+  // An empty formula and its tables.
+  essai::poser(a,
+               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe individuelle\r\n arme epee\r\n"
+               " sexe masculin\r\n id_reseau \"poules01\"\r\n date ~12/4/2026\r\n)  \r\n\r\n"
+               "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n");
+  for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
+    essai::poser(dossier_de(a) + "/" + t + ".txt", "\r\n");
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir_par_l_accueil(f, fen);
+  ASSERT_TRUE(competition_ouverte());
+  // A classic formula from the formula tab's wizard.
+  dialogues_.ajouter_reponse(repondre_choix(1));
+  dialogues_.ajouter_reponse(repondre_champs({"40"}));
+  dialogues_.ajouter_reponse(repondre_champs({"1"}));
+  cliquer_en(fen.widget_de(f.onglet("formule")->panneau), QPoint(5, 5));
+  ASSERT_GE(services_poules().nb_tours_poules(), 1);
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "poules");
+  TFichePoules& poules = fiche_poules_fenetre();
+  ASSERT_EQ(poules.PanelToutPoules.parent(), &f.onglet("poules")->page);
+
+  Cliqueur c(f, fen, dialogues_);
+  c.dossier_competitions_ = dossiers_.competitions;
+  // Closing goes to the home tab: tried last, on its own.
+  c.exclus_ = {"BitBtn1"};
+  c.sans_rien_a_changer_ = {{"BtnActualiser", "the board shown again is the same"},
+                            {"BitBtn123", "one column: the layout stays"},
+                            {"BitBtn1815", "one column: the layout stays"},
+                            {"BtnUpTo", "the board is at its top"},
+                            {"BtnUp", "the board is at its top"},
+                            {"BtnDown", "the board fits the view"},
+                            {"BtnDownTo", "the board fits the view"},
+                            {"BtnAvant", "no search"},
+                            {"BtnArriere", "no search"},
+                            {"MenuRedTermineeMaintenant", "no pool is finished"},
+                            {"MenuRedNonEnCoursMaintenant", "every pool is reduced already"},
+                            {"MenuNation", "the names show their nation already"},
+                            {"MenuRedTermineeAuto", "only its check mark changes: no pool is finished"},
+                            {"MenuRedNonEnCoursAuto", "only its check mark changes: every pool is reduced"}};
+  auto essayer = [&](const std::string& etat) {
+    std::vector<Bouton*> boutons;
+    Cliqueur::boutons_dans(poules.PanelToutPoules, boutons);
+    for (Bouton* b : boutons) {
+      if (f.donnee_courante() != "poules") cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+      c.essayer_bouton("poules " + etat, *b);
+    }
+  };
+  // Before the composition: the composition button composes the round.
+  ASSERT_TRUE(poules.BtnConstitution.est_montre());
+  EXPECT_FALSE(essai::capturer(fen, "pools_window_constitution").empty());
+  essayer("constitution");
+  // The four fencers taken in one pool, three of them qualified (the warning about the one
+  // left out acknowledged first).
+  if (!etat_est("poules", "en_cours")) {
+    cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+    dialogues_.ajouter_reponse(repondre(resultats::ok));
+    dialogues_.ajouter_reponse(repondre_champs({"1"}));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(repondre_champs({"3"}));
+    fen.synchroniser();
+    qobject_cast<QPushButton*>(fen.widget_de(poules.BtnConstitution))->click();
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(etat_est("poules", "en_cours")) << [&] {
+    std::string t;
+    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    return t;
+  }();
+  EXPECT_FALSE(essai::capturer(fen, "pools_window_tab_en_cours").empty());
+  ASSERT_FALSE(poules.plateau.boites.empty());
+  essayer("en_cours");
+  std::string liste;
+  for (const std::string& e : c.releve.essayes) liste += "  " + e + "\n";
+  std::cout << c.releve.essayes.size() << " controls tried:\n" << liste;
+  EXPECT_GT(c.releve.essayes.size(), 60u);
+  std::string inertes;
+  for (const std::string& e : c.releve.inertes) inertes += "  " + e + "\n";
+  EXPECT_TRUE(c.releve.inertes.empty()) << "controls that do nothing:\n" << inertes;
+  // Closing the window's content goes back to the home tab.
+  fen.synchroniser();
+  if (auto* fermer = qobject_cast<QPushButton*>(fen.widget_de(poules.BitBtn1))) fermer->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.donnee_courante(), "accueil");
 }
 
 // ---------------------------------------------------------------------------------------

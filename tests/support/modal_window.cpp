@@ -30,4 +30,14 @@ void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton) {
   QApplication::processEvents();
 }
 
+void cliquer_bouton(FenetreQt& f, const Controle& bouton) {
+  f.synchroniser();
+  QApplication::processEvents();
+  auto* b = qobject_cast<QAbstractButton*>(f.widget_de(bouton));
+  ASSERT_NE(b, nullptr) << bouton.nom();
+  ASSERT_TRUE(b->isEnabled()) << bouton.nom();
+  b->click();
+  QApplication::processEvents();
+}
+
 }  // namespace valdore::essai

@@ -24,6 +24,9 @@ void taper_touches(QWidget* w, const std::string& latin1);
 void presser_touche(QWidget* w, int cle, const QString& texte = QString());
 // Clicks the shown button (push or tool button) of the control (a test failure when it is not on screen).
 void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton);
+// The same on a window shown as a main window, after bringing it in step with its form;
+// the button must also be enabled.
+void cliquer_bouton(FenetreQt& f, const Controle& bouton);
 
 // Runs `ouvrir`, which shows a modal form of class F and returns when it is closed; once the
 // form is on screen, `actions` run on it, and the window is closed afterwards when they left

@@ -95,8 +95,9 @@ class DessinQt : public QWidget {
     const QPoint p = e->position().toPoint();
     if (BoiteDessin* b = boite) proteger(b->nom(), [b, p] { b->souris_deplacee(p.x(), p.y()); });
   }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (BoiteDessin* b = boite) proteger(b->nom(), [b] { b->souris_haut(); });
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    if (BoiteDessin* b = boite) proteger(b->nom(), [b, p] { b->souris_haut(p.x(), p.y()); });
   }
   void wheelEvent(QWheelEvent* e) override {
     const int crans = e->angleDelta().y() / 120;

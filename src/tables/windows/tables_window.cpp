@@ -573,8 +573,8 @@ BoiteDessin& TFicheTableaux::bande(Serie& s, int b, int suite) {
       }
     };
     boite->sur_souris_bas = [this, suite, n](int x, int y) { clic_image(suite, x, y + n * HAUTEUR_BANDE); };
-    boite->sur_souris_deplace = [this, p](int x, int y) { souris_deplacee(x + p->gauche() + p->parent()->gauche(), y + p->haut() + p->parent()->haut()); };
-    boite->sur_souris_haut = [this] { souris_haut(); };
+    boite->sur_souris_deplacee = [this, p](int x, int y) { souris_deplacee(x + p->gauche() + p->parent()->gauche(), y + p->haut() + p->parent()->haut()); };
+    boite->sur_souris_haut = [this](int, int) { souris_haut(); };
     s.panel->ajouter(*boite);
     s.bandes.push_back(std::move(boite));
   }

@@ -1,0 +1,131 @@
+// The pools window TFichePoules: the window of the pools phase. Its content panel
+// (PanelToutPoules) sits in the main window's pools page. Above the board: the phase summary
+// (MemoPoules), the three gauges and the proposed-action button; on the right the buttons
+// that open the phase's pop-up menus (progress, entry, pistes and referees, documents, HTML,
+// web, help, ORIS, reduction, affiliation) and the display controls (search, zoom, layout,
+// follow-up); in the middle the board of the round being fenced (pools/windows/pools_board.h)
+// or, before it, the big composition button.
+//
+// Every command of the phase is reached from here: composition, the score entry grid, the
+// choice of a bout and the match entry, lock and unlock, barrages (through the ranking),
+// closing the round, redo and back, pistes and referees (services_arbitres, which tells the
+// user when that part is not there), the documents (commande_document_poules) and the help.
+// While one of its modal windows is open the program-wide modification flag is up, so that
+// the main timer leaves received results queued until it closes.
+//
+// One window lives for the run; installer_fenetre_poules makes it and fills the pools
+// services' window port (start-up), so that the engine and the main window reach it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lang/values.h"
+#include "platform/check_box.h"
+#include "platform/command_buttons.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "pools/phase_summary.h"
+#include "pools/windows/pools_board.h"
+
+namespace valdore {
+
+// What the window asks of the layers above it (start-up fills them; each does nothing, or
+// tells the user the part is not there, until then).
+struct SuitesFenetrePoules {
+  std::function<Panneau*()> page_poules;          // the main window's pools page
+  std::function<void()> aller_accueil;            // the main window's home tab
+  std::function<bool()> onglet_poules_montre;     // the selected tab is the pools tab
+  std::function<void()> saisir_match_poule;       // the match entry window on a pool bout
+  std::function<void()> ordre_equipes;            // the order of a team match of a pool
+  std::function<void()> page_pistes;              // the pistes page of the main window
+  std::function<void()> fenetre_reception;        // the window of received results
+  std::function<void()> entrer_page_poules;       // re-enter the pools page (refresh)
+};
+void installer_suites_fenetre_poules(SuitesFenetrePoules suites);
+
+class TFichePoules : public Fiche {
+ public:
+  TFichePoules();
+  ~TFichePoules() override;
+
+  Panneau PanelToutPoules{"PanelToutPoules"};
+  Panneau PanelMemo{"PanelMemo"};
+  Memo MemoPoules{"MemoPoules"};
+  Panneau PanelJauges{"PanelJauges"};
+  BoiteDessin ImageComplete{"ImageComplete"}, ImageBloquee{"ImageBloquee"}, ImageVerifiee{"ImageVerifiee"};
+  Panneau PanelActionProposee{"PanelActionProposee"};
+  BoutonCommande BtnActionProposee{"BtnActionProposee"};
+  Panneau PanelBoutons{"PanelBoutons"};
+  BoutonCommande BtnDeroulement{"BtnDeroulement"}, BtnSaisie{"BtnSaisie"}, BtnPistesArbi{"BtnPistesArbi"},
+      BtnDoc{"BtnDoc"}, BtnDocuments{"BtnDocuments"}, BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnAide{"BtnAide"},
+      BtnORIS{"BtnORIS"}, BitBtn1{"BitBtn1"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
+      ImageReseau{"ImageReseau"};
+  Panneau PanelRecherche{"PanelRecherche"};
+  ZoneSaisie EditCherche{"EditCherche"};
+  BoutonCommande BtnAvant{"BtnAvant"}, BtnArriere{"BtnArriere"}, BtnExpliRech{"BtnExpliRech"};
+  Etiquette LabelTireurs{"LabelTireurs"}, LabelArbitres{"LabelArbitres"}, LabelPoules{"LabelPoules"},
+      LabelEntite{"LabelEntite"};
+  Panneau PanelModeAffi{"PanelModeAffi"};
+  BoutonCommande BitBtnReduire{"BitBtnReduire"}, BitBtnAgrandir{"BitBtnAgrandir"}, BtnReduireAinsi{"BtnReduireAinsi"},
+      BitBtn123{"BitBtn123"}, BitBtn1815{"BitBtn1815"}, BtnZoomPlus{"BtnZoomPlus"}, BtnZoomMoins{"BtnZoomMoins"},
+      BtnRubriques{"BtnRubriques"}, BtnUpTo{"BtnUpTo"}, BtnUp{"BtnUp"}, BtnDown{"BtnDown"}, BtnDownTo{"BtnDownTo"};
+  CaseACocher CheckSuivi{"CheckSuivi"};
+  Panneau PanelDeroulement{"PanelDeroulement"};
+  BoutonCommande BtnConstitution{"BtnConstitution"};
+  Panneau PanelFixe{"PanelFixe"};
+  BoiteDessin PanelMobile{"PanelMobile"};
+
+  Menu MenuDeroulement{"MenuDeroulement"}, MenuSaisie{"MenuSaisie"}, MenuPistesArbi{"MenuPistesArbi"},
+      MenuDoc{"MenuDoc"}, MenuDocuments{"MenuDocuments"}, MenuHTML{"MenuHTML"}, MenuWeb{"MenuWeb"},
+      MenuAide{"MenuAide"}, MenuORIS{"MenuORIS"}, MenuReduction{"MenuReduction"}, MenuRubriques{"MenuRubriques"};
+
+  PlateauPoules plateau;
+
+  // ---- the operations other parts call ----
+  void lancer_poules(bool accueil);
+  void actualiser(bool reset, int reduction, bool effacer_recherche);
+  void calcule_etat_poules();
+  void affiche_etat_poules();
+  void activer_menus();
+  void maj_affiche_poules();
+  void noter_poule_a_redessiner(int numero);
+  void vider_listes_affichage();
+
+  // ---- the commands ----
+  void commande_constitution();
+  void commande_modification();
+  void commande_classement(bool special);
+  void BtnActionProposeeClick();
+  void tout_modifiable_a_distance();
+  void choisir_affiliation(int mode);
+  void EditChercheChange();
+
+  // What the summary computed last.
+  ResumePoules resume;
+  JaugesPoules jauges;
+  ActionProposee action = ActionProposee::aucune;
+  // A menu item of the window by its component name (nullptr when none).
+  ElementMenu* element(const std::string& nom) const;
+
+ private:
+  // Runs a command that may open modal windows with the modification flag up; errors of
+  // the command are shown to the user.
+  void modal(const std::function<void()>& commande);
+  void ouvrir_menu(BoutonCommande& b, Menu& m, int decalage);
+  void construire_menus();
+  void legendes();
+  void disposer_boutons();
+  void pistes(const std::function<void()>& f);
+  bool premiere_fois_ = true;
+};
+
+TFichePoules& fiche_poules_fenetre();
+// Makes the window and fills the pools services' window port (start-up).
+void installer_fenetre_poules();
+
+}  // namespace valdore

@@ -1,0 +1,357 @@
+// The pools window on screen, driven by clicks on its Qt widgets: the board of a round of
+// 48 fencers in 8 pools at three zoom levels, a result noted as a received one redrawing its
+// pool alone, the ranking proposed once every pool is entered and the round closed by the
+// proposed-action button with the ranking the code gives; the remote unlock marking the
+// pools it changed; the directorate's authorisation with its motive and history lines.
+#include "pools/windows/pools_window.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/action_history.h"
+#include "competition/current_competition.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula.h"
+#include "pools/phase_summary.h"
+#include "pools/pool_modification.h"
+#include "platform/random_source.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/simulated_filling.h"
+#include "pools/round_closing.h"
+#include "pools/round_fixture.h"
+#include "services/pool_services.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+
+namespace valdore::essai {
+namespace {
+
+void cliquer(FenetreQt& f, const Controle& c) { cliquer_bouton(f, c); }
+
+// A competition open on the main station with the pools window of the run; the window's
+// board emptied and its port put back afterwards.
+class AvecFenetrePoules : public TourEssai {
+ protected:
+  void ouvrir_fenetre() {
+    fixer_competition_ouverte(true);
+    installer_fenetre_poules();
+  }
+  void TearDown() override {
+    fiche_poules_fenetre().vider_listes_affichage();
+    installer_port_fenetre_poules({});
+    fixer_competition_ouverte(false);
+    TourEssai::TearDown();
+  }
+  // The window on screen, its board built by its refresh button.
+  static void afficher(TFichePoules& f, FenetreQt& q) {
+    f.montrer();
+    q.resize(1200, 800);
+    cliquer(q, f.BtnActualiser);
+  }
+  GardeServices garde_;
+};
+
+class FenetrePoulesEssai : public AvecFenetrePoules {
+ protected:
+  void SetUp() override {
+    TourEssai::SetUp();
+    t_ = tireurs(48);
+    ligne_tour(8, 3, 0, 48);
+    Alo* a_saisir = nullptr;
+    for (int n = 8; n >= 1; --n) a_saisir = cons(IntToEnt(n), a_saisir);
+    for (int n = 1; n <= 8; ++n) {
+      std::vector<Alo*> m;
+      for (int k = 0; k < 6; ++k) m.push_back(t_[static_cast<size_t>(k * 8 + n - 1)]);
+      poules_.push_back(poule_de(1, n, m));
+    }
+    put_prop(competition_courante(), a_saisir, StrToSym("poules_a_saisir"));
+    fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
+    ouvrir_fenetre();
+  }
+  std::vector<Alo*> t_, poules_;
+};
+
+TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  ASSERT_EQ(f.plateau.boites.size(), 8u);
+  EXPECT_FALSE(f.PanelDeroulement.visible());
+  EXPECT_TRUE(f.PanelFixe.visible());
+  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(8)})), std::string::npos);
+  EXPECT_FALSE(capturer(q, "pools_window_en_cours").empty());
+
+  // Three zoom levels by the zoom buttons: 8, 16 and 28.
+  while (f.plateau.police.taille > 8) cliquer(q, f.BtnZoomMoins);
+  EXPECT_EQ(f.plateau.police.taille, 8);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_8").empty());
+  const int largeur_8 = f.plateau.boites[0].largeur;
+  while (f.plateau.police.taille < 16) cliquer(q, f.BtnZoomPlus);
+  EXPECT_EQ(f.plateau.police.taille, 16);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_16").empty());
+  while (f.plateau.police.taille < 28) cliquer(q, f.BtnZoomPlus);
+  EXPECT_EQ(f.plateau.police.taille, 28);
+  cliquer(q, f.BtnZoomPlus);  // the top of the ladder stays
+  EXPECT_EQ(f.plateau.police.taille, 28);
+  EXPECT_GT(f.plateau.boites[0].largeur, largeur_8);
+  EXPECT_FALSE(capturer(q, "pools_board_zoom_28").empty());
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+
+  // A result received for pool 2 is noted by the bout store and drawn at the next timer
+  // step; only that pool is drawn again.
+  const CanevasEnregistreur* avant1 = f.plateau.boites[0].image.get();
+  remplir(poules_[1], 1, 2);
+  port_fenetre_poules().noter_poule_a_redessiner(2);
+  services_poules().poules_maj_affiche_poules();
+  EXPECT_EQ(f.plateau.boites[1].pourcentage, 100);
+  EXPECT_EQ(f.plateau.boites[0].image.get(), avant1);
+  EXPECT_EQ(f.plateau.boites[1].panneau, couleurs::vert);  // followed
+
+  // Every pool entered: the ranking is proposed and the button closes the round.
+  for (int n = 1; n <= 8; ++n) {
+    remplir(poules_[static_cast<size_t>(n - 1)], 1, n);
+    port_fenetre_poules().noter_poule_a_redessiner(n);
+  }
+  put_prop(competition_courante(), nullptr, StrToSym("poules_a_saisir"));
+  services_poules().poules_maj_affiche_poules();
+  for (const BoitePoule& b : f.plateau.boites) EXPECT_EQ(b.pourcentage, 100);
+  ASSERT_TRUE(f.PanelActionProposee.visible());
+  EXPECT_EQ(f.BtnActionProposee.legende(), texte_maj("classement"));
+  EXPECT_FALSE(capturer(q, "pools_window_classement").empty());
+  cliquer(q, f.BtnActionProposee);
+  EXPECT_NE(phase(), "poules en_cours 1");
+  const std::string par_fenetre = stocke("claspou_fin_1.txt");
+  const std::string phase_fenetre = phase();
+  EXPECT_FALSE(par_fenetre.empty());
+  EXPECT_TRUE(f.plateau.boites.empty()) << phase();
+  EXPECT_FALSE(capturer(q, "pools_window_apres_tour").empty());
+  f.cacher();
+  // The same round closed through the code gives the same ranking and phase.
+  fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
+  ASSERT_TRUE(cloturer_tour_poules(false));
+  EXPECT_EQ(stocke("claspou_fin_1.txt"), par_fenetre);
+  EXPECT_EQ(phase(), phase_fenetre);
+}
+
+// The board by the mouse: the lock icon of a finished pool asks its new state, the reduce
+// icon folds the box, and a drag moves a board taller than its view.
+TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  f.montrer();
+  q.resize(1200, 800);
+  remplir(poules_[0], 1, 1);
+  put_prop(poules_[0], IntToEnt(0), StrToSym("numSave"));
+  cliquer(q, f.BtnActualiser);
+  q.synchroniser();
+  QApplication::processEvents();
+  QWidget* plateau = q.widget_de(f.PanelMobile);
+  ASSERT_NE(plateau, nullptr);
+  auto point_icone = [&](int index, int depuis_la_droite) {
+    const BoitePoule& b = f.plateau.boites[static_cast<size_t>(index)];
+    return QPoint(b.gauche + 4 + (b.largeur - 8) - depuis_la_droite, b.haut + f.plateau.haut + 4 + 5);
+  };
+  // Lock icon of pool 1 (finished): blocked is chosen.
+  dialogues_.ajouter_reponse(repondre_choix(2));
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(0, 72));
+  QApplication::processEvents();
+  EXPECT_EQ(get_prop_entier(poules_[0], StrToSym("bloque")), 1);
+  EXPECT_GT(get_prop_entier(poules_[0], StrToSym("numSave")), 0);
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  // The same icon on pool 2, not finished, asks nothing.
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(1, 72));
+  EXPECT_EQ(get_prop_entier(poules_[1], StrToSym("bloque")), 0);
+  // The reduce icon of pool 2 folds its box.
+  const int haute = f.plateau.boites[1].hauteur;
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, point_icone(1, 10));
+  QApplication::processEvents();
+  EXPECT_LT(f.plateau.boites[1].hauteur, haute);
+  EXPECT_TRUE(f.plateau.reduites[1]);
+  // A tall board dragged upwards by 60 pixels on its background.
+  while (f.plateau.police.taille < 28) cliquer(q, f.BtnZoomPlus);
+  q.synchroniser();
+  QApplication::processEvents();
+  ASSERT_GT(f.plateau.hauteur_totale, f.plateau.hauteur_vue);
+  const QPoint depart(plateau->width() - 5, 200);
+  QTest::mousePress(plateau, Qt::LeftButton, Qt::NoModifier, depart);
+  QMouseEvent bouge(QEvent::MouseMove, QPointF(depart.x(), 140), plateau->mapToGlobal(QPointF(depart.x(), 140)),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(plateau, &bouge);
+  QTest::mouseRelease(plateau, Qt::LeftButton, Qt::NoModifier, QPoint(depart.x(), 140));
+  QApplication::processEvents();
+  EXPECT_EQ(f.plateau.haut, -60);
+  cliquer(q, f.BtnUpTo);
+  EXPECT_EQ(f.plateau.haut, 0);
+  // The quick search by a pool number marks that pool red and shows it.
+  auto* cherche = qobject_cast<QLineEdit*>(q.widget_de(f.EditCherche));
+  ASSERT_NE(cherche, nullptr);
+  cherche->setFocus();
+  taper_touches(cherche, "7");
+  q.synchroniser();
+  EXPECT_EQ(f.plateau.boites[6].panneau, couleurs::rouge);
+  EXPECT_LT(f.plateau.haut, 0);
+  EXPECT_EQ(f.plateau.boites[0].panneau, couleurs::face_bouton);
+  f.cacher();
+}
+
+TEST_F(FenetrePoulesEssai, AllModifiableRemotelyUnlocksAndMarksThePoolsFromItsMenu) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  f.montrer();
+  cliquer(q, f.BtnActualiser);
+  for (int i : {0, 1}) remplir(poules_[static_cast<size_t>(i)], 1, i + 1);
+  put_prop(poules_[0], IntToEnt(1), StrToSym("bloque"));
+  put_prop(poules_[0], IntToEnt(0), StrToSym("numSave"));
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& d) {
+    FenetreQt q(d);
+    q.synchroniser();
+    QApplication::processEvents();
+    auto* b = q.findChild<QPushButton*>("btnOUI");
+    ASSERT_NE(b, nullptr);
+    b->click();
+    QApplication::processEvents();
+  }));
+  QAction* a = q.action_de(*f.element("ToutModifiabledistance1"));
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the question was not asked";
+  EXPECT_EQ(get_prop_entier(poules_[0], StrToSym("bloque")), 0);
+  EXPECT_GT(get_prop_entier(poules_[0], StrToSym("numSave")), 0);
+  f.cacher();
+}
+
+// In the official-rules mode the modification of the pools asks the directorate's
+// authorisation (its dialog is the shell's, tested there) while the window is held as a
+// modal one; refused, the modification does not open; granted, it does.
+TEST_F(FenetrePoulesEssai, TheModificationAsksTheDirectorateInTheOfficialRulesMode) {
+  std::vector<std::string> demandes;
+  bool accorder = false, tenue = false;
+  SuitesChangementCours avant = suites_changement_cours();
+  SuitesChangementCours s = avant;
+  s.autorisation_action_DT = [&](const std::string& h, const std::string&, const std::string& objet) {
+    demandes.push_back(h + " / " + objet);
+    tenue = modification_en_cours();
+    return accorder;
+  };
+  installer_suites_changement_cours(s);
+  bool ouverte = false;
+  installer_modification_poules([&] {
+    ouverte = true;
+    return false;
+  });
+  fixer_mode_FIE(true);
+  TFichePoules& f = fiche_poules_fenetre();
+  f.commande_modification();
+  EXPECT_FALSE(ouverte);
+  accorder = true;
+  f.commande_modification();
+  EXPECT_TRUE(ouverte);
+  fixer_mode_FIE(false);
+  installer_modification_poules(nullptr);
+  installer_suites_changement_cours(avant);
+  ASSERT_EQ(demandes.size(), 2u);
+  EXPECT_EQ(demandes[0].rfind("### MODIFIER LES POULES DU TOUR No 1 / ", 0), 0u) << demandes[0];
+  EXPECT_TRUE(tenue);
+  EXPECT_FALSE(modification_en_cours());
+}
+
+// A round of 48 fencers run from the pools window alone (composition button, automatic
+// filling from the entry menu, the proposed ranking), then the same round run again through
+// the code from the same draw: the same rankings and the same pool and ranking files.
+class TourParFenetre : public AvecFenetrePoules {
+ protected:
+  void SetUp() override {
+    TourEssai::SetUp();
+    Alo* fra = nation(1, "FRA");
+    for (int k = 1; k <= 48; ++k) {
+      Alo* e = tireur(k, "T" + std::to_string(100 + k), fra);
+      put_prop(e, IntToEnt(k), StrToSym("serie"));
+      put_prop(e, StrToSym("present"), StrToSym("presence"));
+    }
+    tour(8);
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+    ouvrir_fenetre();
+  }
+  // The composition's answers: 8 pools, confirmed, 24 qualified.
+  void reponses_composition() {
+    dialogues_.ajouter_reponse(repondre_champs({"8"}));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(repondre_champs({"24"}));
+  }
+  // The files of the round as saved, without their modification stamps (a counter that
+  // goes on rising from one run to the next).
+  std::string fichiers() {
+    EXPECT_TRUE(sauver_poules());
+    EXPECT_TRUE(sauver_classements());
+    std::string t;
+    for (const std::string& nom : {std::string("claspou_fin_1.txt"), std::string("pouleT1P1.txt"),
+                                   std::string("pouleT1P8.txt")}) {
+      std::ifstream in(chemin(nom), std::ios::binary);
+      t += nom + ":" + std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) + "\n";
+    }
+    return std::regex_replace(t, std::regex("date_oed( \"|=)[0-9]+"), "date_oed");
+  }
+};
+
+TEST_F(TourParFenetre, ComposedEnteredAndClosedFromTheWindowAsThroughTheCode) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  ASSERT_TRUE(f.BtnConstitution.est_montre());
+  SourceHasard::commune().semer(7);
+  reponses_composition();
+  cliquer(q, f.BtnConstitution);
+  ASSERT_EQ(phase(), "poules en_cours 1") << [&] {
+    std::string t;
+    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& l : lignes_console()) t += " <" + l + ">";
+    return t;
+  }();
+  ASSERT_EQ(f.plateau.boites.size(), 8u);
+  // Every pool filled from the entry menu (the red question answered yes).
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  QAction* remplir = q.action_de(*f.element("remplissageauto1"));
+  ASSERT_NE(remplir, nullptr);
+  remplir->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(get_prop(competition_courante(), StrToSym("poules_a_saisir")), nullptr);
+  ASSERT_TRUE(f.PanelActionProposee.visible());
+  cliquer(q, f.BtnActionProposee);
+  const std::string phase_fenetre = phase(), rangs_fenetre = stocke("claspou_fin_1.txt");
+  const std::string fichiers_fenetre = fichiers();
+  EXPECT_NE(phase_fenetre, "poules en_cours 1");
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  f.cacher();
+
+  // The same round again through the code, from the same draw.
+  fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  SourceHasard::commune().semer(7);
+  reponses_composition();
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  dialogues_.ajouter_reponse(repondre(resultats::oui));
+  EXPECT_EQ(fiche_poules::remplissageauto1Click(), 8);
+  ASSERT_TRUE(cloturer_tour_poules(false));
+  EXPECT_EQ(phase(), phase_fenetre);
+  EXPECT_EQ(stocke("claspou_fin_1.txt"), rangs_fenetre);
+  EXPECT_EQ(fichiers(), fichiers_fenetre);
+}
+
+}  // namespace
+}  // namespace valdore::essai
