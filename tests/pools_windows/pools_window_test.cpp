@@ -3,6 +3,7 @@
 // pool alone, the ranking proposed once every pool is entered and the round closed by the
 // proposed-action button with the ranking the code gives; the remote unlock marking the
 // pools it changed; the directorate's authorisation with its motive and history lines.
+#include "pools/round_redo.h"
 #include "pools/windows/pools_window.h"
 
 #include <gtest/gtest.h>
