@@ -366,13 +366,16 @@ PlagePoules infos_poules_courantes(const std::string& invite) {
 }
 
 int choisir_tour_document(bool avant_courant, const std::string& invite) {
-  if (phase_est("debut")) return 0;
-  int dernier = nb_tours_poules();
-  if (en_phase_poules()) {
+  int dernier = phase_est("debut") ? 0 : nb_tours_poules();
+  if (!phase_est("debut") && en_phase_poules()) {
     dernier = tour_courant();
     if (avant_courant || tour_en_composition()) --dernier;
   }
-  if (dernier < 1) return 0;
+  // No round has pools to show yet.
+  if (dernier < 1) {
+    information(texte("liste_vide"));
+    return 0;
+  }
   if (dernier == 1) return 1;
   int tour = dernier;
   bool confirme = false;

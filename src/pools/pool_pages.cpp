@@ -12,6 +12,7 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/os.h"
+#include "platform/menu.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
@@ -151,6 +152,19 @@ void choisir_HTML_tab_affiliation(const std::string& valeur) {
 }
 
 bool avec_HTML_titre() { return get_prop(competition_courante(), cle("HTML_titre")) != sym_faux(); }
+
+void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element) {
+  const std::string affiliation = get_prop_texte(competition_courante(), cle("HTML_tab_affiliation"));
+  const std::pair<const char*, bool> marques[] = {
+      {"faireundocument1", !options_html().en_fichier}, {"Faireundocument1", !options_html().en_fichier},
+      {"faireunfichier1", options_html().en_fichier},   {"Faireunfichier1", options_html().en_fichier},
+      {"UseLangueDoc1", options_html().langue_documents}, {"avectitre1", avec_HTML_titre()},
+      {"nation1", affiliation.empty() || affiliation == "nation"}, {"drapeau1", affiliation == "drapeau"},
+      {"club1", affiliation == "club"}, {"ligue1", affiliation == "ligue"}, {"CID1", affiliation == "cid"},
+      {"region1", affiliation == "region"}};
+  for (const auto& [nom, coche] : marques)
+    if (ElementMenu* e = element(nom)) e->fixer_coche(coche);
+}
 
 void basculer_HTML_titre() {
   Alo* c = competition_courante();
@@ -388,6 +402,12 @@ void page_menu(const PageHtml& p, const std::string& nom) {
 void oris_indisponible() { information(texte("oris_pas_disponible")); }
 
 using Commande = void (*)();
+// The settings windows of publishing are the web layer's; until it is there the user is told.
+void parametres_web(const std::function<void()>& montrer) {
+  if (services_web().disponible()) montrer();
+  else information(texte("partie_pas_encore_disponible"));
+}
+
 const std::map<std::string, Commande>& commandes_pages() {
   static const std::map<std::string, Commande> c = {
       {"poulesHTML1",
@@ -429,9 +449,9 @@ const std::map<std::string, Commande>& commandes_pages() {
        [] {
          if (verifier_envoi_web_actif() && html_classement_poules(-1)) services_web().publier_menu_html();
        }},
-      {"ParametresHTTP1", [] { services_web().montrer_fiche_http(true); }},
-      {"FTP1", [] { services_web().montrer_fiche_ftp(); }},
-      {"ParametresORIS1", [] { services_web().montrer_fiche_oris(); }},
+      {"ParametresHTTP1", [] { parametres_web([] { services_web().montrer_fiche_http(true); }); }},
+      {"FTP1", [] { parametres_web([] { services_web().montrer_fiche_ftp(); }); }},
+      {"ParametresORIS1", [] { parametres_web([] { services_web().montrer_fiche_oris(); }); }},
       // The ORIS output does not exist yet: the send items say so rather than doing nothing.
       {"SendStartListPoules1", oris_indisponible},
       {"SendRankingPoules1", oris_indisponible},

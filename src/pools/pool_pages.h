@@ -11,6 +11,8 @@
 // (echapper_xml), so that every page is well-formed whatever the entities are called.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "lang/values.h"
 
 namespace valdore {
+
+class ElementMenu;
 
 // ---- the XHTML writer ----
 // A whole XHTML 1.0 Strict page (Latin-1, as the program's texts are) with the escaped title
@@ -44,6 +48,9 @@ void choisir_HTML_tab_affiliation(const std::string& valeur);
 void basculer_HTML_titre();
 // The HTML pages carry their title (the switch is not faux).
 bool avec_HTML_titre();
+// The check marks of the HTML option items (document or file, language, title, affiliation
+// column) of a window's menu, found by the items' names.
+void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element);
 
 // ---- page contents (empty title: no page) ----
 struct PageHtml {

@@ -42,10 +42,10 @@ class CommandesPoules : public ::testing::Test {
 TEST_F(CommandesPoules, ComposingAndClosingLeftTheCompetitionMenuAndRefuseOutOfTurn) {
   TFicheAppli f(false);
   init_appli(f, dossiers, demarrage);
-  // The pools window offers them now.
+  // The pools and tables windows offer them now.
   EXPECT_EQ(f.element_menu("constitution2"), nullptr);
   EXPECT_EQ(f.element_menu("ClotureTourPoules"), nullptr);
-  ASSERT_NE(f.element_menu("ConstitutionTableaux"), nullptr);
+  EXPECT_EQ(f.element_menu("ConstitutionTableaux"), nullptr);  // the tables window's
   // No competition open: nothing happens.
   effacer_dialogues_affiches();
   EXPECT_FALSE(commande_constitution_poules());

@@ -122,6 +122,7 @@ class Cliqueur {
     v.image = fen_.grab().toImage();
     v.titre = fen_.windowTitle();
     coches_de(f_.MainMenu1, v.coches);
+    for (const Menu* m : menus_suivis_) coches_de(*m, v.coches);
     std::error_code ec;
     if (!dossier_competitions_.empty())
       for (auto it = fs::recursive_directory_iterator(dossier_competitions_, ec); !ec && it != fs::recursive_directory_iterator();
@@ -165,6 +166,8 @@ class Cliqueur {
     if (!effet && raison.empty()) releve.inertes.push_back(nom);
   }
   std::map<std::string, std::string> sans_rien_a_changer_;
+  // Further menus whose check marks are part of what the user sees (a window's pop-ups).
+  std::vector<const Menu*> menus_suivis_;
   bool table_vide_ = false;
   std::string dossier_competitions_;
 
@@ -560,7 +563,9 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   c.dossier_competitions_ = dossiers_.competitions;
   // Closing goes to the home tab: tried last, on its own.
   c.exclus_ = {"BitBtn1"};
+  c.menus_suivis_ = {&poules.MenuHTML};
   c.sans_rien_a_changer_ = {{"BtnActualiser", "the board shown again is the same"},
+                            {"faireundocument1", "the HTML pages open as documents already"},
                             {"BitBtn123", "one column: the layout stays"},
                             {"BitBtn1815", "one column: the layout stays"},
                             {"BtnUpTo", "the board is at its top"},

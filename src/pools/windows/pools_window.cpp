@@ -23,6 +23,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/round_closing.h"
+#include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "services/referee_services.h"
@@ -350,7 +351,11 @@ void TFichePoules::construire_menus() {
           {{"poulesHTML1", "poules"}, {"exemptsHTML1", "exemptes"}, {"classementHTML1", "classement"},
            {"classementfinpoulesHTML1", "poules_finies"}, {"N6", "-"}, {"faireundocument1", "faire_document"},
            {"faireunfichier1", "faire_fichier"}, {"UseLangueDoc1", "use_langue_doc"}, {"avectitre1", "titre"}},
-          document);
+          [this, document](const std::string& n) {
+            document(n);
+            cocher_options_html([this](const std::string& nom) { return element(nom); });
+          });
+  cocher_options_html([this](const std::string& nom) { return element(nom); });
   remplir(MenuWeb,
           {{"FairelesPoulesmaintenant1", "publi_poules"}, {"FairelalistedesexemptsWeb1", "publi_ex"},
            {"FaireleclassementWeb1", "publi_clas"}},
