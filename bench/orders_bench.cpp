@@ -78,8 +78,9 @@ struct Entites {
 double reference_cles = 0, reference_textes = 0;
 
 
-// The reference: a plain stable sort of the same fencers on precomputed keys (the lower-case
-// texts of nation, league, club, name and first name), the keys computed outside the timing.
+// The reference: a plain stable sort of pointers to precomputed keys of the same fencers (the
+// lower-case texts of nation, league, club, name and first name), the keys computed outside
+// the timing; the pointers are sorted, the keys do not move.
 void BM_TriStableDeCles(benchmark::State& state) {
   init_atomes();
   Entites e(static_cast<int>(state.range(0)));
@@ -92,12 +93,14 @@ void BM_TriStableDeCles(benchmark::State& state) {
                           minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
                       t);
   reference_cles = 0;
+  using Entree = std::pair<Cle, Alo*>;
   for (auto _ : state) {
     state.PauseTiming();
-    auto copie = cles;
+    std::vector<const Entree*> copie;
+    for (const Entree& c : cles) copie.push_back(&c);
     state.ResumeTiming();
     const auto debut = std::chrono::steady_clock::now();
-    std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(copie.begin(), copie.end(), [](const Entree* a, const Entree* b) { return a->first < b->first; });
     benchmark::DoNotOptimize(copie.data());
     reference_cles += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }

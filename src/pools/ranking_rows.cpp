@@ -212,7 +212,8 @@ void numeroter_classement(Alo* option, Alo* lignes, bool avec_hors_combat) {
     if (!precedente || !ex_aequo_cellules(option, cellules_ligne, cellules_precedente)) rang = k;
     set_nieme(ligne, COL_RANG, IntToEnt(rang));
     precedente = ligne;
-    cellules_precedente = cellules(ligne);
+    cellules_precedente = cellules_ligne;
+    cellules_precedente[COL_RANG] = nieme(ligne, COL_RANG);
     ++k;
   }
 }
