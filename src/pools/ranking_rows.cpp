@@ -44,17 +44,29 @@ Alo* col(Alo* ligne, int n) { return nieme(ligne, n); }
 
 // The cells of a ranking row read in one walk, so that comparing or numbering rows does not
 // walk the row again for each column (nil past the row's end, as nieme gives).
+// With them, what the comparisons ask of them: each cell as an integer (EntToInt) and
+// whether the status is out of combat.
 constexpr int NB_COLONNES = COL_POULE + 1;
-using Cellules = std::array<Alo*, NB_COLONNES>;
+struct Cellules {
+  std::array<Alo*, NB_COLONNES> valeurs{};
+  std::array<int32_t, NB_COLONNES> entiers{};
+  bool hors_combat = false;
+
+  void fixer(int colonne, Alo* v) {
+    valeurs[static_cast<size_t>(colonne)] = v;
+    entiers[static_cast<size_t>(colonne)] = EntToInt(v);
+    if (colonne == COL_STATUT) hors_combat = est_hors_combat(v);
+  }
+};
 
 Cellules cellules(Alo* ligne) {
-  Cellules c{};
-  for (int i = 0; i < NB_COLONNES && consp(ligne); ++i, ligne = cdr(ligne)) c[static_cast<size_t>(i)] = car(ligne);
+  Cellules c;
+  for (int i = 0; i < NB_COLONNES && consp(ligne); ++i, ligne = cdr(ligne)) c.fixer(i, car(ligne));
   return c;
 }
 
-int32_t entier(const Cellules& c, int colonne) { return EntToInt(c[static_cast<size_t>(colonne)]); }
-Alo* cel(const Cellules& c, int colonne) { return c[static_cast<size_t>(colonne)]; }
+int32_t entier(const Cellules& c, int colonne) { return c.entiers[static_cast<size_t>(colonne)]; }
+Alo* cel(const Cellules& c, int colonne) { return c.valeurs[static_cast<size_t>(colonne)]; }
 
 bool meme_statut(Alo* a, Alo* b) { return egal_souple_alo(a, b); }
 
@@ -90,7 +102,7 @@ bool comparer_cellules(Alo* option, const Cellules& ligne1, const Cellules& lign
   Alo* s2 = cel(ligne2, COL_STATUT);
   if (!s1 && !s2) return avant_par_nom(ligne1, ligne2);
   if (!s1 || !s2) return s1 != nullptr;
-  const bool h1 = est_hors_combat(s1), h2 = est_hors_combat(s2);
+  const bool h1 = ligne1.hors_combat, h2 = ligne2.hors_combat;
   if (h1 && h2) return avant_par_nom(ligne1, ligne2);
   if (h1) return false;
   if (h2) return true;
@@ -112,7 +124,7 @@ bool ex_aequo_cellules(Alo* option, const Cellules& ligne1, const Cellules& lign
   if (option == s_niveaux() && entier(ligne1, COL_POULE) != entier(ligne2, COL_POULE)) return false;
   Alo* s1 = cel(ligne1, COL_STATUT);
   Alo* s2 = cel(ligne2, COL_STATUT);
-  if (est_hors_combat(s1)) return est_hors_combat(s2);
+  if (ligne1.hors_combat) return ligne2.hors_combat;
   if (!meme_statut(s1, s2)) return false;
   if (s1 == s_x() && s2 == s_x()) return entier(ligne1, COL_RANG) == entier(ligne2, COL_RANG);
   if (option == s_rang_poule() && entier(ligne1, COL_RANG_POULE) != entier(ligne2, COL_RANG_POULE))
@@ -204,7 +216,7 @@ void numeroter_classement(Alo* option, Alo* lignes, bool avec_hors_combat) {
     Alo* ligne = car(c);
     const Cellules cellules_ligne = cellules(ligne);
     Alo* statut = cel(cellules_ligne, COL_STATUT);
-    bool numerote = !est_hors_combat(statut);
+    bool numerote = !cellules_ligne.hors_combat;
     if (!numerote && avec_hors_combat && !est_exclusion(statut) &&
         get_prop(col(ligne, COL_ENTITE), cle_tour_entier))
       numerote = true;
@@ -213,7 +225,7 @@ void numeroter_classement(Alo* option, Alo* lignes, bool avec_hors_combat) {
     set_nieme(ligne, COL_RANG, IntToEnt(rang));
     precedente = ligne;
     cellules_precedente = cellules_ligne;
-    cellules_precedente[COL_RANG] = nieme(ligne, COL_RANG);
+    cellules_precedente.fixer(COL_RANG, nieme(ligne, COL_RANG));
     ++k;
   }
 }
