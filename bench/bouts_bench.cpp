@@ -112,7 +112,8 @@ void BM_A512ResultatParResultat(benchmark::State& state) {
 }
 BENCHMARK(BM_A512ResultatParResultat)->Unit(benchmark::kMicrosecond);
 
-// The general ranking's time at each size measured, for the exponent.
+// The general ranking's best time at each size measured, for the exponent (the best times,
+// so that the exponent holds on a shared, busy machine).
 std::map<int, double> temps_classement_ms;
 
 // n fencers (400 by default) over three rounds of pools (90 %, then 80 %, then 75 % go on)
@@ -147,14 +148,15 @@ void BM_ClassementsApresTableaux(benchmark::State& state) {
   for (int k = 0; k < 12; ++k) tout_jouer();
   actualiser_etat();
   if (get_prop(formule_courante(), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("not finished");
-  double total = 0;
+  double meilleur = 1e30;
   for (auto _ : state) {
     const auto debut = std::chrono::steady_clock::now();
     calculer_clas_gene(false);
     benchmark::DoNotOptimize(classement_stocke("clas_gene"));
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
   }
-  temps_classement_ms[n] = total / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  temps_classement_ms[n] = meilleur;
+  state.counters["ms_meilleur"] = meilleur;
   if (longueur(classement_stocke("clas_gene")) != n) state.SkipWithError("general ranking incomplete");
 }
 BENCHMARK(BM_ClassementsApresTableaux)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 // (target: under 5 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_results.h"
@@ -16,7 +19,9 @@ namespace {
 void BM_ClassementProvisoireApresUnResultat(benchmark::State& state) {
   TourDePoules& t = tour_de_poules("provisional_ranking", 0.5, 1600);
   int n = 0;
+  double meilleur = 1e30;
   for (auto _ : state) {
+    const auto debut = std::chrono::steady_clock::now();
     // One bout of the last pool entered, then cleared at the next run: every run the same.
     Alo* poule = t.poules.back();
     Alo* ri = nieme(grille_poule(poule), 5);
@@ -35,7 +40,10 @@ void BM_ClassementProvisoireApresUnResultat(benchmark::State& state) {
     Alo* entites = classement_provisoire(dans_poules, lignes);
     if (lignes < 1200) state.SkipWithError("the provisional ranking is short");
     liberer_cellules(entites);
+    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
   }
+  // The best run besides the mean: what the ranking takes when the machine is not busy.
+  state.counters["ms_meilleur"] = meilleur;
 }
 BENCHMARK(BM_ClassementProvisoireApresUnResultat)->Unit(benchmark::kMillisecond);
 

@@ -184,7 +184,8 @@ void BM_TrierTextesContreCles(benchmark::State& state) {
   for (Alo* t : items) cles.push_back(plier_texte(static_cast<Chaine*>(t)->texte));
   const bool latin = alphabet_latin();
   SourceHasard::commune().semer(1);
-  double programme = 0, reference = 0;
+  // The best time of each, so that the ratio holds on a shared, busy machine.
+  double programme = 1e30, reference = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
     liste_hasard(l);
@@ -195,14 +196,14 @@ void BM_TrierTextesContreCles(benchmark::State& state) {
     state.ResumeTiming();
     auto debut = std::chrono::steady_clock::now();
     l = trier(avant_texte, nullptr, l);
-    programme += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    programme = std::min(programme, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     debut = std::chrono::steady_clock::now();
     std::stable_sort(pointeurs.begin(), pointeurs.end(),
                      [latin](const TextePlie* a, const TextePlie* b) { return inferieur_plie(*a, *b, latin); });
     benchmark::DoNotOptimize(pointeurs.data());
-    reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    reference = std::min(reference, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
-  state.counters["ratio"] = reference > 0 ? programme / reference : 0;
+  if (reference < 1e30) state.counters["ratio"] = programme / reference;
   liberer(l);
   fixer_chaines_uniques(uniques);
 }

@@ -61,7 +61,9 @@ struct Cellules {
 
 Cellules cellules(Alo* ligne) {
   Cellules c;
-  for (int i = 0; i < NB_COLONNES && consp(ligne); ++i, ligne = cdr(ligne)) c.fixer(i, car(ligne));
+  int i = 0;
+  for (const Liste* l = consp(ligne) ? static_cast<const Liste*>(ligne) : nullptr; l && i < NB_COLONNES; l = l->suivant)
+    c.fixer(i++, l->element);
   return c;
 }
 
