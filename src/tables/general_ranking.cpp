@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace valdore {
@@ -37,10 +38,12 @@ bool hors_combat(Alo* s) {
          s == TSYM(z) || services_poules().est_hors_combat(s);
 }
 
-bool dans(Alo* e, const std::vector<Alo*>& lignes) {
-  for (Alo* l : lignes)
-    if (nieme(l, 2) == e) return true;
-  return false;
+// The entities of the rows (column 2), to ask whether an entity has a row there without
+// going through the rows for each entity asked.
+std::unordered_set<Alo*> entites_des(const std::vector<Alo*>& lignes) {
+  std::unordered_set<Alo*> r;
+  for (Alo* l : lignes) r.insert(nieme(l, 2));
+  return r;
 }
 
 std::vector<Alo*> vecteur(Alo* l) {
@@ -280,12 +283,14 @@ Alo* clasmt_gene(Alo* modele) {
       Alo* fin = classement_stocke("claspou_fin_" + std::to_string(n));
       std::vector<Alo*> pris;
       const bool avant_lignes = lignes.empty();
+      std::unordered_set<Alo*> deja = entites_des(lignes);
+      for (Alo* l : sans1) deja.insert(nieme(l, 2));
       for (Alo* c = fin; consp(c); c = cdr(c)) {
         Alo* l = car(c);
         Alo* s = nieme(l, 0);
         if (s != TSYM(q) && s != TSYM(x)) continue;
         Alo* e = nieme(l, 2);
-        if (dans(e, lignes) || dans(e, sans1)) continue;
+        if (deja.count(e)) continue;
         Alo* st = get_prop(e, TSYM(status));
         if (st == TSYM(exclusion)) continue;
         bool prendre = fini;
@@ -324,10 +329,12 @@ Alo* clasmt_gene(Alo* modele) {
     lignes.insert(lignes.end(), sans2.begin(), sans2.end());
     if (fini) {
       Alo* presents = entites_presentes(table_competiteurs());
+      std::unordered_set<Alo*> classees = entites_des(lignes);
       for (Alo* c = presents; consp(c); c = cdr(c)) {
         Alo* e = car(c);
         Alo* st = get_prop(e, TSYM(status));
-        if (!hors_combat(st) || dans(e, lignes)) continue;
+        if (!hors_combat(st) || classees.count(e)) continue;
+        classees.insert(e);
         lignes.push_back(liste3(st == TSYM(abandon) ? TSYM(a) : st == TSYM(forfait) ? TSYM(f) : st == TSYM(exclusion) ? TSYM(z) : st, nullptr, e));
       }
       liberer(presents);
