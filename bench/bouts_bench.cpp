@@ -2,12 +2,16 @@
 // each result entered by its code and stored under the scoring rules, with the progress of
 // the tables run after each result (target: under 2 ms per result); and the ranking after
 // the tables with the general ranking of 400 fencers over three rounds of pools and an A512
-// (under 20 ms).
+// (under 20 ms), and of 200 to 800 fencers (an A1024), with the exponent of its growth.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,13 +112,21 @@ void BM_A512ResultatParResultat(benchmark::State& state) {
 }
 BENCHMARK(BM_A512ResultatParResultat)->Unit(benchmark::kMicrosecond);
 
+// The general ranking's best time at each size measured, for the exponent (the best times,
+// so that the exponent holds on a shared, busy machine).
+std::map<int, double> temps_classement_ms;
+
+// n fencers (400 by default) over three rounds of pools (90 %, then 80 %, then 75 % go on)
+// and an A of the power of two above the qualified.
 void BM_ClassementsApresTableaux(benchmark::State& state) {
-  Banc b(400);
-  b.serie("a", 512, 2, "((classement_initial 1 512))", "classement_initial");
-  groupes(512);
-  // Three rounds of pools: 400, then 360, then 320 go on; the tables take 300.
-  const int fins[] = {360, 320, 300};
-  int dans = 400;
+  const int n = static_cast<int>(state.range(0));
+  const int fins[] = {n * 9 / 10, n * 8 / 10, n * 3 / 4};
+  int tableau = 2;
+  while (tableau < fins[2]) tableau *= 2;
+  Banc b(n);
+  b.serie("a", tableau, 2, "((classement_initial 1 " + std::to_string(tableau) + "))", "classement_initial");
+  groupes(tableau);
+  int dans = n;
   for (int t = 1; t <= 3; ++t) {
     Alo* l = nullptr;
     for (int i = dans; i-- > 0;)
@@ -130,19 +142,46 @@ void BM_ClassementsApresTableaux(benchmark::State& state) {
     incr_compte(tour);
     b.tours.push_back(tour);
   }
-  b.classement(300);
+  b.classement(fins[2]);
   initialisation_donnees_tableaux("banc");
   if (!constituer()) state.SkipWithError("constitution failed");
-  for (int k = 0; k < 10; ++k) tout_jouer();
+  for (int k = 0; k < 12; ++k) tout_jouer();
   actualiser_etat();
   if (get_prop(formule_courante(), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("not finished");
+  double meilleur = 1e30;
   for (auto _ : state) {
+    const auto debut = std::chrono::steady_clock::now();
     calculer_clas_gene(false);
     benchmark::DoNotOptimize(classement_stocke("clas_gene"));
+    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
   }
-  if (longueur(classement_stocke("clas_gene")) != 400) state.SkipWithError("general ranking incomplete");
+  temps_classement_ms[n] = meilleur;
+  state.counters["ms_meilleur"] = meilleur;
+  if (longueur(classement_stocke("clas_gene")) != n) state.SkipWithError("general ranking incomplete");
 }
-BENCHMARK(BM_ClassementsApresTableaux)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassementsApresTableaux)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// The exponent of the general ranking's growth over 200 to 800 fencers (least squares of
+// log time over log fencers); n log n shows as a little above 1.
+void BM_ClassementGeneralExposant(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  if (temps_classement_ms.size() < 2) {
+    state.SkipWithError("the general ranking was not measured");
+    return;
+  }
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double k = static_cast<double>(temps_classement_ms.size());
+  for (const auto& [n, t] : temps_classement_ms) {
+    const double x = std::log(n), y = std::log(t);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  state.counters["exposant"] = (k * sxy - sx * sy) / (k * sxx - sx * sx);
+}
+BENCHMARK(BM_ClassementGeneralExposant)->Iterations(1);
 
 }  // namespace
 }  // namespace valdore

@@ -74,12 +74,14 @@ struct Entites {
 
 
 
-// Mean seconds per iteration of each reference, for the ratio the sorts report.
+// The best time of one iteration of each reference, in seconds, for the ratio the sorts
+// report: the best times, so that the ratio holds on a shared, busy machine.
 double reference_cles = 0, reference_textes = 0;
 
 
-// The reference: a plain stable sort of the same fencers on precomputed keys (the lower-case
-// texts of nation, league, club, name and first name), the keys computed outside the timing.
+// The reference: a plain stable sort of pointers to precomputed keys of the same fencers (the
+// lower-case texts of nation, league, club, name and first name), the keys computed outside
+// the timing; the pointers are sorted, the keys do not move.
 void BM_TriStableDeCles(benchmark::State& state) {
   init_atomes();
   Entites e(static_cast<int>(state.range(0)));
@@ -91,17 +93,18 @@ void BM_TriStableDeCles(benchmark::State& state) {
                           nom_de(get_prop(t, StrToSym("club1"))), nom_de(t),
                           minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
                       t);
-  reference_cles = 0;
+  reference_cles = 1e30;
+  using Entree = std::pair<Cle, Alo*>;
   for (auto _ : state) {
     state.PauseTiming();
-    auto copie = cles;
+    std::vector<const Entree*> copie;
+    for (const Entree& c : cles) copie.push_back(&c);
     state.ResumeTiming();
     const auto debut = std::chrono::steady_clock::now();
-    std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(copie.begin(), copie.end(), [](const Entree* a, const Entree* b) { return a->first < b->first; });
     benchmark::DoNotOptimize(copie.data());
-    reference_cles += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    reference_cles = std::min(reference_cles, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
-  reference_cles /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TriStableDeCles)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -113,7 +116,7 @@ void BM_TriStableDeTextes(benchmark::State& state) {
   uint32_t graine = 77;
   std::vector<std::string> textes;
   for (int i = 0; i < state.range(0); ++i) textes.push_back(minuscules(nom_hasard(graine, 4 + suivant(graine) % 8)));
-  reference_textes = 0;
+  reference_textes = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
     auto copie = textes;
@@ -121,18 +124,17 @@ void BM_TriStableDeTextes(benchmark::State& state) {
     const auto debut = std::chrono::steady_clock::now();
     std::stable_sort(copie.begin(), copie.end());
     benchmark::DoNotOptimize(copie.data());
-    reference_textes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    reference_textes = std::min(reference_textes, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
-  reference_textes /= static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TriStableDeTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Sorts a fresh list of the elements at each iteration with the sort given (the list is
-// built and freed outside the timing) and reports the time of the sort over the reference's.
+// built and freed outside the timing) and reports its best time over the reference's.
 template <class Tri>
 void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri trier_liste, double reference) {
-  double secondes = 0;
+  double secondes = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
     Alo* l = nullptr;
@@ -141,13 +143,12 @@ void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri
     const auto debut = std::chrono::steady_clock::now();
     l = trier_liste(l);
     benchmark::DoNotOptimize(l);
-    secondes += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    secondes = std::min(secondes, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     state.PauseTiming();
     liberer_cellules(l);
     state.ResumeTiming();
   }
-  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  if (reference > 0) state.counters["ratio"] = secondes / n / reference;
+  if (reference > 0 && reference < 1e30) state.counters["ratio"] = secondes / reference;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -1,12 +1,13 @@
 // The set-up shared by the benchmarks of a round of pools: the language texts and the
 // dictionary of an individual competition, an open competition and formula of two rounds,
-// 400 fencers in 58 pools (52 of 7, 6 of 6) of the first round, in the pool store, with
-// their results filled as far as asked (the same results at every run), and the phase of
-// that round being fenced.
+// 400 fencers in 58 pools (52 of 7, 6 of 6) of the first round by default, or a given
+// number of fencers in pools of 7 and 6, in the pool store, with their results filled as far
+// as asked (the same results at every run), and the phase of that round being fenced.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ constexpr int TIREURS_TOUR = 400, POULES_TOUR = 58, GRANDES_POULES = 52;
 struct TourDePoules : CompetitionBanc {
   std::vector<Alo*> poules;
   Alo* ligne_tour = nullptr;
+  int nombre_poules = POULES_TOUR;
 };
 
 // The result of the bout between sheet places i < j of pool p: who wins and the loser's
@@ -50,24 +52,28 @@ inline void resultat_bout(Alo* poule, int p, int i, int j) {
 }
 
 // The round; with `part` of every pool's bouts fenced (1 for all), the first bouts of the
-// pool's pairs in order. The qualification goes through the ranking alone, 300 places.
-inline TourDePoules& tour_de_poules(const std::string& nom, double part) {
+// pool's pairs in order. The qualification goes through the ranking alone, three quarters of
+// the places (300 for 400 fencers). One round a process: the first call makes it.
+inline TourDePoules& tour_de_poules(const std::string& nom, double part, int tireurs = TIREURS_TOUR) {
   static TourDePoules t = [&] {
     TourDePoules t;
+    const int nombre = (tireurs + 6) / 7, grandes = tireurs - 6 * nombre;
+    t.nombre_poules = nombre;
     Alo* formule = preparer_competition_banc(t, nom);
-    for (int i = 1; i <= TIREURS_TOUR; ++i)
+    for (int i = 1; i <= tireurs; ++i)
       t.tireurs.push_back(entite_banc(t, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
     t.ligne_tour = entite_banc(t, "tour_de_poules", 1,
-                               "[nombre_poules 58] [qualifies_par_poule 0] [qualifies_indice 300] "
-                               "[entites_dans_poules 400] [entites_par_poule 7]");
-    entite_banc(t, "tour_de_poules", 2, "[nombre_poules 40]");
+                               "[nombre_poules " + std::to_string(nombre) + "] [qualifies_par_poule 0] [qualifies_indice " +
+                                   std::to_string(tireurs * 3 / 4) + "] [entites_dans_poules " +
+                                   std::to_string(tireurs) + "] [entites_par_poule 7]");
+    entite_banc(t, "tour_de_poules", 2, "[nombre_poules " + std::to_string(std::max(1, nombre * 2 / 3)) + "]");
     entite_banc(t, "suite_tableaux", 1, "[nom \"A\"]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
     put_prop(formule, IntToEnt(1), StrToSym("nutour"));
     size_t suivant = 0;
-    for (int p = 1; p <= POULES_TOUR; ++p) {
-      const int taille = p <= GRANDES_POULES ? 7 : 6;
+    for (int p = 1; p <= nombre; ++p) {
+      const int taille = p <= grandes ? 7 : 6;
       Alo* l = nullptr;
       for (int k = taille - 1; k >= 0; --k) l = cons(t.tireurs[suivant + static_cast<size_t>(k)], l);
       suivant += static_cast<size_t>(taille);

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -110,7 +111,7 @@ BENCHMARK(BM_PriseConsolePendantEcritures)->UseRealTime();
 class JournalEssai {
  public:
   explicit JournalEssai(const std::string& nom)
-      : dossier_(std::filesystem::temp_directory_path() / nom) {
+      : dossier_(std::filesystem::temp_directory_path() / (nom + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dossier_);
     fixer_dossier_logs(dossier_.string());
     sauve_ = contexte_logs();

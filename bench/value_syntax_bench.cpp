@@ -345,7 +345,7 @@ void BM_ecrire(benchmark::State& state) {
 // From disk: the memory file's load (lines, scramble detection) and the reading.
 void BM_charger_et_lire(benchmark::State& state) {
   Fichier& f = fichier_de(static_cast<size_t>(state.range(0)));
-  const std::string chemin = "/tmp/valdore_bench_competition.vdw";
+  const std::string chemin = chemin_temporaire("competition");
   std::ofstream(chemin, std::ios::binary) << f.texte << "\r\n";
   for (auto _ : state) {
     Alo* v = lire_fichier_alo(chemin);

@@ -3,6 +3,7 @@
 // The tables are filled once with 10^6 realistic names (fencers "DUPONT Jean", times of day
 // "14:30", match codes "A32-12"); the lookups then hit present entries. The counters report
 // the table's shape: heads, entries, mean and longest chain.
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
@@ -10,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,48 @@ void BM_TrierCentMilleTextes(benchmark::State& state) {
   fixer_chaines_uniques(uniques);
 }
 BENCHMARK(BM_TrierCentMilleTextes)->Unit(benchmark::kMillisecond);
+
+// trier over texts with the generic comparison (inf) at 1,000, 10,000 and 100,000 rows,
+// against the reference: a stable sort of pointers to precomputed keys of the same texts
+// (their folded forms, compared as inf compares them: the same order), the keys made
+// outside the timing. Target: the ratio at most 2.
+void BM_TrierTextesContreCles(benchmark::State& state) {
+  init_atomes();
+  bool uniques = chaines_uniques();
+  fixer_chaines_uniques(false);
+  const auto& textes = textes_realistes();
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<Alo*> items;
+  for (size_t i = 0; i < n; ++i) items.push_back(StrToChaine(textes[(i * 7919 + 13) % textes.size()]));
+  Alo* l = TListToListe(items);
+  std::vector<TextePlie> cles;
+  for (Alo* t : items) cles.push_back(plier_texte(static_cast<Chaine*>(t)->texte));
+  const bool latin = alphabet_latin();
+  SourceHasard::commune().semer(1);
+  // The best time of each, so that the ratio holds on a shared, busy machine.
+  double programme = 1e30, reference = 1e30;
+  for (auto _ : state) {
+    state.PauseTiming();
+    liste_hasard(l);
+    std::vector<const TextePlie*> pointeurs;
+    for (const TextePlie& c : cles) pointeurs.push_back(&c);
+    for (size_t i = pointeurs.size(); i > 1; --i)
+      std::swap(pointeurs[i - 1], pointeurs[static_cast<size_t>(SourceHasard::commune().entier(static_cast<int64_t>(i)))]);
+    state.ResumeTiming();
+    auto debut = std::chrono::steady_clock::now();
+    l = trier(avant_texte, nullptr, l);
+    programme = std::min(programme, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    debut = std::chrono::steady_clock::now();
+    std::stable_sort(pointeurs.begin(), pointeurs.end(),
+                     [latin](const TextePlie* a, const TextePlie* b) { return inferieur_plie(*a, *b, latin); });
+    benchmark::DoNotOptimize(pointeurs.data());
+    reference = std::min(reference, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+  }
+  if (reference < 1e30) state.counters["ratio"] = programme / reference;
+  liberer(l);
+  fixer_chaines_uniques(uniques);
+}
+BENCHMARK(BM_TrierTextesContreCles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // get_prop on an object of 80 properties: keys found at every place, and a missing key.
 struct Objet80 {

@@ -42,6 +42,7 @@
 #include <malloc.h>
 #endif
 #include <string>
+#include <unistd.h>
 
 using namespace valdore;
 
@@ -267,7 +268,7 @@ std::string sur_une_ligne(const std::string& texte, bool garder_entete) {
 }
 
 std::string chemin_temporaire(const std::string& nom) {
-  return (std::filesystem::temp_directory_path() / ("valdore_bench_" + nom)).string();
+  return (std::filesystem::temp_directory_path() / ("valdore_bench_" + std::to_string(::getpid()) + "_" + nom)).string();
 }
 
 void ecrire(const std::string& chemin, const std::string& octets) {

@@ -245,6 +245,7 @@ class OrdrePrecalcule {
       c = c_sens ? cellule(c_sens->suivant) : nullptr;
     }
     valeurs_.resize(entites.size() * champs_.size());
+    plies_valeurs_.assign(valeurs_.size(), &pas_encore_plie());
     for (size_t e = 0; e < entites.size(); ++e)
       for (size_t f = 0; f < champs_.size(); ++f)
         valeurs_[e * champs_.size() + f] = entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
@@ -261,8 +262,8 @@ class OrdrePrecalcule {
       Alo* va = valeurs_[pa];
       Alo* vb = valeurs_[pb];
       if (va == vb) continue;
-      const TextePlie* ta = plie(va);
-      const TextePlie* tb = ta ? plie(vb) : nullptr;
+      const TextePlie* ta = plie_a(pa);
+      const TextePlie* tb = ta ? plie_a(pb) : nullptr;
       const bool textes = ta && tb;
       if (textes ? egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
       auto inferieur = [&] { return textes ? inferieur_plie(*ta, *tb, latin_) : inf(va, vb); };
@@ -303,8 +304,20 @@ class OrdrePrecalcule {
   const std::vector<Alo*>& entites_;
   std::vector<Champ> champs_;
   std::vector<Alo*> valeurs_;
-  // The folded forms of a text value, made at its first comparison and kept for the sort
-  // (affiliations' names recur: one text for every member); nullptr for other values.
+  // The folded forms of each value (nullptr for a value that is not a text), looked up at
+  // the value's first comparison and then read from its place rather than searched again.
+  mutable std::vector<const TextePlie*> plies_valeurs_;
+  static const TextePlie& pas_encore_plie() {
+    static const TextePlie rien;
+    return rien;
+  }
+  const TextePlie* plie_a(size_t p) const {
+    const TextePlie*& t = plies_valeurs_[p];
+    if (t == &pas_encore_plie()) t = plie(valeurs_[p]);
+    return t;
+  }
+  // The folded forms of a text value, made once and kept for the sort (affiliations' names
+  // recur: one text for every member); nullptr for other values.
   const TextePlie* plie(Alo* v) const {
     if (!v || v->genre() != Genre::chaine) return nullptr;
     auto it = plies_.find(v);

@@ -186,6 +186,36 @@ void del_prop(Alo* objet, Alo* cle, bool liberer) { oter(objet, cle, liberer, "d
 
 void del_prop_sans_liberer(Alo* objet, Alo* cle) { oter(objet, cle, false, "del_prop"); }
 
+void del_props(Alo* objet, const std::vector<Symbole*>& cles) {
+  if (!objet || cles.empty()) return;
+  if (cles.size() > 64) erreur_alo("del_props, plus de 64 cl\xE9s", objet);
+  Objet* o = objet_de(objet, "put_prop");
+  if (!o) return;
+  uint64_t otees = 0;  // the keys whose first property is gone
+  Propriete* prec = nullptr;
+  for (Propriete* p = o->premiere; p;) {
+    Propriete* suivante = p->suivant;
+    size_t k = 0;
+    while (k < cles.size() && (cles[k] != p->cle || (otees >> k & 1u))) ++k;
+    if (k == cles.size()) {
+      prec = p;
+      p = suivante;
+      continue;
+    }
+    otees |= uint64_t{1} << k;
+    if (prec)
+      prec->suivant = suivante;
+    else
+      o->premiere = suivante;
+    p->suivant = nullptr;
+    Alo* v = p->valeur;
+    p->valeur = nullptr;
+    dereferencer(v);
+    delete p;
+    p = suivante;
+  }
+}
+
 void put_prop_si_change(Alo* objet, Alo* valeur, Alo* cle, bool& change) {
   if (put_prop_modif(objet, valeur, cle)) change = true;
 }

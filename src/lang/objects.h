@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -75,6 +76,10 @@ void put_prop_sans_liberer(Alo* objet, Alo* valeur, Alo* cle);
 // property cell itself is always deleted (nothing else can hold it).
 void del_prop(Alo* objet, Alo* cle, bool liberer);
 void del_prop_sans_liberer(Alo* objet, Alo* cle);
+// put_prop(objet, nil, k) for every key k of `cles` (at most 64), in one walk of the
+// object's properties: the first property of each key is unlinked and its value
+// dereferenced. Nothing for a nil object or a symbol without object.
+void del_props(Alo* objet, const std::vector<Symbole*>& cles);
 // put_prop unless the current value is egal_alo to the new one; sets `change` to true when
 // it stores (never to false).
 void put_prop_si_change(Alo* objet, Alo* valeur, Alo* cle, bool& change);

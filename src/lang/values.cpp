@@ -369,10 +369,25 @@ Symbole* sym_neutre() {
 namespace {
 
 // A character as the text order sees it: lower-cased, and without its accent when asked.
+// The two foldings are fixed: tabled once, since every comparison of texts asks them.
+struct TablesPliage {
+  std::array<unsigned char, 256> casse{}, accents{};
+  TablesPliage() {
+    for (int i = 0; i < 256; ++i) {
+      const char m = minuscule_car(static_cast<char>(i));
+      casse[static_cast<size_t>(i)] = static_cast<unsigned char>(m);
+      accents[static_cast<size_t>(i)] = static_cast<unsigned char>(sans_accent_car(m));
+    }
+  }
+};
+const TablesPliage& tables_pliage() {
+  static const TablesPliage t;
+  return t;
+}
+
 inline unsigned char plier(char c, bool accents) {
-  char m = minuscule_car(c);
-  if (accents) m = sans_accent_car(m);
-  return static_cast<unsigned char>(m);
+  const auto i = static_cast<unsigned char>(c);
+  return accents ? tables_pliage().accents[i] : tables_pliage().casse[i];
 }
 
 inline bool chiffre(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -576,8 +591,23 @@ bool Chaine::egal_souple(const Alo* autre) const {
 }
 bool Chaine::inferieur(const Alo* autre) const {
   const std::string& b = static_cast<const Chaine*>(autre)->texte;
-  if (alphabet_latin() && !egal_plie(texte, b, true)) return inf_naturel_plie(texte, b, true);
-  return inf_naturel_plie(texte, b, false);
+  if (!alphabet_latin()) return inf_naturel_plie(texte, b, false);
+  // One pass in place of the equality test and the natural order: up to the first folded
+  // difference, without a digit facing a digit before it, the two give that difference's
+  // order (or the shorter text first); texts equal once folded go on to the case order.
+  const std::string& a = texte;
+  const size_t n = std::min(a.size(), b.size());
+  const auto& plies = tables_pliage().accents;
+  for (size_t k = 0; k < n; ++k) {
+    const unsigned char ca = plies[static_cast<unsigned char>(a[k])], cb = plies[static_cast<unsigned char>(b[k])];
+    if (chiffre(ca) && chiffre(cb)) {
+      if (!egal_plie(a, b, true)) return inf_naturel_plie(a, b, true);
+      return inf_naturel_plie(a, b, false);
+    }
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return inf_naturel_plie(a, b, false);
 }
 
 TextePlie plier_texte(const std::string& texte) {

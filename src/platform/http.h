@@ -21,6 +21,10 @@
 // - A request can be abandoned from another thread through its abandon flag; it then ends
 //   soon with `EchecHttp::abandon`.
 //
+// - libcurl is loaded when the first session is made, not at start-up. When it cannot be
+//   loaded, every request fails with `EchecHttp::autre` and words that say libcurl could
+//   not be loaded, and why.
+//
 // Leaves to callers: what the answer means, retries, the texts shown to users.
 #pragma once
 
@@ -124,5 +128,10 @@ ReponseHttp http_post(const std::string& adresse, const std::vector<ChampHttp>& 
 ReponseHttp http_post_multipart(const std::string& adresse,
                                 const std::vector<PartieHttp>& parties,
                                 const OptionsHttp& options = {});
+
+// Whether a libcurl of that file name loads with every function the transport calls; when it
+// does not, erreur says why in the words a failed request would give. A library that
+// loads stays loaded.
+bool libcurl_chargeable(const std::string& nom, std::string& erreur);
 
 }  // namespace valdore

@@ -1,6 +1,7 @@
 #include "pools/composition.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "base/console.h"
@@ -146,6 +147,13 @@ namespace {
 // identifier (the same identifier for the same affiliation object, or for the same league
 // text with the variant; -1 for none), so that counting a pool's members of one value reads
 // no property. The answers are those of the functions above, over the same pools.
+//
+// Its cost stays near linear in the entrants for a given pool size: every entrant's place
+// (pool, slot) is kept up to date instead of searched, the open pools stay in their order for
+// nobody as one pool grows instead of being sorted again at each step, and the repair visits,
+// in each line of the serpentine, only the pairs with a member in conflict in its own pool
+// (the only pairs whose swap can lower the pairs), keeping those flags up to date as swaps
+// change the pools.
 using Ids = std::array<int, 3>;
 
 class Repartiteur {
@@ -196,32 +204,30 @@ class Repartiteur {
     return c;
   }
 
-  // The pools that are not full, in the order of their cost for nobody (fullness, size,
-  // serpentine): no two pools share that cost, so the first pool of the smallest cost in
-  // index order is the first in this order among those of the fewest conflicts.
+  // From now on the pools that are not full are kept in the order of their cost for nobody
+  // (fullness, size, serpentine), with J (taille_max) and L large pools. No two pools share
+  // that cost, so the first pool of the smallest cost in index order is the first in this
+  // order among those of the fewest conflicts.
   void ordonner(int grandes, int taille_max) {
-    int pleines = 0;
+    grandes_ = grandes;
+    taille_max_ = taille_max;
+    ordonne_ = true;
+    pleines_ = 0;
     for (const auto& poule : poules_)
-      if (static_cast<int>(poule.size()) >= taille_max) ++pleines;
-    ordre_.clear();
-    for (size_t k = 0; k < poules_.size(); ++k) {
-      const int t = static_cast<int>(poules_[k].size());
-      if (t >= taille_max || (t >= taille_max - 1 && pleines >= grandes)) continue;
-      ordre_.push_back(k);
-    }
-    std::sort(ordre_.begin(), ordre_.end(), [this](size_t a, size_t b) {
-      return cout_inferieur(cout_poule(nullptr, a, 0), cout_poule(nullptr, b, 0));
-    });
+      if (static_cast<int>(poule.size()) >= taille_max_) ++pleines_;
+    ouvertes_.clear();
+    for (size_t k = 0; k < poules_.size(); ++k) ranger(k);
   }
 
   // cout_placement over the ordered pools.
   int meilleure(const Ids* id, size_t actifs, CoutPlacement& cout) const {
-    if (ordre_.empty()) {
+    if (ouvertes_.empty()) {
       cout = {1, 0, 0, 0, 0, 0};
       return 0;
     }
     int retenue = -1;
-    for (size_t k : ordre_) {
+    for (const Ouverte& o : ouvertes_) {
+      const size_t k = o.poule;
       const CoutPlacement c = cout_poule(id, k, actifs);
       if (retenue < 0 || cout_inferieur(c, cout)) {
         retenue = static_cast<int>(k);
@@ -232,16 +238,31 @@ class Repartiteur {
     return retenue;
   }
 
-  void ajouter(size_t k, Alo* e) {
-    poules_[k].push_back(e);
-    ids_poules_[k].push_back(ids(e));
+  // Whether the entrant shares an active criterion with a member of pool k.
+  bool conflit_dans(const Ids& id, size_t k, size_t actifs) const {
+    const auto c = conflits(id, k, actifs);
+    return c[0] + c[1] + c[2] > 0;
   }
 
+  void ajouter(size_t k, Alo* e) {
+    if (ordonne_) ouvertes_.erase(cle(k));
+    places_[e] = {k, poules_[k].size()};
+    poules_[k].push_back(e);
+    ids_poules_[k].push_back(ids(e));
+    if (!ordonne_) return;
+    if (static_cast<int>(poules_[k].size()) == taille_max_ && ++pleines_ == grandes_) {
+      // Every large pool is full: a pool one short of the maximum is full too.
+      for (size_t q = 0; q < poules_.size(); ++q)
+        if (static_cast<int>(poules_[q].size()) >= taille_max_ - 1) ouvertes_.erase(cle(q));
+    }
+    ranger(k);
+  }
+
+  // The pool and slot where the entity sits, or (-1, -1).
   std::pair<int, int> place_de(Alo* e) const {
-    for (size_t i = 0; i < poules_.size(); ++i)
-      for (size_t j = 0; j < poules_[i].size(); ++j)
-        if (poules_[i][j] == e) return {static_cast<int>(i), static_cast<int>(j)};
-    return {-1, -1};
+    const auto it = places_.find(e);
+    if (it == places_.end()) return {-1, -1};
+    return {static_cast<int>(it->second.first), static_cast<int>(it->second.second)};
   }
 
   // ameliorer_poules over the identifiers.
@@ -261,6 +282,7 @@ class Repartiteur {
       if (cout_inferieur(cxx, cw)) continue;
       poules_[static_cast<size_t>(px)][static_cast<size_t>(sx)] = w;
       ids_poules_[static_cast<size_t>(px)][static_cast<size_t>(sx)] = iw;
+      places_[w] = {static_cast<size_t>(px), static_cast<size_t>(sx)};
       ajouter(static_cast<size_t>(nat), x);
       return true;
     }
@@ -283,32 +305,62 @@ class Repartiteur {
     return c[0] + c[1] + c[2] > 0;
   }
 
+  // Each pass goes through the pairs (u, v), u before v, of each line in order, and swaps
+  // the two when that lowers the pairs of their two pools, until a pass swaps nothing. A pair
+  // of which neither member is in conflict in its own pool cannot lower them: such pairs are
+  // passed over without being priced, by keeping the line's members in conflict (their
+  // indices, in order) and walking, for a member without conflict, only those after it.
   int reparer(const std::vector<std::vector<Alo*>>& lignes) {
     if (criteres_.empty()) return 0;
     int echanges = 0;
+    std::vector<char> en_conflit_ligne;
+    std::vector<size_t> conflits_ligne;
     for (bool ameliore = true; ameliore && echanges < 10000;) {
       ameliore = false;
       for (const std::vector<Alo*>& ligne : lignes) {
+        auto relever = [&] {
+          en_conflit_ligne.assign(ligne.size(), 0);
+          conflits_ligne.clear();
+          for (size_t i = 0; i < ligne.size(); ++i) {
+            const auto [pi, si] = place_de(ligne[i]);
+            if (pi >= 0 && en_conflit(static_cast<size_t>(pi), static_cast<size_t>(si))) {
+              en_conflit_ligne[i] = 1;
+              conflits_ligne.push_back(i);
+            }
+          }
+        };
+        relever();
+        if (conflits_ligne.empty()) continue;
+        // The pair (u, v) is tried; answers whether the two were swapped.
+        auto essayer = [&](size_t u, size_t v) {
+          const auto [pa, sa] = place_de(ligne[u]);
+          const auto [pb, sb] = place_de(ligne[v]);
+          if (pa < 0 || pb < 0 || pa == pb) return false;
+          const auto a = static_cast<size_t>(pa), b = static_cast<size_t>(pb);
+          auto somme = [this](size_t x, size_t y) {
+            const auto p = paires(x), q = paires(y);
+            return std::array<int, 3>{p[0] + q[0], p[1] + q[1], p[2] + q[2]};
+          };
+          const auto avant = somme(a, b);
+          permuter(a, static_cast<size_t>(sa), b, static_cast<size_t>(sb));
+          if (somme(a, b) < avant) return true;
+          permuter(a, static_cast<size_t>(sa), b, static_cast<size_t>(sb));
+          return false;
+        };
         for (size_t u = 0; u < ligne.size(); ++u) {
-          for (size_t v = u + 1; v < ligne.size(); ++v) {
-            const auto [pa, sa] = place_de(ligne[u]);
-            const auto [pb, sb] = place_de(ligne[v]);
-            if (pa < 0 || pb < 0 || pa == pb) continue;
-            const auto a = static_cast<size_t>(pa), b = static_cast<size_t>(pb);
-            // Two entrants without a conflict in their own pools cannot lower the pairs.
-            if (!en_conflit(a, static_cast<size_t>(sa)) && !en_conflit(b, static_cast<size_t>(sb))) continue;
-            auto somme = [this](size_t x, size_t y) {
-              const auto p = paires(x), q = paires(y);
-              return std::array<int, 3>{p[0] + q[0], p[1] + q[1], p[2] + q[2]};
-            };
-            const auto avant = somme(a, b);
-            permuter(a, static_cast<size_t>(sa), b, static_cast<size_t>(sb));
-            if (somme(a, b) < avant) {
+          for (size_t v = u + 1; v < ligne.size();) {
+            if (!en_conflit_ligne[u]) {
+              // The next member in conflict after v - 1.
+              const auto it = std::lower_bound(conflits_ligne.begin(), conflits_ligne.end(), v);
+              if (it == conflits_ligne.end()) break;
+              v = *it;
+            }
+            if (essayer(u, v)) {
               ++echanges;
               ameliore = true;
-            } else {
-              permuter(a, static_cast<size_t>(sa), b, static_cast<size_t>(sb));
+              relever();
             }
+            ++v;
           }
         }
       }
@@ -319,9 +371,33 @@ class Repartiteur {
   PoulesDeTravail& poules() { return poules_; }
 
  private:
+  // An open pool by its cost for nobody: its size, then its serpentine index.
+  struct Ouverte {
+    int taille;
+    int serpentin;
+    size_t poule;
+    bool operator<(const Ouverte& o) const {
+      return taille != o.taille ? taille < o.taille : serpentin < o.serpentin;
+    }
+  };
+
+  Ouverte cle(size_t k) const {
+    const CoutPlacement c = cout_poule(nullptr, k, 0);
+    return {c[4], c[5], k};
+  }
+
+  // Pool k among the open pools when it is not full.
+  void ranger(size_t k) {
+    const int t = static_cast<int>(poules_[k].size());
+    if (t >= taille_max_ || (t >= taille_max_ - 1 && pleines_ >= grandes_)) return;
+    ouvertes_.insert(cle(k));
+  }
+
   void permuter(size_t a, size_t sa, size_t b, size_t sb) {
     std::swap(poules_[a][sa], poules_[b][sb]);
     std::swap(ids_poules_[a][sa], ids_poules_[b][sb]);
+    places_[poules_[a][sa]] = {a, sa};
+    places_[poules_[b][sb]] = {b, sb};
   }
 
   int nombre_;
@@ -329,7 +405,10 @@ class Repartiteur {
   VarianteLigue variante_;
   PoulesDeTravail poules_;
   std::vector<std::vector<Ids>> ids_poules_ = std::vector<std::vector<Ids>>(static_cast<size_t>(nombre_));
-  std::vector<size_t> ordre_;
+  std::unordered_map<Alo*, std::pair<size_t, size_t>> places_;
+  bool ordonne_ = false;
+  int grandes_ = 0, taille_max_ = 0, pleines_ = 0;
+  std::set<Ouverte> ouvertes_;
   std::unordered_map<Alo*, Ids> ids_;
   std::unordered_map<Alo*, int> objets_;
   std::unordered_map<std::string, int> textes_;
@@ -364,6 +443,7 @@ PoulesDeTravail repartir_dans_poules(Alo* lignes, const ParametresRepartition& p
   size_t suivante = 0;
   int niveau = 0;
   bool echange_note = false;
+  if (!p.par_niveaux) r.ordonner(grandes, j);
   // The entrants by line of the serpentine (the P placements of each line), for the repair.
   std::vector<std::vector<Alo*>> lignes_serpentin;
   auto noter_place = [&](int i, Alo* e) {
@@ -395,13 +475,23 @@ PoulesDeTravail repartir_dans_poules(Alo* lignes, const ParametresRepartition& p
       continue;
     }
     const size_t actifs = p.limite > 0 && i > p.limite ? 0 : criteres.size();
-    r.ordonner(grandes, j);
     CoutPlacement cout_naturel{};
     const int naturelle = r.meilleure(nullptr, 0, cout_naturel);
     size_t gagnant = 0;
     int poule_gagnant = -1;
     CoutPlacement cout_gagnant{};
-    for (size_t k = 0; k < groupe.size(); ++k) {
+    // No candidate costs less than nobody in the natural pool, and one without a conflict
+    // there costs just that: the first such candidate wins without the others being priced.
+    bool libre = false;
+    if (cout_naturel[0] == 0)
+      for (size_t k = 0; !libre && k < groupe.size(); ++k)
+        if (!r.conflit_dans(r.ids(groupe[k]), static_cast<size_t>(naturelle), actifs)) {
+          gagnant = k;
+          poule_gagnant = naturelle;
+          cout_gagnant = cout_naturel;
+          libre = true;
+        }
+    for (size_t k = 0; !libre && k < groupe.size(); ++k) {
       CoutPlacement c{};
       const int pk = r.meilleure(&r.ids(groupe[k]), actifs, c);
       if (poule_gagnant < 0 || cout_inferieur(c, cout_gagnant)) {

@@ -54,7 +54,8 @@ std::vector<EntreePoule>::iterator trouver(int tour, int numero) {
   static Symbole* const cle_tour = s("nutour");
   static Symbole* const cle_numero = s("numero");
   return std::find_if(cache.begin(), cache.end(), [&](const EntreePoule& e) {
-    return get_prop_entier(e.poule, cle_tour) == tour && get_prop_entier(e.poule, cle_numero) == numero;
+    // The number first: it tells the pools of one round apart, where the round does not.
+    return get_prop_entier(e.poule, cle_numero) == numero && get_prop_entier(e.poule, cle_tour) == tour;
   });
 }
 

@@ -92,8 +92,10 @@ void calculer_classement_provisoire() {
   for (Alo* r = lignes; consp(r); r = cdr(r)) {
     Alo* l = car(r);
     const int tires = colonne_entiere(l, COL_TIRES);
+    // The row itself is kept (the fresh rows are this computation's own): freeing the others
+    // leaves it to the kept list.
     if (nieme(l, COL_RANG_POULE) || tires == colonne_entiere(l, COL_DUS) || tires >= MINIMUM_TIRES)
-      gardees = cons(copylist(l), gardees);
+      gardees = cons(l, gardees);
   }
   liberer(lignes);
   gardees = nreverse(gardees);

@@ -611,8 +611,7 @@ void raz_rangs_entites() {
     return v;
   }();
   Alo* l = liste_entites(table_competiteurs());
-  for (Alo* c = l; consp(c); c = cdr(c))
-    for (Symbole* k : cles) put_prop(car(c), nullptr, k);
+  for (Alo* c = l; consp(c); c = cdr(c)) del_props(car(c), cles);
   liberer_cellules(l);
 }
 

@@ -33,6 +33,7 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace valdore {
 
@@ -85,13 +86,6 @@ void trier_groupe_rang_nom(std::vector<Alo*>& lignes) {
     if (ra != rb) return ra < rb;
     return nom_entite(nieme(a, 2)) < nom_entite(nieme(b, 2));
   });
-}
-
-// The rank of the entity in the initial ranking (nil when it is not there).
-Alo* rang_initial_de(Alo* entite, Alo* classement) {
-  for (Alo* c = classement; c; c = cdr(c))
-    if (nieme(car(c), 2) == entite) return nieme(car(c), 1);
-  return nullptr;
 }
 
 // The competitor enters the table despite his status, which becomes normal (the message
@@ -190,6 +184,18 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
   int non_pris = 0;
   bool sorties_lues = false;
   std::map<Alo*, Alo*> sorties;
+  // The rank of each entity in the initial ranking (its first row there; nil when it is not
+  // there), indexed at the first need rather than searched for every competitor.
+  std::unordered_map<Alo*, Alo*> rangs_initiaux;
+  bool rangs_lus = false;
+  auto rang_initial = [&](Alo* x) -> Alo* {
+    if (!rangs_lus) {
+      for (Alo* c = initial; c; c = cdr(c)) rangs_initiaux.emplace(nieme(car(c), 2), nieme(car(c), 1));
+      rangs_lus = true;
+    }
+    const auto it = rangs_initiaux.find(x);
+    return it == rangs_initiaux.end() ? nullptr : it->second;
+  };
   for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
     Alo* l = liste_match(car(c));
     for (int p : {M_TIREUR1, M_TIREUR2}) {
@@ -213,7 +219,7 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
           continue;
         }
       }
-      Alo* rang = rang_initial_de(x, initial);
+      Alo* rang = rang_initial(x);
       if (!strict && statut_match == TSYM(forfait))
         e.push_back(ligne4(TSYM(e), nullptr, x, nullptr));
       else if (vainqueur_match(l) == x)

@@ -24,25 +24,26 @@
 
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 bool calcul_en_cours = false;
 
 bool hors_combat(Alo* s) {
-  return s == cle("abandon") || s == cle("forfait") || s == cle("exclusion") || s == cle("a") || s == cle("f") ||
-         s == cle("z") || services_poules().est_hors_combat(s);
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || s == TSYM(a) || s == TSYM(f) ||
+         s == TSYM(z) || services_poules().est_hors_combat(s);
 }
 
-bool dans(Alo* e, const std::vector<Alo*>& lignes) {
-  for (Alo* l : lignes)
-    if (nieme(l, 2) == e) return true;
-  return false;
+// The entities of the rows (column 2), to ask whether an entity has a row there without
+// going through the rows for each entity asked.
+std::unordered_set<Alo*> entites_des(const std::vector<Alo*>& lignes) {
+  std::unordered_set<Alo*> r;
+  for (Alo* l : lignes) r.insert(nieme(l, 2));
+  return r;
 }
 
 std::vector<Alo*> vecteur(Alo* l) {
@@ -132,18 +133,18 @@ void completer_classement(Alo* lignes, Alo* marque) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     tronquer(l, 5);
-    if (marque == cle("t") || (marque == cle("p") && nieme(l, 3) != cle("t"))) set_nieme(l, 3, marque);
-    Alo* statut = get_prop(nieme(l, 2), cle("status"));
+    if (marque == TSYM(t) || (marque == TSYM(p) && nieme(l, 3) != TSYM(t))) set_nieme(l, 3, marque);
+    Alo* statut = get_prop(nieme(l, 2), TSYM(status));
     Alo* r = nullptr;
-    if (statut && statut != cle("normal")) r = statut;
+    if (statut && statut != TSYM(normal)) r = statut;
     else if (hors_combat(nieme(l, 0))) r = nieme(l, 0);
-    else if (nieme(l, 3) == cle("t")) {
+    else if (nieme(l, 3) == TSYM(t)) {
       if (!retraits_lus) {
         retraits = sorties_par_statut_tableaux();
         retraits_lus = true;
       }
       auto it = retraits.find(nieme(l, 2));
-      if (it != retraits.end() && it->second != cle("exclusion")) r = it->second;
+      if (it != retraits.end() && it->second != TSYM(exclusion)) r = it->second;
     }
     set_nieme(l, 4, r);
   }
@@ -196,7 +197,7 @@ int verifier_doubles_classement(Alo* lignes) {
 }
 
 void marquer_c5(Alo* lignes, Alo* lettre) {
-  for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(nieme(car(c), 2), lettre, cle("c5"));
+  for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(nieme(car(c), 2), lettre, TSYM(c5));
 }
 
 Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut) {
@@ -208,12 +209,12 @@ Alo* liste_par_rangs_entre(Alo* lignes, Alo* filtre, int bas, int haut) {
     const int rang = nieme_entier(l, 1);
     if (rang < bas || rang > haut) continue;
     Alo* e = nieme(l, 2);
-    put_prop(e, nullptr, cle("medaille"));
+    put_prop(e, nullptr, TSYM(medaille));
     copier_rang_medaille(l);
     // The status the row gives (a withdrawal in the tables) stands when the competitor's own
     // status says nothing.
-    Alo* st = get_prop(e, cle("statut_clas"));
-    if ((!st || st == cle("normal")) && nieme(l, 4)) put_prop(e, nieme(l, 4), cle("statut_clas"));
+    Alo* st = get_prop(e, TSYM(statut_clas));
+    if ((!st || st == TSYM(normal)) && nieme(l, 4)) put_prop(e, nieme(l, 4), TSYM(statut_clas));
     r.push_back(e);
   }
   return TListToListe(r);
@@ -224,7 +225,7 @@ Alo* liste_par_rangs(Alo* lignes) { return liste_par_rangs_entre(lignes, nullptr
 bool rang_fin_poules(Alo* entite, int tours) {
   for (int n = tours; n >= 1; --n) {
     Alo* l = chercher_dans_classement(entite, classement_stocke("claspou_fin_" + std::to_string(n)));
-    if (l && nieme(l, 0) != cle("q") && nieme(l, 0) != cle("x")) return true;
+    if (l && nieme(l, 0) != TSYM(q) && nieme(l, 0) != TSYM(x)) return true;
   }
   return false;
 }
@@ -233,27 +234,27 @@ Alo* clasmt_gene(Alo* modele) {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  if (etat == cle("debut") || calcul_en_cours) return nullptr;
+  if (etat == TSYM(debut) || calcul_en_cours) return nullptr;
   calcul_en_cours = true;
   Alo* resultat = nullptr;
   try {
     maj_matchs_tires();
     if (TFicheEntites* t = fiche_table(table_competiteurs()))
       for (int i = 1; i < t->nb_lignes(); ++i) {
-        put_prop(t->entite(i), nullptr, cle("c2"));
-        put_prop(t->entite(i), nullptr, cle("statut_clas"));
-        put_prop(t->entite(i), nullptr, cle("barre"));
+        put_prop(t->entite(i), nullptr, TSYM(c2));
+        put_prop(t->entite(i), nullptr, TSYM(statut_clas));
+        put_prop(t->entite(i), nullptr, TSYM(barre));
       }
     // Documents sorted by rank draw a line under the last competitor of each part: the end
     // of the tables part (2), then the end of each round of pools (1).
-    const bool avec_barres = modele && est_individuelle() && get_prop(modele, cle("ordre_select")) == cle("ordre_rang");
+    const bool avec_barres = modele && est_individuelle() && get_prop(modele, TSYM(ordre_select)) == TSYM(ordre_rang);
     int barre = 2;
     const int tours = nb_tours_poules();
-    auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), cle("entites_fin")); };
+    auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), TSYM(entites_fin)); };
     int r = tours > 0 ? fin_tour(tours) + 1 : 10000;
     std::vector<Alo*> lignes;
-    const bool fini = etat == cle("termine");
-    if (nb_suites_tableaux() > 0 && ((etat == cle("tableaux") && etape != cle("constitution")) || fini)) {
+    const bool fini = etat == TSYM(termine);
+    if (nb_suites_tableaux() > 0 && ((etat == TSYM(tableaux) && etape != TSYM(constitution)) || fini)) {
       init_si_besoin("clasmt_gene");
       lignes = copie_lignes(clasmt_tab());
       if (!lignes.empty()) r = dernier(lignes) + 1;
@@ -271,10 +272,10 @@ Alo* clasmt_gene(Alo* modele) {
     }
     std::vector<Alo*> sans1, sans2;
     separer(lignes, sans1);
-    const int considere = etat == cle("poules") ? tour - 1 : tours;
+    const int considere = etat == TSYM(poules) ? tour - 1 : tours;
     for (int n = tours; n >= 1; --n) {
       if (avec_barres && !lignes.empty()) {
-        put_prop(nieme(lignes.back(), 2), IntToEnt(barre), cle("barre"));
+        put_prop(nieme(lignes.back(), 2), IntToEnt(barre), TSYM(barre));
         barre = 1;
       }
       if (n != tours) r = lignes.empty() ? fin_tour(n) + 1 : dernier(lignes) + 1;
@@ -282,20 +283,22 @@ Alo* clasmt_gene(Alo* modele) {
       Alo* fin = classement_stocke("claspou_fin_" + std::to_string(n));
       std::vector<Alo*> pris;
       const bool avant_lignes = lignes.empty();
+      std::unordered_set<Alo*> deja = entites_des(lignes);
+      for (Alo* l : sans1) deja.insert(nieme(l, 2));
       for (Alo* c = fin; consp(c); c = cdr(c)) {
         Alo* l = car(c);
         Alo* s = nieme(l, 0);
-        if (s != cle("q") && s != cle("x")) continue;
+        if (s != TSYM(q) && s != TSYM(x)) continue;
         Alo* e = nieme(l, 2);
-        if (dans(e, lignes) || dans(e, sans1)) continue;
-        Alo* st = get_prop(e, cle("status"));
-        if (st == cle("exclusion")) continue;
+        if (deja.count(e)) continue;
+        Alo* st = get_prop(e, TSYM(status));
+        if (st == TSYM(exclusion)) continue;
         bool prendre = fini;
-        if (!fini && st && st != cle("normal")) prendre = etat == cle("tableaux") ? n < tours : n < tour - 1;
+        if (!fini && st && st != TSYM(normal)) prendre = etat == TSYM(tableaux) ? n < tours : n < tour - 1;
         if (!prendre) continue;
         Alo* x = copylist(l);
         set_nieme(x, 1, IntToEnt(r));
-        put_prop(e, cle("p"), cle("c5"));
+        put_prop(e, TSYM(p), TSYM(c5));
         pris.push_back(x);
       }
       if (avant_lignes && !pris.empty()) numeroter_p(pris, r - static_cast<int>(pris.size()));
@@ -305,9 +308,9 @@ Alo* clasmt_gene(Alo* modele) {
       for (Alo* c = fin; consp(c); c = cdr(c)) {
         Alo* l = car(c);
         Alo* s = nieme(l, 0);
-        if (s != cle("e") && !hors_combat(s)) continue;
+        if (s != TSYM(e) && !hors_combat(s)) continue;
         Alo* x = copylist(l);
-        put_prop(nieme(l, 2), cle("p"), cle("c5"));
+        put_prop(nieme(l, 2), TSYM(p), TSYM(c5));
         elimines.push_back(x);
       }
       numeroter_p(elimines, r);
@@ -326,16 +329,18 @@ Alo* clasmt_gene(Alo* modele) {
     lignes.insert(lignes.end(), sans2.begin(), sans2.end());
     if (fini) {
       Alo* presents = entites_presentes(table_competiteurs());
+      std::unordered_set<Alo*> classees = entites_des(lignes);
       for (Alo* c = presents; consp(c); c = cdr(c)) {
         Alo* e = car(c);
-        Alo* st = get_prop(e, cle("status"));
-        if (!hors_combat(st) || dans(e, lignes)) continue;
-        lignes.push_back(liste3(st == cle("abandon") ? cle("a") : st == cle("forfait") ? cle("f") : st == cle("exclusion") ? cle("z") : st, nullptr, e));
+        Alo* st = get_prop(e, TSYM(status));
+        if (!hors_combat(st) || classees.count(e)) continue;
+        classees.insert(e);
+        lignes.push_back(liste3(st == TSYM(abandon) ? TSYM(a) : st == TSYM(forfait) ? TSYM(f) : st == TSYM(exclusion) ? TSYM(z) : st, nullptr, e));
       }
       liberer(presents);
     }
     resultat = TListToListe(lignes);
-    completer_classement(resultat, cle("p"));
+    completer_classement(resultat, TSYM(p));
     if (!estAuxiliaireOuDiapo()) bouts::ranger_classement("clas_gene", 100, resultat);
   } catch (const std::exception& e) {
     console(std::string("ERROR clasmt_gene | ") + e.what());
@@ -360,7 +365,7 @@ std::string texte_seconde_langue(const std::string& cle_texte) {
 }
 
 void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
-  std::string type = get_prop_texte(modele, cle("typeClas"));
+  std::string type = get_prop_texte(modele, TSYM(typeClas));
   for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   static std::string dernier_echec;
   try {
@@ -390,9 +395,9 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
     } else if (t != 'L' && t != 'Q' && t != 'J' && t != 'M') {
       nom_version = "ClasIniTab";
     }
-    put_prop(modele, sym_vrai(), cle("oter_groupe"));
+    put_prop(modele, sym_vrai(), TSYM(oter_groupe));
     if (t != 'G' && t != 'K')
-      for (Alo* c = entites; consp(c); c = cdr(c)) put_prop(car(c), nullptr, cle("groupe"));
+      for (Alo* c = entites; consp(c); c = cdr(c)) put_prop(car(c), nullptr, TSYM(groupe));
     // In the official-rules mode, outside the composite document, the document carries its
     // version (the version dialog may pass to the next one) and its form code.
     VersionDocument version;
@@ -407,17 +412,17 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
     }
     if (seconde_langue_documents() && t != 'J')
       sous_titre += "|" + sous_titre_de([](const std::string& k) { return texte_seconde_langue(k); });
-    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon")) convertir_attribut(entites, cle("statut_clas"));
+    if (get_prop(competition_courante(), TSYM(type_rep_statut)) != TSYM(abandon)) convertir_attribut(entites, TSYM(statut_clas));
     services_poules().copier_formats_document("champs_clas_tab", "", "ordres_clas", modele);
-    put_prop(modele, entites, cle("les_entites_a_imp"));
-    put_prop(modele, table_competiteurs(), cle("classeDeBase"));
-    put_prop(modele, cle("champs_clas_tab"), cle("champs"));
-    put_prop(modele, StrToChaine(sous_titre), cle("le_sous_titre"));
-    put_prop(modele, cle("ordres_clas"), cle("ordre"));
-    put_prop(modele, IntToEnt(version.numero), cle("NoVersion"));
-    put_prop(modele, version.numero > 0 ? static_cast<Alo*>(nouveau_decimal(version.date)) : IntToEnt(0), cle("DateVersion"));
-    put_prop(modele, nullptr, cle("legende"));
-    put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), cle("fe_fie"));
+    put_prop(modele, entites, TSYM(les_entites_a_imp));
+    put_prop(modele, table_competiteurs(), TSYM(classeDeBase));
+    put_prop(modele, TSYM(champs_clas_tab), TSYM(champs));
+    put_prop(modele, StrToChaine(sous_titre), TSYM(le_sous_titre));
+    put_prop(modele, TSYM(ordres_clas), TSYM(ordre));
+    put_prop(modele, IntToEnt(version.numero), TSYM(NoVersion));
+    put_prop(modele, version.numero > 0 ? static_cast<Alo*>(nouveau_decimal(version.date)) : IntToEnt(0), TSYM(DateVersion));
+    put_prop(modele, nullptr, TSYM(legende));
+    put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), TSYM(fe_fie));
     docs.document_new(modele);
     if (dernier_echec == type) {
       journal_erreur("OK: ranking doc, typeClas=" + type);
@@ -432,7 +437,7 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
 void calculer_clas_gene(bool republier) {
   if (estAuxiliaireOuDiapo()) return;
   clasmt_gene(nullptr);
-  put_prop(competition_courante(), republier ? nullptr : sym_vrai(), cle("ModifWeb_clasfin"));
+  put_prop(competition_courante(), republier ? nullptr : sym_vrai(), TSYM(ModifWeb_clasfin));
   // Every page is published again, the final ranking's among them.
   if (republier) services_web().demander_republication();
 }

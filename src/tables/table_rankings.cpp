@@ -29,11 +29,11 @@ namespace {
 Symbole* cle(const char* n) { return StrToSym(n); }
 
 bool hors_combat(Alo* s) {
-  return s == cle("abandon") || s == cle("forfait") || s == cle("exclusion") || services_poules().est_hors_combat(s);
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || services_poules().est_hors_combat(s);
 }
 bool abandon_ou_forfait(Alo* s) {
-  return s == cle("abandon") || s == cle("forfait") || s == cle("a") || s == cle("f") || s == cle("abandon1") ||
-         s == cle("forfait1");
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(a) || s == TSYM(f) || s == TSYM(abandon1) ||
+         s == TSYM(forfait1);
 }
 
 using Lignes = std::vector<Alo*>;
@@ -51,7 +51,7 @@ bool a_rang(Alo* l) { return nieme(l, 3) != nullptr && nieme_entier(l, 3) != 0; 
 // The seed of the competitor in the tables (the second value of his RangInitClas): among
 // competitors equal after the pools, the order their draw gave them; 0 when none.
 int tete_de_serie(Alo* e) {
-  Alo* r = get_prop(e, cle("RangInitClas"));
+  Alo* r = get_prop(e, TSYM(RangInitClas));
   Alo* t = consp(r) ? cadr(r) : nullptr;
   return est_entier(t) ? EntToInt(t) : 0;
 }
@@ -82,7 +82,7 @@ void trier(Lignes& l) { std::stable_sort(l.begin(), l.end(), avant_groupe); }
 // third place is fenced.
 void numeroter_groupe(Alo* g, Lignes& lignes, Alo* abandons, int r) {
   int p = r;
-  const bool trois = get_prop(competition_courante(), cle("Svainqueur")) && !get_prop(competition_courante(), cle("troisieme_place"));
+  const bool trois = get_prop(competition_courante(), TSYM(Svainqueur)) && !get_prop(competition_courante(), TSYM(troisieme_place));
   for (Alo* l : lignes) {
     int rang = p;
     if (trois && rang == 4) rang = 3;
@@ -95,7 +95,7 @@ void numeroter_groupe(Alo* g, Lignes& lignes, Alo* abandons, int r) {
     bool deja = false;
     for (Alo* l : lignes)
       if (nieme(l, 2) == e) deja = true;
-    if (!deja) lignes.push_back(liste5(g, IntToEnt(p), e, IntToEnt(p), cle("e")));
+    if (!deja) lignes.push_back(liste5(g, IntToEnt(p), e, IntToEnt(p), TSYM(e)));
   }
 }
 
@@ -161,7 +161,7 @@ Alo* clasmt_tab_par_niveau() {
         Alo* e = vainqueurs ? vainqueur_reel(l) : battu_match(l);
         if (!est_competiteur(e)) continue;
         const int p = nieme(l, M_TIREUR1) == e ? 0 : 1;
-        if (nieme(l, p + 2) == cle("exclusion")) continue;
+        if (nieme(l, p + 2) == TSYM(exclusion)) continue;
         Alo* r = rang_initial(e, initial);
         g.push_back(liste4(cle(vainqueurs ? "q" : "e"), r, e, r));
       }
@@ -202,7 +202,7 @@ Alo* clasmt_tab_par_niveau() {
     }
   }
   Alo* lignes = TListToListe(tout);
-  completer_classement(lignes, cle("t"));
+  completer_classement(lignes, TSYM(t));
   if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }
@@ -213,8 +213,8 @@ void maj_matchs_tires() {
   TFicheEntites* t = fiche_table(table_competiteurs());
   if (t)
     for (int i = 1; i < t->nb_lignes(); ++i) {
-      put_prop(t->entite(i), nullptr, cle("un_match_tire"));
-      put_prop(t->entite(i), nullptr, cle("un_match_a_tirer"));
+      put_prop(t->entite(i), nullptr, TSYM(un_match_tire));
+      put_prop(t->entite(i), nullptr, TSYM(un_match_a_tirer));
     }
   for (Alo* nom : tableaux_actifs()) {
     Alo* tab = get_tableau(nom);
@@ -223,14 +223,14 @@ void maj_matchs_tires() {
       ++n;
       Alo* l = liste_match(car(c));
       if (!match_a_deux_tireurs(l)) continue;
-      for (int p : {0, 1}) put_prop(nieme(l, p), sym_vrai(), cle("un_match_a_tirer"));
+      for (int p : {0, 1}) put_prop(nieme(l, p), sym_vrai(), TSYM(un_match_a_tirer));
       if (!nieme(l, M_VAINQUEUR)) continue;
       for (int p : {0, 1}) {
         Alo* r = nieme(l, p + 2);
         if (hors_combat(r))
-          put_prop(nieme(l, p), liste3(r, nom, IntToEnt(n)), cle("afe_ici"));
+          put_prop(nieme(l, p), liste3(r, nom, IntToEnt(n)), TSYM(afe_ici));
         else
-          put_prop(nieme(l, p), sym_vrai(), cle("un_match_tire"));
+          put_prop(nieme(l, p), sym_vrai(), TSYM(un_match_tire));
       }
     }
   }
@@ -251,17 +251,17 @@ std::map<Alo*, Alo*> sorties_par_statut_tableaux() {
 }
 
 bool match_tirable(Alo* e) {
-  if (get_prop(e, cle("no_premier_tour_entier"))) return true;
-  if (!get_prop(e, cle("un_match_a_tirer"))) return true;
-  if (get_prop(e, cle("un_match_tire"))) return true;
-  Alo* afe = car(get_prop(e, cle("afe_ici")));
-  return afe == cle("abandon") || afe == cle("a");
+  if (get_prop(e, TSYM(no_premier_tour_entier))) return true;
+  if (!get_prop(e, TSYM(un_match_a_tirer))) return true;
+  if (get_prop(e, TSYM(un_match_tire))) return true;
+  Alo* afe = car(get_prop(e, TSYM(afe_ici)));
+  return afe == TSYM(abandon) || afe == TSYM(a);
 }
 
 void verifier_rangs_classement(Alo* lignes, int a, int b) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
-    if (nieme(l, 4) == cle("x") || nieme(l, 3) == cle("t") || nieme(l, 3) == cle("p")) continue;
+    if (nieme(l, 4) == TSYM(x) || nieme(l, 3) == TSYM(t) || nieme(l, 3) == TSYM(p)) continue;
     if (nieme(l, b) && !match_tirable(nieme(l, a))) {
       set_nieme_so(l, b, nullptr);
       console("Rang nil for " + get_prop_texte(nieme(l, a), sym_nom()));
@@ -274,45 +274,45 @@ Alo* clasmt_tab() {
     Symbole *etat, *etape;
     int tour;
     etat_formule(etat, etape, tour);
-    return etat == cle("termine") ? clasmt_tab_par_niveau() : nullptr;
+    return etat == TSYM(termine) ? clasmt_tab_par_niveau() : nullptr;
   }
   Alo* initial = clastab_initial();
   const std::vector<Alo*> actifs = tableaux_actifs();
-  for (Alo* nom : actifs) put_prop(get_tableau(nom), nullptr, cle("AbandonClasserIci"));
+  for (Alo* nom : actifs) put_prop(get_tableau(nom), nullptr, TSYM(AbandonClasserIci));
   // Abandons and forfeits of a table whose losers end in a later table are ranked with that
   // table's losers.
   for (Alo* nom : actifs) {
     Alo* x = description_tableau_de(nom);
     for (int garde = 0; garde < 100; ++garde) {
-      Alo* d = description_tableau_de(get_prop(x, cle("destination_battus")));
+      Alo* d = description_tableau_de(get_prop(x, TSYM(destination_battus)));
       if (!d) break;
       x = d;
     }
     Alo* nom_x = get_prop(x, sym_nom());
-    if (memes_noms(nom_x, nom) || !get_prop(x, cle("groupe_clasmt_battus")) || etat_tableau(nom_x) != cle("termine"))
+    if (memes_noms(nom_x, nom) || !get_prop(x, TSYM(groupe_clasmt_battus)) || etat_tableau(nom_x) != TSYM(termine))
       continue;
     Alo* tx = get_tableau(nom_x);
     for (Alo* c = matches_tableau(get_tableau(nom)); c; c = cdr(c)) {
       Alo* l = liste_match(car(c));
       if (!match_a_deux_tireurs(l)) continue;
       for (int p : {0, 1})
-        if (abandon_ou_forfait(nieme(l, p + 2)) && !memq(nieme(l, p), get_prop(tx, cle("AbandonClasserIci"))))
-          put_prop(tx, add(copylist(get_prop(tx, cle("AbandonClasserIci"))), nieme(l, p)), cle("AbandonClasserIci"));
+        if (abandon_ou_forfait(nieme(l, p + 2)) && !memq(nieme(l, p), get_prop(tx, TSYM(AbandonClasserIci))))
+          put_prop(tx, add(copylist(get_prop(tx, TSYM(AbandonClasserIci))), nieme(l, p)), TSYM(AbandonClasserIci));
     }
   }
   std::vector<Groupe> groupes;
   bool participe = false;
   for (Alo* nom : actifs) {
     Alo* d = description_tableau_de(nom);
-    Alo* gv = get_prop(d, cle("groupe_clasmt_vainqueur"));
-    Alo* gb = get_prop(d, cle("groupe_clasmt_battus"));
+    Alo* gv = get_prop(d, TSYM(groupe_clasmt_vainqueur));
+    Alo* gb = get_prop(d, TSYM(groupe_clasmt_battus));
     if (!gv && !gb) continue;
     participe = true;
     Alo* t = get_tableau(nom);
-    if (etat_tableau(nom) != cle("termine")) continue;
+    if (etat_tableau(nom) != TSYM(termine)) continue;
     Alo *el, *cu, *qu, *ex;
     qualifies_du_tableau(false, nom, el, cu, qu, ex, true);
-    if (gv) classer_groupe(groupes, gv, get_prop_entier(d, cle("rang_premier_vainqueur")), prendre(ex), prendre(qu), nullptr);
+    if (gv) classer_groupe(groupes, gv, get_prop_entier(d, TSYM(rang_premier_vainqueur)), prendre(ex), prendre(qu), nullptr);
     else {
       liberer(ex);
       liberer(qu);
@@ -324,7 +324,7 @@ Alo* clasmt_tab() {
       // a fencer who withdraws during the tables keeps the place of the round where he
       // withdrew ("did not finish"), rather than being left out of the ranking of the tables.
       // Only an excluded fencer has no place.
-      Alo* dest = description_tableau_de(get_prop(d, cle("destination_battus")));
+      Alo* dest = description_tableau_de(get_prop(d, TSYM(destination_battus)));
       if (!dest) {
         for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
           Alo* l = liste_match(car(c));
@@ -333,12 +333,12 @@ Alo* clasmt_tab() {
             if (abandon_ou_forfait(nieme(l, p + 2))) {
               Alo* e = nieme(l, p);
               Alo* r = rang_initial(e, initial);
-              battus.push_back(liste4(cle("e"), r, e, r));
+              battus.push_back(liste4(TSYM(e), r, e, r));
             }
         }
       }
-      classer_groupe(groupes, gb, get_prop_entier(d, cle("rang_premier_battu")), prendre(cu), battus,
-                     get_prop(t, cle("AbandonClasserIci")));
+      classer_groupe(groupes, gb, get_prop_entier(d, TSYM(rang_premier_battu)), prendre(cu), battus,
+                     get_prop(t, TSYM(AbandonClasserIci)));
     } else {
       liberer(cu);
       liberer(el);
@@ -363,10 +363,10 @@ Alo* clasmt_tab() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  if (etat == cle("termine") && !ranges.empty()) preparer_lignes_classement(lignes, nieme_entier(ranges.front(), 1), 'T');
+  if (etat == TSYM(termine) && !ranges.empty()) preparer_lignes_classement(lignes, nieme_entier(ranges.front(), 1), 'T');
   lignes = nconc(lignes, TListToListe(autres));
   dereferencer(temp);
-  completer_classement(lignes, cle("t"));
+  completer_classement(lignes, TSYM(t));
   if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }

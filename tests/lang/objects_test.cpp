@@ -43,6 +43,20 @@ TEST_F(Objets, PutGetDeleteAndOrder) {
   liberer(o);
 }
 
+// Several keys deleted in one walk, as put_prop(nil) of each: the others keep their order,
+// an absent key is nothing, and the values are freed (TestValeurs checks the balance).
+TEST_F(Objets, SeveralKeysDeletedAtOnce) {
+  Alo* o = creer_objet();
+  for (const char* k : {"a", "b", "c", "d", "e"}) put_prop(o, StrToChaine(std::string("v") + k), S(k));
+  del_props(o, {S("d"), S("absente"), S("b"), S("e")});
+  EXPECT_EQ(AloToStr(o), "{[a va] [c vc]}");
+  del_props(o, {});
+  del_props(nullptr, {S("a")});
+  del_props(o, {S("a"), S("c")});
+  EXPECT_EQ(AloToStr(o), "{}");
+  liberer(o);
+}
+
 TEST_F(Objets, SymbolStandsForItsObject) {
   Alo* s = S("objet_de_test_symbole");
   EXPECT_EQ(get_prop(s, S("x")), nullptr);  // a symbol without object

@@ -40,6 +40,20 @@ TEST(HttpEncodage, BytesArePercentEncodedOneByOne) {
   EXPECT_EQ(encoder_champs({}), "");
 }
 
+// libcurl is loaded at the first request: a library that is absent (or lacks a function the
+// transport calls) is refused with words naming libcurl and the loader's reason.
+TEST(HttpChargement, AnAbsentLibcurlIsNamedInTheFailure) {
+  std::string erreur;
+  EXPECT_FALSE(libcurl_chargeable("libcurl-absente.so.9", erreur));
+  EXPECT_NE(erreur.find("needs libcurl (libcurl-absente.so.9), which could not be loaded: "), std::string::npos)
+      << erreur;
+  EXPECT_NE(erreur.find("libcurl-absente.so.9: cannot open shared object file"), std::string::npos) << erreur;
+  erreur.clear();
+  EXPECT_FALSE(libcurl_chargeable("libm.so.6", erreur));  // loads, but is no libcurl
+  EXPECT_NE(erreur.find("lacks curl_"), std::string::npos) << erreur;
+  EXPECT_TRUE(libcurl_chargeable("libcurl.so.4", erreur)) << erreur;
+}
+
 TEST_F(Http, GetReturnsBodyCodeAndContentType) {
   const ReponseHttp r = http_get(serveur_->adresse("/echo?a=1"));
   ASSERT_TRUE(r.ok()) << r.erreur;

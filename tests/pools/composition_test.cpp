@@ -13,6 +13,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/random_source.h"
+#include "pools/composition_reference.h"
 #include "support/value_balance.h"
 
 namespace valdore {
@@ -151,6 +152,45 @@ TEST_F(Composition, TheSameAnswersAsTheStepByStepPlacement) {
     EXPECT_EQ(lignes_rapides, lignes_lentes);
     reparer_lignes_serpentin(lente, lignes_lentes, p.criteres, p.variante);
     EXPECT_EQ(rapide, lente);
+  }
+}
+
+// The composition against its first, slower writing (pools/composition_reference.h), over
+// seeded draws of every size up to a few hundred, with three criteria of crowded clubs, long
+// runs of equal rank and a criteria limit now and then: the same pools and the same lines.
+TEST_F(Composition, TheSameAnswersAsTheFirstComposition) {
+  std::vector<Alo*> ligues, nations;
+  for (int i = 0; i < 12; ++i) ligues.push_back(objet());
+  for (int i = 0; i < 6; ++i) nations.push_back(objet());
+  for (int tirage = 0; tirage < 120; ++tirage) {
+    liberer(lignes_);
+    lignes_ = nullptr;
+    entrants_.clear();
+    SourceHasard::commune().semer(static_cast<uint64_t>(3000 + tirage));
+    const int n = 8 + static_cast<int>(SourceHasard::commune().entier(tirage < 100 ? 90 : 400));
+    const int poules = std::max(1, n / (5 + tirage % 3));
+    int rang = 1;
+    for (int i = 0; i < n; ++i) {
+      if (SourceHasard::commune().entier(tirage % 2 == 0 ? 8 : 2) == 0) rang = i + 1;
+      // A few crowded clubs, so that the placement meets conflicts it cannot avoid.
+      const int c = SourceHasard::commune().entier(3) == 0 ? static_cast<int>(SourceHasard::commune().entier(3))
+                                                           : static_cast<int>(SourceHasard::commune().entier(40));
+      Alo* e = entrant(rang, c);
+      put_prop(e, ligues[static_cast<size_t>(c % 12)], StrToSym("ligue1"));
+      if (c % 5 != 0) put_prop(e, nations[static_cast<size_t>(c % 6)], StrToSym("nation1"));
+    }
+    ParametresRepartition p = parametres(poules, true);
+    p.criteres.push_back(StrToSym("ligue1"));
+    p.criteres.push_back(StrToSym("nation1"));
+    if (tirage % 4 == 1) p.limite = n / 2;
+    SCOPED_TRACE("draw " + std::to_string(tirage) + ": " + std::to_string(n) + " in " + std::to_string(poules));
+    SourceHasard::commune().semer(static_cast<uint64_t>(tirage));
+    std::vector<std::vector<Alo*>> lignes_rapides, lignes_reference;
+    const PoulesDeTravail rapide = repartir_dans_poules(lignes_, p, &lignes_rapides);
+    SourceHasard::commune().semer(static_cast<uint64_t>(tirage));
+    const PoulesDeTravail reference = essai::repartir_dans_poules_reference(lignes_, p, &lignes_reference);
+    EXPECT_EQ(lignes_rapides, lignes_reference);
+    EXPECT_EQ(rapide, reference);
   }
 }
 

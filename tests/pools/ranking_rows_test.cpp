@@ -201,3 +201,62 @@ TEST_F(LignesClassement, SortingRowsWithoutBoutsKeepsEveryRow) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// The ranking sort reads each row's cells once: its order must be, draw for draw, the order
+// of the list merge sort over the row comparator itself (ties, every status, the three
+// options and both bout columns included), and the numbering that follows the same.
+TEST_F(LignesClassement, TheSortGivesTheOrderOfTheMergeSortOverTheComparator) {
+  const char* statuts[] = {"q", "q", "q", "e", "e", "x", "a", "f", "z", nullptr};
+  Alo* options[] = {nullptr, StrToSym("rangPoule"), StrToSym("SrangPoulesNiveaux")};
+  uint32_t graine = 4242;
+  auto hasard = [&graine](uint32_t m) {
+    graine = graine * 1664525u + 1013904223u;
+    return (graine >> 8) % m;
+  };
+  for (int tirage = 0; tirage < 60; ++tirage) {
+    Alo* l = nullptr;
+    const int n = 1 + static_cast<int>(hasard(80));
+    for (int i = 0; i < n; ++i) {
+      const int m = 3 + static_cast<int>(hasard(4)), v = static_cast<int>(hasard(static_cast<uint32_t>(m + 1)));
+      Alo* r = ligne(statuts[hasard(10)], std::string(1, static_cast<char>('A' + hasard(6))), m, v,
+                     static_cast<int>(hasard(6)) + 5 * v, static_cast<int>(hasard(20)),
+                     hasard(3) == 0 ? nullptr : IntToEnt(1 + static_cast<int>(hasard(4))),
+                     m + static_cast<int>(hasard(2)), 1 + static_cast<int>(hasard(3)));
+      set_nieme(r, COL_RANG, IntToEnt(1 + static_cast<int>(hasard(5))));
+      l = cons(r, l);
+    }
+    Alo* option = options[tirage % 3];
+    const int colonne = tirage % 2 == 0 ? COL_TIRES : COL_DUS;
+    SCOPED_TRACE("draw " + std::to_string(tirage));
+    Alo* a = trier_classement(option, copylist(l), colonne);
+    Alo* b = trier(colonne == COL_DUS ? comparer_lignes_sur_dus : comparer_lignes_sur_tires, option, copylist(l));
+    std::vector<Alo*> va, vb;
+    for (Alo* c = a; consp(c); c = cdr(c)) va.push_back(car(c));
+    for (Alo* c = b; consp(c); c = cdr(c)) vb.push_back(car(c));
+    EXPECT_EQ(va, vb);
+    // The numbering against its loop written over the tie test of whole rows, on copies.
+    std::vector<Alo*> copies;
+    for (Alo* r : va) copies.push_back(copylist(r));
+    numeroter_classement(option, a, false);
+    Alo* precedente = nullptr;
+    int k = 1, rang = 1;
+    for (Alo* r : copies) {
+      if (est_hors_combat(nieme(r, COL_STATUT))) continue;
+      if (!precedente || !lignes_ex_aequo(option, r, precedente)) rang = k;
+      set_nieme(r, COL_RANG, IntToEnt(rang));
+      precedente = r;
+      ++k;
+    }
+    for (size_t i = 0; i < va.size(); ++i) EXPECT_TRUE(egal_alo(nieme(va[i], COL_RANG), nieme(copies[i], COL_RANG))) << i;
+    for (Alo*& r : copies) liberer(r);
+    liberer_cellules(a);
+    liberer_cellules(b);
+    liberer_cellules(l);
+  }
+}
+
+}  // namespace
+}  // namespace valdore

@@ -1,0 +1,53 @@
+// The manager's start-up to its first paint, as apps/valdore runs it, with the user folders
+// in a fresh folder of its own under the temporary folder (named after the process): the
+// start-up steps, the main window and the windows of the run, initAppli, and the main window
+// shown with its home page painted; then the process ends. Timed as a whole process by the
+// start-up benchmark (startup_process_bench.cpp).
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "first_paint.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_services.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("valdore_bench_first_paint_" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  int retour = 0;
+  {
+    QApplication app(argc, argv);
+    valdore::installer_services_qt();
+    valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
+    dossiers.application = d.string();
+    dossiers.ressources1 = (d / "Ressources1").string();
+    dossiers.competitions = (d / "Competitions").string();
+    dossiers.drapeaux = (d / "Ressources1/Drapeaux").string();
+    dossiers.bannieres = (d / "Ressources1/Bannieres").string();
+    dossiers.cache_photos = (d / "Ressources1/cacheDiapoPhotos").string();
+    dossiers.logs = (d / "Logs").string();
+    const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
+    valdore::TFicheAppli fiche(/*mode_diapo=*/false);
+    valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
+    valdore::FenetreQt fenetre(fiche);
+    valdore::init_appli(fiche, dossiers, demarrage);
+    if (fiche.arret_en_cours) {
+      retour = 1;
+    } else {
+      fiche.montrer();
+      fenetre.synchroniser();
+      fenetre.repaint();
+      QApplication::processEvents();
+      noter_premiere_peinture();
+      fiche.minuterie().arreter();
+    }
+  }
+  std::error_code e;
+  fs::remove_all(d, e);
+  return retour;
+}
