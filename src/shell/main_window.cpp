@@ -27,6 +27,7 @@
 #include "pools/formula_files.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_modification.h"
+#include "pools/windows/pools_window.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -37,6 +38,7 @@
 #include "shell/startup.h"
 #include "shell/web_open.h"
 #include "tables/constitution.h"
+#include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
@@ -467,8 +469,11 @@ void TFicheAppli::choisir_langue_menu(int sorte) {
   preparer_fenetres();
   enregistrer_options();
   ecrire_langues_opt();
-  // Every window follows: the main window, the table windows, the help window.
+  // Every window follows: the main window, the pools and tables windows, the table windows,
+  // the help window.
   init_captions();
+  fiche_poules_fenetre().legendes();
+  fenetre_tableaux().legendes();
   for (TFicheEntites* t : tables_ouvertes())
     if (t)
       if (CommandesTable* c = commandes_de(*t)) {

@@ -561,11 +561,24 @@ TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
     f.PanelMobile.fixer_position(-1000, -1000);
     montrer(fen);
     port_.choix_faits.push_back(2);
+    // The font button opens the font dialog, offered the window font; Courier New 12 is chosen.
+    DialoguesEnregistres polices;
     const Vue avant = vue();
     auto* w = qobject_cast<QPushButton*>(fen.widget_de(*b));
     if (!w || !w->isVisible() || !w->isEnabled()) continue;
+    if (b == &f.BtnPolice) {
+      polices.ajouter_reponse(ReponseDialogue::police(Police{"Courier New", 12}));
+      installer_dialogues(&polices);
+    }
     QTest::mouseClick(w, Qt::LeftButton);
     QApplication::processEvents();
+    if (b == &f.BtnPolice) {
+      installer_dialogues(nullptr);
+      ASSERT_EQ(polices.montres().size(), 1u);
+      EXPECT_EQ(polices.dernier().police.famille, "Arial");
+      EXPECT_EQ(f.police_fenetre().famille, "Courier New");
+      EXPECT_EQ(f.police_fenetre().taille, 12);
+    }
     QMenu* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     essayes.push_back(b->nom());
     if (!q && !effet(avant, vue())) inertes.push_back(b->nom());

@@ -26,6 +26,7 @@
 #include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
+#include "services/document_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
@@ -42,6 +43,14 @@ SuitesFenetrePoules& suites() {
 }
 
 void pas_disponible() { information(texte("partie_pas_encore_disponible")); }
+
+EquipesPoulesFenetre& equipes() {
+  static EquipesPoulesFenetre e;
+  return e;
+}
+
+// The commands of team pools run only in the pools phase, outside the composition.
+bool poules_hors_constitution() { return etat_est("poules") && !etat_est("poules", "constitution"); }
 
 // The items of each pop-up menu: component name and caption key.
 struct Item {
@@ -62,6 +71,20 @@ void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
                                {"fenetre_reception", static_cast<bool>(su.fenetre_reception)},
                                {"entrer_page_poules", static_cast<bool>(su.entrer_page_poules)}}));
   suites() = std::move(su);
+}
+
+void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
+  noter_couture("installer_equipes_poules_fenetre", static_cast<bool>(e.qui_commence),
+                membres_vides({{"qui_commence", static_cast<bool>(e.qui_commence)},
+                               {"qui_est_1_4", static_cast<bool>(e.qui_est_1_4)},
+                               {"legende_qui_1_4", static_cast<bool>(e.legende_qui_1_4)},
+                               {"rencontre", static_cast<bool>(e.rencontre)}}));
+  equipes() = std::move(e);
+}
+
+bool tireurs_non_definis(Alo* match) {
+  Alo* paire = get_prop(match, s("tireur"));
+  return !(consp(paire) && car(paire) && consp(cdr(paire)) && cadr(paire));
 }
 
 TFichePoules::TFichePoules() : Fiche("TFichePoules") {
@@ -272,6 +295,7 @@ void TFichePoules::construire_menus() {
         continue;
       }
       ElementMenu& e = m.ajouter(i.nom, texte_maj(i.cle));
+      cles_menus_.emplace_back(&e, i.cle);
       const std::string nom = i.nom;
       e.sur_clic = [action, nom] { action(nom); };
     }
@@ -289,6 +313,8 @@ void TFichePoules::construire_menus() {
             else if (n == "classementSpecial1") commande_classement(true);
             else if (n == "RefairePoules") modal([] { fiche_poules::RefairePoulesClick(); });
             else if (n == "RevenirTourN") modal([] { fiche_poules::RevenirTourNClick(); });
+            else if (n == "QuiCommenceChoix") QuiCommenceChoixClick();
+            else if (n == "QuiEst1_4_choix") QuiEst1_4_choixClick();
             else pas_disponible();
           });
   remplir(MenuSaisie,
@@ -330,6 +356,7 @@ void TFichePoules::construire_menus() {
             }
           });
   auto document = [this](const std::string& n) {
+    if (n == "Rencontreencours1") return Rencontreencours1Click();
     modal([n] {
       if (!commande_document_poules(n)) pas_disponible();
     });
@@ -412,6 +439,9 @@ ElementMenu* TFichePoules::element(const std::string& nom) const {
 }
 
 void TFichePoules::legendes() {
+  fixer_legende(texte_maj("poules"));
+  for (const auto& [e, cle] : cles_menus_) e->fixer_legende(texte_maj(cle));
+  if (equipes().legende_qui_1_4) element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
   BtnDeroulement.fixer_legende(texte_maj("deroulement"));
   BtnSaisie.fixer_legende(texte_maj("saisie"));
   BtnPistesArbi.fixer_legende(majuscule_initiale(texte_pluriel("piste")) + " - " + texte_pluriel("arbitre"));
@@ -722,6 +752,48 @@ void TFichePoules::choisir_affiliation(int mode) {
     marquer_modifiee();
   }
   actualiser(false, -1, true);
+}
+
+void TFichePoules::QuiCommenceChoixClick() {
+  if (!poules_hors_constitution()) return;
+  if (!equipes().qui_commence) return pas_disponible();
+  modal([] { equipes().qui_commence(true); });
+}
+
+void TFichePoules::QuiEst1_4_choixClick() {
+  if (!poules_hors_constitution()) return;
+  if (!equipes().qui_est_1_4) return pas_disponible();
+  modal([] { equipes().qui_est_1_4(); });
+  actualiser(false, -1, false);
+}
+
+void TFichePoules::Rencontreencours1Click() {
+  if (!etat_est("poules")) return;
+  if (!equipes().rencontre || !services_documents().disponible()) return pas_disponible();
+  modal([] {
+    const int tour = tour_phase();
+    const BoutChoisi b = choisir_match_poule_libre(texte("rencontre_affi"), tour);
+    if (!b.accepte) return;
+    Alo* poule = chercher_poule(tour, b.poule, false, "Rencontreencours1Click");
+    Alo* match = poule ? equipes().rencontre(poule, b.poule, b.place1, b.place2) : nullptr;
+    if (!match) return;
+    if (tireurs_non_definis(match)) {
+      information(texte("pas_ordre_tir"));
+      return;
+    }
+    try {
+      Alo* m = modele_partage("rencontre");
+      put_prop(m, s("team_sheets"), s("type"));
+      put_prop(m, s("vrai"), s("avecScore"));
+      put_prop(m, s("champs_feuilles_rencontre"), s("champs"));
+      put_prop(m, table_competiteurs(), s("classeDeBase"));
+      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), s("les_entites_a_imp"));
+      services_documents().document_new(m);
+      noter_succes_document("team match");
+    } catch (const erreur_gene& e) {
+      noter_echec_document("team match", e.what());
+    }
+  });
 }
 
 void TFichePoules::EditChercheChange() {

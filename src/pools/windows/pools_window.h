@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lang/values.h"
 #include "platform/check_box.h"
@@ -47,6 +49,27 @@ struct SuitesFenetrePoules {
   std::function<void()> entrer_page_poules;       // re-enter the pools page (refresh)
 };
 void installer_suites_fenetre_poules(SuitesFenetrePoules suites);
+
+// The helpers of team pools that stand on the team matches of the tables unit (the tables
+// window fills them when it is installed; until then those items tell the user the part is
+// not there).
+struct EquipesPoulesFenetre {
+  // Who starts in the current round (feminin or masculin; nil when not chosen): the round's
+  // d_abord, chosen and stored when missing; with `informer` the choice is told.
+  std::function<Alo*(bool informer)> qui_commence;
+  // The draw of the low ranks of the team matches of the current round, reported in the help
+  // window.
+  std::function<void()> qui_est_1_4;
+  // The caption of that item (it names 1-3 or 1-4 after the kind of teams).
+  std::function<std::string()> legende_qui_1_4;
+  // The team match of the bout between places i and j of a pool (its number given); nil
+  // when none.
+  std::function<Alo*(Alo* poule, int numero, int i, int j)> rencontre;
+};
+void installer_equipes_poules_fenetre(EquipesPoulesFenetre e);
+
+// True unless the team match's fencer pair (tireur) holds both line-ups.
+bool tireurs_non_definis(Alo* match);
 
 class TFichePoules : public Fiche {
  public:
@@ -104,6 +127,14 @@ class TFichePoules : public Fiche {
   void tout_modifiable_a_distance();
   void choisir_affiliation(int mode);
   void EditChercheChange();
+  // Who starts in the current round, told (mixed teams).
+  void QuiCommenceChoixClick();
+  // The draw of which team takes the low positions in each team match of the round.
+  void QuiEst1_4_choixClick();
+  // The team sheet of a team match being fenced, chosen among the round's bouts.
+  void Rencontreencours1Click();
+  // Every caption again, in the language now chosen.
+  void legendes();
 
   // What the summary computed last.
   ResumePoules resume;
@@ -118,10 +149,11 @@ class TFichePoules : public Fiche {
   void modal(const std::function<void()>& commande);
   void ouvrir_menu(BoutonCommande& b, Menu& m, int decalage);
   void construire_menus();
-  void legendes();
   void disposer_boutons();
   void pistes(const std::function<void()>& f);
   bool premiere_fois_ = true;
+  // The menu items with the key of their caption, for the captions set again.
+  std::vector<std::pair<ElementMenu*, std::string>> cles_menus_;
 };
 
 TFichePoules& fiche_poules_fenetre();

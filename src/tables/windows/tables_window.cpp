@@ -12,7 +12,9 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "pools/formula.h"
+#include "pools/windows/pools_window.h"
 #include "pools/pool_formula_view.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
@@ -81,13 +83,29 @@ TFicheTableaux::TFicheTableaux() : Fiche("TFicheTableaux") {
   police_.taille = 8;
   construire();
   construire_menus();
+  legendes();
   maj_boutons_etat();
+}
+
+void TFicheTableaux::legendes() {
+  fixer_legende(majuscule_initiale(texte_pluriel("tableau")));
+  BtnDeroulement.fixer_legende(texte_maj("deroulement"));
+  BtnSaisie.fixer_legende(texte_maj("saisie"));
+  BtnPistesArbi.fixer_legende(majuscule_initiale(texte_pluriel("piste")) + " - " +
+                              majuscule_initiale(texte_pluriel("arbitre")));
+  BtnDoc.fixer_legende(texte_maj("document"));
+  BtnDocuments.fixer_legende(texte_maj("document") + " (" + texte("modele") + ")");
+  BtnActualiser.fixer_legende(texte_maj("actualiser"));
+  ImageReseau.fixer_legende(texte_maj("reception_aux"));
+  BtnRubriques.fixer_legende(texte_maj("nation"));
+  CheckSuivi.fixer_legende(texte_maj("suivi"));
+  // The menus made again in captions-only mode.
+  if (menus_faits_) construire_menus();
 }
 
 TFicheTableaux::~TFicheTableaux() = default;
 
 void TFicheTableaux::construire() {
-  fixer_legende(majuscule_initiale(texte_pluriel("tableau")));
   fixer_taille(1000, 700);
   ajouter(PanelToutTableaux);
   PanelToutTableaux.fixer_alignement(Alignement::client);
@@ -102,14 +120,13 @@ void TFicheTableaux::construire() {
     b.sur_clic = std::move(clic);
     x += largeur + 3;
   };
-  bouton(PanelBtnTableaux, BtnDeroulement, texte_maj("deroulement"), 100, 4, [this] { montrer_popup(PopupMenuDeroulement, BtnDeroulement); });
-  bouton(PanelBtnTableaux, BtnSaisie, texte_maj("saisie"), 80, 4, [this] { montrer_popup(PopupMenuSaisie, BtnSaisie); });
-  bouton(PanelBtnTableaux, BtnPistesArbi, majuscule_initiale(texte_pluriel("piste")) + " - " + majuscule_initiale(texte_pluriel("arbitre")),
-         150, 4, [this] {
+  bouton(PanelBtnTableaux, BtnDeroulement, "", 100, 4, [this] { montrer_popup(PopupMenuDeroulement, BtnDeroulement); });
+  bouton(PanelBtnTableaux, BtnSaisie, "", 80, 4, [this] { montrer_popup(PopupMenuSaisie, BtnSaisie); });
+  bouton(PanelBtnTableaux, BtnPistesArbi, "", 150, 4, [this] {
            PopupMenuPistes.trouver("URLvideolive1")->fixer_visible(!mode_auxiliaire());
            montrer_popup(PopupMenuPistes, BtnPistesArbi);
          });
-  bouton(PanelBtnTableaux, BtnDoc, texte_maj("document"), 100, 4, [this] {
+  bouton(PanelBtnTableaux, BtnDoc, "", 100, 4, [this] {
     ElementMenu* qui = PopupMenuDoc.trouver("QuiCommenceDoc");
     qui->fixer_visible(est_equipes_mixtes() || est_equipes_armes_mixtes());
     ElementMenu* placement = PopupMenuDoc.trouver("placement_equipes_doc");
@@ -117,7 +134,7 @@ void TFicheTableaux::construire() {
     if (placement->visible()) placement->fixer_legende(texte_qui_1_4());
     montrer_popup(PopupMenuDoc, BtnDoc);
   });
-  bouton(PanelBtnTableaux, BtnDocuments, texte_maj("document") + " (" + texte("modele") + ")", 140, 4,
+  bouton(PanelBtnTableaux, BtnDocuments, "", 140, 4,
          [this] { montrer_popup(PopupMenuDocuments, BtnDocuments); });
   bouton(PanelBtnTableaux, BtnHTML, "HTML", 60, 4, [this] {
     PopupMenuHTML.trouver("CID1")->fixer_visible(est_ffe());
@@ -131,14 +148,14 @@ void TFicheTableaux::construire() {
     information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") + "\r\r" +
                 texte("icone_clic") + "\r" + texte("menu_distance"));
   });
-  bouton(PanelBtnTableaux, BtnActualiser, texte_maj("actualiser"), 90, 4, [this] {
+  bouton(PanelBtnTableaux, BtnActualiser, "", 90, 4, [this] {
     // The main computer opens the tables again; a station working from the folder reads the
     // tables again from their files.
     if (estAuxiliaireOuDiapoSurFichier())
       for (Alo* t : cache_tableaux()) put_prop(t, nullptr, StrToSym("readTime"));
     actualiser();
   });
-  bouton(PanelBtnTableaux, ImageReseau, texte_maj("reception_aux"), 120, 4, [] { pas_disponible(); });
+  bouton(PanelBtnTableaux, ImageReseau, "", 120, 4, [] { pas_disponible(); });
   PanelBtnTableaux.ajouter(LabelSansAR);
   LabelSansAR.fixer_visible(false);
   // Second row: the search and the display.
@@ -166,18 +183,20 @@ void TFicheTableaux::construire() {
   bouton(PanelModeAffi, BtnZoomPlus, "+", 24, 2, [this] { changer_taille_police(true); });
   bouton(PanelModeAffi, BtnZoomMoins, "-", 24, 2, [this] { changer_taille_police(false); });
   bouton(PanelModeAffi, BtnPolice, "A", 24, 2, [this] {
-    const std::vector<std::string> familles = {"Arial", "Times New Roman", "Courier New"};
-    const auto it = std::find(familles.begin(), familles.end(), police_.famille);
-    const std::optional<int> i = choix_parmi(texte_maj("police"), familles, it == familles.end() ? 0 : static_cast<int>(it - familles.begin()));
-    if (!i) return;
-    police_.famille = familles[*i];
+    // The font dialog over the window font; the brackets are drawn again with the font chosen.
+    DemandePolice d;
+    d.titre = texte_maj("police");
+    d.police = police_;
+    const std::optional<Police> p = dialogues().police(d);
+    if (!p) return;
+    police_ = *p;
     redessiner(3, false);
     EditChercheChange();
   });
   bouton(PanelModeAffi, BitBtnReduire, "--", 28, 2, [this] { redessiner(1, false); });
   bouton(PanelModeAffi, BitBtnAjuster, "<>", 28, 2, [this] { redessiner(3, false); });
   bouton(PanelModeAffi, BitBtnAgrandir, "++", 28, 2, [this] { redessiner(0, false); });
-  bouton(PanelModeAffi, BtnRubriques, texte_maj("nation"), 70, 2, [this] { montrer_popup(PopupRubriques, BtnRubriques); });
+  bouton(PanelModeAffi, BtnRubriques, "", 70, 2, [this] { montrer_popup(PopupRubriques, BtnRubriques); });
   bouton(PanelModeAffi, BtnUpTo, "^^", 24, 2, [this] { defiler(0, 0, false, true); });
   bouton(PanelModeAffi, BtnUp, "^", 24, 2, [this] { defiler(0, PanelFixe.hauteur(), false, false); });
   bouton(PanelModeAffi, BtnDown, "v", 24, 2, [this] { defiler(0, -PanelFixe.hauteur(), false, false); });
@@ -188,7 +207,6 @@ void TFicheTableaux::construire() {
   bouton(PanelModeAffi, BtnRightTo, ">>", 24, 2, [this] { defiler(-1000000, 0, false, false); });
   PanelModeAffi.ajouter(CheckSuivi);
   CheckSuivi.fixer_limites(x, 4, 80, 22);
-  CheckSuivi.fixer_legende(texte_maj("suivi"));
   CheckSuivi.fixer_coche(true);
 
   PanelToutTableaux.ajouter(MemoTableaux);
@@ -213,10 +231,20 @@ void TFicheTableaux::construire() {
 }
 
 void TFicheTableaux::construire_menus() {
-  for (Menu* m : {&PopupMenuDeroulement, &PopupMenuSaisie, &PopupMenuPistes, &PopupMenuDocuments, &PopupMenuDoc,
-                  &PopupMenuHTML, &PopupMenuWeb, &PopupMenuORIS, &PopupMenuAide, &PopupRubriques})
-    ajouter_menu_popup(*m);
-  auto item = [](ElementMenu& m, const std::string& nom, const std::string& legende, std::function<void()> clic) -> ElementMenu& {
+  if (!menus_faits_)
+    for (Menu* m : {&PopupMenuDeroulement, &PopupMenuSaisie, &PopupMenuPistes, &PopupMenuDocuments, &PopupMenuDoc,
+                    &PopupMenuHTML, &PopupMenuWeb, &PopupMenuORIS, &PopupMenuAide, &PopupRubriques})
+      ajouter_menu_popup(*m);
+  // Once the menus are made, running this again only sets their captions (a language change).
+  const bool legendes_seules = menus_faits_;
+  menus_faits_ = true;
+  auto item = [legendes_seules](ElementMenu& m, const std::string& nom, const std::string& legende,
+                                std::function<void()> clic) -> ElementMenu& {
+    if (legendes_seules) {
+      ElementMenu& e = *m.trouver(nom);
+      e.fixer_legende(legende);
+      return e;
+    }
     ElementMenu& e = m.ajouter(nom, legende);
     e.sur_clic = std::move(clic);
     return e;
@@ -260,8 +288,10 @@ void TFicheTableaux::construire_menus() {
   });
   ElementMenu& video = item(PopupMenuPistes, "URLvideolive1", "URL video live", [] {});
   for (const char* n : {"Editer1", "Activer1", "Dsactiver1"}) item(video, n, n, [n] { document(n); });
-  item(video, "Editer1_", "", [] {}).fixer_visible(false);
-  video.retirer(*video.trouver("Editer1_"));
+  if (!legendes_seules) {
+    item(video, "Editer1_", "", [] {}).fixer_visible(false);
+    video.retirer(*video.trouver("Editer1_"));
+  }
   video.element(0).fixer_legende(texte_maj("editer"));
   video.element(1).fixer_legende(texte_maj("activer"));
   video.element(2).fixer_legende(texte_maj("desactiver"));
@@ -1067,7 +1097,37 @@ TFicheTableaux& fenetre_tableaux() {
   return f;
 }
 
+Alo* qui_commence_poules(bool informer) {
+  if (!etat_est("poules") || etat_est("poules", "constitution")) return nullptr;
+  Alo* tour = tour_de_poules_no(tour_courant());
+  if (!tour) return nullptr;
+  Alo* d = get_prop(tour, StrToSym("d_abord"));
+  if (!d) {
+    d = qui_commence_sexe(true, calculer_mode_FIE());
+    if (!d) return nullptr;
+    put_prop(tour, d, StrToSym("d_abord"));
+    // The choice belongs to the round, which is saved with the competition.
+    marquer_modifiee();
+    rafraichir_grilles_formule("P");
+    informer = true;
+  }
+  if (informer) information(texte(d == StrToSym("feminin") ? "filles_commencent" : "garcons_commencent"));
+  return d;
+}
+
 void installer_fenetre_tableaux() {
+  // The team-pool items of the pools window stand on the team matches of this unit.
+  EquipesPoulesFenetre e;
+  e.qui_commence = qui_commence_poules;
+  e.qui_est_1_4 = [] {
+    afficher_texte_aide("");
+    choisir_qui_est_1_4_poules();
+  };
+  e.legende_qui_1_4 = texte_deter_qui_1_4;
+  e.rencontre = [](Alo* poule, int numero, int i, int j) {
+    return rencontre_de_grille(poule, numero, std::max(i, j), std::min(i, j)).match;
+  };
+  installer_equipes_poules_fenetre(std::move(e));
   FenetreTableauxPort p;
   p.maj_affiche = [] { fenetre_tableaux().maj_affiche_tableaux(); };
   p.actualiser = [] { fenetre_tableaux().actualiser(); };

@@ -100,6 +100,8 @@ class TFicheTableaux : public Fiche {
   void maj_memo_tableaux();
   // Bout entry by match code.
   void saisieMatchesClick();
+  // Every caption again, in the language now chosen (buttons, menu items, the progress).
+  void legendes();
 
   // A press of the left button at a point of a series image (image pixels).
   void clic_image(int suite, int x, int y);
@@ -170,11 +172,18 @@ class TFicheTableaux : public Fiche {
   long long repeints_ = 0;
   std::string memo_affiche_;
   bool place_ = false;
+  bool menus_faits_ = false;
 };
 
 // The window of the run (made on first use).
 TFicheTableaux& fenetre_tableaux();
-// Puts the window behind the tables services' window entries (start-up).
+// Puts the window behind the tables services' window entries (start-up), and the team
+// matches behind the team-pool items of the pools window.
 void installer_fenetre_tableaux();
+// Who starts in the current round of team pools (the pools window's item): the round's
+// d_abord, asked (drawn under the official rules) and stored when the round has none, then
+// told; with `informer` a stored choice is told too. Nil outside the pools phase, during the
+// composition, or when the choice was cancelled.
+Alo* qui_commence_poules(bool informer);
 
 }  // namespace valdore
