@@ -111,6 +111,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_saisie_rencontre", "team_windows"},
     {"installer_dialogue_qui_commence", "team_windows"},
     {"installer_port_fenetre_tableaux", "tables_window"},
+    {"installer_equipes_poules_fenetre", "tables_window"},
     {"installer_dialogue_extraction", "team_windows"},
     {"installer_suites_reception", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
