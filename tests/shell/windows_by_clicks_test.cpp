@@ -52,6 +52,7 @@
 #include "platform/qt/qt_menus.h"
 #include "pools/pool_formula_view.h"
 #include "pools/windows/pools_window.h"
+#include "tables/windows/tables_window.h"
 #include "services/pool_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -944,9 +945,14 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "File");
   EXPECT_EQ(c->BtnReserve.legende().rfind("Reserve", 0), 0u) << c->BtnReserve.legende();
   EXPECT_EQ(f.consoles().StatusLabel0.legende().find("tireurs"), std::string::npos);
+  // The pools and tables windows take their captions again too.
+  EXPECT_EQ(fiche_poules_fenetre().BtnDeroulement.legende(), "Progress");
+  EXPECT_EQ(fenetre_tableaux().PopupMenuDeroulement.trouver("constitution2")->legende(), "Create the table");
   EXPECT_FALSE(essai::capturer(fen, "journey_9_english").empty());
   choisir_langue("Fran");
   EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "Fichier");
+  EXPECT_EQ(fiche_poules_fenetre().BtnDeroulement.legende(), texte_maj("deroulement"));
+  EXPECT_NE(fiche_poules_fenetre().BtnDeroulement.legende(), "Progress");
   EXPECT_FALSE(essai::capturer(fen, "journey_10_french_again").empty());
   for (const std::string& l : u.journal) std::cout << l << "\n";
   // The console holds texts in the program's code page: no UTF-8 sequence shows as two
