@@ -136,6 +136,9 @@ class MoteurDocument {
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
+  // The notes of the formula printed under the title lines: tables by level for a bracket; the
+  // last round by level or the ranking by rank in the pool for a pool ranking.
+  std::vector<std::string> notes_formule() const;
   double pied_de_page(Canevas& c, bool dessiner, double y0);
   double hauteur_pied(Canevas& c) { return pied_de_page(c, false, 0); }
   // Draws the entity's nation flag in a box of that size (cm), its top at y (its bottom when
@@ -248,6 +251,8 @@ class MoteurDocument {
   Symbole *cle_ordre = nullptr, *cle_ordre_select = nullptr, *cle_selection = nullptr,
           *cle_selection_select = nullptr, *formats_classe = nullptr;
   std::string sous_titre_appel, sous_titre_doc, legende, fe_fie, message_clas;
+  // The competition of a multi-competition base that the model names (upper case), else empty.
+  std::string competition_multi;
   int numero_version = 0;
   double date_version = 0;
   int tempo = 6;
