@@ -192,6 +192,9 @@ class MoteurDocument {
   std::vector<std::string> textes_composition_equipe(Alo* equipe, Alo* membres, bool sans_numeros);
   std::vector<std::string> textes_ordre_relais(bool etiquettes_seules, bool noms_courts, Alo* membres,
                                                const std::string& relais);
+  // Widens the width measured on this page of grid column `colonne` (none below 0) to hold the
+  // widest of the texts: at least a sample name, at most one and a half of it, plus two thirds.
+  void mesurer_colonne_rencontre(Canevas& c, const std::vector<std::string>& textes, int colonne);
   // Texts in a frame of rows, from y0 a line each; colour codes (1 or 2) on a display station.
   void affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes, const std::vector<int>* codes,
                             bool traits, double& y, double decalage_texte, double hauteur_ligne, double y0,

@@ -450,3 +450,64 @@ TEST_F(FeuillesEssai, OnADisplayStationTheBoutsInProgressAreColouredByPiste) {
 
 }  // namespace
 }  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(EquipesEssai, TheTeamMatchGridColumnIsWidenedToItsRelayColumns) {
+  MoteurDocument& m = moteur();
+  CanevasEnregistreur c(1000, 1000);
+  c.police = m.police;
+  const double n = m.mesures.largeur(c.police, "DUPONT Pierre");
+  const std::string court = "A", long_ = std::string(60, 'W');
+  const double w_moyen = 1.2 * n;
+  std::string moyen = "W";
+  while (m.mesures.largeur(c.police, moyen) < w_moyen) moyen += "W";
+  const double moyen_l = m.mesures.largeur(c.police, moyen);
+  struct Cas {
+    std::vector<std::string> textes;
+    int avant;
+    int attendu;
+  };
+  const Cas cas[] = {
+      {{court}, 0, static_cast<int>(n * 5 / 3)},                 // at least the sample name
+      {{court, moyen}, 0, static_cast<int>(moyen_l * 5 / 3)},    // the widest text
+      {{long_}, 0, static_cast<int>(1.5 * n * 5 / 3)},           // at most 1.5 sample names
+      {{court}, 100000, 100000},                                 // a wider width stays
+  };
+  for (const Cas& k : cas) {
+    m.largeurs_mesurees.assign(3, 0);
+    m.largeurs_mesurees[1] = k.avant;
+    m.mesurer_colonne_rencontre(c, k.textes, 1);
+    EXPECT_EQ(m.largeurs_mesurees[1], k.attendu) << k.textes.back();
+    EXPECT_EQ(m.largeurs_mesurees[0], 0);
+  }
+  // No column: nothing changes.
+  m.largeurs_mesurees.assign(3, 7);
+  m.mesurer_colonne_rencontre(c, {long_}, -1);
+  EXPECT_EQ(m.largeurs_mesurees, std::vector<int>(3, 7));
+
+  // Laid out on a display station (the sheets are measured there), a sheet's relay columns
+  // widen its grid column past the sample name.
+  fixer_modes_application(true, false, false);
+  m.init();
+  equipes(false);
+  Alo* match = garder(StrToAlo("{[numero 1]}"));
+  Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
+  poser(l, 0, equipes_[0]);
+  poser(l, 1, equipes_[1]);
+  put_prop(match, l, StrToSym("match"));
+  Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
+  put_prop(feuille, StrToAlo("(marge_gche grille_rencontre marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))), StrToSym("les_entites_a_imp"));
+  services_documents().document_new(garder(feuille));
+  ASSERT_EQ(m.colonnes.size(), 3u);
+  ASSERT_EQ(m.colonnes[1].champ, StrToSym("grille_rencontre"));
+  EXPECT_GE(m.largeurs_mesurees[1], static_cast<int>(m.mesures.largeur(m.police, "DUPONT Pierre") * 5 / 3));
+  EXPECT_GE(m.largeurs_mesurees[1], 5 * static_cast<int>(m.mesures.largeur(m.police, "99")));
+  fixer_modes_application(false, false, false);
+  m.init();
+}
+
+}  // namespace
+}  // namespace valdore
