@@ -492,14 +492,8 @@ TEST_F(EquipesEssai, TheTeamMatchGridColumnIsWidenedToItsRelayColumns) {
   fixer_modes_application(true, false, false);
   m.init();
   equipes(false);
-  Alo* match = garder(StrToAlo("{[numero 1]}"));
-  Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
-  poser(l, 0, equipes_[0]);
-  poser(l, 1, equipes_[1]);
-  put_prop(match, l, StrToSym("match"));
-  Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
+  Alo* feuille = feuille_rencontre(match_des_deux_equipes());
   put_prop(feuille, StrToAlo("(marge_gche grille_rencontre marge_dte)"), StrToSym("champs_info_select"));
-  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))), StrToSym("les_entites_a_imp"));
   services_documents().document_new(garder(feuille));
   ASSERT_EQ(m.colonnes.size(), 3u);
   ASSERT_EQ(m.colonnes[1].champ, StrToSym("grille_rencontre"));
