@@ -596,8 +596,11 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     put_prop(modele, IntToEnt(d), k("taille_page"));
     Alo* pages = nullptr;
     if (get_prop(modele, k("ZoneFixe")) == sym_vrai()) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
-    else
-      for (int i = 1; d > 0 && i <= (taille + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+    else {
+      // Tables fenced by levels: only the slots of the levels are paginated.
+      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille) : taille;
+      for (int i = 1; d > 0 && i <= (t + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+    }
     tenir(les_entites_a_imp, pages);
     sous_titre_doc = sous_titre_langue();
   } else {

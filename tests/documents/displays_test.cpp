@@ -121,6 +121,42 @@ TEST_F(CrochetEssai, ZoneThreeShowsBouts17To24Then9To12Then5To6Then3) {
   EXPECT_TRUE(contient_texte(moteur().page_montree(), "15/9"));
 }
 
+TEST_F(CrochetEssai, TablesFencedByLevelsDrawAndPaginateOnlyTheSlotsOfTheLevels) {
+  // The first-round bout numbers whose labels the page shows.
+  auto premiers = [&]() {
+    std::set<int> r;
+    const std::regex re("^F(\\d+) .*");
+    std::smatch m;
+    for (const std::string& t : moteur().page_montree().textes())
+      if (std::regex_match(t, m, re)) r.insert(std::stoi(m[1]));
+    return r;
+  };
+  ouvrir(2);
+  const std::set<int> tous = premiers();
+  ASSERT_FALSE(tous.empty());
+  ASSERT_GE(*tous.rbegin(), 13);
+  // Three levels of 8 tables: 24 slots of the 64, so bouts 1 to 12 only.
+  put_prop(formule_, IntToEnt(8), StrToSym("tableaux_par_niveau"));
+  put_prop(formule_, IntToEnt(3), StrToSym("nb_tab_niveaux"));
+  ouvrir(2);
+  const std::set<int> par_niveaux = premiers();
+  ASSERT_FALSE(par_niveaux.empty());
+  EXPECT_LE(*par_niveaux.rbegin(), 12);
+  for (int n : tous)
+    if (n <= 12) EXPECT_TRUE(par_niveaux.count(n)) << n;
+  ouvrir(3);
+  EXPECT_TRUE(premiers().empty());
+  // The pages of zones: the 24 slots of the levels in zones of 16.
+  Alo* zones = garder(StrToAlo("{[type tableau] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
+  services_documents().document_new(zones);
+  EXPECT_EQ(get_prop_entier(zones, StrToSym("taille_page")), 16);
+  EXPECT_EQ(moteur().nbpages, 2);
+  put_prop(formule_, nullptr, StrToSym("tableaux_par_niveau"));
+  services_documents().document_new(zones);
+  EXPECT_EQ(moteur().nbpages, 4);
+  put_prop(formule_, nullptr, StrToSym("nb_tab_niveaux"));
+}
+
 TEST_F(CrochetEssai, InRefereeModeTheColumnAfterARoundShowsTheRefereesOfItsBouts) {
   // The summary column pairs the matches of the table two by two.
   Alo* a64 = tables_[0];

@@ -69,6 +69,7 @@ TEST_F(NotesEssai, ABracketNotesTablesByLevelOnPaperOnly) {
       "{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
   services_documents().document_new(modele);
   put_prop(formule_, IntToEnt(8), StrToSym("tableaux_par_niveau"));
+  put_prop(formule_, IntToEnt(3), StrToSym("nb_tab_niveaux"));
   const std::string note = texte_tableaux_par_niveau();
   ASSERT_FALSE(note.empty());
   EXPECT_EQ(haut_de(note), -1);
@@ -78,6 +79,7 @@ TEST_F(NotesEssai, ABracketNotesTablesByLevelOnPaperOnly) {
   services_documents().document_new(modele);
   EXPECT_EQ(haut_de(note), -1);
   put_prop(formule_, nullptr, StrToSym("tableaux_par_niveau"));
+  put_prop(formule_, nullptr, StrToSym("nb_tab_niveaux"));
 }
 
 TEST_F(NotesEssai, OnAMultiCompetitionBaseTheModelsCompetitionComesBeforeTheSelection) {
