@@ -37,6 +37,16 @@ std::string texte_resultat(Alo* v, bool traduire) {
   return s.empty() ? AloToTexte(v) : s;
 }
 
+// The table is the first round of its series (a table outside the formula's series counts as
+// one: the document's list then starts with it).
+bool premier_tour_de_sa_suite(Alo* nom) {
+  Alo* suite = suite_du_tableau(nom);
+  Alo* tete = suite ? car(get_prop(suite, k("LesTableaux"))) : nullptr;
+  if (!tete) return true;
+  if (est_objet(tete)) tete = get_prop(tete, k("nom"));
+  return en_majuscules(AloToTexte(tete)) == en_majuscules(AloToTexte(nom));
+}
+
 }  // namespace
 
 std::string texte_statut_match(Alo* r, bool traduire) {
@@ -243,6 +253,13 @@ struct Crochet {
       p *= 2;
     }
     int D = 1024;
+    // Tables fenced by levels: the first round holds only the slots of the levels.
+    Alo* premiere = car(liste);
+    if (avec_tableaux_par_niveau() && premiere && premier_tour_de_sa_suite(get_prop(premiere, k("nom")))) {
+      const int matches = longueur(get_prop(premiere, k("les_matches")));
+      D = nb_tableaux_par_niveau() * nb_tab_niveaux();
+      while (D > 2 * matches && D > 0) D /= 2;
+    }
     Alo* tables = garder_premier ? liste : cdr(liste);
     bool dessine = false, premier = true;
     for (Alo* t = tables; consp(t) && (premier || dessine); t = cdr(t)) {

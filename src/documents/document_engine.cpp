@@ -306,6 +306,8 @@ void MoteurDocument::document(Alo* m, Alo* p) {
     return t.empty() ? get_prop_texte(m, k(cle_m)) : t;
   };
   sous_titre_appel = texte_de("le_sous_titre", "le_sous_titre");
+  // On a multi-competition base the model names the competition the document is about.
+  competition_multi = mode_multi() ? en_majuscules(AloToTexte(get_prop(m, classe_competition()))) : std::string();
   // The rows: the argument's, else the model's (the model keeps none).
   Alo* lignes = get_prop(p, k("les_entites_a_imp"));
   if (lignes) {
@@ -459,6 +461,9 @@ void MoteurDocument::lignes_liste() {
     selection = texte_accorde(AloToTexte(w), marque_accord(classe_accord, 2));
   }
   const std::string ordre = mode_diapo() ? std::string() : texte_ordre_choisi();
+  if (!competition_multi.empty() && competition_multi != en_majuscules("tous") &&
+      competition_multi != en_majuscules(texte("tous")))
+    selection = selection.empty() ? competition_multi : competition_multi + ", " + selection;
   if (!(typedoc == "general_ranking" && get_prop_majuscule(modele, k("typeClas")) == "M")) {
     if (!selection.empty() && !ordre.empty()) sous_titre_doc += " (" + selection + ", " + ordre + ")";
     else if (!selection.empty() || !ordre.empty()) sous_titre_doc += " (" + selection + ordre + ")";
@@ -591,8 +596,11 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     put_prop(modele, IntToEnt(d), k("taille_page"));
     Alo* pages = nullptr;
     if (get_prop(modele, k("ZoneFixe")) == sym_vrai()) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
-    else
-      for (int i = 1; d > 0 && i <= (taille + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+    else {
+      // Tables fenced by levels: only the slots of the levels are paginated.
+      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille) : taille;
+      for (int i = 1; d > 0 && i <= (t + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+    }
     tenir(les_entites_a_imp, pages);
     sous_titre_doc = sous_titre_langue();
   } else {
@@ -949,6 +957,19 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
   return hauteur;
 }
 
+std::vector<std::string> MoteurDocument::notes_formule() const {
+  std::vector<std::string> notes;
+  if (typedoc == "tableau") {
+    if (avec_tableaux_par_niveau()) notes.push_back(texte_tableaux_par_niveau());
+  } else if (typedoc == "poule_ranking") {
+    const int tour = get_prop_entier(modele, k("tour"));
+    if (est_dernier_tour_par_niveau(tour)) notes.push_back(texte_dernier_tour_par_niveau());
+    else if (get_prop(tour_de_poules_no(tour), k("classement_special")) == k("rangPoule"))
+      notes.push_back(texte("clas_special"));
+  }
+  return notes;
+}
+
 void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode) {
   if (mode_diapo() && get_prop(modele, k("banniereHaute"))) y = 0;  // the banner ignores the top margin
   y += banniere(c, dessiner, 1, y);
@@ -962,6 +983,13 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
     if (ecrire_ligne_stylee(c, style_ligne_entete(modele, n), dessiner, texte_ligne_entete(modele, n), margeG(), y))
       ++lignes;
   }
+  // The formula's notes under the title lines (paper only).
+  if (!mode_diapo())
+    for (const std::string& note : notes_formule()) {
+      y += s * pixtocm(mesures.hauteur(c.police));
+      ecrire_ligne_stylee(c, "G+", dessiner, note, margeG(), y);
+      ++lignes;
+    }
   if (lignes > 0) y += hauteurTexte() * s * interligne;
   if (avec_sous_titre && !trim_espaces(sous_titre_doc).empty()) {
     std::string st = get_prop(modele, k("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;

@@ -136,6 +136,9 @@ class MoteurDocument {
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
+  // The notes of the formula printed under the title lines: tables by level for a bracket; the
+  // last round by level or the ranking by rank in the pool for a pool ranking.
+  std::vector<std::string> notes_formule() const;
   double pied_de_page(Canevas& c, bool dessiner, double y0);
   double hauteur_pied(Canevas& c) { return pied_de_page(c, false, 0); }
   // Draws the entity's nation flag in a box of that size (cm), its top at y (its bottom when
@@ -189,6 +192,9 @@ class MoteurDocument {
   std::vector<std::string> textes_composition_equipe(Alo* equipe, Alo* membres, bool sans_numeros);
   std::vector<std::string> textes_ordre_relais(bool etiquettes_seules, bool noms_courts, Alo* membres,
                                                const std::string& relais);
+  // Widens the width measured on this page of grid column `colonne` (none below 0) to hold the
+  // widest of the texts: at least a sample name, at most one and a half of it, plus two thirds.
+  void mesurer_colonne_rencontre(Canevas& c, const std::vector<std::string>& textes, int colonne);
   // Texts in a frame of rows, from y0 a line each; colour codes (1 or 2) on a display station.
   void affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes, const std::vector<int>* codes,
                             bool traits, double& y, double decalage_texte, double hauteur_ligne, double y0,
@@ -248,6 +254,8 @@ class MoteurDocument {
   Symbole *cle_ordre = nullptr, *cle_ordre_select = nullptr, *cle_selection = nullptr,
           *cle_selection_select = nullptr, *formats_classe = nullptr;
   std::string sous_titre_appel, sous_titre_doc, legende, fe_fie, message_clas;
+  // The competition of a multi-competition base that the model names (upper case), else empty.
+  std::string competition_multi;
   int numero_version = 0;
   double date_version = 0;
   int tempo = 6;

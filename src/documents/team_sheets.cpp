@@ -58,6 +58,19 @@ std::vector<int> codes_ecart_scores(Alo* gauche_ou_droite1, Alo* scores2, bool n
   return codes;
 }
 
+void MoteurDocument::mesurer_colonne_rencontre(Canevas& c, const std::vector<std::string>& textes,
+                                               int colonne) {
+  if (colonne < 0) return;
+  const size_t i = static_cast<size_t>(colonne);
+  if (i >= largeurs_mesurees.size()) largeurs_mesurees.resize(i + 1, 0);
+  double w = 0;
+  for (const std::string& t : textes) w = std::max(w, mesures.largeur(c.police, t));
+  // The sample name of the column fitting (13 characters).
+  const double n = mesures.largeur(c.police, "DUPONT Pierre");
+  const int voulu = static_cast<int>(std::min(1.5 * n, std::max(n, w)) * 5 / 3);
+  largeurs_mesurees[i] = std::max(largeurs_mesurees[i], voulu);
+}
+
 void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
   suite_liste = debut_page;
   rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
@@ -147,8 +160,12 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
     const double u = largeur_texte_cm(c, "m");
     double Wc = mode_diapo() ? largeur_page * 19 / 40 : 10.0;
     // The grid's grille_rencontre column sets the unit (95 % of its width).
+    int i_grille = -1;
     for (size_t i = 0; i < colonnes.size(); ++i)
-      if (colonnes[i].champ == k("grille_rencontre")) Wc = 0.95 * largeur_colonne_cm(i);
+      if (colonnes[i].champ == k("grille_rencontre")) {
+        Wc = 0.95 * largeur_colonne_cm(i);
+        i_grille = static_cast<int>(i);
+      }
     // The two halves of the sheet stay on the page: the unit narrows when the page is narrower
     // than the boxes it spans (the left referee box starts 9/8 of a unit left of the middle).
     Wc = std::min(Wc, 8 * (cx - margeG() - 2 * u) / 9 + 2 * u);
@@ -289,6 +306,7 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
            textes_ordre_relais(score, get_prop(modele, k("NomSur10")) != nullptr,
                                avec_tireurs ? s->membres : nullptr, avec_remplacements))
         lignes.push_back(t);
+      if (!dessiner) mesurer_colonne_rencontre(c, lignes, i_grille);
       double yf = y;
       affiche_lignes_cadre(c, lignes, score ? &codes : nullptr, false, yf, o, rh, y, -u, x1 + 5 * V,
                            x1, g ? 1 : 2);
@@ -338,6 +356,11 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
       c.rectangle({static_cast<double>(cmtopix(xr)), static_cast<double>(cmtopix(y)),
                    static_cast<double>(cmtopix(xr + 5 * V)), static_cast<double>(cmtopix(yf))});
     }
+    // The grid column holds at least the running scores.
+    if (!dessiner && i_grille >= 0)
+      largeurs_mesurees[static_cast<size_t>(i_grille)] =
+          std::max(largeurs_mesurees[static_cast<size_t>(i_grille)],
+                   5 * static_cast<int>(mesures.largeur(c.police, "99")));
     y += (relais + 1) * rh;
     if (mode_diapo() && score && par_statut) {
       y += lh / 4;

@@ -382,6 +382,12 @@ int nb_niveaux_tableaux() {
   return avec_tableaux_par_niveau() ? log2_superieur(nb_tableaux_par_niveau()) : 100;
 }
 
+int taille_max_par_niveau(int n) {
+  int t = nb_tableaux_par_niveau() * nb_tab_niveaux();
+  while (t > n && t > 0) t /= 2;
+  return t;
+}
+
 std::string texte_tableaux_par_niveau() {
   return message("tableaux_par_niveau", IntToEnt(nb_tableaux_par_niveau()));
 }

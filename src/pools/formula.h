@@ -127,6 +127,8 @@ int nb_tableaux_par_niveau();
 int nb_tab_niveaux();
 // log2_superieur of the tables per level when tables are by level, else 100.
 int nb_niveaux_tableaux();
+// The product tables per level × levels of the formula, halved until it is not above n.
+int taille_max_par_niveau(int n);
 std::string texte_tableaux_par_niveau();
 
 // ---------------------------------------------------------------------------------------

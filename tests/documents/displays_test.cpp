@@ -121,6 +121,42 @@ TEST_F(CrochetEssai, ZoneThreeShowsBouts17To24Then9To12Then5To6Then3) {
   EXPECT_TRUE(contient_texte(moteur().page_montree(), "15/9"));
 }
 
+TEST_F(CrochetEssai, TablesFencedByLevelsDrawAndPaginateOnlyTheSlotsOfTheLevels) {
+  // The first-round bout numbers whose labels the page shows.
+  auto premiers = [&]() {
+    std::set<int> r;
+    const std::regex re("^F(\\d+) .*");
+    std::smatch m;
+    for (const std::string& t : moteur().page_montree().textes())
+      if (std::regex_match(t, m, re)) r.insert(std::stoi(m[1]));
+    return r;
+  };
+  ouvrir(2);
+  const std::set<int> tous = premiers();
+  ASSERT_FALSE(tous.empty());
+  ASSERT_GE(*tous.rbegin(), 13);
+  // Three levels of 8 tables: 24 slots of the 64, so bouts 1 to 12 only.
+  put_prop(formule_, IntToEnt(8), StrToSym("tableaux_par_niveau"));
+  put_prop(formule_, IntToEnt(3), StrToSym("nb_tab_niveaux"));
+  ouvrir(2);
+  const std::set<int> par_niveaux = premiers();
+  ASSERT_FALSE(par_niveaux.empty());
+  EXPECT_LE(*par_niveaux.rbegin(), 12);
+  for (int n : tous)
+    if (n <= 12) EXPECT_TRUE(par_niveaux.count(n)) << n;
+  ouvrir(3);
+  EXPECT_TRUE(premiers().empty());
+  // The pages of zones: the 24 slots of the levels in zones of 16.
+  Alo* zones = garder(StrToAlo("{[type tableau] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
+  services_documents().document_new(zones);
+  EXPECT_EQ(get_prop_entier(zones, StrToSym("taille_page")), 16);
+  EXPECT_EQ(moteur().nbpages, 2);
+  put_prop(formule_, nullptr, StrToSym("tableaux_par_niveau"));
+  services_documents().document_new(zones);
+  EXPECT_EQ(moteur().nbpages, 4);
+  put_prop(formule_, nullptr, StrToSym("nb_tab_niveaux"));
+}
+
 TEST_F(CrochetEssai, InRefereeModeTheColumnAfterARoundShowsTheRefereesOfItsBouts) {
   // The summary column pairs the matches of the table two by two.
   Alo* a64 = tables_[0];
@@ -446,6 +482,61 @@ TEST_F(FeuillesEssai, OnADisplayStationTheBoutsInProgressAreColouredByPiste) {
   }
   fixer_modes_application(false, false, false);
   moteur().init();
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(EquipesEssai, TheTeamMatchGridColumnIsWidenedToItsRelayColumns) {
+  MoteurDocument& m = moteur();
+  CanevasEnregistreur c(1000, 1000);
+  c.police = m.police;
+  const double n = m.mesures.largeur(c.police, "DUPONT Pierre");
+  const std::string court = "A", long_ = std::string(60, 'W');
+  const double w_moyen = 1.2 * n;
+  std::string moyen = "W";
+  while (m.mesures.largeur(c.police, moyen) < w_moyen) moyen += "W";
+  const double moyen_l = m.mesures.largeur(c.police, moyen);
+  struct Cas {
+    std::vector<std::string> textes;
+    int avant;
+    int attendu;
+  };
+  const Cas cas[] = {
+      {{court}, 0, static_cast<int>(n * 5 / 3)},                 // at least the sample name
+      {{court, moyen}, 0, static_cast<int>(moyen_l * 5 / 3)},    // the widest text
+      {{long_}, 0, static_cast<int>(1.5 * n * 5 / 3)},           // at most 1.5 sample names
+      {{court}, 100000, 100000},                                 // a wider width stays
+  };
+  for (const Cas& k : cas) {
+    m.largeurs_mesurees.assign(3, 0);
+    m.largeurs_mesurees[1] = k.avant;
+    m.mesurer_colonne_rencontre(c, k.textes, 1);
+    EXPECT_EQ(m.largeurs_mesurees[1], k.attendu) << k.textes.back();
+    EXPECT_EQ(m.largeurs_mesurees[0], 0);
+  }
+  // No column: nothing changes.
+  m.largeurs_mesurees.assign(3, 7);
+  m.mesurer_colonne_rencontre(c, {long_}, -1);
+  EXPECT_EQ(m.largeurs_mesurees, std::vector<int>(3, 7));
+
+  // Laid out on a display station (the sheets are measured there), a sheet's relay columns
+  // widen its grid column past the sample name.
+  fixer_modes_application(true, false, false);
+  m.init();
+  equipes(false);
+  Alo* feuille = feuille_rencontre(match_des_deux_equipes());
+  put_prop(feuille, StrToAlo("(marge_gche grille_rencontre marge_dte)"), StrToSym("champs_info_select"));
+  services_documents().document_new(garder(feuille));
+  ASSERT_EQ(m.colonnes.size(), 3u);
+  ASSERT_EQ(m.colonnes[1].champ, StrToSym("grille_rencontre"));
+  EXPECT_GE(m.largeurs_mesurees[1], static_cast<int>(m.mesures.largeur(m.police, "DUPONT Pierre") * 5 / 3));
+  EXPECT_GE(m.largeurs_mesurees[1], 5 * static_cast<int>(m.mesures.largeur(m.police, "99")));
+  fixer_modes_application(false, false, false);
+  m.init();
 }
 
 }  // namespace

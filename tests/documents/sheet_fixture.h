@@ -116,6 +116,23 @@ class FeuillesEssai : public DocumentsEssai {
     }
   }
 
+  // A table match (number 1) between the first two teams, held by the test.
+  Alo* match_des_deux_equipes() {
+    Alo* match = garder(StrToAlo("{[numero 1]}"));
+    Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
+    poser(l, 0, equipes_[0]);
+    poser(l, 1, equipes_[1]);
+    put_prop(match, l, StrToSym("match"));
+    return match;
+  }
+  // The team-match sheet model of that match of table a2 (rows set).
+  static Alo* feuille_rencontre(Alo* match) {
+    Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
+    put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))),
+             StrToSym("les_entites_a_imp"));
+    return feuille;
+  }
+
   // The pairs of a published order "1-4 2-3 ..." as numbers.
   static std::vector<int> paires(const std::string& texte) {
     std::vector<int> r;

@@ -82,16 +82,9 @@ TEST_F(PdfFeuillesEssai, MatchSheetsAndABracketZone) {
 
 TEST_F(PdfFeuillesEssai, ATeamMatchSheet) {
   equipes(false);
-  Alo* match = garder(StrToAlo("{[numero 1]}"));
-  Alo* l = StrToAlo("(nil nil nil nil nil 1 2)");
-  poser(l, 0, equipes_[0]);
-  poser(l, 1, equipes_[1]);
-  put_prop(match, l, StrToSym("match"));
+  Alo* match = match_des_deux_equipes();
   put_prop(match, garder(liste1(arbitre("ARBITRE"))), StrToSym("arbitre"));
-  Alo* feuille = StrToAlo("{[type team_sheets] [classedebase equipe] [champs champs_rencontre]}");
-  put_prop(feuille, liste1(liste3(StrToSym("a2"), match, StrToChaine("A1"))),
-           StrToSym("les_entites_a_imp"));
-  services_documents().document_new(garder(feuille));
+  services_documents().document_new(garder(feuille_rencontre(match)));
   essai::verifier_pdf("team_sheet");
 }
 

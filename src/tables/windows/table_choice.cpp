@@ -179,12 +179,6 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   return true;
 }
 
-int taille_max_par_niveau(int n) {
-  int t = nb_tableaux_par_niveau() * nb_tab_niveaux();
-  while (t > n && t > 0) t /= 2;
-  return t;
-}
-
 bool dans_max_min(Alo* objet, int n) {
   Alo* mm = get_prop(objet, StrToSym("max_min"));
   if (!consp(mm)) return true;

@@ -44,8 +44,6 @@ std::vector<Alo*> tableaux_avec_arbitres();
 bool raz_arbitres(const std::function<void()>& redessiner);
 
 // The smaller services of the tables unit.
-// The product tables per level × levels of the formula, halved until it is not above n.
-int taille_max_par_niveau(int n);
 // True when the object has no max_min, or n lies between its second (minimum) and first
 // (maximum) element, bounds included.
 bool dans_max_min(Alo* objet, int n);
