@@ -538,7 +538,7 @@ void CopiePerm1Click() {
     if (question(texte_maj("pas_copie_perm") + "\r" + texte_maj("installer"), true)) nouvelle_copie();
   } else if (d.copie_active) {
     if (!question(texte_maj("copie_active") + " :\r" + d.copie + "\r" + texte_maj("conserver"), true)) d.copie_active = false;
-  } else if (question(texte_maj("copie_non_active") + " :\r" + d.copie + "\r" + texte_maj("activer"), true)) {
+  } else if (question(texte_maj("copie_non_active") + " :\r" + d.copie + "\r" + texte_maj("activer_question"), true)) {
     if (sauvegarder_maintenant("reprisecopie")) d.copie_active = true;
     else if (question(texte_maj("echec_active_copie") + "\r" + texte_maj("install_autre"), true)) nouvelle_copie();
   } else if (question(texte_maj("install_autre"), true)) {

@@ -49,7 +49,7 @@ bool corriger_course(Alo* m, Alo* cle_debut, Alo* cle_fin) {
   return true;
 }
 
-void mauvais_modele() { attention(premiere_majuscule(texte("mauvais_modele"))); }
+void mauvais_modele() { attention(premiere_majuscule(texte("modele_tableaux_inadapte"))); }
 
 std::vector<Alo*> course(Alo* de, Alo* a) { return suite_a_partir_de(de, a); }
 

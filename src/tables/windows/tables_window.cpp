@@ -146,7 +146,7 @@ void TFicheTableaux::construire() {
   bouton(PanelBtnTableaux, BtnAide, "?", 30, 4, [this] { montrer_popup(PopupMenuAide, BtnAide); });
   bouton(PanelBtnTableaux, BtnCadenasInterro, "?", 26, 4, [] {
     information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") + "\r\r" +
-                texte("icone_clic") + "\r" + texte("menu_distance"));
+                texte("icone_clic") + "\r" + texte("menu_distance_tableau"));
   });
   bouton(PanelBtnTableaux, BtnActualiser, "", 90, 4, [this] {
     // The main computer opens the tables again; a station working from the folder reads the
@@ -935,7 +935,7 @@ void TFicheTableaux::menu_tableau(Alo* nom) {
       break;
     }
   if (!estAuxiliaireOuDiapo()) {
-    choix.push_back(texte_maj("modif_distance"));
+    choix.push_back(texte_maj("modif_distance_tableau"));
     actions.push_back(4);
     if (est_equipes_mixtes() || est_equipes_armes_mixtes()) {
       choix.push_back(texte_maj("qui_commence"));
@@ -953,7 +953,7 @@ void TFicheTableaux::menu_tableau(Alo* nom) {
       redessiner(3, true);
       break;
     case 4: {
-      if (!question(texte("modif_distance"), false)) return;
+      if (!question(texte("modif_distance_tableau"), false)) return;
       Alo* t = get_tableau(nom);
       bool change = false;
       int numero = 0;
