@@ -80,7 +80,7 @@ SuitesPiste& suites_piste() {
   return s;
 }
 void installer_suites_piste(SuitesPiste s) {
-  noter_couture("installer_suites_piste", s.redessiner_poule || s.rafraichir_match || s.envoyer_match_live);
+  noter_couture("installer_suites_piste", s.redessiner_poule || s.rafraichir_match);
   suites_piste() = std::move(s);
 }
 
@@ -225,6 +225,26 @@ bool appareil_connecte(const FichePiste& f) {
   return com.find("(+)") != std::string::npos;
 }
 
+std::string libelle_connexion(const FichePiste& f) {
+  if (!f.entite) return "";
+  const std::string ip = get_prop_texte(f.entite, cle("Ip")), ip2 = get_prop_texte(f.entite, cle("Ip2"));
+  std::string t;
+  if (!ip.empty()) {
+    t = "IP : " + ip;
+    if (ip == ip2) t += " (2e piste)";
+    else if (!ip2.empty()) t += " (1re piste)";
+  } else {
+    t = get_prop_texte(f.entite, cle("ComIn"));
+  }
+  return t.empty() ? t : texte_maj("connexion") + " : " + t;
+}
+
+namespace {
+std::string a_droite_2(const std::string& t) { return t.size() < 2 ? std::string(2 - t.size(), ' ') + t : t; }
+}  // namespace
+std::string score_appareil_droite(const FichePiste& f) { return a_droite_2(f.score_app_d); }
+std::string score_appareil_gauche(const FichePiste& f) { return a_droite_2(f.score_app_g); }
+
 void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
   if (f.entite) {
     put_prop(f.entite, s1, cle("score1"));
@@ -287,7 +307,7 @@ void afficher_round_piste(FichePiste& f, int n) {
   f.rafraichir();
 }
 
-void afficher_installation(FichePiste& f, const std::string& chrono, bool, bool) {
+void afficher_installation(FichePiste& f, const std::string& chrono, bool envoyer, bool) {
   if (f.entite) {
     if (f.tableau && f.liste_match) {
       f.priorite_gardee = "0";
@@ -321,6 +341,16 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool, bool)
   cartons_vers_piste(f);
   afficher_cartons_piste(f);
   if (!chrono.empty()) f.chrono = chrono;
+  // A network apparatus in automatic mode starts from the installed match: its score texts
+  // show the match's scores, its victory marks, state and error are cleared.
+  if (envoyer && f.automatique && piste_connectee_ip(f)) {
+    f.score_app_d = std::to_string(f.score_droite);
+    f.score_app_g = std::to_string(f.score_gauche);
+    f.victoire_d.clear();
+    f.victoire_g.clear();
+    f.libelle_etat.clear();
+    f.erreur_visible = false;
+  }
   afficher_round_piste(f, f.round > 0 ? f.round : 1);
 }
 

@@ -91,6 +91,11 @@ class FichePiste {
   std::string libelle_etat;          // LabelEtat
   std::string libelle_priorite;      // LabelPriorite2
   bool erreur_visible = false;       // LabelErreur
+  // What the apparatus reports back: its scores (EditScoreAPPD, EditScoreAPPG) and the
+  // victory marks of both sides (LabelVicDte, LabelVicGche).
+  std::string score_app_d, score_app_g, victoire_d, victoire_g;
+  // Results waiting to go to the main computer (LabelAttentePpal).
+  std::string attente_envoi;
   // Penalty panels: caption ("" for 0 and 1) and colour ("", "jaune", "rouge", "noir").
   std::string legende_pcarte_d, couleur_pcarte_d, legende_pcarte_g, couleur_pcarte_g;
 
@@ -154,6 +159,13 @@ void basculer_mode_piste(FichePiste& f);
 void raz_etat_appareil(FichePiste& f);
 void raz_cartons_piste(FichePiste& f);
 bool appareil_connecte(const FichePiste& f);
+// How the apparatus is reached, as the window shows it: "Connexion : IP : " + address (with
+// " (2e piste)" on the second address of a two-piste apparatus, " (1re piste)" on the first),
+// or the serial port's description; empty when neither is set.
+std::string libelle_connexion(const FichePiste& f);
+// The apparatus score texts, right-aligned to 2 characters.
+std::string score_appareil_droite(const FichePiste& f);
+std::string score_appareil_gauche(const FichePiste& f);
 bool piste_connectee_ip(const FichePiste& f);
 
 // ---- the state written into the bout ----
@@ -181,7 +193,6 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
 struct SuitesPiste {
   std::function<void(Alo* poule)> redessiner_poule;
   std::function<void(Alo* tableau, int numero)> rafraichir_match;
-  std::function<void(Alo* enregistrement)> envoyer_match_live;
 };
 void installer_suites_piste(SuitesPiste s);
 SuitesPiste& suites_piste();

@@ -3,7 +3,9 @@
 // plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
 // the previous match asked before its winner is cleared and refused once the winner's next
 // bout has started, the apparatus's round held within the format's bound.
+#include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
+#include "services/web_services.h"
 
 namespace valdore {
 namespace {
@@ -108,6 +110,69 @@ TEST_F(PistePoule, ScoreEntriesOnAnInvertedPisteAndTheTouchEvents) {
   maj_etat_match(*f_, false, true);
   EXPECT_EQ(nieme(f_->liste_match, 2), nullptr);
   EXPECT_EQ(cellule(1, 2), "");
+}
+
+// The web's live records as the piste hands them over, each as a line of its keys.
+class WebPiste : public ServicesWeb {
+ public:
+  std::vector<std::string> lignes;
+  void envoyer_match_live(Alo* e) override {
+    std::string l;
+    for (const char* k : {"piste", "poule", "tableau", "numero", "tireur1", "tireur2", "resultat1", "resultat2",
+                          "statut1", "statut2", "vainqueur", "lampe1", "blanche2", "chrono", "round", "ordre"}) {
+      Alo* v = get_prop(e, StrToSym(k));
+      if (!v) continue;
+      const bool entite = est_objet(v);
+      l += std::string(" ") + k + "=" + (entite ? get_prop_texte(v, StrToSym("nom")) : AloToTexte(v));
+    }
+    lignes.push_back(l);
+  }
+};
+
+TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEntrys) {
+  WebPiste web;
+  installer_services_web(&web);
+  // The order flag: whether the order of bouts names the two places in the piste's order,
+  // so exactly one of the two ways of installing the bout has it.
+  int avec_ordre = 0;
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, k ? 3 : 1, k ? 1 : 3, ' ', 1, numero_match_poule(poule_, 1, 3)));
+    web.lignes.clear();
+    f_->score_droite = 1;
+    memoriser_etat_match(*f_);
+    ASSERT_FALSE(web.lignes.empty());
+    avec_ordre += web.lignes.back().find("ordre=") != std::string::npos;
+  }
+  EXPECT_EQ(avec_ordre, 1);
+  const int i = f_->i, j = f_->j;
+  f_->inverse = false;
+  web.lignes.clear();
+  bool change = false;
+  fixer_lampe_verte(*f_, "1", change);
+  fixer_lampe_blanche_gauche(*f_, "1", change);
+  fixer_chrono(*f_, "02:10", change);
+  f_->score_droite = 4;
+  f_->score_gauche = 2;
+  memoriser_etat_match(*f_);
+  ASSERT_FALSE(web.lignes.empty());
+  const std::string en_cours = web.lignes.back();
+  const std::string numero = " numero=" + std::to_string(100 + 3 * 10 + 1);
+  EXPECT_NE(en_cours.find(" piste=1 poule=1" + numero), std::string::npos) << en_cours;
+  EXPECT_NE(en_cours.find("resultat1=4 resultat2=2"), std::string::npos) << en_cours;
+  // Competitor 1 on the right: the green lamp is his, the left white is competitor 2's.
+  EXPECT_NE(en_cours.find("lampe1=1 blanche2=1 chrono=02:10 round=1"), std::string::npos) << en_cours;
+  // The stored bout goes as the bout entry sends it from the pool's grid.
+  f_->score_droite = 5;
+  memoriser_etat_match(*f_);
+  ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+  const std::string stocke = web.lignes.back();
+  web.lignes.clear();
+  maj_match_depuis_grille(poule_, 1, i, j);
+  ASSERT_EQ(web.lignes.size(), 1u);
+  EXPECT_EQ(stocke, web.lignes[0]);
+  EXPECT_NE(stocke.find("resultat1=5 resultat2=2"), std::string::npos) << stocke;
+  EXPECT_NE(stocke.find("vainqueur="), std::string::npos) << stocke;
+  installer_services_web(nullptr);
 }
 
 // The relays and rounds of a team match and the apparatus's round beyond the bound.
