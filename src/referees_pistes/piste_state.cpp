@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/console.h"
 #include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -195,8 +196,20 @@ void poser_score_relais(Alo*& liste, int n, Alo* valeur) {
   for (Alo* c = nthcdr(liste, n); consp(c); c = cdr(c)) rplaca(c, nullptr);
 }
 
+Alo* score_relais(const FichePiste& f, int k, int n) {
+  Alo* scores = f.objet_match ? get_prop(f.objet_match, cle("scores")) : nullptr;
+  const bool croises = f.poule && f.ind_prem_eq == 1;
+  return nieme(nieme(scores, croises ? 1 - k : k), n - 1);
+}
+
 void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
   if (!f.objet_match || f.round < 1 || f.round > borne_rounds()) return;
+  if (f.poule) {
+    if (mode_developpement())
+      console("Maj_scores_assaut, ind_prem_eq=" + std::to_string(f.ind_prem_eq) +
+              " tireurs_inverses=" + (f.inverse ? "1" : "0"));
+    if (f.ind_prem_eq == 1) std::swap(s1, s2);
+  }
   Alo* scores = get_prop(f.objet_match, cle("scores"));
   if (!consp(scores)) {
     put_prop(f.objet_match, liste2(nullptr, nullptr), cle("scores"));

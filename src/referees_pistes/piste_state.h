@@ -69,6 +69,12 @@ class FichePiste {
   Alo* cellule_ji = nullptr;
   Alo* tir1_suiv = nullptr;
   Alo* tir2_suiv = nullptr;
+  // A team pool match: the two places, the larger first, and whether the first team of the
+  // pool's grid of team matches (the larger place) is competitor 2 of the bout (1) or not (0);
+  // the team match itself is objet_match, the grid's element.
+  int place_haute = 0, place_basse = 0;
+  int ind_prem_eq = 0;
+  std::string libelle_cas;  // LabelCas (shown in the development mode)
   int round = 0;               // period or relay bout, from 1; 0 when no match
   MatchPrecedent precedent;
 
@@ -132,6 +138,9 @@ void fixer_round(FichePiste& f, const std::string& v);
 void fixer_chrono(FichePiste& f, const std::string& v, bool& change);
 // The two relay scores at the running relay bout (team matches).
 void maj_scores_assaut(FichePiste& f, Alo* score1, Alo* score2);
+// The relay score of competitor k (0 or 1) of the bout at relay bout n (from 1) of the team
+// match: the lists of a team pool's match are the larger place's first.
+Alo* score_relais(const FichePiste& f, int k, int n);
 // Element n (from 1) of a relay score list := value, every later element cleared.
 void poser_score_relais(Alo*& liste, int n, Alo* valeur);
 

@@ -209,9 +209,8 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change) {
       change = true;
     }
     if (!est_individuelle() && f.objet_match && f.round > 0 && f.round <= borne_rounds()) {
-      Alo* scores = get_prop(f.objet_match, cle("scores"));
-      if (entier(nieme(car(scores), f.round - 1)) != s1 || entier(nieme(cadr(scores), f.round - 1)) != s2 ||
-          !nieme(car(scores), f.round - 1)) {
+      if (entier(score_relais(f, 0, f.round)) != s1 || entier(score_relais(f, 1, f.round)) != s2 ||
+          !score_relais(f, 0, f.round)) {
         maj_scores_assaut(f, IntToEnt(s1), IntToEnt(s2));
         change = true;
       }

@@ -6,6 +6,7 @@
 #include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
 #include "services/web_services.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 namespace {
@@ -173,6 +174,51 @@ TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEnt
   EXPECT_NE(stocke.find("resultat1=5 resultat2=2"), std::string::npos) << stocke;
   EXPECT_NE(stocke.find("vainqueur="), std::string::npos) << stocke;
   installer_services_web(nullptr);
+}
+
+// A team pool match fenced relay by relay on the piste: the relay scores go into the team
+// match of the pool's grid of team matches, whose lists are the larger place's first whichever
+// place is competitor 1, and the final score into the pool's two cells.
+TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAndItsTeamMatch) {
+  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  struct Cas {
+    int i, j;            // competitor 1 at place i
+    const char* cas;     // LabelCas
+    const char* scores;  // the team match's relay lists, larger place first
+  } cas[] = {
+      {1, 3, "C1", "((3 4) (5 10))"},  // competitor 1 is the smaller place
+      {4, 2, "C0", "((5 10) (3 4))"},  // competitor 1 is the larger place
+  };
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1, numero_match_poule(poule_, c.i, c.j)));
+    f_->automatique = false;
+    f_->inverse = false;
+    EXPECT_EQ(f_->libelle_cas, c.cas);
+    EXPECT_EQ(f_->round, 1);
+    f_->score_droite = 5;
+    f_->score_gauche = 3;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
+    EXPECT_EQ(f_->round, 2);
+    f_->score_droite = 10;
+    f_->score_gauche = 4;
+    memoriser_etat_match(*f_);
+    Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    // Back to relay 1: relay 2 is cleared and the entries show competitor 1's relay 1 score.
+    round_precedent(*f_);
+    EXPECT_EQ(f_->score_droite, 5);
+    EXPECT_EQ(f_->score_gauche, 3);
+    ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
+    f_->score_droite = 10;
+    f_->score_gauche = 4;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    EXPECT_EQ(cellule(c.i, c.j).substr(1), "10");
+    EXPECT_EQ(cellule(c.j, c.i), "d4");
+    EXPECT_FALSE(f_->match_en_cours());
+  }
 }
 
 // The relays and rounds of a team match and the apparatus's round beyond the bound.

@@ -261,6 +261,7 @@ void TFichePiste::rafraichir() {
   LabelVicDte.fixer_legende(e.victoire_d);
   LabelVicGche.fixer_legende(e.victoire_g);
   LabelCas.fixer_visible(mode_developpement());
+  LabelCas.fixer_legende(e.libelle_cas);
   LabelAttentePpal.fixer_legende(e.attente_envoi);
   LabelConAPP.fixer_legende(libelle_connexion(e));
   // The apparatus panel only for a connected apparatus; the window ends below the last panel shown.
