@@ -11,6 +11,8 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/piste_bouts.h"
+#include "tables/team_entry.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 
@@ -270,9 +272,41 @@ void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
   f.rafraichir();
 }
 
+namespace {
+// The team members who fence the running relay bout for competitors 1 and 2 of a team
+// match, from the line-ups and relay strings with their substitutions; both nil unless both
+// are found and belong to the match's two teams.
+std::pair<Alo*, Alo*> tireurs_du_relais(const FichePiste& f) {
+  Alo* m = f.objet_match;
+  if (est_individuelle() || !m || f.round < 1) return {nullptr, nullptr};
+  Alo* t[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    const int cote = f.poule && f.ind_prem_eq == 1 ? 1 - k : k;
+    Alo* composition = nieme(get_prop(m, cle("tireur")), cote);
+    if (est_equipes_armes_mixtes()) {
+      t[k] = nieme(composition, f.round - 1);
+      continue;
+    }
+    const std::string ordre = ordre_relais_avec_remplacements(
+        AloToTexte(nieme(get_prop(m, cle("ordre_des_matches")), cote)), get_prop(m, cle("remplacement")), cote);
+    if (f.round <= static_cast<int>(ordre.size()))
+      t[k] = tireur_du_caractere(composition, ordre[static_cast<size_t>(f.round - 1)]);
+  }
+  if (!t[0] || !t[1]) return {nullptr, nullptr};
+  Alo* e1 = nieme(f.liste_match, 0);
+  Alo* e2 = nieme(f.liste_match, 1);
+  Alo* q0 = get_prop(t[0], cle("equipe"));
+  Alo* q1 = get_prop(t[1], cle("equipe"));
+  if (q0 == e1 && q1 == e2) return {t[0], t[1]};
+  if (q0 == e2 && q1 == e1) return {t[1], t[0]};
+  return {nullptr, nullptr};
+}
+}  // namespace
+
 void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
-  Alo* t1 = nieme(f.liste_match, 0);
-  Alo* t2 = nieme(f.liste_match, 1);
+  const auto relais = tireurs_du_relais(f);
+  Alo* t1 = relais.first ? relais.first : nieme(f.liste_match, 0);
+  Alo* t2 = relais.second ? relais.second : nieme(f.liste_match, 1);
   if (f.entite) {
     put_prop(f.entite, t1 ? get_prop(t1, sym_cle()) : nullptr, cle("tireur1"));
     put_prop(f.entite, t2 ? get_prop(t2, sym_cle()) : nullptr, cle("tireur2"));
@@ -284,7 +318,8 @@ void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
     put_prop(f.entite, t2 ? get_prop(t2, cle("nation1")) : nullptr, cle("nat2"));
     put_prop(f.entite, f.round > 0 ? IntToEnt(f.round) : nullptr, cle("round"));
   }
-  if (cote_selon_regle && t1 && t2) f.inverse = !garder_cote_tireurs(t1, t2);
+  if (cote_selon_regle && nieme(f.liste_match, 0) && nieme(f.liste_match, 1))
+    f.inverse = !garder_cote_tireurs(nieme(f.liste_match, 0), nieme(f.liste_match, 1));
   f.rafraichir();
 }
 

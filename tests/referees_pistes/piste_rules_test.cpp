@@ -190,20 +190,40 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
       {4, 2, "C0", "((5 10) (3 4))"},  // competitor 1 is the larger place
   };
   for (const Cas& c : cas) {
+    // The line-ups of the two teams (the larger place's first) and their relay strings.
+    Alo* feuille = get_prop(poule_, s("les_tir_feuille"));
+    Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
+    Alo* compositions[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+      Alo* equipe = nieme(feuille, (k == 0 ? std::max(c.i, c.j) : std::min(c.i, c.j)) - 1);
+      for (int r = 0; r < 3; ++r) {
+        Alo* t = StrToAlo("{[nom \"T" + std::to_string(k) + std::to_string(r) + "\"]}");
+        put_prop(t, equipe, s("equipe"));
+        set_nieme(compositions[k], r, t);
+      }
+    }
+    put_prop(rencontre, liste2(compositions[0], compositions[1]), s("tireur"));
+    put_prop(rencontre, StrToAlo("(\"123123123\" \"564564564\")"), s("ordre_des_matches"));
     ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1, numero_match_poule(poule_, c.i, c.j)));
     f_->automatique = false;
     f_->inverse = false;
     EXPECT_EQ(f_->libelle_cas, c.cas);
+    // Relay 1: the first of the larger place's line-up against the second of the other's
+    // ("5" is rank 5, index 1), each shown for his own competitor.
+    const bool un_est_haut = c.i > c.j;
+    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
+    EXPECT_EQ(get_prop(f_->entite, s("entite2")), nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
     EXPECT_EQ(f_->round, 1);
     f_->score_droite = 5;
     f_->score_gauche = 3;
     memoriser_etat_match(*f_);
     ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
     EXPECT_EQ(f_->round, 2);
+    // Relay 2: the second of the larger place's line-up against the third of the other's.
+    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
     f_->score_droite = 10;
     f_->score_gauche = 4;
     memoriser_etat_match(*f_);
-    Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
     EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
     // Back to relay 1: relay 2 is cleared and the entries show competitor 1's relay 1 score.
     round_precedent(*f_);
