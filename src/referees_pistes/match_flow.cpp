@@ -27,6 +27,7 @@
 #include "tables/propagation.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 
@@ -86,6 +87,8 @@ void terminer_match_piste(FichePiste& f, bool envoyer) {
   f.poule = f.cellule_ij = f.cellule_ji = nullptr;
   f.tir1_suiv = f.tir2_suiv = nullptr;
   f.i = f.j = 0;
+  f.place_haute = f.place_basse = f.ind_prem_eq = 0;
+  f.libelle_cas.clear();
   afficher_installation(f, std::string(), envoyer, false);
   raz_cartons_piste(f);
   f.rafraichir();
@@ -140,6 +143,15 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
     f.tir1_suiv = suiv1 > 0 ? nieme(feuille, suiv1 - 1) : nullptr;
     f.tir2_suiv = suiv2 > 0 ? nieme(feuille, suiv2 - 1) : nullptr;
     f.tenir_liste(liste5(ci, cj, nieme(cij, 1), nieme(cji, 1), nullptr));
+    // A team pool: the team match of the two places, from the pool's grid of team matches.
+    f.libelle_cas.clear();
+    if (!est_individuelle()) {
+      f.place_haute = std::max(i, j);
+      f.place_basse = std::min(i, j);
+      f.ind_prem_eq = f.place_haute == i ? 0 : 1;
+      f.objet_match = element_grille(grille_plus(p), f.place_haute - 1, f.place_basse - 1);
+      f.libelle_cas = "C" + std::to_string(f.ind_prem_eq);
+    }
     chrono = chrono_texte(nieme(cij, 8));
   } else {
     Alo* t = get_tableau(tableau);
@@ -352,9 +364,8 @@ void round_precedent(FichePiste& f) {
   --f.round;
   fixer_round_match(f);
   if (!est_individuelle() && f.objet_match) {
-    Alo* scores = get_prop(f.objet_match, cle("scores"));
-    Alo* s1 = nieme(car(scores), f.round - 1);
-    Alo* s2 = nieme(cadr(scores), f.round - 1);
+    Alo* s1 = score_relais(f, 0, f.round);
+    Alo* s2 = score_relais(f, 1, f.round);
     if (f.automatique && !piste_connectee_ip(f)) maj_scores_assaut(f, nieme(f.liste_match, 2), nieme(f.liste_match, 3));
     else fixer_scores_piste(f, s1, s2);
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/console.h"
 #include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -10,6 +11,8 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/piste_bouts.h"
+#include "tables/team_entry.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 
@@ -80,7 +83,7 @@ SuitesPiste& suites_piste() {
   return s;
 }
 void installer_suites_piste(SuitesPiste s) {
-  noter_couture("installer_suites_piste", s.redessiner_poule || s.rafraichir_match || s.envoyer_match_live);
+  noter_couture("installer_suites_piste", s.redessiner_poule || s.rafraichir_match);
   suites_piste() = std::move(s);
 }
 
@@ -195,8 +198,20 @@ void poser_score_relais(Alo*& liste, int n, Alo* valeur) {
   for (Alo* c = nthcdr(liste, n); consp(c); c = cdr(c)) rplaca(c, nullptr);
 }
 
+Alo* score_relais(const FichePiste& f, int k, int n) {
+  Alo* scores = f.objet_match ? get_prop(f.objet_match, cle("scores")) : nullptr;
+  const bool croises = f.poule && f.ind_prem_eq == 1;
+  return nieme(nieme(scores, croises ? 1 - k : k), n - 1);
+}
+
 void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
   if (!f.objet_match || f.round < 1 || f.round > borne_rounds()) return;
+  if (f.poule) {
+    if (mode_developpement())
+      console("Maj_scores_assaut, ind_prem_eq=" + std::to_string(f.ind_prem_eq) +
+              " tireurs_inverses=" + (f.inverse ? "1" : "0"));
+    if (f.ind_prem_eq == 1) std::swap(s1, s2);
+  }
   Alo* scores = get_prop(f.objet_match, cle("scores"));
   if (!consp(scores)) {
     put_prop(f.objet_match, liste2(nullptr, nullptr), cle("scores"));
@@ -225,6 +240,26 @@ bool appareil_connecte(const FichePiste& f) {
   return com.find("(+)") != std::string::npos;
 }
 
+std::string libelle_connexion(const FichePiste& f) {
+  if (!f.entite) return "";
+  const std::string ip = get_prop_texte(f.entite, cle("Ip")), ip2 = get_prop_texte(f.entite, cle("Ip2"));
+  std::string t;
+  if (!ip.empty()) {
+    t = "IP : " + ip;
+    if (ip == ip2) t += " (2e piste)";
+    else if (!ip2.empty()) t += " (1re piste)";
+  } else {
+    t = get_prop_texte(f.entite, cle("ComIn"));
+  }
+  return t.empty() ? t : texte_maj("connexion") + " : " + t;
+}
+
+namespace {
+std::string a_droite_2(const std::string& t) { return t.size() < 2 ? std::string(2 - t.size(), ' ') + t : t; }
+}  // namespace
+std::string score_appareil_droite(const FichePiste& f) { return a_droite_2(f.score_app_d); }
+std::string score_appareil_gauche(const FichePiste& f) { return a_droite_2(f.score_app_g); }
+
 void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
   if (f.entite) {
     put_prop(f.entite, s1, cle("score1"));
@@ -237,9 +272,41 @@ void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
   f.rafraichir();
 }
 
+namespace {
+// The team members who fence the running relay bout for competitors 1 and 2 of a team
+// match, from the line-ups and relay strings with their substitutions; both nil unless both
+// are found and belong to the match's two teams.
+std::pair<Alo*, Alo*> tireurs_du_relais(const FichePiste& f) {
+  Alo* m = f.objet_match;
+  if (est_individuelle() || !m || f.round < 1) return {nullptr, nullptr};
+  Alo* t[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    const int cote = f.poule && f.ind_prem_eq == 1 ? 1 - k : k;
+    Alo* composition = nieme(get_prop(m, cle("tireur")), cote);
+    if (est_equipes_armes_mixtes()) {
+      t[k] = nieme(composition, f.round - 1);
+      continue;
+    }
+    const std::string ordre = ordre_relais_avec_remplacements(
+        AloToTexte(nieme(get_prop(m, cle("ordre_des_matches")), cote)), get_prop(m, cle("remplacement")), cote);
+    if (f.round <= static_cast<int>(ordre.size()))
+      t[k] = tireur_du_caractere(composition, ordre[static_cast<size_t>(f.round - 1)]);
+  }
+  if (!t[0] || !t[1]) return {nullptr, nullptr};
+  Alo* e1 = nieme(f.liste_match, 0);
+  Alo* e2 = nieme(f.liste_match, 1);
+  Alo* q0 = get_prop(t[0], cle("equipe"));
+  Alo* q1 = get_prop(t[1], cle("equipe"));
+  if (q0 == e1 && q1 == e2) return {t[0], t[1]};
+  if (q0 == e2 && q1 == e1) return {t[1], t[0]};
+  return {nullptr, nullptr};
+}
+}  // namespace
+
 void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
-  Alo* t1 = nieme(f.liste_match, 0);
-  Alo* t2 = nieme(f.liste_match, 1);
+  const auto relais = tireurs_du_relais(f);
+  Alo* t1 = relais.first ? relais.first : nieme(f.liste_match, 0);
+  Alo* t2 = relais.second ? relais.second : nieme(f.liste_match, 1);
   if (f.entite) {
     put_prop(f.entite, t1 ? get_prop(t1, sym_cle()) : nullptr, cle("tireur1"));
     put_prop(f.entite, t2 ? get_prop(t2, sym_cle()) : nullptr, cle("tireur2"));
@@ -251,7 +318,8 @@ void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
     put_prop(f.entite, t2 ? get_prop(t2, cle("nation1")) : nullptr, cle("nat2"));
     put_prop(f.entite, f.round > 0 ? IntToEnt(f.round) : nullptr, cle("round"));
   }
-  if (cote_selon_regle && t1 && t2) f.inverse = !garder_cote_tireurs(t1, t2);
+  if (cote_selon_regle && nieme(f.liste_match, 0) && nieme(f.liste_match, 1))
+    f.inverse = !garder_cote_tireurs(nieme(f.liste_match, 0), nieme(f.liste_match, 1));
   f.rafraichir();
 }
 
@@ -287,7 +355,7 @@ void afficher_round_piste(FichePiste& f, int n) {
   f.rafraichir();
 }
 
-void afficher_installation(FichePiste& f, const std::string& chrono, bool, bool) {
+void afficher_installation(FichePiste& f, const std::string& chrono, bool envoyer, bool) {
   if (f.entite) {
     if (f.tableau && f.liste_match) {
       f.priorite_gardee = "0";
@@ -321,6 +389,16 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool, bool)
   cartons_vers_piste(f);
   afficher_cartons_piste(f);
   if (!chrono.empty()) f.chrono = chrono;
+  // A network apparatus in automatic mode starts from the installed match: its score texts
+  // show the match's scores, its victory marks, state and error are cleared.
+  if (envoyer && f.automatique && piste_connectee_ip(f)) {
+    f.score_app_d = std::to_string(f.score_droite);
+    f.score_app_g = std::to_string(f.score_gauche);
+    f.victoire_d.clear();
+    f.victoire_g.clear();
+    f.libelle_etat.clear();
+    f.erreur_visible = false;
+  }
   afficher_round_piste(f, f.round > 0 ? f.round : 1);
 }
 

@@ -69,6 +69,12 @@ class FichePiste {
   Alo* cellule_ji = nullptr;
   Alo* tir1_suiv = nullptr;
   Alo* tir2_suiv = nullptr;
+  // A team pool match: the two places, the larger first, and whether the first team of the
+  // pool's grid of team matches (the larger place) is competitor 2 of the bout (1) or not (0);
+  // the team match itself is objet_match, the grid's element.
+  int place_haute = 0, place_basse = 0;
+  int ind_prem_eq = 0;
+  std::string libelle_cas;  // LabelCas (shown in the development mode)
   int round = 0;               // period or relay bout, from 1; 0 when no match
   MatchPrecedent precedent;
 
@@ -91,6 +97,11 @@ class FichePiste {
   std::string libelle_etat;          // LabelEtat
   std::string libelle_priorite;      // LabelPriorite2
   bool erreur_visible = false;       // LabelErreur
+  // What the apparatus reports back: its scores (EditScoreAPPD, EditScoreAPPG) and the
+  // victory marks of both sides (LabelVicDte, LabelVicGche).
+  std::string score_app_d, score_app_g, victoire_d, victoire_g;
+  // Results waiting to go to the main computer (LabelAttentePpal).
+  std::string attente_envoi;
   // Penalty panels: caption ("" for 0 and 1) and colour ("", "jaune", "rouge", "noir").
   std::string legende_pcarte_d, couleur_pcarte_d, legende_pcarte_g, couleur_pcarte_g;
 
@@ -127,6 +138,9 @@ void fixer_round(FichePiste& f, const std::string& v);
 void fixer_chrono(FichePiste& f, const std::string& v, bool& change);
 // The two relay scores at the running relay bout (team matches).
 void maj_scores_assaut(FichePiste& f, Alo* score1, Alo* score2);
+// The relay score of competitor k (0 or 1) of the bout at relay bout n (from 1) of the team
+// match: the lists of a team pool's match are the larger place's first.
+Alo* score_relais(const FichePiste& f, int k, int n);
 // Element n (from 1) of a relay score list := value, every later element cleared.
 void poser_score_relais(Alo*& liste, int n, Alo* valeur);
 
@@ -154,6 +168,13 @@ void basculer_mode_piste(FichePiste& f);
 void raz_etat_appareil(FichePiste& f);
 void raz_cartons_piste(FichePiste& f);
 bool appareil_connecte(const FichePiste& f);
+// How the apparatus is reached, as the window shows it: "Connexion : IP : " + address (with
+// " (2e piste)" on the second address of a two-piste apparatus, " (1re piste)" on the first),
+// or the serial port's description; empty when neither is set.
+std::string libelle_connexion(const FichePiste& f);
+// The apparatus score texts, right-aligned to 2 characters.
+std::string score_appareil_droite(const FichePiste& f);
+std::string score_appareil_gauche(const FichePiste& f);
 bool piste_connectee_ip(const FichePiste& f);
 
 // ---- the state written into the bout ----
@@ -181,7 +202,6 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
 struct SuitesPiste {
   std::function<void(Alo* poule)> redessiner_poule;
   std::function<void(Alo* tableau, int numero)> rafraichir_match;
-  std::function<void(Alo* enregistrement)> envoyer_match_live;
 };
 void installer_suites_piste(SuitesPiste s);
 SuitesPiste& suites_piste();

@@ -14,11 +14,14 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
+#include "pools/bout_order.h"
 #include "pools/formula.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "referees_pistes/match_flow.h"
+#include "services/web_services.h"
 #include "tables/bout_results.h"
 #include "tables/match_codes.h"
 #include "tables/propagation.h"
@@ -87,25 +90,71 @@ bool poser_si_different(Alo*& l, int n, Alo* v) {
   return true;
 }
 
-// The live record of the bout for the web and the piste displays.
+// Whether the pool's order of bouts holds places i, j in that order.
+bool dans_l_ordre_des_matchs(Alo* poule, int i, int j) {
+  Alo* ordre = ordre_des_matches_de(poule, "*");
+  bool r = false;
+  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) {
+    const int a = EntToInt(car(c)), b = EntToInt(cadr(c));
+    if ((a == i && b == j) || (a == j && b == i)) {
+      r = a == i;
+      break;
+    }
+  }
+  liberer(ordre);
+  return r;
+}
+
+// The live record of the bout for the web, with the keys of the bout entry's records: the
+// piste, the pool (and its bout number pool x 100 + higher place x 10 + lower place) or the
+// table and its match number, both competitors with their scores, cards and the winner, the
+// order flag; while the bout runs also the sides, priority, lamps, chrono, round and, in
+// team matches, the fencers of the relay bout.
 void enregistrement_live(FichePiste& f, bool fini) {
-  if (!suites_piste().envoyer_match_live) return;
+  if (!f.liste_match) return;
+  // A stored pool bout goes as the bout entry sends it, from the pool's grid.
+  if (fini && f.poule) {
+    maj_match_depuis_grille(f.poule, f.numero_poule, f.i, f.j);
+    return;
+  }
   Alo* e = creer_objet();
   incr_compte(e);
   put_prop(e, new Chaine(f.nom), cle("piste"));
-  if (f.tableau) put_prop(e, f.tableau, cle("tableau"));
-  else put_prop(e, IntToEnt(f.numero_poule), cle("poule"));
-  put_prop(e, IntToEnt(f.inverse ? 1 : 0), cle("inverse"));
-  put_prop(e, fini ? nullptr : IntToEnt(entier_de(f.priorite)), cle("priorite"));
-  put_prop(e, nieme(f.liste_match, 4), cle("vainqueur"));
+  Alo* c1 = nieme(f.liste_match, 0);
+  Alo* c2 = nieme(f.liste_match, 1);
+  if (f.tableau) {
+    put_prop(e, f.tableau, cle("tableau"));
+    put_prop(e, IntToEnt(f.numero), cle("numero"));
+    put_prop(e, cle("vrai"), cle("ordre"));
+  } else {
+    put_prop(e, IntToEnt(f.numero_poule), cle("poule"));
+    put_prop(e, IntToEnt(f.numero_poule * 100 + std::max(f.i, f.j) * 10 + std::min(f.i, f.j)), cle("numero"));
+    put_prop(e, dans_l_ordre_des_matchs(f.poule, f.i, f.j) ? cle("vrai") : nullptr, cle("ordre"));
+  }
+  put_prop(e, c1, cle("tireur1"));
+  put_prop(e, c2, cle("tireur2"));
   put_prop(e, nieme(f.liste_match, 2), cle("resultat1"));
   put_prop(e, nieme(f.liste_match, 3), cle("resultat2"));
-  put_prop(e, nieme(f.liste_match, 0), cle("tireur1"));
-  put_prop(e, nieme(f.liste_match, 1), cle("tireur2"));
-  put_prop(e, new Chaine(f.chrono), cle("chrono"));
-  put_prop(e, IntToEnt(fini ? 0 : f.round), cle("round"));
-  put_prop(e, IntToEnt(f.numero), cle("numero"));
-  suites_piste().envoyer_match_live(e);
+  put_prop(e, nieme(f.liste_match, 4), cle("vainqueur"));
+  put_prop(e, f.tableau ? nieme(f.liste_match, 7) : nieme(f.cellule_ij, 3), cle("cartons1"));
+  put_prop(e, f.tableau ? nieme(f.liste_match, 8) : nieme(f.cellule_ji, 3), cle("cartons2"));
+  put_prop(e, IntToEnt(f.inverse ? 1 : 0), cle("inverse"));
+  put_prop(e, IntToEnt(fini ? 0 : std::max(f.round, 0)), cle("round"));
+  if (!fini) {
+    put_prop(e, IntToEnt(entier_de(f.priorite)), cle("priorite"));
+    put_prop(e, new Chaine(f.chrono), cle("chrono"));
+    // Competitor 1's lamp and white are those of his side.
+    const bool droite1 = !f.inverse;
+    put_prop(e, new Chaine(droite1 ? f.lampe_verte : f.lampe_rouge), cle("lampe1"));
+    put_prop(e, new Chaine(droite1 ? f.lampe_rouge : f.lampe_verte), cle("lampe2"));
+    put_prop(e, new Chaine(droite1 ? f.blanche_d : f.blanche_g), cle("blanche1"));
+    put_prop(e, new Chaine(droite1 ? f.blanche_g : f.blanche_d), cle("blanche2"));
+    if (f.entite && (c1 != get_prop(f.entite, cle("entite1")) || c2 != get_prop(f.entite, cle("entite2")))) {
+      put_prop(e, get_prop(f.entite, cle("entite1")), cle("relais1"));
+      put_prop(e, get_prop(f.entite, cle("entite2")), cle("relais2"));
+    }
+  }
+  services_web().envoyer_match_live(e);
   dereferencer(e);
 }
 
@@ -160,9 +209,8 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change) {
       change = true;
     }
     if (!est_individuelle() && f.objet_match && f.round > 0 && f.round <= borne_rounds()) {
-      Alo* scores = get_prop(f.objet_match, cle("scores"));
-      if (entier(nieme(car(scores), f.round - 1)) != s1 || entier(nieme(cadr(scores), f.round - 1)) != s2 ||
-          !nieme(car(scores), f.round - 1)) {
+      if (entier(score_relais(f, 0, f.round)) != s1 || entier(score_relais(f, 1, f.round)) != s2 ||
+          !score_relais(f, 0, f.round)) {
         maj_scores_assaut(f, IntToEnt(s1), IntToEnt(s2));
         change = true;
       }

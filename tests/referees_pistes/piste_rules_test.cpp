@@ -3,7 +3,10 @@
 // plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
 // the previous match asked before its winner is cleared and refused once the winner's next
 // bout has started, the apparatus's round held within the format's bound.
+#include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
+#include "services/web_services.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 namespace {
@@ -108,6 +111,134 @@ TEST_F(PistePoule, ScoreEntriesOnAnInvertedPisteAndTheTouchEvents) {
   maj_etat_match(*f_, false, true);
   EXPECT_EQ(nieme(f_->liste_match, 2), nullptr);
   EXPECT_EQ(cellule(1, 2), "");
+}
+
+// The web's live records as the piste hands them over, each as a line of its keys.
+class WebPiste : public ServicesWeb {
+ public:
+  std::vector<std::string> lignes;
+  void envoyer_match_live(Alo* e) override {
+    std::string l;
+    for (const char* k : {"piste", "poule", "tableau", "numero", "tireur1", "tireur2", "resultat1", "resultat2",
+                          "statut1", "statut2", "vainqueur", "lampe1", "blanche2", "chrono", "round", "ordre"}) {
+      Alo* v = get_prop(e, StrToSym(k));
+      if (!v) continue;
+      const bool entite = est_objet(v);
+      l += std::string(" ") + k + "=" + (entite ? get_prop_texte(v, StrToSym("nom")) : AloToTexte(v));
+    }
+    lignes.push_back(l);
+  }
+};
+
+TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEntrys) {
+  WebPiste web;
+  installer_services_web(&web);
+  // The order flag: whether the order of bouts names the two places in the piste's order,
+  // so exactly one of the two ways of installing the bout has it.
+  int avec_ordre = 0;
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, k ? 3 : 1, k ? 1 : 3, ' ', 1, numero_match_poule(poule_, 1, 3)));
+    web.lignes.clear();
+    f_->score_droite = 1;
+    memoriser_etat_match(*f_);
+    ASSERT_FALSE(web.lignes.empty());
+    avec_ordre += web.lignes.back().find("ordre=") != std::string::npos;
+  }
+  EXPECT_EQ(avec_ordre, 1);
+  const int i = f_->i, j = f_->j;
+  f_->inverse = false;
+  web.lignes.clear();
+  bool change = false;
+  fixer_lampe_verte(*f_, "1", change);
+  fixer_lampe_blanche_gauche(*f_, "1", change);
+  fixer_chrono(*f_, "02:10", change);
+  f_->score_droite = 4;
+  f_->score_gauche = 2;
+  memoriser_etat_match(*f_);
+  ASSERT_FALSE(web.lignes.empty());
+  const std::string en_cours = web.lignes.back();
+  const std::string numero = " numero=" + std::to_string(100 + 3 * 10 + 1);
+  EXPECT_NE(en_cours.find(" piste=1 poule=1" + numero), std::string::npos) << en_cours;
+  EXPECT_NE(en_cours.find("resultat1=4 resultat2=2"), std::string::npos) << en_cours;
+  // Competitor 1 on the right: the green lamp is his, the left white is competitor 2's.
+  EXPECT_NE(en_cours.find("lampe1=1 blanche2=1 chrono=02:10 round=1"), std::string::npos) << en_cours;
+  // The stored bout goes as the bout entry sends it from the pool's grid.
+  f_->score_droite = 5;
+  memoriser_etat_match(*f_);
+  ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+  const std::string stocke = web.lignes.back();
+  web.lignes.clear();
+  maj_match_depuis_grille(poule_, 1, i, j);
+  ASSERT_EQ(web.lignes.size(), 1u);
+  EXPECT_EQ(stocke, web.lignes[0]);
+  EXPECT_NE(stocke.find("resultat1=5 resultat2=2"), std::string::npos) << stocke;
+  EXPECT_NE(stocke.find("vainqueur="), std::string::npos) << stocke;
+  installer_services_web(nullptr);
+}
+
+// A team pool match fenced relay by relay on the piste: the relay scores go into the team
+// match of the pool's grid of team matches, whose lists are the larger place's first whichever
+// place is competitor 1, and the final score into the pool's two cells.
+TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAndItsTeamMatch) {
+  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  struct Cas {
+    int i, j;            // competitor 1 at place i
+    const char* cas;     // LabelCas
+    const char* scores;  // the team match's relay lists, larger place first
+  } cas[] = {
+      {1, 3, "C1", "((3 4) (5 10))"},  // competitor 1 is the smaller place
+      {4, 2, "C0", "((5 10) (3 4))"},  // competitor 1 is the larger place
+  };
+  for (const Cas& c : cas) {
+    // The line-ups of the two teams (the larger place's first) and their relay strings.
+    Alo* feuille = get_prop(poule_, s("les_tir_feuille"));
+    Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
+    Alo* compositions[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+      Alo* equipe = nieme(feuille, (k == 0 ? std::max(c.i, c.j) : std::min(c.i, c.j)) - 1);
+      for (int r = 0; r < 3; ++r) {
+        Alo* t = StrToAlo("{[nom \"T" + std::to_string(k) + std::to_string(r) + "\"]}");
+        put_prop(t, equipe, s("equipe"));
+        set_nieme(compositions[k], r, t);
+      }
+    }
+    put_prop(rencontre, liste2(compositions[0], compositions[1]), s("tireur"));
+    put_prop(rencontre, StrToAlo("(\"123123123\" \"564564564\")"), s("ordre_des_matches"));
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1, numero_match_poule(poule_, c.i, c.j)));
+    f_->automatique = false;
+    f_->inverse = false;
+    EXPECT_EQ(f_->libelle_cas, c.cas);
+    // Relay 1: the first of the larger place's line-up against the second of the other's
+    // ("5" is rank 5, index 1), each shown for his own competitor.
+    const bool un_est_haut = c.i > c.j;
+    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
+    EXPECT_EQ(get_prop(f_->entite, s("entite2")), nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
+    EXPECT_EQ(f_->round, 1);
+    f_->score_droite = 5;
+    f_->score_gauche = 3;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
+    EXPECT_EQ(f_->round, 2);
+    // Relay 2: the second of the larger place's line-up against the third of the other's.
+    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
+    f_->score_droite = 10;
+    f_->score_gauche = 4;
+    memoriser_etat_match(*f_);
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    // Back to relay 1: relay 2 is cleared and the entries show competitor 1's relay 1 score.
+    round_precedent(*f_);
+    EXPECT_EQ(f_->score_droite, 5);
+    EXPECT_EQ(f_->score_gauche, 3);
+    ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
+    f_->score_droite = 10;
+    f_->score_gauche = 4;
+    memoriser_etat_match(*f_);
+    ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    EXPECT_EQ(cellule(c.i, c.j).substr(1), "10");
+    EXPECT_EQ(cellule(c.j, c.i), "d4");
+    EXPECT_FALSE(f_->match_en_cours());
+  }
 }
 
 // The relays and rounds of a team match and the apparatus's round beyond the bound.

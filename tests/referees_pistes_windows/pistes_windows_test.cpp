@@ -21,6 +21,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 namespace valdore {
 namespace {
@@ -67,6 +70,14 @@ class FenetresPistes : public essai::PistesEssai {
     b->click();
     QApplication::processEvents();
   }
+  // Piste 1 launched on its pool's next bout, and its live window.
+  TFichePiste* lancer_piste_1(FichePiste* f) {
+    lancer_piste(pistes_[0]);
+    EXPECT_TRUE(f->match_en_cours());
+    auto* w = dynamic_cast<TFichePiste*>(f->vue());
+    if (!w) ADD_FAILURE() << "no piste window";
+    return w;
+  }
   static std::string capturer(QWidget& w, const std::string& nom) {
     QApplication::processEvents();
     const std::string png = essai::capturer(w, nom);
@@ -104,9 +115,8 @@ TEST_F(FenetresPistes, ThePisteTableLaunchesThePistesByItsButtons) {
 
 TEST_F(FenetresPistes, ALivePisteWindowFedByItsApparatusAndItsScoreEntries) {
   FichePiste* f = fiche_de_piste(pistes_[0]);
-  lancer_piste(pistes_[0]);
-  ASSERT_TRUE(f->match_en_cours());
-  auto* w = dynamic_cast<TFichePiste*>(f->vue());
+  TFichePiste* w = nullptr;
+  w = lancer_piste_1(f);
   ASSERT_NE(w, nullptr);
   FenetreQt qt(*w);
   w->montrer();
@@ -153,6 +163,94 @@ TEST_F(FenetresPistes, ALivePisteWindowFedByItsApparatusAndItsScoreEntries) {
   cliquer(qt, "BtnMatchSuiv");
   EXPECT_TRUE(f->match_en_cours());
   EXPECT_FALSE(f->i == i && f->j == j);
+  w->cacher();
+}
+
+// An item of the piste window's menu bar chosen by the mouse: the bar's menu, then the
+// sub-menu, then the item.
+void choisir_menu(FenetreQt& qt, Menu& barre_menu, const std::vector<std::string>& chemin) {
+  qt.synchroniser();
+  QMenuBar* barre = qt.menuBar();
+  ElementMenu* el = barre_menu.trouver(chemin.front());
+  ASSERT_NE(el, nullptr) << chemin.front();
+  QMenu* menu = nullptr;
+  if (chemin.size() == 1) {
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(qt.action_de(*el)).center());
+    QApplication::processEvents();
+    return;
+  }
+  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(qt.action_de(*el)).center());
+  QApplication::processEvents();
+  menu = qt.menu_de(*el);
+  ASSERT_NE(menu, nullptr) << chemin.front();
+  if (!menu->isVisible()) menu->popup(barre->mapToGlobal(barre->actionGeometry(qt.action_de(*el)).bottomLeft()));
+  QApplication::processEvents();
+  ElementMenu* item = el->trouver(chemin[1]);
+  ASSERT_NE(item, nullptr) << chemin[1];
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(qt.action_de(*item)).center());
+  QApplication::processEvents();
+}
+
+TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelShowsItsConnection) {
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  TFichePiste* w = nullptr;
+  w = lancer_piste_1(f);
+  ASSERT_NE(w, nullptr);
+  FenetreQt qt(*w);
+  w->montrer();
+  qt.synchroniser();
+  EXPECT_EQ(w->LabelSituationVLD.legende(), texte_maj("SituationVLD"));
+  EXPECT_EQ(w->LabelArbiDte.legende(), texte("deLarbitre"));
+  // Without an apparatus the apparatus panel is hidden and the window ends below the situation.
+  EXPECT_FALSE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
+  EXPECT_EQ(w->hauteur(), w->PanelInfos.haut() + w->PanelInfos.hauteur());
+  const int droite_x = qt.widget_de(w->PanelTir1)->x(), gauche_x = qt.widget_de(w->PanelTir2)->x();
+  ASSERT_GT(droite_x, gauche_x);
+  const std::string nom_droite = w->NomDtePiste.legende();
+  // The operator seated on the other side mirrors the window: the right fencer's panels go to
+  // the left edge, the sides of the competitors stay.
+  choisir_menu(qt, w->MenuPiste, {"Inverser1", "InverserLapiste1"});
+  qt.synchroniser();
+  EXPECT_TRUE(w->piste_inversee());
+  EXPECT_TRUE(w->MenuPiste.trouver("InverserLapiste1")->coche());
+  EXPECT_EQ(qt.widget_de(w->PanelTir1)->x(), 0);
+  EXPECT_EQ(qt.widget_de(w->PanelInfoTir1)->x(), 0);
+  EXPECT_GT(qt.widget_de(w->PanelTir2)->x(), qt.widget_de(w->PanelTir1)->x());
+  EXPECT_GT(qt.widget_de(w->PanelInfoTir2)->x(), 0);
+  EXPECT_EQ(w->NomDtePiste.legende(), nom_droite);
+  EXPECT_FALSE(f->inverse);
+  capturer(qt, "piste_window_other_side");
+  // And back.
+  choisir_menu(qt, w->MenuPiste, {"Inverser1", "InverserLapiste1"});
+  qt.synchroniser();
+  EXPECT_FALSE(w->MenuPiste.trouver("InverserLapiste1")->coche());
+  EXPECT_EQ(qt.widget_de(w->PanelTir1)->x(), droite_x);
+  // The explanation of the two inversions.
+  port_.montres.clear();
+  choisir_menu(qt, w->MenuPiste, {"Inverser1", "Explications1"});
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_NE(port_.montres[0].find(texte("inverseExpli2")), std::string::npos);
+  // A network apparatus on its second address: the apparatus panel shows the connection and
+  // the window grows to hold it; in automatic mode the apparatus labels show the fencers.
+  put_prop(pistes_[0], new Chaine("10.0.0.7"), s("Ip"));
+  put_prop(pistes_[0], new Chaine("10.0.0.7"), s("Ip2"));
+  fixer_mode_piste(*f, true);
+  qt.synchroniser();
+  EXPECT_TRUE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
+  EXPECT_EQ(w->LabelConAPP.legende(), texte_maj("connexion") + " : IP : 10.0.0.7 (2e piste)");
+  EXPECT_EQ(w->hauteur(), w->PanelAcquiAuto.haut() + w->PanelAcquiAuto.hauteur());
+  EXPECT_EQ(w->NomDteRetourAPP.legende(),
+            get_prop_texte(pistes_[0], s(f->inverse ? "nom2" : "nom1")) + " - " +
+                get_prop_texte(pistes_[0], s(f->inverse ? "nat2" : "nat1")));
+  put_prop(pistes_[0], new Chaine("10.0.0.8"), s("Ip2"));
+  f->rafraichir();
+  EXPECT_EQ(w->LabelConAPP.legende(), texte_maj("connexion") + " : IP : 10.0.0.7 (1re piste)");
+  // A penalty card shows its panel with its label.
+  bool change = false;
+  fixer_carton_p_gauche(*f, "2", change);
+  qt.synchroniser();
+  EXPECT_TRUE(qt.widget_de(w->LabelPG)->isVisible());
+  EXPECT_FALSE(qt.widget_de(w->LabelPD)->isVisible());
   w->cacher();
 }
 

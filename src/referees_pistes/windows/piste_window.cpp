@@ -1,8 +1,11 @@
 #include "referees_pistes/windows/piste_window.h"
 
 #include <initializer_list>
+#include <vector>
 
+#include "base/console.h"
 #include "base/errors.h"
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
@@ -19,7 +22,9 @@ const char* const elements_menu[] = {"MatchSuivant1", "Matchprcdent1", "AutreMat
                                      "ArretEnAnnulant1", "Arretmatchparabandon1", "RoundSuivant1",
                                      "RoundPrecedent1", "Matchsuivantmanuel1", "Matchsuivantautomatique1",
                                      "Matchsuivantautosansnext1", "passercartonsmanuel1", "passercartonsauto1",
-                                     "InverserLestireurs1", "MenuCartonsSaisie", "dureematch1"};
+                                     "MenuCartonsSaisie", "dureematch1"};
+// The inversions: of the window's layout, of the fencers' sides, and their explanation.
+const char* const elements_inverser[] = {"InverserLapiste1", "InverserLestireurs1", "Explications1"};
 
 int lire(const std::string& t) {
   int n = 0;
@@ -35,39 +40,44 @@ int lire(const std::string& t) {
 }  // namespace
 
 TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
-  fixer_taille(560, 330);
-  PanelTir2.fixer_limites(0, 0, 180, 120);
-  PanelChrono.fixer_limites(180, 0, 200, 120);
-  PanelTir1.fixer_limites(380, 0, 180, 120);
-  PanelInfoTir2.fixer_limites(0, 120, 280, 110);
-  PanelInfoTir1.fixer_limites(280, 120, 280, 110);
-  PanelInfos.fixer_limites(0, 230, 560, 100);
-  for (Panneau* p : {&PanelTir2, &PanelChrono, &PanelTir1, &PanelInfoTir2, &PanelInfoTir1, &PanelInfos}) ajouter(*p);
-  LabelGche.fixer_position(8, 6);
-  LampeRouge.fixer_limites(8, 30, 80, 40);
-  LampeBG.fixer_limites(96, 30, 70, 40);
+  PanelChrono.fixer_limites(180, 0, 200, 150);
+  PanelInfos.fixer_limites(0, 260, 560, 100);
+  PanelAcquiAuto.fixer_limites(0, 360, 560, 50);
+  for (Panneau* p : {&PanelTir2, &PanelChrono, &PanelTir1, &PanelInfoTir2, &PanelInfoTir1, &PanelInfos, &PanelAcquiAuto})
+    ajouter(*p);
+  disposer();
+  // The fencers as the apparatus sees them, laid out alike on either side.
+  auto appareil = [](Panneau& panneau, Etiquette& cote, Etiquette& arbitre, Etiquette& lampe, Etiquette& blanche,
+                     Etiquette& nom, ZoneSaisie& score, Etiquette& victoire) {
+    cote.fixer_position(8, 4);
+    arbitre.fixer_position(8, 20);
+    lampe.fixer_limites(8, 40, 80, 36);
+    blanche.fixer_limites(96, 40, 70, 36);
+    blanche.fixer_couleur(couleurs::blanc);
+    nom.fixer_position(8, 82);
+    score.fixer_limites(8, 102, 40, 22);
+    score.fixer_lecture_seule(true);
+    victoire.fixer_position(56, 106);
+    for (Controle* c : std::initializer_list<Controle*>{&cote, &arbitre, &lampe, &blanche, &nom, &score, &victoire})
+      panneau.ajouter(*c);
+  };
+  appareil(PanelTir2, LabelGche, LabelArbiGche, LampeRouge, LampeBG, NomGcheRetourAPP, EditScoreAPPG, LabelVicGche);
+  appareil(PanelTir1, LabelDte, LabelArbiDte, LampeVerte, LampeBD, NomDteRetourAPP, EditScoreAPPD, LabelVicDte);
   LampeRouge.fixer_couleur(couleurs::rouge);
-  LampeBG.fixer_couleur(couleurs::blanc);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelGche, &LampeRouge, &LampeBG}) PanelTir2.ajouter(*c);
-  LabelDte.fixer_position(8, 6);
-  LampeVerte.fixer_limites(8, 30, 80, 40);
-  LampeBD.fixer_limites(96, 30, 70, 40);
   LampeVerte.fixer_couleur(couleurs::citron);
-  LampeBD.fixer_couleur(couleurs::blanc);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelDte, &LampeVerte, &LampeBD}) PanelTir1.ajouter(*c);
   LabelChrono.fixer_limites(40, 10, 120, 30);
   LabelChrono.fixer_police(Police{"", 20, true});
   LabelRound.fixer_position(10, 50);
   LabelPriorite1.fixer_position(60, 50);
   LabelPriorite2.fixer_position(80, 50);
   LabelEtat.fixer_position(10, 75);
-  LabelErreur.fixer_position(10, 95);
+  LabelCas.fixer_position(150, 50);
   for (Controle* c : std::initializer_list<Controle*>{&LabelChrono, &LabelRound, &LabelPriorite1, &LabelPriorite2,
-                                                      &LabelEtat, &LabelErreur})
+                                                      &LabelEtat, &LabelCas})
     PanelChrono.ajouter(*c);
   // The two fencers of the match, laid out alike on either side.
   auto cote = [](Panneau& panneau, Etiquette& nom, Etiquette& nat, Etiquette& tag, ZoneSaisie& score, Panneau& jaune,
-                 Panneau& rouge, Panneau& penalite) {
+                 Panneau& rouge, Panneau& penalite, Etiquette& libelle_penalite) {
     nom.fixer_position(8, 6);
     nat.fixer_position(8, 26);
     tag.fixer_position(8, 46);
@@ -75,29 +85,47 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
     jaune.fixer_limites(80, 70, 24, 30);
     rouge.fixer_limites(110, 70, 24, 30);
     penalite.fixer_limites(140, 70, 24, 30);
+    libelle_penalite.fixer_position(170, 78);
     jaune.fixer_couleur(couleurs::jaune);
     rouge.fixer_couleur(couleurs::rouge);
-    for (Controle* c : std::initializer_list<Controle*>{&nom, &nat, &tag, &score, &jaune, &rouge, &penalite})
+    for (Controle* c :
+         std::initializer_list<Controle*>{&nom, &nat, &tag, &score, &jaune, &rouge, &penalite, &libelle_penalite})
       panneau.ajouter(*c);
   };
-  cote(PanelInfoTir2, NomGchePiste, NatGche, LabelTirGche, SpinEditGche, PanCartJG, PanCartRG, PanPCartG);
-  cote(PanelInfoTir1, NomDtePiste, NatDte, LabelTirDte, SpinEditDte, PanCartJD, PanCartRD, PanPCartD);
-  LabelPiste.fixer_position(8, 6);
-  LabelPoulTab.fixer_position(120, 6);
-  LabelRoundMem.fixer_position(400, 6);
-  PanelFonc.fixer_limites(8, 30, 240, 60);
+  cote(PanelInfoTir2, NomGchePiste, NatGche, LabelTirGche, SpinEditGche, PanCartJG, PanCartRG, PanPCartG, LabelPG);
+  cote(PanelInfoTir1, NomDtePiste, NatDte, LabelTirDte, SpinEditDte, PanCartJD, PanCartRD, PanPCartD, LabelPD);
+  LabelSituationVLD.fixer_position(8, 4);
+  LabelPiste.fixer_position(8, 22);
+  LabelPoulTab.fixer_position(120, 22);
+  LabelRoundMem.fixer_position(400, 22);
+  LabelAttentePpal.fixer_position(270, 78);
+  PanelFonc.fixer_limites(8, 42, 240, 54);
   LabelFonc.fixer_position(6, 4);
-  BtnManuAuto.fixer_limites(6, 26, 220, 26);
+  BtnManuAuto.fixer_limites(6, 24, 220, 26);
   PanelFonc.ajouter(LabelFonc);
   PanelFonc.ajouter(BtnManuAuto);
-  BtnFinMatch.fixer_limites(270, 40, 130, 30);
-  BtnMatchSuiv.fixer_limites(410, 40, 130, 30);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelPiste, &LabelPoulTab, &LabelRoundMem, &PanelFonc, &BtnFinMatch,
-                                                      &BtnMatchSuiv})
+  BtnFinMatch.fixer_limites(270, 42, 130, 30);
+  BtnMatchSuiv.fixer_limites(410, 42, 130, 30);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelSituationVLD, &LabelPiste, &LabelPoulTab, &LabelRoundMem,
+                                                      &LabelAttentePpal, &PanelFonc, &BtnFinMatch, &BtnMatchSuiv})
     PanelInfos.ajouter(*c);
+  LabelAPP.fixer_position(8, 6);
+  LabelConAPP.fixer_position(60, 6);
+  LabelErreur.fixer_position(8, 26);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelAPP, &LabelConAPP, &LabelErreur}) PanelAcquiAuto.ajouter(*c);
   for (const char* n : elements_menu) MenuPiste.ajouter(n, n);
+  ElementMenu& inverser = MenuPiste.ajouter("Inverser1", "Inverser1");
+  for (const char* n : elements_inverser) inverser.ajouter(n, n);
   fixer_menu_principal(&MenuPiste);
-  for (const auto& el : MenuPiste.elements()) {
+  inverser.trouver("InverserLapiste1")->sur_clic = [this] { inverser_la_piste(); };
+  inverser.trouver("Explications1")->sur_clic = [] {
+    information(texte("inverseExpli1") + "\r" + texte("inverseExpli2") + "\r" + texte("inverseExpli3"));
+  };
+  std::vector<ElementMenu*> flux;
+  for (const auto& el : MenuPiste.elements())
+    if (el.get() != &inverser) flux.push_back(el.get());
+  flux.push_back(inverser.trouver("InverserLestireurs1"));
+  for (ElementMenu* el : flux) {
     const std::string n = el->nom();
     el->sur_clic = [this, n] {
       try {
@@ -136,10 +164,30 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   rafraichir();
 }
 
+void TFichePiste::disposer() {
+  // Right fencer's panels at the right edge, or at the left one for the other side's seat.
+  PanelTir1.fixer_limites(miroir_ ? 0 : 380, 0, 180, 150);
+  PanelTir2.fixer_limites(miroir_ ? 380 : 0, 0, 180, 150);
+  PanelInfoTir1.fixer_limites(miroir_ ? 0 : 280, 150, 280, 110);
+  PanelInfoTir2.fixer_limites(miroir_ ? 280 : 0, 150, 280, 110);
+}
+
+void TFichePiste::inverser_la_piste() {
+  miroir_ = !miroir_;
+  disposer();
+  if (ElementMenu* el = MenuPiste.trouver("InverserLapiste1")) el->fixer_coche(miroir_);
+}
+
 void TFichePiste::textes_fenetre_piste() {
   fixer_legende(texte_maj("fenetre_piste") + " " + etat.nom);
   LabelGche.fixer_legende(texte_maj("gauche"));
   LabelDte.fixer_legende(texte_maj("droite"));
+  LabelSituationVLD.fixer_legende(texte_maj("SituationVLD"));
+  LabelAPP.fixer_legende(texte_maj("APP"));
+  LabelArbiGche.fixer_legende(texte("deLarbitre"));
+  LabelArbiDte.fixer_legende(texte("deLarbitre"));
+  LabelPG.fixer_legende("P-card");
+  LabelPD.fixer_legende("P-card");
   LabelTirGche.fixer_legende(texte("tireur2"));
   LabelTirDte.fixer_legende(texte("tireur1"));
   LabelPriorite1.fixer_legende("P:");
@@ -153,7 +201,8 @@ void TFichePiste::textes_fenetre_piste() {
       {"Arretmatchparabandon1", "ArretParAbandon"}, {"RoundSuivant1", "suivant"}, {"RoundPrecedent1", "precedent"},
       {"Matchsuivantmanuel1", "Matchsuivantmanuel"}, {"Matchsuivantautomatique1", "Matchsuivantautomatique"},
       {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"}, {"passercartonsmanuel1", "PasseManuel"},
-      {"passercartonsauto1", "PasseAuto"}, {"InverserLestireurs1", "InverserLestireurs"}, {"MenuCartonsSaisie", "Carton"},
+      {"passercartonsauto1", "PasseAuto"}, {"Inverser1", "Inverser"}, {"InverserLapiste1", "InverserLapiste"},
+      {"InverserLestireurs1", "InverserLestireurs"}, {"Explications1", "Explications"}, {"MenuCartonsSaisie", "Carton"},
       {"dureematch1", "duree"}};
   for (const auto& [n, k] : legendes)
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
@@ -179,6 +228,8 @@ void TFichePiste::rafraichir() {
   };
   pcarte(PanPCartD, e.couleur_pcarte_d, e.legende_pcarte_d);
   pcarte(PanPCartG, e.couleur_pcarte_g, e.legende_pcarte_g);
+  LabelPD.fixer_visible(!e.couleur_pcarte_d.empty());
+  LabelPG.fixer_visible(!e.couleur_pcarte_g.empty());
   LabelChrono.fixer_legende(e.chrono);
   LabelRound.fixer_legende(e.libelle_round);
   LabelPriorite2.fixer_legende(e.libelle_priorite);
@@ -201,6 +252,22 @@ void TFichePiste::rafraichir() {
   NatGche.fixer_legende(e.inverse ? a1 : a2);
   LabelTirDte.fixer_legende(texte(e.inverse ? "tireur2" : "tireur1"));
   LabelTirGche.fixer_legende(texte(e.inverse ? "tireur1" : "tireur2"));
+  // What a network apparatus in automatic mode reports of each side.
+  const bool retour = e.automatique && piste_connectee_ip(e);
+  NomDteRetourAPP.fixer_legende(retour ? (e.inverse ? n2 + " - " + a2 : n1 + " - " + a1) : std::string());
+  NomGcheRetourAPP.fixer_legende(retour ? (e.inverse ? n1 + " - " + a1 : n2 + " - " + a2) : std::string());
+  EditScoreAPPD.fixer_saisie(score_appareil_droite(e));
+  EditScoreAPPG.fixer_saisie(score_appareil_gauche(e));
+  LabelVicDte.fixer_legende(e.victoire_d);
+  LabelVicGche.fixer_legende(e.victoire_g);
+  LabelCas.fixer_visible(mode_developpement());
+  LabelCas.fixer_legende(e.libelle_cas);
+  LabelAttentePpal.fixer_legende(e.attente_envoi);
+  LabelConAPP.fixer_legende(libelle_connexion(e));
+  // The apparatus panel only for a connected apparatus; the window ends below the last panel shown.
+  const bool connecte = appareil_connecte(e);
+  PanelAcquiAuto.fixer_visible(connecte);
+  fixer_taille(560, connecte ? PanelAcquiAuto.haut() + PanelAcquiAuto.hauteur() : PanelInfos.haut() + PanelInfos.hauteur());
   if (SpinEditDte.saisie() != std::to_string(e.score_droite)) SpinEditDte.fixer_saisie(std::to_string(e.score_droite));
   if (SpinEditGche.saisie() != std::to_string(e.score_gauche)) SpinEditGche.fixer_saisie(std::to_string(e.score_gauche));
   LabelFonc.fixer_legende(texte_maj("fonctionnement") + " : " + texte_maj(e.automatique ? "automatique" : "manuel"));

@@ -6,6 +6,7 @@
 // its component name; the two score entries run the state's change handler.
 #pragma once
 
+#include "platform/check_box.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -19,8 +20,16 @@ class TFichePiste : public Fiche, public VuePiste {
   explicit TFichePiste(FichePiste& etat);
 
   FichePiste& etat;
-  Panneau PanelTir1{"PanelTir1"}, PanelTir2{"PanelTir2"}, PanelChrono{"PanelChrono"}, PanelInfos{"PanelInfos"},
-      PanelFonc{"PanelFonc"}, PanelInfoTir1{"PanelInfoTir1"}, PanelInfoTir2{"PanelInfoTir2"};
+  Panneau PanelAcquiAuto{"PanelAcquiAuto"}, PanelTir1{"PanelTir1"}, PanelTir2{"PanelTir2"},
+      PanelChrono{"PanelChrono"}, PanelInfos{"PanelInfos"}, PanelFonc{"PanelFonc"}, PanelInfoTir1{"PanelInfoTir1"},
+      PanelInfoTir2{"PanelInfoTir2"};
+  // The apparatus: its connection, its error, and what it reports of each side.
+  Etiquette LabelAPP{"LabelAPP"}, LabelConAPP{"LabelConAPP"}, NomDteRetourAPP{"NomDteRetourAPP"},
+      NomGcheRetourAPP{"NomGcheRetourAPP"}, LabelVicDte{"LabelVicDte"}, LabelVicGche{"LabelVicGche"},
+      LabelArbiDte{"LabelArbiDte"}, LabelArbiGche{"LabelArbiGche"}, LabelCas{"LabelCas"},
+      LabelSituationVLD{"LabelSituationVLD"}, LabelAttentePpal{"LabelAttentePpal"}, LabelPD{"LabelPD"},
+      LabelPG{"LabelPG"};
+  ZoneSaisie EditScoreAPPD{"EditScoreAPPD"}, EditScoreAPPG{"EditScoreAPPG"};
   Etiquette LabelDte{"LabelDte"}, LabelGche{"LabelGche"}, LampeVerte{"LampeVerte"}, LampeRouge{"LampeRouge"},
       LampeBD{"LampeBD"}, LampeBG{"LampeBG"}, LabelChrono{"LabelChrono"}, LabelRound{"LabelRound"},
       LabelPriorite1{"LabelPriorite1"}, LabelPriorite2{"LabelPriorite2"}, LabelEtat{"LabelEtat"},
@@ -39,9 +48,16 @@ class TFichePiste : public Fiche, public VuePiste {
   void cacher() override { Fiche::cacher(); }
   // The window texts of the language.
   void textes_fenetre_piste();
+  // The layout for an operator seated on the other side of the piste: the right fencer's
+  // panels at the left edge and the left fencer's at the right (InverserLapiste1). The
+  // competitors' sides do not change.
+  void inverser_la_piste();
+  bool piste_inversee() const { return miroir_; }
 
  private:
+  void disposer();
   bool en_affichage_ = false;
+  bool miroir_ = false;
 };
 
 // Puts the piste windows and the piste-and-time window behind their seams (start-up).
