@@ -100,6 +100,9 @@ void feuilles_poules_menu() { feuilles_poules(nullptr); }
 void pools_par_menu(bool constituees) {
   Alo* m = modele_partage(constituees ? "modele_poule_const" : "modele_poule_resu");
   put_prop(m, constituees ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("poulesConst"));
+  put_prop(m, cle("poule"), cle("type"));
+  // The dialog offers the round of the model; a model never used offers the current one.
+  if (get_prop_entier(m, cle("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), cle("tour"));
   if (dialogues().lire_options_poules && !dialogues().lire_options_poules(m)) return;
   document_poules(m);
 }
