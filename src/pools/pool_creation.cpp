@@ -102,23 +102,6 @@ bool demander_nombre_poules(int tour, Alo* ligne_tour, int n, int exemptes) {
   }
 }
 
-// The league variant of the round: in a French federation competition whose round names a
-// league key (cid or region), the leagues of ligue1 are compared by that text.
-VarianteLigue variante_du_tour(Alo* ligne_tour, const std::vector<Alo*>& criteres) {
-  VarianteLigue v;
-  if (!est_ffe()) return v;
-  Alo* cle = get_prop(ligne_tour, s("ligue"));
-  if (!cle) return v;
-  const std::string t = AloToTexte(cle);
-  if (t != "cid" && t != "region") return v;
-  for (Alo* c : criteres)
-    if (c == s("ligue1")) {
-      v.champ_ligue = c;
-      v.cle = s(t.c_str());
-    }
-  return v;
-}
-
 // Now as the rounds store their dates: a date-time in days.
 Alo* maintenant_date() { return nouveau_decimal(maintenant_jours()); }
 
@@ -147,6 +130,23 @@ void verifier_poules(int tour, int nombre, Alo* lignes) {
 }
 
 }  // namespace
+
+// The league variant of the round: in a French federation competition whose round names a
+// league key (cid or region), the leagues of ligue1 are compared by that text.
+VarianteLigue variante_du_tour(Alo* ligne_tour, const std::vector<Alo*>& criteres) {
+  VarianteLigue v;
+  if (!est_ffe()) return v;
+  Alo* cle = get_prop(ligne_tour, StrToSym("ligue"));
+  if (!cle) return v;
+  const std::string t = AloToTexte(cle);
+  if (t != "cid" && t != "region") return v;
+  for (Alo* c : criteres)
+    if (c == StrToSym("ligue1")) {
+      v.champ_ligue = c;
+      v.cle = StrToSym(t.c_str());
+    }
+  return v;
+}
 
 void installer_suites_composition(SuitesComposition suites) {
   noter_couture(

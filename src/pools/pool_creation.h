@@ -56,6 +56,10 @@ std::string suggestion_qualifies(int n, int pourcent, bool arrondi_haut);
 // The competitor fields whose type is one of the round's critere_decal_1 .. 3 (class
 // symbols such as club, ligue, nation), in that order.
 std::vector<Alo*> criteres_decalage(Alo* tour, Alo* classe_competiteurs);
+// The league variant of the round: in a French federation competition whose round names a
+// league level (ligue cid or region) and whose criteria hold ligue1, the leagues of ligue1
+// are compared by that property's text; otherwise none.
+VarianteLigue variante_du_tour(Alo* ligne_tour, const std::vector<Alo*>& criteres);
 // Whether the class is one of the round's three separation criteria.
 bool est_critere_decalage(Alo* classe, Alo* tour);
 

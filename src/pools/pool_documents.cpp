@@ -100,6 +100,9 @@ void feuilles_poules_menu() { feuilles_poules(nullptr); }
 void pools_par_menu(bool constituees) {
   Alo* m = modele_partage(constituees ? "modele_poule_const" : "modele_poule_resu");
   put_prop(m, constituees ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("poulesConst"));
+  put_prop(m, cle("poule"), cle("type"));
+  // The dialog offers the round of the model; a model never used offers the current one.
+  if (get_prop_entier(m, cle("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), cle("tour"));
   if (dialogues().lire_options_poules && !dialogues().lire_options_poules(m)) return;
   document_poules(m);
 }
@@ -271,6 +274,25 @@ std::string message_args(const std::string& cle, std::initializer_list<Alo*> arg
   for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) l = cons(*it, l);
   const std::string r = message(cle, l);
   liberer(l);
+  return r;
+}
+
+bool seconde_langue_documents() {
+  const EtatLangues& l = etat_langues();
+  return !table_documents().vide() && !l.code_documents.empty() && l.code_documents != l.code_principal;
+}
+
+std::string texte_seconde_langue(const std::string& cle_texte) {
+  TexteDocumentsActif documents;
+  return texte(cle_texte);
+}
+
+std::string titre_deux_langues(const std::function<std::string()>& titre) {
+  std::string r = titre();
+  if (seconde_langue_documents()) {
+    TexteDocumentsActif documents;
+    r += "|" + titre();
+  }
   return r;
 }
 
@@ -462,8 +484,9 @@ void document_poules(Alo* m) {
     put_prop(m, classe_de_base(), cle("classeDeBase"));
     put_prop(m, StrToSym(champs), cle("champs"));
     copier_formats_document(champs, "", "", m);
-    const std::string sous_titre =
-        texte_maj(constituees ? "poules_const" : "poules") + ", " + message_args("tour_no", {IntToEnt(tour)});
+    const std::string sous_titre = titre_deux_langues([&] {
+      return texte_maj(constituees ? "poules_const" : "poules") + ", " + message_args("tour_no", {IntToEnt(tour)});
+    });
     put_prop(m, StrToChaine(sous_titre), cle("le_sous_titre"));
     Alo* ligne_tour = tour_de_poules_no(tour);
     put_prop(m, ligne_tour ? get_prop(ligne_tour, cle("entites_par_poule")) : nullptr, cle("entites_par_poule"));
@@ -543,8 +566,11 @@ bool document_classement_poules(Alo* modele) {
     Alo* formats = modele_partage(("formats_" + AloToStr(classe_de_base())).c_str());
     put_prop(formats, nullptr, cle("champs_clas_pou_select"));
     put_prop(m, nullptr, cle("champs_info_select"));
-    std::string titre = titre_classement(k);
-    if (k != 'F') titre += ", " + message_args("tour_no", {IntToEnt(r)});
+    const std::string titre = titre_deux_langues([&] {
+      std::string t = titre_classement(k);
+      if (k != 'F') t += ", " + message_args("tour_no", {IntToEnt(r)});
+      return t;
+    });
     int version = 0;
     double date = 0;
     std::string legende, fe_fie;
@@ -681,7 +707,8 @@ void document_heures_pistes(Alo* modele) {
     Alo* l = liste_heures_pistes(m);
     copier_formats_document("champs_heure_piste", "", "ordres_doc", m);
     put_prop(m, classe, cle("classeDeBase"));
-    const std::string titre = premiere_majuscule(texte_pluriel(AloToStr(classe)) + ", " + texte("heure_piste"));
+    const std::string titre = titre_deux_langues(
+        [&] { return premiere_majuscule(texte_pluriel(AloToStr(classe)) + ", " + texte("heure_piste")); });
     put_prop(m, cle("ordres_doc"), cle("ordre"));
     put_prop(m, cle("champs_heure_piste"), cle("champs"));
     put_prop(m, StrToChaine(titre), cle("le_sous_titre"));

@@ -66,6 +66,14 @@ Alo* modele_partage(const char* symbole);
 bool tour_en_composition();
 // The message of the key with its arguments (the argument list made and freed here).
 std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments);
+// A documents language other than the main one is loaded: documents show their titles in
+// both, joined by "|".
+bool seconde_langue_documents();
+// The text of the key in the documents language.
+std::string texte_seconde_langue(const std::string& cle);
+// The title built by the function from the active texts, followed, when a second documents
+// language is loaded, by "|" and the same title built from that language's texts.
+std::string titre_deux_langues(const std::function<std::string()>& titre);
 // The text with its first letter in upper case.
 std::string premiere_majuscule(std::string texte);
 // Stores the model's column selection, sizes and formats under <champs>_select, _taille and

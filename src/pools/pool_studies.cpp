@@ -2,6 +2,7 @@
 #include "pools/pool_studies.h"
 
 #include "base/interaction.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
 namespace valdore {
@@ -64,24 +66,49 @@ std::vector<std::string> etude_repartition() {
   if (criteres.empty()) return lignes;
   const int P = nb_poules_tour(tour);
   if (P <= 0) return lignes;
-  // The value of the criterion for a fencer (counted by identity).
-  auto valeur = [](Alo* e, Alo* critere) -> Alo* { return est_objet(e) ? get_prop(e, critere) : nullptr; };
+  // The value of the criterion for a fencer: the entity itself, counted by identity, or for
+  // the league criterion of a round with a league level, the symbol of the text of that
+  // level on the fencer's league (leagues of one CID or region count together).
+  const VarianteLigue variante = variante_du_tour(ligne_tour, criteres);
+  auto par_niveau = [&](size_t k) { return variante.cle && criteres[k] == variante.champ_ligue; };
+  auto valeur = [&](Alo* e, size_t k) -> Alo* {
+    if (!est_objet(e)) return nullptr;
+    if (!par_niveau(k)) return get_prop(e, criteres[k]);
+    const std::optional<std::string> t = valeur_critere_variante(e, criteres[k], variante);
+    return t && !t->empty() ? StrToSym(t->c_str()) : nullptr;
+  };
   std::vector<std::unordered_map<Alo*, int>> effectif(criteres.size());
   std::vector<Alo*> poules;
   for (int p = 1; p <= P; ++p) poules.push_back(get_poule(tour, p, "etude_repartition"));
   for (Alo* pl : poules)
     for (Alo* c = pl ? get_prop(pl, cle("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
       for (size_t k = 0; k < criteres.size(); ++k)
-        if (Alo* v = valeur(car(c), criteres[k])) ++effectif[k][v];
+        if (Alo* v = valeur(car(c), k)) ++effectif[k][v];
   // The values of each criterion in the order of their class's table (those with more than
-  // one fencer in the round).
-  std::vector<std::vector<std::pair<Alo*, int>>> valeurs(criteres.size());
+  // one fencer in the round); with the league level, the distinct texts of that level over
+  // the leagues' table, in the order they first appear.
+  struct Valeur {
+    Alo* v;
+    std::string texte;
+    int N;
+  };
+  std::vector<std::vector<Valeur>> valeurs(criteres.size());
   for (size_t k = 0; k < criteres.size(); ++k) {
     Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), cle("type"));
     Alo* l = classe ? liste_entites(classe) : nullptr;
     for (Alo* c = l; consp(c); c = cdr(c)) {
-      auto it = effectif[k].find(car(c));
-      if (it != effectif[k].end() && it->second > 1) valeurs[k].emplace_back(car(c), it->second);
+      Alo* v = car(c);
+      std::string t;
+      if (par_niveau(k)) {
+        t = minuscule_trim(AloToTexte(get_prop(car(c), variante.cle)));
+        if (t.empty()) continue;
+        v = StrToSym(t.c_str());
+        if (std::any_of(valeurs[k].begin(), valeurs[k].end(), [&](const Valeur& w) { return w.v == v; })) continue;
+      } else {
+        t = texte_valeur(v);
+      }
+      auto it = effectif[k].find(v);
+      if (it != effectif[k].end() && it->second > 1) valeurs[k].push_back({v, t, it->second});
     }
     liberer_cellules(l);
   }
@@ -91,16 +118,16 @@ std::vector<std::string> etude_repartition() {
     Alo* pl = poules[p - 1];
     for (Alo* c = pl ? get_prop(pl, cle("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
       for (size_t k = 0; k < criteres.size(); ++k)
-        if (Alo* v = valeur(car(c), criteres[k])) ++nb[k][v];
+        if (Alo* v = valeur(car(c), k)) ++nb[k][v];
     for (size_t k = 0; k < criteres.size(); ++k)
-      for (const auto& [v, N] : valeurs[k]) {
-        const int F = N / P, H = N % P != 0 ? F + 1 : F;
-        auto it = nb[k].find(v);
+      for (const Valeur& w : valeurs[k]) {
+        const int F = w.N / P, H = w.N % P != 0 ? F + 1 : F;
+        auto it = nb[k].find(w.v);
         const int n = it == nb[k].end() ? 0 : it->second;
         if (n >= F && n <= H) continue;
         ++imparfaits[k];
         std::string t = premiere_majuscule(message_args("poule_no", {IntToEnt(p)})) + ", " +
-                        majuscules(texte_valeur(v)) + " : " + std::to_string(n) + " (" + texte("au_lieu_de") + " " +
+                        majuscules(w.texte) + " : " + std::to_string(n) + " (" + texte("au_lieu_de") + " " +
                         std::to_string(F);
         if (H > F) t += " " + texte("ou") + " " + std::to_string(H);
         lignes.push_back(t + ")");
@@ -109,7 +136,7 @@ std::vector<std::string> etude_repartition() {
   lignes.push_back("----");
   for (size_t k = 0; k < criteres.size(); ++k) {
     Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), cle("type"));
-    lignes.push_back(premiere_majuscule(texte_pluriel(AloToStr(classe))) + " : " +
+    lignes.push_back(premiere_majuscule(texte_critere_decalage(ligne_tour, classe)) + " : " +
                      (imparfaits[k] > 0 ? message_args("n_imperfect", {IntToEnt(imparfaits[k])})
                                         : texte("repart_parfaite")));
   }

@@ -354,16 +354,6 @@ void convertir_attribut(Alo* entites, Alo* cle_propriete) {
     if (est_objet(car(c))) put_prop(car(c), statut_court(get_prop(car(c), cle_propriete)), cle_propriete);
 }
 
-bool seconde_langue_documents() {
-  const EtatLangues& l = etat_langues();
-  return !table_documents().vide() && !l.code_documents.empty() && l.code_documents != l.code_principal;
-}
-
-std::string texte_seconde_langue(const std::string& cle_texte) {
-  TexteDocumentsActif documents;
-  return texte(cle_texte);
-}
-
 void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
   std::string type = get_prop_texte(modele, TSYM(typeClas));
   for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "lang/values.h"
+#include "pools/pool_documents.h"  // seconde_langue_documents, texte_seconde_langue
 
 #include <string>
 
@@ -52,11 +53,6 @@ Alo* liste_par_rangs(Alo* lignes);
 // Replaces the property of every entity by its short status code (DNF, EXC, DNS; other
 // values unchanged, a normal status none).
 void convertir_attribut(Alo* entites, Alo* cle);
-// A documents language other than the main one is loaded: documents show their subtitles in
-// both, joined by "|".
-bool seconde_langue_documents();
-// The text of the key in the documents language.
-std::string texte_seconde_langue(const std::string& cle);
 // Opens a ranking document of the entities (the model's typeClas chooses the subtitle and
 // the form code) in the document window.
 void document_classement(Alo* modele, Alo* entites, const std::string& titre);

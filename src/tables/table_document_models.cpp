@@ -273,7 +273,11 @@ void document_plusieurs_tableaux(Alo* m) {
 }
 
 void document_multi_affichage(int ligne) {
-  Alo* row = entite_ligne(cle("multi_affichage"), ligne - 1);
+  // The row among the table's rows as the formula loaded them (the rows of a table that no
+  // window shows have no row order of their own).
+  Alo* lignes = ligne > 0 ? liste_entites(cle("multi_affichage")) : nullptr;
+  Alo* row = nieme(lignes, ligne - 1);
+  liberer_cellules(lignes);
   if (!row) return;
   Alo* blocs = get_prop(row, cle("liste_tab_a_imp"));
   int colonnes = 0;

@@ -1,5 +1,6 @@
 // The documents of the pools phase: the typed ranges of pools kept within the round, the bout
-// slips and their page breaks (the bouts per page checked), the separation study, the manual
+// slips and their page breaks (the bouts per page checked), the separation study (and its
+// league level in a French round), the titles in the second documents language, the manual
 // entry of referees in the official-rules mode (a local permission, the mode untouched on
 // every way out), the pools page as well-formed XHTML with its page number, and the ORIS
 // send items.
@@ -136,6 +137,68 @@ TEST_F(DocumentsPoules, TheSeparationStudyNamesThePoolsOutsideTheirShare) {
   repartitionClick();
   EXPECT_EQ(port_.dernier_texte(), texte("pas_decalage"));
   EXPECT_EQ(docs_.ouverts, 0);
+}
+
+TEST_F(DocumentsPoules, TheSeparationStudyOfAFrenchRoundWithALeagueLevelCountsTheLevel) {
+  Alo* contexte = StrToAlo("{[federation \"ffe\"]}");
+  put_prop(competition_, contexte, s("contexte"));
+  Alo* paris = entite("ligue", 1, "[nom \"Paris\"] [cid \"IDF \"]");
+  Alo* creteil = entite("ligue", 2, "[nom \"Creteil\"] [cid \"idf\"]");
+  Alo* sud = entite("ligue", 3, "[nom \"Marseille\"] [cid \"Sud\"]");
+  Alo* t = ligne_tour(3, 0, 0, 12);
+  put_prop(t, s("ligue"), s("critere_decal_1"));
+  put_prop(t, s("cid"), s("ligue"));
+  etat("poules", "en_cours", 1);
+  // Six fencers of the CID IDF (two leagues) over 3 pools: 2 a pool; pool 1 holds 3, pool 3
+  // one. Marseille's single fencer gives no line.
+  const std::vector<std::vector<Alo*>> ligues = {{paris, paris, creteil}, {paris, creteil}, {creteil, sud}};
+  for (int p = 0; p < 3; ++p) {
+    std::vector<Alo*> membres = tireurs(4);
+    for (size_t k = 0; k < ligues[static_cast<size_t>(p)].size(); ++k)
+      put_prop(membres[k], ligues[static_cast<size_t>(p)][k], s("ligue1"));
+    poule_de(1, p + 1, membres);
+  }
+  std::vector<std::string> l = etude_repartition();
+  ASSERT_EQ(l.size(), 4u) << (l.empty() ? "" : l[0]);
+  EXPECT_NE(l[0].find("IDF : 3 (" + texte("au_lieu_de") + " 2)"), std::string::npos) << l[0];
+  EXPECT_NE(l[1].find("IDF : 1 ("), std::string::npos) << l[1];
+  EXPECT_EQ(l[1].find(premiere_majuscule(message_args("poule_no", {IntToEnt(3)}))), 0u) << l[1];
+  EXPECT_EQ(l[3], texte("critere_cid") + " : " + message_args("n_imperfect", {IntToEnt(2)}));
+  // Outside the French federation the leagues count one by one: Paris has 3 (1 a pool) and
+  // pool 1 holds two of them.
+  put_prop(competition_, nullptr, s("contexte"));
+  l = etude_repartition();
+  ASSERT_FALSE(l.empty());
+  EXPECT_NE(l[0].find("PARIS : 2 ("), std::string::npos) << l[0];
+  for (const std::string& x : l) EXPECT_EQ(x.find("IDF"), std::string::npos) << x;
+}
+
+TEST_F(DocumentsPoules, PoolTitlesCarryTheSecondDocumentsLanguage) {
+  une_poule(4);
+  const EtatLangues avant = etat_langues();
+  ajouter_texte(table_documents(), "poules", "Pools");
+  ajouter_texte(table_documents(), "tour_no", "round ^1");
+  ajouter_texte(table_documents(), "heure_piste", "time and piste");
+  ajouter_texte(table_documents(), "tireur", "fencer");
+  etat_langues().code_principal = "fra";
+  etat_langues().code_documents = "eng";
+  Alo* m = StrToAlo("{[tour 1]}");
+  document_poules(m);
+  const std::string premier = texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(1)});
+  EXPECT_EQ(get_prop_texte(m, s("le_sous_titre")), premier + "|Pools, round 1");
+  Alo* h = StrToAlo("{[classeDeBase tireur]}");
+  document_heures_pistes(h);
+  const std::string titre = get_prop_texte(h, s("le_sous_titre"));
+  EXPECT_NE(titre.find("|"), std::string::npos) << titre;
+  EXPECT_NE(titre.find(", time and piste"), std::string::npos) << titre;
+  // The documents language being the main one adds nothing.
+  etat_langues().code_documents = "fra";
+  document_poules(m);
+  EXPECT_EQ(get_prop_texte(m, s("le_sous_titre")), premier);
+  liberer_textes(table_documents());
+  etat_langues() = avant;
+  liberer(m);
+  liberer(h);
 }
 
 TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesTheOfficialModeOn) {

@@ -3,6 +3,7 @@
 // file (times and pistes of the matches, a line past the last match, a file that cannot be
 // read), the web files of the tables (page names that would leave the web folder refused,
 // pages written well-formed with their page numbers), the range of the ongoing team matches,
+// the order of the match sheets, the immediate sheet of a new match, the multi-table rows,
 // and the ORIS items.
 #include "tables/table_web_files.h"
 
@@ -11,9 +12,13 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/clock.h"
 #include "platform/os.h"
+#include "services/document_services.h"
 #include "services/web_services.h"
 #include "tables/constitution.h"
+#include "tables/match_codes.h"
+#include "tables/table_model.h"
 #include "tables/table_documents.h"
 #include "tables/table_fixture.h"
 #include "tables/xml_check.h"
@@ -174,6 +179,100 @@ TEST_F(DocumentsDesTableaux, TheRangeOfTheOngoingTeamMatchesStaysWithinTheTable)
     EXPECT_EQ(lire_plage_matchs(c.texte, 8, de, a), c.ok) << c.texte;
     if (c.ok) EXPECT_EQ(std::make_pair(de, a), std::make_pair(c.de, c.a)) << c.texte;
   }
+}
+
+TEST_F(DocumentsDesTableaux, MatchSheetsAreOrderedByTheKeyFallingToTheNextOnATie) {
+  Alo* arbitre_a = garder(StrToAlo("{[nom \"ALBERT\"]}"));
+  Alo* arbitre_b = garder(StrToAlo("{[nom \"BRUNO\"]}"));
+  auto match = [&](int n, Alo* arbitre, const char* piste, int heure) {
+    Alo* m = match_no(a8_, n);
+    put_prop(m, arbitre ? liste1(arbitre) : nullptr, s("arbitre"));
+    put_prop(m, piste ? StrToChaine(piste) : nullptr, s("piste_no"));
+    put_prop(m, heure ? nouveau_moment(heure / 100, heure % 100) : nullptr, s("heure"));
+  };
+  auto code = [](int n) { return code_match(s("a8"), n); };
+  struct Cas {
+    const char* cle;
+    int premier, second;  // the first is expected to come before the second
+  };
+  // 1: referee B, piste 10, 9:30; 2: referee A, piste 2, 9:30; 3: referee A, piste 10, no
+  // time; 4: no referee, piste 2, 9:00.
+  match(1, arbitre_b, "10", 930);
+  match(2, arbitre_a, "2", 930);
+  match(3, arbitre_a, "10", 0);
+  match(4, nullptr, "2", 900);
+  for (const Cas& c : {Cas{"numero", 1, 3}, Cas{"piste", 2, 1}, Cas{"piste", 4, 3}, Cas{"piste", 2, 4},
+                       Cas{"heure", 4, 1}, Cas{"heure", 1, 3}, Cas{"heure", 2, 1},
+                       Cas{"arbitre", 2, 1}, Cas{"arbitre", 1, 4}, Cas{"arbitre", 2, 3}}) {
+    EXPECT_TRUE(ordre_feuilles_match(s(c.cle), code(c.premier), code(c.second))) << c.cle << " " << c.premier;
+    EXPECT_FALSE(ordre_feuilles_match(s(c.cle), code(c.second), code(c.premier))) << c.cle << " " << c.second;
+  }
+  // The same referee and no times: the piste decides, "2" before "10".
+  match(2, arbitre_a, "10", 0);
+  match(3, arbitre_a, "2", 0);
+  EXPECT_TRUE(ordre_feuilles_match(s("arbitre"), code(3), code(2)));
+  EXPECT_FALSE(ordre_feuilles_match(s("arbitre"), code(2), code(3)));
+}
+
+TEST_F(DocumentsDesTableaux, AMatchThatGetsBothCompetitorsIsTimedAndItsSheetMadeAtOnce) {
+  HorlogeManuelle horloge{DateHeure{2026, 3, 14, 9, 30, 0, 0}};
+  installer_horloge(&horloge);
+  essai::DocumentsRecus docs;
+  installer_services_documents(&docs);
+  // Match 1 holds the first seed and a bye: nothing happens.
+  ASSERT_FALSE(match_a_deux_tireurs(liste_match(match_no(a8_, 1))));
+  impression_immediate_match(a8_, 1, nullptr, 0);
+  EXPECT_EQ(docs.ouverts, 0);
+  EXPECT_EQ(get_prop(match_no(a8_, 1), s("heure")), nullptr);
+  struct Cas {
+    const char* delai;
+    const char* autre_piste;
+    const char* heure;
+  };
+  // The other new match on the same piste doubles the delay; an empty delay is 10 minutes.
+  for (const Cas& c : {Cas{"10", "3", "09:50"}, Cas{"10", "4", "09:40"}, Cas{"", " 3 ", "09:50"},
+                       Cas{"5", "3", "09:40"}}) {
+    put_prop(competition_, StrToChaine(c.delai), s("DeltaImpImmediateMatch"));
+    put_prop(match_no(a8_, 2), StrToChaine("3"), s("piste_no"));
+    put_prop(match_no(a8_, 3), StrToChaine(c.autre_piste), s("piste_no"));
+    port_.montres.clear();
+    impression_immediate_match(a8_, 2, a8_, 3);
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), c.heure) << c.delai << " " << c.autre_piste;
+    EXPECT_TRUE(montre(texte("ImprImmediate")));
+    ASSERT_NE(docs.dernier, nullptr);
+    EXPECT_EQ(AloToTexte(get_prop(docs.dernier, s("type"))), "match_sheets");
+    Alo* a = get_prop(docs.dernier, s("les_entites_a_imp"));
+    ASSERT_EQ(longueur(a), 1);
+    EXPECT_EQ(AloToTexte(car(a)), code_match(s("a8"), 2));
+  }
+  installer_services_documents(nullptr);
+  installer_horloge(nullptr);
+}
+
+TEST_F(DocumentsDesTableaux, AMultiTableRowGivesTheBracketDocumentOfItsRuns) {
+  essai::DocumentsRecus docs;
+  installer_services_documents(&docs);
+  // Row 1: the run a8..a2; row 2: a run of tables the formula does not have.
+  ligne_formule("multi_affichage", garder(StrToAlo("{[liste_tab_a_imp (((a8 a2 nil nil) (nil nil)))]}")));
+  ligne_formule("multi_affichage", garder(StrToAlo("{[liste_tab_a_imp (((b64 b4 nil nil) (nil nil)))]}")));
+  EXPECT_TRUE(commande_document_tableaux("MenuPlusieursTab1"));
+  ASSERT_NE(docs.dernier, nullptr);
+  EXPECT_EQ(AloToTexte(get_prop(docs.dernier, s("type"))), "tableau");
+  EXPECT_EQ(get_prop_entier(docs.dernier, s("taille")), 8);
+  std::vector<std::string> noms;
+  for (Alo* n = get_prop(docs.dernier, s("lesNomstableaux1")); consp(n); n = cdr(n)) noms.push_back(AloToTexte(car(n)));
+  EXPECT_EQ(noms, (std::vector<std::string>{"a8", "a4", "a2"}));
+  // Nothing of row 2 is active: the error is told and no document made.
+  docs.dernier = nullptr;
+  port_.montres.clear();
+  EXPECT_TRUE(commande_document_tableaux("MenuPlusieursTab2"));
+  EXPECT_EQ(docs.dernier, nullptr);
+  EXPECT_TRUE(montre(texte("erreur")));
+  // A row that does not exist makes nothing.
+  docs.dernier = nullptr;
+  EXPECT_TRUE(commande_document_tableaux("MenuPlusieursTab9"));
+  EXPECT_EQ(docs.dernier, nullptr);
+  installer_services_documents(nullptr);
 }
 
 TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailableAndTheHtmlOptionsAreShared) {
