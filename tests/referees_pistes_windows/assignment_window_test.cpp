@@ -16,6 +16,7 @@
 #include "pools/pool_store.h"
 #include "tables/table_store.h"
 #include "platform/os.h"
+#include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
@@ -361,16 +362,10 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
   put_prop(t, StrToSym("A8"), s("nom"));
   put_prop(t, IntToEnt(8), s("taille"));
   Alo* matchs = nullptr;
-  std::vector<Alo*> tireurs;
   for (int k = 4; k >= 1; --k) {
-    Alo* m = creer_objet();
     Alo* t1 = tireur(300 + k, "V" + std::to_string(k), nation(1, "NATA"));
     Alo* t2 = tireur(400 + k, "W" + std::to_string(k), nation(2, "NATB"));
-    put_prop(m, liste5(t1, t2, nullptr, nullptr, nullptr), s("match"));
-    put_prop(m, IntToEnt(k), s("numero"));
-    put_prop(m, nouveau_moment(10, 0), s("heure"));
-    put_prop(m, StrToChaine(std::to_string(k)), s("piste_no"));
-    matchs = cons(m, matchs);
+    matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
   }
   put_prop(t, matchs, s("les_matches"));
   mettre_tableau_en_cache(t);
