@@ -356,6 +356,39 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, 
   return r;
 }
 
+std::vector<Alo*> arbitres_occupes(int roles) {
+  std::vector<Alo*> r;
+  Symbole* phase = nullptr;
+  Symbole* etape = nullptr;
+  int tour = 0;
+  etat_formule(phase, etape, tour);
+  if (!phase || etape == s("constitution")) return r;
+  auto prendre = [&](Alo* objet) {
+    std::vector<Alo*> l;
+    if (roles != 2) l = liste_vec(get_prop(objet, s("arbitre")));
+    if (roles != 1)
+      for (Alo* a : liste_vec(get_prop(objet, s("arbitreVideo")))) l.push_back(a);
+    for (Alo* a : l)
+      if (std::find(r.begin(), r.end(), a) == r.end()) r.push_back(a);
+  };
+  if (phase == s("poules")) {
+    for (int n = 1; n <= nb_poules_tour(tour); ++n) {
+      Alo* p = get_poule(tour, n, "arbitres_occupes");
+      if (p && !get_prop(p, s("complete"))) prendre(p);
+    }
+  } else if (phase == s("tableaux")) {
+    for (Alo* nom : tableaux_actifs()) {
+      Alo* t = get_tableau(nom);
+      for (Alo* m = t ? matches_tableau(t) : nullptr; consp(m); m = cdr(m)) {
+        Alo* liste = get_prop(car(m), s("match"));
+        if (est_competiteur(nieme(liste, 0)) && est_competiteur(nieme(liste, 1)) && !nieme(liste, M_VAINQUEUR))
+          prendre(car(m));
+      }
+    }
+  }
+  return r;
+}
+
 std::string titre_activite(const std::string& sorte) {
   if (sorte == "M") return texte_maj("activiteArbitresMatch");
   if (sorte == "V") return texte_maj("activiteArbitresVideo");

@@ -33,6 +33,10 @@ void marquer_arbitres_activite(int valeur);
 // activity fields (champs_activ2, champs_activ2_select) follow the computation.
 Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, bool construire);
 Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire);
+// The referees standing on an unfinished pool of the current round (pools phase) or on a bout
+// with two competitors and no winner (tables phase), each once; roles 1 leaves out the video
+// referees, 2 keeps only them. Nothing while the round is being composed.
+std::vector<Alo*> arbitres_occupes(int roles);
 // The title of an activity document: "M" bouts, "V" video, "D" the document, else both.
 std::string titre_activite(const std::string& sorte);
 // The legend of the activity document.

@@ -334,20 +334,26 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
         EXPECT_EQ(avertir.repondus(), 1u);
         for (const LigneAffect& l : f.contexte().lignes) EXPECT_EQ(l.etat, a_affecter);
         EXPECT_EQ(f.LabelDeA.legende(), "");
-        // Two referees chosen in the selection dialog join the window's list.
+        // The available referees: all but referee 5, who stands on the unfinished pool 1.
+        d.action_de(*f.SupprTous)->trigger();
+        QApplication::processEvents();
+        d.action_de(*f.AjoutDispo)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(f.contexte().liste.size(), 9u);
+        for (int i : f.contexte().liste) EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
+        // The one referee left, chosen in the selection dialog, joins the window's list.
         const size_t avant = f.contexte().liste.size();
         bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
             [&] { essai::cliquer_bouton(d, f.BtnAjouterDes2); },
             [](DialogueFicheQt& ds, TSelectionEntites& sel) {
-              ASSERT_GE(sel.ListBox1.nombre(), 2);
+              ASSERT_EQ(sel.ListBox1.nombre(), 1);
               sel.ListBox1.fixer_selectionne(0, true);
-              sel.ListBox1.fixer_selectionne(1, true);
               ds.synchroniser();
               essai::cliquer_bouton(ds, sel.SpeedButton1);
               essai::cliquer_bouton(ds, sel.BtnOK);
             });
         EXPECT_TRUE(choisi);
-        EXPECT_EQ(f.contexte().liste.size(), avant + 2);
+        EXPECT_EQ(f.contexte().liste.size(), avant + 1);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();

@@ -186,6 +186,7 @@ void TAffectationArbi::construire() {
   fixer_menu_principal(&MenuPrincipal);
   MenuArbitres = &MenuPrincipal.ajouter("Arbitres", "Arbitres");
   AjoutDes = &MenuArbitres->ajouter("AjoutDes", "ajout_des_arbi");
+  AjoutDispo = &MenuArbitres->ajouter("AjoutDispo", "ajout_arbi_dispo");
   AjoutTous = &MenuArbitres->ajouter("AjoutTous", "ajout_tous_arbi");
   AjoutGauche = &MenuArbitres->ajouter("AjoutGauche", "ajout_arbi_table_gauche");
   SupprUn = &MenuArbitres->ajouter("SupprUn", "suppr_un_arbi");
@@ -391,6 +392,16 @@ void TAffectationArbi::construire() {
   };
   IndiquerPeriode->sur_clic = [this] { indiquer_periode(); };
   AjoutDes->sur_clic = [this] { ajouter_des_arbitres(); };
+  AjoutDispo->sur_clic = [this] {
+    // The present referees that stand on no unfinished pool or bout, in the present order.
+    const std::vector<Alo*> occupes = arbitres_occupes(3);
+    Alo* presents = entites_presentes(s("arbitre"));
+    std::vector<int> l;
+    for (Alo* x = presents; consp(x); x = cdr(x))
+      if (std::find(occupes.begin(), occupes.end(), car(x)) == occupes.end()) l.push_back(indice_arbitre(ctx_, car(x)));
+    liberer_cellules(presents);
+    ajouter_arbitres(l);
+  };
   BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
@@ -653,6 +664,7 @@ void TAffectationArbi::textes_fenetre() {
   MenuArbitres->fixer_legende(pluriel_maj("arbitre"));
   AjoutDes->fixer_legende(texte("ajout_des_arbi"));
   BtnAjouterDes2.fixer_legende(texte_maj("ajout_des_arbi"));
+  AjoutDispo->fixer_legende(texte("ajout_arbi_dispo"));
   AjoutTous->fixer_legende(texte("ajout_tous_arbi"));
   MenuHeures->fixer_legende(pluriel_maj("heure"));
   IndiquerPeriode->fixer_legende(texte_maj("indiquer_periode"));

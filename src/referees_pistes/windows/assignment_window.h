@@ -71,6 +71,7 @@ class TAffectationArbi : public Fiche {
   Menu MenuPrincipal{"MainMenu"};
   ElementMenu* MenuArbitres = nullptr;
   ElementMenu* AjoutDes = nullptr;
+  ElementMenu* AjoutDispo = nullptr;
   ElementMenu* AjoutTous = nullptr;
   ElementMenu* AjoutGauche = nullptr;
   ElementMenu* SupprUn = nullptr;
