@@ -1,9 +1,15 @@
 #include "referees_pistes/referee_activity.h"
 
+#include "base/interaction.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/document_versions.h"
 #include "entities/entity_table.h"
+#include "pools/pool_documents.h"
+#include "services/document_services.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_reader.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "tables/table_model.h"
@@ -11,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace valdore {
@@ -31,7 +38,84 @@ std::vector<std::string>& colonnes() {
 struct Comptes {
   std::map<Alo*, std::map<std::string, std::array<int, 3>>> colonnes;  // R V A
   std::map<Alo*, std::array<int, 3>> genres;  // poules, matches, finales
+  std::map<Alo*, std::array<int, 5>> appels;  // appeal, vref_remain, vref_change, decision_remain, decision_change
 };
+
+const char* const cles_appels[] = {"appeal",           "appeal_tir",      "appeal_arbi",  "appeal_video",
+                                   "appeal_decisive",  "appeal_arbi_abs", "appeal_video_abs", "vref_remain",
+                                   "vref_change",      "decision_remain", "decision_change"};
+
+// The program's global appeal counters, made at the first computation.
+Alo* compteurs_globaux() {
+  Symbole* c = s("compteurs_appels");
+  Alo* v = val_symbole(c);
+  if (!est_objet(v)) {
+    v = creer_objet();
+    setqq(c, v);
+  }
+  return v;
+}
+
+void raz_compteurs_appels() {
+  Alo* c = compteurs_globaux();
+  for (const char* n : cles_appels) put_prop(c, IntToEnt(0), s(n));
+}
+
+void incr_global(const char* n) {
+  Alo* c = compteurs_globaux();
+  put_prop(c, IntToEnt(get_prop_entier(c, s(n)) + 1), s(n));
+}
+
+std::string majuscules_ascii(std::string t) {
+  for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return t;
+}
+
+std::vector<std::string> champs_barre(const std::string& t) {
+  std::vector<std::string> r(1);
+  for (char ch : t) {
+    if (ch == '|') r.emplace_back();
+    else r.back() += ch;
+  }
+  return r;
+}
+
+// One video appeal "relay|source|code" against the referee concerned (nil: ignored).
+void compter_appel(Comptes& k, Alo* arbitre, const std::string& texte) {
+  const std::vector<std::string> f = champs_barre(texte);
+  const std::string source = f.size() > 1 ? majuscules_ascii(f[1]) : std::string();
+  const std::string code = f.size() > 2 ? majuscules_ascii(f[2]) : std::string();
+  if (!arbitre || !est_objet(arbitre) || code.size() != 3) return;
+  std::array<int, 5>& a = k.appels[arbitre];
+  ++a[0];
+  incr_global("appeal");
+  if (source == "FR" || source == "FL") incr_global("appeal_tir");
+  else if (source == "REF") incr_global("appeal_arbi");
+  else if (source == "VR") incr_global("appeal_video");
+  else if (source == "DT") incr_global("appeal_decisive");
+  if (code[0] == 'A') {
+    incr_global("appeal_arbi_abs");
+  } else if (code[1] == 'A') {
+    incr_global("appeal_video_abs");
+  } else {
+    const bool garde = code[1] == code[0];
+    ++a[garde ? 1 : 2];
+    incr_global(garde ? "vref_remain" : "vref_change");
+    const bool decision = code[2] == code[0];
+    ++a[decision ? 3 : 4];
+    incr_global(decision ? "decision_remain" : "decision_change");
+  }
+}
+
+// The suite whose winner is first of the competition.
+bool suite_principale(Alo* nom) {
+  const std::vector<Alo*> suite = tableaux_de_la_suite(nom);
+  return !suite.empty() && get_prop_entier(description_tableau_de(suite.back()), s("rang_premier_vainqueur")) == 1;
+}
+
+std::string pourcent(int n, int sur) {
+  return std::to_string(static_cast<long>(std::nearbyint(n * 100.0 / sur))) + "%";
+}
 
 void compter(Comptes& k, Alo* arbitre, const std::string& colonne, int role) {
   if (!arbitre || !est_objet(arbitre)) return;
@@ -64,10 +148,56 @@ void marquer_arbitres_activite(int valeur) {
   }
   liberer_cellules(l);
   colonnes().clear();
+  raz_compteurs_appels();
+}
+
+// The referee class's activity field lists follow the columns in use: their other fields
+// keep their order and the columns take the place of the first "@" field.
+void maj_champs_activite() {
+  Symbole* classe = s("arbitre");
+  const std::vector<std::string>& cols = colonnes();
+  auto arobases = [](Alo* l) {
+    std::vector<std::string> r;
+    for (Alo* x = l; consp(x); x = cdr(x))
+      if (AloToTexte(car(x)).rfind('@', 0) == 0) r.push_back(AloToTexte(car(x)));
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  std::vector<std::string> voulues(cols.begin(), cols.end());
+  std::sort(voulues.begin(), voulues.end());
+  Symbole* cles[] = {s("champs_activ2"), s("champs_activ2_select")};
+  if (arobases(get_prop(classe, cles[0])) != voulues || arobases(get_prop(classe, cles[1])) != voulues) {
+    for (Symbole* cle : cles) {
+      std::vector<Alo*> champs;
+      bool place = false;
+      for (Alo* x = get_prop(classe, cle); consp(x); x = cdr(x)) {
+        if (AloToTexte(car(x)).rfind('@', 0) != 0) {
+          champs.push_back(car(x));
+        } else if (!place) {
+          for (const std::string& c : cols) champs.push_back(StrToSym(c));
+          place = true;
+        }
+      }
+      if (!place)
+        for (const std::string& c : cols) champs.push_back(StrToSym(c));
+      Alo* l = nullptr;
+      for (auto it = champs.rbegin(); it != champs.rend(); ++it) l = cons(*it, l);
+      put_prop(classe, l, cle);
+    }
+  }
+  for (const std::string& c : cols)
+    if (!get_prop(classe, s(c.c_str()))) put_prop(classe, StrToAlo("{[type chaine] [sans_saisie vrai] [invisible vrai]}"), s(c.c_str()));
 }
 
 Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire) {
+  PorteeActivite p = exclus;
+  p.video = false;
+  return calculer_activite_arbitres(roles, ouvert, p, construire);
+}
+
+Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, bool construire) {
   marquer_arbitres_activite(0);
+  exclus.premier_tableau_video = 0;
   Symbole* phase = nullptr;
   Symbole* etape = nullptr;
   int tour = 0;
@@ -76,6 +206,7 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& ex
   Comptes k;
   int derniere = nb_tours_poules();
   if (phase == s("poules")) derniere = etape == s("constitution") ? tour - 1 : tour;
+  if (exclus.video) derniere = 0;
   for (int t = 1; t <= derniere; ++t) {
     if (std::find(exclus.tours_exclus.begin(), exclus.tours_exclus.end(), t) != exclus.tours_exclus.end()) continue;
     for (int n = 1; n <= nb_poules_tour(t); ++n) {
@@ -93,16 +224,38 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& ex
   }
   if (phase != s("poules")) {
     const bool individuel = est_individuelle();
-    for (Alo* nom : tableaux_actifs()) {
+    const std::vector<Alo*> actifs = tableaux_actifs();
+    if (exclus.video) {
+      std::vector<int> tailles;
+      std::string lignes;
+      for (Alo* nom : actifs)
+        if (suite_principale(nom)) {
+          tailles.push_back(2 * longueur(matches_tableau(get_tableau(nom))));
+          lignes += (lignes.empty() ? "" : "\r") + std::string("Main tableau of ") + std::to_string(tailles.back());
+        }
+      if (tailles.empty()) {
+        attention(texte("erreur"));
+      } else {
+        int indice = 1;
+        bool ok = false;
+        choix("Indicate the first tableau of the video refereeing", lignes, indice, ok);
+        if (!ok || indice < 1 || indice > static_cast<int>(tailles.size())) return nullptr;
+        exclus.premier_tableau_video = tailles[static_cast<size_t>(indice - 1)];
+      }
+    }
+    for (Alo* nom : actifs) {
       const std::string n = AloToTexte(nom);
       if (std::find(exclus.tableaux_exclus.begin(), exclus.tableaux_exclus.end(), n) != exclus.tableaux_exclus.end())
         continue;
       Alo* t = get_tableau(nom);
       if (!t) continue;
+      const bool principale = suite_principale(nom);
+      const int taille = 2 * longueur(matches_tableau(t));
+      if (exclus.video && (!principale || exclus.premier_tableau_video == 0 || taille > exclus.premier_tableau_video))
+        continue;
       const size_t genre = get_prop(description_tableau_de(nom), s("finales")) ? 2 : 1;
-      const int taille = get_prop_entier(t, s("taille"));
       std::string colonne = "@t*";
-      if (!n.empty() && (n[0] == 'A' || n[0] == 'a') && taille <= 64)
+      if (principale)
         for (const char* c : candidates)
           if (std::string(c) == "@t" + std::to_string(taille)) colonne = c;
       for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) {
@@ -110,16 +263,39 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& ex
         Alo* liste = get_prop(mo, s("match"));
         if (!est_competiteur(nieme(liste, 0)) || !est_competiteur(nieme(liste, 1))) continue;
         if (!ouvert && !nieme(liste, M_VAINQUEUR)) continue;
-        int rang = 0;
-        for (Alo* a : liste_vec(get_prop(mo, s("arbitre")))) {
-          const int role = individuel && rang > 0 ? 2 : 0;
-          if (role == 0 && roles != 2) ++k.genres[a][genre];
-          compter(k, a, colonne, role);
-          ++rang;
+        const std::vector<Alo*> arbitres = liste_vec(get_prop(mo, s("arbitre")));
+        std::vector<Alo*> assauts;  // the referee of each relay bout (teams)
+        if (individuel) {
+          int rang = 0;
+          for (Alo* a : arbitres) {
+            const int role = rang > 0 ? 2 : 0;
+            if (role == 0 && roles != 2) ++k.genres[a][genre];
+            compter(k, a, colonne, role);
+            ++rang;
+          }
+          for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) {
+            if (roles != 1) ++k.genres[a][genre];
+            compter(k, a, colonne, 1);
+          }
+        } else {
+          for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) compter(k, a, colonne, 1);
+          for (Alo* x = get_prop(mo, s("arbitres_assauts")); consp(x); x = cdr(x)) assauts.push_back(car(x));
+          for (Alo* a : assauts.empty() ? arbitres : assauts) {
+            if (!a) continue;
+            if (roles != 2) ++k.genres[a][genre];
+            compter(k, a, colonne, 0);
+          }
         }
-        for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) {
-          if (roles != 1) ++k.genres[a][genre];
-          compter(k, a, colonne, 1);
+        for (Alo* x = get_prop(mo, s("appels_video")); consp(x); x = cdr(x)) {
+          const std::string appel = AloToTexte(car(x));
+          Alo* concerne = nullptr;
+          if (individuel) {
+            concerne = arbitres.empty() ? nullptr : arbitres.front();
+          } else if (!appel.empty() && appel[0] >= '1' && appel[0] <= '9') {
+            const size_t i = static_cast<size_t>(appel[0] - '1');
+            concerne = i < assauts.size() ? assauts[i] : nullptr;
+          }
+          compter_appel(k, concerne, appel);
         }
       }
     }
@@ -129,6 +305,10 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& ex
     put_prop(a, IntToEnt(g[0]), s("poules"));
     put_prop(a, IntToEnt(g[1]), s("matches"));
     put_prop(a, IntToEnt(g[2]), s("finales"));
+  }
+  for (const auto& [a, g] : k.appels) {
+    const char* noms[] = {"appeal", "vref_remain", "vref_change", "decision_remain", "decision_change"};
+    for (size_t i = 0; i < 5; ++i) put_prop(a, IntToEnt(g[i]), s(noms[i]));
   }
   std::vector<std::string>& utilisees = colonnes();
   for (const char* c : candidates) {
@@ -157,14 +337,125 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& ex
   const int moyenne = somme / std::max(1, nb);
   Alo* r = nullptr;
   for (Alo* x = consideres; consp(x); x = cdr(x)) {
-    put_prop(car(x), IntToEnt(marque_moins(get_prop_entier(car(x), s("total")), moyenne)), s("moins"));
+    Alo* a = car(x);
+    put_prop(a, IntToEnt(marque_moins(get_prop_entier(a, s("total")), moyenne)), s("moins"));
     if (!construire) continue;
-    const bool actif = get_prop_entier(car(x), s("poules")) + get_prop_entier(car(x), s("matches")) +
-                           get_prop_entier(car(x), s("finales")) > 0;
-    if (ouvert || actif) r = cons(car(x), r);
+    const int bouts = get_prop_entier(a, s("matches")) + get_prop_entier(a, s("finales"));
+    const bool actif = get_prop_entier(a, s("poules")) + bouts > 0;
+    if (!ouvert && !actif) continue;
+    const int appels = get_prop_entier(a, s("appeal"));
+    put_prop(a, bouts > 0 ? nouveau_decimal(static_cast<double>(appels) / bouts) : nullptr, s("requests_per_bout"));
+    put_prop(a, appels > 0 ? StrToSym(pourcent(get_prop_entier(a, s("vref_remain")), appels)) : nullptr,
+             s("ratio_vref_agree"));
+    put_prop(a, appels > 0 ? StrToSym(pourcent(get_prop_entier(a, s("decision_change")), appels)) : nullptr,
+             s("ratio_decision_change"));
+    r = cons(a, r);
   }
   liberer_cellules(consideres);
+  if (construire) maj_champs_activite();
   return r;
+}
+
+std::vector<Alo*> arbitres_occupes(int roles) {
+  std::vector<Alo*> r;
+  Symbole* phase = nullptr;
+  Symbole* etape = nullptr;
+  int tour = 0;
+  etat_formule(phase, etape, tour);
+  if (!phase || etape == s("constitution")) return r;
+  auto prendre = [&](Alo* objet) {
+    std::vector<Alo*> l;
+    if (roles != 2) l = liste_vec(get_prop(objet, s("arbitre")));
+    if (roles != 1)
+      for (Alo* a : liste_vec(get_prop(objet, s("arbitreVideo")))) l.push_back(a);
+    for (Alo* a : l)
+      if (std::find(r.begin(), r.end(), a) == r.end()) r.push_back(a);
+  };
+  if (phase == s("poules")) {
+    for (int n = 1; n <= nb_poules_tour(tour); ++n) {
+      Alo* p = get_poule(tour, n, "arbitres_occupes");
+      if (p && !get_prop(p, s("complete"))) prendre(p);
+    }
+  } else if (phase == s("tableaux")) {
+    for (Alo* nom : tableaux_actifs()) {
+      Alo* t = get_tableau(nom);
+      for (Alo* m = t ? matches_tableau(t) : nullptr; consp(m); m = cdr(m)) {
+        Alo* liste = get_prop(car(m), s("match"));
+        if (est_competiteur(nieme(liste, 0)) && est_competiteur(nieme(liste, 1)) && !nieme(liste, M_VAINQUEUR))
+          prendre(car(m));
+      }
+    }
+  }
+  return r;
+}
+
+std::string titre_activite(const std::string& sorte) {
+  if (sorte == "M") return texte_maj("activiteArbitresMatch");
+  if (sorte == "V") return texte_maj("activiteArbitresVideo");
+  if (sorte == "D") return texte_maj("activiteArbitres");
+  return texte_maj("activiteArbitres") + " (" + texte("match") + "+" + texte("video") + ")";
+}
+
+std::string legende_activite() {
+  return "R = Referee    V = Video Referee    A = Assistant Referee\r"
+         "T32 = Main Table of 32    QF = Quarterfinals    SF = SemiFinals    T* = other tables";
+}
+
+namespace {
+
+// Opens the document window on the referee list with the model of the symbol.
+void ouvrir_document_arbitres(const char* symbole_modele, const std::string& type, const std::string& sous_titre,
+                              const char* champs, Alo* lignes, const VersionDocument& version,
+                              const std::string& legende, const std::string& fe_fie) {
+  Alo* m = modele_partage(symbole_modele);
+  put_prop(m, StrToSym(type), s("type"));
+  put_prop(m, StrToChaine(sous_titre), s("sous_titre"));
+  put_prop(m, StrToChaine(sous_titre), s("le_sous_titre"));
+  put_prop(m, s("grille"), s("grille"));
+  put_prop(m, s("arbitre"), s("classeDeBase"));
+  copier_formats_document(champs, "", "ordres_doc", m);
+  put_prop(m, s(champs), s("champs"));
+  put_prop(m, s("ordres_doc"), s("ordre"));
+  put_prop(m, IntToEnt(version.numero), s("NoVersion"));
+  put_prop(m, nouveau_decimal(version.date), s("DateVersion"));
+  put_prop(m, StrToChaine(legende), s("legende"));
+  put_prop(m, StrToChaine(fe_fie), s("fe_fie"));
+  put_prop(m, lignes, s("les_entites_a_imp"));
+  services_documents().document_new(m);
+}
+
+}  // namespace
+
+void document_activite(bool html) {
+  if (html) {
+    // The HTML list pages are not written by this program yet.
+    information(texte("partie_pas_encore_disponible"));
+    return;
+  }
+  const std::string sous_titre = titre_activite("D");
+  Alo* lignes = calculer_activite_arbitres(4, false, PorteeActivite{}, true);
+  VersionDocument version;
+  std::string fe_fie;
+  if (mode_FIE()) {
+    fe_fie = "FE_FIE_0017";
+    if (!services_documents().document_global_en_cours()) {
+      if (gerer_version_document("Activite", s("arbitre"), "Activite", sous_titre, sous_titre)) marquer_modifiee();
+      version = lire_version_document("Activite", s("arbitre"));
+    }
+  }
+  ouvrir_document_arbitres("modele_activite_arbitre", "referee_activity2", sous_titre, "champs_activ2", lignes, version,
+                           legende_activite(), fe_fie);
+  marquer_arbitres_activite(-1);
+}
+
+void document_appels() {
+  PorteeActivite portee;
+  portee.video = true;
+  Alo* lignes = calculer_activite_arbitres(1, false, portee, true);
+  ouvrir_document_arbitres("modele_appel_arbitre", "referee_activity3",
+                           "Referee Activities - Video appeals from T" + std::to_string(portee.premier_tableau_video),
+                           "champs_appels", lignes, VersionDocument{}, std::string(), std::string());
+  marquer_arbitres_activite(-1);
 }
 
 }  // namespace valdore

@@ -29,4 +29,9 @@ Alo* ServicesArbitresPistes::activite_arbitres(int sorte, int drapeau) {
 
 void ServicesArbitresPistes::marquer_arbitres(int valeur) { marquer_arbitres_activite(valeur); }
 
+// Flag 0 the document, otherwise its HTML page.
+void ServicesArbitresPistes::document_activite_arbitres(int drapeau) { document_activite(drapeau != 0); }
+
+void ServicesArbitresPistes::document_appels_video() { document_appels(); }
+
 }  // namespace valdore

@@ -32,6 +32,8 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   std::string texte_affiliation(Alo* personne) override;
   Alo* activite_arbitres(int sorte, int drapeau) override;
   void marquer_arbitres(int valeur) override;
+  void document_activite_arbitres(int drapeau) override;
+  void document_appels_video() override;
 };
 
 // Installs the subsystem's services (once; the object lives for the run).

@@ -5,9 +5,22 @@
 
 #include <random>
 
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
 #include "referees_pistes/assignment_data.h"
 
 namespace valdore::essai {
+
+// A bout of a table between the two (the winner, or nil), numbered, at the hour on piste "numero".
+inline Alo* match_a_heure(Alo* t1, Alo* t2, Alo* vainqueur, int numero, int heures) {
+  Alo* m = creer_objet();
+  put_prop(m, liste5(t1, t2, nullptr, nullptr, vainqueur), StrToSym("match"));
+  put_prop(m, IntToEnt(numero), StrToSym("numero"));
+  put_prop(m, nouveau_moment(heures, 0), StrToSym("heure"));
+  put_prop(m, StrToChaine(std::to_string(numero)), StrToSym("piste_no"));
+  return m;
+}
 
 inline TripleAffil affiliation_tiree(std::mt19937_64& g) {
   const int n = static_cast<int>(g() % 25), l = static_cast<int>(g() % 3), c = static_cast<int>(g() % 2);

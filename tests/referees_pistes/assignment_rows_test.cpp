@@ -3,6 +3,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_fixture.h"
+#include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_rows.h"
 #include "support/service_guard.h"
 #include "tables/table_store.h"
@@ -27,14 +28,9 @@ TEST_F(LignesTableauEssai, BoutsGiveRowsWithTheirQuartersAndTakeTheirReferees) {
   put_prop(t, IntToEnt(16), StrToSym("taille"));
   Alo* matchs = nullptr;
   for (int k = 8; k >= 1; --k) {
-    Alo* m = creer_objet();
     Alo* t1 = tireur(100 + k, "T" + std::to_string(k), k == 3 ? fra : ita);
     Alo* t2 = k == 8 ? static_cast<Alo*>(StrToSym("nobody")) : tireur(200 + k, "U" + std::to_string(k), ita);
-    put_prop(m, liste5(t1, t2, nullptr, nullptr, k == 1 ? t1 : nullptr), StrToSym("match"));
-    put_prop(m, IntToEnt(k), StrToSym("numero"));
-    put_prop(m, nouveau_moment(10, 0), StrToSym("heure"));
-    put_prop(m, StrToChaine(std::to_string(k)), StrToSym("piste_no"));
-    matchs = cons(m, matchs);
+    matchs = cons(essai::match_a_heure(t1, t2, k == 1 ? t1 : nullptr, k, 10), matchs);
   }
   put_prop(t, matchs, StrToSym("les_matches"));
   mettre_tableau_en_cache(t);

@@ -14,16 +14,21 @@
 #include "platform/qt/qt_form.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
+#include "tables/table_store.h"
 #include "platform/os.h"
+#include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/assignment_window.h"
+#include "entities/multi_selection.h"
+#include "support/field_typing.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
+#include "ui/typed_edit_fields.h"
 
 #include <QAction>
 #include <QPointer>
@@ -289,6 +294,113 @@ TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
   ASSERT_TRUE(vu);
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsReferees) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(poules_[1], nouveau_moment(10, 0), s("heure"));
+  put_prop(poules_[2], nouveau_moment(11, 0), s("heure"));
+  put_prop(poules_[3], nullptr, s("heure"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        ASSERT_TRUE(f.CheckHoraires.coche());
+        ASSERT_EQ(f.contexte().lignes.size(), 4u);
+        EXPECT_EQ(f.contexte().lignes[3].etat, hors_periode);  // no hour
+        // The period 9:00 to 10:00, typed in its dialog; the information that follows.
+        Repondeur r({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+                       ASSERT_NE(ff.editeur1, nullptr);
+                       ASSERT_NE(ff.editeur2, nullptr);
+                       essai::taper_champ(dd, *ff.editeur1, "09:00");
+                       essai::taper_champ(dd, *ff.editeur2, "10:00");
+                       essai::cliquer_bouton(dd, ff.btnOk);
+                     },
+                     ok()});
+        d.action_de(*f.IndiquerPeriode)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(r.repondus(), 2u);
+        const EtatLigne attendus[4] = {a_affecter, a_affecter, hors_periode, hors_periode};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(f.contexte().lignes[i].etat, attendus[i]) << i;
+        EXPECT_EQ(f.LabelDeA.legende(), texte("de") + ": 09:00  " + texte("a") + ": 10:00");
+        // Unchecked: every row again, the period forgotten, and the warning said.
+        Repondeur avertir({ok()});
+        essai::cliquer_bouton(d, f.CheckHoraires);
+        EXPECT_EQ(avertir.repondus(), 1u);
+        for (const LigneAffect& l : f.contexte().lignes) EXPECT_EQ(l.etat, a_affecter);
+        EXPECT_EQ(f.LabelDeA.legende(), "");
+        // The available referees: all but referee 5, who stands on the unfinished pool 1.
+        d.action_de(*f.SupprTous)->trigger();
+        QApplication::processEvents();
+        d.action_de(*f.AjoutDispo)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(f.contexte().liste.size(), 9u);
+        for (int i : f.contexte().liste) EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
+        // The one referee left, chosen in the selection dialog, joins the window's list.
+        const size_t avant = f.contexte().liste.size();
+        bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
+            [&] { essai::cliquer_bouton(d, f.BtnAjouterDes2); },
+            [](DialogueFicheQt& ds, TSelectionEntites& sel) {
+              ASSERT_EQ(sel.ListBox1.nombre(), 1);
+              sel.ListBox1.fixer_selectionne(0, true);
+              ds.synchroniser();
+              essai::cliquer_bouton(ds, sel.SpeedButton1);
+              essai::cliquer_bouton(ds, sel.BtnOK);
+            });
+        EXPECT_TRUE(choisi);
+        EXPECT_EQ(f.contexte().liste.size(), avant + 1);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// The window opened for the bouts of one table, as the tables window asks it: the referees
+// are added from the menu, one placed by hand, and closing writes it into its bout.
+TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoItsBout) {
+  Alo* t = creer_objet();
+  put_prop(t, StrToSym("A8"), s("nom"));
+  put_prop(t, IntToEnt(8), s("taille"));
+  Alo* matchs = nullptr;
+  for (int k = 4; k >= 1; --k) {
+    Alo* t1 = tireur(300 + k, "V" + std::to_string(k), nation(1, "NATA"));
+    Alo* t2 = tireur(400 + k, "W" + std::to_string(k), nation(2, "NATB"));
+    matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
+  }
+  put_prop(t, matchs, s("les_matches"));
+  mettre_tableau_en_cache(t);
+  // Nothing assigned yet: the opening question, answered "add all present referees".
+  Repondeur q({ok()});
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { services_arbitres().affecter_arbitres(false, StrToSym("A8")); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        ASSERT_EQ(f.contexte().lignes.size(), 4u);
+        EXPECT_FALSE(f.contexte().modes.poules);
+        EXPECT_EQ(f.StringGridMatches.nb_lignes(), 5);
+        if (f.contexte().liste.empty()) d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(f.contexte().liste.size(), 10u);
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        // The third referee (nation C) on the first bout (nations A and B).
+        f.StringGridArbi.selectionner_par_utilisateur(3, 3);
+        f.StringGridMatches.selectionner_par_utilisateur(3, 1);
+        essai::cliquer_bouton(d, f.PrendreArbitreSel);
+        EXPECT_GE(f.etat_courant().entrees[0].places[0], 0);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  Alo* m1 = car(get_prop(t, s("les_matches")));
+  ASSERT_EQ(longueur(get_prop(m1, s("arbitre"))), 1);
+  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")), get_prop(arbitres_[2], s("nation1")));
+  vider_objets_tableaux();
 }
 
 }  // namespace

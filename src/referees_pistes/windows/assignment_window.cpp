@@ -6,6 +6,9 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
+#include "entities/multi_selection.h"
+#include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -182,6 +185,8 @@ void TAffectationArbi::construire() {
   fixer_taille(1240, 780);
   fixer_menu_principal(&MenuPrincipal);
   MenuArbitres = &MenuPrincipal.ajouter("Arbitres", "Arbitres");
+  AjoutDes = &MenuArbitres->ajouter("AjoutDes", "ajout_des_arbi");
+  AjoutDispo = &MenuArbitres->ajouter("AjoutDispo", "ajout_arbi_dispo");
   AjoutTous = &MenuArbitres->ajouter("AjoutTous", "ajout_tous_arbi");
   AjoutGauche = &MenuArbitres->ajouter("AjoutGauche", "ajout_arbi_table_gauche");
   SupprUn = &MenuArbitres->ajouter("SupprUn", "suppr_un_arbi");
@@ -198,6 +203,8 @@ void TAffectationArbi::construire() {
       remplir_grille_matches();
     };
   }
+  MenuHeures = &MenuPrincipal.ajouter("Heures", "Heures");
+  IndiquerPeriode = &MenuHeures->ajouter("IndiquerPeriode", "indiquer_periode");
   MenuDocument = &MenuPrincipal.ajouter("Document", "document");
   Matchesetarbitres1 = &MenuDocument->ajouter("Matchesetarbitres1", "Matchesetarbitres1");
   Arbitresetmatches1 = &MenuDocument->ajouter("Arbitresetmatches1", "Arbitresetmatches1");
@@ -237,8 +244,10 @@ void TAffectationArbi::construire() {
     PanelCriteres.ajouter(*barres[i]);
     PanelCriteres.ajouter(*valeurs[i]);
   }
-  placer(CheckHoraires, 8, 76 + nb_barres * 23, 300, 18);
+  placer(CheckHoraires, 8, 76 + nb_barres * 23, 200, 18);
   PanelCriteres.ajouter(CheckHoraires);
+  placer(LabelDeA, 212, 76 + nb_barres * 23, 200, 18);
+  PanelCriteres.ajouter(LabelDeA);
 
   // Analysis and actions.
   placer(LabelRemplissage, 430, 8, 520, 18);
@@ -269,13 +278,14 @@ void TAffectationArbi::construire() {
   placer(Enlever3, 558, 290, 60, 23);
   placer(EnleverVideo, 622, 290, 60, 23);
   placer(LabelSolutionInfo, 700, 294, 200, 18);
+  placer(BtnAjouterDes2, 770, 314, 150, 23);
   placer(LabelStatut, 4, 756, 1230, 18);
   for (Controle* c : std::initializer_list<Controle*>{
            &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch,
            &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
            &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
            &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
-           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut})
+           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut, &BtnAjouterDes2})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
 
@@ -374,14 +384,25 @@ void TAffectationArbi::construire() {
     evaluer_et_afficher();
   };
   CheckHoraires.sur_clic = [this] {
-    for (LigneAffect& l : ctx_.lignes) {
-      if (l.etat == hors_periode) l.etat = a_affecter;
-      if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
+    if (!CheckHoraires.coche()) {
+      periode_de_ = periode_a_ = -1;
+      LabelDeA.fixer_legende("");
     }
-    ctx_.calculer_heures();
-    remplir_grille_matches();
-    evaluer_et_afficher();
+    appliquer_filtre_horaire();
   };
+  IndiquerPeriode->sur_clic = [this] { indiquer_periode(); };
+  AjoutDes->sur_clic = [this] { ajouter_des_arbitres(); };
+  AjoutDispo->sur_clic = [this] {
+    // The present referees that stand on no unfinished pool or bout, in the present order.
+    const std::vector<Alo*> occupes = arbitres_occupes(3);
+    Alo* presents = entites_presentes(s("arbitre"));
+    std::vector<int> l;
+    for (Alo* x = presents; consp(x); x = cdr(x))
+      if (std::find(occupes.begin(), occupes.end(), car(x)) == occupes.end()) l.push_back(indice_arbitre(ctx_, car(x)));
+    liberer_cellules(presents);
+    ajouter_arbitres(l);
+  };
+  BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
   btnClearAll.sur_clic = [this] {
@@ -641,7 +662,12 @@ void TAffectationArbi::textes_fenetre() {
   const bool pou = ctx_.modes.poules;
   fixer_legende(texte_maj("affectation_arbi"));
   MenuArbitres->fixer_legende(pluriel_maj("arbitre"));
+  AjoutDes->fixer_legende(texte("ajout_des_arbi"));
+  BtnAjouterDes2.fixer_legende(texte_maj("ajout_des_arbi"));
+  AjoutDispo->fixer_legende(texte("ajout_arbi_dispo"));
   AjoutTous->fixer_legende(texte("ajout_tous_arbi"));
+  MenuHeures->fixer_legende(pluriel_maj("heure"));
+  IndiquerPeriode->fixer_legende(texte_maj("indiquer_periode"));
   AjoutGauche->fixer_legende(texte("ajout_arbi_table_gauche"));
   SupprUn->fixer_legende(texte("suppr_un_arbi"));
   SupprTous->fixer_legende(texte("suppr_tous_arbi"));
@@ -748,6 +774,8 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
            &EnleverVideo, &CheckIncludeVideo, &LabelSolutionInfo})
     c->fixer_visible(edition && !parcours_);
   MenuArbitres->fixer_visible(edition && !parcours_);
+  MenuHeures->fixer_visible(edition && !parcours_);
+  BtnAjouterDes2.fixer_visible(edition && !parcours_);
   MenuAfficher->fixer_visible(edition);
   MenuDocument->fixer_visible(edition);
   if (edition && !parcours_) maj_boutons_affectation();
@@ -791,6 +819,8 @@ void TAffectationArbi::preparer_ouverture() {
   for (const LigneAffect& l : ctx_.lignes)
     if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, s("arbitre"))) sans_heure_avec_arbitres = true;
   CheckHoraires.fixer_coche(!sans_heure_avec_arbitres);
+  periode_de_ = periode_a_ = -1;
+  LabelDeA.fixer_legende("");
   for (LigneAffect& l : ctx_.lignes)
     if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
   ctx_.modes.individuel = est_individuelle();
@@ -954,6 +984,78 @@ void TAffectationArbi::ajouter_arbitres(const std::vector<int>& indices) {
   remplir_grille_arbitres();
   evaluer_et_afficher();
   if (StringGridArbi.nb_lignes() > 1) StringGridArbi.selectionner(0, 1);
+}
+
+void TAffectationArbi::ajouter_des_arbitres() {
+  Alo* presents = entites_presentes(s("arbitre"));
+  Alo* deja = nullptr;
+  for (auto it = ctx_.liste.rbegin(); it != ctx_.liste.rend(); ++it)
+    if (Alo* e = ctx_.arbitres[static_cast<size_t>(*it)].entite) deja = cons(e, deja);
+  // The scope of the least-active choice: what this window assigns.
+  Alo* portee = nullptr;
+  if (ctx_.modes.poules) {
+    portee = liste1(IntToEnt(tour_courant()));
+  } else {
+    for (const LigneAffect& l : ctx_.lignes)
+      if (!l.tableau.empty() && !member(StrToSym(l.tableau), portee)) portee = cons(StrToSym(l.tableau), portee);
+  }
+  const int options = (ctx_.modes.groupes ? 1 : 0) | (ctx_.modes.quatre_nations ? 2 : 0);
+  const char* champs[3] = {"nation1", "ligue1", "club1"};
+  Alo* choisis = selectionner_entites(texte_maj("ajout_des_arbi"), s("arbitre"), portee, options, true,
+                                      s(champs[champ_affiche_]), false, deja, presents);
+  std::vector<int> indices;
+  for (Alo* x = choisis; consp(x); x = cdr(x)) indices.push_back(indice_arbitre(ctx_, car(x)));
+  liberer_cellules(choisis);
+  liberer_cellules(deja);
+  liberer_cellules(portee);
+  liberer_cellules(presents);
+  if (!indices.empty()) ajouter_arbitres(indices);
+}
+
+void TAffectationArbi::indiquer_periode() {
+  std::string de = periode_de_ >= 0 ? texte_heure_affectation(periode_de_) : std::string();
+  std::string a = periode_a_ >= 0 ? texte_heure_affectation(periode_a_) : std::string();
+  bool ok = false;
+  lire_champs("time", "time", texte_maj("periode_matchs") + "\r\r" + texte_maj("de"), ok, de, a, texte_maj("a"));
+  auto minutes = [](const std::string& t) {
+    Moment* m = t.empty() ? nullptr : StrToMoment(t);
+    const int r = m ? m->heures * 60 + m->minutes : -1;
+    liberer(m);
+    return r;
+  };
+  if (ok) {
+    periode_de_ = minutes(de);
+    periode_a_ = minutes(a);
+    LabelDeA.fixer_legende(texte("de") + ": " + de + "  " + texte("a") + ": " + a);
+  } else {
+    periode_de_ = periode_a_ = -1;
+    LabelDeA.fixer_legende("");
+  }
+  if (CheckHoraires.coche()) appliquer_filtre_horaire();
+  else {
+    CheckHoraires.fixer_coche(true);
+    appliquer_filtre_horaire();
+  }
+}
+
+void TAffectationArbi::appliquer_filtre_horaire() {
+  const bool filtre = CheckHoraires.coche();
+  int a_traiter = 0;
+  for (LigneAffect& l : ctx_.lignes) {
+    if (l.etat == hors_periode) l.etat = a_affecter;
+    if (filtre && l.etat == a_affecter &&
+        (l.heure < 0 || (periode_de_ >= 0 && l.heure < periode_de_) || (periode_a_ >= 0 && l.heure > periode_a_)))
+      l.etat = hors_periode;
+    if (l.etat == a_affecter) ++a_traiter;
+  }
+  ctx_.calculer_heures();
+  remplir_grille_matches();
+  maj_barre_etat();
+  const bool pou = ctx_.modes.poules;
+  const std::string t = texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
+  if (filtre) information(t + "\r" + texte(pou ? "seulsAvecHeurePou" : "seulsAvecHeure"));
+  else attention(t + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure"));
+  evaluer_et_afficher();
 }
 
 void TAffectationArbi::maj_barre_etat() {

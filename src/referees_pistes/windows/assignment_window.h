@@ -70,6 +70,8 @@ class TAffectationArbi : public Fiche {
   // ---- controls ----
   Menu MenuPrincipal{"MainMenu"};
   ElementMenu* MenuArbitres = nullptr;
+  ElementMenu* AjoutDes = nullptr;
+  ElementMenu* AjoutDispo = nullptr;
   ElementMenu* AjoutTous = nullptr;
   ElementMenu* AjoutGauche = nullptr;
   ElementMenu* SupprUn = nullptr;
@@ -77,6 +79,8 @@ class TAffectationArbi : public Fiche {
   ElementMenu* Defaire = nullptr;
   ElementMenu* MenuAfficher = nullptr;
   ElementMenu* AfficherChamp[3] = {nullptr, nullptr, nullptr};
+  ElementMenu* MenuHeures = nullptr;
+  ElementMenu* IndiquerPeriode = nullptr;
   ElementMenu* MenuDocument = nullptr;
   ElementMenu* Matchesetarbitres1 = nullptr;
   ElementMenu* Arbitresetmatches1 = nullptr;
@@ -100,6 +104,8 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnSupprConflit{"BtnSupprConflit"}, BtnAnalyser{"BtnAnalyser"};
   BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
   CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
+  Etiquette LabelDeA{"LabelDeA"};
+  BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"};
   BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
@@ -139,6 +145,12 @@ class TAffectationArbi : public Fiche {
   void enlever_arbitre_n(int slot);
   void lancer_affectation_auto(bool phase_par_phase);
   void tic_recherche();
+  // The multi-selection dialog over the present referees; the chosen ones join the list.
+  void ajouter_des_arbitres();
+  // The period dialog; then the hour filter.
+  void indiquer_periode();
+  // Rows without an hour, or outside the period, are left aside while CheckHoraires is checked.
+  void appliquer_filtre_horaire();
 
  private:
   void construire();
@@ -182,6 +194,7 @@ class TAffectationArbi : public Fiche {
   RechercheAffectation recherche_;
   bool auto_ = false, parcours_ = false, fermer_apres_arret_ = false, phase_par_phase_ = false;
   bool passer_phase_ = false, manuel_ = false, ecrire_ = false, premiere_activation_ = false, ouverte_ = false;
+  int periode_de_ = -1, periode_a_ = -1;  // the period's bounds in minutes; -1 does not limit
   int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
   uint64_t graine_ = 0;
   Alea alea_;
