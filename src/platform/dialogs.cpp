@@ -25,6 +25,7 @@ const char* nom_genre(ReponseDialogue::Genre g) {
     case ReponseDialogue::Genre::fichier: return "a file";
     case ReponseDialogue::Genre::fiche: return "a form answer";
     case ReponseDialogue::Genre::police: return "a font";
+    case ReponseDialogue::Genre::couleur: return "a colour";
     case ReponseDialogue::Genre::annuler: return "a cancel";
   }
   return "?";
@@ -108,6 +109,13 @@ ReponseDialogue ReponseDialogue::police(Police p) {
   ReponseDialogue r;
   r.genre = Genre::police;
   r.police_choisie = std::move(p);
+  return r;
+}
+
+ReponseDialogue ReponseDialogue::couleur(Couleur c) {
+  ReponseDialogue r;
+  r.genre = Genre::couleur;
+  r.couleur_choisie = c;
   return r;
 }
 
@@ -226,6 +234,17 @@ std::optional<Police> DialoguesEnregistres::police(const DemandePolice& d) {
   auto r = prendre(ReponseDialogue::Genre::police, "font");
   if (!r || r->genre == ReponseDialogue::Genre::annuler) return std::nullopt;
   return r->police_choisie;
+}
+
+std::optional<Couleur> DialoguesEnregistres::couleur(const DemandeCouleur& d) {
+  DialogueMontre m;
+  m.genre = DialogueMontre::Genre::couleur;
+  m.titre = d.titre;
+  m.couleur = d.couleur;
+  montres_.push_back(m);
+  auto r = prendre(ReponseDialogue::Genre::couleur, "colour");
+  if (!r || r->genre == ReponseDialogue::Genre::annuler) return std::nullopt;
+  return r->couleur_choisie;
 }
 
 int DialoguesEnregistres::montrer_fiche(Fiche& f) {

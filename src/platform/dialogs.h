@@ -1,5 +1,5 @@
 // The one place through which window code shows modal dialogs: a message with buttons, a text
-// input, a choice among items, file and folder dialogs, and any form of the program shown
+// input, a choice among items, file and folder dialogs, the font and colour dialogs, and any form of the program shown
 // modally. The programs install the Qt service (real modal dialogs whose event loop keeps the
 // timers running); tests install DialoguesEnregistres, queue the answers that the next dialogs
 // receive, and read back what each dialog showed.
@@ -74,6 +74,11 @@ struct DemandePolice {
   Police police;  // the font offered at first
 };
 
+struct DemandeCouleur {
+  std::string titre;
+  Couleur couleur = couleurs::noir;  // the colour offered at first
+};
+
 class ServiceDialogues {
  public:
   virtual ~ServiceDialogues() = default;
@@ -91,6 +96,9 @@ class ServiceDialogues {
   // The font chosen in the font dialog; nothing when cancelled (a service without one
   // cancels).
   virtual std::optional<Police> police(const DemandePolice& d) { return std::nullopt; }
+  // The colour chosen in the colour dialog; nothing when cancelled (a service without one
+  // cancels).
+  virtual std::optional<Couleur> couleur(const DemandeCouleur& d) { return std::nullopt; }
 };
 
 ServiceDialogues& dialogues();
@@ -103,7 +111,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(co
 
 // One answer waiting in the queue of DialoguesEnregistres.
 struct ReponseDialogue {
-  enum class Genre : uint8_t { bouton, texte, choix, fichier, fiche, police, annuler };
+  enum class Genre : uint8_t { bouton, texte, choix, fichier, fiche, police, couleur, annuler };
   Genre genre = Genre::annuler;
   BoutonDialogue bouton = BoutonDialogue::ok;
   std::string texte;  // text typed, or path chosen
@@ -111,12 +119,14 @@ struct ReponseDialogue {
   int resultat = resultats::annuler;
   std::function<void(Fiche&)> action;  // what the user does in a modal form
   Police police_choisie;               // the font of the font dialog
+  Couleur couleur_choisie = couleurs::noir;  // the colour of the colour dialog
 
   static ReponseDialogue appuyer(BoutonDialogue b);
   static ReponseDialogue taper(std::string t);
   static ReponseDialogue choisir(int index);
   static ReponseDialogue fichier(std::string chemin);
   static ReponseDialogue police(Police p);
+  static ReponseDialogue couleur(Couleur c);
   // A modal form: the action acts on it as the user would (fills fields, presses a button);
   // the form's modal result after it is the answer (annuler when the action did not close it).
   static ReponseDialogue fiche(std::function<void(Fiche&)> action);
@@ -128,7 +138,7 @@ struct ReponseDialogue {
 
 // What one dialog showed, and the answer it gave.
 struct DialogueMontre {
-  enum class Genre : uint8_t { message, saisie, choix, fichier, fiche, police };
+  enum class Genre : uint8_t { message, saisie, choix, fichier, fiche, police, couleur };
   Genre genre;
   std::string titre;
   std::string texte;  // message text, or prompt
@@ -141,6 +151,7 @@ struct DialogueMontre {
   DemandeFichier demande_fichier;
   std::string nom_fiche;              // modal forms
   Police police;                      // the font offered by a font dialog
+  Couleur couleur = couleurs::noir;   // the colour offered by a colour dialog
   // The answer given: the button, the text or path, the index, or the modal result.
   std::optional<BoutonDialogue> bouton;
   std::optional<std::string> reponse_texte;
@@ -173,6 +184,7 @@ class DialoguesEnregistres : public ServiceDialogues {
   std::optional<std::string> fichier(const DemandeFichier& d) override;
   int montrer_fiche(Fiche& f) override;
   std::optional<Police> police(const DemandePolice& d) override;
+  std::optional<Couleur> couleur(const DemandeCouleur& d) override;
 
  private:
   std::optional<ReponseDialogue> prendre(ReponseDialogue::Genre attendu, const char* dialogue);

@@ -44,6 +44,9 @@
 #include "competition/folder_helpers.h"
 #include "lang/lists.h"
 #include "ui/help_window.h"
+#include "documents/model_files.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
 
 namespace valdore {
 
@@ -251,6 +254,14 @@ void document_clas_gene(Alo* m) {
   } else {
     liste = liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
   }
+  // A named model moving to or from the medals takes the columns of its kind.
+  const std::string precedent = majuscules(get_prop_texte(modele, s("typeClasPred")));
+  if (m && (type == "M") != (precedent == "M")) {
+    Symbole* table = table_competiteurs();
+    if (Alo* colonnes = get_prop(table, s(type == "M" ? "champs_medailles_select" : "champs_clas_tab_select_std")))
+      put_prop(table, colonnes, s("champs_clas_tab_select"));
+    put_prop(modele, nullptr, s("champs_info_select"));
+  }
   const int decalage = get_prop_entier(modele, s("decalage"));
   if (type == "K" && decalage > 0)
     for (Alo* c = liste; consp(c); c = cdr(c))
@@ -287,6 +298,114 @@ void Affichertexte1Click() {
     return;
   }
   services_documents().document_new(demande);
+}
+
+void document_clas_si_besoin(Alo* modele) {
+  if (!modele) return;
+  if (get_prop(modele, s("diaporama")) || services_documents().lire_info_liste(modele)) document_clas_gene(modele);
+}
+
+void SelonCemodeleClasmtClick() {
+  if (!competition_courante()) return;
+  document_clas_si_besoin(services_documents().choisir_modele(s("general_ranking"), std::string()));
+}
+
+void MenuInvisibleClasmtClick(ElementMenu& item) {
+  if (!competition_courante()) return;
+  document_clas_si_besoin(services_documents().charger_modele_menu(item, s("general_ranking")));
+}
+
+// ---------------------------------------------------------------------------------------
+// Slide-show scripts
+
+namespace {
+Alo*& script_en_cours() {
+  static Alo* script = nullptr;
+  return script;
+}
+}  // namespace
+
+Alo* script_courant() { return script_en_cours(); }
+
+std::vector<std::string> fichiers_scripts() {
+  std::vector<std::string> r;
+  for (const std::string& f : lister_fichiers(joindre_chemin(racine_modeles(), "scripts")))
+    if (finit_par(minuscules(f), ".txt")) r.push_back(f);
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+void ScriptClick(ElementMenu& item) {
+  if (Alo*& courant = script_en_cours()) {
+    liberer(courant);
+    courant = nullptr;
+  }
+  std::string nom = item.legende();
+  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
+  Alo* script = services_documents().charger_fichier_modele("scripts", nom);
+  if (!script) {
+    attention(texte_maj("erreur") + " : " + nom);
+    return;
+  }
+  if (!services_documents().verifier_script(script) && !question("Il y a des erreurs, on continue ?", true)) {
+    liberer(script);
+    return;
+  }
+  script_en_cours() = script;
+  services_documents().executer_script();
+}
+
+// ---------------------------------------------------------------------------------------
+// Display colours, default font and banners
+
+void choisir_couleur_diapo(bool ecran) {
+  Alo* c = competition_courante();
+  if (!c) return;
+  Symbole* cle = s(ecran ? "couleurecrandiapo" : "couleurpolicediapo");
+  Alo* v = get_prop(c, cle);
+  DemandeCouleur d;
+  d.titre = texte_maj(ecran ? "couleurecran" : "couleurpolice");
+  d.couleur = v ? get_prop_entier(c, cle) : (ecran ? 0x800000 : 0xFFFFFF);
+  const std::optional<Couleur> choisie = dialogues().couleur(d);
+  if (!choisie) return;
+  put_prop(c, IntToEnt(*choisie), cle);
+  marquer_modifiee();
+}
+
+void supprimer_couleur_diapo(bool ecran) {
+  Alo* c = competition_courante();
+  if (!c) return;
+  put_prop(c, nullptr, s(ecran ? "couleurecrandiapo" : "couleurpolicediapo"));
+  marquer_modifiee();
+}
+
+void Policepardfaut1Click() {
+  DemandePolice d;
+  d.titre = texte_maj("police_defaut");
+  d.police = Police{"Arial", 10};
+  Alo* defaut = option("PoliceDefaut");
+  if (consp(defaut)) {
+    d.police.famille = AloToTexte(car(defaut));
+    if (consp(cdr(defaut)) && car(cdr(defaut))) d.police.taille = EntToInt(car(cdr(defaut)));
+  }
+  const std::optional<Police> p = dialogues().police(d);
+  if (!p) return;
+  const int taille = static_cast<int>(p->taille + 0.5);
+  fixer_option("PoliceDefaut", cons(StrToChaine(p->famille), cons(IntToEnt(taille), nullptr)));
+  enregistrer_options();
+}
+
+void BannieresParDefaut1Click() {
+  Alo* c = competition_courante();
+  if (!c) return;
+  Symbole* cle = s(services_documents().cle_bannieres_defaut().c_str());
+  Alo* bannieres = get_prop(c, cle);
+  if (!est_objet(bannieres)) {
+    bannieres = creer_objet();
+    put_prop(c, bannieres, cle);
+  }
+  services_documents().afficher_reglages(bannieres, false);
+  marquer_modifiee();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -648,11 +767,61 @@ void installer_competition(TFicheAppli& f) {
   });
 }
 
+// The items of the Script menu, one per script file; rebuilt only when the files changed, so
+// that an open menu keeps its items.
+void maj_menu_scripts(ElementMenu& scripts) {
+  const std::vector<std::string> noms = fichiers_scripts();
+  std::vector<std::string> montres;
+  for (const auto& e : scripts.elements())
+    if (e->nom() != "MenuScriptAucun") montres.push_back(e->legende());
+  if (montres == noms && scripts.nombre() > 0) return;
+  while (scripts.nombre() > 0) scripts.retirer(scripts.element(scripts.nombre() - 1));
+  if (noms.empty()) {
+    scripts.ajouter("MenuScriptAucun", texte_maj("liste_vide")).sur_clic = [] { information(texte_maj("liste_vide")); };
+    return;
+  }
+  int i = 0;
+  for (const std::string& n : noms) {
+    ElementMenu& e = scripts.ajouter("MenuScript_" + std::to_string(++i), n);
+    ElementMenu* cible = &e;
+    e.sur_clic = [cible] { ScriptClick(*cible); };
+  }
+}
+
 void installer_documents(TFicheAppli& f) {
+  ElementMenu& d0 = *f.Documents1;
   sur(f, "statsFIE1", [] { statistiques_engages(); });
   sur(f, "statsabandon1", [] { statsabandon1Click(); });
   sur(f, "SortieExcept1", [] { statsabandon1Click(); });
-  item(*f.Documents1, "MenuClasmtADefinir", texte_maj("clas_gene") + "...", [] { MenuClasmtADefinirClick(); });
+  // The general ranking: to define, by a chosen model, and one item per model file of the
+  // models folder (the hidden first item is the handler the model items share).
+  ElementMenu& clas = item(*f.Documents1, "MenuClasGene1", texte_maj("clas_gene"), nullptr);
+  ElementMenu& invisible = item(clas, "MenuInvisibleClasmt", "", nullptr);
+  invisible.fixer_visible(false);
+  invisible.sur_clic = [&invisible] { MenuInvisibleClasmtClick(invisible); };
+  item(clas, "MenuClasmtADefinir", texte_maj("clas_gene") + "...", [] { MenuClasmtADefinirClick(); });
+  item(clas, "SelonCemodeleClasmt", texte("selon_modele") + "...", [] {
+    if (services_documents().modeles_disponibles()) SelonCemodeleClasmtClick();
+    else partie_a_venir();
+  });
+  sur(f, "DocSelonModele1", [] {
+    if (services_documents().modeles_disponibles()) SelonCemodeleClasmtClick();
+    else partie_a_venir();
+  });
+  // The scripts of the slide show, listed again each time the menu opens.
+  ElementMenu& scripts = item(*f.Documents1, "MenuScript", texte_maj("menu_scripts"), nullptr);
+  scripts.sur_clic = [&scripts] { maj_menu_scripts(scripts); };
+  maj_menu_scripts(scripts);
+  // The display station's colours, the default font and banners of the documents.
+  item(d0, "couleurecran1", texte_maj("couleurecran"), [] { choisir_couleur_diapo(true); });
+  item(d0, "couleurpolice1", texte_maj("couleurpolice"), [] { choisir_couleur_diapo(false); });
+  item(d0, "supprcouleurecran1", texte_maj("suppr_couleurecran"), [] { supprimer_couleur_diapo(true); });
+  item(d0, "supprcouleurpolice1", texte_maj("suppr_couleurpolice"), [] { supprimer_couleur_diapo(false); });
+  sur(f, "PoliceDefaut1", [] { Policepardfaut1Click(); });
+  item(d0, "BannieresParDefaut1", texte_maj("bannieres_defaut"), [] {
+    if (services_documents().disponible()) BannieresParDefaut1Click();
+    else partie_a_venir();
+  });
   item(*f.Documents1, "Affichertexte1", texte_maj("ouv_fic_aff"), [] { Affichertexte1Click(); });
   ElementMenu& d = *f.Documents1;
   item(d, "Flagswithframe1", "Flags with frame", [&f] {
@@ -669,8 +838,11 @@ void installer_documents(TFicheAppli& f) {
                 "En bas  : largeur=" + std::to_string(e.largeur) + " hauteur maximum=" +
                 std::to_string(e.hauteur * 20 / 100));
   });
-  d.sur_clic = [&f] {
+  d.sur_clic = [&f, &clas, &scripts] {
     if (ElementMenu* e = f.element_menu("Flagswithframe1")) e->fixer_coche(avec_cadre_drapeau_option());
+    maj_menu_scripts(scripts);
+    if (services_documents().modeles_disponibles())
+      services_documents().maj_menu_modeles(f, clas, s("general_ranking"), std::string());
   };
 }
 

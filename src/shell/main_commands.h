@@ -12,11 +12,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lang/values.h"
 
 namespace valdore {
 
+class ElementMenu;
 class TFicheAppli;
 
 // Adds the items and handlers to the main window's menus (calling it again sets the
@@ -62,6 +64,37 @@ void document_clas_gene(Alo* modele);
 void MenuClasmtADefinirClick();
 // A text file chosen shown as a document: its first line the title, the others its lines.
 void Affichertexte1Click();
+// The general ranking of a model: at once for a slide-show model (diaporama), else after
+// the list dialog is confirmed; nothing for nil.
+void document_clas_si_besoin(Alo* modele);
+// "selon ce modèle": a model of type general_ranking chosen in the models folder, then its
+// ranking. A model-file item of the menu does the same with the model it names.
+void SelonCemodeleClasmtClick();
+void MenuInvisibleClasmtClick(ElementMenu& item);
+
+// ---- slide-show scripts ----
+
+// The script made current by the Script menu (nil: none). It stays for the run; the display
+// station's timer runs the display script.
+Alo* script_courant();
+// The file names (".txt") of the scripts folder of the models, in name order.
+std::vector<std::string> fichiers_scripts();
+// A script item: the current script freed, the script of the item's caption (its "&" marks
+// removed) loaded from the scripts folder, checked, and, when it checks without errors or
+// the user goes on anyway, made current and run.
+void ScriptClick(ElementMenu& item);
+
+// ---- display colours, default font and banners ----
+
+// The colour dialog from the competition's couleurecrandiapo (ecran; default navy) or
+// couleurpolicediapo (default white); OK stores the colour as an integer.
+void choisir_couleur_diapo(bool ecran);
+// Removes that colour: the display station falls back to its default.
+void supprimer_couleur_diapo(bool ecran);
+// The font dialog from the option PoliceDefaut; OK stores (name, size) and writes the options.
+void Policepardfaut1Click();
+// The competition's default banners object (made when missing) in the document settings.
+void BannieresParDefaut1Click();
 
 // ---- settings ----
 

@@ -45,6 +45,17 @@ TEST_F(DialoguesTest, QueuedAnswersReachTheDialogsInOrderAndAreRecorded) {
   EXPECT_EQ(m[3].demande_fichier.filtre, "valdore windows|*.vdw");
 }
 
+TEST_F(DialoguesTest, TheColourDialogIsAnsweredAndRecordedOrCancelled) {
+  d.ajouter_reponse(ReponseDialogue::couleur(couleurs::rouge));
+  EXPECT_EQ(dialogues().couleur({"couleurecran", 0x800000}), couleurs::rouge);
+  ASSERT_EQ(d.montres().size(), 1u);
+  EXPECT_EQ(d.dernier().genre, DialogueMontre::Genre::couleur);
+  EXPECT_EQ(d.dernier().couleur, 0x800000);
+  EXPECT_FALSE(dialogues().couleur({"couleurecran", 0}).has_value()) << "an empty queue cancels";
+  d.ajouter_reponse(ReponseDialogue::taper("x"));
+  EXPECT_THROW(dialogues().couleur({"couleurecran", 0}), std::logic_error);
+}
+
 TEST_F(DialoguesTest, EmptyQueueTakesTheDefaultButtonAndCancelsInputs) {
   EXPECT_EQ(dialogues().message(question("Quit?", BoutonDialogue::non)), BoutonDialogue::non);
   // A default that is not one of the buttons falls back to the first button.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -459,6 +460,30 @@ TEST(DialoguesQt, ModalDialogsKeepTimersRunningAndReturnTheUsersAnswer) {
 
   installer_dialogues(nullptr);
   installer_horloge(nullptr);
+}
+
+// The colour dialog offers the colour asked (blue in the high byte, as stored in files) and
+// gives back the one the user picks; cancelling gives nothing.
+TEST(DialoguesQt, TheColourDialogOffersTheColourAndGivesThePickedOne) {
+  DialoguesQt d;
+  installer_dialogues(&d);
+  QColor offerte;
+  std::function<void()> choisir;
+  choisir = [&] {
+    auto* w = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!w) return plus_tard(10, choisir);
+    offerte = w->currentColor();
+    w->setCurrentColor(QColor(255, 128, 0));
+    w->accept();
+  };
+  plus_tard(0, choisir);
+  EXPECT_EQ(dialogues().couleur({"couleurecran", 0x800000}), couleur_rvb(255, 128, 0));
+  EXPECT_EQ(offerte, QColor(0, 0, 128)) << "navy offered";
+  plus_tard(20, [] {
+    if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) w->reject();
+  });
+  EXPECT_FALSE(dialogues().couleur({"couleurpolice", couleurs::blanc}).has_value());
+  installer_dialogues(nullptr);
 }
 
 TEST(DialoguesQt, FilterTextInQtForm) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "base/character_sets.h"
 #include "base/texts.h"
@@ -26,6 +27,8 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/entry_statistics.h"
+#include "documents/model_files.h"
+#include "services/document_services.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
@@ -445,6 +448,199 @@ TEST_F(Commandes, TheFolderInformationShowsTheProgramAndCompetitionFolders) {
   const std::string svg = get_prop_texte(competition_courante(), StrToSym("RepertoireSVG"));
   if (svg.empty()) EXPECT_NE(t.find("***  " + texte("no_backup") + " (1)  ***"), std::string::npos) << t;
   else EXPECT_NE(t.find(chemin_absolu_competitions(svg)), std::string::npos) << t;
+}
+
+// ---- model files: the general ranking and the scripts ----
+
+// The documents services with a script check that finds errors, counting the runs.
+class ScriptsEnErreur : public ServicesDocuments {
+ public:
+  bool disponible() const override { return true; }
+  bool modeles_disponibles() const override { return true; }
+  Alo* charger_fichier_modele(const std::string& dossier, const std::string& fichier) override {
+    return valdore::charger_fichier_modele(dossier, fichier);
+  }
+  bool verifier_script(Alo*) override { return false; }
+  void executer_script() override { ++executions; }
+  int executions = 0;
+};
+
+class CommandesModeles : public Commandes {
+ protected:
+  void SetUp() override {
+    Commandes::SetUp();
+    fixer_racine_modeles(d_ / "modeles");
+  }
+  void TearDown() override {
+    fixer_racine_modeles(std::string());
+    Commandes::TearDown();
+  }
+  void poser_modele(const std::string& relatif, const std::string& contenu) {
+    const fs::path chemin = fs::path(d_ / "modeles") / relatif;
+    fs::create_directories(chemin.parent_path());
+    essai::poser(chemin.string(), contenu);
+  }
+  // Opens a menu of the bar and, through its item, the sub-menu; clicks the sub-menu's item.
+  void cliquer_sous_menu(ElementMenu& barre_menu, const char* sous, const char* nom) {
+    QMenuBar* barre = fen_->menuBar();
+    fen_->synchroniser();
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
+    QApplication::processEvents();
+    QMenu* menu = fen_->menu_de(barre_menu);
+    ASSERT_NE(menu, nullptr);
+    ElementMenu* e = f_->element_menu(sous);
+    ASSERT_NE(e, nullptr) << sous;
+    QAction* a = fen_->action_de(*e);
+    ASSERT_NE(a, nullptr) << sous;
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+    QApplication::processEvents();
+    QMenu* q = fen_->menu_de(*e);
+    ASSERT_NE(q, nullptr);
+    if (!q->isVisible()) q->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+    QApplication::processEvents();
+    // The sub-menu lists its items again as it opens.
+    fen_->synchroniser();
+    q = fen_->menu_de(*e);
+    ASSERT_NE(q, nullptr);
+    if (!q->isVisible()) q->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+    QApplication::processEvents();
+    ElementMenu* cible = f_->element_menu(nom);
+    ASSERT_NE(cible, nullptr) << nom;
+    QAction* c = fen_->action_de(*cible);
+    ASSERT_NE(c, nullptr) << nom;
+    QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(c).center());
+    QApplication::processEvents();
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QApplication::processEvents();
+  }
+};
+
+// The model items are listed in name order when the Documents menu opens. In the test
+// competition (before the pools) the current list is empty: the ranking document says so.
+TEST_F(CommandesModeles, AGeneralRankingModelFileOfTheMenuGivesItsRanking) {
+  poser_modele("general_ranking/en_lice.txt", "{[type general_ranking] [typeClas \"L\"] [diaporama vrai]}");
+  poser_modele("general_ranking/autre.txt", "{[type list]}");
+  ouvrir();
+  auto dernier = [this] { return u_.messages.empty() ? std::string() : u_.messages.back(); };
+  // The slide-show model: its ranking at once, no list dialog.
+  u_.messages.clear();
+  cliquer_sous_menu(*f_->Documents1, "MenuClasGene1", "MenuClasGene1_modele2");
+  ASSERT_EQ(u_.messages.size(), 1u);
+  EXPECT_NE(dernier().find(texte("liste_vide")), std::string::npos) << dernier();
+  EXPECT_EQ(f_->element_menu("MenuClasGene1_modele2")->legende(), "en_lice.txt");
+  // A model of another type is refused.
+  cliquer_sous_menu(*f_->Documents1, "MenuClasGene1", "MenuClasGene1_modele1");
+  EXPECT_NE(dernier().find(texte("mauvais_modele")), std::string::npos) << dernier();
+  // "selon ce modèle": the model chosen in the open dialog.
+  u_.messages.clear();
+  u_.ajouter_reponse(ReponseDialogue::fichier(d_ / "modeles/general_ranking/en_lice.txt"));
+  choisir("SelonCemodeleClasmt");
+  EXPECT_EQ(u_.montres().back().genre, DialogueMontre::Genre::fichier);
+  EXPECT_NE(dernier().find(texte("liste_vide")), std::string::npos) << dernier();
+  // Cancelled: nothing.
+  u_.messages.clear();
+  u_.ajouter_reponse(ReponseDialogue::annuler());
+  choisir("SelonCemodeleClasmt");
+  EXPECT_TRUE(u_.messages.empty());
+}
+
+TEST_F(CommandesModeles, AScriptOfTheMenuIsCheckedThenMadeCurrentAndRun) {
+  poser_modele("scripts/matin.txt", "{[type script] [nom matin]}");
+  poser_modele("scripts/soir.txt", "{[type script] [nom soir]}");
+  EXPECT_EQ(fichiers_scripts(), (std::vector<std::string>{"matin.txt", "soir.txt"}));
+  ouvrir();
+  ScriptsEnErreur docs;
+  ServicesDocuments* avant = services_documents_courants();
+  installer_services_documents(&docs);
+  struct Remettre {
+    ServicesDocuments* s;
+    ~Remettre() { installer_services_documents(s); }
+  } remettre{avant};
+  // The question answered by a click on its button.
+  auto repondre = [this](bool oui) {
+    u_.gestes.push_back([oui](Fiche& f, FenetreQt& w) {
+      auto& d = dynamic_cast<TFicheDialogue&>(f);
+      QTest::mouseClick(bouton_qt(w, oui ? d.btnOUI : d.btnNON), Qt::LeftButton);
+    });
+  };
+  // The check finds errors: "no" keeps no script, "yes" makes it current and runs it.
+  repondre(false);
+  cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
+  EXPECT_EQ(script_courant(), nullptr);
+  EXPECT_EQ(docs.executions, 0);
+  u_.messages.clear();
+  repondre(true);
+  cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
+  ASSERT_NE(script_courant(), nullptr);
+  EXPECT_EQ(get_prop_texte(script_courant(), StrToSym("nom")), "soir");
+  EXPECT_EQ(docs.executions, 1);
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.back().find("Il y a des erreurs, on continue ?"), std::string::npos);
+  // Another script replaces it.
+  repondre(true);
+  cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_1");
+  EXPECT_EQ(get_prop_texte(script_courant(), StrToSym("nom")), "matin");
+  EXPECT_EQ(docs.executions, 2);
+}
+
+// ---- display colours, default font, banners ----
+
+TEST_F(Commandes, TheDisplayColoursComeFromTheColourDialogAndCanBeRemoved) {
+  ouvrir();
+  Alo* c = competition_courante();
+  const std::tuple<const char*, const char*, const char*, Couleur> cas[] = {
+      {"couleurecran1", "supprcouleurecran1", "couleurecrandiapo", 0x800000},
+      {"couleurpolice1", "supprcouleurpolice1", "couleurpolicediapo", 0xFFFFFF}};
+  for (const auto& [item, suppr, cle, defaut] : cas) {
+    // Cancelled: nothing stored.
+    u_.ajouter_reponse(ReponseDialogue::annuler());
+    choisir(item);
+    EXPECT_EQ(u_.dernier().genre, DialogueMontre::Genre::couleur) << item;
+    EXPECT_EQ(u_.dernier().couleur, defaut) << item << ": the default colour is offered";
+    EXPECT_EQ(get_prop(c, StrToSym(cle)), nullptr) << item;
+    const int32_t modif = get_prop_entier(c, StrToSym("NoDerModif"));
+    u_.ajouter_reponse(ReponseDialogue::couleur(couleur_rvb(10, 20, 30)));
+    choisir(item);
+    EXPECT_EQ(get_prop_entier(c, StrToSym(cle)), couleur_rvb(10, 20, 30)) << item;
+    EXPECT_GT(get_prop_entier(c, StrToSym("NoDerModif")), modif) << item << ": the competition is marked modified";
+    // The next dialog starts from the stored colour.
+    u_.ajouter_reponse(ReponseDialogue::annuler());
+    choisir(item);
+    EXPECT_EQ(u_.dernier().couleur, couleur_rvb(10, 20, 30)) << item;
+    choisir(suppr);
+    EXPECT_EQ(get_prop(c, StrToSym(cle)), nullptr) << suppr;
+  }
+}
+
+TEST_F(Commandes, TheDefaultFontIsStoredInTheOptionsAndTheBannersObjectIsMade) {
+  ouvrir();
+  fixer_option("PoliceDefaut", nullptr);
+  Police p{"Times New Roman", 13};
+  u_.ajouter_reponse(ReponseDialogue::police(p));
+  choisir("PoliceDefaut1");
+  Alo* o = option("PoliceDefaut");
+  ASSERT_TRUE(consp(o));
+  EXPECT_EQ(AloToTexte(car(o)), "Times New Roman");
+  EXPECT_EQ(EntToInt(car(cdr(o))), 13);
+  // The next dialog starts from it; cancelling keeps it.
+  u_.ajouter_reponse(ReponseDialogue::annuler());
+  choisir("PoliceDefaut1");
+  EXPECT_EQ(u_.dernier().police.famille, "Times New Roman");
+  EXPECT_EQ(AloToTexte(car(option("PoliceDefaut"))), "Times New Roman");
+  fixer_option("PoliceDefaut", nullptr);
+  // The default banners: an object made under the documents' key, then edited.
+  Alo* c = competition_courante();
+  const std::string cle = services_documents().cle_bannieres_defaut();
+  ASSERT_EQ(get_prop(c, StrToSym(cle.c_str())), nullptr);
+  choisir("BannieresParDefaut1");
+  Alo* b = get_prop(c, StrToSym(cle.c_str()));
+  EXPECT_TRUE(est_objet(b));
+  choisir("BannieresParDefaut1");
+  EXPECT_EQ(get_prop(c, StrToSym(cle.c_str())), b) << "the existing object is edited again";
+  while (QWidget* w = QApplication::activeWindow()) {
+    if (w == fen_.get()) break;
+    w->hide();
+  }
 }
 
 }  // namespace

@@ -495,7 +495,11 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"CreerRepSVG", "the backup folder is there already"},
                             {"HTMLFaireDocument1", "documents go to the printer already"},
                             {"HTMLNation1", "the HTML affiliation column is the nation already"},
-                            {"DocAModele", "no model file in the models folder of the type"}};
+                            {"DocAModele", "no model file in the models folder of the type"},
+                            {"supprcouleurecran1", "no display screen colour set"},
+                            {"supprcouleurpolice1", "no display text colour set"},
+                            {"BannieresParDefaut1",
+                             "the banners object is made; the documents layer's settings window is still to come"}};
   c.essayer_menu_principal();
   // Each tab shown, then its page's buttons, pop-ups and right clicks.
   for (const auto& o : f.onglets()) {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -145,6 +146,13 @@ std::optional<Police> DialoguesQt::police(const DemandePolice& d) {
   p.souligne = f.underline();
   p.barre = f.strikeOut();
   return p;
+}
+
+std::optional<Couleur> DialoguesQt::couleur(const DemandeCouleur& d) {
+  const QColor depart(rouge_de(d.couleur), vert_de(d.couleur), bleu_de(d.couleur));
+  const QColor c = QColorDialog::getColor(depart, parent_actif(), vers_qstring(d.titre));
+  if (!c.isValid()) return std::nullopt;
+  return couleur_rvb(c.red(), c.green(), c.blue());
 }
 
 int DialoguesQt::montrer_fiche(Fiche& f) {

@@ -16,6 +16,7 @@ class DialoguesQt : public ServiceDialogues {
   std::optional<std::string> fichier(const DemandeFichier& d) override;
   int montrer_fiche(Fiche& f) override;
   std::optional<Police> police(const DemandePolice& d) override;
+  std::optional<Couleur> couleur(const DemandeCouleur& d) override;
 };
 
 // The filter text of the desktop toolkit ("label|*.a;*.b|...") in Qt's form
