@@ -31,6 +31,7 @@
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
@@ -991,6 +992,16 @@ void installer_commandes_principales(TFicheAppli& f) {
   installer_reseau_web(f);
   installer_chronometrage(f);
   installer_developpement(f);
+  // The referees' documents are the referees subsystem's (the HTML page asks web publishing).
+  auto arbitres = [](std::function<void()> action) {
+    return [action] {
+      if (services_arbitres().disponible()) action();
+      else information(texte("partie_pas_encore_disponible"));
+    };
+  };
+  sur(f, "MenuActivitesArbi", arbitres([] { services_arbitres().document_activite_arbitres(0); }));
+  sur(f, "MenuAppelsArbi", arbitres([] { services_arbitres().document_appels_video(); }));
+  sur(f, "activitesArbitres1", arbitres([] { services_arbitres().document_activite_arbitres(1); }));
   marquer_codage();
   choisir_document_ou_fichier(documents_imprimante);
 }
