@@ -23,6 +23,7 @@
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
 #include "pools/round_redo.h"
+#include "referees_pistes/piste_state.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
@@ -165,17 +166,20 @@ void installer_deroulement_programme() {
   installer_suites_deroulement(std::move(s));
 }
 
+// The pool changed is noted on the pools board, which the main timer redraws (the whole
+// board when the pool has no number).
+void redessiner_poule_programme(Alo* poule) {
+  const int numero = poule ? get_prop_entier(poule, StrToSym("numero")) : 0;
+  if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero);
+  else services_poules().poules_maj_affiche_poules();
+}
+
 void installer_saisie_programme() {
   SuitesSaisie s;
   s.envoyer_match_live = [](Alo* enregistrement) {
     services_web().envoyer_match_live(enregistrement);
   };
-  // The pool changed is noted on the pools board, which the main timer redraws.
-  s.redessiner_poule = [](Alo* poule) {
-    const int numero = poule ? get_prop_entier(poule, StrToSym("numero")) : 0;
-    if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero);
-    else services_poules().poules_maj_affiche_poules();
-  };
+  s.redessiner_poule = redessiner_poule_programme;
   // The network's match objects of the pool: all of them, or the one bout stored.
   s.maj_match_gen_poule = [](Alo* poule, int i, int j) {
     if (i < 0) maj_tous_matchs_gen_poule(poule);
@@ -289,8 +293,20 @@ bool& effacement_clastab_prov_demande() {
   return demande;
 }
 
+// What a piste's stored bout changes on screen: its pool on the pools board, its table match
+// in the tables window, as a bout stored from the entry windows does.
+void installer_pistes_programme() {
+  SuitesPiste s;
+  s.redessiner_poule = redessiner_poule_programme;
+  s.rafraichir_match = [](Alo* tableau, int numero) {
+    crochets_programme().signaler_modification(get_prop(tableau, sym_nom()), numero);
+  };
+  installer_suites_piste(std::move(s));
+}
+
 void installer_moteur_programme() {
   installer_crochets_tableaux(&crochets_programme());
+  installer_pistes_programme();
   installer_classements_programme();
   installer_deroulement_programme();
   installer_saisie_programme();

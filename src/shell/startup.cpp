@@ -430,6 +430,12 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_modification_poules();
     // The pools window, docked in the pools page, and what it asks of the main window.
     installer_fenetre_poules_programme(fiche);
+    // Closing the secondary windows (a competition closed, the official-rules mode switched):
+    // the pools and tables windows are docked in their tabs, so the home tab is shown instead.
+    installer_fermeture_fenetres_secondaires([] {
+      TFicheAppli* f = fiche_appli();
+      if (f && (f->donnee_courante() == "poules" || f->donnee_courante() == "tableaux")) f->aller_a_la_table("accueil", true);
+    });
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
     // The option dialogs of the pools and tables documents, with the header preview and editor.

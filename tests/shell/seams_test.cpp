@@ -64,7 +64,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_source_integree", "dictionary"},
     // competition
     {"installer_fenetre_application", "shell"},
-    {"installer_fermeture_fenetres_secondaires", "pools_windows"},
+    {"installer_fermeture_fenetres_secondaires", "shell"},
     {"installer_pompe_evenements", "qt"},
     {"installer_ecriture_en_memoire", "entities"},
     {"installer_maj_menus_recents", "shell"},
@@ -85,7 +85,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_arbitres", "referees_pistes_services"},
     {"installer_fabrique_vue_piste", "piste_windows"},
     {"installer_fenetre_pistes_heures", "piste_windows"},
-    {"installer_suites_piste", "pools_windows"},
+    {"installer_suites_piste", "shell"},
     {"installer_fenetre_affectation", "assignment_window"},
     // pools
     {"installer_suites_composition", "shell"},
