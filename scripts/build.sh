@@ -11,7 +11,9 @@ case "$kind" in
     cmake --build "$top/build" -j "$jobs"
     ;;
   test)
-    cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    # Line tables only (-g1): sanitizer reports keep their file and line, and the sixty-odd
+    # test and benchmark programs take a fraction of the disk that full debug data takes.
+    cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
       -DVALDORE_TESTS=ON -DVALDORE_BENCH=ON -DVALDORE_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"
     ;;
