@@ -73,6 +73,38 @@ class ServicesWeb {
   virtual bool trop_de_fichiers_en_attente(const std::string& quoi) { return false; }
   // The minimum delay between HTML uploads in seconds (a setting of the HTTP window).
   virtual int delai_min_html_s() { return 0; }
+  // ---- HTML pages of lists and rankings ----
+  // Each writer makes its page in the local mode (web false: written to the file `chemin`,
+  // style sheets beside it) or the web mode (returned in `texte` for the upload). It answers
+  // false when the page could not be made (or, in the do-nothing default, when the page
+  // writers are not there: pages_html_disponibles() tells which).
+
+  virtual bool pages_html_disponibles() const { return false; }
+  // An entity list page: the fields (a list of field symbols) of the entities in the given
+  // order, of the class; marque is the refresh marker ("E" changing, "F" final); mode_couleur
+  // 0 none, 1 provisional, 2 medals; h3 and h4 the headings (empty: none).
+  virtual bool liste_html(bool ecrire, const std::string& chemin, char marque, std::string& texte, bool avec_statut,
+                          bool membres_equipe, bool web, int mode_couleur, const std::string& h4, const std::string& h3,
+                          Alo* champs, Alo* entites, Alo* classe) {
+    return false;
+  }
+  // The page of a class's present entities ("tireurs.htm", "equipes.htm"); titre gets the
+  // class's plural name.
+  virtual bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+    return false;
+  }
+  // The general ranking from the given first rank ("clasfinal.htm").
+  virtual bool classement_general_en_html(const std::string& chemin, int premier_rang, bool web, std::string& titre,
+                                          std::string& texte) {
+    return false;
+  }
+  // A simple page of lines under an h1 and an h3 heading (the formula page "formule.htm");
+  // with ecrire the page is written to chemin.
+  virtual bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1, std::string& texte, bool web,
+                           const std::vector<std::string>& lignes, const std::string& h3) {
+    return false;
+  }
+
   // Shows the FTP settings window and the ORIS settings window.
   virtual void montrer_fiche_ftp() {}
   virtual void montrer_fiche_oris() {}
