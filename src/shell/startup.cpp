@@ -78,6 +78,7 @@
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/web_pages_services.h"
 
 namespace valdore {
 
@@ -161,6 +162,8 @@ void installer_services_programme() {
   installer_poules_saisie();
   // The pistes, the piste windows and the timetable answer the pools and tables windows.
   installer_services_arbitres_pistes();
+  // The HTML page writers (lists, rankings, simple pages) answer the web seam's page services.
+  installer_services_web_pages();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
   // What the pools and tables engine asks of the layers above it: the competition's

@@ -1,0 +1,382 @@
+#include "web/list_pages.h"
+
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_table.h"
+#include "entities/entry_form.h"
+#include "entities/field_values.h"
+#include "entities/orders.h"
+#include "entities/team_checks.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "platform/os.h"
+#include "pools/formula.h"
+#include "pools/pool_documents.h"
+#include "pools/provisional_ranking.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "tables/general_ranking.h"
+#include "web/xhtml_pages.h"
+
+#include <vector>
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+const char* const ROUGE_PROVISOIRE = "rgb(153, 0, 0)";
+
+// The field list adjusted to the affiliation kind and the status column (a new list).
+Alo* champs_ajustes(Alo* champs, bool avec_statut) {
+  const std::string genre = genre_affiliation_html();
+  std::vector<Alo*> v;
+  for (Alo* c = champs; consp(c); c = cdr(c)) v.push_back(car(c));
+  auto oter = [&](const char* nom) {
+    std::vector<Alo*> r;
+    for (Alo* c : v)
+      if (c != cle(nom)) r.push_back(c);
+    v = r;
+  };
+  if (genre == "club") {
+    oter("nation1");
+  } else {
+    oter("club1");
+    const char* remplacant = genre == "ligue"    ? "ligue1"
+                             : genre == "cid"    ? "cid"
+                             : genre == "region" ? "region"
+                                                 : nullptr;
+    if (remplacant) {
+      size_t i = 0;
+      while (i < v.size() && v[i] != cle("nation1")) ++i;
+      if (i == v.size() || i == 0)
+        v.push_back(cle(remplacant));
+      else
+        v[i] = cle(remplacant);
+    }
+  }
+  if (!avec_statut) oter("statut_clas");
+  return TListToListe(v);
+}
+
+bool contient_champ(Alo* champs, const char* nom) { return memq(cle(nom), champs) != nullptr; }
+
+bool est_affiliation(Alo* champ) {
+  for (const char* n : {"nation1", "club1", "ligue1", "cid", "region"})
+    if (champ == cle(n)) return true;
+  return false;
+}
+
+// The column label of a field.
+std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
+  std::string t;
+  if (champ == cle("ligue1")) {
+    t = libelle_classe(cle("ligue"), "0");
+  } else if (champ == cle("cid")) {
+    t = "CID";
+  } else if (champ == cle("region")) {
+    t = texte("region");
+  } else {
+    const std::optional<DescriptionClasse> d = classe_installee(classe);
+    const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
+    Alo* k = c ? c->cle_libelle() : champ;
+    // An integer column takes the key's short form (key + "%") when there is one.
+    t = est_entier(get_prop(premiere, champ)) ? message_cle_alo(k) : message(AloToTexte(k));
+  }
+  return echapper_html(majuscule_initiale(t));
+}
+
+// The row colour of an entity: medals by rank, then by qualification group, then by the
+// provisional group.
+std::string couleur_ligne(Alo* e, Alo* champs, int mode) {
+  if (mode == couleur_medailles && contient_champ(champs, "rang")) {
+    switch (get_prop_entier(e, cle("rang"))) {
+      case 1:
+        return " bgcolor=\"#F7F74C\"";
+      case 2:
+        return " bgcolor=\"#C3C3C3\"";
+      case 3:
+        return " bgcolor=\"#B58231\"";
+      default:
+        return " bgcolor=\"#FFCCCC\"";
+    }
+  }
+  if (contient_champ(champs, "groupe")) {
+    Alo* g = get_prop(e, cle("groupe"));
+    for (const char* q : {"qualifie", "exempte", "qualifie1", "exempte1"})
+      if (g == cle(q)) return " bgcolor=\"#CCFFCC\"";
+    return " bgcolor=\"#FFCCCC\"";
+  }
+  if (contient_champ(champs, "groupeG")) {
+    Alo* g = get_prop(e, cle("groupeG"));
+    if (est_entier(g) && EntToInt(g) >= 2) return " bgcolor=\"#CCFFCC\"";
+    if (est_entier(g) && EntToInt(g) < -1) return " bgcolor=\"#FFCCCC\"";
+  }
+  return std::string();
+}
+
+bool type_enumere(Alo* classe, Alo* champ) {
+  const std::optional<DescriptionClasse> d = classe_installee(classe);
+  const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
+  return c && est_type_enumere(c->type());
+}
+
+// The text of one cell (escaped but for the affiliation).
+std::string texte_cellule(Alo* e, Alo* champ, Alo* classe, bool web) {
+  if (est_affiliation(champ)) return texte_affiliation_html(e, web, true);
+  Alo* v = valeur_champ_calculee(e, champ);
+  std::string t;
+  if (champ == cle("groupeG")) {
+    if (est_entier(v))
+      t = texte_marque_groupe(EntToInt(v));
+    else if (v)
+      t = texte(AloToTexte(v));
+  } else if (champ == cle("statut_clas")) {
+    if (v) t = texte(AloToTexte(v));
+  } else if (v && (type_enumere(classe, champ) || v == cle("exempte1"))) {
+    t = texte_accorde(AloToTexte(v), marque_genre(e));
+    if (!t.empty() && t.back() == '1') t.pop_back();
+  } else if (v) {
+    t = AloToTexte(v);
+  }
+  return echapper_html(t);
+}
+
+// The members of a team, each on a line of its own under its name.
+std::string lignes_membres(Alo* equipe) {
+  ComptesEquipe comptes;
+  Alo* membres = controle_equipe(equipe, true, false, comptes, 0);
+  std::string r;
+  for (Alo* m = membres; consp(m); m = cdr(m))
+    r +=
+        "<br />&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + echapper_html(nom_prenom_texte(car(m))) + "&nbsp;";
+  liberer_cellules(membres);
+  return r;
+}
+
+std::string tableau_liste(Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
+                          int mode, const std::string& h3) {
+  std::string r =
+      "<table class=\"liste\" summary=\"" + echapper_html(h3) + "\">" + CRLF + "<tr>" + CRLF;
+  Alo* premiere = consp(entites) ? car(entites) : nullptr;
+  bool premier = true;
+  for (Alo* c = champs; consp(c); c = cdr(c), premier = false)
+    r += std::string("  <th") + (premier ? " class=\"HGBD\"" : " class=\"HBD\"") + ">&nbsp;" +
+         libelle_colonne(classe, car(c), premiere) + "&nbsp;</th>" + CRLF;
+  r += std::string("</tr>") + CRLF;
+  for (Alo* l = entites; consp(l); l = cdr(l)) {
+    Alo* e = car(l);
+    r += "<tr" + couleur_ligne(e, champs, mode) + ">" + CRLF;
+    premier = true;
+    for (Alo* c = champs; consp(c); c = cdr(c), premier = false) {
+      Alo* champ = car(c);
+      std::string t = texte_cellule(e, champ, classe, web);
+      if (membres_equipe && champ == sym_nom() && !t.empty()) t += lignes_membres(e);
+      const std::string alignement = champ == cle("groupeG") ? " align=\"center\""
+                                     : est_entier(valeur_champ_calculee(e, champ))
+                                         ? " align=\"right\""
+                                         : "";
+      r += std::string("  <td") + (premier ? " class=\"GBD\"" : " class=\"BD\"") + alignement +
+           ">&nbsp;" + t + "&nbsp;</td>" + CRLF;
+    }
+    r += std::string("</tr>") + CRLF;
+  }
+  return r;
+}
+
+// The competitors' count text ("il y a 12 tireurs").
+std::string il_y_a(int n) { return message_nombre("il_y_a", table_competiteurs(), n, nullptr); }
+
+std::string numero_tour(const std::string& titre, int tour) {
+  return nb_tours_poules() > 1 ? titre + " #" + std::to_string(tour) : titre;
+}
+
+Alo* champs_web(Alo* classe, const char* cle_champs) { return get_prop(classe, cle(cle_champs)); }
+
+void signaler_echec(const char* ou, const std::exception& e) {
+  noter_exception_avalee(std::string(ou) + ": " + e.what());
+}
+
+// Runs a page writer under the documents language: a failure leaves the page empty; the
+// writer's list of entities is freed after.
+template <class Faire>
+bool page_protegee(const char* ou, std::string& texte_page, Alo*& entites, Faire faire) {
+  texte_page.clear();
+  try {
+    LangueDocumentsPages langue;
+    faire();
+  } catch (const std::exception& e) {
+    signaler_echec(ou, e);
+    texte_page.clear();
+  }
+  liberer_cellules(entites);
+  return !texte_page.empty();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void decaler_rangs(Alo* entites, int decalage) {
+  if (decalage == 0) return;
+  for (Alo* c = entites; consp(c); c = cdr(c)) {
+    Alo* r = get_prop(car(c), cle("rang"));
+    if (est_entier(r)) put_prop(car(c), IntToEnt(EntToInt(r) + decalage), cle("rang"));
+  }
+}
+
+bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::string& texte_page,
+                bool avec_statut, bool membres_equipe, bool web, int mode_couleur,
+                const std::string& h4, const std::string& h3, Alo* champs, Alo* entites,
+                Alo* classe) {
+  texte_page.clear();
+  Alo* colonnes = champs_ajustes(champs, avec_statut);
+  try {
+    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon"))
+      for (const char* a : {"statut_clas", "vic_match", "groupe"})
+        convertir_attribut(entites, cle(a));
+    copier_feuilles_style(chemin);
+    LangueDocumentsPages langue;
+    const bool provisoire = mode_couleur == couleur_provisoire;
+    std::string r =
+        entete_page_html(marqueur, chemin, h3, web, provisoire ? ROUGE_PROVISOIRE : "", h4) + CRLF;
+    if (provisoire)
+      r += std::string("<p><span style=\"color: ") + ROUGE_PROVISOIRE + ";\"><small><i>" +
+           echapper_html(texte("qualifie1%") + "++ = " + texte("qual_probable")) + " &nbsp; " +
+           echapper_html(texte("elimine1%") + "-- = " + texte("elim_probable")) +
+           "</i></small></span></p>" + CRLF;
+    r += tableau_liste(colonnes, entites, classe, web, membres_equipe, mode_couleur, h3);
+    r += std::string("</table>") + CRLF + pied_html(dossier_de(chemin), marqueur) + CRLF;
+    texte_page = r;
+    if (ecrire && !ecrire_page_html(chemin, texte_page)) texte_page.clear();
+  } catch (const std::exception& e) {
+    signaler_echec("liste_html", e);
+    texte_page.clear();
+  }
+  liberer_cellules(colonnes);
+  raz_rangs_entites();
+  return !texte_page.empty();
+}
+
+bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre,
+                   std::string& texte_page) {
+  Alo* entites = nullptr;
+  return page_protegee("liste_en_html", texte_page, entites, [&] {
+    titre = majuscule_initiale(libelle_classe(classe, "+"));
+    entites = entites_presentes(classe);
+    const bool competiteurs = classe == table_competiteurs();
+    Alo* ordre = ordre_de_classe(classe, cle(competiteurs ? "ordre_serie" : "ordre_structure"));
+    if (ordre) entites = trier_selon_ordre(ordre, entites);
+    const int n = longueur(entites);
+    Alo* etat = etat_courant();
+    std::string h3 = titre + " (" + std::to_string(n) + ")";
+    if (etat && etat != cle("debut")) {
+      const std::string marque = get_prop(classe, cle("genre")) == cle("feminin") ? "(f+)" : "(m+)";
+      h3 = titre + " (" + texte_accorde("present", marque) + " - " + std::to_string(n) + ")";
+    }
+    liste_html(!web, chemin, 'F', texte_page, false, classe == cle("equipe"), web, couleur_aucune,
+               "", h3, champs_web(classe, "champs_doc_web"), entites, classe);
+  });
+}
+
+bool liste_doc_web(const std::string& chemin, const std::string& titre, Alo* arbitres, bool web,
+                   std::string& texte_page) {
+  Alo* classe = cle("arbitre");
+  Alo* tries = copylist(arbitres);
+  return page_protegee("liste_doc_web", texte_page, tries, [&] {
+    if (Alo* ordre = ordre_de_classe(classe, cle("ordre_alpha")))
+      tries = trier_selon_ordre(ordre, tries);
+    liste_html(true, chemin, 'F', texte_page, false, false, web, couleur_aucune, "", titre,
+               champs_web(classe, "champs_doc_web"), tries, classe);
+  });
+}
+
+bool exemptes_en_html(const std::string& chemin, int tour, bool web, std::string& titre,
+                      std::string& texte_page) {
+  Alo* entites = nullptr;
+  return page_protegee("exemptes_en_html", texte_page, entites, [&] {
+    entites = entites_du_classement('X', tour);
+    const std::string t = numero_tour(texte_maj("exemptes"), tour);
+    Alo* classe = table_competiteurs();
+    liste_html(!web, chemin, 'F', texte_page, false, false, web, couleur_aucune, "", t,
+               champs_web(classe, "champs_doc_web"), entites, classe);
+    titre = t;
+    if (!web && (!consp(entites) || texte_page.empty())) titre.clear();
+  });
+}
+
+bool classement_poules_en_html(char genre, const std::string& chemin, int tour, std::string& titre,
+                               std::string& texte_page, bool web) {
+  titre = "-";
+  Alo* entites = nullptr;
+  return page_protegee("classement_poules_en_html", texte_page, entites, [&] {
+    Alo *phase, *etape;
+    int courant;
+    etat_formule(phase, etape, courant);
+    if (phase == cle("poules") && etape != cle("constitution") && tour == courant && genre != 'F') {
+      if (!mode_auxiliaire() && !ouvert_internet())
+        classement_provisoire_en_html(chemin, web, texte_page);
+      else
+        titre.clear();
+      return;
+    }
+    entites = entites_du_classement(genre, tour);
+    if (!consp(entites)) {
+      titre.clear();
+      return;
+    }
+    std::string t = titre_classement(genre);
+    if (genre != 'F')
+      t +=
+          ", " + message_args("tour_no", {IntToEnt(tour)}) + " (" + il_y_a(longueur(entites)) + ")";
+    std::string h4;
+    if (est_dernier_tour_par_niveau(tour))
+      h4 = texte_dernier_tour_par_niveau();
+    else if (get_prop(tour_de_poules_no(tour), cle("classement_special")) == cle("rangPoule"))
+      h4 = texte("clas_special");
+    titre = t.empty() ? "-" : t;
+    Alo* classe = table_competiteurs();
+    liste_html(!web, chemin, 'F', texte_page, false, false, web, couleur_aucune, h4, t,
+               champs_web(classe, "champs_clas_pou_web"), entites, classe);
+  });
+}
+
+bool classement_provisoire_en_html(const std::string& chemin, bool web, std::string& texte_page) {
+  Alo* entites = nullptr;
+  return page_protegee("classement_provisoire_en_html", texte_page, entites, [&] {
+    int dans_poules = 0, lignes = 0;
+    entites = classement_provisoire(dans_poules, lignes);
+    const std::string t = texte_maj("clasmt_prov") + ", " +
+                          message_args("tour_no", {IntToEnt(tour_courant())}) + " (" +
+                          il_y_a(lignes) + ")";
+    Alo* classe = table_competiteurs();
+    liste_html(!web, chemin, 'E', texte_page, false, false, web, couleur_provisoire, "", t,
+               champs_web(classe, "champs_clas_prov_web"), entites, classe);
+  });
+}
+
+bool classement_general_en_html(const std::string& chemin, int premier_rang, bool web,
+                                std::string& titre, std::string& texte_page) {
+  Alo* entites = nullptr;
+  return page_protegee("classement_general_en_html", texte_page, entites, [&] {
+    entites = liste_par_rangs(get_fic_clas("clas_gene.txt"));
+    bool avec_statut = false;
+    for (Alo* c = entites; consp(c); c = cdr(c))
+      if (statut_court(get_prop(car(c), cle("statut_clas")))) avec_statut = true;
+    decaler_rangs(entites, premier_rang - 1);
+    const std::string t = texte_maj("clas_gene") + " (" + il_y_a(longueur(entites)) + ")";
+    const char marqueur = etat_courant() == cle("termine") ? 'F' : 'E';
+    Alo* classe = table_competiteurs();
+    liste_html(!web, chemin, marqueur, texte_page, avec_statut, classe == cle("equipe"), web,
+               couleur_medailles, "", t, champs_web(classe, "champs_clas_web"), entites, classe);
+    titre = texte_maj("clas_gene");
+    raz_c5();
+  });
+}
+
+}  // namespace valdore

@@ -1,0 +1,30 @@
+// The web services of the HTML page writers: the list and ranking pages and the simple page
+// that the main window's HTML menu and the referees' activity ask through the web seam. Web
+// publishing itself (the publication window, the upload queues, FTP) is not there yet:
+// disponible() stays false and every other service keeps its do-nothing default.
+#pragma once
+
+#include "services/web_services.h"
+
+namespace valdore {
+
+class ServicesWebPages : public ServicesWeb {
+ public:
+  bool pages_html_disponibles() const override { return true; }
+  bool liste_html(bool ecrire, const std::string& chemin, char marque, std::string& texte,
+                  bool avec_statut, bool membres_equipe, bool web, int mode_couleur,
+                  const std::string& h4, const std::string& h3, Alo* champs, Alo* entites,
+                  Alo* classe) override;
+  bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre,
+                     std::string& texte) override;
+  bool classement_general_en_html(const std::string& chemin, int premier_rang, bool web,
+                                  std::string& titre, std::string& texte) override;
+  bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1,
+                   std::string& texte, bool web, const std::vector<std::string>& lignes,
+                   const std::string& h3) override;
+};
+
+// Installs the page writers as the web services of the run (one instance for the program).
+void installer_services_web_pages();
+
+}  // namespace valdore
