@@ -306,7 +306,10 @@ bool exemptes_en_html(const std::string& chemin, int tour, bool web, std::string
     liste_html(!web, chemin, 'F', texte_page, false, false, web, couleur_aucune, "", t,
                champs_web(classe, "champs_doc_web"), entites, classe);
     titre = t;
-    if (!web && (!consp(entites) || texte_page.empty())) titre.clear();
+    if (!web && (!consp(entites) || texte_page.empty())) {
+      titre.clear();
+      texte_page.clear();
+    }
   });
 }
 

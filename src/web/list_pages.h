@@ -37,8 +37,8 @@ bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string
 // The referees' page, always written to chemin, under the title.
 bool liste_doc_web(const std::string& chemin, const std::string& titre, Alo* arbitres, bool web,
                    std::string& texte);
-// The exempted fencers of the round; in the local mode the title is emptied when the page is
-// empty or could not be written.
+// The exempted fencers of the round; in the local mode the title and the text are emptied
+// when there is no exempted fencer or the page could not be written.
 bool exemptes_en_html(const std::string& chemin, int tour, bool web, std::string& titre,
                       std::string& texte);
 // The ranking of kind genre (T, F ...) after the round. While that round is fenced (and the
