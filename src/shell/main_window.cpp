@@ -565,7 +565,7 @@ Panneau* TFicheAppli::page_de_classe(const std::string& classe) const {
 }
 
 std::string TFicheAppli::ligne_version() const {
-  return titre_produit_ + " " + VERSION_PROGRAMME + " - 08/11/2022";
+  return titre_produit_ + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;
 }
 
 std::string TFicheAppli::legende_onglet(const std::string& d) const {

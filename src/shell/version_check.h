@@ -10,6 +10,8 @@
 // worker.
 #pragma once
 
+#include "base/version.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -18,9 +20,6 @@
 namespace valdore {
 
 class Reglages;
-
-// This build's version, as the version line shows it.
-inline constexpr const char* VERSION_PROGRAMME = "10.25.2C";
 
 enum class EtatVersion { inconnu, en_cours, obtenu, non_obtenu };
 

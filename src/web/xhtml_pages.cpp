@@ -4,6 +4,7 @@
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
+#include "base/version.h"
 #include "competition/current_competition.h"
 #include "documents/document_engine.h"
 #include "entities/competition_xml_writer.h"
@@ -111,7 +112,7 @@ std::string echapper_html(const std::string& texte) {
 }
 
 std::string texte_version_pages() {
-  return contexte_logs().nom_version_programme + " 10.25.2C - 08/11/2022";
+  return contexte_logs().nom_version_programme + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;
 }
 
 std::string url_service_web() { return Reglages::utilisateur().lire("Web/adresse_service", ""); }

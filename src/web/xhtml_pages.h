@@ -34,7 +34,7 @@ inline constexpr const char* CRLF = "\r\n";
 // byte outside ASCII, read in the program's code page, as "&#N;".
 std::string echapper_html(const std::string& texte);
 // The version text of the pages' Generator meta element and closing comment: the program's
-// name, " 10.25.2C - 08/11/2022".
+// name, " " + VERSION_PROGRAMME + " - " + DATE_VERSION.
 std::string texte_version_pages();
 
 // ---- settings of the web layer ----
