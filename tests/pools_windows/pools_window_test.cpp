@@ -7,6 +7,7 @@
 // station on the program's clock; the French federation's affiliation items; the fencer
 // lists of the round's pools.
 #include "pools/round_redo.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_modification.h"
 #include "platform/random_source.h"
 #include "pools/pool_creation.h"
@@ -244,6 +246,46 @@ TEST_F(FenetrePoulesEssai, AllModifiableRemotelyUnlocksAndMarksThePoolsFromItsMe
   EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the question was not asked";
   EXPECT_EQ(get_prop_entier(poules_[0], StrToSym("bloque")), 0);
   EXPECT_GT(get_prop_entier(poules_[0], StrToSym("numSave")), 0);
+  f.cacher();
+}
+
+// The score entry grid opened by the edit icon of a pool on the board is a modal window of
+// the phase: while it is open the main timer leaves received results queued.
+TEST_F(FenetrePoulesEssai, TheEntryGridOpenedFromTheBoardHoldsTheReceivedResults) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  q.synchroniser();
+  QApplication::processEvents();
+  QWidget* plateau = q.widget_de(f.PanelMobile);
+  ASSERT_NE(plateau, nullptr);
+  installer_fenetre_saisie_poule();
+  // Every box extended, at the usual size (the window keeps its display for the run).
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+  cliquer(q, f.BitBtnAgrandir);
+  q.synchroniser();
+  QApplication::processEvents();
+  std::string ouverte;
+  bool tenue = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& d) {
+    ouverte = d.nom();
+    tenue = modification_en_cours();
+    d.fixer_resultat_modal(resultats::annuler);
+  }));
+  const BoitePoule& b = f.plateau.boites[1];
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(b.gauche + 4 + (b.largeur - 8) - 46, b.haut + f.plateau.haut + 4 + 5));
+  QApplication::processEvents();
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the entry grid did not open";
+  EXPECT_EQ(ouverte, "TFsaisiePou") << [&] {
+    std::string t;
+    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& l : lignes_console()) t += " <" + l + ">";
+    return t;
+  }();
+  EXPECT_TRUE(tenue);
+  EXPECT_FALSE(modification_en_cours());
+  installer_ouverture_saisie_poule(nullptr);
   f.cacher();
 }
 

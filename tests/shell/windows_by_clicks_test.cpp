@@ -631,6 +631,9 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   if (auto* fermer = qobject_cast<QPushButton*>(fen.widget_de(poules.BitBtn1))) fermer->click();
   QApplication::processEvents();
   EXPECT_EQ(f.donnee_courante(), "accueil");
+  // Closing the competition empties the board: nothing of its pools is left to draw.
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  EXPECT_TRUE(poules.plateau.boites.empty());
 }
 
 // ---------------------------------------------------------------------------------------
