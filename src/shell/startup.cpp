@@ -436,6 +436,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // Closing the secondary windows (a competition closed, the official-rules mode switched):
     // the pools and tables windows are docked in their tabs, so the home tab is shown instead.
     installer_fermeture_fenetres_secondaires([] {
+      // The pools board forgets the closed competition's pools (the next one starts empty).
+      services_poules().poules_vider_listes_affichage();
       TFicheAppli* f = fiche_appli();
       if (f && (f->donnee_courante() == "poules" || f->donnee_courante() == "tableaux")) f->aller_a_la_table("accueil", true);
     });

@@ -2,8 +2,12 @@
 // 48 fencers in 8 pools at three zoom levels, a result noted as a received one redrawing its
 // pool alone, the ranking proposed once every pool is entered and the round closed by the
 // proposed-action button with the ranking the code gives; the remote unlock marking the
-// pools it changed; the directorate's authorisation with its motive and history lines.
+// pools it changed; the directorate's authorisation with its motive and history lines; the
+// window detached from its tab and attached again; the refresh delays of an auxiliary
+// station on the program's clock; the French federation's affiliation items; the fencer
+// lists of the round's pools.
 #include "pools/round_redo.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +16,9 @@
 #include <iterator>
 #include <regex>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,9 +29,12 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/table_windows.h"
+#include "platform/clock.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_modification.h"
 #include "platform/random_source.h"
 #include "pools/pool_creation.h"
@@ -55,6 +64,8 @@ class AvecFenetrePoules : public TourEssai {
   }
   void TearDown() override {
     fiche_poules_fenetre().vider_listes_affichage();
+    fiche_poules_fenetre().derniere_actualisation = PlateauPoules::JAMAIS;
+    fiche_poules_fenetre().BtnActualiser.fixer_actif(true);
     installer_port_fenetre_poules({});
     fixer_competition_ouverte(false);
     TourEssai::TearDown();
@@ -238,6 +249,46 @@ TEST_F(FenetrePoulesEssai, AllModifiableRemotelyUnlocksAndMarksThePoolsFromItsMe
   f.cacher();
 }
 
+// The score entry grid opened by the edit icon of a pool on the board is a modal window of
+// the phase: while it is open the main timer leaves received results queued.
+TEST_F(FenetrePoulesEssai, TheEntryGridOpenedFromTheBoardHoldsTheReceivedResults) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  q.synchroniser();
+  QApplication::processEvents();
+  QWidget* plateau = q.widget_de(f.PanelMobile);
+  ASSERT_NE(plateau, nullptr);
+  installer_fenetre_saisie_poule();
+  // Every box extended, at the usual size (the window keeps its display for the run).
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+  cliquer(q, f.BitBtnAgrandir);
+  q.synchroniser();
+  QApplication::processEvents();
+  std::string ouverte;
+  bool tenue = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& d) {
+    ouverte = d.nom();
+    tenue = modification_en_cours();
+    d.fixer_resultat_modal(resultats::annuler);
+  }));
+  const BoitePoule& b = f.plateau.boites[1];
+  QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(b.gauche + 4 + (b.largeur - 8) - 46, b.haut + f.plateau.haut + 4 + 5));
+  QApplication::processEvents();
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the entry grid did not open";
+  EXPECT_EQ(ouverte, "TFsaisiePou") << [&] {
+    std::string t;
+    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& l : lignes_console()) t += " <" + l + ">";
+    return t;
+  }();
+  EXPECT_TRUE(tenue);
+  EXPECT_FALSE(modification_en_cours());
+  installer_ouverture_saisie_poule(nullptr);
+  f.cacher();
+}
+
 // In the official-rules mode the modification of the pools asks the directorate's
 // authorisation (its dialog is the shell's, tested there) while the window is held as a
 // modal one; refused, the modification does not open; granted, it does.
@@ -271,6 +322,254 @@ TEST_F(FenetrePoulesEssai, TheModificationAsksTheDirectorateInTheOfficialRulesMo
   EXPECT_EQ(demandes[0].rfind("### MODIFIER LES POULES DU TOUR No 1 / ", 0), 0u) << demandes[0];
   EXPECT_TRUE(tenue);
   EXPECT_FALSE(modification_en_cours());
+}
+
+// The window docked in a stand-in main window's pools page, detached by its button into a
+// window of its own (placed and sized from the main window, which goes back to its home
+// tab), following a result there, closed by its close button, shown again by the tab, and
+// attached again by its button.
+TEST_F(FenetrePoulesEssai, TheWindowIsDetachedFromItsTabAndAttachedAgainByItsButtons) {
+  TFichePoules& f = fiche_poules_fenetre();
+  Fiche principale("FicheAppliEssai");
+  Panneau page("PanelPagePoules");
+  principale.ajouter(page);
+  page.fixer_alignement(Alignement::client);
+  principale.fixer_limites(100, 50, 1200, 800);
+  bool onglet_poules = false;
+  int accueil = 0;
+  Symbole* onglet_choisi = nullptr;
+  const PagesPrincipales pages_avant = pages_principales();
+  pages_principales().limites = [&](int& g, int& h, int& l, int& ht) {
+    g = principale.gauche();
+    h = principale.haut();
+    l = principale.largeur();
+    ht = principale.hauteur();
+  };
+  pages_principales().montrer_onglet = [&](Symbole* c, bool) {
+    onglet_choisi = c;
+    onglet_poules = true;
+  };
+  SuitesFenetrePoules su;
+  su.page_poules = [&] { return &page; };
+  su.aller_accueil = [&] {
+    ++accueil;
+    onglet_poules = false;
+  };
+  su.onglet_poules_montre = [&] { return onglet_poules; };
+  // The pools tab as the main window clicks it.
+  su.entrer_page_poules = [&] {
+    onglet_poules = true;
+    f.lancer_poules(false);
+    f.actualiser(true, -1, false);
+  };
+  installer_suites_fenetre_poules(su);
+  FenetreQt qp(principale);
+  principale.montrer();
+  qp.resize(1300, 900);
+  su.entrer_page_poules();
+  ASSERT_EQ(f.PanelToutPoules.parent(), &page);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(onglet_choisi, StrToSym("poules"));
+  qp.synchroniser();
+  ASSERT_TRUE(f.BtnDetacher.est_montre());
+  EXPECT_FALSE(f.BtnRattacher.visible());
+  const int avant = f.nb_affichages_detaches;
+  const int largeur_principale = principale.largeur(), hauteur_principale = principale.hauteur();
+
+  cliquer(qp, f.BtnDetacher);
+  ASSERT_TRUE(f.detachee);
+  EXPECT_EQ(f.PanelToutPoules.parent(), &f);
+  EXPECT_TRUE(f.visible());
+  EXPECT_EQ(accueil, 1);
+  EXPECT_FALSE(onglet_poules);
+  EXPECT_EQ(f.nb_affichages_detaches, avant + 1);
+  EXPECT_EQ(f.gauche(), 140);
+  EXPECT_EQ(f.haut(), 90);
+  if (avant == 0) {
+    EXPECT_EQ(f.largeur(), largeur_principale - 80);
+    EXPECT_EQ(f.hauteur(), hauteur_principale - 80);
+  }
+  EXPECT_TRUE(f.BtnRattacher.visible());
+  EXPECT_FALSE(f.BtnDetacher.visible());
+  FenetreQt q(f);
+  q.resize(1200, 800);
+  q.synchroniser();
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+  // Detached, the board follows a result while the main window shows its home tab.
+  remplir(poules_[2], 1, 3);
+  port_fenetre_poules().noter_poule_a_redessiner(3);
+  services_poules().poules_maj_affiche_poules();
+  EXPECT_EQ(f.plateau.boites[2].pourcentage, 100);
+  EXPECT_FALSE(capturer(q, "pools_window_detachee").empty());
+
+  // Its close button closes it; the tab shows it again, still detached, its size kept.
+  f.fixer_taille(900, 600);
+  cliquer(q, f.BitBtn1);
+  EXPECT_FALSE(f.visible());
+  EXPECT_TRUE(f.detachee);
+  su.entrer_page_poules();
+  EXPECT_TRUE(f.visible());
+  EXPECT_EQ(f.PanelToutPoules.parent(), &f);
+  EXPECT_EQ(f.largeur(), 900);
+
+  // Attached by its button: back in the pools page, which is selected.
+  onglet_choisi = nullptr;
+  q.synchroniser();
+  cliquer(q, f.BtnRattacher);
+  EXPECT_FALSE(f.detachee);
+  EXPECT_EQ(f.PanelToutPoules.parent(), &page);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(onglet_choisi, StrToSym("poules"));
+  EXPECT_TRUE(onglet_poules);
+  EXPECT_TRUE(f.BtnDetacher.visible());
+
+  pages_principales() = pages_avant;
+  installer_suites_fenetre_poules({});
+  f.ajouter(f.PanelToutPoules);
+  principale.cacher();
+}
+
+// A stand-in clock that moves 10 ms at every read of its milliseconds, so that the time a
+// rebuild takes is not zero.
+class HorlogeQuiAvance : public HorlogeManuelle {
+ public:
+  int64_t millisecondes() const override { return HorlogeManuelle::millisecondes() + 10 * ++lectures_; }
+
+ private:
+  mutable int64_t lectures_ = 0;
+};
+
+// On an auxiliary station reading the main computer's files: the refresh button rebuilds
+// the board and waits 5 seconds before it can be pressed again; the main timer rebuilds the
+// board by itself 120 seconds after the last refresh; the time spent drawing the board is
+// added to the program's display-time counter.
+TEST_F(FenetrePoulesEssai, AnAuxiliaryStationRefreshesOnItsDelaysAndTheDrawingTimeIsCounted) {
+  HorlogeManuelle h;
+  installer_horloge(&h);
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  fixer_mode_auxiliaire(true);
+  const std::string applique = "maj_affiche_poules, ActualiserSiBesoin appliqu\xE9";
+  auto lignes_appliquees = [&] {
+    int n = 0;
+    for (const std::string& l : lignes_console()) n += l.find(applique) != std::string::npos;
+    return n;
+  };
+  auto timer = [&] { services_poules().poules_maj_affiche_poules(); };
+  q.synchroniser();
+  cliquer(q, f.BtnActualiser);
+  EXPECT_FALSE(f.BtnActualiser.actif());
+  EXPECT_EQ(f.derniere_actualisation, h.millisecondes());
+  h.avancer(4999);
+  timer();
+  EXPECT_FALSE(f.BtnActualiser.actif());
+  h.avancer(1);
+  timer();
+  EXPECT_TRUE(f.BtnActualiser.actif());
+  // The timer's own refresh comes at 120 seconds after the last one, not before.
+  const int avant = lignes_appliquees();
+  h.avancer(114999);
+  timer();
+  EXPECT_EQ(lignes_appliquees(), avant);
+  EXPECT_TRUE(f.BtnActualiser.actif());
+  h.avancer(1);
+  timer();
+  EXPECT_EQ(lignes_appliquees(), avant + 1);
+  EXPECT_FALSE(f.BtnActualiser.actif());
+  EXPECT_EQ(f.derniere_actualisation, h.millisecondes());
+  fixer_mode_auxiliaire(false);
+  installer_horloge(nullptr);
+  f.derniere_actualisation = PlateauPoules::JAMAIS;
+  f.BtnActualiser.fixer_actif(true);
+
+  // The display-time counter grows by what a rebuild and a redraw take on the clock.
+  HorlogeQuiAvance qa;
+  installer_horloge(&qa);
+  int64_t compteur = temps_affichage_ms();
+  cliquer(q, f.BtnActualiser);
+  EXPECT_GT(temps_affichage_ms(), compteur);
+  compteur = temps_affichage_ms();
+  port_fenetre_poules().noter_poule_a_redessiner(4);
+  timer();
+  EXPECT_GT(temps_affichage_ms(), compteur);
+  installer_horloge(nullptr);
+  f.cacher();
+}
+
+// The CID and region items of the affiliation and HTML menus show only for a competition of
+// the French federation; chosen, CID becomes the board's affiliation mode.
+TEST_F(FenetrePoulesEssai, TheCidAndRegionItemsShowOnlyForTheFrenchFederation) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  q.synchroniser();
+  auto fermer_popup = [] {
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
+    QApplication::processEvents();
+  };
+  for (const bool ffe : {false, true}) {
+    put_prop(competition_courante(), ffe ? StrToAlo("{[federation \"ffe\"]}") : nullptr, StrToSym("contexte"));
+    cliquer(q, f.BtnRubriques);
+    QApplication::processEvents();
+    for (const char* n : {"MenuCID", "MenuRegion"}) {
+      QAction* a = q.action_de(*f.element(n));
+      ASSERT_NE(a, nullptr) << n;
+      EXPECT_EQ(a->isVisible(), ffe) << n;
+    }
+    EXPECT_TRUE(q.action_de(*f.element("MenuClub"))->isVisible());
+    fermer_popup();
+    cliquer(q, f.BtnHTML);
+    QApplication::processEvents();
+    for (const char* n : {"CID1", "region1"}) EXPECT_EQ(q.action_de(*f.element(n))->isVisible(), ffe) << n;
+    EXPECT_TRUE(q.action_de(*f.element("nation1"))->isVisible());
+    fermer_popup();
+  }
+  q.action_de(*f.element("MenuCID"))->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(f.plateau.mode_affiliation, 5);
+  EXPECT_EQ(get_prop_entier(competition_courante(), StrToSym("affil_affi")), 5);
+  EXPECT_TRUE(f.element("MenuCID")->coche());
+  // The HTML affiliation item writes the column of the pages.
+  q.action_de(*f.element("region1"))->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("HTML_tab_affiliation")), "region");
+  EXPECT_TRUE(f.element("region1")->coche());
+  put_prop(competition_courante(), nullptr, StrToSym("contexte"));
+  f.cacher();
+}
+
+// The fencers of the round's pools: one copy of each pool's sheet order, kept until the next
+// full rebuild; none during the composition; any round's lists made anew.
+TEST_F(FenetrePoulesEssai, TheFencerListsOfTheRoundsPoolsAreKeptUntilTheBoardIsRebuilt) {
+  TFichePoules& f = fiche_poules_fenetre();
+  Alo* l = f.TireursDesPoulesDuTour();
+  ASSERT_EQ(longueur(l), 8);
+  int n = 0;
+  for (Alo* c = l; consp(c); c = cdr(c), ++n) {
+    Alo* feuille = get_prop(poules_[static_cast<size_t>(n)], StrToSym("les_tir_feuille"));
+    EXPECT_TRUE(egal_alo(car(c), feuille)) << n;
+    EXPECT_NE(car(c), feuille) << "a copy, not the pool's own list";
+  }
+  EXPECT_EQ(f.TireursDesPoulesDuTour(), l);
+  // A fencer moved between two pools by hand shows after the rebuild that follows.
+  Alo* f1 = get_prop(poules_[0], StrToSym("les_tir_feuille"));
+  Alo* f2 = get_prop(poules_[1], StrToSym("les_tir_feuille"));
+  Alo* a = car(f1);
+  rplaca(f1, car(f2));
+  rplaca(f2, a);
+  EXPECT_EQ(caar(f.TireursDesPoulesDuTour()), a);
+  f.actualiser(true, -1, false);
+  EXPECT_EQ(car(cadr(f.TireursDesPoulesDuTour())), a);
+  Alo* autre = f.EntitesDesPoulesDeCeTour(1);
+  EXPECT_NE(autre, f.TireursDesPoulesDuTour());
+  EXPECT_TRUE(egal_alo(autre, f.TireursDesPoulesDuTour()));
+  liberer_cellules_rec(autre);
+  fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+  EXPECT_EQ(f.TireursDesPoulesDuTour(), nullptr);
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), 1);
+  EXPECT_EQ(f.TireursDesPoulesDuTour(), nullptr);
+  f.vider_listes_affichage();
 }
 
 // A round of 48 fencers run from the pools window alone (composition button, automatic

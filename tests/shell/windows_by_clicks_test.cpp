@@ -184,6 +184,8 @@ class Cliqueur {
       else if (fiche) fiche->cacher();
       else w->hide();
     }
+    // The pools window detached by its button goes back into its tab.
+    if (fiche_poules_fenetre().detachee) fiche_poules_fenetre().DetacherRattacher();
     QApplication::processEvents();
   }
 
@@ -582,6 +584,7 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
                             {"MenuRedTermineeMaintenant", "no pool is finished"},
                             {"MenuRedNonEnCoursMaintenant", "every pool is reduced already"},
                             {"MenuNation", "the names show their nation already"},
+                            {"nation1", "the HTML tables show the nation already"},
                             {"MenuRedTermineeAuto", "only its check mark changes: no pool is finished"},
                             {"MenuRedNonEnCoursAuto", "only its check mark changes: every pool is reduced"}};
   auto essayer = [&](const std::string& etat) {
@@ -628,6 +631,9 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   if (auto* fermer = qobject_cast<QPushButton*>(fen.widget_de(poules.BitBtn1))) fermer->click();
   QApplication::processEvents();
   EXPECT_EQ(f.donnee_courante(), "accueil");
+  // Closing the competition empties the board: nothing of its pools is left to draw.
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  EXPECT_TRUE(poules.plateau.boites.empty());
 }
 
 // ---------------------------------------------------------------------------------------

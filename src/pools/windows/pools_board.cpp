@@ -13,6 +13,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/clock.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
@@ -73,11 +74,12 @@ std::string minuscules(std::string t) {
   return t;
 }
 
-int secondes(std::chrono::steady_clock::duration d) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
-}
+// Whole seconds of an interval in milliseconds.
+int64_t secondes(int64_t ms) { return ms / 1000; }
 
 }  // namespace
+
+int64_t PlateauPoules::maintenant() { return horloge().millisecondes(); }
 
 double PlateauPoules::mesurer(CanevasEnregistreur& c, const std::string& t) {
   ++mesures;
@@ -400,7 +402,7 @@ void PlateauPoules::souris_bas(int x, int y, bool gauche) {
     redessiner_notees();
     if (apres_changement) apres_changement();
   }
-  if (acceptee) dernier_clic_plateau_ = {};
+  if (acceptee) dernier_clic_plateau_ = JAMAIS;
   else dernier_clic_plateau_ = t;
 }
 

@@ -12,7 +12,7 @@
 // re-entry from the timer while a handler's dialog runs its own loop.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,17 +93,17 @@ class PlateauPoules {
   // Scrolls the board so that box index shows whole.
   void montrer_boite(int index);
 
-  // The time source (tests move it).
-  std::function<std::chrono::steady_clock::time_point()> maintenant = [] {
-    return std::chrono::steady_clock::now();
-  };
+  // Milliseconds of the program's clock (platform/clock.h), for the follow-up delays.
+  static int64_t maintenant();
+  // A time in milliseconds that stands for "not yet" (any delay since it has passed).
+  static constexpr int64_t JAMAIS = INT64_MIN / 2;
 
  private:
   double mesurer(CanevasEnregistreur& c, const std::string& t);
   void marquer_panneaux();
   bool glisse_ = false;
   int depart_glisse_ = 0;
-  std::chrono::steady_clock::time_point dernier_clic_plateau_{}, dernier_defilement_{};
+  int64_t dernier_clic_plateau_ = JAMAIS, dernier_defilement_ = JAMAIS;
 };
 
 }  // namespace valdore

@@ -11,8 +11,13 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
+#include "entities/field_values.h"
+#include "entities/table_windows.h"
 #include "formats/message_arguments.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/clock.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_documents.h"
@@ -27,6 +32,7 @@
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "services/document_services.h"
+#include "services/network_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
@@ -167,22 +173,29 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   bouton_menu(BtnPistesArbi, MenuPistesArbi, 200);
   bouton_menu(BtnDoc, MenuDoc, 150);
   bouton_menu(BtnDocuments, MenuDocuments, 100);
-  bouton_menu(BtnHTML, MenuHTML, 200);
+  BtnHTML.sur_clic = [this] {
+    // The affiliation columns of the French federation's leagues only for its competitions.
+    for (const char* n : {"CID1", "region1"}) element(n)->fixer_visible(est_ffe());
+    ouvrir_menu(BtnHTML, MenuHTML, 200);
+  };
   bouton_menu(BtnWeb, MenuWeb, 200);
   bouton_menu(BtnAide, MenuAide, 200);
   bouton_menu(BtnORIS, MenuORIS, 200);
   bouton_menu(BtnReduireAinsi, MenuReduction, 300);
-  bouton_menu(BtnRubriques, MenuRubriques, 170);
+  BtnRubriques.sur_clic = [this] {
+    for (const char* n : {"MenuCID", "MenuRegion"}) element(n)->fixer_visible(est_ffe());
+    ouvrir_menu(BtnRubriques, MenuRubriques, 170);
+  };
   BtnConstitution.sur_clic = [this] { commande_constitution(); };
   BtnActionProposee.sur_clic = [this] { BtnActionProposeeClick(); };
-  BitBtn1.sur_clic = [] {
-    if (suites().aller_accueil) suites().aller_accueil();
+  BitBtn1.sur_clic = [this] {
+    if (detachee) fermer();
+    else if (suites().aller_accueil) suites().aller_accueil();
   };
-  BtnActualiser.sur_clic = [this] {
-    console("BtnActualiserClick poules ModeClient");
-    if (estPosteSeul() && suites().entrer_page_poules) suites().entrer_page_poules();
-    else actualiser(true, -1, false);
-  };
+  BtnActualiser.sur_clic = [this] { BtnActualiserClick(); };
+  BtnDetacher.sur_clic = [this] { DetacherRattacher(); };
+  BtnRattacher.sur_clic = [this] { DetacherRattacher(); };
+  BtnRattacher.fixer_visible(false);
   ImageReseau.sur_clic = [] {
     if (suites().fenetre_reception) suites().fenetre_reception();
     else pas_disponible();
@@ -248,11 +261,15 @@ TFichePoules::~TFichePoules() = default;
 void TFichePoules::disposer_boutons() {
   int y = 4;
   for (BoutonCommande* b : {&BtnDeroulement, &BtnSaisie, &BtnPistesArbi, &BtnDoc, &BtnDocuments, &BtnHTML, &BtnWeb,
-                            &BtnORIS, &BtnAide, &BitBtn1, &BtnActualiser, &ImageReseau, &BtnCadenasInterro}) {
+                            &BtnORIS, &BtnAide, &BitBtn1, &BtnDetacher, &BtnActualiser, &ImageReseau,
+                            &BtnCadenasInterro}) {
     PanelBoutons.ajouter(*b);
     b->fixer_limites(6, y, 178, 26);
     y += 30;
   }
+  // Attach takes the place of detach (one of the two is shown).
+  PanelBoutons.ajouter(BtnRattacher);
+  BtnRattacher.fixer_limites(BtnDetacher.gauche(), BtnDetacher.haut(), BtnDetacher.largeur(), BtnDetacher.hauteur());
   PanelBoutons.ajouter(PanelRecherche);
   PanelRecherche.fixer_limites(2, y, 186, 150);
   PanelRecherche.ajouter(EditCherche);
@@ -377,7 +394,9 @@ void TFichePoules::construire_menus() {
   remplir(MenuHTML,
           {{"poulesHTML1", "poules"}, {"exemptsHTML1", "exemptes"}, {"classementHTML1", "classement"},
            {"classementfinpoulesHTML1", "poules_finies"}, {"N6", "-"}, {"faireundocument1", "faire_document"},
-           {"faireunfichier1", "faire_fichier"}, {"UseLangueDoc1", "use_langue_doc"}, {"avectitre1", "titre"}},
+           {"faireunfichier1", "faire_fichier"}, {"UseLangueDoc1", "use_langue_doc"}, {"N10", "-"},
+           {"nation1", "nation"}, {"drapeau1", "drapeau"}, {"club1", "club"}, {"ligue1", "ligue"}, {"CID1", "cid"},
+           {"region1", "region"}, {"N11", "-"}, {"avectitre1", "titre"}},
           [this, document](const std::string& n) {
             document(n);
             cocher_options_html([this](const std::string& nom) { return element(nom); });
@@ -442,6 +461,15 @@ void TFichePoules::legendes() {
   fixer_legende(texte_maj("poules"));
   for (const auto& [e, cle] : cles_menus_) e->fixer_legende(texte_maj(cle));
   if (equipes().legende_qui_1_4) element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
+  // The affiliation items: class names of their own, plural for the board's modes.
+  element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "0")));
+  const std::string nation = majuscule_initiale(libelle_classe(s("nation"), "+"));
+  const std::string club = majuscule_initiale(libelle_classe(s("club"), "+"));
+  element("MenuNation")->fixer_legende(nation);
+  element("MenuClub")->fixer_legende(club);
+  element("MenuNationClub")->fixer_legende(nation + "+" + club);
+  element("MenuLigue")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "+")));
+  element("MenuRegion")->fixer_legende(majuscule_initiale(texte_pluriel("region")));
   BtnDeroulement.fixer_legende(texte_maj("deroulement"));
   BtnSaisie.fixer_legende(texte_maj("saisie"));
   BtnPistesArbi.fixer_legende(majuscule_initiale(texte_pluriel("piste")) + " - " + texte_pluriel("arbitre"));
@@ -452,6 +480,8 @@ void TFichePoules::legendes() {
   BtnORIS.fixer_legende("ORIS");
   BtnAide.fixer_legende(texte_maj("aide"));
   BitBtn1.fixer_legende(texte_maj("fermer"));
+  BtnDetacher.fixer_legende(texte_maj("detacher"));
+  BtnRattacher.fixer_legende(texte_maj("rattacher"));
   BtnActualiser.fixer_legende(texte_maj("actualiser"));
   ImageReseau.fixer_legende(texte_maj("reception_aux"));
   BtnCadenasInterro.fixer_legende("?");
@@ -523,8 +553,9 @@ void TFichePoules::lancer_poules(bool accueil) {
   element("ToutModifiabledistance1")->fixer_visible(principal);
   BtnCadenasInterro.fixer_visible(mode_auxiliaire() && !mode_diapo());
   for (const char* n : {"Matchesencours1", "feuillesMatch1", "Rencontreencours1"}) element(n)->fixer_visible(false);
-  element("MenuCID")->fixer_visible(false);
-  element("MenuRegion")->fixer_visible(false);
+  for (const char* n : {"MenuCID", "MenuRegion", "CID1", "region1"}) element(n)->fixer_visible(est_ffe());
+  BtnDetacher.fixer_visible(!mode_diapo() && !detachee);
+  BtnRattacher.fixer_visible(!mode_diapo() && detachee);
   if (mode_diapo()) {
     PanelModeAffi.fixer_visible(false);
     PanelRecherche.fixer_visible(false);
@@ -537,18 +568,65 @@ void TFichePoules::lancer_poules(bool accueil) {
   plateau.mode_affiliation = mode;
   recalculer_poules();
   PanelMemo.fixer_hauteur(64);
-  if (accueil) {
-    if (suites().aller_accueil) suites().aller_accueil();
-  } else if (premiere_fois_ || !PanelToutPoules.parent() || PanelToutPoules.parent() == this) {
+  if (premiere_fois_) {
+    // The first set-up of the run places the window below the main window's caption bar.
     premiere_fois_ = false;
-    Panneau* page = suites().page_poules ? suites().page_poules() : nullptr;
-    if (page) {
-      cacher();
-      page->ajouter(PanelToutPoules);
-      PanelToutPoules.fixer_alignement(Alignement::client);
-      page->disposer();
+    int g = 0, h = 0, l = 0, ht = 0;
+    if (pages_principales().limites) {
+      pages_principales().limites(g, h, l, ht);
+      fixer_position(g + 40, h);
     }
   }
+  if (accueil) {
+    if (suites().aller_accueil) suites().aller_accueil();
+  } else {
+    detacher_ou_rattacher();
+  }
+}
+
+void TFichePoules::detacher_ou_rattacher() {
+  Panneau* page = suites().page_poules ? suites().page_poules() : nullptr;
+  if (!detachee) {
+    if (!page || PanelToutPoules.parent() == page) return;
+    cacher();
+    page->ajouter(PanelToutPoules);
+    PanelToutPoules.fixer_alignement(Alignement::client);
+    page->disposer();
+    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(s("poules"), true);
+    return;
+  }
+  if (PanelToutPoules.parent() != this) {
+    ajouter(PanelToutPoules);
+    PanelToutPoules.fixer_alignement(Alignement::client);
+    int g = 0, h = 0, l = 1100, ht = 760;
+    if (pages_principales().limites) pages_principales().limites(g, h, l, ht);
+    fixer_position(g + 40, h + 40);
+    if (nb_affichages_detaches == 0) fixer_taille(std::max(400, l - 80), std::max(300, ht - 80));
+    ++nb_affichages_detaches;
+    disposer();
+  }
+  // Shown again also when the user had closed it: its tab leads back to it.
+  montrer();
+  amener_devant();
+  if (suites().aller_accueil) suites().aller_accueil();
+}
+
+void TFichePoules::DetacherRattacher() {
+  if (mode_diapo()) return;
+  detachee = !detachee;
+  BtnDetacher.fixer_visible(!detachee);
+  BtnRattacher.fixer_visible(detachee);
+  if (suites().entrer_page_poules) {
+    suites().entrer_page_poules();
+  } else {
+    lancer_poules(false);
+    actualiser(true, -1, false);
+  }
+}
+
+bool TFichePoules::contenu_montre() const {
+  if (detachee && visible() && PanelToutPoules.parent() == this) return true;
+  return !suites().onglet_poules_montre || suites().onglet_poules_montre();
 }
 
 void TFichePoules::activer_menus() {
@@ -590,7 +668,7 @@ void TFichePoules::calcule_etat_poules() {
 }
 
 void TFichePoules::affiche_etat_poules() {
-  if (suites().onglet_poules_montre && !suites().onglet_poules_montre()) return;
+  if (!contenu_montre()) return;
   const int n = memo_si_change(MemoPoules, resume.texte);
   if (n >= 0) {
     if (n <= 1) MemoPoules.fixer_police({"Arial", 12});
@@ -606,6 +684,9 @@ void TFichePoules::affiche_etat_poules() {
 
 void TFichePoules::actualiser(bool reset, int reduction, bool effacer_recherche) {
   if (plateau.occupe || mode_diapo()) return;
+  const int64_t debut = PlateauPoules::maintenant();
+  // A full rebuild follows every change of the round's pools: their fencers are read anew.
+  oublier_tireurs_des_poules();
   if (effacer_recherche) EditCherche.fixer_saisie("");
   plateau.largeur_vue = std::max(200, PanelFixe.largeur());
   plateau.hauteur_vue = std::max(100, PanelFixe.hauteur());
@@ -630,19 +711,82 @@ void TFichePoules::actualiser(bool reset, int reduction, bool effacer_recherche)
   }
   if (Conteneur* p = PanelToutPoules.parent()) p->disposer();
   PanelMobile.redessiner();
+  temps_affichage_ms() += PlateauPoules::maintenant() - debut;
 }
 
 void TFichePoules::maj_affiche_poules() {
-  BtnActualiser.fixer_actif(true);
-  const bool actif = (!suites().onglet_poules_montre || suites().onglet_poules_montre()) && !plateau.boites.empty();
+  const int64_t maintenant = PlateauPoules::maintenant();
+  const int64_t depuis_demande = (maintenant - derniere_actualisation) / 1000;
+  BtnActualiser.fixer_actif(depuis_demande >= 5);
+  const bool actif = !fermeture_fenetres_secondaires() && contenu_montre() && !plateau.boites.empty();
   if (!actif) {
     PanelJauges.fixer_visible(false);
     plateau.a_redessiner.clear();
     return;
   }
-  if (plateau.occupe || plateau.a_redessiner.empty()) return;
+  if (plateau.occupe) return;
+  if (mode_auxiliaire() && !ouvertDuReseau() && depuis_demande >= 120) {
+    // A station reading the main computer's files reads the board again now and then.
+    demander_actualisation();
+    console("maj_affiche_poules, ActualiserSiBesoin appliqu\xE9");
+    return;
+  }
+  PanelJauges.fixer_visible(jauges.montrees);
+  if (plateau.a_redessiner.empty()) return;
   calcule_etat_poules();
   if (!plateau.redessiner_notees().empty()) PanelMobile.redessiner();
+  temps_affichage_ms() += PlateauPoules::maintenant() - maintenant;
+}
+
+void TFichePoules::BtnActualiserClick() {
+  console("BtnActualiserClick poules ModeClient");
+  if (estPosteSeul()) {
+    if (suites().entrer_page_poules) suites().entrer_page_poules();
+    else actualiser(true, -1, false);
+    return;
+  }
+  demander_actualisation();
+}
+
+void TFichePoules::demander_actualisation() {
+  BtnActualiser.fixer_actif(false);
+  derniere_actualisation = PlateauPoules::maintenant();
+  if (!ouvertDuReseau()) {
+    actualiser(true, -1, false);
+  } else {
+    console("BtnActualiserClick poules ModeClient");
+    services_reseau().fixer_classes_udp(s("poules"));
+  }
+}
+
+Alo* TFichePoules::EntitesDesPoulesDeCeTour(int tour) const {
+  Alo* r = nullptr;
+  for (int n = 1; n <= nb_poules_tour_formule(tour); ++n) {
+    Alo* p = get_poule(tour, n, "EntitesDesPoulesDeCeTour");
+    r = cons(copylist(p ? get_prop(p, s("les_tir_feuille")) : nullptr), r);
+  }
+  return nreverse(r);
+}
+
+Alo* TFichePoules::TireursDesPoulesDuTour() {
+  if (!etat_est("poules") || etat_est("poules", "constitution")) return nullptr;
+  const int tour = tour_phase();
+  if (tireurs_des_poules_ && tour_tireurs_ != tour) oublier_tireurs_des_poules();
+  if (!tireurs_des_poules_) {
+    tireurs_des_poules_ = EntitesDesPoulesDeCeTour(tour);
+    tour_tireurs_ = tour;
+  }
+  return tireurs_des_poules_;
+}
+
+void TFichePoules::oublier_tireurs_des_poules() {
+  liberer_cellules_rec(tireurs_des_poules_);
+  tour_tireurs_ = 0;
+}
+
+int64_t& temps_affichage_ms() {
+  static int64_t ms = 0;
+  return ms;
 }
 
 void TFichePoules::noter_poule_a_redessiner(int numero) {
@@ -652,6 +796,7 @@ void TFichePoules::noter_poule_a_redessiner(int numero) {
 
 void TFichePoules::vider_listes_affichage() {
   plateau.vider();
+  oublier_tireurs_des_poules();
   effacer_etat_poules_court();
   PanelMobile.redessiner();
 }
@@ -710,6 +855,7 @@ void TFichePoules::commande_modification() {
   });
   if (modifie) {
     marquer_modifiee();
+    oublier_tireurs_des_poules();
     fenetre_application().sauvegarde_immediate("ModificationDesPoules");
     if (suites_composition().afficher_repartition) suites_composition().afficher_repartition(tour);
     if (Alo* t = tour_de_poules_no(tour)) {

@@ -13,10 +13,17 @@
 // While one of its modal windows is open the program-wide modification flag is up, so that
 // the main timer leaves received results queued until it closes.
 //
+// The content panel can also be shown detached, in this window of its own (the detach and
+// attach buttons); the board then follows the results as it does in the pools tab.
+//
+// The board's times (follow-up, refresh delays) and the display-time counter come from the
+// program's clock (platform/clock.h).
+//
 // One window lives for the run; installer_fenetre_poules makes it and fills the pools
 // services' window port (start-up), so that the engine and the main window reach it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,7 +94,7 @@ class TFichePoules : public Fiche {
   BoutonCommande BtnDeroulement{"BtnDeroulement"}, BtnSaisie{"BtnSaisie"}, BtnPistesArbi{"BtnPistesArbi"},
       BtnDoc{"BtnDoc"}, BtnDocuments{"BtnDocuments"}, BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnAide{"BtnAide"},
       BtnORIS{"BtnORIS"}, BitBtn1{"BitBtn1"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
-      ImageReseau{"ImageReseau"};
+      ImageReseau{"ImageReseau"}, BtnDetacher{"BtnDetacher"}, BtnRattacher{"BtnRattacher"};
   Panneau PanelRecherche{"PanelRecherche"};
   ZoneSaisie EditCherche{"EditCherche"};
   BoutonCommande BtnAvant{"BtnAvant"}, BtnArriere{"BtnArriere"}, BtnExpliRech{"BtnExpliRech"};
@@ -117,7 +124,46 @@ class TFichePoules : public Fiche {
   void activer_menus();
   void maj_affiche_poules();
   void noter_poule_a_redessiner(int numero);
+  // Frees the pools to redraw, the search hits and the boxes, clears the busy flag, forgets
+  // the followed pool and the cached fencer lists (a competition opened, created or closed).
   void vider_listes_affichage();
+
+  // ---- docking ----
+  // Shown detached (in this window of its own) rather than in the main window's pools page;
+  // the number of times it was shown so (its size is set the first time only).
+  bool detachee = false;
+  int nb_affichages_detaches = 0;
+  // Puts the content panel where the detached flag says: docked, into the main window's
+  // pools page, which is selected; detached, into this window, placed 40 pixels right of and
+  // below the main window's corner and shown, the main window going back to its home tab.
+  void detacher_ou_rattacher();
+  // The detach and attach buttons: the flag inverted and the pools page set up again.
+  void DetacherRattacher();
+  // Whether the user sees the window's content: the main window's pools tab selected, or the
+  // window shown detached.
+  bool contenu_montre() const;
+
+  // ---- refresh ----
+  // The refresh button: the pools page entered again on a main station; elsewhere a refresh
+  // requested (below).
+  void BtnActualiserClick();
+  // On a secondary station: the refresh button disabled, the time noted, the board rebuilt
+  // from the files, or the pool data asked of the main computer when the competition was
+  // opened from the network.
+  void demander_actualisation();
+  // Clock milliseconds of the last refresh request (JAMAIS for none).
+  int64_t derniere_actualisation = PlateauPoules::JAMAIS;
+
+  // ---- the fencers of the round's pools ----
+  // One list per pool of the current round, in pool order, each a copy of the pool's
+  // les_tir_feuille; built on first use and kept until forgotten (the window's own
+  // composition, modification, redo and back, a full rebuild of the board, the lists
+  // emptied). Nil outside the pools phase and during composition. The window owns it.
+  Alo* TireursDesPoulesDuTour();
+  // The same lists for any round, made anew (the caller frees the cells with
+  // liberer_cellules_rec).
+  Alo* EntitesDesPoulesDeCeTour(int tour) const;
+  void oublier_tireurs_des_poules();
 
   // ---- the commands ----
   void commande_constitution();
@@ -152,9 +198,15 @@ class TFichePoules : public Fiche {
   void disposer_boutons();
   void pistes(const std::function<void()>& f);
   bool premiere_fois_ = true;
+  Alo* tireurs_des_poules_ = nullptr;
+  int tour_tireurs_ = 0;
   // The menu items with the key of their caption, for the captions set again.
   std::vector<std::pair<ElementMenu*, std::string>> cles_menus_;
 };
+
+// The program's display-time counter: milliseconds spent building and redrawing the pools
+// board, summed.
+int64_t& temps_affichage_ms();
 
 TFichePoules& fiche_poules_fenetre();
 // Makes the window and fills the pools services' window port (start-up).
