@@ -1,6 +1,7 @@
 #include "pools/pool_store.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "base/console.h"
@@ -227,6 +228,11 @@ void vider_poules() {
 }
 
 int nb_poules_en_cache() { return static_cast<int>(cache.size()); }
+
+void oublier_lectures_poules() {
+  // Far enough in the past that every delay has run, with no overflow in the difference.
+  for (EntreePoule& e : cache) e.lu = std::numeric_limits<int64_t>::min() / 4;
+}
 
 bool poule_illisible(Alo* p) { return get_prop(p, s("illisible")) != nullptr; }
 

@@ -50,6 +50,9 @@ void oter_poule_cache(int tour, int numero);
 void vider_poules();
 // The number of cached pools.
 int nb_poules_en_cache();
+// On a secondary station, every cached pool is read again from its file at its next access
+// (the refresh of the pools window).
+void oublier_lectures_poules();
 // True for a pool whose file could not be read.
 bool poule_illisible(Alo* p);
 

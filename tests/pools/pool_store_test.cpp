@@ -229,6 +229,25 @@ TEST_F(MagasinPoules, DisplayStationReadsAgainWhenOldAndKeepsItsCopyOfAnUnreadab
   EXPECT_EQ(poule_en_cache(1, 1), b);
 }
 
+// The refresh of the pools window on a secondary station reads every cached pool again at
+// once, where the delays alone would keep the copy for 20 s.
+TEST_F(MagasinPoules, ForgettingTheReadTimesReadsEveryCachedPoolAgain) {
+  Alo* p = nouvelle_poule(1, {0, 1, 2});
+  const std::string octets = octets_de(p);
+  liberer(p);
+  poser(fichier(1), octets);
+  fixer_modes_application(true, false, false);
+  Alo* a = get_poule(1, 1, "essai");
+  ASSERT_NE(a, nullptr);
+  horloge_.avancer(1000);
+  EXPECT_EQ(get_poule(1, 1, "essai"), a);
+  oublier_lectures_poules();
+  Alo* b = get_poule(1, 1, "essai");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(get_poule(1, 1, "essai"), b);  // read once, then the delays again
+}
+
 // The bouts this auxiliary station finished and still waits to have acknowledged were
 // copied by grid position into the pool read again, so a pool re-made with its fencers in
 // another order got results on the wrong bouts.

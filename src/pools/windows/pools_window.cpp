@@ -745,6 +745,7 @@ void TFichePoules::BtnActualiserClick() {
     else actualiser(true, -1, false);
     return;
   }
+  oublier_lectures_poules();
   demander_actualisation();
 }
 
