@@ -775,6 +775,15 @@ void MoteurDocument::appliquer_police(const Police& p) {
   if ((p.famille != police.famille || p.taille != police.taille) && est_objet(modele))
     del_prop(modele, k("cPoliceDefaut"), true);
   police = p;
+  Alo* liste = liste_format_courante();
+  if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
+  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
+  if (!cle_champs_format || !formats_classe) liberer(liste);
+  if (!mode_diapo()) ajuster_colonnes_demande = true;
+  reinitialise();
+}
+
+Alo* MoteurDocument::liste_format_courante() const {
   FormatPage f;
   f.paysage = paysage;
   f.interligne_pourcent = static_cast<int>(interligne * 100 + 0.5);
@@ -783,12 +792,21 @@ void MoteurDocument::appliquer_police(const Police& p) {
   f.marge_haute = marge_haute;
   f.marge_basse = marge_basse;
   f.taille_sous_titre = taille_sous_titre;
-  Alo* liste = liste_format_page(f, mode_diapo());
-  if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
-  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
-  if (!cle_champs_format || !formats_classe) liberer(liste);
-  if (!mode_diapo()) ajuster_colonnes_demande = true;
-  reinitialise();
+  return liste_format_page(f, mode_diapo());
+}
+
+bool MoteurDocument::choisir_ajustement(const std::string& titre) {
+  if (typedoc.empty() || typedoc == "text") return true;
+  const std::string lignes =
+      mode_diapo() ? texte("pas_ajuste_auto") + " (0)\r" + texte("ajuste_auto") + ": " + texte("ecran") + " (1)\r" +
+                         texte("ajuste_auto") + ": " + texte("global") + " (2)"
+                   : texte("pas_ajuste_auto") + "\r" + texte("ajuste_auto_sauf") + "\r" + texte("ajuste_auto");
+  int indice = ajustement + 1;
+  bool confirme = false;
+  choix(titre, lignes, indice, confirme);
+  if (!confirme || indice < 1 || indice > 3) return false;
+  ajustement = dernier_ajustement = indice - 1;
+  return true;
 }
 
 std::string MoteurDocument::indice_langue() const {

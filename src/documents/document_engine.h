@@ -133,6 +133,13 @@ class MoteurDocument {
   // default font key; the page format keeps the font (for the class, and in the model), the
   // columns are fitted again and the document laid out again on page 1.
   void appliquer_police(const Police& p);
+  // The page format of the page as it stands (orientation, spacing, font, colours, margins),
+  // as the format list of the models (a new list, count 0).
+  Alo* liste_format_courante() const;
+  // The column adjustment question (the prompt `titre`, preset to the current mode): the
+  // mode chosen becomes the document's and the run's default; false when cancelled. An
+  // empty type or a text document has nothing to adjust: true at once.
+  bool choisir_ajustement(const std::string& titre);
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
