@@ -590,16 +590,40 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     const double place = hauteur_page + hauteurTexte() - marge_haute - marge_basse - y;
     const int n_matches = get_prop_entier(modele, k("NombreMatches"));
     const int taille = get_prop_entier(modele, k("taille"));
-    int r = get_prop(modele, k("ZoneFixe")) == sym_vrai() ? 2 * n_matches : rangees_tableau(place, hauteurTexte(), interligne);
-    const int d = std::min({r, taille > 0 ? taille : r, n_matches > 0 ? 2 * n_matches : r});
+    const bool fixe = get_prop(modele, k("ZoneFixe")) == sym_vrai();
+    const int deux_n = n_matches > 0 ? 2 * n_matches : 0;
+    int r = fixe || (mode_diapo() && ajustement > 0 && deux_n > 0) ? deux_n
+                                                                   : rangees_tableau(place, hauteurTexte(), interligne);
+    int d = std::min({r, taille > 0 ? taille : r, deux_n > 0 ? deux_n : r});
+    int taille_paginee = taille;
+    Alo* gauche = get_prop(modele, k("tableauxGauche1"));
+    const bool battus = get_prop(modele, k("tab_battus")) && get_prop(modele, k("tab_battus")) != sym_faux();
+    const int tg = get_prop_entier(car(gauche), k("taille"));
+    if (!fixe && get_prop(modele, k("nomsTableauxGauche1")) && !battus && tg > 0 && d > 0) {
+      // Tables on the left as well: a zone holds slots of both sides, the larger table
+      // giving the number of zones and the smaller side at most a quarter as many slots.
+      const int t = taille > 0 ? taille : d;
+      int g = std::min({r, tg, deux_n > 0 ? deux_n : r});
+      r = std::max(d, g);
+      if (tg >= t) {
+        d = std::max(1, r / std::min(tg / t, 4));
+        taille_paginee = tg;
+      } else {
+        g = std::max(1, r / std::min(t / tg, 4));
+        r = std::max(d, g);
+      }
+      put_prop(modele, IntToEnt(g), k("taille_page_gauche"));
+    } else {
+      r = d;
+    }
     put_prop(modele, IntToEnt(d), k("taille_page_droite"));
-    put_prop(modele, IntToEnt(d), k("taille_page"));
+    put_prop(modele, IntToEnt(r), k("taille_page"));
     Alo* pages = nullptr;
-    if (get_prop(modele, k("ZoneFixe")) == sym_vrai()) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
+    if (fixe) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
     else {
       // Tables fenced by levels: only the slots of the levels are paginated.
-      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille) : taille;
-      for (int i = 1; d > 0 && i <= (t + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille_paginee) : taille_paginee;
+      for (int i = 1; r > 0 && i <= (t + r - 1) / r; ++i) pages = add(pages, IntToEnt(i));
     }
     tenir(les_entites_a_imp, pages);
     sous_titre_doc = sous_titre_langue();
