@@ -14,6 +14,7 @@
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
 #include "documents/windows/header_editor.h"
+#include "documents_windows/button_click.h"
 #include "entities/table_windows.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
@@ -54,13 +55,7 @@ class FenetreDocumentEssai : public essai::DocumentsEssai {
     services_documents().document_new(modele);
     EXPECT_TRUE(vu);
   }
-  static void cliquer(FenetreQt& qt, const char* nom) {
-    qt.synchroniser();
-    auto* b = qt.findChild<QAbstractButton*>(nom);
-    ASSERT_NE(b, nullptr) << nom;
-    b->click();
-    QApplication::processEvents();
-  }
+  static void cliquer(FenetreQt& qt, const char* nom) { essai::cliquer_bouton_nomme(qt, nom); }
   static std::string capturer(FenetreQt& qt, const std::string& nom, int largeur_min = 800) {
     qt.synchroniser();
     QApplication::processEvents();
@@ -187,6 +182,8 @@ TEST_F(FenetreDocumentEssai, TheSaveModelButtonWritesTheDocumentAsItStandsAsAMod
   EXPECT_EQ(resultat, 0);
   EXPECT_NE(charge, nullptr);
   fixer_racine_modeles(std::string());
+  // The run's adjustment chosen above, back to its default.
+  moteur().dernier_ajustement = 1;
 }
 
 TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {
