@@ -292,8 +292,10 @@ class MoteurDocument {
   // The match-sheet group position: the next code of the group at the head of the page, and
   // its value when the page drawn last began (a redraw of that page starts there again).
   int position_groupe = 0, position_groupe_page = 0;
-  // The lowest point of the page drawn last, in page pixels (the height check of the fitting).
-  int hauteur_base = 0;
+  // The lowest point of the page drawn last, in page pixels (the height check of the fitting),
+  // and, for team-match sheets, the height from the top of the last bout grid down to it
+  // (what a display station may leave out of the fitting when several matches follow).
+  int hauteur_base = 0, hauteur_supplementaire = 0;
   // The top of the ranking zone (cm) and its start row.
   double haut_zone_defilante = 0;
   int debut_zone_defilante = 0;

@@ -350,6 +350,26 @@ TEST_F(EquipesEssai, TeamFormsAndSheetsPrintTheRelayOrderOfEachTeamFormat) {
   }
 }
 
+TEST_F(EquipesEssai, OnADisplayStationTheSheetMeasuresItsHeightFromTheBoutGrid) {
+  // The display-station fitting reads the sheet's height and the part from the top of the
+  // last bout grid down: longer with nine bouts than with eight.
+  fixer_modes_application(true, false, false);
+  std::vector<int> supplements;
+  for (bool mixte : {false, true}) {
+    equipes(mixte);
+    Alo* feuille = feuille_rencontre(match_des_deux_equipes());
+    put_prop(feuille, sym_vrai(), StrToSym("avecScore"));
+    services_documents().document_new(garder(feuille));
+    EXPECT_GT(moteur().hauteur_supplementaire, 0) << mixte;
+    EXPECT_LT(moteur().hauteur_supplementaire, moteur().hauteur_base) << mixte;
+    supplements.push_back(moteur().hauteur_supplementaire);
+    equipes_.clear();
+    tables_.clear();
+  }
+  fixer_modes_application(false, false, false);
+  EXPECT_GT(supplements[0], supplements[1]);
+}
+
 }  // namespace
 }  // namespace valdore
 
