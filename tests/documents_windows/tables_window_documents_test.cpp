@@ -147,5 +147,45 @@ TEST_F(DocumentsFenetreTableaux, TheBracketFromTheDocMenuIsWrittenAsASoundPdf) {
   essai::verifier_fichier_pdf(pdf, "tables_window_bracket", pages);
 }
 
+TEST_F(DocumentsFenetreTableaux, TheFormulasMultiTableRowsAreOfferedByTheDocMenuAndMakeTheirDocument) {
+  table_de_64();
+  auto rangee = [&](const char* serie, const char* nom, const char* tables, const char* max_min) {
+    Alo* r = garder(StrToAlo(std::string("{[serie ") + serie + "] [nom_etendu \"" + nom + "\"] [liste_tab_a_imp " +
+                             tables + "]" + (max_min ? std::string(" [max_min ") + max_min + "]" : "") + "}"));
+    ligne_formule("multi_affichage", r);
+  };
+  rangee("a", "Huitiemes et suite", "(((a16 a2)))", nullptr);
+  rangee("global", "Tout le tableau", "(((a64 a2)))", nullptr);
+  rangee("a", "Petits tableaux", "(((a8 a2)))", "(16 8)");  // not for 50 fencers
+  FenetreQt fen(fenetre_tableaux());
+  const std::string pdf = essai::dossier_sortie() + "/tables_window_multi.pdf";
+  std::filesystem::remove(pdf);
+  Alo* liste = nullptr;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
+    FenetreQt qw(f);
+    qw.show();
+    EXPECT_EQ(moteur_documents().typedoc, "tableau");
+    liste = copytree(get_prop(moteur_documents().modele, StrToSym("liste_tab_a_imp")));
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(pdf));
+    cliquer(qw, "BtnPdf");
+  }));
+  QMenu* m = menu_doc(fen);
+  QAction* plusieurs = action(m, texte_maj("ces_tableaux"));
+  ASSERT_NE(plusieurs, nullptr);
+  ASSERT_NE(plusieurs->menu(), nullptr);
+  EXPECT_TRUE(plusieurs->isEnabled());
+  std::vector<std::string> offerts;
+  for (QAction* a : plusieurs->menu()->actions()) offerts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  EXPECT_EQ(offerts, (std::vector<std::string>{"Tout le tableau", "-", "Huitiemes et suite"}));
+  action(plusieurs->menu(), "Huitiemes et suite")->trigger();
+  QApplication::processEvents();
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  EXPECT_EQ(AloToTexte(liste), "(((a16 a2)))");
+  liberer(liste);
+  const std::string qpdf = essai::sortie_commande("qpdf --check '" + pdf + "'");
+  EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
+}
+
 }  // namespace
 }  // namespace valdore
