@@ -1,7 +1,8 @@
 // The competition-day sheets: layout and PDF of the pools document of 60 pools of 6, with a
 // cold pool cache (each pool file read once, then the document) and a warm one (target under
 // 500 ms); a table of 256 in 16 zones of 16 slots with the losers' series on the left, to
-// PDF (under 1 s); and 128 match sheets sorted by referee, to PDF (under 500 ms).
+// PDF (under 1 s); and 128 match sheets sorted by referee, to PDF (under 500 ms), plain (four a
+// page) and with the video form (three a page).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -221,6 +222,7 @@ void BM_FeuillesDeMatch128ParArbitrePdf(benchmark::State& etat) {
     m = StrToAlo("{[type match_sheets] [classedebase tireur] [champs champs_match]}");
     put_prop(m, StrToAlo("(marge_gche nomprenom club1 grille_match marge_dte)"),
              StrToSym("champs_info_select"));
+    if (etat.range(0) == 1) put_prop(m, sym_vrai(), StrToSym("video"));
     put_prop(m, lignes, StrToSym("les_entites_a_imp"));
     incr_compte(m);
     moteur_documents().document(m, nullptr);
@@ -232,7 +234,7 @@ void BM_FeuillesDeMatch128ParArbitrePdf(benchmark::State& etat) {
   moteur_documents().liberer_donnees();
   dereferencer_protege(m);
 }
-BENCHMARK(BM_FeuillesDeMatch128ParArbitrePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeuillesDeMatch128ParArbitrePdf)->Arg(0)->Arg(1)->ArgName("video")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

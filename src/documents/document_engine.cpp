@@ -590,16 +590,40 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     const double place = hauteur_page + hauteurTexte() - marge_haute - marge_basse - y;
     const int n_matches = get_prop_entier(modele, k("NombreMatches"));
     const int taille = get_prop_entier(modele, k("taille"));
-    int r = get_prop(modele, k("ZoneFixe")) == sym_vrai() ? 2 * n_matches : rangees_tableau(place, hauteurTexte(), interligne);
-    const int d = std::min({r, taille > 0 ? taille : r, n_matches > 0 ? 2 * n_matches : r});
+    const bool fixe = get_prop(modele, k("ZoneFixe")) == sym_vrai();
+    const int deux_n = n_matches > 0 ? 2 * n_matches : 0;
+    int r = fixe || (mode_diapo() && ajustement > 0 && deux_n > 0) ? deux_n
+                                                                   : rangees_tableau(place, hauteurTexte(), interligne);
+    int d = std::min({r, taille > 0 ? taille : r, deux_n > 0 ? deux_n : r});
+    int taille_paginee = taille;
+    Alo* gauche = get_prop(modele, k("tableauxGauche1"));
+    const bool battus = get_prop(modele, k("tab_battus")) && get_prop(modele, k("tab_battus")) != sym_faux();
+    const int tg = get_prop_entier(car(gauche), k("taille"));
+    if (!fixe && get_prop(modele, k("nomsTableauxGauche1")) && !battus && tg > 0 && d > 0) {
+      // Tables on the left as well: a zone holds slots of both sides, the larger table
+      // giving the number of zones and the smaller side at most a quarter as many slots.
+      const int t = taille > 0 ? taille : d;
+      int g = std::min({r, tg, deux_n > 0 ? deux_n : r});
+      r = std::max(d, g);
+      if (tg >= t) {
+        d = std::max(1, r / std::min(tg / t, 4));
+        taille_paginee = tg;
+      } else {
+        g = std::max(1, r / std::min(t / tg, 4));
+        r = std::max(d, g);
+      }
+      put_prop(modele, IntToEnt(g), k("taille_page_gauche"));
+    } else {
+      r = d;
+    }
     put_prop(modele, IntToEnt(d), k("taille_page_droite"));
-    put_prop(modele, IntToEnt(d), k("taille_page"));
+    put_prop(modele, IntToEnt(r), k("taille_page"));
     Alo* pages = nullptr;
-    if (get_prop(modele, k("ZoneFixe")) == sym_vrai()) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
+    if (fixe) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
     else {
       // Tables fenced by levels: only the slots of the levels are paginated.
-      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille) : taille;
-      for (int i = 1; d > 0 && i <= (t + d - 1) / d; ++i) pages = add(pages, IntToEnt(i));
+      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille_paginee) : taille_paginee;
+      for (int i = 1; r > 0 && i <= (t + r - 1) / r; ++i) pages = add(pages, IntToEnt(i));
     }
     tenir(les_entites_a_imp, pages);
     sous_titre_doc = sous_titre_langue();
@@ -775,6 +799,15 @@ void MoteurDocument::appliquer_police(const Police& p) {
   if ((p.famille != police.famille || p.taille != police.taille) && est_objet(modele))
     del_prop(modele, k("cPoliceDefaut"), true);
   police = p;
+  Alo* liste = liste_format_courante();
+  if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
+  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
+  if (!cle_champs_format || !formats_classe) liberer(liste);
+  if (!mode_diapo()) ajuster_colonnes_demande = true;
+  reinitialise();
+}
+
+Alo* MoteurDocument::liste_format_courante() const {
   FormatPage f;
   f.paysage = paysage;
   f.interligne_pourcent = static_cast<int>(interligne * 100 + 0.5);
@@ -783,12 +816,21 @@ void MoteurDocument::appliquer_police(const Police& p) {
   f.marge_haute = marge_haute;
   f.marge_basse = marge_basse;
   f.taille_sous_titre = taille_sous_titre;
-  Alo* liste = liste_format_page(f, mode_diapo());
-  if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
-  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
-  if (!cle_champs_format || !formats_classe) liberer(liste);
-  if (!mode_diapo()) ajuster_colonnes_demande = true;
-  reinitialise();
+  return liste_format_page(f, mode_diapo());
+}
+
+bool MoteurDocument::choisir_ajustement(const std::string& titre) {
+  if (typedoc.empty() || typedoc == "text") return true;
+  const std::string lignes =
+      mode_diapo() ? texte("pas_ajuste_auto") + " (0)\r" + texte("ajuste_auto") + ": " + texte("ecran") + " (1)\r" +
+                         texte("ajuste_auto") + ": " + texte("global") + " (2)"
+                   : texte("pas_ajuste_auto") + "\r" + texte("ajuste_auto_sauf") + "\r" + texte("ajuste_auto");
+  int indice = ajustement + 1;
+  bool confirme = false;
+  choix(titre, lignes, indice, confirme);
+  if (!confirme || indice < 1 || indice > 3) return false;
+  ajustement = dernier_ajustement = indice - 1;
+  return true;
 }
 
 std::string MoteurDocument::indice_langue() const {

@@ -133,6 +133,13 @@ class MoteurDocument {
   // default font key; the page format keeps the font (for the class, and in the model), the
   // columns are fitted again and the document laid out again on page 1.
   void appliquer_police(const Police& p);
+  // The page format of the page as it stands (orientation, spacing, font, colours, margins),
+  // as the format list of the models (a new list, count 0).
+  Alo* liste_format_courante() const;
+  // The column adjustment question (the prompt `titre`, preset to the current mode): the
+  // mode chosen becomes the document's and the run's default; false when cancelled. An
+  // empty type or a text document has nothing to adjust: true at once.
+  bool choisir_ajustement(const std::string& titre);
 
   // ---- header, footer, styled lines ----
   void entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode);
@@ -285,8 +292,10 @@ class MoteurDocument {
   // The match-sheet group position: the next code of the group at the head of the page, and
   // its value when the page drawn last began (a redraw of that page starts there again).
   int position_groupe = 0, position_groupe_page = 0;
-  // The lowest point of the page drawn last, in page pixels (the height check of the fitting).
-  int hauteur_base = 0;
+  // The lowest point of the page drawn last, in page pixels (the height check of the fitting),
+  // and, for team-match sheets, the height from the top of the last bout grid down to it
+  // (what a display station may leave out of the fitting when several matches follow).
+  int hauteur_base = 0, hauteur_supplementaire = 0;
   // The top of the ranking zone (cm) and its start row.
   double haut_zone_defilante = 0;
   int debut_zone_defilante = 0;

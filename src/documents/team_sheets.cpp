@@ -407,9 +407,11 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
       if (video) grille_appels_video(c, y, 2);
       const double pied = hauteur_pied(c);
       pied_de_page(c, dessiner, mode_diapo() ? y : std::max(y, hauteur_page - marge_basse - pied));
-      if (!dessiner) hauteur_base = cmtopix(y);
+      if (!dessiner) {
+        hauteur_base = cmtopix(y);
+        hauteur_supplementaire = hauteur_base - cmtopix(y_grille);
+      }
     }
-    (void)y_grille;
   }
 }
 

@@ -121,6 +121,37 @@ TEST_F(CrochetEssai, ZoneThreeShowsBouts17To24Then9To12Then5To6Then3) {
   EXPECT_TRUE(contient_texte(moteur().page_montree(), "15/9"));
 }
 
+TEST_F(CrochetEssai, TablesOnTheLeftShareTheZonesWithTheMainTables) {
+  // The main table of 64 in zones of 16 slots; on the left a second series of 32 or of 128,
+  // or the losers' series.
+  struct Cas {
+    const char* gauche;
+    int taille_gauche;
+    bool battus;
+    int droite, page_gauche, page, pages;
+  } cas[] = {{"b32", 32, false, 16, 8, 16, 4}, {"b128", 128, false, 8, 16, 16, 8}, {"b32", 32, true, 16, 0, 16, 4}};
+  for (const Cas& c : cas) {
+    Alo* m = StrToAlo(
+        "{[type tableau] [classedebase tireur] [champs champs_tab] [NombreMatches 8] [taille 64] "
+        "[nomsTableauxGauche1 (x)]}");
+    if (c.battus) put_prop(m, sym_vrai(), StrToSym("tab_battus"));
+    put_prop(m, StrToAlo("(marge_gche num nomprenom club1)"), StrToSym("champs_info_select"));
+    Alo* liste = nullptr;
+    for (Alo* t : tables_) liste = add(liste, t);
+    put_prop(m, liste, StrToSym("lesTableaux1"));
+    put_prop(m, liste1(tableau_de(c.gauche, c.taille_gauche)), StrToSym("tableauxGauche1"));
+    services_documents().document_new(garder(m));
+    Alo* lu = moteur().modele;
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_droite")), c.droite) << c.gauche << c.battus;
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_gauche")), c.page_gauche) << c.gauche << c.battus;
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page")), c.page) << c.gauche << c.battus;
+    EXPECT_EQ(moteur().nbpages, c.pages) << c.gauche << c.battus;
+    // Every zone is drawn with the main table's fencers.
+    moteur().derniere();
+    EXPECT_EQ(moteur().page_affichee, c.pages);
+  }
+}
+
 TEST_F(CrochetEssai, TablesFencedByLevelsDrawAndPaginateOnlyTheSlotsOfTheLevels) {
   // The first-round bout numbers whose labels the page shows.
   auto premiers = [&]() {
@@ -317,6 +348,26 @@ TEST_F(EquipesEssai, TeamFormsAndSheetsPrintTheRelayOrderOfEachTeamFormat) {
     equipes_.clear();
     tables_.clear();
   }
+}
+
+TEST_F(EquipesEssai, OnADisplayStationTheSheetMeasuresItsHeightFromTheBoutGrid) {
+  // The display-station fitting reads the sheet's height and the part from the top of the
+  // last bout grid down: longer with nine bouts than with eight.
+  fixer_modes_application(true, false, false);
+  std::vector<int> supplements;
+  for (bool mixte : {false, true}) {
+    equipes(mixte);
+    Alo* feuille = feuille_rencontre(match_des_deux_equipes());
+    put_prop(feuille, sym_vrai(), StrToSym("avecScore"));
+    services_documents().document_new(garder(feuille));
+    EXPECT_GT(moteur().hauteur_supplementaire, 0) << mixte;
+    EXPECT_LT(moteur().hauteur_supplementaire, moteur().hauteur_base) << mixte;
+    supplements.push_back(moteur().hauteur_supplementaire);
+    equipes_.clear();
+    tables_.clear();
+  }
+  fixer_modes_application(false, false, false);
+  EXPECT_GT(supplements[0], supplements[1]);
 }
 
 }  // namespace

@@ -41,6 +41,27 @@ inline double ecart_images(const QImage& a, const QImage& b) {
   return static_cast<double>(differents) / (a.width() * a.height());
 }
 
+// Checks a PDF file written by the program: sound for qpdf, of that many A4 pages for
+// pdfinfo, and its first page rasterised at 48 dots per inch like the reviewed picture
+// documents/data/<nom>_page.png (its picture left beside the PDF).
+inline void verifier_fichier_pdf(const std::string& pdf, const std::string& nom, int pages) {
+  const std::string qpdf = sortie_commande("qpdf --check '" + pdf + "'");
+  EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
+  const std::string info = sortie_commande("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+  const std::string base = essai::dossier_sortie() + "/" + nom + "_page";
+  sortie_commande("pdftoppm -r 48 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + base + "'");
+  QImage page(QString::fromStdString(base + ".png"));
+  EXPECT_FALSE(page.isNull()) << base;
+  const std::string revue = std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
+  QImage reference(QString::fromStdString(revue));
+  EXPECT_FALSE(reference.isNull()) << revue;
+  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)),
+            0.01)
+      << nom;
+}
+
 // Writes the open document as PDF and PNG and checks them; the PDF's path.
 inline std::string verifier_pdf(const std::string& nom) {
   MoteurDocument& m = moteur_documents();
@@ -50,25 +71,7 @@ inline std::string verifier_pdf(const std::string& nom) {
   std::filesystem::remove(pdf);
   EXPECT_TRUE(m.ecrire_pdf(pdf)) << nom;
   EXPECT_TRUE(m.ecrire_png(png, 1)) << nom;
-  const std::string qpdf = sortie_commande("qpdf --check '" + pdf + "'");
-  EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
-  const std::string info = sortie_commande("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:           " + std::to_string(m.nbpages) + "\n"), std::string::npos)
-      << info;
-  EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
-  // The first page rasterised at 48 dots per inch, against the reviewed picture.
-  const std::string base = dossier + "/" + nom + "_page";
-  sortie_commande("pdftoppm -r 48 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + base + "'");
-  QImage page(QString::fromStdString(base + ".png"));
-  EXPECT_FALSE(page.isNull()) << base;
-  const std::string revue =
-      std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
-  QImage reference(QString::fromStdString(revue));
-  EXPECT_FALSE(reference.isNull()) << revue;
-  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32),
-                         reference.convertToFormat(QImage::Format_RGB32)),
-            0.01)
-      << nom;
+  verifier_fichier_pdf(pdf, nom, m.nbpages);
   QImage image(QString::fromStdString(png));
   EXPECT_EQ(image.width(), m.largeur_image());
   return pdf;

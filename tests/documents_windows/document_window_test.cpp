@@ -12,12 +12,17 @@
 #include <filesystem>
 
 #include "documents/document_fixture.h"
+#include "documents/model_files.h"
 #include "documents/windows/header_editor.h"
+#include "documents_windows/button_click.h"
 #include "entities/table_windows.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "lang/value_reader.h"
 #include "platform/qt/qt_printing.h"
 #include "support/screenshots.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -50,13 +55,7 @@ class FenetreDocumentEssai : public essai::DocumentsEssai {
     services_documents().document_new(modele);
     EXPECT_TRUE(vu);
   }
-  static void cliquer(FenetreQt& qt, const char* nom) {
-    qt.synchroniser();
-    auto* b = qt.findChild<QAbstractButton*>(nom);
-    ASSERT_NE(b, nullptr) << nom;
-    b->click();
-    QApplication::processEvents();
-  }
+  static void cliquer(FenetreQt& qt, const char* nom) { essai::cliquer_bouton_nomme(qt, nom); }
   static std::string capturer(FenetreQt& qt, const std::string& nom, int largeur_min = 800) {
     qt.synchroniser();
     QApplication::processEvents();
@@ -134,6 +133,57 @@ TEST_F(FenetreDocumentEssai, TheFontButtonLaysTheDocumentOutAgainInTheChosenFont
     cliquer(qt, "BtnPolice");
     EXPECT_EQ(m.police.taille, 16);
   });
+}
+
+TEST_F(FenetreDocumentEssai, TheSaveModelButtonWritesTheDocumentAsItStandsAsAModelFile) {
+  essai::DossierTemporaire racine;
+  fixer_racine_modeles(racine.chemin());
+  tireurs(40);
+  const std::string dossier = racine / "list";
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    EXPECT_TRUE(f.BtnSaveModel.actif());
+    f.GrilleAffi.fixer_largeur_colonne_par_utilisateur(1, 180);
+    const int largeur = m.colonnes[1].largeur;
+    // The adjustment question cancelled: nothing asked further, nothing written.
+    dialogues_.ajouter_reponse(repondre(resultats::annuler));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(dossier));
+    // Automatic adjustment chosen, then the name typed without its extension.
+    dialogues_.ajouter_reponse(repondre_choix(3));
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier + "/gala"));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(essai::choix_dialogue(0).size(), 3u);
+    EXPECT_EQ(dialogues_.dernier().demande_fichier.dossier_initial, dossier);
+    Alo* lu = garder(charger_fichier_alo(dossier + "/gala.txt", false));
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(get_prop(lu, StrToSym("type")), StrToSym("list"));
+    EXPECT_EQ(get_prop(lu, StrToSym("classeDeBase")), StrToSym("tireur"));
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("ajustement")), 2);
+    EXPECT_EQ(get_prop_texte(lu, StrToSym("modele")), "gala.txt");
+    EXPECT_EQ(nieme_entier(get_prop(lu, StrToSym("champs_info_taille")), 1), largeur);
+    EXPECT_EQ(longueur(get_prop(lu, StrToSym("champs_info_select"))), 5);
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("tempo")), m.tempo);
+    EXPECT_NE(f.legende().find("gala.txt"), std::string::npos) << f.legende();
+    // The next save proposes the same file; overwriting refused: the file stays as it was.
+    const std::string avant = essai::lire(dossier + "/gala.txt");
+    f.GrilleAffi.fixer_largeur_colonne_par_utilisateur(1, 120);
+    dialogues_.ajouter_reponse(repondre_choix(1));
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier + "/gala.txt"));
+    dialogues_.ajouter_reponse(repondre(resultats::non));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+    EXPECT_EQ(essai::lire(dossier + "/gala.txt"), avant);
+  });
+  // The file is a model of the type: the model menus and loader read it back.
+  int resultat = -1;
+  Alo* charge = garder(charger_modele("list", "gala.txt", false, resultat));
+  EXPECT_EQ(resultat, 0);
+  EXPECT_NE(charge, nullptr);
+  fixer_racine_modeles(std::string());
+  // The run's adjustment chosen above, back to its default.
+  moteur().dernier_ajustement = 1;
 }
 
 TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {

@@ -7,6 +7,7 @@
 
 #include "documents/sheet_fixture.h"
 #include "documents/windows/document_window.h"
+#include "documents_windows/button_click.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
@@ -47,13 +48,7 @@ class FenetreFeuillesEssai : public essai::FeuillesEssai {
     ASSERT_FALSE(png.empty());
     EXPECT_GE(QImage(QString::fromStdString(png)).width(), 800);
   }
-  static void cliquer(FenetreQt& qt, const char* nom) {
-    qt.synchroniser();
-    auto* b = qt.findChild<QAbstractButton*>(nom);
-    ASSERT_NE(b, nullptr) << nom;
-    b->click();
-    QApplication::processEvents();
-  }
+  static void cliquer(FenetreQt& qt, const char* nom) { essai::cliquer_bouton_nomme(qt, nom); }
   Alo* arbitre(const char* nom) {
     return garder(StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"Lea\"]}"));
   }

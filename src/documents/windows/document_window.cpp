@@ -1,8 +1,11 @@
 #include "documents/windows/document_window.h"
 
 #include "base/texts.h"
+#include "competition/current_competition.h"
+#include "documents/display_models.h"
 #include "documents/document_engine.h"
 #include "documents/windows/header_editor.h"
+#include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/dialogs.h"
 #include "tables/general_ranking.h"
@@ -53,6 +56,7 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
       {&BtnDerPage, ">|", texte_maj("derniere_page"), [this] { dernire1Click(); }},
       {&BtnPolice, "Aa", texte_maj("police"), [this] { BtnPoliceClick(); }},
       {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
+      {&BtnSaveModel, texte_maj("modele"), texte_maj("enregister_modele"), [this] { BtnSaveModelClick(); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
   };
   int x = 4;
@@ -85,7 +89,7 @@ Tfiche_imp::~Tfiche_imp() = default;
 
 void Tfiche_imp::rafraichir() {
   en_rafraichissement_ = true;
-  fixer_legende(m_.sous_titre_doc);
+  maj_titre();
   PanelNoPage.fixer_legende(m_.texte_no_page());
   PanelNoPage.fixer_largeur(m_.nbpages < 10 ? 28 : m_.nbpages < 100 ? 40 : 52);
   GrilleAffi.fixer_nb_colonnes(static_cast<int>(m_.colonnes.size()));
@@ -98,6 +102,7 @@ void Tfiche_imp::rafraichir() {
   BtnAjuster.fixer_indice(m_.indice_ajuster);
   BtnLangue.fixer_visible(seconde_langue_documents());
   BtnLangue.fixer_indice(m_.indice_langue());
+  BtnSaveModel.fixer_actif(modele_enregistrable(m_));
   BtnAjuster.fixer_couleur(m_.etat_ajuster == 2 ? couleurs::rouge : m_.etat_ajuster == 1 ? couleurs::jaune : COULEUR_DEFAUT);
   Image1.fixer_limites(8, 8, m_.largeur_image(), m_.hauteur_image());
   Image1.redessiner();
@@ -140,6 +145,21 @@ void Tfiche_imp::choisir_police() {
   d.titre = texte_maj("police");
   d.police = m_.police;
   if (const std::optional<Police> p = dialogues().police(d)) m_.appliquer_police(*p);
+}
+
+void Tfiche_imp::BtnSaveModelClick() {
+  if (!m_.modele) return;
+  put_prop(m_.modele, IntToEnt(m_.tempo), StrToSym("tempo"));
+  if (enregistrer_modele_affichage(m_)) maj_titre();
+}
+
+bool Tfiche_imp::choisir_ajustement(const std::string& titre) { return m_.choisir_ajustement(titre); }
+
+void Tfiche_imp::maj_titre() {
+  std::string t = titre_fenetre(texte("document"), false);
+  const std::string fichier = get_prop_texte(m_.modele, StrToSym("modele"));
+  if (!fichier.empty()) t += " - " + texte("modele") + ", file: " + fichier;
+  fixer_legende(t);
 }
 
 void Tfiche_imp::GrilleAffiMouseUp() {

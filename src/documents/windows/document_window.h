@@ -2,7 +2,7 @@
 // page picture shows the page the document engine drew last; its tool panel moves page by
 // page (first, previous, next, last; zones and pools for brackets and pools), shows the page
 // number, prints, writes the document as PDF or the page as PNG, opens the header editor and
-// closes; its column grid GrilleAffi shows the columns at the zoom of the document type and
+// saves the document as it stands as a display model of its type, and closes; its column grid GrilleAffi shows the columns at the zoom of the document type and
 // lets the user drag their widths and move them, which lays the document out again on the
 // same page.
 //
@@ -30,7 +30,8 @@ class Tfiche_imp : public Fiche {
   Panneau PanelOutils{"PanelOutils"};
   BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"}, BtnEntete{"BtnEntete"},
       BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
-      BtnAjuster{"BtnAjuster"}, BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnExit{"BtnExit"};
+      BtnAjuster{"BtnAjuster"}, BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnSaveModel{"BtnSaveModel"},
+      BtnExit{"BtnExit"};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
   Panneau Panel1{"Panel1"};
@@ -50,6 +51,13 @@ class Tfiche_imp : public Fiche {
   // The font dialog over the page's font; confirmed, the engine applies it.
   void BtnPoliceClick();
   void choisir_police();
+  // Keeps the page period in the model and saves the document as a display model; the
+  // caption then names the model's file.
+  void BtnSaveModelClick();
+  // The column adjustment question of the document (false when cancelled).
+  bool choisir_ajustement(const std::string& titre);
+  // The caption: "document", and the model's file name when the document has one.
+  void maj_titre();
   // After the user dragged a column border or moved a column.
   void GrilleAffiMouseUp();
 

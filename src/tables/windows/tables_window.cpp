@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
@@ -60,6 +61,30 @@ void pas_disponible() { information(texte("partie_pas_encore_disponible")); }
 // A document, HTML or web item: the documents of the tables phase start it.
 void document(const std::string& nom) {
   if (!commande_document_tableaux(nom)) pas_disponible();
+}
+
+// The multi-table rows of the formula offered for the number of competitors of the tables,
+// those of the whole competition first; each item makes the document of its row.
+void remplir_plusieurs_tableaux(ElementMenu& menu) {
+  menu.vider();
+  Alo* lignes = liste_entites(StrToSym("multi_affichage"));
+  const int n = avant_tableaux() ? nb_entites_fin_poules() : longueur(clastab_initial());
+  std::vector<std::pair<int, Alo*>> globales, autres;
+  int rang = 0;
+  for (Alo* c = lignes; consp(c); c = cdr(c)) {
+    ++rang;
+    if (!dans_max_min(car(c), n)) continue;
+    (get_prop(car(c), StrToSym("serie")) == StrToSym("global") ? globales : autres).push_back({rang, car(c)});
+  }
+  auto ajouter = [&menu](const std::pair<int, Alo*>& l) {
+    const std::string nom = "MenuPlusieursTab" + std::to_string(l.first);
+    menu.ajouter(nom, get_prop_texte(l.second, StrToSym("nom_etendu"))).sur_clic = [nom] { document(nom); };
+  };
+  for (const auto& l : globales) ajouter(l);
+  if (!globales.empty() && !autres.empty()) menu.ajouter_separateur("MenuPlusieursTabSeparateur");
+  for (const auto& l : autres) ajouter(l);
+  menu.fixer_actif(consp(lignes));
+  liberer_cellules(lignes);
 }
 
 bool phase_en_cours_ou_finie() { return etat_est("termine") || (etat_est("tableaux") && !etat_est("tableaux", "constitution")); }
@@ -132,6 +157,7 @@ void TFicheTableaux::construire() {
     ElementMenu* placement = PopupMenuDoc.trouver("placement_equipes_doc");
     placement->fixer_visible(est_par_equipes() && !est_equipes_armes_mixtes());
     if (placement->visible()) placement->fixer_legende(texte_qui_1_4());
+    remplir_plusieurs_tableaux(*PopupMenuDoc.trouver("MenuPlusieursTableaux1"));
     montrer_popup(PopupMenuDoc, BtnDoc);
   });
   bouton(PanelBtnTableaux, BtnDocuments, "", 140, 4,
