@@ -35,6 +35,7 @@
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
+#include "shell/html_commands.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
 #include "shell/official_rules_commands.h"
@@ -881,25 +882,15 @@ void installer_reseau_web(TFicheAppli& f) {
     if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
     if (envoyer_askipconfig && services_reseau().disponible()) services_reseau().diffuser_askipconfig();
   });
-  // Publishing: the web layer publishes once FTP or HTTP publishing is on.
-  const std::pair<const char*, int> publications[] = {{"FairelesTireursWeb1", 2}, {"PublierEquipes1", 3},
-                                                      {"FairelaFormuleWeb1", 8}, {"FaireleclassementgnralWeb1", 3000}};
-  for (const auto& [nom, page] : publications) {
-    const int p = page;
-    sur(f, nom, [p] {
-      if (!verifier_envoi_web_actif()) return;
-      par_web([p](ServicesWeb& w) {
-        if (p == 8) w.republier_formule_si_publiee();
-        w.demander_republication();
-      });
-    });
-  }
   if (f.MenuWeb)
     f.MenuWeb->sur_clic = [&f] {
       const bool actif = services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif();
       for (const char* n : {"FairelesTireursWeb1", "PublierEquipes1", "FairelaFormuleWeb1", "FaireleclassementgnralWeb1",
                             "Fairelesactivitsdesarbitres1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_actif(actif);
+      // The fencers' page belongs to an individual event, the teams' to a team event.
+      if (ElementMenu* e = f.element_menu("FairelesTireursWeb1")) e->fixer_actif(actif && est_individuelle());
+      if (ElementMenu* e = f.element_menu("PublierEquipes1")) e->fixer_actif(actif && !est_individuelle());
       if (ElementMenu* e = f.element_menu("parametresFTP1")) e->fixer_visible(!mode_auxiliaire());
     };
   sur(f, "Fairelesactivitsdesarbitres1", [] {});
@@ -990,6 +981,7 @@ void installer_commandes_principales(TFicheAppli& f) {
   installer_documents(f);
   installer_html(f);
   installer_reseau_web(f);
+  installer_commandes_html(f);
   installer_chronometrage(f);
   installer_developpement(f);
   // The referees' documents are the referees subsystem's (the HTML page asks web publishing).

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "base/character_sets.h"
+#include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -29,13 +30,17 @@
 #include "entities/entry_statistics.h"
 #include "documents/model_files.h"
 #include "services/document_services.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "shell/application_parameters.h"
+#include "shell/html_commands.h"
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/official_rules_commands.h"
@@ -45,6 +50,7 @@
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "ui/typed_edit_fields.h"
 #include "user_folders.h"
 
 namespace valdore {
@@ -145,6 +151,33 @@ class Commandes : public ::testing::Test {
   }
   // The window the binding made for a form shown (not modal).
   static QWidget* fenetre_de(const Fiche& f) { return fenetre_de_service(f); }
+  // A menu of the bar opened by a click; cliquer_menu then clicks its item.
+  QMenu* ouvrir_menu(ElementMenu& barre_menu) {
+    QMenuBar* barre = fen_->menuBar();
+    fen_->synchroniser();
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
+    QApplication::processEvents();
+    fen_->synchroniser();
+    return fen_->menu_de(barre_menu);
+  }
+  // The item of a menu on screen clicked; its action, nullptr (and a failure) when it is
+  // not there to be clicked.
+  QAction* cliquer_element(QMenu* menu, const char* nom) {
+    ElementMenu* e = f_->element_menu(nom);
+    QAction* a = e ? fen_->action_de(*e) : nullptr;
+    if (!menu || !a || !a->isEnabled() || !a->isVisible()) {
+      ADD_FAILURE() << nom << " cannot be clicked";
+      return nullptr;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+    QApplication::processEvents();
+    return a;
+  }
+  void cliquer_menu(ElementMenu& barre_menu, const char* nom) {
+    cliquer_element(ouvrir_menu(barre_menu), nom);
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QApplication::processEvents();
+  }
 
   essai::GardeServices garde_;
   Utilisateur u_;
@@ -482,18 +515,10 @@ class CommandesModeles : public Commandes {
   }
   // Opens a menu of the bar and, through its item, the sub-menu; clicks the sub-menu's item.
   void cliquer_sous_menu(ElementMenu& barre_menu, const char* sous, const char* nom) {
-    QMenuBar* barre = fen_->menuBar();
-    fen_->synchroniser();
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
-    QApplication::processEvents();
-    QMenu* menu = fen_->menu_de(barre_menu);
-    ASSERT_NE(menu, nullptr);
+    QMenu* menu = ouvrir_menu(barre_menu);
+    QAction* a = cliquer_element(menu, sous);
+    ASSERT_NE(a, nullptr);
     ElementMenu* e = f_->element_menu(sous);
-    ASSERT_NE(e, nullptr) << sous;
-    QAction* a = fen_->action_de(*e);
-    ASSERT_NE(a, nullptr) << sous;
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-    QApplication::processEvents();
     QMenu* q = fen_->menu_de(*e);
     ASSERT_NE(q, nullptr);
     if (!q->isVisible()) q->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
@@ -641,6 +666,152 @@ TEST_F(Commandes, TheDefaultFontIsStoredInTheOptionsAndTheBannersObjectIsMade) {
     if (w == fen_.get()) break;
     w->hide();
   }
+}
+
+// ---- HTML files and publishing ----
+
+// Web publishing's page writers as the menus reach them: each call recorded, the page
+// written to the path in the local mode and given as text in the web mode.
+class PagesEnregistrees : public ServicesWeb {
+ public:
+  std::vector<std::string> appels;
+  std::string dossier_web;
+  bool file_pleine = false;
+  bool disponible() const override { return true; }
+  bool pages_html_disponibles() const override { return true; }
+  bool ftp_actif() override { return true; }
+  std::string repertoire_web() override { return dossier_web; }
+  bool trop_de_fichiers_en_attente(const std::string&) override { return file_pleine; }
+  void publier_fichiers(const std::vector<std::string>& chemins) override {
+    for (const std::string& c : chemins) appels.push_back("publier " + fs::path(c).filename().string());
+  }
+  bool enregistrer_page_publiee(const std::string& fichier, int numero, const std::string& titre) override {
+    appels.push_back("page " + std::to_string(numero) + " " + fichier + " " + titre);
+    return true;
+  }
+  void publier_menu_html() override { appels.push_back("menu"); }
+  bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) override {
+    return page("liste " + AloToTexte(classe), chemin, web, titre, texte);
+  }
+  bool classement_general_en_html(const std::string& chemin, int premier, bool web, std::string& titre,
+                                  std::string& texte) override {
+    return page("clas " + std::to_string(premier), chemin, web, titre, texte);
+  }
+  bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1, std::string& texte, bool web,
+                   const std::vector<std::string>& lignes, const std::string& h3) override {
+    std::string titre;
+    return page("entete " + h1 + " | " + h3, ecrire && !web ? chemin : "", web, titre, texte);
+  }
+
+ private:
+  bool page(const std::string& appel, const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+    appels.push_back(appel + (web ? " web" : " local"));
+    titre = "Titre";
+    if (web) texte = "<html>" + appel + "</html>";
+    else if (!chemin.empty()) essai::poser(chemin, "<html>" + appel + "</html>");
+    return true;
+  }
+};
+
+TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
+  ouvrir();
+  // The page writers not there: the user is told, nothing is written.
+  u_.messages.clear();
+  cliquer_menu(*f_->HTML1, "HTMLTireurs1");
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  PagesEnregistrees web;
+  installer_services_web(&web);
+  BureauEnregistreur bureau_essai;
+  installer_bureau(&bureau_essai);
+  struct Remettre {
+    ~Remettre() { installer_bureau(nullptr); }
+  } remettre;
+  // Documents to the printer: the file in the auxiliary folder, opened.
+  const std::string aux = dossiers_competition().auxiliaire;
+  cliquer_menu(*f_->HTML1, "HTMLTireurs1");
+  cliquer_menu(*f_->HTML1, "HTMLClasGene1");
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"liste tireur local", "clas 1 local"}));
+  EXPECT_TRUE(fichier_existe(joindre_chemin(aux, "tireur.htm")));
+  ASSERT_EQ(bureau_essai.documents().size(), 2u);
+  EXPECT_EQ(bureau_essai.documents()[1], joindre_chemin(aux, "ClasGeneral.htm"));
+  // The shifted ranking asks its first rank: 5 typed.
+  web.appels.clear();
+  u_.messages.clear();
+  u_.gestes.push_back([](Fiche& f, FenetreQt& w) {
+    auto& d = dynamic_cast<TFicheDialogue&>(f);
+    ASSERT_NE(d.editeur1, nullptr);
+    QWidget* champ = w.widget_de(static_cast<ZoneSaisie&>(*d.editeur1));
+    ASSERT_NE(champ, nullptr);
+    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ, "5");
+    QApplication::processEvents();
+    QTest::mouseClick(bouton_qt(w, d.btnOk), Qt::LeftButton);
+  });
+  cliquer_menu(*f_->HTML1, "HTMLClasGeneDecale1");
+  Chaine rang(texte("rang"));
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.front().find(message("premier_doit_etre", &rang)), std::string::npos) << u_.messages.front();
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"clas 5 local"}));
+  // Documents to files: the file chosen, titled by the page; an existing file is kept when
+  // the user refuses to write over it, and a chosen file is not opened.
+  cliquer_menu(*f_->HTML1, "HTMLFaireFichier1");
+  EXPECT_FALSE(documents_vers_imprimante());
+  web.appels.clear();
+  const std::string choisi = d_ / "formule_choisie.htm";
+  u_.ajouter_reponse(ReponseDialogue::fichier(choisi));
+  cliquer_menu(*f_->HTML1, "HTMLFormule1");
+  EXPECT_EQ(u_.dernier().genre, DialogueMontre::Genre::fichier);
+  std::string titre = texte("fichier_HTML") + ", " + texte("Formule");
+  titre[0] = majuscule_car(titre[0]);
+  EXPECT_EQ(u_.dernier().titre, titre);
+  ASSERT_EQ(web.appels.size(), 1u);
+  EXPECT_EQ(web.appels[0].rfind("entete Coupe | " + texte_maj("formu_compe"), 0), 0u) << web.appels[0];
+  EXPECT_TRUE(fichier_existe(choisi));
+  u_.ajouter_reponse(ReponseDialogue::fichier(choisi));
+  u_.gestes.push_back([](Fiche& f, FenetreQt& w) {
+    QTest::mouseClick(bouton_qt(w, dynamic_cast<TFicheDialogue&>(f).btnNON), Qt::LeftButton);
+  });
+  cliquer_menu(*f_->HTML1, "HTMLFormule1");
+  EXPECT_EQ(web.appels.size(), 1u) << "nothing written over the file";
+  EXPECT_EQ(bureau_essai.documents().size(), 3u);
+  cliquer_menu(*f_->HTML1, "HTMLFaireDocument1");
+}
+
+TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
+  ouvrir();
+  PagesEnregistrees web;
+  web.dossier_web = d_ / "web";
+  fs::create_directories(web.dossier_web);
+  installer_services_web(&web);
+  put_prop(competition_courante(), sym_vrai(), StrToSym("ModifWeb_clasfin"));
+  cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
+  cliquer_menu(*f_->MenuWeb, "FairelaFormuleWeb1");
+  cliquer_menu(*f_->MenuWeb, "FaireleclassementgnralWeb1");
+  const std::string formule = "entete Coupe | " + texte_maj("formu_compe") + " web";
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"liste tireur web", "page 2 tireurs.htm Titre", "publier tireurs.htm",
+                                                  "menu", formule, "page 8 formule.htm " + texte_maj("formule"), "publier formule.htm",
+                                                  "menu", "clas 1 web", "page 3000 clasfinal.htm Titre",
+                                                  "publier clasfinal.htm", "menu"}));
+  for (const char* f : {"tireurs.htm", "formule.htm", "clasfinal.htm"})
+    EXPECT_TRUE(fichier_existe(joindre_chemin(web.dossier_web, f))) << f;
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("ModifWeb_clasfin")), nullptr);
+  // The teams' page belongs to team events.
+  fen_->synchroniser();
+  EXPECT_FALSE(fen_->action_de(*f_->element_menu("PublierEquipes1"))->isEnabled());
+  // 20 requests waiting: nothing written, the navigation menu alone rebuilt.
+  web.appels.clear();
+  web.file_pleine = true;
+  cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"menu"}));
+  web.appels.clear();
+  EXPECT_FALSE(publier_clas_gene());
+  EXPECT_TRUE(web.appels.empty());
+  // No web files folder: nothing.
+  web.file_pleine = false;
+  web.dossier_web.clear();
+  EXPECT_FALSE(publier_formule());
+  EXPECT_TRUE(web.appels.empty());
 }
 
 }  // namespace
