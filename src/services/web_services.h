@@ -110,6 +110,10 @@ class ServicesWeb {
   virtual void montrer_fiche_oris() {}
   // A line of the HTTP publication log.
   virtual void journal_http(const std::string& ligne) {}
+  // The developer's measures of the web server: the histogram of its response times written
+  // to the log; the measuring switched on or off (its start time now, its report not made).
+  virtual void journaliser_temps_reponse() {}
+  virtual void mesurer_temps_reponse(bool actif) {}
 
   // ---- start-up ----
 

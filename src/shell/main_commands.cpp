@@ -27,6 +27,7 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "pools/pool_round_entry.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
@@ -39,6 +40,7 @@
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
 #include "shell/official_rules_commands.h"
+#include "shell/web_open.h"
 #include "tables/competition_xml_phases.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
@@ -338,6 +340,11 @@ std::vector<std::string> fichiers_scripts() {
 }
 
 void ScriptClick(ElementMenu& item) {
+  // Nothing would run the script: the user is told.
+  if (!services_documents().scripts_disponibles()) {
+    partie_a_venir();
+    return;
+  }
   if (Alo*& courant = script_en_cours()) {
     liberer(courant);
     courant = nullptr;
@@ -406,7 +413,8 @@ void BannieresParDefaut1Click() {
     bannieres = creer_objet();
     put_prop(c, bannieres, cle);
   }
-  services_documents().afficher_reglages(bannieres, false);
+  if (services_documents().reglages_disponibles()) services_documents().afficher_reglages(bannieres, false);
+  else partie_a_venir();
   marquer_modifiee();
 }
 
@@ -919,7 +927,9 @@ void installer_chronometrage(TFicheAppli& f) {
 void installer_developpement(TFicheAppli& f) {
   if (!f.Dvpt1) return;
   ElementMenu& d = *f.Dvpt1;
-  static int attente_udp_s = 5, delai_charge_s = 0;
+  // The developer's settings of this run (none is saved).
+  static int attente_udp_s = 5;
+  static bool mesure_temps = false, trace_fenetre = false;
   item(d, "MenuTimeOutUDP", "TimeOutUDP", [] {
     int v = attente_udp_s;
     bool ok = false;
@@ -932,20 +942,64 @@ void installer_developpement(TFicheAppli& f) {
       dvpt("error timeoutUDP");
     }
   });
+  item(d, "MenuTimeOutHTTP", "Max time HTTP", [] {
+    int v = delai_lecture_web_s(Reglages::utilisateur());
+    bool ok = false;
+    lire_entier("Max time HTTP/Brivo requests (1 - 60 s)", v, ok);
+    if (!ok) return;
+    if (v >= 1 && v <= 60) fixer_delai_lecture_web_s(v);
+    else dvpt("error timeoutHTTP");
+  });
   item(d, "Delaichargeserveur1", "D\xE9lai charge serveur", [] {
-    int v = delai_charge_s;
+    int v = delai_charge_serveur_s();
     bool ok = false;
     lire_entier("D\xE9lai de simutation de charge du serveur en secondes", v, ok);
-    if (ok) delai_charge_s = v;
+    if (ok) delai_charge_serveur_s() = v;
   });
+  item(d, "VoirlestempsHTTP1", "Afficher les temps de r\xE9ponse", [] {
+    par_web([](ServicesWeb& w) { w.journaliser_temps_reponse(); });
+  });
+  item(d, "Mesurertempsdereponseserveur1", "Mesurer temps de r\xE9ponse serveur", [&d] {
+    mesure_temps = !mesure_temps;
+    if (ElementMenu* e = d.trouver("Mesurertempsdereponseserveur1")) e->fixer_coche(mesure_temps);
+    if (services_web().disponible()) services_web().mesurer_temps_reponse(mesure_temps);
+  });
+  item(d, "FaireErreurReadUDP1", "Faire Erreur Read UDP", [] { par_reseau(&ServicesReseau::faire_erreur_lecture_udp); });
   item(d, "Fairewarning1", "Faire warning", [] { console("warn pour test"); });
   item(d, "Menu_date_OED", "date_OED", [] { dvpt("var_date_OED=" + std::to_string(services_reseau().date_OED_de(nullptr))); });
   item(d, "Messages1", "Messages", [] { fiche_aide().montrer(); });
-  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest"}) item(d, n, n, [] {});
-  d.sur_clic = [&d] {
+  // The counters of the value model by kind back to 0 (the "Numbers of objects" report then
+  // counts from here).
+  if (f.Debug1) item(*f.Debug1, "RAZ", "RAZ", [] {
+      raz_compteurs();
+      console("RAZ");
+    });
+  // Kept in the menu, doing nothing.
+  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest", "MenuChoisirServeur", "MenuEditerServeurs"})
+    item(d, n, n, [] {});
+  if (f.MenuTrace) {
+    ElementMenu& trace = *f.MenuTrace;
+    item(trace, "Tracerdansfenetreesparee1", "Trace in a separate window", [&trace] {
+      trace_fenetre = !trace_fenetre;
+      fixer_copie_traces_aide(trace_fenetre);
+      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1")) e->fixer_coche(trace_fenetre);
+      if (trace_fenetre) fiche_aide().montrer();
+    });
+    trace.sur_clic = [&f, &trace] {
+      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1")) {
+        e->fixer_visible(mode_developpement());
+        e->fixer_coche(trace_fenetre);
+      }
+      if (f.Showdebugmessages1) f.Showdebugmessages1->fixer_coche(false);
+    };
+  }
+  d.sur_clic = [&d, &f] {
     if (ElementMenu* e = d.trouver("MenuTimeOutUDP")) e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
+    if (ElementMenu* e = d.trouver("MenuTimeOutHTTP"))
+      e->fixer_legende("Max time HTTP/Brivo requests: " + std::to_string(delai_lecture_web_s(Reglages::utilisateur())) + "s");
     if (ElementMenu* e = d.trouver("Delaichargeserveur1"))
-      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_s) + "s");
+      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_serveur_s()) + "s");
+    if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
   };
 }
 

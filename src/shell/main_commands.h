@@ -81,7 +81,8 @@ Alo* script_courant();
 std::vector<std::string> fichiers_scripts();
 // A script item: the current script freed, the script of the item's caption (its "&" marks
 // removed) loaded from the scripts folder, checked, and, when it checks without errors or
-// the user goes on anyway, made current and run.
+// the user goes on anyway, made current and run. While the documents layer cannot run
+// scripts the user is told so and nothing changes.
 void ScriptClick(ElementMenu& item);
 
 // ---- display colours, default font and banners ----
@@ -93,7 +94,8 @@ void choisir_couleur_diapo(bool ecran);
 void supprimer_couleur_diapo(bool ecran);
 // The font dialog from the option PoliceDefaut; OK stores (name, size) and writes the options.
 void Policepardfaut1Click();
-// The competition's default banners object (made when missing) in the document settings.
+// The competition's default banners object (made when missing) in the document settings;
+// while that window is not there the user is told so.
 void BannieresParDefaut1Click();
 
 // ---- settings ----

@@ -18,6 +18,7 @@
 
 #include "base/character_sets.h"
 #include "base/code_page.h"
+#include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -37,6 +38,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "services/network_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
@@ -45,6 +47,7 @@
 #include "shell/main_window.h"
 #include "shell/official_rules_commands.h"
 #include "shell/startup.h"
+#include "shell/web_open.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
@@ -188,6 +191,20 @@ class Commandes : public ::testing::Test {
   FenetresProgramme fenetres_;
   std::unique_ptr<FenetreQt> fen_;
 };
+
+// The integer dialog answered: its field emptied, the digits typed, OK clicked.
+Utilisateur::Geste saisir_entier(const char* chiffres) {
+  return [chiffres](Fiche& f, FenetreQt& w) {
+    auto& d = dynamic_cast<TFicheDialogue&>(f);
+    ASSERT_NE(d.editeur1, nullptr);
+    QWidget* champ = w.widget_de(static_cast<ZoneSaisie&>(*d.editeur1));
+    ASSERT_NE(champ, nullptr);
+    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ, chiffres);
+    QApplication::processEvents();
+    QTest::mouseClick(bouton_qt(w, d.btnOk), Qt::LeftButton);
+  };
+}
 
 // ---- the directing team's authorisation ----
 
@@ -495,7 +512,9 @@ class ScriptsEnErreur : public ServicesDocuments {
   }
   bool verifier_script(Alo*) override { return false; }
   void executer_script() override { ++executions; }
+  bool scripts_disponibles() const override { return executable; }
   int executions = 0;
+  bool executable = true;
 };
 
 class CommandesModeles : public Commandes {
@@ -588,6 +607,14 @@ TEST_F(CommandesModeles, AScriptOfTheMenuIsCheckedThenMadeCurrentAndRun) {
       QTest::mouseClick(bouton_qt(w, oui ? d.btnOUI : d.btnNON), Qt::LeftButton);
     });
   };
+  // Scripts that nothing would run: the user is told, no script is loaded.
+  docs.executable = false;
+  u_.messages.clear();
+  cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
+  ASSERT_EQ(u_.messages.size(), 1u);
+  EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  EXPECT_EQ(script_courant(), nullptr);
+  docs.executable = true;
   // The check finds errors: "no" keeps no script, "yes" makes it current and runs it.
   repondre(false);
   cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
@@ -657,9 +684,15 @@ TEST_F(Commandes, TheDefaultFontIsStoredInTheOptionsAndTheBannersObjectIsMade) {
   Alo* c = competition_courante();
   const std::string cle = services_documents().cle_bannieres_defaut();
   ASSERT_EQ(get_prop(c, StrToSym(cle.c_str())), nullptr);
+  u_.messages.clear();
   choisir("BannieresParDefaut1");
   Alo* b = get_prop(c, StrToSym(cle.c_str()));
   EXPECT_TRUE(est_objet(b));
+  // The settings window is the documents layer's: while it is not there the user is told.
+  if (!services_documents().reglages_disponibles()) {
+    ASSERT_FALSE(u_.messages.empty());
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  }
   choisir("BannieresParDefaut1");
   EXPECT_EQ(get_prop(c, StrToSym(cle.c_str())), b) << "the existing object is edited again";
   while (QWidget* w = QApplication::activeWindow()) {
@@ -738,16 +771,7 @@ TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
   // The shifted ranking asks its first rank: 5 typed.
   web.appels.clear();
   u_.messages.clear();
-  u_.gestes.push_back([](Fiche& f, FenetreQt& w) {
-    auto& d = dynamic_cast<TFicheDialogue&>(f);
-    ASSERT_NE(d.editeur1, nullptr);
-    QWidget* champ = w.widget_de(static_cast<ZoneSaisie&>(*d.editeur1));
-    ASSERT_NE(champ, nullptr);
-    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(champ, "5");
-    QApplication::processEvents();
-    QTest::mouseClick(bouton_qt(w, d.btnOk), Qt::LeftButton);
-  });
+  u_.gestes.push_back(saisir_entier("5"));
   cliquer_menu(*f_->HTML1, "HTMLClasGeneDecale1");
   Chaine rang(texte("rang"));
   ASSERT_FALSE(u_.messages.empty());
@@ -812,6 +836,100 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   web.dossier_web.clear();
   EXPECT_FALSE(publier_formule());
   EXPECT_TRUE(web.appels.empty());
+}
+
+// ---- developer commands ----
+
+// Web publishing and the station network as the developer's items reach them.
+class MesuresEnregistrees : public ServicesWeb {
+ public:
+  bool disponible() const override { return true; }
+  void journaliser_temps_reponse() override { appels.push_back("histogramme"); }
+  void mesurer_temps_reponse(bool actif) override { appels.push_back(actif ? "mesure oui" : "mesure non"); }
+  std::vector<std::string> appels;
+};
+class LectureUdpEnPanne : public ServicesReseau {
+ public:
+  bool disponible() const override { return true; }
+  void faire_erreur_lecture_udp() override { ++erreurs; }
+  int erreurs = 0;
+};
+
+TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowTheirValues) {
+  fixer_mode_developpement(true);
+  f_->Dvpt1->fixer_visible(true);
+  struct Remettre {
+    ~Remettre() {
+      fixer_mode_developpement(false);
+      fixer_delai_lecture_web_s(0);
+      delai_charge_serveur_s() = 0;
+      fixer_copie_traces_aide(false);
+    }
+  } remettre;
+  auto legende = [this](const char* nom) { return f_->element_menu(nom)->legende(); };
+  auto console_a = [](const std::string& ligne) {
+    for (const std::string& l : lignes_console())
+      if (l.find(ligne) != std::string::npos) return true;
+    return false;
+  };
+  // Opening the menu shows the values.
+  ouvrir_menu(*f_->Dvpt1);
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
+  EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 20s");
+  EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 0s");
+  // 0 for the UDP wait is refused and said; the HTTP wait and the load delay are taken.
+  u_.gestes.push_back(saisir_entier("0"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutUDP");
+  EXPECT_TRUE(console_a("error timeoutUDP"));
+  u_.gestes.push_back(saisir_entier("7"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutHTTP");
+  u_.gestes.push_back(saisir_entier("61"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutHTTP");
+  u_.gestes.push_back(saisir_entier("3"));
+  cliquer_menu(*f_->Dvpt1, "Delaichargeserveur1");
+  EXPECT_EQ(delai_charge_serveur_s(), 3);
+  ouvrir_menu(*f_->Dvpt1);
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
+  EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 7s") << "61 is beyond 60";
+  EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 3s");
+  // The web and network items: the user told while their parts are not there, then reached.
+  for (const char* n : {"VoirlestempsHTTP1", "FaireErreurReadUDP1"}) {
+    u_.messages.clear();
+    cliquer_menu(*f_->Dvpt1, n);
+    ASSERT_EQ(u_.messages.size(), 1u) << n;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << n;
+  }
+  MesuresEnregistrees web;
+  installer_services_web(&web);
+  LectureUdpEnPanne reseau;
+  installer_services_reseau(&reseau);
+  cliquer_menu(*f_->Dvpt1, "VoirlestempsHTTP1");
+  cliquer_menu(*f_->Dvpt1, "Mesurertempsdereponseserveur1");
+  EXPECT_TRUE(f_->element_menu("Mesurertempsdereponseserveur1")->coche());
+  cliquer_menu(*f_->Dvpt1, "Mesurertempsdereponseserveur1");
+  EXPECT_FALSE(f_->element_menu("Mesurertempsdereponseserveur1")->coche());
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"histogramme", "mesure oui", "mesure non"}));
+  cliquer_menu(*f_->Dvpt1, "FaireErreurReadUDP1");
+  EXPECT_EQ(reseau.erreurs, 1);
+  cliquer_menu(*f_->Dvpt1, "Fairewarning1");
+  EXPECT_TRUE(console_a("warn pour test"));
+  // The counters of the value model back to 0.
+  const int64_t avant = compteur(Genre::objet).crees + compteur(Genre::liste).crees;
+  ASSERT_GT(avant, 10);
+  cliquer_sous_menu(*f_->Dvpt1, "Debug1", "RAZ");
+  EXPECT_LT(compteur(Genre::objet).crees + compteur(Genre::liste).crees, avant);
+  // The trace menu: the separate window's item shows in development mode, its switch shows
+  // the help and trace window.
+  f_->Showdebugmessages1->fixer_coche(true);
+  cliquer_sous_menu(*f_->Dvpt1, "MenuTrace", "Tracerdansfenetreesparee1");
+  ElementMenu* separee = f_->element_menu("Tracerdansfenetreesparee1");
+  EXPECT_TRUE(separee->visible());
+  EXPECT_FALSE(f_->Showdebugmessages1->coche());
+  EXPECT_TRUE(separee->coche());
+  EXPECT_TRUE(fiche_aide().visible());
+  fiche_aide().cacher();
 }
 
 }  // namespace
