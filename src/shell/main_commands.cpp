@@ -902,6 +902,16 @@ void installer_reseau_web(TFicheAppli& f) {
       if (ElementMenu* e = f.element_menu("parametresFTP1")) e->fixer_visible(!mode_auxiliaire());
     };
   sur(f, "Fairelesactivitsdesarbitres1", [] {});
+  // The FTP, HTTP and ORIS windows of web publishing.
+  sur(f, "parametresFTP1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_ftp(); }); });
+  if (f.MenuWeb)
+    item(*f.MenuWeb, "ParametresHTTP1", texte_maj("parametresHTTP"), [] {
+      par_web([](ServicesWeb& w) { w.montrer_fiche_http(true); });
+    });
+  if (f.MenuORIS) {
+    if (!f.MenuORIS->trouver("ORISpanel1")) f.MenuORIS->inserer(0, "ORISpanel1", "ORIS panel");
+    sur(f, "ORISpanel1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_oris(); }); });
+  }
   if (f.MenuORIS)
     f.MenuORIS->sur_clic = [&f] {
       const bool oris = services_web().disponible() && services_web().oris_actif();

@@ -723,6 +723,9 @@ class PagesEnregistrees : public ServicesWeb {
     return true;
   }
   void publier_menu_html() override { appels.push_back("menu"); }
+  void montrer_fiche_ftp() override { appels.push_back("fiche ftp"); }
+  void montrer_fiche_oris() override { appels.push_back("fiche oris"); }
+  void montrer_fiche_http(bool) override { appels.push_back("fiche http"); }
   bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) override {
     return page("liste " + AloToTexte(classe), chemin, web, titre, texte);
   }
@@ -804,10 +807,27 @@ TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
 
 TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   ouvrir();
+  // The Kabcom list belongs to the tables: before them the user is told so.
+  u_.messages.clear();
+  cliquer_menu(*f_->Fichier1, "FichierKabcom1");
+  ASSERT_EQ(u_.messages.size(), 1u);
+  EXPECT_NE(u_.messages.back().find(texte("pas_encore_tab")), std::string::npos);
+  // The windows of web publishing: the user told while it is not there, then shown.
+  const std::pair<ElementMenu*, const char*> fenetres[] = {
+      {f_->MenuWeb, "parametresFTP1"}, {f_->MenuWeb, "ParametresHTTP1"}, {f_->MenuORIS, "ORISpanel1"}};
+  for (const auto& [menu, nom] : fenetres) {
+    u_.messages.clear();
+    cliquer_menu(*menu, nom);
+    ASSERT_EQ(u_.messages.size(), 1u) << nom;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << nom;
+  }
   PagesEnregistrees web;
   web.dossier_web = d_ / "web";
   fs::create_directories(web.dossier_web);
   installer_services_web(&web);
+  for (const auto& [menu, nom] : fenetres) cliquer_menu(*menu, nom);
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"fiche ftp", "fiche http", "fiche oris"}));
+  web.appels.clear();
   put_prop(competition_courante(), sym_vrai(), StrToSym("ModifWeb_clasfin"));
   cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
   cliquer_menu(*f_->MenuWeb, "FairelaFormuleWeb1");
