@@ -929,6 +929,25 @@ void DetacherRattacher(TFicheEntites& t) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The video referee of a bout
+
+Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index) {
+  Symbole* video = sym("arbitreVideo");
+  Symbole* arbitre = sym("arbitre");
+  if (Alo* a = nieme(arbitres, index); est_objet(a)) {
+    put_prop(a, nullptr, video);
+    put_prop(a, index == 0 ? sym_vrai() : nullptr, arbitre);
+    return a;
+  }
+  if (index > 0 && !nieme(arbitres, index - 1)) return nullptr;
+  Alo* premier = consp(candidats) ? car(candidats) : nullptr;
+  if (!est_objet(premier)) return nullptr;
+  put_prop(premier, sym_vrai(), video);
+  put_prop(premier, nullptr, arbitre);
+  return premier;
+}
+
+// ---------------------------------------------------------------------------------------
 // The reload after a reception on an auxiliary station
 
 bool recharger_lignes_reception(TFicheEntites& t, const std::string& dossier) {

@@ -190,6 +190,16 @@ void DetacherRattacher(TFicheEntites& t);
 bool contenu_dans_page(TFicheEntites& t);
 
 // ---------------------------------------------------------------------------------------
+// The video referee of a bout (for the referee windows)
+
+// The referee at the index of the bout's referee list: when there is one, its arbitreVideo
+// is cleared and its arbitre set (index 0) or cleared (another index), and it is the
+// answer. When there is none: nil for an index above 0 whose previous element is missing
+// too; otherwise the first candidate, its arbitreVideo set and its arbitre cleared (nil
+// when there is no candidate).
+Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index);
+
+// ---------------------------------------------------------------------------------------
 // The reload after a reception on an auxiliary station
 
 // The table's rows read again from its file in the folder, keeping the entity objects that
