@@ -39,6 +39,9 @@ class ServicesWeb {
   virtual bool disponible() const { return false; }
   // An ORIS output is active (its menu items show).
   virtual bool oris_actif() { return false; }
+  // The automatic sending of the results to the ORIS output, and its switch.
+  virtual bool envoi_auto_oris() { return false; }
+  virtual void fixer_envoi_auto_oris(bool actif) {}
   // A competition created from the web service: pools, tables, rankings and matches stamped
   // to be sent again; the web publishing window shown unless hidden mode or the caller
   // forbids it.

@@ -478,6 +478,15 @@ void choisir_document_ou_fichier(bool document) {
 }
 bool documents_vers_imprimante() { return documents_imprimante; }
 
+void maj_menu_envoi_auto() {
+  TFicheAppli* f = fiche_appli();
+  ElementMenu* e = f ? f->element_menu("Automaticsendingofresult1") : nullptr;
+  if (!e) return;
+  const bool actif = services_web().envoi_auto_oris();
+  e->fixer_coche(actif);
+  e->fixer_legende(std::string("Automatic sending of result: ") + (actif ? "YES" : "NO"));
+}
+
 namespace {
 
 void cocher_HTML_titre() {
@@ -917,7 +926,13 @@ void installer_reseau_web(TFicheAppli& f) {
       const bool oris = services_web().disponible() && services_web().oris_actif();
       for (const char* n : {"ORISFencingFinalStanding1", "Automaticsendingofresult1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(oris);
+      maj_menu_envoi_auto();
     };
+  sur(f, "ORISFencingFinalStanding1", [] {});
+  sur(f, "Automaticsendingofresult1", [] {
+    services_web().fixer_envoi_auto_oris(!services_web().envoi_auto_oris());
+    maj_menu_envoi_auto();
+  });
   sur(f, "Apropos1", [] { par_web([](ServicesWeb& w) { w.montrer_a_propos(true); }); });
 }
 

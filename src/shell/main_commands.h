@@ -108,6 +108,9 @@ void placer_tireurs(bool demander);
 // Documents to the printer (true) or to files; the check marks follow.
 void choisir_document_ou_fichier(bool document);
 bool documents_vers_imprimante();
+// The ORIS item "Automatic sending of result" checked and captioned YES or NO from the
+// switch of web publishing (the ORIS settings call it too).
+void maj_menu_envoi_auto();
 // The HTML options from the menus: the switch or the affiliation column, then the check marks.
 void basculer_titre_HTML_menu();
 void choisir_affiliation_HTML_menu(const std::string& affiliation);

@@ -726,6 +726,10 @@ class PagesEnregistrees : public ServicesWeb {
   void montrer_fiche_ftp() override { appels.push_back("fiche ftp"); }
   void montrer_fiche_oris() override { appels.push_back("fiche oris"); }
   void montrer_fiche_http(bool) override { appels.push_back("fiche http"); }
+  bool oris_actif() override { return true; }
+  bool envoi_auto_oris() override { return envoi_auto; }
+  void fixer_envoi_auto_oris(bool actif) override { envoi_auto = actif; }
+  bool envoi_auto = false;
   bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) override {
     return page("liste " + AloToTexte(classe), chemin, web, titre, texte);
   }
@@ -828,6 +832,14 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   for (const auto& [menu, nom] : fenetres) cliquer_menu(*menu, nom);
   EXPECT_EQ(web.appels, (std::vector<std::string>{"fiche ftp", "fiche http", "fiche oris"}));
   web.appels.clear();
+  // The ORIS output's automatic sending: switched, checked and captioned.
+  ElementMenu* envoi = f_->element_menu("Automaticsendingofresult1");
+  for (bool attendu : {true, false}) {
+    cliquer_menu(*f_->MenuORIS, "Automaticsendingofresult1");
+    EXPECT_EQ(web.envoi_auto, attendu);
+    EXPECT_EQ(envoi->coche(), attendu);
+    EXPECT_EQ(envoi->legende(), std::string("Automatic sending of result: ") + (attendu ? "YES" : "NO"));
+  }
   put_prop(competition_courante(), sym_vrai(), StrToSym("ModifWeb_clasfin"));
   cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
   cliquer_menu(*f_->MenuWeb, "FairelaFormuleWeb1");
