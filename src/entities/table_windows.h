@@ -204,8 +204,8 @@ Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index);
 
 // The table's rows read again from its file in the folder, keeping the entity objects that
 // pools and tables hold: the loader's mark (justecharge) cleared on every row, the file
-// loaded over the rows with the mark on (a row of the same key takes the file's fields, a
-// new key gets a row), keys replaced by objects, every row whose entity was not in the file
+// loaded over the rows with the mark on (a row of the same key takes the file's values of
+// the class's displayed fields, a new key gets a row), keys replaced by objects, every row whose entity was not in the file
 // removed, the rows shown again, sorted and counted, the row that was current selected
 // again and the marks cleared. False when the file is missing or cut midway: the rows are
 // then all kept (those read so far updated) and the caller tries again later.
