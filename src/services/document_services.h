@@ -88,10 +88,6 @@ class ServicesDocuments {
   // Whether that settings window is there (the do-nothing default: no; the callers then tell
   // the user that it is not available yet).
   virtual bool reglages_disponibles() const { return false; }
-  // Shows the display station's message window modally, and whether that window is there
-  // (the do-nothing default: no).
-  virtual void montrer_message_diapo() {}
-  virtual bool message_diapo_disponible() const { return false; }
   // Validates a slide-show script; true without error.
   virtual bool verifier_script(Alo* script) { return true; }
   // True while the document window runs a slide show unattended: no dialog may then wait
