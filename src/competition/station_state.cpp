@@ -211,6 +211,26 @@ void numeroter_resultats_ouverture(const std::string& dossier_competition) {
   dernier_numero_resultats() = n < 0 ? 0 : n;
 }
 
+bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros, size_t index) {
+  if (index >= numeros.size() || no_der_modif(classe) >= numeros[index]) return false;
+  const SuiviAuxiliaire& s = suivi_auxiliaire();
+  if (s.recharger_table && !s.recharger_table(classe)) return false;  // tried again next time
+  fixer_no_der_modif(classe, numeros[index]);
+  return true;
+}
+
+std::vector<std::string> recharger_tables_reception(const std::vector<int32_t>& numeros) {
+  std::vector<std::string> r;
+  if (numeros.size() < 6) return r;
+  // Affiliations first, then the people who point to them.
+  for (size_t i : {5, 4, 3, 2, 1, 0}) {
+    const std::string classe = CLASSES_ETAT[i];
+    if (classe == "equipe" && !est_par_equipes()) continue;
+    if (recharger_table_reception(classe, numeros, i)) r.push_back(classe);
+  }
+  return r;
+}
+
 void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture) {
   SuiviAuxiliaire& s = suivi_auxiliaire();
   if (no_de(competition_courante()) < no_competition && s.recharger_competition && s.recharger_competition()) {
@@ -265,18 +285,7 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier) {
       avant = Phase{r.etat, r.etat_tour, r.tour};
     }
     if (lignes.size() < 3) return r;
-    const std::vector<int32_t> n = entiers_ligne(lignes[2]);
-    if (n.size() >= 6) {
-      // Affiliations first, then the people who point to them.
-      for (int i : {5, 4, 3, 2, 1, 0}) {
-        const std::string classe = CLASSES_ETAT[i];
-        if (classe == "equipe" && !est_par_equipes()) continue;
-        if (no_der_modif(classe) >= n[static_cast<size_t>(i)]) continue;
-        if (s.recharger_table && !s.recharger_table(classe)) continue;  // tried again next time
-        fixer_no_der_modif(classe, n[static_cast<size_t>(i)]);
-        r.tables_rechargees.push_back(classe);
-      }
-    }
+    r.tables_rechargees = recharger_tables_reception(entiers_ligne(lignes[2]));
     size_t i = 3;
     if (i >= lignes.size() || lignes[i] != "POULES") return r;
     std::string poules;

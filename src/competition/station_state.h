@@ -72,8 +72,8 @@ struct SuiviAuxiliaire {
   // The formula window reloads its tables; the document window and the elimination tables
   // are told.
   std::function<bool()> recharger_formule;
-  // Reloads the entity table of the class from its file; false when the file could not be
-  // read whole (the old rows stay).
+  // Reloads the entity table of the class from its file (the rows keep their entity
+  // objects); false when the file could not be read whole (the old rows stay).
   std::function<bool(const std::string& classe)> recharger_table;
   // The phase changed: the lists of finished matches and pending network texts are freed.
   std::function<void()> phase_changee;
@@ -99,6 +99,14 @@ struct LectureEtat {
 // Reads the folder's state file (regular files only, at most 1 MB, lines cut at 4096 bytes)
 // and applies it. Never raises.
 LectureEtat lire_etat_pour_aux(const std::string& dossier);
+// The entity tables reloaded after a reception: nation, ligue, club, arbitre, equipe (team
+// events only) and tireur, in this order, with the indexes 5 to 0 of the received change
+// numbers (the third line of the state file; fewer than six: nothing). The classes reloaded.
+std::vector<std::string> recharger_tables_reception(const std::vector<int32_t>& numeros);
+// One class: nothing when its NoDerModif is not below the received number at the index;
+// otherwise its table is read again (hook recharger_table) and, when that read the file
+// whole, the received number becomes its NoDerModif. True when reloaded.
+bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros, size_t index);
 // Reloads the competition and the formula when their change numbers are below (L1, L2).
 void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture);
 

@@ -25,6 +25,7 @@
 #include "entities/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_commands.h"
+#include "entities/table_files.h"
 #include "entities/team_tools.h"
 #include "entities/web_rows.h"
 #include "lang/lists.h"
@@ -925,6 +926,61 @@ void DetacherRattacher(TFicheEntites& t) {
   if (pages_principales().etiquettes_etat) pages_principales().etiquettes_etat("", "");
   t.detachee = !t.detachee;
   afficher_table(t.classe_table);
+}
+
+// ---------------------------------------------------------------------------------------
+// The video referee of a bout
+
+Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index) {
+  Symbole* video = sym("arbitreVideo");
+  Symbole* arbitre = sym("arbitre");
+  if (Alo* a = nieme(arbitres, index); est_objet(a)) {
+    put_prop(a, nullptr, video);
+    put_prop(a, index == 0 ? sym_vrai() : nullptr, arbitre);
+    return a;
+  }
+  if (index > 0 && !nieme(arbitres, index - 1)) return nullptr;
+  Alo* premier = consp(candidats) ? car(candidats) : nullptr;
+  if (!est_objet(premier)) return nullptr;
+  put_prop(premier, sym_vrai(), video);
+  put_prop(premier, nullptr, arbitre);
+  return premier;
+}
+
+// ---------------------------------------------------------------------------------------
+// The reload after a reception on an auxiliary station
+
+bool recharger_lignes_reception(TFicheEntites& t, const std::string& dossier) {
+  Symbole* marque = sym("justecharge");
+  auto effacer_marques = [&t, marque] {
+    for (int l = 1; l < t.nb_lignes(); ++l)
+      if (Alo* e = t.entite(l)) put_prop(e, nullptr, marque);
+  };
+  const std::string fichier = nom_fichier_table(&t, dossier);
+  // A missing file would leave no row marked, and every row would go.
+  if (fichier.empty() || !fichier_existe(fichier)) return false;
+  effacer_marques();
+  // The current row's entity, held so that it is still the same object when it is looked
+  // for again (its row may go meanwhile).
+  Alo* courante = t.entite(t.StringGrid1.ligne());
+  if (courante) incr_compte(courante);
+  const bool entier = charger2(&t, fichier, true, true) >= 0;
+  if (entier) {
+    remplacer_cles(&t);
+    t.debut_maj();
+    for (int l = t.nb_lignes() - 1; l >= 1; --l)
+      if (Alo* e = t.entite(l); !e || !get_prop(e, marque)) t.supprimer_ligne_entite(l);
+    t.fin_maj();
+    t.afficher_tout();
+    trier_table(t);
+    t.combien();
+  }
+  if (courante) {
+    if (const int l = indice_entite(t, courante); l > 0) selectionner_ligne(t, l);
+    dereferencer(courante);
+  }
+  effacer_marques();
+  return entier;
 }
 
 }  // namespace valdore

@@ -189,4 +189,26 @@ void DetacherRattacher(TFicheEntites& t);
 // Whether the content panel of the window is in its page of the main window.
 bool contenu_dans_page(TFicheEntites& t);
 
+// ---------------------------------------------------------------------------------------
+// The video referee of a bout (for the referee windows)
+
+// The referee at the index of the bout's referee list: when there is one, its arbitreVideo
+// is cleared and its arbitre set (index 0) or cleared (another index), and it is the
+// answer. When there is none: nil for an index above 0 whose previous element is missing
+// too; otherwise the first candidate, its arbitreVideo set and its arbitre cleared (nil
+// when there is no candidate).
+Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index);
+
+// ---------------------------------------------------------------------------------------
+// The reload after a reception on an auxiliary station
+
+// The table's rows read again from its file in the folder, keeping the entity objects that
+// pools and tables hold: the loader's mark (justecharge) cleared on every row, the file
+// loaded over the rows with the mark on (a row of the same key takes the file's values of
+// the class's displayed fields, a new key gets a row), keys replaced by objects, every row whose entity was not in the file
+// removed, the rows shown again, sorted and counted, the row that was current selected
+// again and the marks cleared. False when the file is missing or cut midway: the rows are
+// then all kept (those read so far updated) and the caller tries again later.
+bool recharger_lignes_reception(TFicheEntites& t, const std::string& dossier);
+
 }  // namespace valdore

@@ -44,6 +44,9 @@ class ServicesDocuments {
   // Evaluates the display script against the competition state and starts the actions of
   // the first matching rule.
   virtual void executer_script() {}
+  // Whether the running of display scripts is there (the do-nothing default: no; the Script
+  // menu then tells the user that it is not available yet).
+  virtual bool scripts_disponibles() const { return false; }
   // Releases the cached model objects.
   virtual void liberer_modeles() {}
   // Rebuilds the model items after the menu's last separator from the model files of the
@@ -82,6 +85,9 @@ class ServicesDocuments {
   virtual bool lire_info_liste(Alo* modele) { return false; }
   // Shows the document settings tool window for a model.
   virtual void afficher_reglages(Alo* modele, bool avec_impression) {}
+  // Whether that settings window is there (the do-nothing default: no; the callers then tell
+  // the user that it is not available yet).
+  virtual bool reglages_disponibles() const { return false; }
   // Validates a slide-show script; true without error.
   virtual bool verifier_script(Alo* script) { return true; }
   // True while the document window runs a slide show unattended: no dialog may then wait

@@ -66,6 +66,8 @@ class ServicesReseau {
   virtual void fixer_classes_udp(Alo* classe) {}
   // Main side: sends pending data packets and answers requests for at most 100 ms per call.
   virtual void servir_demandes_udp() {}
+  // A developer's test: the next UDP read fails.
+  virtual void faire_erreur_lecture_udp() {}
   // Auxiliary side: watchdog of the running data request.
   virtual void client_demande_maj() {}
   // Applies the results received as XML over UDP.

@@ -39,6 +39,9 @@ class ServicesWeb {
   virtual bool disponible() const { return false; }
   // An ORIS output is active (its menu items show).
   virtual bool oris_actif() { return false; }
+  // The automatic sending of the results to the ORIS output, and its switch.
+  virtual bool envoi_auto_oris() { return false; }
+  virtual void fixer_envoi_auto_oris(bool actif) {}
   // A competition created from the web service: pools, tables, rankings and matches stamped
   // to be sent again; the web publishing window shown unless hidden mode or the caller
   // forbids it.
@@ -110,6 +113,10 @@ class ServicesWeb {
   virtual void montrer_fiche_oris() {}
   // A line of the HTTP publication log.
   virtual void journal_http(const std::string& ligne) {}
+  // The developer's measures of the web server: the histogram of its response times written
+  // to the log; the measuring switched on or off (its start time now, its report not made).
+  virtual void journaliser_temps_reponse() {}
+  virtual void mesurer_temps_reponse(bool actif) {}
 
   // ---- start-up ----
 

@@ -10,6 +10,7 @@
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "entities/table_windows.h"
 #include "lang/interpreter.h"
 #include "lang/values.h"
 #include "platform/os.h"
@@ -39,25 +40,7 @@ bool recharger_fichier_competition(const std::string& fichier) {
 
 bool recharger_table_classe(const std::string& classe, const std::string& dossier) {
   TFicheEntites* t = fiche_table(StrToSym(classe));
-  if (!t) return false;
-  // The rows held before, kept alive until the new ones are known to be whole.
-  std::vector<Alo*> avant;
-  for (int l = 1; l < t->nb_lignes(); ++l)
-    if (Alo* e = t->entite(l)) {
-      incr_compte(e);
-      avant.push_back(e);
-    }
-  const int n = charger(t, dossier);
-  if (n < 0) {
-    t->vider();
-    t->debut_maj();
-    for (Alo* e : avant) t->ajouter_ligne_chargee(e);
-    t->fin_maj();
-  } else {
-    remplacer_cles(t);
-  }
-  for (Alo* e : avant) dereferencer(e);
-  return n >= 0;
+  return t && recharger_lignes_reception(*t, dossier);
 }
 
 std::string repertoire_web(std::string& dossier_auxiliaire, const std::string& ressources1,

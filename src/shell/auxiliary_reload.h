@@ -17,8 +17,9 @@ void installer_rechargements_auxiliaire(std::function<std::string()> dossier_com
 // The main file reloaded (ma_competition and ma_formule forms only) when it reads whole:
 // false, and nothing evaluated, when it is cut (its last form is not closed).
 bool recharger_fichier_competition(const std::string& fichier);
-// The table of the class reloaded from its file in the folder; when the reading fails
-// midway the rows held before are put back. False then, or when the class has no table.
+// The table of the class reloaded from its file in the folder, its rows keeping their
+// entity objects (recharger_lignes_reception); when the file is missing or cut midway every
+// row stays. False then, or when the class has no table.
 bool recharger_table_classe(const std::string& classe, const std::string& dossier);
 
 // repertoire_web: the web files folder, auxiliary folder + "/Web", created on demand; on an

@@ -14,6 +14,7 @@
 #include "tables/extraction.h"
 #include "tables/nations_ranking.h"
 #include "tables/rank_lists.h"
+#include "tables/table_web_files.h"
 #include "tables/windows/nations_window.h"
 
 namespace valdore {
@@ -64,6 +65,7 @@ void installer_commandes_export(TFicheAppli& f) {
       {"Crerunfichier1", "creer_fichier_tv", [] { creer_fichier_television(); }},
       {"Complterunfichier1", "ajouter_fichier_tv", [] { completer_fichier_television(); }},
       {"FicSwissTimingMTS600", "fichier_swiss_timing", [] { fichier_chronometrage(); }},
+      {"FichierKabcom1", "fichier_kabcom", [] { fichier_kabcom(); }},
       {"Extraction1", "extraction", [] { Extraction1Click(); }},
       {"ClassementNations1", "classement_nations", [] { ClassementNations1Click(); }},
   };

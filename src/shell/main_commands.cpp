@@ -27,6 +27,7 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 #include "pools/pool_round_entry.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
@@ -35,9 +36,11 @@
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
+#include "shell/html_commands.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
 #include "shell/official_rules_commands.h"
+#include "shell/web_open.h"
 #include "tables/competition_xml_phases.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
@@ -337,6 +340,11 @@ std::vector<std::string> fichiers_scripts() {
 }
 
 void ScriptClick(ElementMenu& item) {
+  // Nothing would run the script: the user is told.
+  if (!services_documents().scripts_disponibles()) {
+    partie_a_venir();
+    return;
+  }
   if (Alo*& courant = script_en_cours()) {
     liberer(courant);
     courant = nullptr;
@@ -405,7 +413,8 @@ void BannieresParDefaut1Click() {
     bannieres = creer_objet();
     put_prop(c, bannieres, cle);
   }
-  services_documents().afficher_reglages(bannieres, false);
+  if (services_documents().reglages_disponibles()) services_documents().afficher_reglages(bannieres, false);
+  else partie_a_venir();
   marquer_modifiee();
 }
 
@@ -468,6 +477,15 @@ void choisir_document_ou_fichier(bool document) {
   }
 }
 bool documents_vers_imprimante() { return documents_imprimante; }
+
+void maj_menu_envoi_auto() {
+  TFicheAppli* f = fiche_appli();
+  ElementMenu* e = f ? f->element_menu("Automaticsendingofresult1") : nullptr;
+  if (!e) return;
+  const bool actif = services_web().envoi_auto_oris();
+  e->fixer_coche(actif);
+  e->fixer_legende(std::string("Automatic sending of result: ") + (actif ? "YES" : "NO"));
+}
 
 namespace {
 
@@ -881,34 +899,40 @@ void installer_reseau_web(TFicheAppli& f) {
     if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
     if (envoyer_askipconfig && services_reseau().disponible()) services_reseau().diffuser_askipconfig();
   });
-  // Publishing: the web layer publishes once FTP or HTTP publishing is on.
-  const std::pair<const char*, int> publications[] = {{"FairelesTireursWeb1", 2}, {"PublierEquipes1", 3},
-                                                      {"FairelaFormuleWeb1", 8}, {"FaireleclassementgnralWeb1", 3000}};
-  for (const auto& [nom, page] : publications) {
-    const int p = page;
-    sur(f, nom, [p] {
-      if (!verifier_envoi_web_actif()) return;
-      par_web([p](ServicesWeb& w) {
-        if (p == 8) w.republier_formule_si_publiee();
-        w.demander_republication();
-      });
-    });
-  }
   if (f.MenuWeb)
     f.MenuWeb->sur_clic = [&f] {
       const bool actif = services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif();
       for (const char* n : {"FairelesTireursWeb1", "PublierEquipes1", "FairelaFormuleWeb1", "FaireleclassementgnralWeb1",
                             "Fairelesactivitsdesarbitres1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_actif(actif);
+      // The fencers' page belongs to an individual event, the teams' to a team event.
+      if (ElementMenu* e = f.element_menu("FairelesTireursWeb1")) e->fixer_actif(actif && est_individuelle());
+      if (ElementMenu* e = f.element_menu("PublierEquipes1")) e->fixer_actif(actif && !est_individuelle());
       if (ElementMenu* e = f.element_menu("parametresFTP1")) e->fixer_visible(!mode_auxiliaire());
     };
   sur(f, "Fairelesactivitsdesarbitres1", [] {});
+  // The FTP, HTTP and ORIS windows of web publishing.
+  sur(f, "parametresFTP1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_ftp(); }); });
+  if (f.MenuWeb)
+    item(*f.MenuWeb, "ParametresHTTP1", texte_maj("parametresHTTP"), [] {
+      par_web([](ServicesWeb& w) { w.montrer_fiche_http(true); });
+    });
+  if (f.MenuORIS) {
+    if (!f.MenuORIS->trouver("ORISpanel1")) f.MenuORIS->inserer(0, "ORISpanel1", "ORIS panel");
+    sur(f, "ORISpanel1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_oris(); }); });
+  }
   if (f.MenuORIS)
     f.MenuORIS->sur_clic = [&f] {
       const bool oris = services_web().disponible() && services_web().oris_actif();
       for (const char* n : {"ORISFencingFinalStanding1", "Automaticsendingofresult1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(oris);
+      maj_menu_envoi_auto();
     };
+  sur(f, "ORISFencingFinalStanding1", [] {});
+  sur(f, "Automaticsendingofresult1", [] {
+    services_web().fixer_envoi_auto_oris(!services_web().envoi_auto_oris());
+    maj_menu_envoi_auto();
+  });
   sur(f, "Apropos1", [] { par_web([](ServicesWeb& w) { w.montrer_a_propos(true); }); });
 }
 
@@ -928,7 +952,9 @@ void installer_chronometrage(TFicheAppli& f) {
 void installer_developpement(TFicheAppli& f) {
   if (!f.Dvpt1) return;
   ElementMenu& d = *f.Dvpt1;
-  static int attente_udp_s = 5, delai_charge_s = 0;
+  // The developer's settings of this run (none is saved).
+  static int attente_udp_s = 5;
+  static bool mesure_temps = false, trace_fenetre = false;
   item(d, "MenuTimeOutUDP", "TimeOutUDP", [] {
     int v = attente_udp_s;
     bool ok = false;
@@ -941,20 +967,64 @@ void installer_developpement(TFicheAppli& f) {
       dvpt("error timeoutUDP");
     }
   });
+  item(d, "MenuTimeOutHTTP", "Max time HTTP", [] {
+    int v = delai_lecture_web_s(Reglages::utilisateur());
+    bool ok = false;
+    lire_entier("Max time HTTP/Brivo requests (1 - 60 s)", v, ok);
+    if (!ok) return;
+    if (v >= 1 && v <= 60) fixer_delai_lecture_web_s(v);
+    else dvpt("error timeoutHTTP");
+  });
   item(d, "Delaichargeserveur1", "D\xE9lai charge serveur", [] {
-    int v = delai_charge_s;
+    int v = delai_charge_serveur_s();
     bool ok = false;
     lire_entier("D\xE9lai de simutation de charge du serveur en secondes", v, ok);
-    if (ok) delai_charge_s = v;
+    if (ok) delai_charge_serveur_s() = v;
   });
+  item(d, "VoirlestempsHTTP1", "Afficher les temps de r\xE9ponse", [] {
+    par_web([](ServicesWeb& w) { w.journaliser_temps_reponse(); });
+  });
+  item(d, "Mesurertempsdereponseserveur1", "Mesurer temps de r\xE9ponse serveur", [&d] {
+    mesure_temps = !mesure_temps;
+    if (ElementMenu* e = d.trouver("Mesurertempsdereponseserveur1")) e->fixer_coche(mesure_temps);
+    if (services_web().disponible()) services_web().mesurer_temps_reponse(mesure_temps);
+  });
+  item(d, "FaireErreurReadUDP1", "Faire Erreur Read UDP", [] { par_reseau(&ServicesReseau::faire_erreur_lecture_udp); });
   item(d, "Fairewarning1", "Faire warning", [] { console("warn pour test"); });
   item(d, "Menu_date_OED", "date_OED", [] { dvpt("var_date_OED=" + std::to_string(services_reseau().date_OED_de(nullptr))); });
   item(d, "Messages1", "Messages", [] { fiche_aide().montrer(); });
-  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest"}) item(d, n, n, [] {});
-  d.sur_clic = [&d] {
+  // The counters of the value model by kind back to 0 (the "Numbers of objects" report then
+  // counts from here).
+  if (f.Debug1) item(*f.Debug1, "RAZ", "RAZ", [] {
+      raz_compteurs();
+      console("RAZ");
+    });
+  // Kept in the menu, doing nothing.
+  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest", "MenuChoisirServeur", "MenuEditerServeurs"})
+    item(d, n, n, [] {});
+  if (f.MenuTrace) {
+    ElementMenu& trace = *f.MenuTrace;
+    item(trace, "Tracerdansfenetreesparee1", "Trace in a separate window", [&trace] {
+      trace_fenetre = !trace_fenetre;
+      fixer_copie_traces_aide(trace_fenetre);
+      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1")) e->fixer_coche(trace_fenetre);
+      if (trace_fenetre) fiche_aide().montrer();
+    });
+    trace.sur_clic = [&f, &trace] {
+      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1")) {
+        e->fixer_visible(mode_developpement());
+        e->fixer_coche(trace_fenetre);
+      }
+      if (f.Showdebugmessages1) f.Showdebugmessages1->fixer_coche(false);
+    };
+  }
+  d.sur_clic = [&d, &f] {
     if (ElementMenu* e = d.trouver("MenuTimeOutUDP")) e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
+    if (ElementMenu* e = d.trouver("MenuTimeOutHTTP"))
+      e->fixer_legende("Max time HTTP/Brivo requests: " + std::to_string(delai_lecture_web_s(Reglages::utilisateur())) + "s");
     if (ElementMenu* e = d.trouver("Delaichargeserveur1"))
-      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_s) + "s");
+      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_serveur_s()) + "s");
+    if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
   };
 }
 
@@ -990,6 +1060,7 @@ void installer_commandes_principales(TFicheAppli& f) {
   installer_documents(f);
   installer_html(f);
   installer_reseau_web(f);
+  installer_commandes_html(f);
   installer_chronometrage(f);
   installer_developpement(f);
   // The referees' documents are the referees subsystem's (the HTML page asks web publishing).

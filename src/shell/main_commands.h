@@ -81,7 +81,8 @@ Alo* script_courant();
 std::vector<std::string> fichiers_scripts();
 // A script item: the current script freed, the script of the item's caption (its "&" marks
 // removed) loaded from the scripts folder, checked, and, when it checks without errors or
-// the user goes on anyway, made current and run.
+// the user goes on anyway, made current and run. While the documents layer cannot run
+// scripts the user is told so and nothing changes.
 void ScriptClick(ElementMenu& item);
 
 // ---- display colours, default font and banners ----
@@ -93,7 +94,8 @@ void choisir_couleur_diapo(bool ecran);
 void supprimer_couleur_diapo(bool ecran);
 // The font dialog from the option PoliceDefaut; OK stores (name, size) and writes the options.
 void Policepardfaut1Click();
-// The competition's default banners object (made when missing) in the document settings.
+// The competition's default banners object (made when missing) in the document settings;
+// while that window is not there the user is told so.
 void BannieresParDefaut1Click();
 
 // ---- settings ----
@@ -106,6 +108,9 @@ void placer_tireurs(bool demander);
 // Documents to the printer (true) or to files; the check marks follow.
 void choisir_document_ou_fichier(bool document);
 bool documents_vers_imprimante();
+// The ORIS item "Automatic sending of result" checked and captioned YES or NO from the
+// switch of web publishing (the ORIS settings call it too).
+void maj_menu_envoi_auto();
 // The HTML options from the menus: the switch or the affiliation column, then the check marks.
 void basculer_titre_HTML_menu();
 void choisir_affiliation_HTML_menu(const std::string& affiliation);

@@ -145,9 +145,12 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   PanelBoutonsTables.fixer_couleur(couleurs::face_bouton);
   BtnTireurs.fixer_limites(2, 1, 80, HAUTEUR_ONGLETS - 2);
   BtnArbitres.fixer_limites(84, 1, 80, HAUTEUR_ONGLETS - 2);
+  BtnEquipes.fixer_limites(84, 1, 80, HAUTEUR_ONGLETS - 2);
   BtnTireurs.sur_clic = [this] { BtnTireursClick(); };
+  BtnEquipes.sur_clic = [this] { BtnEquipesClick(); };
   BtnArbitres.sur_clic = [this] { BtnArbitresClick(); };
   PanelBoutonsTables.ajouter(BtnTireurs);
+  PanelBoutonsTables.ajouter(BtnEquipes);
   PanelBoutonsTables.ajouter(BtnArbitres);
   PanelBoutonsTables.fixer_visible(false);
   PanelOnglets.ajouter(PanelBoutonsTables);
@@ -628,6 +631,7 @@ void TFicheAppli::init_captions() {
 
   Comptition1Click();
   BtnTireurs.fixer_legende(legende_onglet("tireur"));
+  BtnEquipes.fixer_legende(legende_onglet("equipe"));
   BtnArbitres.fixer_legende(legende_onglet("arbitre"));
 
   std::string lw = LETTRES_EXCLUES;
@@ -805,12 +809,22 @@ void TFicheAppli::BtnTireursClick() {
   afficher_table(StrToSym("tireur"));
 }
 
+void TFicheAppli::BtnEquipesClick() {
+  if (table_competiteurs() == StrToSym("equipe")) marquer_dans_compe();
+  afficher_table(StrToSym("equipe"));
+}
+
 void TFicheAppli::BtnArbitresClick() { afficher_table(StrToSym("arbitre")); }
 
 void TFicheAppli::maj_boutons_tables() {
   const bool ouverte = competition_ouverte();
   PanelBoutonsTables.fixer_visible(ouverte);
   BtnTireurs.fixer_visible(ouverte && !mode_commondata());
+  // The teams' button in team events, between the other two; the strip widens for it.
+  const bool equipes = ouverte && !mode_commondata() && !est_individuelle();
+  BtnEquipes.fixer_visible(equipes);
+  BtnArbitres.fixer_limites(equipes ? 166 : 84, 1, 80, HAUTEUR_ONGLETS - 2);
+  PanelBoutonsTables.fixer_largeur(equipes ? LARGEUR_BOUTONS_TABLES + 82 : LARGEUR_BOUTONS_TABLES);
   BtnArbitres.fixer_visible(ouverte);
 }
 

@@ -90,6 +90,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // The fencers' button: recounts who is still in the competition when the competitors are
   // fencers, then shows the fencers' table. The referees' button shows the referees' table.
   void BtnTireursClick();
+  // The teams' table shown (a team event: the competitors still in the competition marked
+  // first).
+  void BtnEquipesClick();
   void BtnArbitresClick();
   // Comptition1Click: the captions and visibility of the competition menu's items, set as
   // the menu opens. An item whose command is not installed is greyed.
@@ -254,7 +257,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // The fencers' and referees' buttons, at the right of the tab strip while a competition is
   // open.
   Panneau PanelBoutonsTables{"PanelBoutonsTables"};
-  Bouton BtnTireurs{"BtnTireurs"}, BtnArbitres{"BtnArbitres"};
+  Bouton BtnTireurs{"BtnTireurs"}, BtnEquipes{"BtnEquipes"}, BtnArbitres{"BtnArbitres"};
   Panneau PanelPages{"PanelPages"};
 
  private:

@@ -54,7 +54,22 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 std::string mot_de_passe_affichage(Reglages& reglages) { return reglages.lire("Web/mot_de_passe_affichage", ""); }
 std::string adresse_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
 
+namespace {
+int& delai_choisi_s() {
+  static int d = 0;
+  return d;
+}
+}  // namespace
+
+int& delai_charge_serveur_s() {
+  static int d = 0;
+  return d;
+}
+
+void fixer_delai_lecture_web_s(int secondes) { delai_choisi_s() = secondes >= 1 && secondes <= 60 ? secondes : 0; }
+
 int delai_lecture_web_s(Reglages& reglages) {
+  if (delai_choisi_s() > 0) return delai_choisi_s();
   const std::string t = trim_espaces(reglages.lire("Web/delai_lecture_s", ""));
   int d = 0;
   for (char c : t) {
@@ -131,7 +146,7 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
       dvpt("web connection: no password digest installed");
       return false;
     }
-    const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte, 0, auteur, "");
+    const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte, delai_charge_serveur_s(), auteur, "");
     dvpt("web connection: " + adresse_sans_requete(url));
     const ReponseConnexionWeb r = analyser_reponse_connexion(t.get_direct(url), auteur);
     if (r.ok) {

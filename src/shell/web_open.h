@@ -48,9 +48,15 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 std::string mot_de_passe_affichage(Reglages& reglages);
 std::string adresse_service_web(Reglages& reglages);
 
-// The longest wait of a web request, in seconds: the setting "Web/delai_lecture_s", 20 when
-// unset or not a number.
+// The longest wait of a web request, in seconds: the developer's choice for this run when
+// made, else the setting "Web/delai_lecture_s", 20 when unset or not a number.
 int delai_lecture_web_s(Reglages& reglages);
+// The developer's choice of that wait for this run, 1 to 60 seconds (anything else: the
+// setting again); it is not saved.
+void fixer_delai_lecture_web_s(int secondes);
+// The server-load simulation delay in seconds sent with the connection query (0 unless the
+// developer changed it for this run).
+int& delai_charge_serveur_s();
 // GetDirect: a synchronous HTTP GET; the answer with its blanks trimmed, or, on any failure
 // (no answer, a status other than 2xx), a text beginning "false, ERROR|" followed by the
 // failure in words. The address is logged without its query.

@@ -475,5 +475,46 @@ TEST_F(FenetresTables, ThePasswordAndFileMenusReachTheirCommands) {
   EXPECT_EQ(AloToTexte(get_prop(a, StrToSym("licence"))), "123");
 }
 
+TEST(ArbitreVideo, TheRefereeAtTheIndexOrTheFirstCandidateWithTheirMarks) {
+  Alo* a = creer_objet();
+  Alo* b = creer_objet();
+  Alo* c = creer_objet();
+  Alo* deux = liste2(a, b);
+  Alo* un = liste1(a);
+  Alo* candidats = liste1(c);
+  Symbole* video = StrToSym("arbitreVideo");
+  Symbole* arbitre = StrToSym("arbitre");
+  auto marques = [&](Alo* e) {
+    return std::string(get_prop(e, arbitre) ? "A" : "-") + (get_prop(e, video) ? "V" : "-");
+  };
+  struct Cas {
+    Alo* arbitres;
+    Alo* candidats;
+    int index;
+    Alo* attendu;
+    const char* marques;  // of the answer
+  } cas[] = {
+      {deux, candidats, 0, a, "A-"},  // the referee of the bout
+      {deux, candidats, 1, b, "--"},  // a second referee: not the bout's referee
+      {un, candidats, 1, c, "-V"},    // the next place after the last: the first candidate
+      {un, candidats, 2, nullptr, ""},
+      {nullptr, candidats, 0, c, "-V"},
+      {nullptr, nullptr, 0, nullptr, ""},
+  };
+  for (const Cas& k : cas) {
+    for (Alo* e : {a, b, c}) {
+      put_prop(e, sym_vrai(), video);
+      put_prop(e, sym_vrai(), arbitre);
+    }
+    Alo* r = arbitre_video_de(k.arbitres, k.candidats, k.index);
+    EXPECT_EQ(r, k.attendu) << k.index;
+    if (r) EXPECT_EQ(marques(r), k.marques) << k.index;
+  }
+  liberer_cellules(deux);
+  liberer_cellules(un);
+  liberer_cellules(candidats);
+  for (Alo* e : {a, b, c}) liberer(e);
+}
+
 }  // namespace
 }  // namespace valdore

@@ -17,6 +17,8 @@
 #include <tuple>
 
 #include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -29,22 +31,29 @@
 #include "entities/entry_statistics.h"
 #include "documents/model_files.h"
 #include "services/document_services.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "services/network_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "shell/application_parameters.h"
+#include "shell/html_commands.h"
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/official_rules_commands.h"
 #include "shell/startup.h"
+#include "shell/web_open.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "ui/typed_edit_fields.h"
 #include "user_folders.h"
 
 namespace valdore {
@@ -145,6 +154,33 @@ class Commandes : public ::testing::Test {
   }
   // The window the binding made for a form shown (not modal).
   static QWidget* fenetre_de(const Fiche& f) { return fenetre_de_service(f); }
+  // A menu of the bar opened by a click; cliquer_menu then clicks its item.
+  QMenu* ouvrir_menu(ElementMenu& barre_menu) {
+    QMenuBar* barre = fen_->menuBar();
+    fen_->synchroniser();
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
+    QApplication::processEvents();
+    fen_->synchroniser();
+    return fen_->menu_de(barre_menu);
+  }
+  // The item of a menu on screen clicked; its action, nullptr (and a failure) when it is
+  // not there to be clicked.
+  QAction* cliquer_element(QMenu* menu, const char* nom) {
+    ElementMenu* e = f_->element_menu(nom);
+    QAction* a = e ? fen_->action_de(*e) : nullptr;
+    if (!menu || !a || !a->isEnabled() || !a->isVisible()) {
+      ADD_FAILURE() << nom << " cannot be clicked";
+      return nullptr;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+    QApplication::processEvents();
+    return a;
+  }
+  void cliquer_menu(ElementMenu& barre_menu, const char* nom) {
+    cliquer_element(ouvrir_menu(barre_menu), nom);
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QApplication::processEvents();
+  }
 
   essai::GardeServices garde_;
   Utilisateur u_;
@@ -155,6 +191,20 @@ class Commandes : public ::testing::Test {
   FenetresProgramme fenetres_;
   std::unique_ptr<FenetreQt> fen_;
 };
+
+// The integer dialog answered: its field emptied, the digits typed, OK clicked.
+Utilisateur::Geste saisir_entier(const char* chiffres) {
+  return [chiffres](Fiche& f, FenetreQt& w) {
+    auto& d = dynamic_cast<TFicheDialogue&>(f);
+    ASSERT_NE(d.editeur1, nullptr);
+    QWidget* champ = w.widget_de(static_cast<ZoneSaisie&>(*d.editeur1));
+    ASSERT_NE(champ, nullptr);
+    QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(champ, chiffres);
+    QApplication::processEvents();
+    QTest::mouseClick(bouton_qt(w, d.btnOk), Qt::LeftButton);
+  };
+}
 
 // ---- the directing team's authorisation ----
 
@@ -462,7 +512,9 @@ class ScriptsEnErreur : public ServicesDocuments {
   }
   bool verifier_script(Alo*) override { return false; }
   void executer_script() override { ++executions; }
+  bool scripts_disponibles() const override { return executable; }
   int executions = 0;
+  bool executable = true;
 };
 
 class CommandesModeles : public Commandes {
@@ -482,18 +534,10 @@ class CommandesModeles : public Commandes {
   }
   // Opens a menu of the bar and, through its item, the sub-menu; clicks the sub-menu's item.
   void cliquer_sous_menu(ElementMenu& barre_menu, const char* sous, const char* nom) {
-    QMenuBar* barre = fen_->menuBar();
-    fen_->synchroniser();
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
-    QApplication::processEvents();
-    QMenu* menu = fen_->menu_de(barre_menu);
-    ASSERT_NE(menu, nullptr);
+    QMenu* menu = ouvrir_menu(barre_menu);
+    QAction* a = cliquer_element(menu, sous);
+    ASSERT_NE(a, nullptr);
     ElementMenu* e = f_->element_menu(sous);
-    ASSERT_NE(e, nullptr) << sous;
-    QAction* a = fen_->action_de(*e);
-    ASSERT_NE(a, nullptr) << sous;
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
-    QApplication::processEvents();
     QMenu* q = fen_->menu_de(*e);
     ASSERT_NE(q, nullptr);
     if (!q->isVisible()) q->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
@@ -563,6 +607,14 @@ TEST_F(CommandesModeles, AScriptOfTheMenuIsCheckedThenMadeCurrentAndRun) {
       QTest::mouseClick(bouton_qt(w, oui ? d.btnOUI : d.btnNON), Qt::LeftButton);
     });
   };
+  // Scripts that nothing would run: the user is told, no script is loaded.
+  docs.executable = false;
+  u_.messages.clear();
+  cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
+  ASSERT_EQ(u_.messages.size(), 1u);
+  EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  EXPECT_EQ(script_courant(), nullptr);
+  docs.executable = true;
   // The check finds errors: "no" keeps no script, "yes" makes it current and runs it.
   repondre(false);
   cliquer_sous_menu(*f_->Documents1, "MenuScript", "MenuScript_2");
@@ -632,15 +684,284 @@ TEST_F(Commandes, TheDefaultFontIsStoredInTheOptionsAndTheBannersObjectIsMade) {
   Alo* c = competition_courante();
   const std::string cle = services_documents().cle_bannieres_defaut();
   ASSERT_EQ(get_prop(c, StrToSym(cle.c_str())), nullptr);
+  u_.messages.clear();
   choisir("BannieresParDefaut1");
   Alo* b = get_prop(c, StrToSym(cle.c_str()));
   EXPECT_TRUE(est_objet(b));
+  // The settings window is the documents layer's: while it is not there the user is told.
+  if (!services_documents().reglages_disponibles()) {
+    ASSERT_FALSE(u_.messages.empty());
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  }
   choisir("BannieresParDefaut1");
   EXPECT_EQ(get_prop(c, StrToSym(cle.c_str())), b) << "the existing object is edited again";
   while (QWidget* w = QApplication::activeWindow()) {
     if (w == fen_.get()) break;
     w->hide();
   }
+}
+
+// ---- HTML files and publishing ----
+
+// Web publishing's page writers as the menus reach them: each call recorded, the page
+// written to the path in the local mode and given as text in the web mode.
+class PagesEnregistrees : public ServicesWeb {
+ public:
+  std::vector<std::string> appels;
+  std::string dossier_web;
+  bool file_pleine = false;
+  bool disponible() const override { return true; }
+  bool pages_html_disponibles() const override { return true; }
+  bool ftp_actif() override { return true; }
+  std::string repertoire_web() override { return dossier_web; }
+  bool trop_de_fichiers_en_attente(const std::string&) override { return file_pleine; }
+  void publier_fichiers(const std::vector<std::string>& chemins) override {
+    for (const std::string& c : chemins) appels.push_back("publier " + fs::path(c).filename().string());
+  }
+  bool enregistrer_page_publiee(const std::string& fichier, int numero, const std::string& titre) override {
+    appels.push_back("page " + std::to_string(numero) + " " + fichier + " " + titre);
+    return true;
+  }
+  void publier_menu_html() override { appels.push_back("menu"); }
+  void montrer_fiche_ftp() override { appels.push_back("fiche ftp"); }
+  void montrer_fiche_oris() override { appels.push_back("fiche oris"); }
+  void montrer_fiche_http(bool) override { appels.push_back("fiche http"); }
+  bool oris_actif() override { return true; }
+  bool envoi_auto_oris() override { return envoi_auto; }
+  void fixer_envoi_auto_oris(bool actif) override { envoi_auto = actif; }
+  bool envoi_auto = false;
+  bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) override {
+    return page("liste " + AloToTexte(classe), chemin, web, titre, texte);
+  }
+  bool classement_general_en_html(const std::string& chemin, int premier, bool web, std::string& titre,
+                                  std::string& texte) override {
+    return page("clas " + std::to_string(premier), chemin, web, titre, texte);
+  }
+  bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1, std::string& texte, bool web,
+                   const std::vector<std::string>& lignes, const std::string& h3) override {
+    std::string titre;
+    return page("entete " + h1 + " | " + h3, ecrire && !web ? chemin : "", web, titre, texte);
+  }
+
+ private:
+  bool page(const std::string& appel, const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+    appels.push_back(appel + (web ? " web" : " local"));
+    titre = "Titre";
+    if (web) texte = "<html>" + appel + "</html>";
+    else if (!chemin.empty()) essai::poser(chemin, "<html>" + appel + "</html>");
+    return true;
+  }
+};
+
+TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
+  ouvrir();
+  // The page writers not there: the user is told, nothing is written.
+  u_.messages.clear();
+  cliquer_menu(*f_->HTML1, "HTMLTireurs1");
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos);
+  PagesEnregistrees web;
+  installer_services_web(&web);
+  BureauEnregistreur bureau_essai;
+  installer_bureau(&bureau_essai);
+  struct Remettre {
+    ~Remettre() { installer_bureau(nullptr); }
+  } remettre;
+  // Documents to the printer: the file in the auxiliary folder, opened.
+  const std::string aux = dossiers_competition().auxiliaire;
+  cliquer_menu(*f_->HTML1, "HTMLTireurs1");
+  cliquer_menu(*f_->HTML1, "HTMLClasGene1");
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"liste tireur local", "clas 1 local"}));
+  EXPECT_TRUE(fichier_existe(joindre_chemin(aux, "tireur.htm")));
+  ASSERT_EQ(bureau_essai.documents().size(), 2u);
+  EXPECT_EQ(bureau_essai.documents()[1], joindre_chemin(aux, "ClasGeneral.htm"));
+  // The shifted ranking asks its first rank: 5 typed.
+  web.appels.clear();
+  u_.messages.clear();
+  u_.gestes.push_back(saisir_entier("5"));
+  cliquer_menu(*f_->HTML1, "HTMLClasGeneDecale1");
+  Chaine rang(texte("rang"));
+  ASSERT_FALSE(u_.messages.empty());
+  EXPECT_NE(u_.messages.front().find(message("premier_doit_etre", &rang)), std::string::npos) << u_.messages.front();
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"clas 5 local"}));
+  // Documents to files: the file chosen, titled by the page; an existing file is kept when
+  // the user refuses to write over it, and a chosen file is not opened.
+  cliquer_menu(*f_->HTML1, "HTMLFaireFichier1");
+  EXPECT_FALSE(documents_vers_imprimante());
+  web.appels.clear();
+  const std::string choisi = d_ / "formule_choisie.htm";
+  u_.ajouter_reponse(ReponseDialogue::fichier(choisi));
+  cliquer_menu(*f_->HTML1, "HTMLFormule1");
+  EXPECT_EQ(u_.dernier().genre, DialogueMontre::Genre::fichier);
+  std::string titre = texte("fichier_HTML") + ", " + texte("Formule");
+  titre[0] = majuscule_car(titre[0]);
+  EXPECT_EQ(u_.dernier().titre, titre);
+  ASSERT_EQ(web.appels.size(), 1u);
+  EXPECT_EQ(web.appels[0].rfind("entete Coupe | " + texte_maj("formu_compe"), 0), 0u) << web.appels[0];
+  EXPECT_TRUE(fichier_existe(choisi));
+  u_.ajouter_reponse(ReponseDialogue::fichier(choisi));
+  u_.gestes.push_back([](Fiche& f, FenetreQt& w) {
+    QTest::mouseClick(bouton_qt(w, dynamic_cast<TFicheDialogue&>(f).btnNON), Qt::LeftButton);
+  });
+  cliquer_menu(*f_->HTML1, "HTMLFormule1");
+  EXPECT_EQ(web.appels.size(), 1u) << "nothing written over the file";
+  EXPECT_EQ(bureau_essai.documents().size(), 3u);
+  cliquer_menu(*f_->HTML1, "HTMLFaireDocument1");
+}
+
+TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
+  ouvrir();
+  // The Kabcom list belongs to the tables: before them the user is told so.
+  u_.messages.clear();
+  cliquer_menu(*f_->Fichier1, "FichierKabcom1");
+  ASSERT_EQ(u_.messages.size(), 1u);
+  EXPECT_NE(u_.messages.back().find(texte("pas_encore_tab")), std::string::npos);
+  // The windows of web publishing: the user told while it is not there, then shown.
+  const std::pair<ElementMenu*, const char*> fenetres[] = {
+      {f_->MenuWeb, "parametresFTP1"}, {f_->MenuWeb, "ParametresHTTP1"}, {f_->MenuORIS, "ORISpanel1"}};
+  for (const auto& [menu, nom] : fenetres) {
+    u_.messages.clear();
+    cliquer_menu(*menu, nom);
+    ASSERT_EQ(u_.messages.size(), 1u) << nom;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << nom;
+  }
+  PagesEnregistrees web;
+  web.dossier_web = d_ / "web";
+  fs::create_directories(web.dossier_web);
+  installer_services_web(&web);
+  for (const auto& [menu, nom] : fenetres) cliquer_menu(*menu, nom);
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"fiche ftp", "fiche http", "fiche oris"}));
+  web.appels.clear();
+  // The ORIS output's automatic sending: switched, checked and captioned.
+  ElementMenu* envoi = f_->element_menu("Automaticsendingofresult1");
+  for (bool attendu : {true, false}) {
+    cliquer_menu(*f_->MenuORIS, "Automaticsendingofresult1");
+    EXPECT_EQ(web.envoi_auto, attendu);
+    EXPECT_EQ(envoi->coche(), attendu);
+    EXPECT_EQ(envoi->legende(), std::string("Automatic sending of result: ") + (attendu ? "YES" : "NO"));
+  }
+  put_prop(competition_courante(), sym_vrai(), StrToSym("ModifWeb_clasfin"));
+  cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
+  cliquer_menu(*f_->MenuWeb, "FairelaFormuleWeb1");
+  cliquer_menu(*f_->MenuWeb, "FaireleclassementgnralWeb1");
+  const std::string formule = "entete Coupe | " + texte_maj("formu_compe") + " web";
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"liste tireur web", "page 2 tireurs.htm Titre", "publier tireurs.htm",
+                                                  "menu", formule, "page 8 formule.htm " + texte_maj("formule"), "publier formule.htm",
+                                                  "menu", "clas 1 web", "page 3000 clasfinal.htm Titre",
+                                                  "publier clasfinal.htm", "menu"}));
+  for (const char* f : {"tireurs.htm", "formule.htm", "clasfinal.htm"})
+    EXPECT_TRUE(fichier_existe(joindre_chemin(web.dossier_web, f))) << f;
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("ModifWeb_clasfin")), nullptr);
+  // The teams' page belongs to team events.
+  fen_->synchroniser();
+  EXPECT_FALSE(fen_->action_de(*f_->element_menu("PublierEquipes1"))->isEnabled());
+  // 20 requests waiting: nothing written, the navigation menu alone rebuilt.
+  web.appels.clear();
+  web.file_pleine = true;
+  cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"menu"}));
+  web.appels.clear();
+  EXPECT_FALSE(publier_clas_gene());
+  EXPECT_TRUE(web.appels.empty());
+  // No web files folder: nothing.
+  web.file_pleine = false;
+  web.dossier_web.clear();
+  EXPECT_FALSE(publier_formule());
+  EXPECT_TRUE(web.appels.empty());
+}
+
+// ---- developer commands ----
+
+// Web publishing and the station network as the developer's items reach them.
+class MesuresEnregistrees : public ServicesWeb {
+ public:
+  bool disponible() const override { return true; }
+  void journaliser_temps_reponse() override { appels.push_back("histogramme"); }
+  void mesurer_temps_reponse(bool actif) override { appels.push_back(actif ? "mesure oui" : "mesure non"); }
+  std::vector<std::string> appels;
+};
+class LectureUdpEnPanne : public ServicesReseau {
+ public:
+  bool disponible() const override { return true; }
+  void faire_erreur_lecture_udp() override { ++erreurs; }
+  int erreurs = 0;
+};
+
+TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowTheirValues) {
+  fixer_mode_developpement(true);
+  f_->Dvpt1->fixer_visible(true);
+  struct Remettre {
+    ~Remettre() {
+      fixer_mode_developpement(false);
+      fixer_delai_lecture_web_s(0);
+      delai_charge_serveur_s() = 0;
+      fixer_copie_traces_aide(false);
+    }
+  } remettre;
+  auto legende = [this](const char* nom) { return f_->element_menu(nom)->legende(); };
+  auto console_a = [](const std::string& ligne) {
+    for (const std::string& l : lignes_console())
+      if (l.find(ligne) != std::string::npos) return true;
+    return false;
+  };
+  // Opening the menu shows the values.
+  ouvrir_menu(*f_->Dvpt1);
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
+  EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 20s");
+  EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 0s");
+  // 0 for the UDP wait is refused and said; the HTTP wait and the load delay are taken.
+  u_.gestes.push_back(saisir_entier("0"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutUDP");
+  EXPECT_TRUE(console_a("error timeoutUDP"));
+  u_.gestes.push_back(saisir_entier("7"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutHTTP");
+  u_.gestes.push_back(saisir_entier("61"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutHTTP");
+  u_.gestes.push_back(saisir_entier("3"));
+  cliquer_menu(*f_->Dvpt1, "Delaichargeserveur1");
+  EXPECT_EQ(delai_charge_serveur_s(), 3);
+  ouvrir_menu(*f_->Dvpt1);
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
+  EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 7s") << "61 is beyond 60";
+  EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 3s");
+  // The web and network items: the user told while their parts are not there, then reached.
+  for (const char* n : {"VoirlestempsHTTP1", "FaireErreurReadUDP1"}) {
+    u_.messages.clear();
+    cliquer_menu(*f_->Dvpt1, n);
+    ASSERT_EQ(u_.messages.size(), 1u) << n;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << n;
+  }
+  MesuresEnregistrees web;
+  installer_services_web(&web);
+  LectureUdpEnPanne reseau;
+  installer_services_reseau(&reseau);
+  cliquer_menu(*f_->Dvpt1, "VoirlestempsHTTP1");
+  cliquer_menu(*f_->Dvpt1, "Mesurertempsdereponseserveur1");
+  EXPECT_TRUE(f_->element_menu("Mesurertempsdereponseserveur1")->coche());
+  cliquer_menu(*f_->Dvpt1, "Mesurertempsdereponseserveur1");
+  EXPECT_FALSE(f_->element_menu("Mesurertempsdereponseserveur1")->coche());
+  EXPECT_EQ(web.appels, (std::vector<std::string>{"histogramme", "mesure oui", "mesure non"}));
+  cliquer_menu(*f_->Dvpt1, "FaireErreurReadUDP1");
+  EXPECT_EQ(reseau.erreurs, 1);
+  cliquer_menu(*f_->Dvpt1, "Fairewarning1");
+  EXPECT_TRUE(console_a("warn pour test"));
+  // The counters of the value model back to 0.
+  const int64_t avant = compteur(Genre::objet).crees + compteur(Genre::liste).crees;
+  ASSERT_GT(avant, 10);
+  cliquer_sous_menu(*f_->Dvpt1, "Debug1", "RAZ");
+  EXPECT_LT(compteur(Genre::objet).crees + compteur(Genre::liste).crees, avant);
+  // The trace menu: the separate window's item shows in development mode, its switch shows
+  // the help and trace window.
+  f_->Showdebugmessages1->fixer_coche(true);
+  cliquer_sous_menu(*f_->Dvpt1, "MenuTrace", "Tracerdansfenetreesparee1");
+  ElementMenu* separee = f_->element_menu("Tracerdansfenetreesparee1");
+  EXPECT_TRUE(separee->visible());
+  EXPECT_FALSE(f_->Showdebugmessages1->coche());
+  EXPECT_TRUE(separee->coche());
+  EXPECT_TRUE(fiche_aide().visible());
+  fiche_aide().cacher();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "competition/station_state.h"
 #include "entities/entity_services.h"
+#include "entities/row_operations.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
@@ -77,6 +79,16 @@ class Accueil : public ::testing::Test {
                 static_cast<int>((z.rect.haut + z.rect.bas) / 2) - p.defilement()};
     ADD_FAILURE() << "no zone " << tag;
     return {-1, -1};
+  }
+  // An individual competition, its folder the test data's copy in the temporary folder.
+  std::string competition_individuelle_de_donnees() {
+    dictionnaire_integre(SorteCompetition::individuelle)->installer();
+    Alo* compe = creer_objet();
+    put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
+    setqq(StrToSym("ma_competition"), compe);
+    const std::string dossier = d / "compe";
+    std::filesystem::copy(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/competition", dossier);
+    return dossier;
   }
   DialoguesEnregistres dialogues;
   essai::DossierTemporaire d;
@@ -468,12 +480,7 @@ TEST_F(Accueil, ConsoleCommandsTracesAndTheTopLevelHandler) {
 }
 
 TEST_F(Accueil, AnAuxiliaryKeepsItsRowsWhenTheTableFileIsHalfWritten) {
-  dictionnaire_integre(SorteCompetition::individuelle)->installer();
-  Alo* compe = creer_objet();
-  put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
-  setqq(StrToSym("ma_competition"), compe);
-  const std::string dossier = d / "compe";
-  std::filesystem::copy(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/competition", dossier);
+  const std::string dossier = competition_individuelle_de_donnees();
   {
     std::vector<std::unique_ptr<TFicheEntites>> tables;
     for (const char* c : {"nation", "ligue", "club", "tireur"}) {
@@ -499,6 +506,74 @@ TEST_F(Accueil, AnAuxiliaryKeepsItsRowsWhenTheTableFileIsHalfWritten) {
   essai::poser(dossier + "/competition.vdw", ";|compe=x|\r\n(def ma_competition\r\n [titre_reduit \"NOUVEAU\"]\r\n");
   EXPECT_FALSE(recharger_fichier_competition(dossier + "/competition.vdw"));
   EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_competition")), StrToSym("titre_reduit")), nullptr);
+  setqq(StrToSym("ma_competition"), nullptr);
+}
+
+// What an auxiliary station does when the main computer's state file says the fencers
+// changed: the table is read again over its rows, so that the objects held elsewhere stay.
+TEST_F(Accueil, AfterAReceptionTheAuxiliaryReadsTheChangedTablesAgainOverItsRows) {
+  const std::string dossier = competition_individuelle_de_donnees();
+  fixer_mode_auxiliaire(true);
+  installer_rechargements_auxiliaire([dossier] { return dossier; });
+  // Only the tables are looked at here (earlier tests' windows are gone).
+  suivi_auxiliaire().progression_poules = nullptr;
+  suivi_auxiliaire().progression_tableaux = nullptr;
+  suivi_auxiliaire().etat_recu = nullptr;
+  std::vector<std::unique_ptr<TFicheEntites>> tables;
+  for (const char* c : {"nation", "ligue", "club", "arbitre", "tireur"}) {
+    tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+    charger(tables.back().get(), dossier);
+    fixer_no_der_modif(c, 4);
+  }
+  for (auto& t : tables) remplacer_cles(t.get());
+  TFicheEntites& tireurs = *tables.back();
+  const int lignes = tireurs.nb_lignes();
+  ASSERT_GE(lignes, 4);
+  auto nom = [](Alo* e) { return get_prop_texte(e, StrToSym("nom")); };
+  Alo* martin = tireurs.entite(2);
+  Alo* courante = tireurs.entite(3);
+  ASSERT_EQ(nom(martin), "MARTIN");
+  selectionner_ligne(tireurs, 3);
+  // The main computer removed the first fencer, renamed the second and added one.
+  std::string fichier = essai::lire(dossier + "/tireur.txt");
+  fichier = fichier.substr(fichier.find('\n') + 1);
+  fichier.replace(fichier.find("\"MARTIN\""), 8, "\"MARTINEZ\"");
+  fichier += "{[cle 40] [classe tireur] [nom \"NOUVEAU\"] [prenom \"Paul\"] [club1 1]} \r\n";
+  essai::poser(dossier + "/tireur.txt", fichier);
+  const std::string etat = dossier + "/etat_competition.txt";
+  essai::poser(etat, "(poules en_cours 1)\r\n(0 0)\r\n(9 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
+  LectureEtat r = lire_etat_pour_aux(dossier);
+  EXPECT_EQ(r.tables_rechargees, (std::vector<std::string>{"tireur"}));
+  EXPECT_EQ(no_der_modif("tireur"), 9);
+  EXPECT_EQ(no_der_modif("arbitre"), 4);
+  ASSERT_EQ(tireurs.nb_lignes(), lignes);
+  std::vector<std::string> noms;
+  for (int l = 1; l < tireurs.nb_lignes(); ++l) {
+    noms.push_back(nom(tireurs.entite(l)));
+    EXPECT_EQ(get_prop(tireurs.entite(l), StrToSym("justecharge")), nullptr) << l;
+  }
+  EXPECT_EQ(std::count(noms.begin(), noms.end(), "DUPONT"), 0);
+  EXPECT_EQ(std::count(noms.begin(), noms.end(), "NOUVEAU"), 1);
+  // The same object, with the file's fields, its club an object again; the current row kept.
+  EXPECT_EQ(indice_entite(tireurs, martin) > 0 ? nom(martin) : "", "MARTINEZ");
+  EXPECT_TRUE(est_objet(get_prop(martin, StrToSym("club1"))));
+  EXPECT_EQ(tireurs.entite(tireurs.StringGrid1.ligne()), courante);
+  const std::vector<std::string> cellules = tireurs.StringGrid1.ligne(indice_entite(tireurs, martin));
+  EXPECT_NE(std::find(cellules.begin(), cellules.end(), "MARTINEZ"), cellules.end());
+  // A file cut midway, or gone: every row stays and the number is not taken, so that the
+  // next reading tries again.
+  essai::poser(etat, "(poules en_cours 1)\r\n(0 0)\r\n(10 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
+  for (bool coupe : {true, false}) {
+    if (coupe) essai::poser(dossier + "/tireur.txt", fichier.substr(0, fichier.size() / 2));
+    else supprimer_fichier(dossier + "/tireur.txt");
+    r = lire_etat_pour_aux(dossier);
+    EXPECT_TRUE(r.tables_rechargees.empty()) << coupe;
+    EXPECT_EQ(no_der_modif("tireur"), 9) << coupe;
+    EXPECT_EQ(tireurs.nb_lignes(), lignes) << coupe;
+    EXPECT_EQ(tireurs.entite(tireurs.StringGrid1.ligne()), courante) << coupe;
+  }
+  for (auto& t : tables) t->fermer();
+  suivi_auxiliaire() = SuiviAuxiliaire{};
   setqq(StrToSym("ma_competition"), nullptr);
 }
 

@@ -331,9 +331,16 @@ TEST_F(Web, TheCompetitionMenuNamesItsSettingsAndTheTableButtonsShowTheirTables)
   init_appli(f, dossiers, demarrage);
   auto tireurs = std::make_unique<TFicheEntites>(StrToSym("tireur"));
   auto arbitres = std::make_unique<TFicheEntites>(StrToSym("arbitre"));
+  auto equipes = std::make_unique<TFicheEntites>(StrToSym("equipe"));
   equiper_fiche_table(*tireurs, 100, 10);
   equiper_fiche_table(*arbitres, 100, 10);
+  equiper_fiche_table(*equipes, 100, 10);
   etat_menus_ouverture();
+  // A team event has the teams' button between the other two.
+  EXPECT_TRUE(f.BtnEquipes.visible());
+  EXPECT_GT(f.BtnArbitres.gauche(), f.BtnEquipes.gauche());
+  f.BtnEquipes.cliquer();
+  EXPECT_EQ(f.donnee_courante(), "equipe");
 
   f.Comptition1->cliquer();
   EXPECT_EQ(f.MenuContexte->legende_sans_accelerateur(), texte("Contexte") + " : FFE");
@@ -372,6 +379,7 @@ TEST_F(Web, TheCompetitionMenuNamesItsSettingsAndTheTableButtonsShowTheirTables)
 
   tireurs->fermer();
   arbitres->fermer();
+  equipes->fermer();
   etat_menus_fermeture(false, false);
   EXPECT_FALSE(f.BtnArbitres.visible());
   setqq(StrToSym("ma_competition"), nullptr);

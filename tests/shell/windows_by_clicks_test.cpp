@@ -499,9 +499,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"HTMLNation1", "the HTML affiliation column is the nation already"},
                             {"DocAModele", "no model file in the models folder of the type"},
                             {"supprcouleurecran1", "no display screen colour set"},
-                            {"supprcouleurpolice1", "no display text colour set"},
-                            {"BannieresParDefaut1",
-                             "the banners object is made; the documents layer's settings window is still to come"}};
+                            {"supprcouleurpolice1", "no display text colour set"}};
   c.essayer_menu_principal();
   // Each tab shown, then its page's buttons, pop-ups and right clicks.
   for (const auto& o : f.onglets()) {
