@@ -114,6 +114,8 @@ class Commandes : public ::testing::Test {
     fen_->synchroniser();
   }
   void TearDown() override {
+    // A test's stand-in publisher is gone with the test body; closing must not reach it.
+    installer_services_web(nullptr);
     if (competition_ouverte()) fermer_compe(false, false, false);
     fen_.reset();
     f_.reset();
@@ -756,6 +758,8 @@ class PagesEnregistrees : public ServicesWeb {
 TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
   ouvrir();
   // The page writers not there: the user is told, nothing is written.
+  ServicesWeb sans_pages;
+  installer_services_web(&sans_pages);
   u_.messages.clear();
   cliquer_menu(*f_->HTML1, "HTMLTireurs1");
   ASSERT_FALSE(u_.messages.empty());
