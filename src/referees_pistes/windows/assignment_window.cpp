@@ -73,7 +73,8 @@ std::string pluriel_maj(const char* cle) {
   return t;
 }
 
-// The couleur of a bar's value label: red for a forbidding level or zone, maroon, blue, gray, teal.
+// The colour of a bar's value label: red at 8 on a level or the zone bar, maroon from 6, blue
+// from 4, gray below 2, teal otherwise.
 Couleur couleur_valeur(int pos, bool niveau) {
   if (niveau && pos >= 8) return 0x0000FF;
   if (pos >= 6) return 0x000080;
@@ -226,18 +227,17 @@ void TAffectationArbi::construire() {
   for (int i = 0; i < nb_barres; ++i) {
     const DefBarre& d = defs_barres[i];
     libelles[i] = std::make_unique<Etiquette>(d.libelle);
-    barres[i] = std::make_unique<ListeDeroulante>(d.nom);
+    barres[i] = std::make_unique<BarreDeSuivi>(d.nom);
     valeurs[i] = std::make_unique<Etiquette>(d.valeur);
     const int y = 76 + i * 23;
     placer(*libelles[i], 8, y + 3, 250, 18);
     placer(*barres[i], 262, y, 90, 21);
     placer(*valeurs[i], 360, y + 3, 40, 18);
-    barres[i]->fixer_liste_seule(true);
-    for (int p = 0; p <= d.max; ++p) barres[i]->ajouter_element(std::to_string(p));
+    barres[i]->fixer_plage(0, d.max);
     barres[i]->sur_changement = [this, i] {
       lire_barres();
       valeurs[i]->fixer_legende(std::to_string(*position(ctx_.barres, i)));
-      valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 6));
+      valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 4 || i == 5));
       evaluer_et_afficher();
     };
     PanelCriteres.ajouter(*libelles[i]);
@@ -648,14 +648,14 @@ void TAffectationArbi::placer_barres_defaut() {
   if (ctx_.modes.quatre_nations) d.nat2 = d.nat3 = d.nat4 = 8;
   ctx_.barres = d;
   for (int i = 0; i < nb_barres; ++i) {
-    barres[i]->fixer_indice(*position(d, i));
+    barres[i]->fixer_position(*position(d, i));
     valeurs[i]->fixer_legende(std::to_string(*position(d, i)));
-    valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 6));
+    valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 4 || i == 5));
   }
 }
 
 void TAffectationArbi::lire_barres() {
-  for (int i = 0; i < nb_barres; ++i) *position(ctx_.barres, i) = std::max(0, barres[i]->indice());
+  for (int i = 0; i < nb_barres; ++i) *position(ctx_.barres, i) = barres[i]->position();
 }
 
 void TAffectationArbi::textes_fenetre() {

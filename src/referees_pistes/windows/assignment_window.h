@@ -29,6 +29,7 @@
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
+#include "platform/track_bar.h"
 #include "referees_pistes/assignment_search.h"
 
 namespace valdore {
@@ -91,9 +92,9 @@ class TAffectationArbi : public Fiche {
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
   BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
   BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
-  // The criteria bars, as drop-down lists of their positions 0..Max.
+  // The criteria bars (track bars from 0 to their Max).
   static constexpr int nb_barres = 11;
-  std::unique_ptr<ListeDeroulante> barres[nb_barres];
+  std::unique_ptr<BarreDeSuivi> barres[nb_barres];
   std::unique_ptr<Etiquette> libelles[nb_barres], valeurs[nb_barres];
 
   Etiquette LabelRemplissage{"LabelRemplissage"}, LabelNbArbi{"LabelNbArbi"}, EditNbArbiParMatch{"EditNbArbiParMatch"};
