@@ -134,6 +134,14 @@ class AffectationEcran : public essai::PoulesEssai {
       QApplication::processEvents();
     }
   }
+  // The row of the referee grid that shows the referee (0 when none).
+  static int ligne_de(TAffectationArbi& f, Alo* entite) {
+    for (int r = 1; r < f.StringGridArbi.nb_lignes(); ++r) {
+      auto* a = static_cast<ArbitreAffect*>(f.StringGridArbi.objet(0, r));
+      if (a && a->entite == entite) return r;
+    }
+    return 0;
+  }
   static bool conflit(Alo* arbitre, Alo* p) {
     for (Alo* t = get_prop(p, s("les_tir_cons")); consp(t); t = cdr(t))
       if (get_prop(car(t), s("nation1")) == get_prop(arbitre, s("nation1"))) return true;
@@ -205,18 +213,13 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
         essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
         ASSERT_TRUE(f.PrendreArbitreSel.visible());
         // Referee 0 (nation A) on pool 1 (nations A and B) is refused; referee 2 (C) goes.
-        const int ligne_r0 = 1 + [&] {
-          for (int i = 0; i < static_cast<int>(f.contexte().liste.size()); ++i)
-            if (f.contexte().arbitres[static_cast<size_t>(f.contexte().liste[static_cast<size_t>(i)])].entite == arbitres_[0]) return i;
-          return -1;
-        }();
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[0]));
         f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         Repondeur refus({ok()});
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_EQ(refus.repondus(), 1u);
         EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0 + 2);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
         EXPECT_EQ(f.nb_undo(), 1u);
@@ -388,7 +391,7 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         ASSERT_EQ(f.contexte().liste.size(), 10u);
         essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
         // The third referee (nation C) on the first bout (nations A and B).
-        f.StringGridArbi.selectionner_par_utilisateur(3, 3);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[0], 0);

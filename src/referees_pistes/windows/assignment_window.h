@@ -74,11 +74,15 @@ class TAffectationArbi : public Fiche {
   ElementMenu* AjoutDes = nullptr;
   ElementMenu* AjoutDispo = nullptr;
   ElementMenu* AjoutTous = nullptr;
+  ElementMenu* AjoutUn = nullptr;
+  ElementMenu* AjoutTabPred = nullptr;   // hidden
+  ElementMenu* TransferPred = nullptr;   // hidden
   ElementMenu* AjoutGauche = nullptr;
   ElementMenu* SupprUn = nullptr;
   ElementMenu* SupprTous = nullptr;
   ElementMenu* Defaire = nullptr;
   ElementMenu* MenuAfficher = nullptr;
+  ElementMenu* AfficherAffiliation = nullptr;  // the heading of the three
   ElementMenu* AfficherChamp[3] = {nullptr, nullptr, nullptr};
   ElementMenu* MenuHeures = nullptr;
   ElementMenu* IndiquerPeriode = nullptr;
@@ -112,6 +116,18 @@ class TAffectationArbi : public Fiche {
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
   Etiquette LabelSolutionInfo{"LabelSolutionInfo"}, LabelStatut{"LabelStatut"};
   GrilleTexte StringGridMatches{"StringGridMatches"}, StringGridArbi{"StringGridArbi"};
+  Etiquette StatusPanel4{"StatusPanel4"};  // the neutrality remark of the selected referee
+
+  // The referee order, the groups A/B and the zones of the one table.
+  ListeDeroulante ComboOrdre{"ComboOrdre"};
+  BoutonCommande BtnTrierArbitres{"BtnTrierArbitres"};
+  Panneau PanelGroupe{"PanelGroupe"};
+  Etiquette LabelExpliGroupe{"LabelExpliGroupe"};
+  BoutonCommande BtnGpeA{"BtnGpeA"}, BtnGpeB{"BtnGpeB"}, BtnGpe0{"BtnGpe0"}, BtnSuppGroupes{"BtnSuppGroupes"};
+  Panneau PanelQuart{"PanelQuart"};
+  Etiquette LabelExpliNoQuart{"LabelExpliNoQuart"}, LabelChoixQuart{"LabelChoixQuart"};
+  std::unique_ptr<BoutonCommande> BoutonsZone[9];  // Button0 .. Button8
+  BoutonCommande BtnSuppNoQuart{"BtnSuppNoQuart"}, BtnChoixQuart{"BtnChoixQuart"};
 
   // The search layout.
   Panneau PanelExecution{"PanelExecution"};
@@ -121,6 +137,7 @@ class TAffectationArbi : public Fiche {
   std::unique_ptr<CaseACocher> CheckBoxes[10];
   std::unique_ptr<Etiquette> LabelsRemp[10];
   std::unique_ptr<Memo> Memos[10];
+  std::unique_ptr<BoutonCommande> BtnsAnalyser[10];  // BtnAnalyser0 .. 9: the detailed analysis
 
   // The solutions browsing.
   Panneau PanelParcours{"PanelParcours"};
@@ -152,6 +169,17 @@ class TAffectationArbi : public Fiche {
   void indiquer_periode();
   // Rows without an hour, or outside the period, are left aside while CheckHoraires is checked.
   void appliquer_filtre_horaire();
+  // The entity search dialog again and again; each referee chosen joins the list.
+  void ajouter_un_arbitre();
+  // The selected referee's group ('A', 'B' or 0) and zone (0 clears it; at most D).
+  void fixer_groupe(char g);
+  void fixer_zone_arbitre(int z);
+  // The current state evaluated in the detailed mode, its analysis in the help window.
+  void analyser_en_detail();
+  // Manual assignment on (after the directorate's authorisation in the official-rules mode)
+  // or off.
+  void basculer_manuel(bool oui);
+  const std::string& ordre_arbitres() const { return ordre_; }
 
  private:
   void construire();
@@ -186,6 +214,11 @@ class TAffectationArbi : public Fiche {
   // The largest division the single table allows (2, 4, 8), 0 when quarters are not offered.
   int division_max() const;
   void changer_division(int d);
+  void remplir_ordres();
+  std::vector<int> ordonner(const std::vector<int>& liste) const;
+  void afficher_neutralite(int arbitre);
+  void maj_zones();
+  void maj_menus_tableau_precedent();
 
   ContexteAffect ctx_;
   Alo* tableau_seul_ = nullptr;  // the one table of an opening, when only one
@@ -199,6 +232,9 @@ class TAffectationArbi : public Fiche {
   int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
   uint64_t graine_ = 0;
   Alea alea_;
+  std::string ordre_ = "ordre_alpha";
+  std::vector<std::string> ordres_combo_;  // the order of each item of ComboOrdre
+  bool manuel_autorise_ = false;
 };
 
 TAffectationArbi& fiche_affectation_arbitres();
