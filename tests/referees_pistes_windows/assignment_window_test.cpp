@@ -408,3 +408,220 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
 
 }  // namespace
 }  // namespace valdore
+
+#include <QComboBox>
+#include <QSlider>
+#include <QTest>
+
+#include "competition/current_competition.h"
+#include "pools/round_redo.h"
+#include "support/search_answers.h"
+#include "ui/help_window.h"
+
+namespace valdore {
+namespace {
+
+// The criteria bars are track bars: a bar moved by the user's keys is read again and the
+// assignment re-evaluated; a level bar at its maximum forbids (its value in red).
+TEST_F(AffectationEcran, TheCriteriaTrackBarsMovedByKeysChangeTheEvaluation) {
+  // Referee 0 (nation A) stands on pool 1 (nations A and B): a level-1 conflict.
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        auto* nat1 = qobject_cast<QSlider*>(d.widget_de(*f.barres[0]));
+        ASSERT_NE(nat1, nullptr);
+        EXPECT_EQ(nat1->maximum(), 8);
+        EXPECT_EQ(nat1->value(), 8);
+        EXPECT_EQ(f.valeurs[0]->couleur(), 0x0000FF);  // red
+        EXPECT_TRUE(f.BtnSupprConflit.visible());
+        const int avant = f.etat_courant().qualite;
+        nat1->setFocus();
+        QTest::keyClick(nat1, Qt::Key_Left);
+        EXPECT_EQ(f.contexte().barres.nat1, 7);
+        EXPECT_EQ(f.valeurs[0]->legende(), "7");
+        EXPECT_EQ(f.valeurs[0]->couleur(), 0x000080);  // maroon
+        QTest::keyClick(nat1, Qt::Key_Home);
+        EXPECT_EQ(f.contexte().barres.nat1, 0);
+        // Level 1 no longer in use: no conflict, the quality is the fill alone.
+        EXPECT_FALSE(f.BtnSupprConflit.visible());
+        EXPECT_GT(f.etat_courant().qualite, avant);
+        auto* assez = qobject_cast<QSlider*>(d.widget_de(*f.barres[6]));
+        ASSERT_NE(assez, nullptr);
+        EXPECT_EQ(assez->maximum(), 6);
+        assez->setFocus();
+        QTest::keyClick(assez, Qt::Key_End);
+        EXPECT_EQ(f.contexte().barres.assez, 6);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// Groups A/B: the buttons and the keys A and B on the referee grid set the selected referee's
+// group; the order list then offers the order by group, and the other orders re-sort the grid.
+TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheReferees) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        // The hidden items of the previous table stay hidden.
+        EXPECT_FALSE(f.AjoutTabPred->visible());
+        EXPECT_FALSE(f.TransferPred->visible());
+        auto* combo = qobject_cast<QComboBox*>(d.widget_de(f.ComboOrdre));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(f.ordre_arbitres(), "ordre_structure");  // the last item at opening
+        EXPECT_FALSE(f.PanelGroupe.visible());
+        essai::cliquer_bouton(d, f.BtnArbiPlus);
+        essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
+        ASSERT_TRUE(f.PanelGroupe.visible());
+        EXPECT_EQ(combo->count(), 3);
+        EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
+        EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
+        // The key A on the grid, then the button B on another referee.
+        const int r7 = ligne_de(f, arbitres_[7]);
+        f.StringGridArbi.selectionner_par_utilisateur(3, r7);
+        QWidget* grille = d.widget_de(f.StringGridArbi);
+        grille->setFocus();
+        essai::presser_touche(grille, Qt::Key_A, "a");
+        EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
+        EXPECT_NE(f.LabelStatut.legende().find(": 1A"), std::string::npos) << f.LabelStatut.legende();
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+        essai::cliquer_bouton(d, f.BtnGpeB);
+        EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
+        // By group: A first, then B, then the others.
+        EXPECT_EQ(ligne_de(f, arbitres_[7]), 1);
+        EXPECT_EQ(ligne_de(f, arbitres_[3]), 2);
+        EXPECT_EQ(f.StringGridArbi.cellule(1, 1), "A");
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+        essai::cliquer_bouton(d, f.BtnGpe0);
+        EXPECT_EQ(get_prop(arbitres_[3], s("groupe")), nullptr);
+        // The alphabetical order, chosen in the list.
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        QApplication::processEvents();
+        EXPECT_EQ(f.ordre_arbitres(), "ordre_alpha");
+        for (int r = 0; r < 10; ++r) EXPECT_EQ(ligne_de(f, arbitres_[static_cast<size_t>(r)]), r + 1) << r;
+        // All groups cleared, after the question.
+        Repondeur oui_effacer({oui()});
+        essai::cliquer_bouton(d, f.BtnSuppGroupes);
+        EXPECT_EQ(get_prop(arbitres_[7], s("groupe")), nullptr);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  put_prop(competition_courante(), nullptr, s("avecGroupes"));
+}
+
+// "Ajouter un arbitre": the search dialog comes again after each choice, until cancelled.
+TEST_F(AffectationEcran, AddingOneRefereeAtATimeRepeatsTheSearchUntilCancelled) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        const size_t avant = f.contexte().liste.size();
+        // Each answer queues the next one before it is given, so that it waits for the next dialog.
+        Alo* premier = arbitres_[8];
+        Alo* second = arbitres_[9];
+        QTimer::singleShot(0, qApp, [premier, second] {
+          QTimer::singleShot(0, qApp, [second] {
+            essai::repondre_recherche(nullptr);
+            essai::choisir_dans_recherche_montree(second);
+          });
+          essai::choisir_dans_recherche_montree(premier);
+        });
+        d.action_de(*f.AjoutUn)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(f.contexte().liste.size(), avant + 2);
+        EXPECT_NE(ligne_de(f, arbitres_[8]), 0);
+        EXPECT_NE(ligne_de(f, arbitres_[9]), 0);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// Every change can be undone, ten at most; the analysis button shows the detailed analysis
+// in the help window.
+TEST_F(AffectationEcran, ElevenChangesLeaveTenToUndoAndTheAnalysisGoesToTheHelpWindow) {
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));  // a conflict
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        ASSERT_NE(ligne_de(f, arbitres_[2]), 0);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        f.StringGridMatches.selectionner_par_utilisateur(3, 4);  // pool 4 (nations D and E), referee 2 is C
+        for (int i = 0; i < 11; ++i) essai::cliquer_bouton(d, i % 2 == 0 ? f.PrendreArbitreSel : f.Enlever1);
+        EXPECT_EQ(f.nb_undo(), 10u);
+        for (int i = 0; i < 10; ++i) essai::cliquer_bouton(d, f.BtnUndo);
+        EXPECT_EQ(f.nb_undo(), 0u);
+        EXPECT_FALSE(f.BtnUndo.visible());
+        // The detailed analysis: the role counts, the conflict of pool 1, the summary (level 1
+        // forbidding; the bars keep their positions from one opening to the next).
+        auto* nat1 = qobject_cast<QSlider*>(d.widget_de(*f.barres[0]));
+        ASSERT_NE(nat1, nullptr);
+        nat1->setFocus();
+        QTest::keyClick(nat1, Qt::Key_End);
+        essai::cliquer_bouton(d, f.BtnAnalyser);
+        const std::vector<std::string> l = fiche_aide().MemoAide.lignes();
+        std::string tout;
+        for (const std::string& x : l) tout += x + "\n";
+        EXPECT_NE(tout.find(texte_maj("poules_a_traiter") + " : 4"), std::string::npos) << tout;
+        EXPECT_NE(tout.find(texte_cle(f.contexte().lignes[0]) + " > "), std::string::npos) << tout;
+        EXPECT_NE(tout.find("***************"), std::string::npos) << tout;
+        fiche_aide().cacher();
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// In the official-rules mode the directing team authorises manual assignment, once an
+// opening.
+TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheOfficialRulesMode) {
+  const SuitesChangementCours avant = suites_changement_cours();
+  SuitesChangementCours s2 = avant;
+  std::vector<std::string> demandes;
+  std::vector<bool> reponses = {false, true};
+  s2.autorisation_action_DT = [&](const std::string& h, const std::string& titre, const std::string& motif) {
+    demandes.push_back(h + "|" + titre + "|" + motif);
+    const bool r = reponses.front();
+    reponses.erase(reponses.begin());
+    return r;
+  };
+  installer_suites_changement_cours(s2);
+  fixer_mode_FIE(true);
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        EXPECT_FALSE(f.PrendreArbitreSel.visible());  // refused
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        EXPECT_TRUE(f.PrendreArbitreSel.visible());
+        essai::cliquer_bouton(d, f.BtnSansAffecteManuelle);
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);  // no second question
+        EXPECT_TRUE(f.PrendreArbitreSel.visible());
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  fixer_mode_FIE(false);
+  installer_suites_changement_cours(avant);
+  ASSERT_TRUE(vu);
+  ASSERT_EQ(demandes.size(), 2u);
+  EXPECT_EQ(demandes[0], "### Affectation manuelle des arbitres des tableaux|" + texte_maj("Autorisation_action") + "|" +
+                             texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " + texte("affectation_manu"));
+}
+
+}  // namespace
+}  // namespace valdore
