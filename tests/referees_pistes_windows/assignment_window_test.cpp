@@ -28,6 +28,7 @@
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ class Repondeur {
         e->dernier = d;
         d->synchroniser();
         QApplication::processEvents();
-        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), f->legende().c_str());
+        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), (f->legende() + " / " + (f->RadioGroupChoix.elements().empty() ? std::string("-") : f->RadioGroupChoix.elements()[0]) + " ok=" + std::to_string(f->btnOk.visible()) + " / " + (f->MemoDial.lignes().empty() ? "" : f->MemoDial.lignes()[0])).c_str());
         e->actions[e->suivante++](*d, *f);
       }
       QTimer::singleShot(10, qApp, e->sonder);
@@ -134,6 +135,22 @@ class AffectationEcran : public essai::PoulesEssai {
       QApplication::processEvents();
     }
   }
+  // A table A8 of four bouts at 10:00 between fencers of nations A and B (those of referees 0
+  // and 1), in the tables' cache.
+  Alo* tableau_a8() {
+    Alo* t = creer_objet();
+    put_prop(t, StrToSym("A8"), s("nom"));
+    put_prop(t, IntToEnt(8), s("taille"));
+    Alo* matchs = nullptr;
+    for (int k = 4; k >= 1; --k) {
+      Alo* t1 = tireur(300 + k, "V" + std::to_string(k), get_prop(arbitres_[0], s("nation1")));
+      Alo* t2 = tireur(400 + k, "W" + std::to_string(k), get_prop(arbitres_[1], s("nation1")));
+      matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
+    }
+    put_prop(t, matchs, s("les_matches"));
+    mettre_tableau_en_cache(t);
+    return t;
+  }
   // The row of the referee grid that shows the referee (0 when none).
   static int ligne_de(TAffectationArbi& f, Alo* entite) {
     for (int r = 1; r < f.StringGridArbi.nb_lignes(); ++r) {
@@ -186,6 +203,13 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         finir_recherche(f);
         ASSERT_TRUE(f.BtnAddSolutions.visible());
         EXPECT_FALSE(essai::capturer(d, "assignment_window_search_results").empty());
+        // The best state analysed in detail, in the help window.
+        fiche_aide().MemoAide.vider();
+        essai::cliquer_bouton(d, *f.BtnsAnalyser[0]);
+        std::string analyse;
+        for (const std::string& x : fiche_aide().MemoAide.lignes()) analyse += x + "\n";
+        EXPECT_NE(analyse.find("***************"), std::string::npos) << analyse;
+        fiche_aide().cacher();
         essai::cliquer_bouton(d, f.BtnAddSolutions);
         EXPECT_FALSE(f.PanelExecution.visible());
         EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos) << f.LabelRemplissage.legende();
@@ -367,17 +391,7 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
 // The window opened for the bouts of one table, as the tables window asks it: the referees
 // are added from the menu, one placed by hand, and closing writes it into its bout.
 TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoItsBout) {
-  Alo* t = creer_objet();
-  put_prop(t, StrToSym("A8"), s("nom"));
-  put_prop(t, IntToEnt(8), s("taille"));
-  Alo* matchs = nullptr;
-  for (int k = 4; k >= 1; --k) {
-    Alo* t1 = tireur(300 + k, "V" + std::to_string(k), nation(1, "NATA"));
-    Alo* t2 = tireur(400 + k, "W" + std::to_string(k), nation(2, "NATB"));
-    matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
-  }
-  put_prop(t, matchs, s("les_matches"));
-  mettre_tableau_en_cache(t);
+  Alo* t = tableau_a8();
   // Nothing assigned yet: the opening question, answered "add all present referees".
   Repondeur q({ok()});
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
@@ -621,6 +635,67 @@ TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheO
   ASSERT_EQ(demandes.size(), 2u);
   EXPECT_EQ(demandes[0], "### Affectation manuelle des arbitres des tableaux|" + texte_maj("Autorisation_action") + "|" +
                              texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " + texte("affectation_manu"));
+}
+
+// Quarter mode for the one table: the zone of the selected referee by the digit keys and the
+// zone buttons, its neutrality said in the status bar, and a smaller division chosen in its
+// dialog clears the zones beyond it.
+TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
+  Alo* t = tableau_a8();
+  // Bout 4 already has referee 9: the opening asks nothing.
+  put_prop(nieme(get_prop(t, s("les_matches")), 3), cons(arbitres_[9], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { services_arbitres().affecter_arbitres(false, StrToSym("A8")); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.PanelQuart.visible());
+        essai::cliquer_bouton(d, f.BtnChgeModeQuarts);
+        ASSERT_EQ(f.contexte().modes.division, 4);
+        ASSERT_TRUE(f.PanelQuart.visible());
+        EXPECT_TRUE(f.BoutonsZone[4]->visible());
+        EXPECT_FALSE(f.BoutonsZone[5]->visible());
+        EXPECT_EQ(f.ordre_arbitres(), "ordre_quarts");
+        EXPECT_EQ(get_prop_entier(t, s("ParZone")), 4);
+        QWidget* grille = d.widget_de(f.StringGridArbi);
+        // Referee 7 (nation B): zone 3 by its key; 5 is beyond the division and changes nothing.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[7]));
+        grille->setFocus();
+        essai::presser_touche(grille, Qt::Key_3, "3");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        essai::presser_touche(grille, Qt::Key_5, "5");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        EXPECT_EQ(f.StringGridArbi.cellule(0, f.StringGridArbi.ligne()), "3");
+        // Nation B meets the fencers of every bout: not neutral on its zone.
+        EXPECT_NE(f.StatusPanel4.legende().find("#3"), std::string::npos) << f.StatusPanel4.legende();
+        // Referee 2 (nation C): zone 2 by its button; neutral, nothing said.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        essai::cliquer_bouton(d, *f.BoutonsZone[2]);
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_EQ(f.StatusPanel4.legende(), "");
+        // Halves: the zone 3 beyond them is cleared, zone 2 stays.
+        Repondeur moitie({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+          ff.RadioGroupChoix.fixer_indice(0);
+          dd.synchroniser();
+          essai::cliquer_bouton(dd, ff.btnOk);
+        }});
+        essai::cliquer_bouton(d, f.BtnChoixQuart);
+        EXPECT_EQ(moitie.repondus(), 1u);
+        EXPECT_EQ(f.contexte().modes.division, 2);
+        EXPECT_EQ(get_prop(arbitres_[7], s("quart")), nullptr);
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_FALSE(f.BoutonsZone[3]->visible());
+        // The key 0 clears the selected referee's zone.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        grille->setFocus();
+        essai::presser_touche(grille, Qt::Key_0, "0");
+        EXPECT_EQ(get_prop(arbitres_[2], s("quart")), nullptr);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  vider_objets_tableaux();
 }
 
 }  // namespace
