@@ -698,5 +698,48 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
   vider_objets_tableaux();
 }
 
+// Four-nation mode: kept as the competition stores it, guessed when unset from referees with
+// several nations in an international competition; the mode button gives the level bars the
+// defaults of the new mode.
+TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTheLevelBars) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(arbitres_[4], get_prop(arbitres_[1], s("nation1")), s("nation2"));
+  put_prop(competition_courante(), s("international"), s("domaine_compe"));
+  put_prop(competition_courante(), IntToEnt(0), s("mode4nations"));
+  auto ouvrir = [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); };
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
+    EXPECT_FALSE(f.contexte().modes.quatre_nations);
+    EXPECT_FALSE(f.barres[3]->visible());
+    auto* nat2 = qobject_cast<QSlider*>(d.widget_de(*f.barres[1]));
+    ASSERT_NE(nat2, nullptr);
+    nat2->setFocus();
+    QTest::keyClick(nat2, Qt::Key_Right);
+    EXPECT_EQ(f.contexte().barres.nat2, 1);
+    essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+    EXPECT_TRUE(f.contexte().modes.quatre_nations);
+    EXPECT_TRUE(f.barres[3]->visible());
+    EXPECT_EQ(f.barres[1]->position(), 8);
+    EXPECT_EQ(f.barres[3]->position(), 8);
+    essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+    EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 0);
+    const int attendu[3] = {8, 0, 0};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.barres[i]->position(), attendu[i]) << i;
+    Repondeur fin({ok()});
+    d.close();
+    QApplication::processEvents();
+  });
+  ASSERT_TRUE(vu);
+  // Unset: referee 4 holds two nations in an international competition.
+  put_prop(competition_courante(), nullptr, s("mode4nations"));
+  vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
+    EXPECT_TRUE(f.contexte().modes.quatre_nations);
+    Repondeur fin({ok()});
+    d.close();
+    QApplication::processEvents();
+  });
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 1);
+}
+
 }  // namespace
 }  // namespace valdore

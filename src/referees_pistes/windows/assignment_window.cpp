@@ -601,7 +601,7 @@ void TAffectationArbi::construire() {
     ctx_.modes.quatre_nations = !ctx_.modes.quatre_nations;
     put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
     marquer_modifiee();
-    placer_barres_defaut();
+    placer_barres_defaut(0, 3);  // the level bars take the defaults of the new mode
     textes_fenetre();
     evaluer_et_afficher();
   };
@@ -609,6 +609,7 @@ void TAffectationArbi::construire() {
     if (ctx_.modes.nb_par_match <= 1) return;
     ctx_.modes.groupes = !ctx_.modes.groupes;
     put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(s("vrai")) : nullptr, s("avecGroupes"));
+    placer_barres_defaut(4, 4);
     textes_fenetre();
     remplir_ordres();
     remplir_grille_arbitres();
@@ -729,10 +730,25 @@ void TAffectationArbi::construire() {
                                {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
     if (c && (*c == 0 || *c == 1)) AjoutTous->cliquer();
   };
-  placer_barres_defaut();
+  placer_barres_defaut(0, nb_barres - 1);
 }
 
 std::string TAffectationArbi::texte_ligue() const { return texte("ligue"); }
+
+bool TAffectationArbi::quatre_nations_probable() const {
+  std::vector<std::string> aff;
+  for (Alo* x = get_prop(s("arbitre"), s("affiliations")); consp(x); x = cdr(x)) aff.push_back(AloToTexte(car(x)));
+  for (const char* n : {"nation2", "nation3", "nation4"})
+    if (std::find(aff.begin(), aff.end(), n) == aff.end()) return false;
+  if (championnat_fie_ou_efc()) return true;
+  if (get_prop(competition_courante(), s("domaine_compe")) != s("international")) return false;
+  bool plusieurs = false;
+  Alo* tous = liste_entites(s("arbitre"));
+  for (Alo* x = tous; consp(x) && !plusieurs; x = cdr(x))
+    for (const char* n : {"nation2", "nation3", "nation4"}) plusieurs = plusieurs || get_prop(car(x), s(n));
+  liberer_cellules(tous);
+  return plusieurs;
+}
 
 int TAffectationArbi::division_max() const {
   if (!tableau_seul_) return 0;
@@ -747,12 +763,22 @@ void TAffectationArbi::changer_division(int d) {
   ctx_.modes.division = d;
   put_prop(get_tableau(tableau_seul_), IntToEnt(d), s("ParZone"));
   tableau_modifie(tableau_seul_, "BtnChgeModeQuarts");
-  for (ArbitreAffect& a : ctx_.arbitres) {
-    if (!a.quarts.empty() && a.quarts.front() > d) {
-      a.quarts.clear();
-      if (a.entite) put_prop(a.entite, nullptr, s("quart"));
+  // Every referee of the referee table whose (first) zone lies beyond the division.
+  Alo* tous = liste_entites(s("arbitre"));
+  bool change = false;
+  for (Alo* x = tous; consp(x); x = cdr(x)) {
+    Alo* q = get_prop(car(x), s("quart"));
+    const int z = est_entier(q) ? EntToInt(q) : consp(q) && est_entier(car(q)) ? EntToInt(car(q)) : 0;
+    if (q && z > d) {
+      put_prop(car(x), nullptr, s("quart"));
+      change = true;
     }
   }
+  liberer_cellules(tous);
+  if (change) marquer_modification(s("arbitre"), s("tous"));
+  for (ArbitreAffect& a : ctx_.arbitres)
+    if (!a.quarts.empty() && a.quarts.front() > d) a.quarts.clear();
+  placer_barres_defaut(5, 5);
   textes_fenetre();
   remplir_ordres();
   remplir_grille_arbitres();
@@ -912,11 +938,10 @@ void TAffectationArbi::maj_menus_tableau_precedent() {
   TransferPred->fixer_actif(precedent_actif);
 }
 
-void TAffectationArbi::placer_barres_defaut() {
+void TAffectationArbi::placer_barres_defaut(int premiere, int derniere) {
   PositionsBarres d;
   if (ctx_.modes.quatre_nations) d.nat2 = d.nat3 = d.nat4 = 8;
-  ctx_.barres = d;
-  for (int i = 0; i < nb_barres; ++i) {
+  for (int i = premiere; i <= derniere; ++i) {
     barres[i]->fixer_position(*position(d, i));
     valeurs[i]->fixer_legende(std::to_string(*position(d, i)));
     valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 4 || i == 5));
@@ -1103,8 +1128,21 @@ void TAffectationArbi::preparer_ouverture() {
     if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
   ctx_.modes.individuel = est_individuelle();
   Alo* comp = competition_courante();
-  ctx_.modes.quatre_nations = get_prop_entier(comp, s("mode4nations")) == 1;
+  // Four nations: as the competition keeps it; unset, when referees may hold several nations
+  // in an international or FIE/EFC competition. Stored again at each opening.
+  Alo* m4 = get_prop(comp, s("mode4nations"));
+  ctx_.modes.quatre_nations = est_entier(m4) ? EntToInt(m4) == 1 : quatre_nations_probable();
+  if (!(est_entier(m4) && EntToInt(m4) == (ctx_.modes.quatre_nations ? 1 : 0))) {
+    put_prop(comp, IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
+    marquer_modifiee();
+  }
   ctx_.modes.groupes = get_prop(comp, s("avecGroupes")) != nullptr;
+  // The first opening after a competition was opened: the level, group and zone bars take
+  // their defaults for its modes.
+  if (comp != competition_vue_) {
+    competition_vue_ = comp;
+    placer_barres_defaut(0, 5);
+  }
   // Quarters are offered only for one table; the referees' zones are left as they are here:
   // they change only when the user changes the division of that table.
   ctx_.modes.division = 0;

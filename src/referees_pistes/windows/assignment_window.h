@@ -195,7 +195,10 @@ class TAffectationArbi : public Fiche {
   void maj_boutons_affectation();
   void maj_barre_etat();
   void lire_barres();
-  void placer_barres_defaut();
+  // The default positions of the bars premiere..derniere (0-3 levels, 4 group, 5 zone, ...).
+  void placer_barres_defaut(int premiere, int derniere);
+  // Referees may hold several nations here (four-nation mode when the competition says nothing).
+  bool quatre_nations_probable() const;
   void pousser_undo();
   void defaire();
   void refaire();
@@ -235,6 +238,7 @@ class TAffectationArbi : public Fiche {
   std::string ordre_ = "ordre_alpha";
   std::vector<std::string> ordres_combo_;  // the order of each item of ComboOrdre
   bool manuel_autorise_ = false;
+  Alo* competition_vue_ = nullptr;  // the competition of the last opening
 };
 
 TAffectationArbi& fiche_affectation_arbitres();
