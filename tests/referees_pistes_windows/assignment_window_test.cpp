@@ -423,6 +423,7 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
 }  // namespace
 }  // namespace valdore
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSlider>
 #include <QTest>
@@ -739,6 +740,43 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
   });
   ASSERT_TRUE(vu);
   EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 1);
+}
+
+// Picking two ranked states of the search takes both into the solutions list and opens their
+// browsing; one of them is then taken back for editing.
+TEST_F(AffectationEcran, TwoPickedStatesAreBrowsedAndOneIsTakenBackForEditing) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        f.fixer_graine(5);
+        Repondeur r({oui(), ok()});
+        essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+        finir_recherche(f);
+        ASSERT_TRUE(f.BtnAddSolutions.visible());
+        EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("prendre_solution"));
+        auto* case1 = qobject_cast<QCheckBox*>(d.widget_de(*f.CheckBoxes[1]));
+        ASSERT_NE(case1, nullptr);
+        case1->click();
+        QApplication::processEvents();
+        if (!f.CheckBoxes[1]->coche()) GTEST_SKIP() << "the search ranked a single state";
+        EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("add_liste_solutions"));
+        essai::cliquer_bouton(d, f.BtnAddSolutions);
+        ASSERT_EQ(f.solutions().size(), 2u);
+        ASSERT_TRUE(f.PanelParcours.visible());
+        EXPECT_EQ(f.LabelIndiceSol.legende(), "1/2");
+        essai::cliquer_bouton(d, f.btn_suiv);
+        EXPECT_EQ(f.LabelIndiceSol.legende(), "2/2");
+        essai::cliquer_bouton(d, f.BtnEditSolution);
+        EXPECT_FALSE(f.PanelParcours.visible());
+        EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
 }
 
 }  // namespace

@@ -403,6 +403,11 @@ void TAffectationArbi::construire() {
       analyser_en_detail();
     };
     PanelExecution.ajouter(*BtnsAnalyser[i]);
+    CheckBoxes[i]->sur_clic = [this, i] {
+      // Only a ranked state can be picked.
+      if (static_cast<size_t>(i) >= recherche_.classement().size()) CheckBoxes[i]->fixer_coche(false);
+      maj_bouton_solutions();
+    };
     placer(*Memos[i], x, y + 22, 236, 310);
     Memos[i]->fixer_lecture_seule(true);
     PanelExecution.ajouter(*CheckBoxes[i]);
@@ -1698,9 +1703,16 @@ void TAffectationArbi::tic_recherche() {
   if (r == RechercheAffectation::Tic::phase_suivante) BtnPhaseSuivante.fixer_visible(true);
   if (r == RechercheAffectation::Tic::fini && !recherche_.classement().empty()) {
     CheckBoxes[0]->fixer_coche(true);
-    BtnAddSolutions.fixer_visible(true);
+    maj_bouton_solutions();
   }
   BtnCancelAffecte.fixer_visible(true);
+}
+
+void TAffectationArbi::maj_bouton_solutions() {
+  int n = 0;
+  for (int i = 0; i < 10; ++i) n += CheckBoxes[i]->coche() ? 1 : 0;
+  BtnAddSolutions.fixer_visible(n > 0);
+  BtnAddSolutions.fixer_legende(texte_maj(n == 1 ? "prendre_solution" : "add_liste_solutions"));
 }
 
 void TAffectationArbi::ajouter_solutions_cochees() {

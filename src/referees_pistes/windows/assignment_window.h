@@ -210,6 +210,8 @@ class TAffectationArbi : public Fiche {
   void demarrer_run(bool phase_suivante);
   void sortir_execution(bool parcourir);
   void ajouter_solutions_cochees();
+  // "add to solution list" shown while some ranked state is picked.
+  void maj_bouton_solutions();
   void afficher_solution();
   bool fermeture_demandee();
   void fermer_et_ecrire();
