@@ -33,14 +33,16 @@ class ActiviteTableaux : public essai::TableauxEssai {
     put_prop(formule_, s("en_cours"), s("etatTour"));
     TFicheEntites& ta = table("arbitre");
     for (const char* n : {"A", "B", "V", "C", "D"}) {
-      Alo* e = StrToAlo(std::string("{[nom \"") + n + "\"] [presence " + (n[0] == 'D' ? "absent" : "present") + "]}");
+      Alo* e = StrToAlo(std::string("{[nom \"") + n + "\"] [presence " +
+                        (n[0] == 'D' ? "absent" : "present") + "]}");
       put_prop(e, s("arbitre"), sym_classe());
       ta.inserer_ligne(e);
       arbitres_[n[0]] = e;
     }
     a8_ = get_tableau(StrToSym("a8"));
     // Bout 1: A referee, B assistant, V video; five appeals, the last one malformed.
-    match(1, 0, 7, true, {a('A'), a('B')}, a('V'), "(\"|FR|BBC\" \"|ref|ABC\" \"|VR|BAB\" \"x|DT|BCB\" \"|FL|BB\")");
+    match(1, 0, 7, true, {a('A'), a('B')}, a('V'),
+          "(\"|FR|BBC\" \"|ref|ABC\" \"|VR|BAB\" \"x|DT|BCB\" \"|FL|BB\")");
     // Bout 2: A alone, four appeals that keep everything.
     match(2, 1, 6, true, {a('A')}, nullptr, "(\"|FR|BBB\" \"|FR|BBB\" \"|FR|BBB\" \"|FR|BBB\")");
     // Bout 3, not finished yet: C.
@@ -51,7 +53,8 @@ class ActiviteTableaux : public essai::TableauxEssai {
     TableauxEssai::TearDown();
   }
   Alo* a(char n) { return arbitres_[n]; }
-  void match(int n, int t1, int t2, bool fini, std::vector<Alo*> arbitres, Alo* video, const std::string& appels) {
+  void match(int n, int t1, int t2, bool fini, std::vector<Alo*> arbitres, Alo* video,
+             const std::string& appels) {
     Alo* m = match_no(a8_, n);
     Alo* l = liste_match(m);
     poser(l, 0, t_[static_cast<size_t>(t1)]);
@@ -65,7 +68,9 @@ class ActiviteTableaux : public essai::TableauxEssai {
   }
   int entier(char n, const char* cle) { return get_prop_entier(a(n), s(cle)); }
   std::string texte_de(char n, const char* cle) { return AloToTexte(get_prop(a(n), s(cle))); }
-  static int global(const char* cle) { return get_prop_entier(val_symbole(s("compteurs_appels")), s(cle)); }
+  static int global(const char* cle) {
+    return get_prop_entier(val_symbole(s("compteurs_appels")), s(cle));
+  }
   static std::string noms(Alo* l) {
     std::string r;
     for (Alo* x = l; consp(x); x = cdr(x)) r += get_prop_texte(car(x), s("nom"));
@@ -109,9 +114,10 @@ TEST_F(ActiviteTableaux, AppealsCountAgainstTheRefereeOfTheBoutWithTheirSourceAn
   const struct {
     const char* cle;
     int n;
-  } globaux[] = {{"appeal", 8},          {"appeal_tir", 5},      {"appeal_arbi", 1},    {"appeal_video", 1},
-                 {"appeal_decisive", 1}, {"appeal_arbi_abs", 1}, {"appeal_video_abs", 1}, {"vref_remain", 5},
-                 {"vref_change", 1},     {"decision_remain", 5}, {"decision_change", 1}};
+  } globaux[] = {{"appeal", 8},           {"appeal_tir", 5},      {"appeal_arbi", 1},
+                 {"appeal_video", 1},     {"appeal_decisive", 1}, {"appeal_arbi_abs", 1},
+                 {"appeal_video_abs", 1}, {"vref_remain", 5},     {"vref_change", 1},
+                 {"decision_remain", 5},  {"decision_change", 1}};
   for (const auto& g : globaux) EXPECT_EQ(global(g.cle), g.n) << g.cle;
   EXPECT_EQ(colonnes_activite(), (std::vector<std::string>{"@t8", "@total"}));
 }
@@ -176,7 +182,8 @@ struct PagesEnregistrees : ServicesWeb {
     champs = AloToTexte(ch);
     classe = AloToTexte(cl);
     for (Alo* x = e; consp(x); x = cdr(x))
-      entites += get_prop_texte(car(x), s("nom")) + "=" + std::to_string(get_prop_entier(car(x), s("total"))) + " ";
+      entites += get_prop_texte(car(x), s("nom")) + "=" +
+                 std::to_string(get_prop_entier(car(x), s("total"))) + " ";
     std::ofstream(c) << "<html></html>";
     return true;
   }

@@ -4,29 +4,29 @@
 // placed and removed by hand, a report written, and the assignment written into the pools on
 // closing. Pictures of the window before and after a search, of the criteria panel and of a
 // report's window are written to the test output folder.
+#include "referees_pistes/windows/assignment_window.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
+#include "entities/multi_selection.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "competition/competition_file.h"
 #include "platform/desktop.h"
+#include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
-#include "tables/table_store.h"
-#include "platform/os.h"
 #include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
-#include "referees_pistes/windows/assignment_window.h"
-#include "entities/multi_selection.h"
 #include "support/field_typing.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "tables/table_store.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
@@ -63,7 +63,14 @@ class Repondeur {
         e->dernier = d;
         d->synchroniser();
         QApplication::processEvents();
-        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), (f->legende() + " / " + (f->RadioGroupChoix.elements().empty() ? std::string("-") : f->RadioGroupChoix.elements()[0]) + " ok=" + std::to_string(f->btnOk.visible()) + " / " + (f->MemoDial.lignes().empty() ? "" : f->MemoDial.lignes()[0])).c_str());
+        if (std::getenv("VALDORE_TRACE_DIALOGUES"))
+          std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(),
+                       (f->legende() + " / " +
+                        (f->RadioGroupChoix.elements().empty() ? std::string("-")
+                                                               : f->RadioGroupChoix.elements()[0]) +
+                        " ok=" + std::to_string(f->btnOk.visible()) + " / " +
+                        (f->MemoDial.lignes().empty() ? "" : f->MemoDial.lignes()[0]))
+                           .c_str());
         e->actions[e->suivante++](*d, *f);
       }
       QTimer::singleShot(10, qApp, e->sonder);
@@ -101,12 +108,14 @@ class AffectationEcran : public essai::PoulesEssai {
     tour(4);
     etat("poules", "en_cours", 1);
     Alo* nations[6];
-    for (int n = 0; n < 6; ++n) nations[n] = nation(n + 1, std::string("NAT") + static_cast<char>('A' + n));
+    for (int n = 0; n < 6; ++n)
+      nations[n] = nation(n + 1, std::string("NAT") + static_cast<char>('A' + n));
     // Four pools at 9:00 on pistes 1 to 4: pool p has fencers of nations p and p + 1.
     for (int p = 1; p <= 4; ++p) {
       Alo* l = nullptr;
       for (int i = 5; i >= 1; --i)
-        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i), nations[(p - 1 + i % 2) % 6]), l);
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i), nations[(p - 1 + i % 2) % 6]),
+                 l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       put_prop(x, nouveau_moment(9, 0), s("heure"));
@@ -116,7 +125,8 @@ class AffectationEcran : public essai::PoulesEssai {
     }
     // Ten present referees, of nations A to F.
     for (int r = 0; r < 10; ++r) {
-      Alo* a = entite("arbitre", 100 + r, "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
+      Alo* a = entite("arbitre", 100 + r,
+                      "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
       put_prop(a, nations[r % 6], s("nation1"));
       arbitres_.push_back(a);
     }
@@ -150,6 +160,23 @@ class AffectationEcran : public essai::PoulesEssai {
     put_prop(t, matchs, s("les_matches"));
     mettre_tableau_en_cache(t);
     return t;
+  }
+  // The window opened for the four pools (referee 5 already on pool 1, so the opening asks
+  // nothing), every present referee added from the menu; after the actions, closed taking
+  // the assignment when asked.
+  bool ouvrir_poules_avec_tous(
+      const std::function<void(DialogueFicheQt&, TAffectationArbi&)>& actions) {
+    put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+    return essai::agir_sur_fenetre<TAffectationArbi>(
+        [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+        [&](DialogueFicheQt& d, TAffectationArbi& f) {
+          d.action_de(*f.AjoutTous)->trigger();
+          QApplication::processEvents();
+          actions(d, f);
+          Repondeur fin({ok()});
+          d.close();
+          QApplication::processEvents();
+        });
   }
   // The row of the referee grid that shows the referee (0 when none).
   static int ligne_de(TAffectationArbi& f, Alo* entite) {
@@ -193,7 +220,8 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         essai::cliquer_bouton(d, f.BtnArbiPlus);
         EXPECT_EQ(f.EditNbArbiParMatch.legende(), "2");
         EXPECT_FALSE(essai::capturer(d, "assignment_window_before_search").empty());
-        EXPECT_FALSE(essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
+        EXPECT_FALSE(
+            essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
         // The search: its question, then "continue the assignment" (pool 1 has a referee).
         f.fixer_graine(17);
         Repondeur r({oui(), ok()});
@@ -212,7 +240,8 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         fiche_aide().cacher();
         essai::cliquer_bouton(d, f.BtnAddSolutions);
         EXPECT_FALSE(f.PanelExecution.visible());
-        EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos) << f.LabelRemplissage.legende();
+        EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos)
+            << f.LabelRemplissage.legende();
         EXPECT_FALSE(essai::capturer(d, "assignment_window_after_search").empty());
         // Closing: the changed assignment is taken ("PrendreCetteAffect", preselected).
         Repondeur fin({ok()});
@@ -314,10 +343,9 @@ TEST_F(AffectationEcran, TentativeRefereesAreClearedWhenTheReportCannotBeWritten
 TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
   put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), s("quart"));
   put_prop(arbitres_[4], IntToEnt(1), s("quart"));
-  bool vu = essai::agir_sur_fenetre<TAffectationArbi>([] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
-                                                       [](DialogueFicheQt&, TAffectationArbi& f) {
-                                                         EXPECT_EQ(f.contexte().lignes.size(), 4u);
-                                                       });
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [](DialogueFicheQt&, TAffectationArbi& f) { EXPECT_EQ(f.contexte().lignes.size(), 4u); });
   ASSERT_TRUE(vu);
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
@@ -367,7 +395,8 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
         d.action_de(*f.AjoutDispo)->trigger();
         QApplication::processEvents();
         EXPECT_EQ(f.contexte().liste.size(), 9u);
-        for (int i : f.contexte().liste) EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
+        for (int i : f.contexte().liste)
+          EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
         // The one referee left, chosen in the selection dialog, joins the window's list.
         const size_t avant = f.contexte().liste.size();
         bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
@@ -416,7 +445,8 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
   ASSERT_TRUE(vu);
   Alo* m1 = car(get_prop(t, s("les_matches")));
   ASSERT_EQ(longueur(get_prop(m1, s("arbitre"))), 1);
-  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")), get_prop(arbitres_[2], s("nation1")));
+  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")),
+            get_prop(arbitres_[2], s("nation1")));
   vider_objets_tableaux();
 }
 
@@ -477,58 +507,51 @@ TEST_F(AffectationEcran, TheCriteriaTrackBarsMovedByKeysChangeTheEvaluation) {
 // Groups A/B: the buttons and the keys A and B on the referee grid set the selected referee's
 // group; the order list then offers the order by group, and the other orders re-sort the grid.
 TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheReferees) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
-  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
-      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
-      [&](DialogueFicheQt& d, TAffectationArbi& f) {
-        d.action_de(*f.AjoutTous)->trigger();
-        QApplication::processEvents();
-        // The hidden items of the previous table stay hidden.
-        EXPECT_FALSE(f.AjoutTabPred->visible());
-        EXPECT_FALSE(f.TransferPred->visible());
-        auto* combo = qobject_cast<QComboBox*>(d.widget_de(f.ComboOrdre));
-        ASSERT_NE(combo, nullptr);
-        EXPECT_EQ(combo->count(), 2);
-        EXPECT_EQ(f.ordre_arbitres(), "ordre_structure");  // the last item at opening
-        EXPECT_FALSE(f.PanelGroupe.visible());
-        essai::cliquer_bouton(d, f.BtnArbiPlus);
-        essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
-        ASSERT_TRUE(f.PanelGroupe.visible());
-        EXPECT_EQ(combo->count(), 3);
-        EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
-        EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
-        // The key A on the grid, then the button B on another referee.
-        const int r7 = ligne_de(f, arbitres_[7]);
-        f.StringGridArbi.selectionner_par_utilisateur(3, r7);
-        QWidget* grille = d.widget_de(f.StringGridArbi);
-        grille->setFocus();
-        essai::presser_touche(grille, Qt::Key_A, "a");
-        EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
-        EXPECT_NE(f.LabelStatut.legende().find(": 1A"), std::string::npos) << f.LabelStatut.legende();
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
-        essai::cliquer_bouton(d, f.BtnGpeB);
-        EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
-        // By group: A first, then B, then the others.
-        EXPECT_EQ(ligne_de(f, arbitres_[7]), 1);
-        EXPECT_EQ(ligne_de(f, arbitres_[3]), 2);
-        EXPECT_EQ(f.StringGridArbi.cellule(1, 1), "A");
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
-        essai::cliquer_bouton(d, f.BtnGpe0);
-        EXPECT_EQ(get_prop(arbitres_[3], s("groupe")), nullptr);
-        // The alphabetical order, chosen in the list.
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        QApplication::processEvents();
-        EXPECT_EQ(f.ordre_arbitres(), "ordre_alpha");
-        for (int r = 0; r < 10; ++r) EXPECT_EQ(ligne_de(f, arbitres_[static_cast<size_t>(r)]), r + 1) << r;
-        // All groups cleared, after the question.
-        Repondeur oui_effacer({oui()});
-        essai::cliquer_bouton(d, f.BtnSuppGroupes);
-        EXPECT_EQ(get_prop(arbitres_[7], s("groupe")), nullptr);
-        Repondeur fin({ok()});
-        d.close();
-        QApplication::processEvents();
-      });
+  bool vu = ouvrir_poules_avec_tous([&](DialogueFicheQt& d, TAffectationArbi& f) {
+    // The hidden items of the previous table stay hidden.
+    EXPECT_FALSE(f.AjoutTabPred->visible());
+    EXPECT_FALSE(f.TransferPred->visible());
+    auto* combo = qobject_cast<QComboBox*>(d.widget_de(f.ComboOrdre));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_structure");  // the last item at opening
+    EXPECT_FALSE(f.PanelGroupe.visible());
+    essai::cliquer_bouton(d, f.BtnArbiPlus);
+    essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
+    ASSERT_TRUE(f.PanelGroupe.visible());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
+    EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
+    // The key A on the grid, then the button B on another referee.
+    const int r7 = ligne_de(f, arbitres_[7]);
+    f.StringGridArbi.selectionner_par_utilisateur(3, r7);
+    QWidget* grille = d.widget_de(f.StringGridArbi);
+    grille->setFocus();
+    essai::presser_touche(grille, Qt::Key_A, "a");
+    EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
+    EXPECT_NE(f.LabelStatut.legende().find(": 1A"), std::string::npos) << f.LabelStatut.legende();
+    f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+    essai::cliquer_bouton(d, f.BtnGpeB);
+    EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
+    // By group: A first, then B, then the others.
+    EXPECT_EQ(ligne_de(f, arbitres_[7]), 1);
+    EXPECT_EQ(ligne_de(f, arbitres_[3]), 2);
+    EXPECT_EQ(f.StringGridArbi.cellule(1, 1), "A");
+    f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+    essai::cliquer_bouton(d, f.BtnGpe0);
+    EXPECT_EQ(get_prop(arbitres_[3], s("groupe")), nullptr);
+    // The alphabetical order, chosen in the list.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_alpha");
+    for (int r = 0; r < 10; ++r)
+      EXPECT_EQ(ligne_de(f, arbitres_[static_cast<size_t>(r)]), r + 1) << r;
+    // All groups cleared, after the question.
+    Repondeur oui_effacer({oui()});
+    essai::cliquer_bouton(d, f.BtnSuppGroupes);
+    EXPECT_EQ(get_prop(arbitres_[7], s("groupe")), nullptr);
+  });
   ASSERT_TRUE(vu);
   put_prop(competition_courante(), nullptr, s("avecGroupes"));
 }
@@ -574,8 +597,10 @@ TEST_F(AffectationEcran, ElevenChangesLeaveTenToUndoAndTheAnalysisGoesToTheHelpW
         essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
         ASSERT_NE(ligne_de(f, arbitres_[2]), 0);
         f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
-        f.StringGridMatches.selectionner_par_utilisateur(3, 4);  // pool 4 (nations D and E), referee 2 is C
-        for (int i = 0; i < 11; ++i) essai::cliquer_bouton(d, i % 2 == 0 ? f.PrendreArbitreSel : f.Enlever1);
+        f.StringGridMatches.selectionner_par_utilisateur(
+            3, 4);  // pool 4 (nations D and E), referee 2 is C
+        for (int i = 0; i < 11; ++i)
+          essai::cliquer_bouton(d, i % 2 == 0 ? f.PrendreArbitreSel : f.Enlever1);
         EXPECT_EQ(f.nb_undo(), 10u);
         for (int i = 0; i < 10; ++i) essai::cliquer_bouton(d, f.BtnUndo);
         EXPECT_EQ(f.nb_undo(), 0u);
@@ -608,7 +633,8 @@ TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheO
   SuitesChangementCours s2 = avant;
   std::vector<std::string> demandes;
   std::vector<bool> reponses = {false, true};
-  s2.autorisation_action_DT = [&](const std::string& h, const std::string& titre, const std::string& motif) {
+  s2.autorisation_action_DT = [&](const std::string& h, const std::string& titre,
+                                  const std::string& motif) {
     demandes.push_back(h + "|" + titre + "|" + motif);
     const bool r = reponses.front();
     reponses.erase(reponses.begin());
@@ -634,8 +660,9 @@ TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheO
   installer_suites_changement_cours(avant);
   ASSERT_TRUE(vu);
   ASSERT_EQ(demandes.size(), 2u);
-  EXPECT_EQ(demandes[0], "### Affectation manuelle des arbitres des tableaux|" + texte_maj("Autorisation_action") + "|" +
-                             texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " + texte("affectation_manu"));
+  EXPECT_EQ(demandes[0], "### Affectation manuelle des arbitres des tableaux|" +
+                             texte_maj("Autorisation_action") + "|" + texte_maj("Objet") + ": " +
+                             texte_pluriel("arbitre") + " : " + texte("affectation_manu"));
 }
 
 // Quarter mode for the one table: the zone of the selected referee by the digit keys and the
@@ -668,7 +695,8 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
         EXPECT_EQ(f.StringGridArbi.cellule(0, f.StringGridArbi.ligne()), "3");
         // Nation B meets the fencers of every bout: not neutral on its zone.
-        EXPECT_NE(f.StatusPanel4.legende().find("#3"), std::string::npos) << f.StatusPanel4.legende();
+        EXPECT_NE(f.StatusPanel4.legende().find("#3"), std::string::npos)
+            << f.StatusPanel4.legende();
         // Referee 2 (nation C): zone 2 by its button; neutral, nothing said.
         f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         essai::cliquer_bouton(d, *f.BoutonsZone[2]);
@@ -708,36 +736,38 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
   put_prop(competition_courante(), s("international"), s("domaine_compe"));
   put_prop(competition_courante(), IntToEnt(0), s("mode4nations"));
   auto ouvrir = [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); };
-  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
-    EXPECT_FALSE(f.contexte().modes.quatre_nations);
-    EXPECT_FALSE(f.barres[3]->visible());
-    auto* nat2 = qobject_cast<QSlider*>(d.widget_de(*f.barres[1]));
-    ASSERT_NE(nat2, nullptr);
-    nat2->setFocus();
-    QTest::keyClick(nat2, Qt::Key_Right);
-    EXPECT_EQ(f.contexte().barres.nat2, 1);
-    essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
-    EXPECT_TRUE(f.contexte().modes.quatre_nations);
-    EXPECT_TRUE(f.barres[3]->visible());
-    EXPECT_EQ(f.barres[1]->position(), 8);
-    EXPECT_EQ(f.barres[3]->position(), 8);
-    essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
-    EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 0);
-    const int attendu[3] = {8, 0, 0};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.barres[i]->position(), attendu[i]) << i;
-    Repondeur fin({ok()});
-    d.close();
-    QApplication::processEvents();
-  });
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        EXPECT_FALSE(f.contexte().modes.quatre_nations);
+        EXPECT_FALSE(f.barres[3]->visible());
+        auto* nat2 = qobject_cast<QSlider*>(d.widget_de(*f.barres[1]));
+        ASSERT_NE(nat2, nullptr);
+        nat2->setFocus();
+        QTest::keyClick(nat2, Qt::Key_Right);
+        EXPECT_EQ(f.contexte().barres.nat2, 1);
+        essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+        EXPECT_TRUE(f.contexte().modes.quatre_nations);
+        EXPECT_TRUE(f.barres[3]->visible());
+        EXPECT_EQ(f.barres[1]->position(), 8);
+        EXPECT_EQ(f.barres[3]->position(), 8);
+        essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+        EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 0);
+        const int attendu[3] = {8, 0, 0};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.barres[i]->position(), attendu[i]) << i;
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
   ASSERT_TRUE(vu);
   // Unset: referee 4 holds two nations in an international competition.
   put_prop(competition_courante(), nullptr, s("mode4nations"));
-  vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
-    EXPECT_TRUE(f.contexte().modes.quatre_nations);
-    Repondeur fin({ok()});
-    d.close();
-    QApplication::processEvents();
-  });
+  vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir,
+                                                 [&](DialogueFicheQt& d, TAffectationArbi& f) {
+                                                   EXPECT_TRUE(f.contexte().modes.quatre_nations);
+                                                   Repondeur fin({ok()});
+                                                   d.close();
+                                                   QApplication::processEvents();
+                                                 });
   ASSERT_TRUE(vu);
   EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 1);
 }
@@ -745,37 +775,29 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
 // Picking two ranked states of the search takes both into the solutions list and opens their
 // browsing; one of them is then taken back for editing.
 TEST_F(AffectationEcran, TwoPickedStatesAreBrowsedAndOneIsTakenBackForEditing) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
-  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
-      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
-      [&](DialogueFicheQt& d, TAffectationArbi& f) {
-        d.action_de(*f.AjoutTous)->trigger();
-        QApplication::processEvents();
-        f.fixer_graine(5);
-        Repondeur r({oui(), ok()});
-        essai::cliquer_bouton(d, f.BtnAffecterArbi1);
-        finir_recherche(f);
-        ASSERT_TRUE(f.BtnAddSolutions.visible());
-        EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("prendre_solution"));
-        auto* case1 = qobject_cast<QCheckBox*>(d.widget_de(*f.CheckBoxes[1]));
-        ASSERT_NE(case1, nullptr);
-        case1->click();
-        QApplication::processEvents();
-        if (!f.CheckBoxes[1]->coche()) GTEST_SKIP() << "the search ranked a single state";
-        EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("add_liste_solutions"));
-        essai::cliquer_bouton(d, f.BtnAddSolutions);
-        ASSERT_EQ(f.solutions().size(), 2u);
-        ASSERT_TRUE(f.PanelParcours.visible());
-        EXPECT_EQ(f.LabelIndiceSol.legende(), "1/2");
-        essai::cliquer_bouton(d, f.btn_suiv);
-        EXPECT_EQ(f.LabelIndiceSol.legende(), "2/2");
-        essai::cliquer_bouton(d, f.BtnEditSolution);
-        EXPECT_FALSE(f.PanelParcours.visible());
-        EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
-        Repondeur fin({ok()});
-        d.close();
-        QApplication::processEvents();
-      });
+  bool vu = ouvrir_poules_avec_tous([&](DialogueFicheQt& d, TAffectationArbi& f) {
+    f.fixer_graine(5);
+    Repondeur r({oui(), ok()});
+    essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+    finir_recherche(f);
+    ASSERT_TRUE(f.BtnAddSolutions.visible());
+    EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("prendre_solution"));
+    auto* case1 = qobject_cast<QCheckBox*>(d.widget_de(*f.CheckBoxes[1]));
+    ASSERT_NE(case1, nullptr);
+    case1->click();
+    QApplication::processEvents();
+    if (!f.CheckBoxes[1]->coche()) GTEST_SKIP() << "the search ranked a single state";
+    EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("add_liste_solutions"));
+    essai::cliquer_bouton(d, f.BtnAddSolutions);
+    ASSERT_EQ(f.solutions().size(), 2u);
+    ASSERT_TRUE(f.PanelParcours.visible());
+    EXPECT_EQ(f.LabelIndiceSol.legende(), "1/2");
+    essai::cliquer_bouton(d, f.btn_suiv);
+    EXPECT_EQ(f.LabelIndiceSol.legende(), "2/2");
+    essai::cliquer_bouton(d, f.BtnEditSolution);
+    EXPECT_FALSE(f.PanelParcours.visible());
+    EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
+  });
   ASSERT_TRUE(vu);
 }
 

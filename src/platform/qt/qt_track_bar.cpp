@@ -26,7 +26,8 @@ class LienBarreDeSuivi : public LienExterne {
     if (!b_ || !curseur_) return;
     const QSignalBlocker bloque(curseur_);
     if (ch.aspect == Aspect::contenu) curseur_->setRange(b_->minimum(), b_->maximum());
-    if (ch.aspect == Aspect::contenu || ch.aspect == Aspect::selection) curseur_->setValue(b_->position());
+    if (ch.aspect == Aspect::contenu || ch.aspect == Aspect::selection)
+      curseur_->setValue(b_->position());
   }
   void oublier() override { b_ = nullptr; }
 
