@@ -605,6 +605,15 @@ TEST_F(AffectationEcran, ElevenChangesLeaveTenToUndoAndTheAnalysisGoesToTheHelpW
         for (int i = 0; i < 10; ++i) essai::cliquer_bouton(d, f.BtnUndo);
         EXPECT_EQ(f.nb_undo(), 0u);
         EXPECT_FALSE(f.BtnUndo.visible());
+        // Referee 2 still stands on pool 4: taken off its first pool from the referee grid.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        ASSERT_TRUE(f.BtnsDelMatchArbi[0]->visible());
+        EXPECT_FALSE(f.BtnsDelMatchArbi[1]->visible());
+        essai::cliquer_bouton(d, *f.BtnsDelMatchArbi[0]);
+        EXPECT_EQ(f.etat_courant().entrees[3].places[0], -1);
+        EXPECT_EQ(f.nb_undo(), 1u);
+        EXPECT_FALSE(f.BtnsDelMatchArbi[0]->visible());
+        essai::cliquer_bouton(d, f.BtnUndo);
         // The detailed analysis: the role counts, the conflict of pool 1, the summary (level 1
         // forbidding; the bars keep their positions from one opening to the next).
         auto* nat1 = qobject_cast<QSlider*>(d.widget_de(*f.barres[0]));

@@ -8,6 +8,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/field_values.h"
 #include "entities/multi_selection.h"
 #include "entities/orders.h"
 #include "entities/search_dialog.h"
@@ -73,11 +74,12 @@ std::string msg(const std::string& cle, Alo* a) {
   return t;
 }
 
-std::string pluriel_maj(const char* cle) {
-  std::string t = texte_pluriel(cle);
+std::string capitale_premiere(std::string t) {
   if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
   return t;
 }
+
+std::string pluriel_maj(const char* cle) { return capitale_premiere(texte_pluriel(cle)); }
 
 // The colour of a bar's value label: red at 8 on a level or the zone bar, maroon from 6, blue
 // from 4, gray below 2, teal otherwise.
@@ -316,6 +318,13 @@ void TAffectationArbi::construire() {
   placer(Enlever3, 558, 290, 60, 23);
   placer(EnleverVideo, 622, 290, 60, 23);
   placer(LabelSolutionInfo, 700, 294, 200, 18);
+  for (int k = 0; k < 8; ++k) {
+    BtnsDelMatchArbi[k] = std::make_unique<BoutonCommande>("btnDelMatchArbi" + std::to_string(k + 1));
+    placer(*BtnsDelMatchArbi[k], 940 + k * 37, 262, 35, 23);
+    BtnsDelMatchArbi[k]->fixer_legende("-" + std::to_string(k + 1));
+    BtnsDelMatchArbi[k]->sur_clic = [this, k] { enlever_de_la_ligne_k(k); };
+    ajouter(*BtnsDelMatchArbi[k]);
+  }
   placer(BtnAjouterDes2, 770, 314, 150, 23);
   placer(LabelStatut, 4, 756, 800, 18);
   placer(StatusPanel4, 810, 756, 426, 18);
@@ -501,6 +510,7 @@ void TAffectationArbi::construire() {
   StringGridArbi.sur_selection = [this](int, int ligne) {
     auto* a = ligne >= 1 ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne)) : nullptr;
     afficher_neutralite(a ? static_cast<int>(a - ctx_.arbitres.data()) : -1);
+    maj_boutons_grille_arbitres(ligne);
     return true;
   };
   // Keys typed on the referee grid: A and B the group, 0 to 8 the zone.
@@ -738,7 +748,11 @@ void TAffectationArbi::construire() {
   placer_barres_defaut(0, nb_barres - 1);
 }
 
-std::string TAffectationArbi::texte_ligue() const { return texte("ligue"); }
+std::string TAffectationArbi::texte_ligue() const {
+  // The competition's own word for leagues (etat, ...), else "ligue".
+  Alo* mot = get_prop(competition_courante(), s("texte_ligue"));
+  return texte(mot ? AloToTexte(mot) : std::string("ligue"));
+}
 
 bool TAffectationArbi::quatre_nations_probable() const {
   std::vector<std::string> aff;
@@ -985,7 +999,7 @@ void TAffectationArbi::textes_fenetre() {
   ArbitresAyantPeu->fixer_legende(texte_maj("dabord_arbitres_moins"));
   LabelTirArbi.fixer_legende(texte_maj("tir_arbi"));
   Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
-                                                        : texte_maj("nation") + " - " + texte_maj("ligue") + " - " + texte_maj("club"));
+                                                        : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) + " - " + texte_maj("club"));
   BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
   BtnChgeModeGroupes.fixer_legende(texte_maj("utiliser_groupesAB"));
   BtnChgeModeGroupes.fixer_visible(ctx_.modes.nb_par_match > 1);
@@ -997,7 +1011,7 @@ void TAffectationArbi::textes_fenetre() {
   const bool q = ctx_.modes.quatre_nations;
   const std::string libs[nb_barres] = {
       texte_maj("natdiff"),
-      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : texte_maj("liguediff"),
+      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : est_ffe() ? std::string("D\xe9partements diff\xe9rents") : texte_maj("liguediff"),
       q ? texte_maj("natdiff") + " (" + texte("3eme") + ")" : texte_maj("clubdiff"),
       texte_maj("natdiff") + " (" + texte("4eme") + ")",
       texte_maj("au_moins_1A") + "/" + texte(pou ? "poule" : "match"),
@@ -1086,6 +1100,7 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnTrierArbitres, &StatusPanel4})
     c->fixer_visible(edition && !parcours_);
   maj_zones();
+  maj_boutons_grille_arbitres(StringGridArbi.ligne());
   if (edition && !parcours_) maj_boutons_affectation();
 }
 
@@ -1441,6 +1456,42 @@ void TAffectationArbi::maj_boutons_affectation() {
   }
   EditNbArbiParMatch.fixer_legende(std::to_string(ctx_.modes.nb_par_match));
   CheckIncludeVideo.fixer_visible(!ctx_.modes.poules && ctx_.modes.nb_par_match > 1);
+  maj_boutons_grille_arbitres(StringGridArbi.ligne());
+}
+
+void TAffectationArbi::maj_boutons_grille_arbitres(int ligne) {
+  auto* a = ligne >= 1 && ligne < StringGridArbi.nb_lignes() ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne))
+                                                             : nullptr;
+  size_t n = 0;
+  if (a) {
+    const VueArbitres vue = vue_arbitres(ctx_, courant_);
+    n = vue[static_cast<size_t>(a - ctx_.arbitres.data())].size();
+  }
+  for (size_t k = 0; k < 8; ++k) {
+    Alo* args = liste2(StrToChaine(texte(ctx_.modes.poules ? "poule" : "match")), IntToEnt(static_cast<int>(k) + 1));
+    BtnsDelMatchArbi[k]->fixer_indice(message("enlever", args));
+    liberer(args);
+    BtnsDelMatchArbi[k]->fixer_visible(manuel_ && !auto_ && !parcours_ && (k < 7 ? n >= k + 1 : n > 7));
+  }
+}
+
+void TAffectationArbi::enlever_de_la_ligne_k(int k) {
+  const int a = arbitre_selectionne(true);
+  if (a < 0) return;
+  const VueArbitres vue = vue_arbitres(ctx_, courant_);
+  const std::vector<int>& cles = vue[static_cast<size_t>(a)];
+  if (static_cast<size_t>(k) >= cles.size()) return;
+  EtatAffect e = courant_;
+  Entree& en = e.entrees[static_cast<size_t>(cles[static_cast<size_t>(k)])];
+  for (int sl = 0; sl < 4; ++sl)
+    if (en.places[static_cast<size_t>(sl)] == a) {
+      oter_slot(en, sl);
+      break;
+    }
+  const int garde = StringGridArbi.ligne();
+  nouvel_etat(std::move(e));
+  StringGridArbi.selectionner(0, garde);
+  maj_boutons_grille_arbitres(garde);
 }
 
 void TAffectationArbi::pousser_undo() {

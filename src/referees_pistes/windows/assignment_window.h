@@ -114,6 +114,8 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
+  // btnDelMatchArbi1 .. 8: the selected referee taken off its 1st .. 8th pool or bout.
+  std::unique_ptr<BoutonCommande> BtnsDelMatchArbi[8];
   Etiquette LabelSolutionInfo{"LabelSolutionInfo"}, LabelStatut{"LabelStatut"};
   GrilleTexte StringGridMatches{"StringGridMatches"}, StringGridArbi{"StringGridArbi"};
   Etiquette StatusPanel4{"StatusPanel4"};  // the neutrality remark of the selected referee
@@ -224,6 +226,9 @@ class TAffectationArbi : public Fiche {
   void afficher_neutralite(int arbitre);
   void maj_zones();
   void maj_menus_tableau_precedent();
+  // The referee-grid removal buttons for the referee of that grid row.
+  void maj_boutons_grille_arbitres(int ligne);
+  void enlever_de_la_ligne_k(int k);
 
   ContexteAffect ctx_;
   Alo* tableau_seul_ = nullptr;  // the one table of an opening, when only one
