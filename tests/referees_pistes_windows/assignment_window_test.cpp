@@ -26,6 +26,8 @@
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "services/document_services.h"
+#include "tables/table_documents.h"
 #include "tables/table_store.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
@@ -438,6 +440,27 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[0], 0);
+        // "Print a tableau": the bracket's options see the tentative referee; afterwards the
+        // tentative keys are gone.
+        ASSERT_TRUE(f.Printatableau1->visible());
+        Alo* m1 = car(get_prop(t, s("les_matches")));
+        std::string vu_pendant;
+        DialoguesDocumentsTableaux dt;
+        dt.options_tableau = [&](Alo*) {
+          vu_pendant = AloToTexte(get_prop(car(get_prop(m1, s("arbitreTMP"))), s("nom")));
+          return false;
+        };
+        installer_dialogues_documents_tableaux(dt);
+        struct DocumentsLa : ServicesDocuments {
+          bool disponible() const override { return true; }
+        } documents;
+        installer_services_documents(&documents);
+        d.action_de(*f.Printatableau1)->trigger();
+        QApplication::processEvents();
+        installer_services_documents(nullptr);
+        installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux{});
+        EXPECT_EQ(vu_pendant, "Arbitre2");
+        EXPECT_EQ(get_prop(m1, s("arbitreTMP")), nullptr);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();

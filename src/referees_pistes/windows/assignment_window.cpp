@@ -27,6 +27,7 @@
 #include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
 #include "tables/formula_access.h"
+#include "tables/table_documents.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "ui/help_window.h"
@@ -251,6 +252,17 @@ void TAffectationArbi::construire() {
   Arbitresetmatches1 = &MenuDocument->ajouter("Arbitresetmatches1", "Arbitresetmatches1");
   Statistics1 = &MenuDocument->ajouter("Statistics1", "Statistics1");
   ArbitresAyantPeu = &MenuDocument->ajouter("ArbitresAyantPeu", "ArbitresAyantPeu");
+  Printatableau1 = &MenuDocument->ajouter("Printatableau1", "Print a tableau");
+  Printatableau1->sur_clic = [this] {
+    // The bracket printed with the referees being edited, under the tentative keys, which
+    // are cleared again on every way out.
+    try {
+      GardeArbitresProvisoires provisoires(ctx_, courant_);
+      commande_document_tableaux("MenuTableauADefinir");
+    } catch (const std::exception& e) {
+      noter_exception_avalee(std::string("Print a tableau: ") + e.what());
+    }
+  };
 
   // Criteria panel.
   placer(PanelCriteres, 4, 4, 420, 330);
@@ -997,6 +1009,7 @@ void TAffectationArbi::textes_fenetre() {
   Statistics1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("statistiques"));
   Statistics1->fixer_visible(!pou);
   ArbitresAyantPeu->fixer_legende(texte_maj("dabord_arbitres_moins"));
+  Printatableau1->fixer_visible(!pou);
   LabelTirArbi.fixer_legende(texte_maj("tir_arbi"));
   Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
                                                         : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) + " - " + texte_maj("club"));

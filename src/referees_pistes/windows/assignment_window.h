@@ -91,6 +91,7 @@ class TAffectationArbi : public Fiche {
   ElementMenu* Arbitresetmatches1 = nullptr;
   ElementMenu* Statistics1 = nullptr;
   ElementMenu* ArbitresAyantPeu = nullptr;
+  ElementMenu* Printatableau1 = nullptr;  // match mode only
 
   Panneau PanelCriteres{"PanelCriteres"};
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
