@@ -81,6 +81,13 @@ std::vector<std::string> textes_imperfections(const ContexteAffect& c, const Eta
   return r;
 }
 
+std::string texte_id(const LigneAffect& l) {
+  if (!l.tableau.empty()) return l.phase.empty() ? l.tableau : l.phase;
+  std::string t = msg1("poule_no", IntToEnt(l.id_poule));
+  if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
 std::string texte_a_traiter(const ContexteAffect& c) {
   int n = 0;
   for (const LigneAffect& l : c.lignes) n += l.etat == a_affecter ? 1 : 0;

@@ -582,7 +582,11 @@ void TAffectationArbi::construire() {
   };
   BtnEquilibrerRoles.sur_clic = [this] {
     if (ctx_.modes.poules) return;
-    if (!question(texte_maj("equi_roles"), true)) return;
+    const Compteurs k = compter_affectations(ctx_, courant_);
+    const bool a_equilibrer = k.total > 0 && (k.remplis[3] > 0 || (ctx_.modes.individuel && (k.remplis[1] + k.remplis[2] > 0)));
+    if (!a_equilibrer) return;
+    if (!question(texte_maj("equi_roles") + " (" + texte("arbitre") + " " + texte("video") + " " + texte("assistant") + ")", true))
+      return;
     EtatAffect e = courant_;
     Alea a(static_cast<uint64_t>(horloge().millisecondes()));
     if (!equilibrer_roles(ctx_, e, a)) return;
@@ -600,7 +604,10 @@ void TAffectationArbi::construire() {
       liberer(args);
     }
     l.push_back("Move video referee to referee 123");
-    const auto c = choix_parmi(texte_maj("change_roles"), l, 0);
+    const std::string titre = ctx_.modes.individuel
+                                  ? texte_maj("in_tab_indiv") + "\r" + texte_maj("ref1_match") + ", " + texte("ref23_assistants")
+                                  : texte_maj("in_team") + "\r" + texte_maj("ref123_match");
+    const auto c = choix_parmi(titre, l, 0);
     if (!c) return;
     EtatAffect e = courant_;
     int non = 0;
@@ -1581,7 +1588,7 @@ void TAffectationArbi::prendre_arbitre(bool video) {
   EtatAffect e = courant_;
   placer_a_la_main(e, i, v.slot, a);
   historique_action("### Ajout manuel arbitre : " + ctx_.arbitres[static_cast<size_t>(a)].nom + " " +
-                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_id(ctx_.lignes[static_cast<size_t>(i)]));
   const int garde_ligne = StringGridMatches.ligne();
   nouvel_etat(std::move(e));
   StringGridMatches.selectionner(0, garde_ligne);
@@ -1597,7 +1604,7 @@ void TAffectationArbi::enlever_arbitre_n(int slot) {
   }
   EtatAffect e = courant_;
   oter_slot(e.entrees[static_cast<size_t>(i)], slot);
-  historique_action("### Suppression arbitre, " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+  historique_action("### Suppression arbitre, " + texte_id(ctx_.lignes[static_cast<size_t>(i)]));
   const int garde_ligne = StringGridMatches.ligne();
   nouvel_etat(std::move(e));
   StringGridMatches.selectionner(0, garde_ligne);
