@@ -154,6 +154,8 @@ bool memes_arbitres_par_ligne(const EtatAffect& a, const EtatAffect& b);
 // Texts of the window.
 std::string texte_heure_affectation(int minutes);  // h:mm, empty without hour
 std::string texte_cle(const LigneAffect& l);     // P3, 14:30-P3 or A64-5, ...
+// The pool ("Poule 3", message poule_no) or the table's phase name.
+std::string texte_id(const LigneAffect& l);
 std::string texte_arbitre_court(const ContexteAffect& c, int arbitre, int champ_affiche);
 
 }  // namespace valdore

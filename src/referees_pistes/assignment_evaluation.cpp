@@ -36,8 +36,13 @@ int slot_evalue(const ContexteAffect& c, const Compteurs& k) {
 
 }  // namespace
 
-int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, Enregistrement* rec) {
+int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, Enregistrement* rec,
+                        std::vector<Constat>* detail) {
   if (rec) *rec = Enregistrement{};
+  if (detail) detail->clear();
+  auto noter = [detail](Constat::Sorte s, int arbitre, int ligne, int montant, int niveau = 0) {
+    if (detail) detail->push_back(Constat{s, arbitre, ligne, niveau, montant});
+  };
   e.entrees.resize(c.lignes.size());
   const Compteurs k = compter_affectations(c, e);
   BilanAffect b;
@@ -58,16 +63,19 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
       if (p.pas_trop && n > U) {
         b.trop += n - U;
         b.trop_malus += malus_ecart(n - U);
+        noter(Constat::trop, static_cast<int>(a), -1, n - U);
       }
       if (p.assez && n < L) {
         b.manque += L - n;
         b.manque_malus += malus_ecart(L - n);
+        noter(Constat::manque, static_cast<int>(a), -1, L - n);
       }
       const int moins = c.arbitres[a].moins;
       const int g = p.moins_fort ? U : std::max(1, L);
       if (p.moins && moins != 0 && n < g) {
         b.non_favorise += g - n;
         b.non_favorise_malus += g - n + (moins == -2 ? 1 : 0);
+        noter(Constat::non_favorise, static_cast<int>(a), -1, g - n);
       }
     }
     int j = 0;
@@ -75,7 +83,10 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
       const LigneAffect& l1 = c.lignes[static_cast<size_t>(cles[x - 1])];
       const LigneAffect& l2 = c.lignes[static_cast<size_t>(cles[x])];
       const int ch = comparer_heures(l1.heure, l2.heure, c.pause);
-      if (ch == 0) ++b.meme_heure;
+      if (ch == 0) {
+        ++b.meme_heure;
+        noter(Constat::meme_heure, static_cast<int>(a), -1, 1);
+      }
       if (ch == 1 && !memes_pistes(l1.piste, l2.piste)) ++j;
     }
     if (p.pistes && !c.modes.poules) {
@@ -83,11 +94,13 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
         b.successifs += j;
         b.successifs_malus += malus_ecart(j);
         if (rec) rec->successifs.push_back(static_cast<int>(a));
+        noter(Constat::successifs, static_cast<int>(a), -1, j);
       } else if (n > 1) {
         const std::string& premiere = c.lignes[static_cast<size_t>(cles[0])].piste;
         for (int i : cles)
           if (!memes_pistes(c.lignes[static_cast<size_t>(i)].piste, premiere)) {
             ++b.pistes_differentes;
+            noter(Constat::pistes_differentes, static_cast<int>(a), -1, 1);
             break;
           }
       }
@@ -107,21 +120,32 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
       std::vector<int> suivants;
       for (size_t t = s + 1; t < 4; ++t)
         if (en.places[t] >= 0) suivants.push_back(en.places[t]);
-      if (p.affi && affiliation_commune(c, p, r, suivants) != 0) ++b.meme_affiliation;
-      if (std::find(suivants.begin(), suivants.end(), r) != suivants.end()) ++b.deux_fois;
+      if (p.affi && affiliation_commune(c, p, r, suivants) != 0) {
+        ++b.meme_affiliation;
+        noter(Constat::meme_affiliation, r, static_cast<int>(i), 1);
+      }
+      if (std::find(suivants.begin(), suivants.end(), r) != suivants.end()) {
+        ++b.deux_fois;
+        noter(Constat::deux_fois, r, static_cast<int>(i), 1);
+      }
       bool conflit = false;
       for (int niv = 1; niv <= niveaux; ++niv)
         if (conflit_niveau(c, p, r, l, niv)) {
           ++b.conflits[niv - 1];
           conflit = true;
+          noter(Constat::conflit, r, static_cast<int>(i), 1, niv);
         }
       if (conflit && rec) rec->conflits.emplace_back(r, static_cast<int>(i));
       if (p.zone && !dans_zones(c.arbitres[static_cast<size_t>(r)], zone)) {
         ++b.mauvaise_zone;
+        noter(Constat::mauvaise_zone, r, static_cast<int>(i), 1);
         if (rec) rec->zones.emplace_back(r, static_cast<int>(i));
       }
     }
-    if (p.groupes && !a_groupe_a) ++b.sans_groupe_a;
+    if (p.groupes && !a_groupe_a) {
+      ++b.sans_groupe_a;
+      noter(Constat::sans_groupe_a, -1, static_cast<int>(i), 1);
+    }
   }
   // The vector: a random first element, then the summary counts in their fixed order.
   std::vector<int>& v = e.vecteur;

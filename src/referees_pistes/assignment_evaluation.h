@@ -26,6 +26,16 @@ struct Enregistrement {
   std::vector<int> successifs;                // referees with successive rows on other pistes
 };
 
+// One finding of a detailed evaluation, turned into a text on the main thread
+// (texte_analyse_detaillee).
+struct Constat {
+  enum Sorte { trop, manque, non_favorise, meme_heure, successifs, pistes_differentes,  // per referee
+               meme_affiliation, deux_fois, sans_groupe_a,                               // per row
+               conflit, mauvaise_zone };                                                 // per row and referee
+  Sorte sorte;
+  int arbitre = -1, ligne = -1, niveau = 0, montant = 1;
+};
+
 int malus_ecart(int m);
 // round(q0 x e^(-d/q0)); 0 when q0 = 0.
 int attenuation(int d, int q0);
@@ -34,12 +44,20 @@ int taux_remplissage(const ContexteAffect& c, const EtatAffect& e, int slot, int
 
 // Evaluates the state: writes remplissage, qualite, vecteur and bilan on it; returns the
 // quality. `alea` draws the vector's first element; `rec` (may be null) records the
-// conflicts.
+// conflicts; `detail` (may be null) receives every finding, for the detailed analysis.
 int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea,
-                        Enregistrement* rec = nullptr);
+                        Enregistrement* rec = nullptr, std::vector<Constat>* detail = nullptr);
 
 // The texts of the last evaluation: the head line, then one line per imperfection kind.
 std::vector<std::string> textes_imperfections(const ContexteAffect& c, const EtatAffect& e);
+// The detailed analysis of the last evaluation, lines separated by CR: the rows to treat and
+// the role counts, the conflict and zone lines, then the per-referee and per-row lines, the
+// summary lines and the head line between rules of stars.
+std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e, const std::vector<Constat>& detail,
+                                    int champ_affiche);
+// The rows to treat ("Poules à traiter : 4") and the role counts of the state.
+std::string texte_a_traiter(const ContexteAffect& c);
+std::string texte_compte_roles(const ContexteAffect& c, int arbitres, int assistants, int videos);
 // The satisfaction text ("Satisfaction 87.5%").
 std::string texte_satisfaction(int qualite);
 

@@ -36,10 +36,6 @@ std::string libelle_piste(const std::string& p) {
   return texte_maj("piste") + " " + p;
 }
 
-std::string texte_id(const LigneAffect& l) {
-  return l.tableau.empty() ? texte_maj("poule") + " " + std::to_string(l.id_poule) : (l.phase.empty() ? l.tableau : l.phase);
-}
-
 std::string groupe(const ArbitreAffect& a) {
   return a.groupe ? " (" + texte("groupe") + " " + std::string(1, a.groupe) + ")" : std::string();
 }

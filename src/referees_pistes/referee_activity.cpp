@@ -3,15 +3,21 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
-#include "pools/pool_documents.h"
-#include "services/document_services.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "platform/desktop.h"
+#include "platform/os.h"
 #include "pools/formula.h"
+#include "pools/pool_documents.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_store.h"
+#include "referees_pistes/assignment_reports.h"
+#include "services/document_services.h"
+#include "services/web_services.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
@@ -426,10 +432,43 @@ void ouvrir_document_arbitres(const char* symbole_modele, const std::string& typ
 
 }  // namespace
 
+namespace {
+
+// The activity page "arbitres.htm": in the auxiliary folder, opened with the default program,
+// when the HTML menus make a document; otherwise in a file the user chooses.
+void page_activite_arbitres() {
+  ServicesWeb& web = services_web();
+  if (!web.pages_html_disponibles()) {
+    information(texte("partie_pas_encore_disponible"));
+    return;
+  }
+  const std::string nom = "arbitres.htm";
+  std::string chemin;
+  const bool document = !options_html().en_fichier;
+  if (document) {
+    const std::string dossier = dossier_auxiliaire_rapports();
+    if (dossier.empty()) return;
+    chemin = joindre_chemin(dossier, nom);
+  } else {
+    chemin = choisir_fichier_enregistrement(texte("fichier_HTML") + ", " + texte_pluriel("arbitre"),
+                                            dossier_auxiliaire_rapports(), nom, "htm");
+    if (chemin.empty() || !confirmer_ecrasement(chemin)) return;
+  }
+  const std::string sous_titre = titre_activite("");
+  Alo* lignes = calculer_activite_arbitres(3, false, PorteeActivite{}, true);
+  std::string texte_page;
+  const bool ecrit = web.liste_html(true, chemin, 'F', texte_page, false, false, false, 0, std::string(), sous_titre,
+                                    get_prop(s("arbitre"), s("champs_activ2")), lignes, s("arbitre"));
+  liberer_cellules(lignes);
+  marquer_arbitres_activite(-1);
+  if (ecrit && document) bureau().ouvrir_document(chemin);
+}
+
+}  // namespace
+
 void document_activite(bool html) {
   if (html) {
-    // The HTML list pages are not written by this program yet.
-    information(texte("partie_pas_encore_disponible"));
+    page_activite_arbitres();
     return;
   }
   const std::string sous_titre = titre_activite("D");

@@ -4,30 +4,33 @@
 // placed and removed by hand, a report written, and the assignment written into the pools on
 // closing. Pictures of the window before and after a search, of the criteria panel and of a
 // report's window are written to the test output folder.
+#include "referees_pistes/windows/assignment_window.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
+#include "entities/multi_selection.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "competition/competition_file.h"
 #include "platform/desktop.h"
+#include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
-#include "tables/table_store.h"
-#include "platform/os.h"
 #include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
-#include "referees_pistes/windows/assignment_window.h"
-#include "entities/multi_selection.h"
 #include "support/field_typing.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "services/document_services.h"
+#include "tables/table_documents.h"
+#include "tables/table_store.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
 
 #include <QAction>
@@ -62,7 +65,14 @@ class Repondeur {
         e->dernier = d;
         d->synchroniser();
         QApplication::processEvents();
-        if (std::getenv("VALDORE_TRACE_DIALOGUES")) std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(), f->legende().c_str());
+        if (std::getenv("VALDORE_TRACE_DIALOGUES"))
+          std::fprintf(stderr, "dialog %zu/%zu: %s\n", e->suivante, e->actions.size(),
+                       (f->legende() + " / " +
+                        (f->RadioGroupChoix.elements().empty() ? std::string("-")
+                                                               : f->RadioGroupChoix.elements()[0]) +
+                        " ok=" + std::to_string(f->btnOk.visible()) + " / " +
+                        (f->MemoDial.lignes().empty() ? "" : f->MemoDial.lignes()[0]))
+                           .c_str());
         e->actions[e->suivante++](*d, *f);
       }
       QTimer::singleShot(10, qApp, e->sonder);
@@ -100,12 +110,14 @@ class AffectationEcran : public essai::PoulesEssai {
     tour(4);
     etat("poules", "en_cours", 1);
     Alo* nations[6];
-    for (int n = 0; n < 6; ++n) nations[n] = nation(n + 1, std::string("NAT") + static_cast<char>('A' + n));
+    for (int n = 0; n < 6; ++n)
+      nations[n] = nation(n + 1, std::string("NAT") + static_cast<char>('A' + n));
     // Four pools at 9:00 on pistes 1 to 4: pool p has fencers of nations p and p + 1.
     for (int p = 1; p <= 4; ++p) {
       Alo* l = nullptr;
       for (int i = 5; i >= 1; --i)
-        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i), nations[(p - 1 + i % 2) % 6]), l);
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i), nations[(p - 1 + i % 2) % 6]),
+                 l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       put_prop(x, nouveau_moment(9, 0), s("heure"));
@@ -115,7 +127,8 @@ class AffectationEcran : public essai::PoulesEssai {
     }
     // Ten present referees, of nations A to F.
     for (int r = 0; r < 10; ++r) {
-      Alo* a = entite("arbitre", 100 + r, "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
+      Alo* a = entite("arbitre", 100 + r,
+                      "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
       put_prop(a, nations[r % 6], s("nation1"));
       arbitres_.push_back(a);
     }
@@ -133,6 +146,47 @@ class AffectationEcran : public essai::PoulesEssai {
       f.TimerArbitres.declencher();
       QApplication::processEvents();
     }
+  }
+  // A table A8 of four bouts at 10:00 between fencers of nations A and B (those of referees 0
+  // and 1), in the tables' cache.
+  Alo* tableau_a8() {
+    Alo* t = creer_objet();
+    put_prop(t, StrToSym("A8"), s("nom"));
+    put_prop(t, IntToEnt(8), s("taille"));
+    Alo* matchs = nullptr;
+    for (int k = 4; k >= 1; --k) {
+      Alo* t1 = tireur(300 + k, "V" + std::to_string(k), get_prop(arbitres_[0], s("nation1")));
+      Alo* t2 = tireur(400 + k, "W" + std::to_string(k), get_prop(arbitres_[1], s("nation1")));
+      matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
+    }
+    put_prop(t, matchs, s("les_matches"));
+    mettre_tableau_en_cache(t);
+    return t;
+  }
+  // The window opened for the four pools (referee 5 already on pool 1, so the opening asks
+  // nothing), every present referee added from the menu; after the actions, closed taking
+  // the assignment when asked.
+  bool ouvrir_poules_avec_tous(
+      const std::function<void(DialogueFicheQt&, TAffectationArbi&)>& actions) {
+    put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+    return essai::agir_sur_fenetre<TAffectationArbi>(
+        [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+        [&](DialogueFicheQt& d, TAffectationArbi& f) {
+          d.action_de(*f.AjoutTous)->trigger();
+          QApplication::processEvents();
+          actions(d, f);
+          Repondeur fin({ok()});
+          d.close();
+          QApplication::processEvents();
+        });
+  }
+  // The row of the referee grid that shows the referee (0 when none).
+  static int ligne_de(TAffectationArbi& f, Alo* entite) {
+    for (int r = 1; r < f.StringGridArbi.nb_lignes(); ++r) {
+      auto* a = static_cast<ArbitreAffect*>(f.StringGridArbi.objet(0, r));
+      if (a && a->entite == entite) return r;
+    }
+    return 0;
   }
   static bool conflit(Alo* arbitre, Alo* p) {
     for (Alo* t = get_prop(p, s("les_tir_cons")); consp(t); t = cdr(t))
@@ -168,7 +222,8 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         essai::cliquer_bouton(d, f.BtnArbiPlus);
         EXPECT_EQ(f.EditNbArbiParMatch.legende(), "2");
         EXPECT_FALSE(essai::capturer(d, "assignment_window_before_search").empty());
-        EXPECT_FALSE(essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
+        EXPECT_FALSE(
+            essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
         // The search: its question, then "continue the assignment" (pool 1 has a referee).
         f.fixer_graine(17);
         Repondeur r({oui(), ok()});
@@ -178,9 +233,17 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         finir_recherche(f);
         ASSERT_TRUE(f.BtnAddSolutions.visible());
         EXPECT_FALSE(essai::capturer(d, "assignment_window_search_results").empty());
+        // The best state analysed in detail, in the help window.
+        fiche_aide().MemoAide.vider();
+        essai::cliquer_bouton(d, *f.BtnsAnalyser[0]);
+        std::string analyse;
+        for (const std::string& x : fiche_aide().MemoAide.lignes()) analyse += x + "\n";
+        EXPECT_NE(analyse.find("***************"), std::string::npos) << analyse;
+        fiche_aide().cacher();
         essai::cliquer_bouton(d, f.BtnAddSolutions);
         EXPECT_FALSE(f.PanelExecution.visible());
-        EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos) << f.LabelRemplissage.legende();
+        EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos)
+            << f.LabelRemplissage.legende();
         EXPECT_FALSE(essai::capturer(d, "assignment_window_after_search").empty());
         // Closing: the changed assignment is taken ("PrendreCetteAffect", preselected).
         Repondeur fin({ok()});
@@ -205,18 +268,13 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
         essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
         ASSERT_TRUE(f.PrendreArbitreSel.visible());
         // Referee 0 (nation A) on pool 1 (nations A and B) is refused; referee 2 (C) goes.
-        const int ligne_r0 = 1 + [&] {
-          for (int i = 0; i < static_cast<int>(f.contexte().liste.size()); ++i)
-            if (f.contexte().arbitres[static_cast<size_t>(f.contexte().liste[static_cast<size_t>(i)])].entite == arbitres_[0]) return i;
-          return -1;
-        }();
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[0]));
         f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         Repondeur refus({ok()});
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_EQ(refus.repondus(), 1u);
         EXPECT_EQ(f.etat_courant().entrees[0].places[1], -1);
-        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_r0 + 2);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[1], 0);
         EXPECT_EQ(f.nb_undo(), 1u);
@@ -287,10 +345,9 @@ TEST_F(AffectationEcran, TentativeRefereesAreClearedWhenTheReportCannotBeWritten
 TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
   put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), s("quart"));
   put_prop(arbitres_[4], IntToEnt(1), s("quart"));
-  bool vu = essai::agir_sur_fenetre<TAffectationArbi>([] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
-                                                       [](DialogueFicheQt&, TAffectationArbi& f) {
-                                                         EXPECT_EQ(f.contexte().lignes.size(), 4u);
-                                                       });
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [](DialogueFicheQt&, TAffectationArbi& f) { EXPECT_EQ(f.contexte().lignes.size(), 4u); });
   ASSERT_TRUE(vu);
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
   EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
@@ -340,7 +397,8 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
         d.action_de(*f.AjoutDispo)->trigger();
         QApplication::processEvents();
         EXPECT_EQ(f.contexte().liste.size(), 9u);
-        for (int i : f.contexte().liste) EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
+        for (int i : f.contexte().liste)
+          EXPECT_NE(f.contexte().arbitres[static_cast<size_t>(i)].entite, arbitres_[5]);
         // The one referee left, chosen in the selection dialog, joins the window's list.
         const size_t avant = f.contexte().liste.size();
         bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
@@ -364,17 +422,7 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
 // The window opened for the bouts of one table, as the tables window asks it: the referees
 // are added from the menu, one placed by hand, and closing writes it into its bout.
 TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoItsBout) {
-  Alo* t = creer_objet();
-  put_prop(t, StrToSym("A8"), s("nom"));
-  put_prop(t, IntToEnt(8), s("taille"));
-  Alo* matchs = nullptr;
-  for (int k = 4; k >= 1; --k) {
-    Alo* t1 = tireur(300 + k, "V" + std::to_string(k), nation(1, "NATA"));
-    Alo* t2 = tireur(400 + k, "W" + std::to_string(k), nation(2, "NATB"));
-    matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
-  }
-  put_prop(t, matchs, s("les_matches"));
-  mettre_tableau_en_cache(t);
+  Alo* t = tableau_a8();
   // Nothing assigned yet: the opening question, answered "add all present referees".
   Repondeur q({ok()});
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
@@ -388,10 +436,31 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         ASSERT_EQ(f.contexte().liste.size(), 10u);
         essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
         // The third referee (nation C) on the first bout (nations A and B).
-        f.StringGridArbi.selectionner_par_utilisateur(3, 3);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         f.StringGridMatches.selectionner_par_utilisateur(3, 1);
         essai::cliquer_bouton(d, f.PrendreArbitreSel);
         EXPECT_GE(f.etat_courant().entrees[0].places[0], 0);
+        // "Print a tableau": the bracket's options see the tentative referee; afterwards the
+        // tentative keys are gone.
+        ASSERT_TRUE(f.Printatableau1->visible());
+        Alo* m1 = car(get_prop(t, s("les_matches")));
+        std::string vu_pendant;
+        DialoguesDocumentsTableaux dt;
+        dt.options_tableau = [&](Alo*) {
+          vu_pendant = AloToTexte(get_prop(car(get_prop(m1, s("arbitreTMP"))), s("nom")));
+          return false;
+        };
+        installer_dialogues_documents_tableaux(dt);
+        struct DocumentsLa : ServicesDocuments {
+          bool disponible() const override { return true; }
+        } documents;
+        installer_services_documents(&documents);
+        d.action_de(*f.Printatableau1)->trigger();
+        QApplication::processEvents();
+        installer_services_documents(nullptr);
+        installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux{});
+        EXPECT_EQ(vu_pendant, "Arbitre2");
+        EXPECT_EQ(get_prop(m1, s("arbitreTMP")), nullptr);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();
@@ -399,8 +468,369 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
   ASSERT_TRUE(vu);
   Alo* m1 = car(get_prop(t, s("les_matches")));
   ASSERT_EQ(longueur(get_prop(m1, s("arbitre"))), 1);
-  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")), get_prop(arbitres_[2], s("nation1")));
+  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")),
+            get_prop(arbitres_[2], s("nation1")));
   vider_objets_tableaux();
+}
+
+}  // namespace
+}  // namespace valdore
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+#include <QTest>
+
+#include "competition/current_competition.h"
+#include "pools/round_redo.h"
+#include "support/search_answers.h"
+#include "ui/help_window.h"
+
+namespace valdore {
+namespace {
+
+// The criteria bars are track bars: a bar moved by the user's keys is read again and the
+// assignment re-evaluated; a level bar at its maximum forbids (its value in red).
+TEST_F(AffectationEcran, TheCriteriaTrackBarsMovedByKeysChangeTheEvaluation) {
+  // Referee 0 (nation A) stands on pool 1 (nations A and B): a level-1 conflict.
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        auto* nat1 = qobject_cast<QSlider*>(d.widget_de(*f.barres[0]));
+        ASSERT_NE(nat1, nullptr);
+        EXPECT_EQ(nat1->maximum(), 8);
+        EXPECT_EQ(nat1->value(), 8);
+        EXPECT_EQ(f.valeurs[0]->couleur(), 0x0000FF);  // red
+        EXPECT_TRUE(f.BtnSupprConflit.visible());
+        const int avant = f.etat_courant().qualite;
+        nat1->setFocus();
+        QTest::keyClick(nat1, Qt::Key_Left);
+        EXPECT_EQ(f.contexte().barres.nat1, 7);
+        EXPECT_EQ(f.valeurs[0]->legende(), "7");
+        EXPECT_EQ(f.valeurs[0]->couleur(), 0x000080);  // maroon
+        QTest::keyClick(nat1, Qt::Key_Home);
+        EXPECT_EQ(f.contexte().barres.nat1, 0);
+        // Level 1 no longer in use: no conflict, the quality is the fill alone.
+        EXPECT_FALSE(f.BtnSupprConflit.visible());
+        EXPECT_GT(f.etat_courant().qualite, avant);
+        auto* assez = qobject_cast<QSlider*>(d.widget_de(*f.barres[6]));
+        ASSERT_NE(assez, nullptr);
+        EXPECT_EQ(assez->maximum(), 6);
+        assez->setFocus();
+        QTest::keyClick(assez, Qt::Key_End);
+        EXPECT_EQ(f.contexte().barres.assez, 6);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// Groups A/B: the buttons and the keys A and B on the referee grid set the selected referee's
+// group; the order list then offers the order by group, and the other orders re-sort the grid.
+TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheReferees) {
+  bool vu = ouvrir_poules_avec_tous([&](DialogueFicheQt& d, TAffectationArbi& f) {
+    // The hidden items of the previous table stay hidden.
+    EXPECT_FALSE(f.AjoutTabPred->visible());
+    EXPECT_FALSE(f.TransferPred->visible());
+    auto* combo = qobject_cast<QComboBox*>(d.widget_de(f.ComboOrdre));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_structure");  // the last item at opening
+    EXPECT_FALSE(f.PanelGroupe.visible());
+    essai::cliquer_bouton(d, f.BtnArbiPlus);
+    essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
+    ASSERT_TRUE(f.PanelGroupe.visible());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
+    EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
+    // The key A on the grid, then the button B on another referee.
+    const int r7 = ligne_de(f, arbitres_[7]);
+    f.StringGridArbi.selectionner_par_utilisateur(3, r7);
+    QWidget* grille = d.widget_de(f.StringGridArbi);
+    grille->setFocus();
+    essai::presser_touche(grille, Qt::Key_A, "a");
+    EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
+    EXPECT_NE(f.LabelStatut.legende().find(": 1A"), std::string::npos) << f.LabelStatut.legende();
+    f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+    essai::cliquer_bouton(d, f.BtnGpeB);
+    EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
+    // By group: A first, then B, then the others.
+    EXPECT_EQ(ligne_de(f, arbitres_[7]), 1);
+    EXPECT_EQ(ligne_de(f, arbitres_[3]), 2);
+    EXPECT_EQ(f.StringGridArbi.cellule(1, 1), "A");
+    f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
+    essai::cliquer_bouton(d, f.BtnGpe0);
+    EXPECT_EQ(get_prop(arbitres_[3], s("groupe")), nullptr);
+    // The alphabetical order, chosen in the list.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ordre_arbitres(), "ordre_alpha");
+    for (int r = 0; r < 10; ++r)
+      EXPECT_EQ(ligne_de(f, arbitres_[static_cast<size_t>(r)]), r + 1) << r;
+    // All groups cleared, after the question.
+    Repondeur oui_effacer({oui()});
+    essai::cliquer_bouton(d, f.BtnSuppGroupes);
+    EXPECT_EQ(get_prop(arbitres_[7], s("groupe")), nullptr);
+  });
+  ASSERT_TRUE(vu);
+  put_prop(competition_courante(), nullptr, s("avecGroupes"));
+}
+
+// "Ajouter un arbitre": the search dialog comes again after each choice, until cancelled.
+TEST_F(AffectationEcran, AddingOneRefereeAtATimeRepeatsTheSearchUntilCancelled) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        const size_t avant = f.contexte().liste.size();
+        // Each answer queues the next one before it is given, so that it waits for the next dialog.
+        Alo* premier = arbitres_[8];
+        Alo* second = arbitres_[9];
+        QTimer::singleShot(0, qApp, [premier, second] {
+          QTimer::singleShot(0, qApp, [second] {
+            essai::repondre_recherche(nullptr);
+            essai::choisir_dans_recherche_montree(second);
+          });
+          essai::choisir_dans_recherche_montree(premier);
+        });
+        d.action_de(*f.AjoutUn)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(f.contexte().liste.size(), avant + 2);
+        EXPECT_NE(ligne_de(f, arbitres_[8]), 0);
+        EXPECT_NE(ligne_de(f, arbitres_[9]), 0);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// Every change can be undone, ten at most; the analysis button shows the detailed analysis
+// in the help window.
+TEST_F(AffectationEcran, ElevenChangesLeaveTenToUndoAndTheAnalysisGoesToTheHelpWindow) {
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));  // a conflict
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        ASSERT_NE(ligne_de(f, arbitres_[2]), 0);
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        f.StringGridMatches.selectionner_par_utilisateur(
+            3, 4);  // pool 4 (nations D and E), referee 2 is C
+        for (int i = 0; i < 11; ++i)
+          essai::cliquer_bouton(d, i % 2 == 0 ? f.PrendreArbitreSel : f.Enlever1);
+        EXPECT_EQ(f.nb_undo(), 10u);
+        for (int i = 0; i < 10; ++i) essai::cliquer_bouton(d, f.BtnUndo);
+        EXPECT_EQ(f.nb_undo(), 0u);
+        EXPECT_FALSE(f.BtnUndo.visible());
+        // Referee 2 still stands on pool 4: taken off its first pool from the referee grid.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        ASSERT_TRUE(f.BtnsDelMatchArbi[0]->visible());
+        EXPECT_FALSE(f.BtnsDelMatchArbi[1]->visible());
+        essai::cliquer_bouton(d, *f.BtnsDelMatchArbi[0]);
+        EXPECT_EQ(f.etat_courant().entrees[3].places[0], -1);
+        EXPECT_EQ(f.nb_undo(), 1u);
+        EXPECT_FALSE(f.BtnsDelMatchArbi[0]->visible());
+        essai::cliquer_bouton(d, f.BtnUndo);
+        // The detailed analysis: the role counts, the conflict of pool 1, the summary (level 1
+        // forbidding; the bars keep their positions from one opening to the next).
+        auto* nat1 = qobject_cast<QSlider*>(d.widget_de(*f.barres[0]));
+        ASSERT_NE(nat1, nullptr);
+        nat1->setFocus();
+        QTest::keyClick(nat1, Qt::Key_End);
+        essai::cliquer_bouton(d, f.BtnAnalyser);
+        const std::vector<std::string> l = fiche_aide().MemoAide.lignes();
+        std::string tout;
+        for (const std::string& x : l) tout += x + "\n";
+        EXPECT_NE(tout.find(texte_maj("poules_a_traiter") + " : 4"), std::string::npos) << tout;
+        EXPECT_NE(tout.find(texte_cle(f.contexte().lignes[0]) + " > "), std::string::npos) << tout;
+        EXPECT_NE(tout.find("***************"), std::string::npos) << tout;
+        fiche_aide().cacher();
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+}
+
+// In the official-rules mode the directing team authorises manual assignment, once an
+// opening.
+TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheOfficialRulesMode) {
+  const SuitesChangementCours avant = suites_changement_cours();
+  SuitesChangementCours s2 = avant;
+  std::vector<std::string> demandes;
+  std::vector<bool> reponses = {false, true};
+  s2.autorisation_action_DT = [&](const std::string& h, const std::string& titre,
+                                  const std::string& motif) {
+    demandes.push_back(h + "|" + titre + "|" + motif);
+    const bool r = reponses.front();
+    reponses.erase(reponses.begin());
+    return r;
+  };
+  installer_suites_changement_cours(s2);
+  fixer_mode_FIE(true);
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        EXPECT_FALSE(f.PrendreArbitreSel.visible());  // refused
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+        EXPECT_TRUE(f.PrendreArbitreSel.visible());
+        essai::cliquer_bouton(d, f.BtnSansAffecteManuelle);
+        essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);  // no second question
+        EXPECT_TRUE(f.PrendreArbitreSel.visible());
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  fixer_mode_FIE(false);
+  installer_suites_changement_cours(avant);
+  ASSERT_TRUE(vu);
+  ASSERT_EQ(demandes.size(), 2u);
+  EXPECT_EQ(demandes[0], "### Affectation manuelle des arbitres des tableaux|" +
+                             texte_maj("Autorisation_action") + "|" + texte_maj("Objet") + ": " +
+                             texte_pluriel("arbitre") + " : " + texte("affectation_manu"));
+}
+
+// Quarter mode for the one table: the zone of the selected referee by the digit keys and the
+// zone buttons, its neutrality said in the status bar, and a smaller division chosen in its
+// dialog clears the zones beyond it.
+TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
+  Alo* t = tableau_a8();
+  // Bout 4 already has referee 9: the opening asks nothing.
+  put_prop(nieme(get_prop(t, s("les_matches")), 3), cons(arbitres_[9], nullptr), s("arbitre"));
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { services_arbitres().affecter_arbitres(false, StrToSym("A8")); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        d.action_de(*f.AjoutTous)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.PanelQuart.visible());
+        essai::cliquer_bouton(d, f.BtnChgeModeQuarts);
+        ASSERT_EQ(f.contexte().modes.division, 4);
+        ASSERT_TRUE(f.PanelQuart.visible());
+        EXPECT_TRUE(f.BoutonsZone[4]->visible());
+        EXPECT_FALSE(f.BoutonsZone[5]->visible());
+        EXPECT_EQ(f.ordre_arbitres(), "ordre_quarts");
+        EXPECT_EQ(get_prop_entier(t, s("ParZone")), 4);
+        QWidget* grille = d.widget_de(f.StringGridArbi);
+        // Referee 7 (nation B): zone 3 by its key; 5 is beyond the division and changes nothing.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[7]));
+        grille->setFocus();
+        essai::presser_touche(grille, Qt::Key_3, "3");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        essai::presser_touche(grille, Qt::Key_5, "5");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        EXPECT_EQ(f.StringGridArbi.cellule(0, f.StringGridArbi.ligne()), "3");
+        // Nation B meets the fencers of every bout: not neutral on its zone.
+        EXPECT_NE(f.StatusPanel4.legende().find("#3"), std::string::npos)
+            << f.StatusPanel4.legende();
+        // Referee 2 (nation C): zone 2 by its button; neutral, nothing said.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        essai::cliquer_bouton(d, *f.BoutonsZone[2]);
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_EQ(f.StatusPanel4.legende(), "");
+        // Halves: the zone 3 beyond them is cleared, zone 2 stays.
+        Repondeur moitie({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+          ff.RadioGroupChoix.fixer_indice(0);
+          dd.synchroniser();
+          essai::cliquer_bouton(dd, ff.btnOk);
+        }});
+        essai::cliquer_bouton(d, f.BtnChoixQuart);
+        EXPECT_EQ(moitie.repondus(), 1u);
+        EXPECT_EQ(f.contexte().modes.division, 2);
+        EXPECT_EQ(get_prop(arbitres_[7], s("quart")), nullptr);
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_FALSE(f.BoutonsZone[3]->visible());
+        // The key 0 clears the selected referee's zone.
+        f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+        grille->setFocus();
+        essai::presser_touche(grille, Qt::Key_0, "0");
+        EXPECT_EQ(get_prop(arbitres_[2], s("quart")), nullptr);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  vider_objets_tableaux();
+}
+
+// Four-nation mode: kept as the competition stores it, guessed when unset from referees with
+// several nations in an international competition; the mode button gives the level bars the
+// defaults of the new mode.
+TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTheLevelBars) {
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(arbitres_[4], get_prop(arbitres_[1], s("nation1")), s("nation2"));
+  put_prop(competition_courante(), s("international"), s("domaine_compe"));
+  put_prop(competition_courante(), IntToEnt(0), s("mode4nations"));
+  auto ouvrir = [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); };
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        EXPECT_FALSE(f.contexte().modes.quatre_nations);
+        EXPECT_FALSE(f.barres[3]->visible());
+        auto* nat2 = qobject_cast<QSlider*>(d.widget_de(*f.barres[1]));
+        ASSERT_NE(nat2, nullptr);
+        nat2->setFocus();
+        QTest::keyClick(nat2, Qt::Key_Right);
+        EXPECT_EQ(f.contexte().barres.nat2, 1);
+        essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+        EXPECT_TRUE(f.contexte().modes.quatre_nations);
+        EXPECT_TRUE(f.barres[3]->visible());
+        EXPECT_EQ(f.barres[1]->position(), 8);
+        EXPECT_EQ(f.barres[3]->position(), 8);
+        essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
+        EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 0);
+        const int attendu[3] = {8, 0, 0};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.barres[i]->position(), attendu[i]) << i;
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  // Unset: referee 4 holds two nations in an international competition.
+  put_prop(competition_courante(), nullptr, s("mode4nations"));
+  vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir,
+                                                 [&](DialogueFicheQt& d, TAffectationArbi& f) {
+                                                   EXPECT_TRUE(f.contexte().modes.quatre_nations);
+                                                   Repondeur fin({ok()});
+                                                   d.close();
+                                                   QApplication::processEvents();
+                                                 });
+  ASSERT_TRUE(vu);
+  EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 1);
+}
+
+// Picking two ranked states of the search takes both into the solutions list and opens their
+// browsing; one of them is then taken back for editing.
+TEST_F(AffectationEcran, TwoPickedStatesAreBrowsedAndOneIsTakenBackForEditing) {
+  bool vu = ouvrir_poules_avec_tous([&](DialogueFicheQt& d, TAffectationArbi& f) {
+    f.fixer_graine(5);
+    Repondeur r({oui(), ok()});
+    essai::cliquer_bouton(d, f.BtnAffecterArbi1);
+    finir_recherche(f);
+    ASSERT_TRUE(f.BtnAddSolutions.visible());
+    EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("prendre_solution"));
+    auto* case1 = qobject_cast<QCheckBox*>(d.widget_de(*f.CheckBoxes[1]));
+    ASSERT_NE(case1, nullptr);
+    case1->click();
+    QApplication::processEvents();
+    if (!f.CheckBoxes[1]->coche()) GTEST_SKIP() << "the search ranked a single state";
+    EXPECT_EQ(f.BtnAddSolutions.legende(), texte_maj("add_liste_solutions"));
+    essai::cliquer_bouton(d, f.BtnAddSolutions);
+    ASSERT_EQ(f.solutions().size(), 2u);
+    ASSERT_TRUE(f.PanelParcours.visible());
+    EXPECT_EQ(f.LabelIndiceSol.legende(), "1/2");
+    essai::cliquer_bouton(d, f.btn_suiv);
+    EXPECT_EQ(f.LabelIndiceSol.legende(), "2/2");
+    essai::cliquer_bouton(d, f.BtnEditSolution);
+    EXPECT_FALSE(f.PanelParcours.visible());
+    EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
+  });
+  ASSERT_TRUE(vu);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/radio_group.h"
 #include "platform/scroll_bar.h"
 #include "platform/screen.h"
+#include "platform/track_bar.h"
 
 namespace valdore {
 
@@ -53,6 +54,8 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_boite_liste(c, parent);
   else if (dynamic_cast<BarreDefilement*>(&c))
     l = lier_barre_defilement(c, parent);
+  else if (dynamic_cast<BarreDeSuivi*>(&c))
+    l = lier_barre_de_suivi(c, parent);
   else if (dynamic_cast<BoiteAMarque*>(&c))
     l = lier_case_a_cocher(c, parent);
   if (l) l->appliquer_tout();

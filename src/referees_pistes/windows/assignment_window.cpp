@@ -6,14 +6,19 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/field_values.h"
 #include "entities/multi_selection.h"
+#include "entities/orders.h"
+#include "entities/search_dialog.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
+#include "pools/round_redo.h"
 #include "referees_pistes/assignment_manual.h"
 #include "referees_pistes/assignment_reports.h"
 #include "referees_pistes/assignment_rows.h"
@@ -21,8 +26,11 @@
 #include "referees_pistes/neutrality.h"
 #include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
+#include "tables/formula_access.h"
+#include "tables/table_documents.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "ui/help_window.h"
 
 #include <algorithm>
 #include <exception>
@@ -67,13 +75,15 @@ std::string msg(const std::string& cle, Alo* a) {
   return t;
 }
 
-std::string pluriel_maj(const char* cle) {
-  std::string t = texte_pluriel(cle);
+std::string capitale_premiere(std::string t) {
   if (!t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
   return t;
 }
 
-// The couleur of a bar's value label: red for a forbidding level or zone, maroon, blue, gray, teal.
+std::string pluriel_maj(const char* cle) { return capitale_premiere(texte_pluriel(cle)); }
+
+// The colour of a bar's value label: red at 8 on a level or the zone bar, maroon from 6, blue
+// from 4, gray below 2, teal otherwise.
 Couleur couleur_valeur(int pos, bool niveau) {
   if (niveau && pos >= 8) return 0x0000FF;
   if (pos >= 6) return 0x000080;
@@ -83,6 +93,30 @@ Couleur couleur_valeur(int pos, bool niveau) {
 }
 
 void placer(Controle& c, int x, int y, int w, int h) { c.fixer_limites(x, y, w, h); }
+
+// The division of the table for the neutrality report or the zones: 1/2, then 1/4 and 1/8 as
+// the table allows, the current one preselected; 2, 4, 8, or 0 when cancelled.
+int choisir_division(int maximum, int courante) {
+  std::vector<std::string> lignes;
+  std::vector<int> d;
+  for (int x : {2, 4, 8})
+    if (x <= maximum) {
+      lignes.push_back(msg("par", StrToChaine("1/" + std::to_string(x))));
+      d.push_back(x);
+    }
+  if (lignes.empty()) return 0;
+  int pre = -1;
+  for (size_t i = 0; i < d.size(); ++i)
+    if (d[i] == courante) pre = static_cast<int>(i);
+  const auto c = choix_parmi(texte_maj("choix"), lignes, pre);
+  return c ? d[static_cast<size_t>(*c)] : 0;
+}
+
+std::string texte_zones(const std::vector<int>& zones) {
+  std::string q;
+  for (int z : zones) q += (q.empty() ? "" : " ") + std::to_string(z);
+  return q;
+}
 
 }  // namespace
 
@@ -188,11 +222,19 @@ void TAffectationArbi::construire() {
   AjoutDes = &MenuArbitres->ajouter("AjoutDes", "ajout_des_arbi");
   AjoutDispo = &MenuArbitres->ajouter("AjoutDispo", "ajout_arbi_dispo");
   AjoutTous = &MenuArbitres->ajouter("AjoutTous", "ajout_tous_arbi");
+  AjoutUn = &MenuArbitres->ajouter("AjoutUn", "ajout_un_arbi");
   AjoutGauche = &MenuArbitres->ajouter("AjoutGauche", "ajout_arbi_table_gauche");
+  // Kept hidden: they are only enabled for one table whose preceding table is active.
+  AjoutTabPred = &MenuArbitres->ajouter("AjoutTabPred", "ajout_arbi_tab_pred");
+  TransferPred = &MenuArbitres->ajouter("TransferPred", "transfer_arbi_pred");
+  AjoutTabPred->fixer_visible(false);
+  TransferPred->fixer_visible(false);
   SupprUn = &MenuArbitres->ajouter("SupprUn", "suppr_un_arbi");
   SupprTous = &MenuArbitres->ajouter("SupprTous", "suppr_tous_arbi");
   Defaire = &MenuArbitres->ajouter("Defaire", "defaire_der_act");
   MenuAfficher = &MenuPrincipal.ajouter("afficher", "afficher");
+  AfficherAffiliation = &MenuAfficher->ajouter("Affiliation_affi", "Affiliation_affi");
+  AfficherAffiliation->fixer_actif(false);
   const char* champs[3] = {"nation", "ligue", "club"};
   for (int f = 0; f < 3; ++f) {
     AfficherChamp[f] = &MenuAfficher->ajouter(std::string("Afficher_") + champs[f], champs[f]);
@@ -210,6 +252,17 @@ void TAffectationArbi::construire() {
   Arbitresetmatches1 = &MenuDocument->ajouter("Arbitresetmatches1", "Arbitresetmatches1");
   Statistics1 = &MenuDocument->ajouter("Statistics1", "Statistics1");
   ArbitresAyantPeu = &MenuDocument->ajouter("ArbitresAyantPeu", "ArbitresAyantPeu");
+  Printatableau1 = &MenuDocument->ajouter("Printatableau1", "Print a tableau");
+  Printatableau1->sur_clic = [this] {
+    // The bracket printed with the referees being edited, under the tentative keys, which
+    // are cleared again on every way out.
+    try {
+      GardeArbitresProvisoires provisoires(ctx_, courant_);
+      commande_document_tableaux("MenuTableauADefinir");
+    } catch (const std::exception& e) {
+      noter_exception_avalee(std::string("Print a tableau: ") + e.what());
+    }
+  };
 
   // Criteria panel.
   placer(PanelCriteres, 4, 4, 420, 330);
@@ -226,27 +279,26 @@ void TAffectationArbi::construire() {
   for (int i = 0; i < nb_barres; ++i) {
     const DefBarre& d = defs_barres[i];
     libelles[i] = std::make_unique<Etiquette>(d.libelle);
-    barres[i] = std::make_unique<ListeDeroulante>(d.nom);
+    barres[i] = std::make_unique<BarreDeSuivi>(d.nom);
     valeurs[i] = std::make_unique<Etiquette>(d.valeur);
-    const int y = 76 + i * 23;
+    const int y = 72 + i * 21;
     placer(*libelles[i], 8, y + 3, 250, 18);
     placer(*barres[i], 262, y, 90, 21);
     placer(*valeurs[i], 360, y + 3, 40, 18);
-    barres[i]->fixer_liste_seule(true);
-    for (int p = 0; p <= d.max; ++p) barres[i]->ajouter_element(std::to_string(p));
+    barres[i]->fixer_plage(0, d.max);
     barres[i]->sur_changement = [this, i] {
       lire_barres();
       valeurs[i]->fixer_legende(std::to_string(*position(ctx_.barres, i)));
-      valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 6));
+      valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 4 || i == 5));
       evaluer_et_afficher();
     };
     PanelCriteres.ajouter(*libelles[i]);
     PanelCriteres.ajouter(*barres[i]);
     PanelCriteres.ajouter(*valeurs[i]);
   }
-  placer(CheckHoraires, 8, 76 + nb_barres * 23, 200, 18);
+  placer(CheckHoraires, 8, 76 + nb_barres * 21, 200, 18);
   PanelCriteres.ajouter(CheckHoraires);
-  placer(LabelDeA, 212, 76 + nb_barres * 23, 200, 18);
+  placer(LabelDeA, 212, 76 + nb_barres * 21, 200, 18);
   PanelCriteres.ajouter(LabelDeA);
 
   // Analysis and actions.
@@ -278,14 +330,51 @@ void TAffectationArbi::construire() {
   placer(Enlever3, 558, 290, 60, 23);
   placer(EnleverVideo, 622, 290, 60, 23);
   placer(LabelSolutionInfo, 700, 294, 200, 18);
+  for (int k = 0; k < 8; ++k) {
+    BtnsDelMatchArbi[k] = std::make_unique<BoutonCommande>("btnDelMatchArbi" + std::to_string(k + 1));
+    placer(*BtnsDelMatchArbi[k], 940 + k * 37, 262, 35, 23);
+    BtnsDelMatchArbi[k]->fixer_legende("-" + std::to_string(k + 1));
+    BtnsDelMatchArbi[k]->sur_clic = [this, k] { enlever_de_la_ligne_k(k); };
+    ajouter(*BtnsDelMatchArbi[k]);
+  }
   placer(BtnAjouterDes2, 770, 314, 150, 23);
-  placer(LabelStatut, 4, 756, 1230, 18);
+  placer(LabelStatut, 4, 756, 800, 18);
+  placer(StatusPanel4, 810, 756, 426, 18);
+  placer(ComboOrdre, 926, 314, 200, 21);
+  placer(BtnTrierArbitres, 1130, 313, 80, 23);
+  ComboOrdre.fixer_liste_seule(true);
+  // The zones of the one table: the selected referee's zone, by button or digit key.
+  placer(PanelQuart, 952, 56, 284, 80);
+  placer(LabelExpliNoQuart, 4, 4, 276, 18);
+  PanelQuart.ajouter(LabelExpliNoQuart);
+  for (int z = 0; z < 9; ++z) {
+    BoutonsZone[z] = std::make_unique<BoutonCommande>("Button" + std::to_string(z));
+    placer(*BoutonsZone[z], 4 + z * 30, 24, 28, 23);
+    BoutonsZone[z]->fixer_legende(std::to_string(z));
+    BoutonsZone[z]->sur_clic = [this, z] { fixer_zone_arbitre(z); };
+    PanelQuart.ajouter(*BoutonsZone[z]);
+  }
+  placer(LabelChoixQuart, 4, 54, 150, 18);
+  placer(BtnChoixQuart, 156, 51, 24, 23);
+  placer(BtnSuppNoQuart, 190, 51, 90, 23);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelChoixQuart, &BtnChoixQuart, &BtnSuppNoQuart})
+    PanelQuart.ajouter(*c);
+  // The groups A/B: the selected referee's group, by button or the keys A and B.
+  placer(PanelGroupe, 952, 140, 284, 50);
+  placer(LabelExpliGroupe, 4, 4, 276, 18);
+  placer(BtnGpeA, 4, 24, 40, 23);
+  placer(BtnGpeB, 48, 24, 40, 23);
+  placer(BtnGpe0, 92, 24, 40, 23);
+  placer(BtnSuppGroupes, 140, 24, 140, 23);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelExpliGroupe, &BtnGpeA, &BtnGpeB, &BtnGpe0, &BtnSuppGroupes})
+    PanelGroupe.ajouter(*c);
   for (Controle* c : std::initializer_list<Controle*>{
            &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch,
            &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
            &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
            &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
-           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut, &BtnAjouterDes2})
+           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut, &BtnAjouterDes2,
+           &StatusPanel4, &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
 
@@ -322,7 +411,24 @@ void TAffectationArbi::construire() {
     LabelsRemp[i] = std::make_unique<Etiquette>("LabelRemp" + std::to_string(i));
     Memos[i] = std::make_unique<Memo>("MemoAffiAffecte" + std::to_string(i));
     placer(*CheckBoxes[i], x, y, 20, 18);
-    placer(*LabelsRemp[i], x + 22, y, 216, 18);
+    placer(*LabelsRemp[i], x + 22, y, 190, 18);
+    BtnsAnalyser[i] = std::make_unique<BoutonCommande>("BtnAnalyser" + std::to_string(i));
+    placer(*BtnsAnalyser[i], x + 214, y - 2, 24, 20);
+    BtnsAnalyser[i]->fixer_legende("?");
+    BtnsAnalyser[i]->sur_clic = [this, i] {
+      // A ranked state of the search, analysed in detail (not while a run goes on).
+      if (BtnPauseAffect.visible()) return;
+      const std::vector<EtatAffect> l = recherche_.classement();
+      if (static_cast<size_t>(i) >= l.size()) return;
+      courant_ = l[static_cast<size_t>(i)];
+      analyser_en_detail();
+    };
+    PanelExecution.ajouter(*BtnsAnalyser[i]);
+    CheckBoxes[i]->sur_clic = [this, i] {
+      // Only a ranked state can be picked.
+      if (static_cast<size_t>(i) >= recherche_.classement().size()) CheckBoxes[i]->fixer_coche(false);
+      maj_bouton_solutions();
+    };
     placer(*Memos[i], x, y + 22, 236, 310);
     Memos[i]->fixer_lecture_seule(true);
     PanelExecution.ajouter(*CheckBoxes[i]);
@@ -375,7 +481,55 @@ void TAffectationArbi::construire() {
   Defaire->sur_clic = [this] { defaire(); };
   BtnUndo.sur_clic = [this] { defaire(); };
   BtnRedo.sur_clic = [this] { refaire(); };
-  BtnAnalyser.sur_clic = [this] { evaluer_et_afficher(); };
+  BtnAnalyser.sur_clic = [this] {
+    evaluer_et_afficher();
+    analyser_en_detail();
+  };
+  AjoutUn->sur_clic = [this] { ajouter_un_arbitre(); };
+  ComboOrdre.sur_changement = [this] {
+    const int i = ComboOrdre.indice();
+    if (i >= 0 && static_cast<size_t>(i) < ordres_combo_.size()) ordre_ = ordres_combo_[static_cast<size_t>(i)];
+    remplir_grille_arbitres();
+  };
+  BtnTrierArbitres.sur_clic = [this] { ComboOrdre.sur_changement(); };
+  BtnGpeA.sur_clic = [this] { fixer_groupe('A'); };
+  BtnGpeB.sur_clic = [this] { fixer_groupe('B'); };
+  BtnGpe0.sur_clic = [this] { fixer_groupe(0); };
+  BtnSuppGroupes.sur_clic = [this] {
+    if (!question(texte_maj("del_groupe"), false)) return;
+    Alo* tous = liste_entites(s("arbitre"));
+    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, s("groupe"));
+    liberer_cellules(tous);
+    marquer_modification(s("arbitre"), s("tous"));
+    for (ArbitreAffect& a : ctx_.arbitres) a.groupe = 0;
+    remplir_grille_arbitres();
+    evaluer_et_afficher();
+  };
+  BtnSuppNoQuart.sur_clic = [this] {
+    if (!question(msg("del_no_quart", StrToChaine("1/" + std::to_string(ctx_.modes.division))), false)) return;
+    Alo* tous = liste_entites(s("arbitre"));
+    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, s("quart"));
+    liberer_cellules(tous);
+    marquer_modification(s("arbitre"), s("tous"));
+    for (ArbitreAffect& a : ctx_.arbitres) a.quarts.clear();
+    remplir_grille_arbitres();
+    evaluer_et_afficher();
+  };
+  BtnChoixQuart.sur_clic = [this] {
+    const int d = choisir_division(division_max(), ctx_.modes.division);
+    if (d != 0) changer_division(d);
+  };
+  StringGridArbi.sur_selection = [this](int, int ligne) {
+    auto* a = ligne >= 1 ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne)) : nullptr;
+    afficher_neutralite(a ? static_cast<int>(a - ctx_.arbitres.data()) : -1);
+    maj_boutons_grille_arbitres(ligne);
+    return true;
+  };
+  // Keys typed on the referee grid: A and B the group, 0 to 8 the zone.
+  StringGridArbi.sur_touche = [this](char c) {
+    if ((c == 'a' || c == 'A' || c == 'b' || c == 'B') && ctx_.modes.groupes) fixer_groupe(c == 'a' || c == 'A' ? 'A' : 'B');
+    if (c >= '0' && c <= '8') fixer_zone_arbitre(c - '0');
+  };
   BtnArbiPlus.sur_clic = [this] { changer_nb_arbitres(1); };
   BtnArbiMoins.sur_clic = [this] { changer_nb_arbitres(-1); };
   CheckIncludeVideo.sur_clic = [this] {
@@ -428,7 +582,11 @@ void TAffectationArbi::construire() {
   };
   BtnEquilibrerRoles.sur_clic = [this] {
     if (ctx_.modes.poules) return;
-    if (!question(texte_maj("equi_roles"), true)) return;
+    const Compteurs k = compter_affectations(ctx_, courant_);
+    const bool a_equilibrer = k.total > 0 && (k.remplis[3] > 0 || (ctx_.modes.individuel && (k.remplis[1] + k.remplis[2] > 0)));
+    if (!a_equilibrer) return;
+    if (!question(texte_maj("equi_roles") + " (" + texte("arbitre") + " " + texte("video") + " " + texte("assistant") + ")", true))
+      return;
     EtatAffect e = courant_;
     Alea a(static_cast<uint64_t>(horloge().millisecondes()));
     if (!equilibrer_roles(ctx_, e, a)) return;
@@ -446,7 +604,10 @@ void TAffectationArbi::construire() {
       liberer(args);
     }
     l.push_back("Move video referee to referee 123");
-    const auto c = choix_parmi(texte_maj("change_roles"), l, 0);
+    const std::string titre = ctx_.modes.individuel
+                                  ? texte_maj("in_tab_indiv") + "\r" + texte_maj("ref1_match") + ", " + texte("ref23_assistants")
+                                  : texte_maj("in_team") + "\r" + texte_maj("ref123_match");
+    const auto c = choix_parmi(titre, l, 0);
     if (!c) return;
     EtatAffect e = courant_;
     int non = 0;
@@ -458,14 +619,8 @@ void TAffectationArbi::construire() {
     supprimer_conflits(ctx_, lire_poids(ctx_.barres, ctx_.modes), e, false);
     nouvel_etat(std::move(e));
   };
-  BtnAvecAffecteManuelle.sur_clic = [this] {
-    manuel_ = true;
-    maj_boutons_affectation();
-  };
-  BtnSansAffecteManuelle.sur_clic = [this] {
-    manuel_ = false;
-    maj_boutons_affectation();
-  };
+  BtnAvecAffecteManuelle.sur_clic = [this] { basculer_manuel(true); };
+  BtnSansAffecteManuelle.sur_clic = [this] { basculer_manuel(false); };
   PrendreArbitreSel.sur_clic = [this] { prendre_arbitre(false); };
   PrendreArbitreVideo.sur_clic = [this] { prendre_arbitre(true); };
   Enlever1.sur_clic = [this] { enlever_arbitre_n(0); };
@@ -480,7 +635,7 @@ void TAffectationArbi::construire() {
     ctx_.modes.quatre_nations = !ctx_.modes.quatre_nations;
     put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
     marquer_modifiee();
-    placer_barres_defaut();
+    placer_barres_defaut(0, 3);  // the level bars take the defaults of the new mode
     textes_fenetre();
     evaluer_et_afficher();
   };
@@ -488,7 +643,10 @@ void TAffectationArbi::construire() {
     if (ctx_.modes.nb_par_match <= 1) return;
     ctx_.modes.groupes = !ctx_.modes.groupes;
     put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(s("vrai")) : nullptr, s("avecGroupes"));
+    placer_barres_defaut(4, 4);
     textes_fenetre();
+    remplir_ordres();
+    remplir_grille_arbitres();
     evaluer_et_afficher();
   };
   BtnChgeModeQuarts.sur_clic = [this] {
@@ -496,16 +654,8 @@ void TAffectationArbi::construire() {
     changer_division(d);
   };
   BtnQuiEstNeutre.sur_clic = [this] {
-    std::vector<std::string> l;
-    std::vector<int> d;
-    for (int x : {2, 4, 8})
-      if (x <= division_max()) {
-        l.push_back(msg("par", StrToChaine("1/" + std::to_string(x))));
-        d.push_back(x);
-      }
-    if (l.empty()) return;
-    const auto c = choix_parmi(texte_maj("choix"), l, -1);
-    if (c) ecrire_neutralite(ctx_, d[static_cast<size_t>(*c)]);
+    const int d = choisir_division(division_max(), ctx_.modes.division);
+    if (d != 0) ecrire_neutralite(ctx_, d);
   };
   BtnAjouterSol.sur_clic = [this] {
     EtatAffect e = courant_;
@@ -614,10 +764,29 @@ void TAffectationArbi::construire() {
                                {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
     if (c && (*c == 0 || *c == 1)) AjoutTous->cliquer();
   };
-  placer_barres_defaut();
+  placer_barres_defaut(0, nb_barres - 1);
 }
 
-std::string TAffectationArbi::texte_ligue() const { return texte("ligue"); }
+std::string TAffectationArbi::texte_ligue() const {
+  // The competition's own word for leagues (etat, ...), else "ligue".
+  Alo* mot = get_prop(competition_courante(), s("texte_ligue"));
+  return texte(mot ? AloToTexte(mot) : std::string("ligue"));
+}
+
+bool TAffectationArbi::quatre_nations_probable() const {
+  std::vector<std::string> aff;
+  for (Alo* x = get_prop(s("arbitre"), s("affiliations")); consp(x); x = cdr(x)) aff.push_back(AloToTexte(car(x)));
+  for (const char* n : {"nation2", "nation3", "nation4"})
+    if (std::find(aff.begin(), aff.end(), n) == aff.end()) return false;
+  if (championnat_fie_ou_efc()) return true;
+  if (get_prop(competition_courante(), s("domaine_compe")) != s("international")) return false;
+  bool plusieurs = false;
+  Alo* tous = liste_entites(s("arbitre"));
+  for (Alo* x = tous; consp(x) && !plusieurs; x = cdr(x))
+    for (const char* n : {"nation2", "nation3", "nation4"}) plusieurs = plusieurs || get_prop(car(x), s(n));
+  liberer_cellules(tous);
+  return plusieurs;
+}
 
 int TAffectationArbi::division_max() const {
   if (!tableau_seul_) return 0;
@@ -632,30 +801,193 @@ void TAffectationArbi::changer_division(int d) {
   ctx_.modes.division = d;
   put_prop(get_tableau(tableau_seul_), IntToEnt(d), s("ParZone"));
   tableau_modifie(tableau_seul_, "BtnChgeModeQuarts");
-  for (ArbitreAffect& a : ctx_.arbitres) {
-    if (!a.quarts.empty() && a.quarts.front() > d) {
-      a.quarts.clear();
-      if (a.entite) put_prop(a.entite, nullptr, s("quart"));
+  // Every referee of the referee table whose (first) zone lies beyond the division.
+  Alo* tous = liste_entites(s("arbitre"));
+  bool change = false;
+  for (Alo* x = tous; consp(x); x = cdr(x)) {
+    Alo* q = get_prop(car(x), s("quart"));
+    const int z = est_entier(q) ? EntToInt(q) : consp(q) && est_entier(car(q)) ? EntToInt(car(q)) : 0;
+    if (q && z > d) {
+      put_prop(car(x), nullptr, s("quart"));
+      change = true;
     }
   }
+  liberer_cellules(tous);
+  if (change) marquer_modification(s("arbitre"), s("tous"));
+  for (ArbitreAffect& a : ctx_.arbitres)
+    if (!a.quarts.empty() && a.quarts.front() > d) a.quarts.clear();
+  placer_barres_defaut(5, 5);
   textes_fenetre();
+  remplir_ordres();
   remplir_grille_arbitres();
   evaluer_et_afficher();
 }
 
-void TAffectationArbi::placer_barres_defaut() {
+void TAffectationArbi::remplir_ordres() {
+  ComboOrdre.vider();
+  ordres_combo_ = {"ordre_alpha", "ordre_structure"};
+  ComboOrdre.ajouter_element(texte("ordre_alpha"));
+  ComboOrdre.ajouter_element(texte("ordre_structure"));
+  if (ctx_.modes.division > 0) {
+    ComboOrdre.ajouter_element(texte("ordre") + ": 1/2 1/4 1/8");
+    ordres_combo_.push_back("ordre_quarts");
+  }
+  if (ctx_.modes.groupes) {
+    ComboOrdre.ajouter_element(texte("ordre") + ": " + texte("groupe"));
+    ordres_combo_.push_back("ordre_groupes");
+  }
+  ComboOrdre.fixer_indice(static_cast<int>(ordres_combo_.size()) - 1);
+  ordre_ = ordres_combo_.back();
+}
+
+std::vector<int> TAffectationArbi::ordonner(const std::vector<int>& liste) const {
+  // The referee class's order; the program's merge sort, as its comparators ask.
+  Alo* ordre = ordre_de_classe(s("arbitre"), s(ordre_.c_str()));
+  std::vector<int> sans_entite, r;
+  Alo* entites = nullptr;
+  for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+    Alo* e = ctx_.arbitres[static_cast<size_t>(*it)].entite;
+    if (e) entites = cons(e, entites);
+    else sans_entite.insert(sans_entite.begin(), *it);
+  }
+  if (ordre) entites = trier_selon_ordre(ordre, entites);
+  for (Alo* x = entites; consp(x); x = cdr(x))
+    for (int a : liste)
+      if (ctx_.arbitres[static_cast<size_t>(a)].entite == car(x)) {
+        r.push_back(a);
+        break;
+      }
+  liberer_cellules(entites);
+  r.insert(r.end(), sans_entite.begin(), sans_entite.end());
+  return r;
+}
+
+void TAffectationArbi::ajouter_un_arbitre() {
+  // The search dialog over the present referees, again after each choice, until cancelled.
+  for (;;) {
+    Alo* presents = entites_presentes(s("arbitre"));
+    Alo* choisi = chercher_entite("ajout_un_arbi", s("arbitre"), presents);
+    liberer_cellules(presents);
+    if (!choisi) break;
+    const int a = indice_arbitre(ctx_, choisi);
+    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end()) ctx_.liste.push_back(a);
+    remplir_grille_arbitres();
+    maj_barre_etat();
+  }
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::fixer_groupe(char g) {
+  if (!ctx_.modes.groupes) return;
+  const int a = arbitre_selectionne(true);
+  if (a < 0) return;
+  ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
+  ar.groupe = g;
+  if (ar.entite) {
+    put_prop(ar.entite, g ? static_cast<Alo*>(StrToChaine(std::string(1, g))) : nullptr, s("groupe"));
+    marquer_modification(s("arbitre"), ar.entite);
+  }
+  remplir_grille_arbitres();
+  evaluer_et_afficher();
+}
+
+void TAffectationArbi::fixer_zone_arbitre(int z) {
+  const int d = ctx_.modes.division;
+  if (d == 0 || z < 0 || z > d) return;
+  const int a = arbitre_selectionne(true);
+  if (a < 0) return;
+  ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
+  ar.quarts.clear();
+  if (z > 0) ar.quarts.push_back(z);
+  if (ar.entite) {
+    put_prop(ar.entite, z > 0 ? cons(IntToEnt(z), nullptr) : nullptr, s("quart"));
+    marquer_modification(s("arbitre"), ar.entite);
+  }
+  const int r = StringGridArbi.ligne();
+  if (r >= 1) StringGridArbi.fixer_cellule(0, r, texte_zones(ar.quarts));
+  afficher_neutralite(a);
+}
+
+void TAffectationArbi::afficher_neutralite(int a) {
+  std::string t;
+  const int d = ctx_.modes.division;
+  if (d > 0 && a >= 0 && !arbitre_neutre_sur_zones(ctx_, lire_poids(ctx_.barres, ctx_.modes), a)) {
+    Alo* args = liste2(StrToChaine(texte_arbitre_court(ctx_, a, champ_affiche_)), StrToChaine("1/" + std::to_string(d)));
+    t = message("pas_neutre_sur", args) + " #" + texte_zones(ctx_.arbitres[static_cast<size_t>(a)].quarts);
+    liberer(args);
+  }
+  StatusPanel4.fixer_legende(t);
+}
+
+void TAffectationArbi::analyser_en_detail() {
+  lire_barres();
+  ContexteAffect c = ctx_;
+  c.modes.phase_recherche = auto_ ? recherche_.phase() : 0;
+  std::vector<Constat> detail;
+  evaluer_affectation(c, lire_poids(c.barres, c.modes), courant_, alea_, nullptr, &detail);
+  afficher_texte_aide(texte_analyse_detaillee(c, courant_, detail, champ_affiche_));
+}
+
+void TAffectationArbi::basculer_manuel(bool oui) {
+  if (oui && mode_FIE() && !manuel_autorise_) {
+    // The official-rules mode: the directing team authorises it, once an opening.
+    const SuitesChangementCours& sc = suites_changement_cours();
+    const bool accorde = sc.autorisation_action_DT &&
+                         sc.autorisation_action_DT("### Affectation manuelle des arbitres des tableaux",
+                                                   texte_maj("Autorisation_action"),
+                                                   texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " +
+                                                       texte("affectation_manu"));
+    if (!accorde) return;
+    manuel_autorise_ = true;
+  }
+  manuel_ = oui;
+  maj_boutons_affectation();
+}
+
+void TAffectationArbi::maj_zones() {
+  const int d = ctx_.modes.division;
+  const bool edition = !auto_ && !parcours_;
+  PanelQuart.fixer_visible(edition && !ctx_.modes.poules && d > 0);
+  for (int z = 0; z < 9; ++z) BoutonsZone[z]->fixer_visible(z == 0 || (z <= 2 && d > 1) || (z <= 4 && d > 3) || d > 7);
+  const std::string division = "1/" + std::to_string(d);
+  LabelExpliNoQuart.fixer_legende(msg("expli_no_quart", StrToChaine(division)));
+  LabelChoixQuart.fixer_legende(texte_maj("choix") + " 1/2 1/4 1/8");
+  BtnChoixQuart.fixer_legende("v");
+  BtnSuppNoQuart.fixer_legende(texte_maj("supprimer"));
+  BtnSuppNoQuart.fixer_indice(msg("del_no_quart", StrToChaine(division)));
+  PanelGroupe.fixer_visible(edition && ctx_.modes.groupes);
+  LabelExpliGroupe.fixer_legende(texte("expli_groupe"));
+  BtnGpeA.fixer_legende("A");
+  BtnGpeB.fixer_legende("B");
+  BtnGpe0.fixer_legende("-");
+  BtnSuppGroupes.fixer_legende(texte_maj("supprimer"));
+  BtnSuppGroupes.fixer_indice(texte("del_groupe"));
+}
+
+void TAffectationArbi::maj_menus_tableau_precedent() {
+  bool precedent_actif = false;
+  if (tableau_seul_) {
+    const std::vector<Alo*> suite = tableaux_de_la_suite(tableau_seul_);
+    for (size_t i = 1; i < suite.size(); ++i)
+      if (memes_noms(suite[i], tableau_seul_)) precedent_actif = est_tableau_actif(suite[i - 1]);
+  }
+  AjoutTabPred->fixer_actif(precedent_actif);
+  TransferPred->fixer_actif(precedent_actif);
+}
+
+void TAffectationArbi::placer_barres_defaut(int premiere, int derniere) {
   PositionsBarres d;
   if (ctx_.modes.quatre_nations) d.nat2 = d.nat3 = d.nat4 = 8;
-  ctx_.barres = d;
-  for (int i = 0; i < nb_barres; ++i) {
-    barres[i]->fixer_indice(*position(d, i));
+  for (int i = premiere; i <= derniere; ++i) {
+    barres[i]->fixer_position(*position(d, i));
     valeurs[i]->fixer_legende(std::to_string(*position(d, i)));
-    valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 6));
+    valeurs[i]->fixer_couleur(couleur_valeur(*position(d, i), i < 4 || i == 5));
   }
 }
 
 void TAffectationArbi::lire_barres() {
-  for (int i = 0; i < nb_barres; ++i) *position(ctx_.barres, i) = std::max(0, barres[i]->indice());
+  for (int i = 0; i < nb_barres; ++i) *position(ctx_.barres, i) = barres[i]->position();
 }
 
 void TAffectationArbi::textes_fenetre() {
@@ -684,9 +1016,10 @@ void TAffectationArbi::textes_fenetre() {
   Statistics1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("statistiques"));
   Statistics1->fixer_visible(!pou);
   ArbitresAyantPeu->fixer_legende(texte_maj("dabord_arbitres_moins"));
+  Printatableau1->fixer_visible(!pou);
   LabelTirArbi.fixer_legende(texte_maj("tir_arbi"));
   Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
-                                                        : texte_maj("nation") + " - " + texte_maj("ligue") + " - " + texte_maj("club"));
+                                                        : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) + " - " + texte_maj("club"));
   BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
   BtnChgeModeGroupes.fixer_legende(texte_maj("utiliser_groupesAB"));
   BtnChgeModeGroupes.fixer_visible(ctx_.modes.nb_par_match > 1);
@@ -698,7 +1031,7 @@ void TAffectationArbi::textes_fenetre() {
   const bool q = ctx_.modes.quatre_nations;
   const std::string libs[nb_barres] = {
       texte_maj("natdiff"),
-      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : texte_maj("liguediff"),
+      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : est_ffe() ? std::string("D\xe9partements diff\xe9rents") : texte_maj("liguediff"),
       q ? texte_maj("natdiff") + " (" + texte("3eme") + ")" : texte_maj("clubdiff"),
       texte_maj("natdiff") + " (" + texte("4eme") + ")",
       texte_maj("au_moins_1A") + "/" + texte(pou ? "poule" : "match"),
@@ -754,6 +1087,12 @@ void TAffectationArbi::textes_fenetre() {
   btn_suiv.fixer_legende(">");
   btn_der.fixer_legende(">|");
   btn_del_sol.fixer_legende(texte_maj("supprimer"));
+  AjoutUn->fixer_legende(texte("ajout_un_arbi"));
+  AjoutTabPred->fixer_legende(texte("ajout_arbi_tab_pred"));
+  TransferPred->fixer_legende(texte("transfer_arbi_pred"));
+  AfficherAffiliation->fixer_legende(texte("Affiliation_affi"));
+  BtnTrierArbitres.fixer_legende(texte_maj("ordre"));
+  maj_zones();
 }
 
 void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
@@ -778,6 +1117,10 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   BtnAjouterDes2.fixer_visible(edition && !parcours_);
   MenuAfficher->fixer_visible(edition);
   MenuDocument->fixer_visible(edition);
+  for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnTrierArbitres, &StatusPanel4})
+    c->fixer_visible(edition && !parcours_);
+  maj_zones();
+  maj_boutons_grille_arbitres(StringGridArbi.ligne());
   if (edition && !parcours_) maj_boutons_affectation();
 }
 
@@ -825,8 +1168,21 @@ void TAffectationArbi::preparer_ouverture() {
     if (CheckHoraires.coche() && l.etat == a_affecter && l.heure < 0) l.etat = hors_periode;
   ctx_.modes.individuel = est_individuelle();
   Alo* comp = competition_courante();
-  ctx_.modes.quatre_nations = get_prop_entier(comp, s("mode4nations")) == 1;
+  // Four nations: as the competition keeps it; unset, when referees may hold several nations
+  // in an international or FIE/EFC competition. Stored again at each opening.
+  Alo* m4 = get_prop(comp, s("mode4nations"));
+  ctx_.modes.quatre_nations = est_entier(m4) ? EntToInt(m4) == 1 : quatre_nations_probable();
+  if (!(est_entier(m4) && EntToInt(m4) == (ctx_.modes.quatre_nations ? 1 : 0))) {
+    put_prop(comp, IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
+    marquer_modifiee();
+  }
   ctx_.modes.groupes = get_prop(comp, s("avecGroupes")) != nullptr;
+  // The first opening after a competition was opened: the level, group and zone bars take
+  // their defaults for its modes.
+  if (comp != competition_vue_) {
+    competition_vue_ = comp;
+    placer_barres_defaut(0, 5);
+  }
   // Quarters are offered only for one table; the referees' zones are left as they are here:
   // they change only when the user changes the division of that table.
   ctx_.modes.division = 0;
@@ -845,6 +1201,7 @@ void TAffectationArbi::preparer_ouverture() {
   auto_ = parcours_ = false;
   champ_affiche_ = 0;
   numero_ = 1;
+  manuel_autorise_ = false;
   initial_ = etat_initial(ctx_);
   if (!verifier_heures_pistes()) return;
   courant_ = initial_;
@@ -857,6 +1214,9 @@ void TAffectationArbi::preparer_ouverture() {
   ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
   lire_barres();
   textes_fenetre();
+  remplir_ordres();
+  maj_menus_tableau_precedent();
+  StatusPanel4.fixer_legende("");
   disposer_fenetre(true, false);
   remplir_grille_matches();
   remplir_grille_arbitres();
@@ -939,10 +1299,7 @@ void TAffectationArbi::maj_cellules_ligne(int i) {
 void TAffectationArbi::remplir_grille_arbitres() {
   GrilleTexte& g = StringGridArbi;
   const VueArbitres vue = vue_arbitres(ctx_, courant_);
-  std::vector<int> ordre = ctx_.liste;
-  std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-    return ctx_.arbitres[static_cast<size_t>(a)].nom < ctx_.arbitres[static_cast<size_t>(b)].nom;
-  });
+  const std::vector<int> ordre = ordonner(ctx_.liste);
   ctx_.liste = ordre;
   const int sel = g.ligne();
   g.fixer_nb_lignes(std::max(2, static_cast<int>(ordre.size()) + 1));
@@ -962,9 +1319,7 @@ void TAffectationArbi::remplir_grille_arbitres() {
     const ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
     const int ligne = static_cast<int>(r) + 1;
     g.fixer_objet(0, ligne, const_cast<ArbitreAffect*>(&ar));
-    std::string q;
-    for (int z : ar.quarts) q += (q.empty() ? "" : " ") + std::to_string(z);
-    g.fixer_cellule(0, ligne, q);
+    g.fixer_cellule(0, ligne, texte_zones(ar.quarts));
     g.fixer_cellule(1, ligne, ar.groupe ? std::string(1, ar.groupe) : "");
     std::string af = ar.affil_courte[champ_affiche_];
     if (af.size() > 5) af = af.substr(0, 5) + ".";
@@ -1064,6 +1419,11 @@ void TAffectationArbi::maj_barre_etat() {
   std::string t = message("il_y_a", args);
   liberer(args);
   t += "   " + pluriel_maj("arbitre") + ": " + std::to_string(ctx_.liste.size());
+  if (ctx_.modes.groupes) {
+    int a = 0;
+    for (int i : ctx_.liste) a += ctx_.arbitres[static_cast<size_t>(i)].groupe == 'A' ? 1 : 0;
+    t += ": " + std::to_string(a) + "A";
+  }
   t += "   " + pluriel_maj("heure") + ": " + std::to_string(ctx_.nb_heures);
   LabelStatut.fixer_legende(t);
 }
@@ -1116,6 +1476,42 @@ void TAffectationArbi::maj_boutons_affectation() {
   }
   EditNbArbiParMatch.fixer_legende(std::to_string(ctx_.modes.nb_par_match));
   CheckIncludeVideo.fixer_visible(!ctx_.modes.poules && ctx_.modes.nb_par_match > 1);
+  maj_boutons_grille_arbitres(StringGridArbi.ligne());
+}
+
+void TAffectationArbi::maj_boutons_grille_arbitres(int ligne) {
+  auto* a = ligne >= 1 && ligne < StringGridArbi.nb_lignes() ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne))
+                                                             : nullptr;
+  size_t n = 0;
+  if (a) {
+    const VueArbitres vue = vue_arbitres(ctx_, courant_);
+    n = vue[static_cast<size_t>(a - ctx_.arbitres.data())].size();
+  }
+  for (size_t k = 0; k < 8; ++k) {
+    Alo* args = liste2(StrToChaine(texte(ctx_.modes.poules ? "poule" : "match")), IntToEnt(static_cast<int>(k) + 1));
+    BtnsDelMatchArbi[k]->fixer_indice(message("enlever", args));
+    liberer(args);
+    BtnsDelMatchArbi[k]->fixer_visible(manuel_ && !auto_ && !parcours_ && (k < 7 ? n >= k + 1 : n > 7));
+  }
+}
+
+void TAffectationArbi::enlever_de_la_ligne_k(int k) {
+  const int a = arbitre_selectionne(true);
+  if (a < 0) return;
+  const VueArbitres vue = vue_arbitres(ctx_, courant_);
+  const std::vector<int>& cles = vue[static_cast<size_t>(a)];
+  if (static_cast<size_t>(k) >= cles.size()) return;
+  EtatAffect e = courant_;
+  Entree& en = e.entrees[static_cast<size_t>(cles[static_cast<size_t>(k)])];
+  for (int sl = 0; sl < 4; ++sl)
+    if (en.places[static_cast<size_t>(sl)] == a) {
+      oter_slot(en, sl);
+      break;
+    }
+  const int garde = StringGridArbi.ligne();
+  nouvel_etat(std::move(e));
+  StringGridArbi.selectionner(0, garde);
+  maj_boutons_grille_arbitres(garde);
 }
 
 void TAffectationArbi::pousser_undo() {
@@ -1192,7 +1588,7 @@ void TAffectationArbi::prendre_arbitre(bool video) {
   EtatAffect e = courant_;
   placer_a_la_main(e, i, v.slot, a);
   historique_action("### Ajout manuel arbitre : " + ctx_.arbitres[static_cast<size_t>(a)].nom + " " +
-                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_id(ctx_.lignes[static_cast<size_t>(i)]));
   const int garde_ligne = StringGridMatches.ligne();
   nouvel_etat(std::move(e));
   StringGridMatches.selectionner(0, garde_ligne);
@@ -1208,7 +1604,7 @@ void TAffectationArbi::enlever_arbitre_n(int slot) {
   }
   EtatAffect e = courant_;
   oter_slot(e.entrees[static_cast<size_t>(i)], slot);
-  historique_action("### Suppression arbitre, " + texte_cle(ctx_.lignes[static_cast<size_t>(i)]));
+  historique_action("### Suppression arbitre, " + texte_id(ctx_.lignes[static_cast<size_t>(i)]));
   const int garde_ligne = StringGridMatches.ligne();
   nouvel_etat(std::move(e));
   StringGridMatches.selectionner(0, garde_ligne);
@@ -1378,9 +1774,16 @@ void TAffectationArbi::tic_recherche() {
   if (r == RechercheAffectation::Tic::phase_suivante) BtnPhaseSuivante.fixer_visible(true);
   if (r == RechercheAffectation::Tic::fini && !recherche_.classement().empty()) {
     CheckBoxes[0]->fixer_coche(true);
-    BtnAddSolutions.fixer_visible(true);
+    maj_bouton_solutions();
   }
   BtnCancelAffecte.fixer_visible(true);
+}
+
+void TAffectationArbi::maj_bouton_solutions() {
+  int n = 0;
+  for (int i = 0; i < 10; ++i) n += CheckBoxes[i]->coche() ? 1 : 0;
+  BtnAddSolutions.fixer_visible(n > 0);
+  BtnAddSolutions.fixer_legende(texte_maj(n == 1 ? "prendre_solution" : "add_liste_solutions"));
 }
 
 void TAffectationArbi::ajouter_solutions_cochees() {

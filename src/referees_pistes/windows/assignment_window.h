@@ -29,6 +29,7 @@
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
+#include "platform/track_bar.h"
 #include "referees_pistes/assignment_search.h"
 
 namespace valdore {
@@ -73,11 +74,15 @@ class TAffectationArbi : public Fiche {
   ElementMenu* AjoutDes = nullptr;
   ElementMenu* AjoutDispo = nullptr;
   ElementMenu* AjoutTous = nullptr;
+  ElementMenu* AjoutUn = nullptr;
+  ElementMenu* AjoutTabPred = nullptr;   // hidden
+  ElementMenu* TransferPred = nullptr;   // hidden
   ElementMenu* AjoutGauche = nullptr;
   ElementMenu* SupprUn = nullptr;
   ElementMenu* SupprTous = nullptr;
   ElementMenu* Defaire = nullptr;
   ElementMenu* MenuAfficher = nullptr;
+  ElementMenu* AfficherAffiliation = nullptr;  // the heading of the three
   ElementMenu* AfficherChamp[3] = {nullptr, nullptr, nullptr};
   ElementMenu* MenuHeures = nullptr;
   ElementMenu* IndiquerPeriode = nullptr;
@@ -86,14 +91,15 @@ class TAffectationArbi : public Fiche {
   ElementMenu* Arbitresetmatches1 = nullptr;
   ElementMenu* Statistics1 = nullptr;
   ElementMenu* ArbitresAyantPeu = nullptr;
+  ElementMenu* Printatableau1 = nullptr;  // match mode only
 
   Panneau PanelCriteres{"PanelCriteres"};
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
   BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
   BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
-  // The criteria bars, as drop-down lists of their positions 0..Max.
+  // The criteria bars (track bars from 0 to their Max).
   static constexpr int nb_barres = 11;
-  std::unique_ptr<ListeDeroulante> barres[nb_barres];
+  std::unique_ptr<BarreDeSuivi> barres[nb_barres];
   std::unique_ptr<Etiquette> libelles[nb_barres], valeurs[nb_barres];
 
   Etiquette LabelRemplissage{"LabelRemplissage"}, LabelNbArbi{"LabelNbArbi"}, EditNbArbiParMatch{"EditNbArbiParMatch"};
@@ -109,8 +115,22 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
+  // btnDelMatchArbi1 .. 8: the selected referee taken off its 1st .. 8th pool or bout.
+  std::unique_ptr<BoutonCommande> BtnsDelMatchArbi[8];
   Etiquette LabelSolutionInfo{"LabelSolutionInfo"}, LabelStatut{"LabelStatut"};
   GrilleTexte StringGridMatches{"StringGridMatches"}, StringGridArbi{"StringGridArbi"};
+  Etiquette StatusPanel4{"StatusPanel4"};  // the neutrality remark of the selected referee
+
+  // The referee order, the groups A/B and the zones of the one table.
+  ListeDeroulante ComboOrdre{"ComboOrdre"};
+  BoutonCommande BtnTrierArbitres{"BtnTrierArbitres"};
+  Panneau PanelGroupe{"PanelGroupe"};
+  Etiquette LabelExpliGroupe{"LabelExpliGroupe"};
+  BoutonCommande BtnGpeA{"BtnGpeA"}, BtnGpeB{"BtnGpeB"}, BtnGpe0{"BtnGpe0"}, BtnSuppGroupes{"BtnSuppGroupes"};
+  Panneau PanelQuart{"PanelQuart"};
+  Etiquette LabelExpliNoQuart{"LabelExpliNoQuart"}, LabelChoixQuart{"LabelChoixQuart"};
+  std::unique_ptr<BoutonCommande> BoutonsZone[9];  // Button0 .. Button8
+  BoutonCommande BtnSuppNoQuart{"BtnSuppNoQuart"}, BtnChoixQuart{"BtnChoixQuart"};
 
   // The search layout.
   Panneau PanelExecution{"PanelExecution"};
@@ -120,6 +140,7 @@ class TAffectationArbi : public Fiche {
   std::unique_ptr<CaseACocher> CheckBoxes[10];
   std::unique_ptr<Etiquette> LabelsRemp[10];
   std::unique_ptr<Memo> Memos[10];
+  std::unique_ptr<BoutonCommande> BtnsAnalyser[10];  // BtnAnalyser0 .. 9: the detailed analysis
 
   // The solutions browsing.
   Panneau PanelParcours{"PanelParcours"};
@@ -151,6 +172,17 @@ class TAffectationArbi : public Fiche {
   void indiquer_periode();
   // Rows without an hour, or outside the period, are left aside while CheckHoraires is checked.
   void appliquer_filtre_horaire();
+  // The entity search dialog again and again; each referee chosen joins the list.
+  void ajouter_un_arbitre();
+  // The selected referee's group ('A', 'B' or 0) and zone (0 clears it; at most D).
+  void fixer_groupe(char g);
+  void fixer_zone_arbitre(int z);
+  // The current state evaluated in the detailed mode, its analysis in the help window.
+  void analyser_en_detail();
+  // Manual assignment on (after the directorate's authorisation in the official-rules mode)
+  // or off.
+  void basculer_manuel(bool oui);
+  const std::string& ordre_arbitres() const { return ordre_; }
 
  private:
   void construire();
@@ -166,7 +198,10 @@ class TAffectationArbi : public Fiche {
   void maj_boutons_affectation();
   void maj_barre_etat();
   void lire_barres();
-  void placer_barres_defaut();
+  // The default positions of the bars premiere..derniere (0-3 levels, 4 group, 5 zone, ...).
+  void placer_barres_defaut(int premiere, int derniere);
+  // Referees may hold several nations here (four-nation mode when the competition says nothing).
+  bool quatre_nations_probable() const;
   void pousser_undo();
   void defaire();
   void refaire();
@@ -178,6 +213,8 @@ class TAffectationArbi : public Fiche {
   void demarrer_run(bool phase_suivante);
   void sortir_execution(bool parcourir);
   void ajouter_solutions_cochees();
+  // "add to solution list" shown while some ranked state is picked.
+  void maj_bouton_solutions();
   void afficher_solution();
   bool fermeture_demandee();
   void fermer_et_ecrire();
@@ -185,6 +222,14 @@ class TAffectationArbi : public Fiche {
   // The largest division the single table allows (2, 4, 8), 0 when quarters are not offered.
   int division_max() const;
   void changer_division(int d);
+  void remplir_ordres();
+  std::vector<int> ordonner(const std::vector<int>& liste) const;
+  void afficher_neutralite(int arbitre);
+  void maj_zones();
+  void maj_menus_tableau_precedent();
+  // The referee-grid removal buttons for the referee of that grid row.
+  void maj_boutons_grille_arbitres(int ligne);
+  void enlever_de_la_ligne_k(int k);
 
   ContexteAffect ctx_;
   Alo* tableau_seul_ = nullptr;  // the one table of an opening, when only one
@@ -198,6 +243,10 @@ class TAffectationArbi : public Fiche {
   int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
   uint64_t graine_ = 0;
   Alea alea_;
+  std::string ordre_ = "ordre_alpha";
+  std::vector<std::string> ordres_combo_;  // the order of each item of ComboOrdre
+  bool manuel_autorise_ = false;
+  Alo* competition_vue_ = nullptr;  // the competition of the last opening
 };
 
 TAffectationArbi& fiche_affectation_arbitres();
