@@ -542,6 +542,26 @@ void copier_rang_medaille(Alo* ligne) {
     put_prop(e, StrToChaine(majuscule(texte(medailles[r - 1]))), s("medaille"));
 }
 
+namespace {
+
+// The ratio of victories to bouts with three decimals ("0.667"). A pool's counts are small:
+// their texts are made once and kept, as the rows of every ranking shown ask for them.
+std::string texte_rapport(int v, int diviseur) {
+  constexpr int GARDES = 64;
+  auto faire = [](int a, int b) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", static_cast<double>(a) / b);
+    return std::string(t);
+  };
+  if (v < 0 || v >= GARDES || diviseur >= GARDES) return faire(v, diviseur);
+  static std::vector<std::string> gardes(GARDES * GARDES);
+  std::string& t = gardes[static_cast<size_t>(v * GARDES + diviseur)];
+  if (t.empty()) t = faire(v, diviseur);
+  return t;
+}
+
+}  // namespace
+
 void copier_ligne_classement(Alo* ligne) {
   // Interned once: this runs for every row of every ranking shown or exported.
   static const struct {
@@ -578,11 +598,7 @@ void copier_ligne_classement(Alo* ligne) {
       diviseur = m;
     else if (d > 0)
       diviseur = d;
-    if (diviseur > 0) {
-      char t[32];
-      std::snprintf(t, sizeof t, "%.3f", static_cast<double>(v) / diviseur);
-      put_prop(e, StrToChaine(t), c.vic_match);
-    }
+    if (diviseur > 0) put_prop(e, StrToChaine(texte_rapport(v, diviseur)), c.vic_match);
     const int td = colonne_entiere(ligne, COL_TD), tr = colonne_entiere(ligne, COL_TR);
     put_prop(e, IntToEnt(td - tr), c.indice);
     put_prop(e, IntToEnt(td), c.td);
