@@ -572,6 +572,7 @@ void copier_ligne_classement(Alo* ligne) {
     Symbole* td = s("td");
     Symbole* rangPoule = s("rangPoule");
     Symbole* matches = s("matches");
+    std::vector<Symbole*> effaces = {vic_match, indice, td, rangPoule, matches};
   } c;
   try {
     Alo* e = nieme(ligne, COL_ENTITE);
@@ -579,7 +580,8 @@ void copier_ligne_classement(Alo* ligne) {
     Alo* statut = nieme(ligne, COL_STATUT);
     put_prop(e, statut ? statut_de_lettre(statut) : nullptr, c.groupe);
     put_prop(e, nieme(ligne, COL_RANG), c.rang);
-    for (Symbole* k : {c.vic_match, c.indice, c.td, c.rangPoule, c.matches}) put_prop(e, nullptr, k);
+    // In one walk of the entity's properties.
+    del_props(e, c.effaces);
     const std::string n = texte_atome(statut);
     const int m = colonne_entiere(ligne, COL_TIRES);
     const int d = colonne_entiere(ligne, COL_DUS);
