@@ -264,8 +264,17 @@ class OrdrePrecalcule {
       const TextePlie* ta = plie_a(pa);
       const TextePlie* tb = ta ? plie_a(pb) : nullptr;
       const bool textes = ta && tb;
-      if (textes ? egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
-      auto inferieur = [&] { return textes ? inferieur_plie(*ta, *tb, latin_) : inf(va, vb); };
+      // egal_souple_plie and inferieur_plie, their test of the beginnings made here first:
+      // most comparisons end there.
+      if (textes ? ta->tete_casse == tb->tete_casse && egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
+      auto inferieur = [&] {
+        if (!textes) return inf(va, vb);
+        if (ta->simple && tb->simple) {
+          if (latin_ && ta->tete_accents != tb->tete_accents) return ta->tete_accents < tb->tete_accents;
+          if (!latin_ && ta->tete_casse != tb->tete_casse) return ta->tete_casse < tb->tete_casse;
+        }
+        return inferieur_plie(*ta, *tb, latin_);
+      };
       const Champ& ch = champs_[f];
       bool r;
       switch (ch.genre) {
