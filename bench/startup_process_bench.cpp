@@ -4,7 +4,10 @@
 // run in turn, 15 times each, in one run. Each process is timed from its spawning, so that
 // the dynamic loader's work on the libraries a program links counts, to the first paint that
 // it reports (and to its end). The figure is the ratio of the medians to the first paint:
-// target at most 1.2.
+// target at most 1.2. A third program, the bare window painting one line of text
+// (programs/bare_window.cpp built with VALDORE_AVEC_TEXTE), shows what the first text
+// painted costs any window (the fonts set up): its time and the manager's ratio to it are
+// printed beside.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -68,16 +71,19 @@ double mediane(std::vector<double> v) {
 
 void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::vector<double> nue, gestionnaire, nue_fin, gestionnaire_fin;
+  std::vector<double> nue, texte, gestionnaire, nue_fin, gestionnaire_fin;
   for (auto _ : etat) {
     // One run of each first, untimed, so that both find their files in the system's cache.
-    if (lancer(VALDORE_FENETRE_NUE).peinture_ms < 0 || lancer(VALDORE_PREMIERE_PEINTURE).peinture_ms < 0) {
+    if (lancer(VALDORE_FENETRE_NUE).peinture_ms < 0 || lancer(VALDORE_FENETRE_TEXTE).peinture_ms < 0 ||
+        lancer(VALDORE_PREMIERE_PEINTURE).peinture_ms < 0) {
       etat.SkipWithError("a start-up program could not be run, failed or did not paint");
       return;
     }
     for (int i = 0; i < 15; ++i) {
-      const Duree n = lancer(VALDORE_FENETRE_NUE), g = lancer(VALDORE_PREMIERE_PEINTURE);
+      const Duree n = lancer(VALDORE_FENETRE_NUE), t = lancer(VALDORE_FENETRE_TEXTE),
+                  g = lancer(VALDORE_PREMIERE_PEINTURE);
       nue.push_back(n.peinture_ms);
+      texte.push_back(t.peinture_ms);
       nue_fin.push_back(n.fin_ms);
       gestionnaire.push_back(g.peinture_ms);
       gestionnaire_fin.push_back(g.fin_ms);
@@ -88,6 +94,8 @@ void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   etat.counters["ms_gestionnaire"] = g;
   etat.counters["rapport"] = g / n;
   etat.counters["rapport_jusqu_a_la_fin"] = mediane(gestionnaire_fin) / mediane(nue_fin);
+  etat.counters["ms_fenetre_texte"] = mediane(texte);
+  etat.counters["rapport_fenetre_texte"] = g / mediane(texte);
 }
 BENCHMARK(BM_DemarrageJusquALaPremierePeinture)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -17,9 +17,11 @@ int main(int argc, char** argv) {
   valdore::TFicheAppli fiche(/*mode_diapo=*/false);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
-  valdore::FenetreQt fenetre(fiche);
   valdore::init_appli(fiche, dossiers, demarrage);
   if (fiche.arret_en_cours) return 1;
+  // The Qt window is made once the main window is complete: made before, it would follow
+  // each menu item and control that initAppli adds, one by one (rebuilding the menus).
+  valdore::FenetreQt fenetre(fiche);
   fiche.montrer();
   return app.exec();
 }

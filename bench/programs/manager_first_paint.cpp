@@ -1,8 +1,8 @@
 // The manager's start-up to its first paint, as apps/valdore runs it, with the user folders
 // in a fresh folder of its own under the temporary folder (named after the process): the
-// start-up steps, the main window and the windows of the run, initAppli, and the main window
-// shown with its home page painted; then the process ends. Timed as a whole process by the
-// start-up benchmark (startup_process_bench.cpp).
+// start-up steps, the main window and the windows of the run, initAppli, then the main
+// window's Qt window made, shown and its home page painted; then the process ends. Timed as a
+// whole process by the start-up benchmark (startup_process_bench.cpp).
 #include <QApplication>
 
 #include <filesystem>
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
     valdore::TFicheAppli fiche(/*mode_diapo=*/false);
     valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
-    valdore::FenetreQt fenetre(fiche);
     valdore::init_appli(fiche, dossiers, demarrage);
     if (fiche.arret_en_cours) {
       retour = 1;
     } else {
+      valdore::FenetreQt fenetre(fiche);
       fiche.montrer();
       fenetre.synchroniser();
       fenetre.repaint();

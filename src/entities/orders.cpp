@@ -244,11 +244,10 @@ class OrdrePrecalcule {
       champs_.push_back(ch);
       c = c_sens ? cellule(c_sens->suivant) : nullptr;
     }
-    valeurs_.resize(entites.size() * champs_.size());
-    plies_valeurs_.assign(valeurs_.size(), &pas_encore_plie());
+    cles_.assign(entites.size() * champs_.size(), Cle{nullptr, &pas_encore_plie()});
     for (size_t e = 0; e < entites.size(); ++e)
       for (size_t f = 0; f < champs_.size(); ++f)
-        valeurs_[e * champs_.size() + f] = entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
+        cles_[e * champs_.size() + f].valeur = entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
   }
 
   bool operator()(uint32_t ia, uint32_t ib) const {
@@ -259,14 +258,23 @@ class OrdrePrecalcule {
     const size_t n = champs_.size();
     for (size_t f = 0; f < n; ++f) {
       const size_t pa = ia * n + f, pb = ib * n + f;
-      Alo* va = valeurs_[pa];
-      Alo* vb = valeurs_[pb];
+      Alo* va = cles_[pa].valeur;
+      Alo* vb = cles_[pb].valeur;
       if (va == vb) continue;
       const TextePlie* ta = plie_a(pa);
       const TextePlie* tb = ta ? plie_a(pb) : nullptr;
       const bool textes = ta && tb;
-      if (textes ? egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
-      auto inferieur = [&] { return textes ? inferieur_plie(*ta, *tb, latin_) : inf(va, vb); };
+      // egal_souple_plie and inferieur_plie, their test of the beginnings made here first:
+      // most comparisons end there.
+      if (textes ? ta->tete_casse == tb->tete_casse && egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
+      auto inferieur = [&] {
+        if (!textes) return inf(va, vb);
+        if (ta->simple && tb->simple) {
+          if (latin_ && ta->tete_accents != tb->tete_accents) return ta->tete_accents < tb->tete_accents;
+          if (!latin_ && ta->tete_casse != tb->tete_casse) return ta->tete_casse < tb->tete_casse;
+        }
+        return inferieur_plie(*ta, *tb, latin_);
+      };
       const Champ& ch = champs_[f];
       bool r;
       switch (ch.genre) {
@@ -303,18 +311,23 @@ class OrdrePrecalcule {
   };
   const std::vector<Alo*>& entites_;
   std::vector<Champ> champs_;
-  std::vector<Alo*> valeurs_;
-  // The folded forms of each value (nullptr for a value that is not a text), looked up at
-  // the value's first comparison and then read from its place rather than searched again.
-  mutable std::vector<const TextePlie*> plies_valeurs_;
+  // Each value (entity by entity, field by field) beside its folded forms (nullptr for a
+  // value that is not a text), looked up at the value's first comparison and then read from
+  // its place rather than searched again: a comparison reads one place for both.
+  struct Cle {
+    Alo* valeur;
+    const TextePlie* plie;
+  };
+  mutable std::vector<Cle> cles_;
   static const TextePlie& pas_encore_plie() {
     static const TextePlie rien;
     return rien;
   }
+  const TextePlie* const pas_encore_ = &pas_encore_plie();
   const TextePlie* plie_a(size_t p) const {
-    const TextePlie*& t = plies_valeurs_[p];
-    if (t == &pas_encore_plie()) t = plie(valeurs_[p]);
-    return t;
+    Cle& c = cles_[p];
+    if (c.plie == pas_encore_) c.plie = plie(c.valeur);
+    return c.plie;
   }
   // The folded forms of a text value, made once and kept for the sort (affiliations' names
   // recur: one text for every member); nullptr for other values.

@@ -825,18 +825,53 @@ bool comparer_nieme(Alo* n, Alo* a, Alo* b) {
 Alo* trier(Comparaison comparaison, Alo* parametre, Alo* l) {
   Liste* tete = verif_liste("trier", l);
   if (!tete) return nullptr;
-  // The elements in an array, so that the merge reads them without walking the cells.
-  std::vector<Alo*> elements;
-  for (Liste* c = tete; c; c = c->suivant) elements.push_back(c->element);
-  return trier_par_positions(tete, [&](uint32_t a, uint32_t b) {
-    return comparaison(parametre, elements[a], elements[b]);
-  });
+  // The merge of the cells' order on an array of the elements, each with its position: the
+  // comparison reads the element where the merge holds it, with no look-up.
+  struct Element {
+    Alo* valeur;
+    uint32_t position;
+  };
+  std::vector<Element> t;
+  t.reserve(static_cast<size_t>(longueur(tete)));
+  for (Liste* c = tete; c; c = c->suivant) t.push_back({c->element, static_cast<uint32_t>(t.size())});
+  const size_t n = t.size();
+  std::exception_ptr echec;
+  auto inferieur = [comparaison, parametre, &echec](const Element& a, const Element& b) {
+    if (echec) return false;
+    try {
+      return comparaison(parametre, a.valeur, b.valeur);
+    } catch (...) {
+      echec = std::current_exception();
+      return false;
+    }
+  };
+  if (n > 1) {
+    std::vector<Element> tampon(n);
+    detail_tri::trier_indices(t.data(), tampon.data(), n, false, inferieur);
+  }
+  std::vector<uint32_t> ordre(n);
+  for (size_t i = 0; i < n; ++i) ordre[i] = t[i].position;
+  return relier_apres_tri(tete, ordre, echec);
+}
+
+Alo* relier_apres_tri(Alo* l, const std::vector<uint32_t>& ordre, const std::exception_ptr& echec) {
+  if (!echec) return relier_dans_ordre(l, ordre);
+  // After a failure the old first cell, which the caller's variable still holds, stays first:
+  // the sorted chain is turned round it.
+  const size_t n = ordre.size();
+  std::vector<uint32_t> tourne;
+  size_t debut = 0;
+  while (debut < n && ordre[debut] != 0) ++debut;
+  for (size_t i = 0; i < n; ++i) tourne.push_back(ordre[(debut + i) % n]);
+  relier_dans_ordre(l, tourne);
+  std::rethrow_exception(echec);
 }
 
 Alo* relier_dans_ordre(Alo* l, const std::vector<uint32_t>& ordre) {
   Liste* tete = verif_liste("relier_dans_ordre", l);
   if (!tete) return nullptr;
   std::vector<Liste*> cellules;
+  cellules.reserve(ordre.size());
   for (Liste* c = tete; c; c = c->suivant) cellules.push_back(c);
   if (ordre.size() != cellules.size()) erreur_alo("relier_dans_ordre, l'ordre n'a pas la longueur de la liste", l);
   // Every cell stays held once: by the cell before it, or by the caller for the first one.

@@ -285,12 +285,13 @@ namespace detail_tri {
 // Merges the sorted runs a and b (a the first half) as the cells' merge does: on a tie between
 // the heads b's goes first; then the current run goes on while the other run's head is not
 // below its next element.
-template <class Inferieur>
-void fusionner_indices(const uint32_t* a, size_t na, const uint32_t* b, size_t nb, uint32_t* sortie,
-                       Inferieur& inf) {
-  const uint32_t* cour = a;
+// T is what the array holds: an index, or an element with its index (which spares the
+// comparison a look-up).
+template <class T, class Inferieur>
+void fusionner_indices(const T* a, size_t na, const T* b, size_t nb, T* sortie, Inferieur& inf) {
+  const T* cour = a;
   size_t ncour = na;
-  const uint32_t* autre = b;
+  const T* autre = b;
   size_t nautre = nb;
   if (!inf(a[0], b[0])) {
     std::swap(cour, autre);
@@ -302,7 +303,7 @@ void fusionner_indices(const uint32_t* a, size_t na, const uint32_t* b, size_t n
     if (inf(autre[io], cour[ic])) {
       // The other run's head comes next; the rest of the current run becomes the other run.
       sortie[k++] = autre[io];
-      const uint32_t* reste = cour + ic;
+      const T* reste = cour + ic;
       const size_t nreste = ncour - ic;
       cour = autre + io;
       ncour = nautre - io;
@@ -319,20 +320,34 @@ void fusionner_indices(const uint32_t* a, size_t na, const uint32_t* b, size_t n
 
 // Sorts t[0, n) into t, or into tampon with vers_tampon; the other array is the scratch
 // space (the halves are sorted into it and merged back, so nothing is copied).
-template <class Inferieur>
-void trier_indices(uint32_t* t, uint32_t* tampon, size_t n, bool vers_tampon, Inferieur& inf) {
+template <class T, class Inferieur>
+void trier_indices(T* t, T* tampon, size_t n, bool vers_tampon, Inferieur& inf) {
   if (n < 2) {
     if (n == 1 && vers_tampon) tampon[0] = t[0];
+    return;
+  }
+  if (n == 2) {
+    // The merge of two single elements, without its set-up: b first unless a is below it.
+    const T a = t[0], b = t[1];
+    T* sortie = vers_tampon ? tampon : t;
+    const bool dans_l_ordre = inf(a, b);
+    sortie[0] = dans_l_ordre ? a : b;
+    sortie[1] = dans_l_ordre ? b : a;
     return;
   }
   const size_t m = n / 2;
   trier_indices(t, tampon, m, !vers_tampon, inf);
   trier_indices(t + m, tampon + m, n - m, !vers_tampon, inf);
-  const uint32_t* source = vers_tampon ? t : tampon;
+  const T* source = vers_tampon ? t : tampon;
   fusionner_indices(source, m, source + m, n - m, vers_tampon ? tampon : t, inf);
 }
 
 }  // namespace detail_tri
+
+// The end of a sort of the list's cells in that order: relinked (result the new first
+// cell); after a failure (echec set), relinked with the old first cell in front and the
+// error passed on.
+Alo* relier_apres_tri(Alo* l, const std::vector<uint32_t>& ordre, const std::exception_ptr& echec);
 
 template <class Inferieur>
 std::vector<uint32_t> ordre_tri_fusion(size_t n, Inferieur&& inferieur) {
@@ -356,16 +371,7 @@ Alo* trier_par_positions(Alo* l, Inferieur&& inferieur) {
       return false;
     }
   };
-  const std::vector<uint32_t> ordre = ordre_tri_fusion(n, sure);
-  if (!echec) return relier_dans_ordre(l, ordre);
-  // After a failure the old first cell, which the caller's variable still holds, stays first:
-  // the sorted chain is turned round it.
-  std::vector<uint32_t> tourne;
-  size_t debut = 0;
-  while (debut < n && ordre[debut] != 0) ++debut;
-  for (size_t i = 0; i < n; ++i) tourne.push_back(ordre[(debut + i) % n]);
-  relier_dans_ordre(l, tourne);
-  std::rethrow_exception(echec);
+  return relier_apres_tri(l, ordre_tri_fusion(n, sure), echec);
 }
 
 }  // namespace valdore

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace valdore {
@@ -372,11 +373,15 @@ namespace {
 // The two foldings are fixed: tabled once, since every comparison of texts asks them.
 struct TablesPliage {
   std::array<unsigned char, 256> casse{}, accents{};
+  // Whether, below 128, only the digits fold to a digit (without accents).
+  bool chiffres_ascii = true;
   TablesPliage() {
     for (int i = 0; i < 256; ++i) {
       const char m = minuscule_car(static_cast<char>(i));
       casse[static_cast<size_t>(i)] = static_cast<unsigned char>(m);
       accents[static_cast<size_t>(i)] = static_cast<unsigned char>(sans_accent_car(m));
+      const unsigned char p = accents[static_cast<size_t>(i)];
+      if (i < 128 && (p >= '0' && p <= '9') != (i >= '0' && i <= '9')) chiffres_ascii = false;
     }
   }
 };
@@ -589,6 +594,17 @@ bool Chaine::egal(const Alo* autre) const {
 bool Chaine::egal_souple(const Alo* autre) const {
   return egal_plie(texte, static_cast<const Chaine*>(autre)->texte, false);
 }
+namespace {
+
+// The natural order of two texts where a digit faces a digit before their first folded
+// difference. Out of line: the loop of Chaine::inferieur stays small.
+[[gnu::noinline]] bool inf_chiffres(const std::string& a, const std::string& b) {
+  if (!egal_plie(a, b, true)) return inf_naturel_plie(a, b, true);
+  return inf_naturel_plie(a, b, false);
+}
+
+}  // namespace
+
 bool Chaine::inferieur(const Alo* autre) const {
   const std::string& b = static_cast<const Chaine*>(autre)->texte;
   if (!alphabet_latin()) return inf_naturel_plie(texte, b, false);
@@ -597,13 +613,28 @@ bool Chaine::inferieur(const Alo* autre) const {
   // order (or the shorter text first); texts equal once folded go on to the case order.
   const std::string& a = texte;
   const size_t n = std::min(a.size(), b.size());
-  const auto& plies = tables_pliage().accents;
-  for (size_t k = 0; k < n; ++k) {
-    const unsigned char ca = plies[static_cast<unsigned char>(a[k])], cb = plies[static_cast<unsigned char>(b[k])];
-    if (chiffre(ca) && chiffre(cb)) {
-      if (!egal_plie(a, b, true)) return inf_naturel_plie(a, b, true);
-      return inf_naturel_plie(a, b, false);
+  // Held once: sorts compare texts here at every step.
+  static const TablesPliage& tables = tables_pliage();
+  const auto& plies = tables.accents;
+  size_t k = 0;
+  // Eight equal bytes at a time while none is a digit or above 127 (the only bytes that may
+  // fold to a digit): equal once folded, with no digit facing a digit. The texts that a sort
+  // compares late share long beginnings.
+  if (tables.chiffres_ascii)
+    for (; k + 8 <= n; k += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a.data() + k, 8);
+      std::memcpy(&y, b.data() + k, 8);
+      if (x != y) break;
+      constexpr uint64_t un = 0x0101010101010101ull, haut = 0x8080808080808080ull;
+      if (x & haut) break;
+      // With no byte above 127, a byte's high bit after adding 0x50 tells >= '0', after
+      // adding 0x46 tells >= ':' (no carry passes between bytes).
+      if (((x + 0x50 * un) & ~(x + 0x46 * un)) & haut) break;
     }
+  for (; k < n; ++k) {
+    const unsigned char ca = plies[static_cast<unsigned char>(a[k])], cb = plies[static_cast<unsigned char>(b[k])];
+    if (chiffre(ca) && chiffre(cb)) return inf_chiffres(a, b);
     if (ca != cb) return ca < cb;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -1127,9 +1158,28 @@ inline double valeur_nombre(const Alo* v) {
 }
 }  // namespace
 
+namespace {
+// inf of values of two classes (numbers, a symbol and a text), or the error. Out of line, so
+// that inf's common case stays small.
+bool inf_autres(const Alo* a, const Alo* b);
+}  // namespace
+
 bool inf(const Alo* a, const Alo* b) {
   if (!a) return false;
   if (!b) return true;
+  // Two values of one class, what sorts compare at every step: compared at once, texts
+  // without a virtual call.
+  const std::type_info& ta = typeid(*a);
+  if (ta == typeid(*b)) {
+    if (ta == typeid(Chaine)) return static_cast<const Chaine*>(a)->Chaine::inferieur(b);
+    return a->inferieur(b);
+  }
+  return inf_autres(a, b);
+}
+
+namespace {
+
+[[gnu::noinline]] bool inf_autres(const Alo* a, const Alo* b) {
   Genre ga = a->genre(), gb = b->genre();
   if (ga == gb) return a->inferieur(b);
   if (ga == Genre::symbole && gb == Genre::chaine) return a->inferieur(AloToSym(b));
@@ -1139,6 +1189,8 @@ bool inf(const Alo* a, const Alo* b) {
                  nom_genre(gb) + " pour " + AloToStr(a) + " ",
              b);
 }
+
+}  // namespace
 
 bool infeg(const Alo* a, const Alo* b) {
   if (!a || !b) return true;

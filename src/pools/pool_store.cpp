@@ -35,11 +35,14 @@ namespace {
 Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // A cached pool (held by the cache) with its read times in milliseconds of the platform
-// clock: last check and last real read of its file.
+// clock: last check and last real read of its file; and its round and number as they were
+// when it was put in the cache, which find it without reading the properties of every pool.
 struct EntreePoule {
   Alo* poule = nullptr;
   int64_t lu = 0;
   int64_t lu_vrai = 0;
+  int tour = 0;
+  int numero = 0;
 };
 std::vector<EntreePoule> cache;
 bool sauvegarde_en_cours = false;
@@ -50,14 +53,29 @@ std::string nom_fichier_poule(int tour, int numero) {
   return "pouleT" + std::to_string(tour) + "P" + std::to_string(numero) + ".txt";
 }
 
+// Interned once: every access to a pool looks it up.
+Symbole* cle_tour() {
+  static Symbole* const c = s("nutour");
+  return c;
+}
+Symbole* cle_numero() {
+  static Symbole* const c = s("numero");
+  return c;
+}
+
 std::vector<EntreePoule>::iterator trouver(int tour, int numero) {
-  // Interned once: every access to a pool looks it up here.
-  static Symbole* const cle_tour = s("nutour");
-  static Symbole* const cle_numero = s("numero");
-  return std::find_if(cache.begin(), cache.end(), [&](const EntreePoule& e) {
+  // What decides is the pool's own round and number. The ones noted in the cache find it
+  // at once (a round's every pool is looked up in turn by the rankings: reading the
+  // properties of every cached pool at each look-up made that quadratic); when they do not
+  // hold any more, every pool is read as before.
+  auto correspond = [&](const EntreePoule& e) {
     // The number first: it tells the pools of one round apart, where the round does not.
-    return get_prop_entier(e.poule, cle_numero) == numero && get_prop_entier(e.poule, cle_tour) == tour;
-  });
+    return get_prop_entier(e.poule, cle_numero()) == numero && get_prop_entier(e.poule, cle_tour()) == tour;
+  };
+  auto it = std::find_if(cache.begin(), cache.end(),
+                         [&](const EntreePoule& e) { return e.numero == numero && e.tour == tour; });
+  if (it != cache.end() && correspond(*it)) return it;
+  return std::find_if(cache.begin(), cache.end(), correspond);
 }
 
 void lacher(Alo* p) {
@@ -76,7 +94,7 @@ void placer(Alo* p, int tour, int numero, int64_t lu, int64_t lu_vrai) {
     if (ancienne != p) lacher(ancienne);
     else decr_compte(p);
   }
-  cache.insert(cache.begin(), EntreePoule{p, lu, lu_vrai});
+  cache.insert(cache.begin(), EntreePoule{p, lu, lu_vrai, get_prop_entier(p, cle_tour()), get_prop_entier(p, cle_numero())});
 }
 
 // The keys of the pool read from its file replaced by entities.

@@ -37,6 +37,7 @@ struct Cles {
   Symbole* zero_victoire = StrToSym("0V");
   Symbole* une_defaite = StrToSym("1D");
   Symbole* suivant = StrToSym("suivant");
+  std::vector<Symbole*> groupe_et_raison = {groupeG, raison};
 };
 
 const Cles& k() {
@@ -129,7 +130,8 @@ Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) {
     Alo* l = car(r);
     copier_ligne_classement(l);
     Alo* ent = nieme(l, COL_ENTITE);
-    fixer_groupe(ent, nullptr, nullptr);
+    // The group and its reason cleared in one walk of the entity's properties.
+    if (ent) del_props(ent, c.groupe_et_raison);
     if (colonne_entiere(l, COL_TIRES) == colonne_entiere(l, COL_DUS)) finies.push_back(l);
   }
   const int f = static_cast<int>(finies.size());

@@ -542,6 +542,26 @@ void copier_rang_medaille(Alo* ligne) {
     put_prop(e, StrToChaine(majuscule(texte(medailles[r - 1]))), s("medaille"));
 }
 
+namespace {
+
+// The ratio of victories to bouts with three decimals ("0.667"). A pool's counts are small:
+// their texts are made once and kept, as the rows of every ranking shown ask for them.
+std::string texte_rapport(int v, int diviseur) {
+  constexpr int GARDES = 64;
+  auto faire = [](int a, int b) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", static_cast<double>(a) / b);
+    return std::string(t);
+  };
+  if (v < 0 || v >= GARDES || diviseur >= GARDES) return faire(v, diviseur);
+  static std::vector<std::string> gardes(GARDES * GARDES);
+  std::string& t = gardes[static_cast<size_t>(v * GARDES + diviseur)];
+  if (t.empty()) t = faire(v, diviseur);
+  return t;
+}
+
+}  // namespace
+
 void copier_ligne_classement(Alo* ligne) {
   // Interned once: this runs for every row of every ranking shown or exported.
   static const struct {
@@ -552,6 +572,7 @@ void copier_ligne_classement(Alo* ligne) {
     Symbole* td = s("td");
     Symbole* rangPoule = s("rangPoule");
     Symbole* matches = s("matches");
+    std::vector<Symbole*> effaces = {vic_match, indice, td, rangPoule, matches};
   } c;
   try {
     Alo* e = nieme(ligne, COL_ENTITE);
@@ -559,7 +580,8 @@ void copier_ligne_classement(Alo* ligne) {
     Alo* statut = nieme(ligne, COL_STATUT);
     put_prop(e, statut ? statut_de_lettre(statut) : nullptr, c.groupe);
     put_prop(e, nieme(ligne, COL_RANG), c.rang);
-    for (Symbole* k : {c.vic_match, c.indice, c.td, c.rangPoule, c.matches}) put_prop(e, nullptr, k);
+    // In one walk of the entity's properties.
+    del_props(e, c.effaces);
     const std::string n = texte_atome(statut);
     const int m = colonne_entiere(ligne, COL_TIRES);
     const int d = colonne_entiere(ligne, COL_DUS);
@@ -578,11 +600,7 @@ void copier_ligne_classement(Alo* ligne) {
       diviseur = m;
     else if (d > 0)
       diviseur = d;
-    if (diviseur > 0) {
-      char t[32];
-      std::snprintf(t, sizeof t, "%.3f", static_cast<double>(v) / diviseur);
-      put_prop(e, StrToChaine(t), c.vic_match);
-    }
+    if (diviseur > 0) put_prop(e, StrToChaine(texte_rapport(v, diviseur)), c.vic_match);
     const int td = colonne_entiere(ligne, COL_TD), tr = colonne_entiere(ligne, COL_TR);
     put_prop(e, IntToEnt(td - tr), c.indice);
     put_prop(e, IntToEnt(td), c.td);

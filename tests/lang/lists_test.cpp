@@ -590,6 +590,55 @@ TEST_F(Listes, FailedSortKeepsEveryCellUnderTheSameVariable) {
 
 bool avant_par_car(Alo*, Alo* a, Alo* b) { return inf(car(a), car(b)); }
 
+// trier over the elements held beside their positions gives exactly the order of the merge
+// over positions (trier_par_positions), ties and comparisons that are not strict included,
+// and keeps a failing comparison's rules: every cell kept, the old first cell in front.
+TEST_F(Listes, SortOfElementsKeepsTheMergeOrderOfPositions) {
+  SourceHasard& hasard = SourceHasard::commune();
+  hasard.semer(7);
+  const std::vector<Comparaison> comparaisons = {
+      [](Alo*, Alo* a, Alo* b) { return inf(car(a), car(b)); },
+      // Not strict: true between equal keys.
+      [](Alo*, Alo* a, Alo* b) { return !inf(car(b), car(a)); },
+      [](Alo* p, Alo* a, Alo* b) { return EntToInt(car(a)) % EntToInt(p) < EntToInt(car(b)) % EntToInt(p); },
+  };
+  for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 1000}) {
+    for (const Comparaison& comparer : comparaisons) {
+      std::vector<Alo*> elements;
+      for (size_t i = 0; i < n; ++i)
+        elements.push_back(liste2(IntToEnt(static_cast<int32_t>(hasard.entier(12))), IntToEnt(static_cast<int32_t>(i))));
+      Alo* parametre = IntToEnt(5);
+      Alo* attendu = nullptr;
+      for (auto it = elements.rbegin(); it != elements.rend(); ++it) attendu = cons(*it, attendu);
+      Alo* l = copylist(attendu);
+      attendu = trier_par_positions(attendu, [&](uint32_t a, uint32_t b) { return comparer(parametre, elements[a], elements[b]); });
+      l = trier(comparer, parametre, l);
+      ASSERT_EQ(AloToStr(l), AloToStr(attendu)) << n;
+      EXPECT_EQ(comptes_cellules(l), forme_normale(longueur(l)));
+      liberer_cellules(l);
+      liberer(attendu);
+    }
+  }
+  // A comparison that raises at its fifth call.
+  Alo* l = lire("(5 3 8 1 9 2 7)");
+  Alo* tete = l;
+  static int appels;
+  appels = 0;
+  const std::string m = message_de([&] {
+    trier([](Alo*, Alo* a, Alo* b) {
+      if (++appels == 5) erreur("comparaison impossible");
+      return inf(a, b);
+    }, nullptr, l);
+  });
+  EXPECT_NE(m.find("comparaison impossible"), std::string::npos);
+  EXPECT_EQ(appels, 5);  // no comparison after the failure
+  EXPECT_EQ(l, tete);
+  EXPECT_EQ(longueur(l), 7);
+  EXPECT_EQ(comptes_cellules(l), forme_normale(7));
+  for (int v : {1, 2, 3, 5, 7, 8, 9}) EXPECT_TRUE(memq(IntToEnt(v), l)) << v;
+  liberer(l);
+}
+
 TEST_F(Listes, InsereTrie) {
   struct Cas {
     std::string depart;

@@ -650,8 +650,10 @@ TEST_F(Valeurs, FoldedTextsCompareAsTheTexts) {
   std::vector<std::string> textes;
   for (int i = 0; i < 300; ++i) {
     std::string t;
-    // Half the texts begin with the same 8 bytes, so that comparisons go past them.
-    if (hasard(2) == 0) t = hasard(2) ? "DUPONT-A" : "dupont-a";
+    // Half the texts begin with the same 8 or 16 bytes (digits among them or not), so that
+    // comparisons go past them, a word at a time where they can.
+    static const char* const debuts[] = {"DUPONT-A", "dupont-a", "DUPONT-ALEXANDRE", "DUPONT-A12345678"};
+    if (hasard(2) == 0) t = debuts[hasard(4)];
     const uint32_t n = hasard(7);
     for (uint32_t k = 0; k < n; ++k) t += alphabet[hasard(static_cast<uint32_t>(alphabet.size()))];
     textes.push_back(t);

@@ -233,6 +233,27 @@ TEST_F(MagasinClassements, RankingCopiedOntoTheEntities) {
   liberer(abandon);
   EXPECT_EQ(statut_de_lettre(StrToSym("x")), StrToSym("exempte"));
   EXPECT_EQ(statut_de_lettre(StrToSym("w")), nullptr);
+
+  // Copied again once more bouts are fenced: the values replaced, and the properties the
+  // row sets again last, in the order they are set (the order a stored entity keeps).
+  Alo* e = tireurs_[2];
+  put_prop(e, StrToChaine("x"), StrToSym("apres"));
+  Alo* avant = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(3), e, 2, 1, 8, 9, nullptr, 5, 1);
+  Alo* fini = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(1), e, 5, 4, 24, 11, IntToEnt(1), 5, 1);
+  copier_ligne_classement(avant);
+  put_prop(e, StrToChaine("y"), StrToSym("apres"));
+  copier_ligne_classement(fini);
+  std::vector<std::string> cles;
+  for (Propriete* p = static_cast<Objet*>(e)->premiere; p; p = p->suivant) cles.push_back(p->cle->nom);
+  ASSERT_GE(cles.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(cles.end() - 5, cles.end()),
+            (std::vector<std::string>{"vic_match", "indice", "td", "rangpoule", "matches"}));
+  EXPECT_EQ(get_prop_texte(e, StrToSym("vic_match")), "0.800");
+  EXPECT_EQ(get_prop_texte(e, StrToSym("matches")), "**");
+  EXPECT_EQ(get_prop_entier(e, StrToSym("indice")), 13);
+  EXPECT_EQ(get_prop_entier(e, StrToSym("rang")), 1);
+  liberer(avant);
+  liberer(fini);
 }
 
 }  // namespace
