@@ -71,7 +71,6 @@ void par_web(const std::function<void(ServicesWeb&)>& action) {
   else partie_a_venir();
 }
 
-bool documents_imprimante = true;
 bool envoyer_askipconfig = false;
 std::string& cible_officielle() {
   static std::string c;
@@ -469,14 +468,16 @@ void placer_tireurs(bool demander) {
   marquer_modifiee();
 }
 
+// One switch for the HTML output of the main, pools and tables windows: the pools and tables
+// windows tick their pair of items from it when their menus open.
 void choisir_document_ou_fichier(bool document) {
-  documents_imprimante = document;
+  options_html().en_fichier = !document;
   if (TFicheAppli* f = fiche_appli()) {
     if (ElementMenu* e = f->element_menu("HTMLFaireDocument1")) e->fixer_coche(document);
     if (ElementMenu* e = f->element_menu("HTMLFaireFichier1")) e->fixer_coche(!document);
   }
 }
-bool documents_vers_imprimante() { return documents_imprimante; }
+bool documents_vers_imprimante() { return !options_html().en_fichier; }
 
 void maj_menu_envoi_auto() {
   TFicheAppli* f = fiche_appli();
@@ -876,8 +877,10 @@ void installer_html(TFicheAppli& f) {
     const std::string a = cle;
     sur(f, nom, [a] { choisir_affiliation_HTML_menu(a); });
   }
+  // The documents language of the pages, the same switch as the pools and tables windows'.
   sur(f, "HTMLLangueDoc1", [&f] {
-    if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(!e->coche());
+    options_html().langue_documents = !options_html().langue_documents;
+    if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
   });
   if (f.HTML1)
     f.HTML1->sur_clic = [&f] {
@@ -886,7 +889,8 @@ void installer_html(TFicheAppli& f) {
         if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(ffe);
       cocher_HTML_titre();
       cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), s("HTML_tab_affiliation"), "nation"));
-      choisir_document_ou_fichier(documents_imprimante);
+      choisir_document_ou_fichier(documents_vers_imprimante());
+      if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
     };
 }
 
@@ -1074,7 +1078,7 @@ void installer_commandes_principales(TFicheAppli& f) {
   sur(f, "MenuAppelsArbi", arbitres([] { services_arbitres().document_appels_video(); }));
   sur(f, "activitesArbitres1", arbitres([] { services_arbitres().document_activite_arbitres(1); }));
   marquer_codage();
-  choisir_document_ou_fichier(documents_imprimante);
+  choisir_document_ou_fichier(true);
 }
 
 }  // namespace valdore

@@ -33,6 +33,7 @@
 #include "services/document_services.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "pools/pool_pages.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
@@ -754,6 +755,29 @@ class PagesEnregistrees : public ServicesWeb {
     return true;
   }
 };
+
+// The main window's HTML output switches are those of the pools and tables windows: a choice
+// made in one shows in the others, and the pages follow it.
+TEST_F(Commandes, TheHtmlOutputSwitchesAreOneForEveryWindow) {
+  ouvrir();
+  cliquer_menu(*f_->HTML1, "HTMLFaireFichier1");
+  EXPECT_TRUE(options_html().en_fichier);
+  EXPECT_FALSE(documents_vers_imprimante());
+  // The pools window's "faire un document" item sets the shared switch.
+  options_html().en_fichier = false;
+  ouvrir_menu(*f_->HTML1);
+  EXPECT_TRUE(f_->element_menu("HTMLFaireDocument1")->coche());
+  EXPECT_FALSE(f_->element_menu("HTMLFaireFichier1")->coche());
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  const bool langue = options_html().langue_documents;
+  cliquer_menu(*f_->HTML1, "HTMLLangueDoc1");
+  EXPECT_EQ(options_html().langue_documents, !langue);
+  options_html().langue_documents = langue;
+  ouvrir_menu(*f_->HTML1);
+  EXPECT_EQ(f_->element_menu("HTMLLangueDoc1")->coche(), langue);
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  QApplication::processEvents();
+}
 
 TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
   ouvrir();
