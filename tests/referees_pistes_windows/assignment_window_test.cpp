@@ -401,9 +401,24 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
   put_prop(poules_[1], nouveau_moment(10, 0), s("heure"));
   put_prop(poules_[2], nouveau_moment(11, 0), s("heure"));
   put_prop(poules_[3], nullptr, s("heure"));
+  // A pool without an hour: said when the window comes up.
+  std::string dit;
+  Repondeur sans_heure({[&](DialogueFicheQt& dd, TFicheDialogue& ff) {
+    for (const std::string& x : ff.lignes()) dit += x + "\n";
+    essai::cliquer_bouton(dd, ff.btnOk);
+  }});
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        // The attention comes with the window's first activation (what the binding calls
+        // when the window becomes active; the offscreen platform activates no window).
+        f.activer_par_utilisateur();
+        QApplication::processEvents();
+        EXPECT_EQ(sans_heure.repondus(), 1u);
+        EXPECT_NE(dit.find(texte_maj("poules_a_traiter") + " : 3"), std::string::npos) << dit;
+        EXPECT_NE(dit.find(texte_maj("poules_hors_periode") + " : 1"), std::string::npos) << dit;
+        EXPECT_NE(dit.find(texte("arbitre_sans_heure")), std::string::npos) << dit;
+        EXPECT_NE(dit.find("\"" + texte("matchHeure") + "\""), std::string::npos) << dit;
         ASSERT_TRUE(f.CheckHoraires.coche());
         ASSERT_EQ(f.contexte().lignes.size(), 4u);
         EXPECT_EQ(f.contexte().lignes[3].etat, hors_periode);  // no hour
@@ -449,6 +464,12 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
             });
         EXPECT_TRUE(choisi);
         EXPECT_EQ(f.contexte().liste.size(), avant + 1);
+        // The referee-list button takes the selected referee out again.
+        f.StringGridArbi.selectionner_par_utilisateur(3, 1);
+        ASSERT_TRUE(f.BtnSupprUnArbi.est_montre());
+        essai::cliquer_bouton(d, f.BtnSupprUnArbi);
+        EXPECT_EQ(f.contexte().liste.size(), avant);
+        EXPECT_EQ(f.StringGridArbi.nb_lignes(), static_cast<int>(avant) + 1);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();
@@ -876,6 +897,45 @@ TEST_F(AffectationEcran, TwoPickedStatesAreBrowsedAndOneIsTakenBackForEditing) {
     EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
   });
   ASSERT_TRUE(vu);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// Nothing assigned yet: on the window's first activation, "add referees" opens the
+// multi-selection dialog, whose referee joins the window's list.
+TEST_F(AffectationEcran, TheFirstActivationOffersTheSelectionDialog) {
+  tableau_a8();
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_tableaux({StrToSym("A8")}); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        ASSERT_TRUE(f.contexte().liste.empty());
+        Repondeur premier_choix({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+          ff.RadioGroupChoix.fixer_indice(0);
+          dd.synchroniser();
+          essai::cliquer_bouton(dd, ff.btnOk);
+        }});
+        bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
+            [&] { f.activer_par_utilisateur(); },
+            [](DialogueFicheQt& ds, TSelectionEntites& sel) {
+              ASSERT_GE(sel.ListBox1.nombre(), 1);
+              sel.ListBox1.fixer_selectionne(0, true);
+              ds.synchroniser();
+              essai::cliquer_bouton(ds, sel.SpeedButton1);
+              essai::cliquer_bouton(ds, sel.BtnOK);
+            });
+        EXPECT_TRUE(choisi);
+        EXPECT_EQ(premier_choix.repondus(), 1u);
+        EXPECT_EQ(f.contexte().liste.size(), 1u);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  vider_objets_tableaux();
 }
 
 }  // namespace

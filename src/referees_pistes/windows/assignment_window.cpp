@@ -353,7 +353,8 @@ void TAffectationArbi::construire() {
     BtnsDelMatchArbi[k]->sur_clic = [this, k] { enlever_de_la_ligne_k(k); };
     ajouter(*BtnsDelMatchArbi[k]);
   }
-  placer(BtnAjouterDes2, 770, 314, 150, 23);
+  placer(BtnAjouterDes2, 770, 314, 110, 23);
+  placer(BtnSupprUnArbi, 882, 314, 110, 23);
   // The status bar's five panels, side by side.
   placer(StatusBar, 0, 754, 1240, 22);
   ajouter(StatusBar);
@@ -368,8 +369,8 @@ void TAffectationArbi::construire() {
       x += largeurs[i];
     }
   }
-  placer(ComboOrdre, 926, 314, 200, 21);
-  placer(BtnTrierArbitres, 1130, 313, 80, 23);
+  placer(ComboOrdre, 996, 314, 150, 21);
+  placer(BtnTrierArbitres, 1150, 313, 80, 23);
   ComboOrdre.fixer_liste_seule(true);
   // The zones of the one table: the selected referee's zone, by button or digit key.
   placer(PanelQuart, 952, 56, 284, 80);
@@ -401,7 +402,7 @@ void TAffectationArbi::construire() {
            &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
            &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
            &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
-           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &BtnAjouterDes2,
+           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &BtnAjouterDes2, &BtnSupprUnArbi,
            &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
@@ -585,6 +586,7 @@ void TAffectationArbi::construire() {
     ajouter_arbitres(l);
   };
   BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
+  BtnSupprUnArbi.sur_clic = [this] { SupprUn->sur_clic(); };
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
   btnClearAll.sur_clic = [this] {
@@ -781,19 +783,43 @@ void TAffectationArbi::construire() {
 
   sur_fermeture_demandee = [this] { return fermeture_demandee(); };
   sur_fermeture = [this] { fermer_et_ecrire(); };
-  sur_activation = [this] {
-    if (!premiere_activation_) return;
-    premiere_activation_ = false;
-    if (compter_affectations(ctx_, courant_).total > 0) {
-      AjoutGauche->cliquer();
-      return;
-    }
-    const auto c = choix_parmi(texte_maj("affectation_arbi"),
-                               {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
-    if (c && (*c == 0 || *c == 1)) AjoutTous->cliquer();
-  };
+  sur_activation = [this] { premiere_activation(); };
   placer_barres_defaut(0, nb_barres - 1);
   activer_criteres(true);
+}
+
+void TAffectationArbi::premiere_activation() {
+  if (!premiere_activation_) return;
+  premiere_activation_ = false;
+  bool sans_heure = false;
+  for (const LigneAffect& l : ctx_.lignes)
+    if (l.heure < 0 && (ctx_.modes.poules || l.etat == a_affecter || l.etat == hors_periode)) sans_heure = true;
+  if (sans_heure)
+    attention(texte_statut() + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure") + "\r" +
+              texte("arbitre_sans_heure") + "\r\"" + texte("matchHeure") + "\"");
+  if (compter_affectations(ctx_, courant_).total > 0) {
+    AjoutGauche->cliquer();
+    return;
+  }
+  const auto c = choix_parmi(texte_maj("affectation_arbi"),
+                             {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
+  if (!c) return;
+  if (*c == 0) ajouter_des_arbitres();
+  if (*c == 1) AjoutTous->cliquer();
+}
+
+std::string TAffectationArbi::texte_statut() const {
+  const bool pou = ctx_.modes.poules;
+  int a_traiter = 0, finis = 0, hors = 0;
+  for (const LigneAffect& l : ctx_.lignes) {
+    a_traiter += l.etat == a_affecter ? 1 : 0;
+    finis += l.etat == termine ? 1 : 0;
+    hors += l.etat == hors_periode ? 1 : 0;
+  }
+  std::string t = texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
+  if (finis > 0) t += "\r" + texte_maj(pou ? "poules_termines" : "matches_termines") + " : " + std::to_string(finis);
+  if (hors > 0) t += "\r" + texte_maj(pou ? "poules_hors_periode" : "matches_hors_periode") + " : " + std::to_string(hors);
+  return t;
 }
 
 std::string TAffectationArbi::texte_ligue() const {
@@ -1025,6 +1051,7 @@ void TAffectationArbi::textes_fenetre() {
   MenuArbitres->fixer_legende(pluriel_maj("arbitre"));
   AjoutDes->fixer_legende(texte("ajout_des_arbi"));
   BtnAjouterDes2.fixer_legende(texte_maj("ajout_des_arbi"));
+  BtnSupprUnArbi.fixer_legende(texte_maj("suppr_un_arbi"));
   AjoutDispo->fixer_legende(texte("ajout_arbi_dispo"));
   AjoutTous->fixer_legende(texte("ajout_tous_arbi"));
   MenuHeures->fixer_legende(pluriel_maj("heure"));
@@ -1145,6 +1172,7 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   MenuArbitres->fixer_visible(edition && !parcours_);
   MenuHeures->fixer_visible(edition && !parcours_);
   BtnAjouterDes2.fixer_visible(edition && !parcours_);
+  BtnSupprUnArbi.fixer_visible(edition && !parcours_);
   MenuAfficher->fixer_visible(edition);
   MenuDocument->fixer_visible(edition);
   for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnTrierArbitres})

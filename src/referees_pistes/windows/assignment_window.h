@@ -116,7 +116,7 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
   CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
   Etiquette LabelDeA{"LabelDeA"};
-  BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"};
+  BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"}, BtnSupprUnArbi{"BtnSupprUnArbi"};
   BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
@@ -211,6 +211,11 @@ class TAffectationArbi : public Fiche {
   int evaluer_et_afficher();
   void maj_boutons_affectation();
   void maj_barre_etat();
+  // The rows to assign, and the lines of the finished rows and of those outside the period
+  // when there are some.
+  std::string texte_statut() const;
+  // After an opening: the attention about rows without hour, then the referees to add.
+  void premiere_activation();
   void lire_barres();
   // The default positions of the bars premiere..derniere (0-3 levels, 4 group, 5 zone, ...).
   void placer_barres_defaut(int premiere, int derniere);
