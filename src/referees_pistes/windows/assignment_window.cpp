@@ -29,6 +29,7 @@
 #include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
 #include "tables/formula_access.h"
+#include "tables/piste_queries.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -190,7 +191,9 @@ ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poule
     tableaux_ = tableaux_actifs();
     for (Alo* t : tableaux_) {
       Alo* tab = get_tableau(t);
-      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + ")");
+      // The phase, its state and its first bout hour ("()" when it has none).
+      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + " " +
+                            AloToStr(heure_debut_tableau(t)) + ")");
     }
     if (!tableaux_.empty()) ListeTableaux.fixer_selectionne(0, true);
   }
