@@ -10,7 +10,9 @@
 #include "entities/multi_selection.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/colours_fonts.h"
 #include "platform/desktop.h"
 #include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
@@ -34,6 +36,7 @@
 #include "ui/typed_edit_fields.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -188,6 +191,22 @@ class AffectationEcran : public essai::PoulesEssai {
     }
     return 0;
   }
+  // The five criteria sub-panels enabled in the colour of buttons (on), or greyed and
+  // disabled, as the toolkit shows them.
+  static void criteres_actifs(DialogueFicheQt& d, TAffectationArbi& f, bool on) {
+    EXPECT_TRUE(f.PanelCriteres.est_montre());
+    EXPECT_EQ(d.widget_de(f.PanelCriteres)->isEnabled(), on);
+    for (Panneau* p : {&f.PanelTrackNat, &f.PanelTrackGroupes, &f.PanelTrackQuarts, &f.PanelTrackAutres,
+                       &f.PanelCheckHoraire}) {
+      EXPECT_EQ(p->actif(), on) << p->nom();
+      EXPECT_EQ(p->couleur(), on ? couleurs::face_bouton : couleurs::gris) << p->nom();
+      EXPECT_EQ(d.widget_de(*p)->isEnabled(), on) << p->nom();
+    }
+    EXPECT_EQ(f.PanelTrackNat.visible(), on);
+    EXPECT_EQ(f.PanelTrackAutres.visible(), on);
+    EXPECT_EQ(f.PanelCheckHoraire.visible(), on);
+    if (!on) EXPECT_FALSE(d.widget_de(*f.barres[0])->isEnabled() && d.widget_de(*f.barres[0])->isVisible());
+  }
   static bool conflit(Alo* arbitre, Alo* p) {
     for (Alo* t = get_prop(p, s("les_tir_cons")); consp(t); t = cdr(t))
       if (get_prop(car(t), s("nation1")) == get_prop(arbitre, s("nation1"))) return true;
@@ -221,6 +240,19 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         EXPECT_EQ(f.contexte().liste.size(), 10u);
         essai::cliquer_bouton(d, f.BtnArbiPlus);
         EXPECT_EQ(f.EditNbArbiParMatch.legende(), "2");
+        // The status bar's panels: pools to assign, referees, pistes, hours.
+        EXPECT_EQ(f.StatusPanel0.legende(), message_nombre("il_y_a", s("poule"), 4, nullptr));
+        EXPECT_EQ(f.StatusPanel1.legende(), message_nombre("il_y_a", s("arbitre"), 10, nullptr));
+        EXPECT_EQ(f.StatusPanel2.legende(), message_nombre("il_y_a", s("piste"), 4, nullptr));
+        Alo* heures = liste1(StrToChaine(texte_pluriel("heure")));
+        EXPECT_EQ(f.StatusPanel3.legende(), message("nombre_de", heures) + " : 1");
+        liberer(heures);
+        EXPECT_NE(f.StatusPanel0.legende().find('4'), std::string::npos) << f.StatusPanel0.legende();
+        EXPECT_NE(f.StatusPanel2.legende(), f.StatusPanel0.legende());
+        EXPECT_TRUE(f.StatusPanel3.est_montre());
+        // Two referees a pool: the group A panel is offered.
+        EXPECT_TRUE(f.PanelTrackGroupes.visible());
+        criteres_actifs(d, f, true);
         EXPECT_FALSE(essai::capturer(d, "assignment_window_before_search").empty());
         EXPECT_FALSE(
             essai::capturer(*d.widget_de(f.PanelCriteres), "assignment_criteria_panel").empty());
@@ -230,8 +262,11 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         essai::cliquer_bouton(d, f.BtnAffecterArbi1);
         EXPECT_EQ(r.repondus(), 2u);
         EXPECT_TRUE(f.PanelExecution.visible());
+        // While the search runs, and while its results wait, the criteria are greyed.
+        criteres_actifs(d, f, false);
         finir_recherche(f);
         ASSERT_TRUE(f.BtnAddSolutions.visible());
+        criteres_actifs(d, f, false);
         EXPECT_FALSE(essai::capturer(d, "assignment_window_search_results").empty());
         // The best state analysed in detail, in the help window.
         fiche_aide().MemoAide.vider();
@@ -242,6 +277,7 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         fiche_aide().cacher();
         essai::cliquer_bouton(d, f.BtnAddSolutions);
         EXPECT_FALSE(f.PanelExecution.visible());
+        criteres_actifs(d, f, true);
         EXPECT_NE(f.LabelRemplissage.legende().find("100%"), std::string::npos)
             << f.LabelRemplissage.legende();
         EXPECT_FALSE(essai::capturer(d, "assignment_window_after_search").empty());
@@ -292,6 +328,7 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
         EXPECT_EQ(echec.repondus(), 3u);
         EXPECT_FALSE(f.PanelExecution.visible());
         EXPECT_TRUE(f.StringGridMatches.visible());
+        criteres_actifs(d, f, true);
         EXPECT_FALSE(RechercheAffectation::echec_demarrage_essai());
         // A report of the referees of each pool, written and opened.
         d.action_de(*f.Matchesetarbitres1)->trigger();
@@ -364,9 +401,24 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
   put_prop(poules_[1], nouveau_moment(10, 0), s("heure"));
   put_prop(poules_[2], nouveau_moment(11, 0), s("heure"));
   put_prop(poules_[3], nullptr, s("heure"));
+  // A pool without an hour: said when the window comes up.
+  std::string dit;
+  Repondeur sans_heure({[&](DialogueFicheQt& dd, TFicheDialogue& ff) {
+    for (const std::string& x : ff.lignes()) dit += x + "\n";
+    essai::cliquer_bouton(dd, ff.btnOk);
+  }});
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        // The attention comes with the window's first activation (what the binding calls
+        // when the window becomes active; the offscreen platform activates no window).
+        f.activer_par_utilisateur();
+        QApplication::processEvents();
+        EXPECT_EQ(sans_heure.repondus(), 1u);
+        EXPECT_NE(dit.find(texte_maj("poules_a_traiter") + " : 3"), std::string::npos) << dit;
+        EXPECT_NE(dit.find(texte_maj("poules_hors_periode") + " : 1"), std::string::npos) << dit;
+        EXPECT_NE(dit.find(texte("arbitre_sans_heure")), std::string::npos) << dit;
+        EXPECT_NE(dit.find("\"" + texte("matchHeure") + "\""), std::string::npos) << dit;
         ASSERT_TRUE(f.CheckHoraires.coche());
         ASSERT_EQ(f.contexte().lignes.size(), 4u);
         EXPECT_EQ(f.contexte().lignes[3].etat, hors_periode);  // no hour
@@ -412,6 +464,12 @@ TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsRefer
             });
         EXPECT_TRUE(choisi);
         EXPECT_EQ(f.contexte().liste.size(), avant + 1);
+        // The referee-list button takes the selected referee out again.
+        f.StringGridArbi.selectionner_par_utilisateur(3, 1);
+        ASSERT_TRUE(f.BtnSupprUnArbi.est_montre());
+        essai::cliquer_bouton(d, f.BtnSupprUnArbi);
+        EXPECT_EQ(f.contexte().liste.size(), avant);
+        EXPECT_EQ(f.StringGridArbi.nb_lignes(), static_cast<int>(avant) + 1);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();
@@ -445,9 +503,15 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         ASSERT_TRUE(f.Printatableau1->visible());
         Alo* m1 = car(get_prop(t, s("les_matches")));
         std::string vu_pendant;
+        // The bracket's options are asked with the referees ticked, on the table being
+        // assigned (the shared model names no active table yet).
+        bool arbitres_coches = false;
+        std::string tableau_choisi;
         DialoguesDocumentsTableaux dt;
-        dt.options_tableau = [&](Alo*) {
+        dt.options_tableau = [&](Alo* m) {
           vu_pendant = AloToTexte(get_prop(car(get_prop(m1, s("arbitreTMP"))), s("nom")));
+          arbitres_coches = get_prop(m, s("arbitre")) == s("vrai");
+          tableau_choisi = AloToTexte(get_prop(m, s("de")));
           return false;
         };
         installer_dialogues_documents_tableaux(dt);
@@ -457,6 +521,8 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         installer_services_documents(&documents);
         d.action_de(*f.Printatableau1)->trigger();
         QApplication::processEvents();
+        EXPECT_TRUE(arbitres_coches);
+        EXPECT_EQ(tableau_choisi, AloToTexte(StrToSym("A8")));
         installer_services_documents(nullptr);
         installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux{});
         EXPECT_EQ(vu_pendant, "Arbitre2");
@@ -552,7 +618,7 @@ TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheRefe
     grille->setFocus();
     essai::presser_touche(grille, Qt::Key_A, "a");
     EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
-    EXPECT_NE(f.LabelStatut.legende().find(": 1A"), std::string::npos) << f.LabelStatut.legende();
+    EXPECT_NE(f.StatusPanel1.legende().find(": 1A"), std::string::npos) << f.StatusPanel1.legende();
     f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
     essai::cliquer_bouton(d, f.BtnGpeB);
     EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
@@ -831,6 +897,45 @@ TEST_F(AffectationEcran, TwoPickedStatesAreBrowsedAndOneIsTakenBackForEditing) {
     EXPECT_EQ(f.etat_courant().entrees, f.solutions()[1].entrees);
   });
   ASSERT_TRUE(vu);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// Nothing assigned yet: on the window's first activation, "add referees" opens the
+// multi-selection dialog, whose referee joins the window's list.
+TEST_F(AffectationEcran, TheFirstActivationOffersTheSelectionDialog) {
+  tableau_a8();
+  bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+      [] { fiche_affectation_arbitres().ouvrir_tableaux({StrToSym("A8")}); },
+      [&](DialogueFicheQt& d, TAffectationArbi& f) {
+        ASSERT_TRUE(f.contexte().liste.empty());
+        Repondeur premier_choix({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
+          ff.RadioGroupChoix.fixer_indice(0);
+          dd.synchroniser();
+          essai::cliquer_bouton(dd, ff.btnOk);
+        }});
+        bool choisi = essai::agir_sur_fenetre<TSelectionEntites>(
+            [&] { f.activer_par_utilisateur(); },
+            [](DialogueFicheQt& ds, TSelectionEntites& sel) {
+              ASSERT_GE(sel.ListBox1.nombre(), 1);
+              sel.ListBox1.fixer_selectionne(0, true);
+              ds.synchroniser();
+              essai::cliquer_bouton(ds, sel.SpeedButton1);
+              essai::cliquer_bouton(ds, sel.BtnOK);
+            });
+        EXPECT_TRUE(choisi);
+        EXPECT_EQ(premier_choix.repondus(), 1u);
+        EXPECT_EQ(f.contexte().liste.size(), 1u);
+        Repondeur fin({ok()});
+        d.close();
+        QApplication::processEvents();
+      });
+  ASSERT_TRUE(vu);
+  vider_objets_tableaux();
 }
 
 }  // namespace

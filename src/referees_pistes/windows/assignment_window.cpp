@@ -17,7 +17,9 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
+#include "platform/colours_fonts.h"
 #include "pools/formula.h"
+#include "pools/pool_documents.h"
 #include "pools/round_redo.h"
 #include "referees_pistes/assignment_manual.h"
 #include "referees_pistes/assignment_reports.h"
@@ -27,12 +29,14 @@
 #include "referees_pistes/referee_activity.h"
 #include "referees_pistes/role_balancing.h"
 #include "tables/formula_access.h"
+#include "tables/piste_queries.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "ui/help_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 namespace valdore {
@@ -187,7 +191,9 @@ ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poule
     tableaux_ = tableaux_actifs();
     for (Alo* t : tableaux_) {
       Alo* tab = get_tableau(t);
-      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + ")");
+      // The phase, its state and its first bout hour ("()" when it has none).
+      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + " " +
+                            AloToStr(heure_debut_tableau(t)) + ")");
     }
     if (!tableaux_.empty()) ListeTableaux.fixer_selectionne(0, true);
   }
@@ -258,33 +264,45 @@ void TAffectationArbi::construire() {
     // are cleared again on every way out.
     try {
       GardeArbitresProvisoires provisoires(ctx_, courant_);
+      // The table choice opens with the referees ticked: the shared model of a table asks
+      // for them, on the first table being assigned when it names no active table.
+      Alo* m = modele_partage("modele_tableau");
+      put_prop(m, s("vrai"), s("arbitre"));
+      Alo* de = get_prop(m, s("de"));
+      bool actif = false;
+      for (Alo* nom : tableaux_actifs()) actif = actif || (de && memes_noms(nom, de));
+      if (!actif && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau) {
+        put_prop(m, ctx_.lignes.front().nom_tableau, s("de"));
+        put_prop(m, ctx_.lignes.front().nom_tableau, s("a"));
+      }
       commande_document_tableaux("MenuTableauADefinir");
     } catch (const std::exception& e) {
       noter_exception_avalee(std::string("Print a tableau: ") + e.what());
     }
   };
 
-  // Criteria panel.
+  // Criteria panel: the mode labels and the four-nation button, then its five sub-panels,
+  // stacked by placer_panneaux_criteres.
   placer(PanelCriteres, 4, 4, 420, 330);
   ajouter(PanelCriteres);
   placer(LabelTirArbi, 8, 4, 200, 18);
   placer(Label4nations, 8, 24, 260, 18);
   placer(BtnChgeMode4Nat, 280, 20, 130, 23);
-  placer(BtnChgeModeGroupes, 280, 46, 130, 23);
-  placer(BtnChgeModeQuarts, 8, 46, 130, 23);
-  placer(BtnQuiEstNeutre, 144, 46, 60, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &BtnChgeModeGroupes,
-                                                      &BtnChgeModeQuarts, &BtnQuiEstNeutre})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &PanelTrackNat,
+                                                      &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres,
+                                                      &PanelCheckHoraire})
     PanelCriteres.ajouter(*c);
+  placer(BtnChgeModeGroupes, 276, 2, 130, 23);
+  PanelTrackGroupes.ajouter(BtnChgeModeGroupes);
+  placer(BtnChgeModeQuarts, 8, 2, 130, 23);
+  placer(BtnQuiEstNeutre, 144, 2, 60, 23);
+  PanelTrackQuarts.ajouter(BtnChgeModeQuarts);
+  PanelTrackQuarts.ajouter(BtnQuiEstNeutre);
   for (int i = 0; i < nb_barres; ++i) {
     const DefBarre& d = defs_barres[i];
     libelles[i] = std::make_unique<Etiquette>(d.libelle);
     barres[i] = std::make_unique<BarreDeSuivi>(d.nom);
     valeurs[i] = std::make_unique<Etiquette>(d.valeur);
-    const int y = 72 + i * 21;
-    placer(*libelles[i], 8, y + 3, 250, 18);
-    placer(*barres[i], 262, y, 90, 21);
-    placer(*valeurs[i], 360, y + 3, 40, 18);
     barres[i]->fixer_plage(0, d.max);
     barres[i]->sur_changement = [this, i] {
       lire_barres();
@@ -292,14 +310,15 @@ void TAffectationArbi::construire() {
       valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 4 || i == 5));
       evaluer_et_afficher();
     };
-    PanelCriteres.ajouter(*libelles[i]);
-    PanelCriteres.ajouter(*barres[i]);
-    PanelCriteres.ajouter(*valeurs[i]);
+    Panneau& p = i < 4 ? PanelTrackNat : i == 4 ? PanelTrackGroupes : i == 5 ? PanelTrackQuarts : PanelTrackAutres;
+    p.ajouter(*libelles[i]);
+    p.ajouter(*barres[i]);
+    p.ajouter(*valeurs[i]);
   }
-  placer(CheckHoraires, 8, 76 + nb_barres * 21, 200, 18);
-  PanelCriteres.ajouter(CheckHoraires);
-  placer(LabelDeA, 212, 76 + nb_barres * 21, 200, 18);
-  PanelCriteres.ajouter(LabelDeA);
+  placer(CheckHoraires, 4, 2, 200, 18);
+  PanelCheckHoraire.ajouter(CheckHoraires);
+  placer(LabelDeA, 208, 2, 200, 18);
+  PanelCheckHoraire.ajouter(LabelDeA);
 
   // Analysis and actions.
   placer(LabelRemplissage, 430, 8, 520, 18);
@@ -337,11 +356,24 @@ void TAffectationArbi::construire() {
     BtnsDelMatchArbi[k]->sur_clic = [this, k] { enlever_de_la_ligne_k(k); };
     ajouter(*BtnsDelMatchArbi[k]);
   }
-  placer(BtnAjouterDes2, 770, 314, 150, 23);
-  placer(LabelStatut, 4, 756, 800, 18);
-  placer(StatusPanel4, 810, 756, 426, 18);
-  placer(ComboOrdre, 926, 314, 200, 21);
-  placer(BtnTrierArbitres, 1130, 313, 80, 23);
+  placer(BtnAjouterDes2, 770, 314, 110, 23);
+  placer(BtnSupprUnArbi, 882, 314, 110, 23);
+  // The status bar's five panels, side by side.
+  placer(StatusBar, 0, 754, 1240, 22);
+  ajouter(StatusBar);
+  {
+    Etiquette* panneaux[5] = {&StatusPanel0, &StatusPanel1, &StatusPanel2, &StatusPanel3, &StatusPanel4};
+    const int largeurs[5] = {180, 240, 150, 200, 466};
+    int x = 4;
+    for (int i = 0; i < 5; ++i) {
+      panneaux[i]->fixer_taille_auto(false);
+      placer(*panneaux[i], x, 2, largeurs[i] - 4, 18);
+      StatusBar.ajouter(*panneaux[i]);
+      x += largeurs[i];
+    }
+  }
+  placer(ComboOrdre, 996, 314, 150, 21);
+  placer(BtnTrierArbitres, 1150, 313, 80, 23);
   ComboOrdre.fixer_liste_seule(true);
   // The zones of the one table: the selected referee's zone, by button or digit key.
   placer(PanelQuart, 952, 56, 284, 80);
@@ -373,8 +405,8 @@ void TAffectationArbi::construire() {
            &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
            &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
            &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
-           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &LabelStatut, &BtnAjouterDes2,
-           &StatusPanel4, &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
+           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &BtnAjouterDes2, &BtnSupprUnArbi,
+           &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
 
@@ -557,6 +589,7 @@ void TAffectationArbi::construire() {
     ajouter_arbitres(l);
   };
   BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
+  BtnSupprUnArbi.sur_clic = [this] { SupprUn->sur_clic(); };
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
   btnClearAll.sur_clic = [this] {
@@ -753,18 +786,43 @@ void TAffectationArbi::construire() {
 
   sur_fermeture_demandee = [this] { return fermeture_demandee(); };
   sur_fermeture = [this] { fermer_et_ecrire(); };
-  sur_activation = [this] {
-    if (!premiere_activation_) return;
-    premiere_activation_ = false;
-    if (compter_affectations(ctx_, courant_).total > 0) {
-      AjoutGauche->cliquer();
-      return;
-    }
-    const auto c = choix_parmi(texte_maj("affectation_arbi"),
-                               {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
-    if (c && (*c == 0 || *c == 1)) AjoutTous->cliquer();
-  };
+  sur_activation = [this] { premiere_activation(); };
   placer_barres_defaut(0, nb_barres - 1);
+  activer_criteres(true);
+}
+
+void TAffectationArbi::premiere_activation() {
+  if (!premiere_activation_) return;
+  premiere_activation_ = false;
+  bool sans_heure = false;
+  for (const LigneAffect& l : ctx_.lignes)
+    if (l.heure < 0 && (ctx_.modes.poules || l.etat == a_affecter || l.etat == hors_periode)) sans_heure = true;
+  if (sans_heure)
+    attention(texte_statut() + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure") + "\r" +
+              texte("arbitre_sans_heure") + "\r\"" + texte("matchHeure") + "\"");
+  if (compter_affectations(ctx_, courant_).total > 0) {
+    AjoutGauche->cliquer();
+    return;
+  }
+  const auto c = choix_parmi(texte_maj("affectation_arbi"),
+                             {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
+  if (!c) return;
+  if (*c == 0) ajouter_des_arbitres();
+  if (*c == 1) AjoutTous->cliquer();
+}
+
+std::string TAffectationArbi::texte_statut() const {
+  const bool pou = ctx_.modes.poules;
+  int a_traiter = 0, finis = 0, hors = 0;
+  for (const LigneAffect& l : ctx_.lignes) {
+    a_traiter += l.etat == a_affecter ? 1 : 0;
+    finis += l.etat == termine ? 1 : 0;
+    hors += l.etat == hors_periode ? 1 : 0;
+  }
+  std::string t = texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
+  if (finis > 0) t += "\r" + texte_maj(pou ? "poules_termines" : "matches_termines") + " : " + std::to_string(finis);
+  if (hors > 0) t += "\r" + texte_maj(pou ? "poules_hors_periode" : "matches_hors_periode") + " : " + std::to_string(hors);
+  return t;
 }
 
 std::string TAffectationArbi::texte_ligue() const {
@@ -996,6 +1054,7 @@ void TAffectationArbi::textes_fenetre() {
   MenuArbitres->fixer_legende(pluriel_maj("arbitre"));
   AjoutDes->fixer_legende(texte("ajout_des_arbi"));
   BtnAjouterDes2.fixer_legende(texte_maj("ajout_des_arbi"));
+  BtnSupprUnArbi.fixer_legende(texte_maj("suppr_un_arbi"));
   AjoutDispo->fixer_legende(texte("ajout_arbi_dispo"));
   AjoutTous->fixer_legende(texte("ajout_tous_arbi"));
   MenuHeures->fixer_legende(pluriel_maj("heure"));
@@ -1093,18 +1152,19 @@ void TAffectationArbi::textes_fenetre() {
   AfficherAffiliation->fixer_legende(texte("Affiliation_affi"));
   BtnTrierArbitres.fixer_legende(texte_maj("ordre"));
   maj_zones();
+  activer_criteres(!auto_);
 }
 
 void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   parcours_ = edition && parcours;
   const bool exec = !edition;
   PanelExecution.fixer_visible(exec);
-  PanelCriteres.fixer_visible(!exec);
-  PanelCriteres.fixer_actif(!exec);
   for (Controle* c : std::initializer_list<Controle*>{&StringGridMatches, &StringGridArbi, &LabelRemplissage,
                                                       &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins,
-                                                      &EditNbArbiParMatch, &BtnArbiPlus, &LabelStatut})
+                                                      &EditNbArbiParMatch, &BtnArbiPlus, &StatusBar})
     c->fixer_visible(!exec);
+  // The criteria cannot change while a search runs.
+  activer_criteres(!exec);
   PanelParcours.fixer_visible(parcours_);
   for (Controle* c : std::initializer_list<Controle*>{
            &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll, &btnClearPhase, &BtnAjouterSol, &BtnParcourir,
@@ -1115,9 +1175,10 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   MenuArbitres->fixer_visible(edition && !parcours_);
   MenuHeures->fixer_visible(edition && !parcours_);
   BtnAjouterDes2.fixer_visible(edition && !parcours_);
+  BtnSupprUnArbi.fixer_visible(edition && !parcours_);
   MenuAfficher->fixer_visible(edition);
   MenuDocument->fixer_visible(edition);
-  for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnTrierArbitres, &StatusPanel4})
+  for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnTrierArbitres})
     c->fixer_visible(edition && !parcours_);
   maj_zones();
   maj_boutons_grille_arbitres(StringGridArbi.ligne());
@@ -1415,17 +1476,86 @@ void TAffectationArbi::appliquer_filtre_horaire() {
 
 void TAffectationArbi::maj_barre_etat() {
   const Compteurs k = compter_affectations(ctx_, courant_);
-  Alo* args = liste2(IntToEnt(k.lignes), s(ctx_.modes.poules ? "poule" : "match"));
-  std::string t = message("il_y_a", args);
-  liberer(args);
-  t += "   " + pluriel_maj("arbitre") + ": " + std::to_string(ctx_.liste.size());
+  StatusPanel0.fixer_legende(message_nombre("il_y_a", s(ctx_.modes.poules ? "poule" : "match"), k.lignes, nullptr));
+  std::string t = message_nombre("il_y_a", s("arbitre"), static_cast<int>(ctx_.liste.size()), nullptr);
   if (ctx_.modes.groupes) {
     int a = 0;
     for (int i : ctx_.liste) a += ctx_.arbitres[static_cast<size_t>(i)].groupe == 'A' ? 1 : 0;
     t += ": " + std::to_string(a) + "A";
   }
-  t += "   " + pluriel_maj("heure") + ": " + std::to_string(ctx_.nb_heures);
-  LabelStatut.fixer_legende(t);
+  StatusPanel1.fixer_legende(t);
+  // The distinct pistes of the rows to assign, compared in lower case.
+  std::vector<std::string> pistes;
+  for (const LigneAffect& l : ctx_.lignes) {
+    if (l.etat != a_affecter || l.piste.empty()) continue;
+    std::string p = l.piste;
+    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(pistes.begin(), pistes.end(), p) == pistes.end()) pistes.push_back(p);
+  }
+  StatusPanel2.fixer_legende(message_nombre("il_y_a", s("piste"), static_cast<int>(pistes.size()), nullptr));
+  StatusPanel3.fixer_legende(msg("nombre_de", StrToChaine(texte_pluriel("heure"))) + " : " +
+                             std::to_string(ctx_.nb_heures));
+}
+
+void TAffectationArbi::activer_criteres(bool on) {
+  PanelCriteres.fixer_actif(on);
+  for (Panneau* p : {&PanelTrackNat, &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres, &PanelCheckHoraire}) {
+    p->fixer_actif(on);
+    p->fixer_couleur(on ? couleurs::face_bouton : couleurs::gris);
+  }
+  PanelCheckHoraire.fixer_visible(on);
+  PanelTrackNat.fixer_visible(on);
+  PanelTrackAutres.fixer_visible(on);
+  PanelTrackGroupes.fixer_visible(on && ctx_.modes.nb_par_match > 1);
+  PanelTrackQuarts.fixer_visible(on && division_max() > 0);
+  placer_panneaux_criteres();
+}
+
+void TAffectationArbi::placer_panneaux_criteres() {
+  // Each bar row of a sub-panel: its label, 24 pixels left of the bar, then the value label.
+  auto rang = [this](int i, int y) {
+    placer(*libelles[i], 8, y + 3, 230, 18);
+    placer(*barres[i], 262, y, 90, 21);
+    placer(*valeurs[i], 360, y + 3, 40, 18);
+  };
+  int y = 46;
+  auto empiler = [&](Panneau& p, int h) {
+    if (!p.visible()) return;
+    placer(p, 4, y, 412, h);
+    y += h + 2;
+  };
+  // Levels: down to 4 pixels below the last level bar shown.
+  const int niveaux = ctx_.modes.quatre_nations ? 4 : 3;
+  for (int i = 0; i < 4; ++i) rang(i, 2 + i * 21);
+  empiler(PanelTrackNat, 2 + niveaux * 21 + 4);
+  // Group A and zones: 6 pixels below the bar when in use, else 2 below the mode button.
+  rang(4, 27);
+  empiler(PanelTrackGroupes, ctx_.modes.groupes ? 27 + 21 + 6 : 27);
+  rang(5, 27);
+  empiler(PanelTrackQuarts, ctx_.modes.division > 0 ? 27 + 21 + 6 : 27);
+  int ya = 2;
+  for (int i = 6; i < nb_barres; ++i)
+    if (barres[i]->visible()) {
+      rang(i, ya);
+      ya += 21;
+    }
+  empiler(PanelTrackAutres, ya + 4);
+  empiler(PanelCheckHoraire, 22);
+  placer(PanelCriteres, 4, 4, 420, y);
+  // The grids, or the search panel, below the criteria.
+  const int haut = std::max(340, 4 + y + 4);
+  placer(StringGridMatches, 4, haut, 760, 750 - haut);
+  placer(StringGridArbi, 770, haut, 466, 750 - haut);
+  const int haut_exec = 4 + y + 4;
+  placer(PanelExecution, 4, haut_exec, 1232, 750 - haut_exec);
+  const int rangee = (750 - haut_exec - 64) / 2;
+  for (int i = 0; i < 10; ++i) {
+    const int x = 8 + (i % 5) * 244, ym = 64 + (i / 5) * rangee;
+    placer(*CheckBoxes[i], x, ym, 20, 18);
+    placer(*LabelsRemp[i], x + 22, ym, 190, 18);
+    placer(*BtnsAnalyser[i], x + 214, ym - 2, 24, 20);
+    placer(*Memos[i], x, ym + 22, 236, rangee - 28);
+  }
 }
 
 int TAffectationArbi::evaluer_et_afficher() {

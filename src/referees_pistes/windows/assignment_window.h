@@ -94,6 +94,11 @@ class TAffectationArbi : public Fiche {
   ElementMenu* Printatableau1 = nullptr;  // match mode only
 
   Panneau PanelCriteres{"PanelCriteres"};
+  // Its five sub-panels: the affiliation levels, group A, the zones of the one table, the
+  // other criteria and the hour filter. Greyed and disabled while the search layout is shown.
+  Panneau PanelTrackNat{"PanelTrackNat"}, PanelTrackGroupes{"PanelTrackGroupes"};
+  Panneau PanelTrackQuarts{"PanelTrackQuarts"}, PanelTrackAutres{"PanelTrackAutres"};
+  Panneau PanelCheckHoraire{"PanelCheckHoraire"};
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
   BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
   BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
@@ -111,15 +116,20 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
   CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
   Etiquette LabelDeA{"LabelDeA"};
-  BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"};
+  BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"}, BtnSupprUnArbi{"BtnSupprUnArbi"};
   BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
   BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
   // btnDelMatchArbi1 .. 8: the selected referee taken off its 1st .. 8th pool or bout.
   std::unique_ptr<BoutonCommande> BtnsDelMatchArbi[8];
-  Etiquette LabelSolutionInfo{"LabelSolutionInfo"}, LabelStatut{"LabelStatut"};
+  Etiquette LabelSolutionInfo{"LabelSolutionInfo"};
   GrilleTexte StringGridMatches{"StringGridMatches"}, StringGridArbi{"StringGridArbi"};
-  Etiquette StatusPanel4{"StatusPanel4"};  // the neutrality remark of the selected referee
+  // The status bar: a row of five panels. 0 the pools or bouts to assign, 1 the referees of
+  // the list (and of group A), 2 the pistes, 3 the hours, 4 the neutrality remark of the
+  // selected referee.
+  Panneau StatusBar{"StatusBar"};
+  Etiquette StatusPanel0{"StatusPanel0"}, StatusPanel1{"StatusPanel1"}, StatusPanel2{"StatusPanel2"};
+  Etiquette StatusPanel3{"StatusPanel3"}, StatusPanel4{"StatusPanel4"};
 
   // The referee order, the groups A/B and the zones of the one table.
   ListeDeroulante ComboOrdre{"ComboOrdre"};
@@ -190,6 +200,10 @@ class TAffectationArbi : public Fiche {
   bool verifier_heures_pistes();
   void textes_fenetre();
   void disposer_fenetre(bool edition, bool parcours);
+  // The criteria panel enabled (edit and browse layouts) or greyed and disabled (search
+  // layout): its sub-panels in the colour of buttons or gray, those shown stacked.
+  void activer_criteres(bool on);
+  void placer_panneaux_criteres();
   void remplir_grille_matches();
   void maj_cellules_ligne(int i);
   void remplir_grille_arbitres();
@@ -197,6 +211,11 @@ class TAffectationArbi : public Fiche {
   int evaluer_et_afficher();
   void maj_boutons_affectation();
   void maj_barre_etat();
+  // The rows to assign, and the lines of the finished rows and of those outside the period
+  // when there are some.
+  std::string texte_statut() const;
+  // After an opening: the attention about rows without hour, then the referees to add.
+  void premiere_activation();
   void lire_barres();
   // The default positions of the bars premiere..derniere (0-3 levels, 4 group, 5 zone, ...).
   void placer_barres_defaut(int premiere, int derniere);
