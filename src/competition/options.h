@@ -103,8 +103,8 @@ ResultatLectureOptions charger_options();
 
 // Writes "options.opt": a line "(def options", one line per property (" key value" in
 // readable form), a line ")  " and an empty line, in clear, through a safe write so that a
-// failure keeps the previous file. False when it failed or when writing is suspended.
-// Never raises.
+// failure keeps the previous file (left as it is when it holds those bytes already). False
+// when it failed or when writing is suspended. Never raises.
 bool enregistrer_options();
 // Whether the options are not written in this run (a damaged file was found at start-up).
 bool ecriture_options_suspendue();
@@ -118,7 +118,8 @@ void fixer_ecriture_options_suspendue(bool oui);
 // the file is missing or empty. Never raises.
 std::string lire_langues_opt();
 // Rewrites "langues.opt" with the paths of the main and the fallback texts files as last
-// loaded by the texts layer. False on failure. Never raises.
+// loaded by the texts layer (left as it is when it holds them already). False on failure.
+// Never raises.
 bool ecrire_langues_opt();
 // The texts file named by a stored path, in the local texts folder: the stored path's part
 // after its last "\" (or "/") joined to the folder, so that the list survives a move of the

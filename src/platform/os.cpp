@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -359,7 +360,9 @@ std::string nom_ordinateur() {
   return depuis_utf8(n);
 }
 
-std::vector<std::string> adresses_ipv4_locales() {
+namespace {
+
+std::vector<std::string> lire_adresses_ipv4_locales() {
   std::vector<std::string> r;
   ifaddrs* liste = nullptr;
   if (::getifaddrs(&liste) != 0) return r;
@@ -374,6 +377,26 @@ std::vector<std::string> adresses_ipv4_locales() {
   }
   ::freeifaddrs(liste);
   return r;
+}
+
+}  // namespace
+
+std::vector<std::string> adresses_ipv4_locales() {
+  // The interfaces are read again once the last reading is a second old: the status line
+  // and the network asks them several times in a row (at start-up three times), and an
+  // interface that comes or goes is still seen within a second.
+  static std::mutex verrou;
+  static std::vector<std::string> lues;
+  static std::chrono::steady_clock::time_point quand;
+  static bool deja = false;
+  const auto maintenant = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> garde(verrou);
+  if (!deja || maintenant - quand >= std::chrono::seconds(1)) {
+    lues = lire_adresses_ipv4_locales();
+    quand = maintenant;
+    deja = true;
+  }
+  return lues;
 }
 
 std::string texte_adresses_locales() {

@@ -84,7 +84,8 @@ std::string dossier_configuration();
 // The computer's name (the host name up to its first dot); empty when it cannot be read.
 std::string nom_ordinateur();
 // The IPv4 addresses of the computer's interfaces in dotted form, in interface order,
-// without 127.0.0.1 and 0.0.0.0.
+// without 127.0.0.1 and 0.0.0.0. Read from the system at most once a second (a reading of
+// less than a second ago is given again).
 std::vector<std::string> adresses_ipv4_locales();
 // Those addresses joined by " / ", or "127.0.0.1" when there is none.
 std::string texte_adresses_locales();

@@ -17,6 +17,8 @@
 #include "support/language_setup.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -226,6 +228,42 @@ TEST_F(Options, LanguageListKeepsTheLoadedPaths) {
 
   essai::poser(chemin_langues_opt(), "");
   EXPECT_EQ(lire_langues_opt(), "");
+}
+
+// A file that holds what would be written is left as it is (a safe write puts a new file in
+// its place); one option changed writes it again.
+TEST_F(Options, UnchangedFilesAreLeftAndChangedOnesWritten) {
+  auto inode = [](const std::string& chemin) {
+    struct stat e {};
+    return ::stat(chemin.c_str(), &e) == 0 ? e.st_ino : 0;
+  };
+  fixer_option_entiere("vitesse_timer", 3);
+  ASSERT_TRUE(enregistrer_options());
+  const auto premier = inode(chemin_options());
+  ASSERT_NE(premier, 0u);
+  ASSERT_TRUE(enregistrer_options());
+  EXPECT_EQ(inode(chemin_options()), premier);
+  fixer_option_entiere("vitesse_timer", 4);
+  ASSERT_TRUE(enregistrer_options());
+  EXPECT_NE(inode(chemin_options()), premier);
+  EXPECT_NE(essai::lire(chemin_options()).find(" vitesse_timer 4\r\n"), std::string::npos);
+  // A damaged copy is replaced too.
+  essai::poser(chemin_options(), "(def options\r\n vitesse_timer 4\r\n");
+  ASSERT_TRUE(enregistrer_options());
+  EXPECT_NE(essai::lire(chemin_options()).find(")  \r\n"), std::string::npos);
+
+  EtatLangues sauve = etat_langues();
+  etat_langues().chemin_principal = "/v/Textes/textes_eng.txt";
+  etat_langues().chemin_secondaire = "/v/Textes/textes_fra.txt";
+  ASSERT_TRUE(ecrire_langues_opt());
+  const auto langues = inode(chemin_langues_opt());
+  ASSERT_TRUE(ecrire_langues_opt());
+  EXPECT_EQ(inode(chemin_langues_opt()), langues);
+  etat_langues().chemin_principal = "/v/Textes/textes_ita.txt";
+  ASSERT_TRUE(ecrire_langues_opt());
+  etat_langues() = sauve;
+  EXPECT_NE(inode(chemin_langues_opt()), langues);
+  EXPECT_EQ(essai::lire(chemin_langues_opt()), "/v/Textes/textes_ita.txt\r\n/v/Textes/textes_fra.txt\r\n");
 }
 
 TEST_F(Options, StoredTextsPathIsFoundInTheLocalTextsFolder) {

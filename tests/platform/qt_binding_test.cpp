@@ -486,6 +486,130 @@ TEST(DialoguesQt, TheColourDialogOffersTheColourAndGivesThePickedOne) {
   installer_dialogues(nullptr);
 }
 
+// A memo hidden from the start gets its text widget when it shows (or is asked for), with the
+// lines added meanwhile, its pop-up menu and its place under the controls laid after it.
+TEST(FenetreQt, HiddenMemoGetsItsWidgetWhenItShows) {
+  struct Fenetre : Fiche {
+    Panneau fond{"Fond"};
+    Memo memo{"MemoCache"};
+    Memo autre{"MemoAutre"};
+    Bouton dessus{"Dessus"};
+    Menu popup{"PopupMemo"};
+    Fenetre() : Fiche("FenetreMemo") {
+      fixer_limites(10, 10, 400, 300);
+      fond.fixer_alignement(Alignement::client);
+      memo.fixer_limites(0, 0, 300, 200);
+      memo.fixer_visible(false);
+      memo.fixer_menu_popup(&popup);
+      popup.ajouter("Copier1", "Copy");
+      autre.fixer_visible(false);
+      dessus.fixer_limites(10, 10, 80, 24);
+      fond.ajouter(memo);
+      fond.ajouter(autre);
+      fond.ajouter(dessus);
+      ajouter(fond);
+      ajouter_menu_popup(popup);
+    }
+  } f;
+  f.memo.ajouter("line 1");
+  FenetreQt fen(f);
+  f.montrer();
+  f.memo.ajouter("line 2");
+  f.memo.fixer_visible(true);
+  auto* edit = enfant<QPlainTextEdit>(fen, "MemoCache");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(fen.widget_de(f.memo), edit);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->toPlainText(), "line 1\nline 2");
+  EXPECT_EQ(edit->geometry(), QRect(0, 0, 300, 200));
+  EXPECT_EQ(edit->contextMenuPolicy(), Qt::CustomContextMenu);
+  // Under the button laid after it, as if made in its turn.
+  auto* bouton = enfant<QPushButton>(fen, "Dessus");
+  ASSERT_NE(bouton, nullptr);
+  const QObjectList freres = edit->parentWidget()->children();
+  EXPECT_LT(freres.indexOf(edit), freres.indexOf(bouton));
+  f.memo.ajouter("line 3");
+  EXPECT_EQ(edit->toPlainText(), "line 1\nline 2\nline 3");
+  edit->setPlainText("typed");
+  ASSERT_EQ(f.memo.nombre_lignes(), 1u);
+  EXPECT_EQ(f.memo.lignes()[0], "typed");
+  // Asked for while still hidden: made hidden.
+  auto* autre = qobject_cast<QPlainTextEdit*>(fen.widget_de(f.autre));
+  ASSERT_NE(autre, nullptr);
+  EXPECT_FALSE(autre->isVisible());
+}
+
+// In a menu bar the items of a sub-menu are there when it opens, in their order, and those
+// with a shortcut are there before (their shortcut works at once); items added later keep
+// the actions of the others.
+TEST(FenetreQt, SubMenuItemsAreThereWhenOpenedAndShortcutsAtOnce) {
+  struct Fenetre : Fiche {
+    Menu menu{"MenuBarre"};
+    ElementMenu* fichier;
+    ElementMenu* sous;
+    ElementMenu* outils;
+    int clics = 0;
+    Fenetre() : Fiche("FenetreMenus") {
+      fixer_limites(10, 10, 400, 300);
+      fichier = &menu.ajouter("Fichier1", "&File");
+      fichier->ajouter("Ouvrir1", "&Open");
+      ElementMenu& enregistrer = fichier->ajouter("Enregistrer1", "&Save");
+      enregistrer.fixer_raccourci("Ctrl+K");
+      enregistrer.sur_clic = [this] { ++clics; };
+      sous = &fichier->ajouter("Export1", "&Export");
+      sous->ajouter("Xml1", "XML");
+      ElementMenu& profond = sous->ajouter("Csv1", "CSV");
+      profond.fixer_raccourci("Ctrl+J");
+      fichier->ajouter("Quitter1", "&Quit");
+      outils = &fichier->ajouter("Outils1", "&Tools");
+      outils->ajouter("Reglages1", "Settings");
+      fixer_menu_principal(&menu);
+    }
+  } f;
+  FenetreQt fen(f);
+  f.montrer();
+  auto textes = [](QMenu* m) {
+    std::vector<std::string> r;
+    for (QAction* a : m->actions()) r.push_back(a->objectName().toStdString());
+    return r;
+  };
+  // The shortcuts, deep ones too, without any menu opened.
+  auto* enregistrer = fen.findChild<QAction*>("Enregistrer1");
+  ASSERT_NE(enregistrer, nullptr);
+  EXPECT_EQ(enregistrer->shortcut(), QKeySequence("Ctrl+K"));
+  enregistrer->trigger();
+  EXPECT_EQ(f.clics, 1);
+  auto* csv = fen.findChild<QAction*>("Csv1");
+  ASSERT_NE(csv, nullptr);
+  EXPECT_EQ(csv->shortcut(), QKeySequence("Ctrl+J"));
+  // Opened from the bar: every item, in order.
+  QAction* haut = fen.menuBar()->actions().value(0);
+  ASSERT_NE(haut, nullptr);
+  ASSERT_NE(haut->menu(), nullptr);
+  emit haut->menu()->aboutToShow();
+  EXPECT_EQ(textes(haut->menu()),
+            (std::vector<std::string>{"Ouvrir1", "Enregistrer1", "Export1", "Quitter1", "Outils1"}));
+  QMenu* export_ = fen.menu_de(*f.sous);
+  ASSERT_NE(export_, nullptr);
+  EXPECT_EQ(textes(export_), (std::vector<std::string>{"Xml1", "Csv1"}));
+  // An item put in the middle: the others keep their actions.
+  QAction* ouvrir = fen.action_de(*f.fichier->elements()[0]);
+  f.fichier->inserer(1, "Recent1", "1 coupe.vdw");
+  EXPECT_EQ(textes(haut->menu()),
+            (std::vector<std::string>{"Ouvrir1", "Recent1", "Enregistrer1", "Export1", "Quitter1", "Outils1"}));
+  EXPECT_EQ(fen.action_de(*f.fichier->elements()[0]), ouvrir);
+  EXPECT_EQ(fen.findChild<QAction*>("Enregistrer1"), enregistrer);
+  // A shortcut given later to an item of a sub-menu not opened yet works at once.
+  ElementMenu& tard = f.outils->ajouter("Couleurs1", "Colours");
+  tard.fixer_raccourci("Ctrl+L");
+  auto* couleurs = fen.findChild<QAction*>("Couleurs1");
+  ASSERT_NE(couleurs, nullptr);
+  EXPECT_EQ(couleurs->shortcut(), QKeySequence("Ctrl+L"));
+  QMenu* outils = fen.menu_de(*f.outils);
+  ASSERT_NE(outils, nullptr);
+  EXPECT_EQ(textes(outils), (std::vector<std::string>{"Reglages1", "Couleurs1"}));
+}
+
 TEST(DialoguesQt, FilterTextInQtForm) {
   EXPECT_EQ(filtre_qt("valdore windows|*.vdw|Text|*.txt;*.csv"), "valdore windows (*.vdw);;Text (*.txt *.csv)");
   EXPECT_EQ(filtre_qt(""), "");

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -136,7 +137,8 @@ class LienControle : public Observateur {
       oublier();
       return;
     }
-    if (!c_ || !w_ || transmission_) return;
+    if (!c_ || transmission_) return;
+    if (!w_ && !(ch.aspect == Aspect::visibilite && c_->visible() && faire_widget())) return;
     ++application_;
     appliquer(ch);
     --application_;
@@ -153,9 +155,18 @@ class LienControle : public Observateur {
     --application_;
   }
 
+  // The widget, or nullptr while a control hidden from the start has none yet.
   QWidget* widget() const { return w_; }
+  // The widget, made now for a control that has none yet.
+  QWidget* widget_fait() {
+    if (!w_ && c_) faire_widget();
+    return w_;
+  }
 
  protected:
+  // Makes the widget of a control whose widget waits for its first showing (true when made).
+  virtual bool faire_widget() { return false; }
+
   virtual void appliquer(const Changement& ch) {
     switch (ch.aspect) {
       case Aspect::geometrie:
@@ -271,10 +282,16 @@ class LiaisonFiche : public Observateur {
     if (reconstruction_planifiee_) reconstruire();
   }
 
+  // The control's widget (made now when it waited for its first showing).
   QWidget* widget_de(const Controle& c) const {
     auto it = liens_.find(&c);
-    return it == liens_.end() ? nullptr : it->second->widget();
+    return it == liens_.end() ? nullptr : it->second->widget_fait();
   }
+
+  // A widget made after its siblings: the name, the pop-up menu, its place among the
+  // siblings' widgets (under those of the controls after it) and the Tab order.
+  void widget_tardif(Controle& c, QWidget* w);
+  void preparer_widget(Controle& c, QWidget* w);
 
   QAction* action_de(const ElementMenu& e) const {
     if (menu_principal_)
@@ -356,7 +373,8 @@ class LiaisonFiche : public Observateur {
   void appliquer_ordre_tab() {
     QWidget* avant = nullptr;
     for (Controle* c : fiche_->ordre_tabulation()) {
-      QWidget* w = widget_de(*c);
+      auto it = liens_.find(c);
+      QWidget* w = it == liens_.end() ? nullptr : it->second->widget();
       if (!w || w->focusPolicy() == Qt::NoFocus) continue;
       if (avant) QWidget::setTabOrder(avant, w);
       avant = w;
@@ -549,18 +567,24 @@ class LienBouton : public LienControle {
   QPointer<QPushButton> bouton_;
 };
 
+// A memo hidden from the start gets its text widget (costly to make) when it is first shown
+// or its widget first asked for.
 class LienMemo : public LienControle {
  public:
-  LienMemo(LiaisonFiche& l, Memo& m, QPlainTextEdit* w) : LienControle(l, m, w), m_(&m), edit_(w) {
-    QObject::connect(edit_, &QPlainTextEdit::textChanged, &garde_, [this] {
-      if (!m_ || !edit_ || application_) return;
-      Memo* m = m_;
-      const std::string t = depuis_qstring(edit_->toPlainText());
-      transmettre([m, &t] { m->modifier_par_utilisateur(t); });
-    });
+  LienMemo(LiaisonFiche& l, Memo& m, QWidget* parent) : LienControle(l, m, nullptr), m_(&m), parent_(parent) {
+    if (m.visible()) lier(new QPlainTextEdit(parent));
   }
 
  protected:
+  bool faire_widget() override {
+    if (!m_ || !parent_) return false;
+    auto* t = new QPlainTextEdit(parent_);
+    liaison_.widget_tardif(*m_, t);
+    lier(t);
+    appliquer_tout();
+    return true;
+  }
+
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
     if (!m_ || !edit_) return;
@@ -586,7 +610,19 @@ class LienMemo : public LienControle {
   void oublier() override { m_ = nullptr; }
 
  private:
+  void lier(QPlainTextEdit* t) {
+    w_ = t;
+    edit_ = t;
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, &garde_, [this] {
+      if (!m_ || !edit_ || application_) return;
+      Memo* m = m_;
+      const std::string t = depuis_qstring(edit_->toPlainText());
+      transmettre([m, &t] { m->modifier_par_utilisateur(t); });
+    });
+  }
+
   Memo* m_;
+  QPointer<QWidget> parent_;
   QPointer<QPlainTextEdit> edit_;
 };
 
@@ -879,9 +915,8 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
     w = pb;
     lien = std::make_unique<LienBouton>(*this, *b, pb);
   } else if (auto* m = dynamic_cast<Memo*>(&c)) {
-    auto* t = new QPlainTextEdit(parent);
-    w = t;
-    lien = std::make_unique<LienMemo>(*this, *m, t);
+    lien = std::make_unique<LienMemo>(*this, *m, parent);
+    w = lien->widget();
   } else if (auto* g = dynamic_cast<GrilleTexte*>(&c)) {
     auto* v = new QTableView(parent);
     w = v;
@@ -894,6 +929,12 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
     w = new QWidget(parent);
     lien = std::make_unique<LienGenerique>(*this, c, w);
   }
+  if (w) preparer_widget(c, w);
+  lien->appliquer_tout();
+  liens_[&c] = std::move(lien);
+}
+
+void LiaisonFiche::preparer_widget(Controle& c, QWidget* w) {
   w->setObjectName(vers_qstring(c.nom()));
   if (c.menu_popup()) {
     // A right click opens the control's pop-up menu where the mouse is.
@@ -903,8 +944,23 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
       if (liens_.count(cible)) proteger(cible->nom(), [cible] { cible->clic_droit(); });
     });
   }
-  lien->appliquer_tout();
-  liens_[&c] = std::move(lien);
+}
+
+void LiaisonFiche::widget_tardif(Controle& c, QWidget* w) {
+  preparer_widget(c, w);
+  if (Conteneur* p = c.parent()) {
+    const std::vector<Controle*> freres = p->enfants();
+    auto it = std::find(freres.begin(), freres.end(), &c);
+    for (it = it == freres.end() ? it : it + 1; it != freres.end(); ++it) {
+      auto l = liens_.find(*it);
+      QWidget* suivant = l == liens_.end() ? nullptr : l->second->widget();
+      if (suivant && suivant->parentWidget() == w->parentWidget()) {
+        w->stackUnder(suivant);
+        break;
+      }
+    }
+  }
+  if (fiche_) appliquer_ordre_tab();
 }
 
 void LiaisonFiche::reconstruire() {

@@ -36,16 +36,22 @@ std::unordered_map<const Menu*, QPointer<QMenu>>& qmenus_popups() {
 }
 }  // namespace
 
-// The binding of one item (or of the root, which has no action of its own).
+// The binding of one item (or of the root, which has no action of its own). In a menu bar,
+// the action of an item inside a sub-menu is made when that sub-menu is first opened, when
+// the action is asked for, or at once when the item or one inside it has a shortcut (which
+// works only through an action); the menus of the bar itself are made at once.
 class LienMenu : public Observateur {
  public:
   // conteneur: the QMenuBar or QMenu that holds this item's action (for the root: the one
-  // that holds its items).
-  LienMenu(MenuQt& registre, ElementMenu& e, QWidget* conteneur, bool racine)
-      : registre_(registre), e_(&e), conteneur_(conteneur), racine_(racine) {
+  // that holds its items); nullptr while the parent's sub-menu is not made. avant: the
+  // action before which this one goes (nullptr: at the end).
+  LienMenu(MenuQt& registre, ElementMenu& e, LienMenu* parent, QWidget* conteneur, bool racine,
+           QAction* avant = nullptr)
+      : registre_(registre), e_(&e), parent_(parent), conteneur_(conteneur), racine_(racine) {
     registre_.liens_[e_] = this;
     e_->ajouter_observateur(this);
-    if (!racine_) creer_action();
+    if (!racine_ && conteneur_ && (!parent_ || !registre_.differer_ || parent_->rempli_ || requis(e)))
+      creer_action(avant);
     construire_enfants();
   }
 
@@ -79,7 +85,11 @@ class LienMenu : public Observateur {
     }
     if (ch.aspect == Aspect::structure) {
       const bool veut_sous_menu = !e_->elements().empty();
-      if (racine_ || (veut_sous_menu && sous_menu_)) {
+      if (!racine_ && !action_) {
+        // Not made yet: made as it is now when it is needed; a shortcut inside it now needs it.
+        if (requis(*e_)) faire();
+        construire_enfants();
+      } else if (racine_ || (veut_sous_menu && sous_menu_)) {
         construire_enfants();
       } else if (veut_sous_menu != static_cast<bool>(sous_menu_)) {
         // The item turns into a sub-menu or back: its parent makes it again.
@@ -87,6 +97,7 @@ class LienMenu : public Observateur {
       }
       return;
     }
+    if (!action_ && !racine_ && !e_->raccourci().empty()) faire();
     appliquer();
   }
 
@@ -107,19 +118,93 @@ class LienMenu : public Observateur {
     action_->setShortcut(QKeySequence(vers_qstring(e_->raccourci())));
   }
 
+  // Binds the items again, keeping the bindings of the items still there when their order
+  // is kept (only the new items' actions are made), otherwise making them all again.
   void construire_enfants() {
-    enfants_.clear();
     QWidget* ou = racine_ ? conteneur_.data() : static_cast<QWidget*>(sous_menu_.data());
-    if (!ou || !e_) return;
-    for (const auto& enfant : e_->elements())
-      enfants_.push_back(std::make_unique<LienMenu>(registre_, *enfant, ou, false));
+    if (!e_) {
+      enfants_.clear();
+      return;
+    }
+    std::unordered_map<const ElementMenu*, std::unique_ptr<LienMenu>> anciens;
+    size_t dernier = 0;
+    bool dans_l_ordre = true;
+    std::unordered_map<const ElementMenu*, size_t> rang;
+    for (size_t i = 0; i < enfants_.size(); ++i)
+      if (enfants_[i]->e_) rang[enfants_[i]->e_] = i + 1;
+    for (const auto& enfant : e_->elements()) {
+      auto r = rang.find(enfant.get());
+      if (r == rang.end()) continue;
+      if (r->second < dernier) dans_l_ordre = false;
+      dernier = r->second;
+    }
+    if (dans_l_ordre)
+      for (auto& l : enfants_)
+        if (l->e_ && l->sous_menu_attendu() == !l->e_->elements().empty()) anciens[l->e_] = std::move(l);
+    enfants_.clear();  // the items gone (or all, out of order) lose their actions
+    std::vector<std::unique_ptr<LienMenu>> nouveaux(e_->elements().size());
+    QAction* suivant = nullptr;
+    for (size_t i = e_->elements().size(); i-- > 0;) {
+      ElementMenu& enfant = *e_->elements()[i];
+      auto a = anciens.find(&enfant);
+      if (a != anciens.end())
+        nouveaux[i] = std::move(a->second);
+      else
+        nouveaux[i] = std::make_unique<LienMenu>(registre_, enfant, racine_ ? nullptr : this, ou, false, suivant);
+      if (nouveaux[i]->action_) suivant = nouveaux[i]->action_;
+    }
+    enfants_ = std::move(nouveaux);
+  }
+
+  // Makes this item's action (and its parents' first) where it goes among its siblings.
+  void faire() {
+    if (racine_ || action_ || !e_) return;
+    if (parent_) {
+      parent_->faire();
+      conteneur_ = parent_->sous_menu_.data();
+    }
+    if (!conteneur_) return;
+    QAction* avant = nullptr;
+    if (parent_) {
+      bool apres = false;
+      for (const auto& f : parent_->enfants_) {
+        if (f.get() == this) apres = true;
+        else if (apres && f->action_) {
+          avant = f->action_;
+          break;
+        }
+      }
+    }
+    creer_action(avant);
+    // Its items: those that need an action now get one.
+    for (const auto& enfant : enfants_)
+      if (enfant->e_ && requis(*enfant->e_)) enfant->faire();
+  }
+
+  // Makes the actions of all the items of this sub-menu (it is opening or asked for).
+  void remplir() {
+    if (rempli_) return;
+    faire();
+    rempli_ = true;
+    for (const auto& enfant : enfants_) enfant->faire();
   }
 
   QAction* action() const { return action_; }
   QMenu* sous_menu() const { return sous_menu_; }
 
  private:
-  void creer_action() {
+  // An item whose action must be there from the start: it or an item inside it has a shortcut.
+  static bool requis(const ElementMenu& e) {
+    if (!e.raccourci().empty()) return true;
+    for (const auto& enfant : e.elements())
+      if (requis(*enfant)) return true;
+    return false;
+  }
+
+  // Whether this binding is (or will be) a sub-menu's.
+  bool sous_menu_attendu() const { return action_ ? static_cast<bool>(sous_menu_) : !e_->elements().empty(); }
+
+  void creer_action(QAction* avant) {
     MenuQt* reg = &registre_;
     ElementMenu* e = e_;
     if (!e_->elements().empty()) {
@@ -127,7 +212,9 @@ class LienMenu : public Observateur {
       sous_menu_->setObjectName(vers_qstring(e_->nom()));
       action_ = sous_menu_->menuAction();
       QObject::connect(sous_menu_, &QMenu::aboutToShow, &registre_.contexte_, [reg, e] {
-        if (menus_vivants().count(reg) && reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
+        if (!menus_vivants().count(reg)) return;
+        if (LienMenu* l = reg->lien(e)) l->remplir();
+        if (reg->lien(e)) proteger(e->nom(), [e] { e->cliquer(); });
       });
     } else {
       action_ = new QAction(conteneur_);
@@ -140,14 +227,16 @@ class LienMenu : public Observateur {
       });
     }
     action_->setObjectName(vers_qstring(e_->nom()));
-    conteneur_->addAction(action_);
+    conteneur_->insertAction(avant, action_);
     appliquer();
   }
 
   MenuQt& registre_;
   ElementMenu* e_;
+  LienMenu* parent_;  // nullptr for the root and the menus of a bar
   QPointer<QWidget> conteneur_;
   bool racine_;
+  bool rempli_ = false;  // every item of this sub-menu has its action
   QPointer<QAction> action_;
   QPointer<QMenu> sous_menu_;
   std::vector<std::unique_ptr<LienMenu>> enfants_;
@@ -155,14 +244,15 @@ class LienMenu : public Observateur {
 
 MenuQt::MenuQt(Menu& racine, QMenuBar* barre) {
   menus_vivants().insert(this);
-  racine_ = std::make_unique<LienMenu>(*this, racine, barre, true);
+  differer_ = true;
+  racine_ = std::make_unique<LienMenu>(*this, racine, nullptr, barre, true);
 }
 
 MenuQt::MenuQt(Menu& racine, QWidget* parent) {
   menus_vivants().insert(this);
   popup_ = new QMenu(parent);
   popup_->setObjectName(vers_qstring(racine.nom()));
-  racine_ = std::make_unique<LienMenu>(*this, racine, popup_.data(), true);
+  racine_ = std::make_unique<LienMenu>(*this, racine, nullptr, popup_.data(), true);
   tenu_ = &racine;
   ++popups_tenus()[tenu_];
   qmenus_popups()[tenu_] = popup_;
@@ -236,12 +326,14 @@ LienMenu* MenuQt::lien(const ElementMenu* e) const {
 
 QAction* MenuQt::action_de(const ElementMenu& e) const {
   LienMenu* l = lien(&e);
+  if (l) l->faire();
   return l ? l->action() : nullptr;
 }
 
 QMenu* MenuQt::menu_de(const ElementMenu& e) const {
   if (racine_ && lien(&e) == racine_.get()) return popup_;
   LienMenu* l = lien(&e);
+  if (l) l->remplir();
   return l ? l->sous_menu() : nullptr;
 }
 

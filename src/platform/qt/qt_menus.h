@@ -2,7 +2,8 @@
 // items of a pop-up QMenu. Every item follows its state (caption, check mark, enabled,
 // visible, shortcut); choosing an action calls ElementMenu::cliquer, and opening a sub-menu
 // calls the cliquer of its item first (so that it can set its items, as on the desktop
-// toolkit). Items added or removed are mirrored at once.
+// toolkit). Items added or removed are mirrored at once. In a bar, the actions inside a
+// sub-menu are made when it first opens or they are asked for (those with a shortcut at once).
 #pragma once
 
 #include <QObject>
@@ -44,6 +45,7 @@ class MenuQt {
   QObject contexte_;  // context of every connection: none outlives this object
   QPointer<QMenu> popup_;
   const Menu* tenu_ = nullptr;  // the pop-up menu this binding holds for a window
+  bool differer_ = false;  // a bar's: the actions inside its sub-menus are made when needed
   std::unordered_map<const ElementMenu*, LienMenu*> liens_;
   std::unique_ptr<LienMenu> racine_;
 };

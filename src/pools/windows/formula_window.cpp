@@ -828,22 +828,59 @@ void Tficheformule::BtnAnnulerChargerClick() {
 // ---------------------------------------------------------------------------------------
 // The window of the run
 
-Tficheformule* fiche_formule() { return fenetre_du_programme().get(); }
+namespace {
+
+// Whether start-up installed the window of the run; it is then made at its first use (the
+// first call of its seam or of fiche_formule), not at start-up, since it starts hidden.
+bool& fenetre_installee() {
+  static bool installee = false;
+  return installee;
+}
+
+// The window of the run, made now if it is not yet (it is then the one the seam reaches).
+Tficheformule& fenetre_du_programme_faite() {
+  if (!fenetre_du_programme()) {
+    fenetre_du_programme() = std::make_unique<Tficheformule>();
+    fenetre_liee = fenetre_du_programme().get();
+  }
+  return *fenetre_du_programme();
+}
+
+}  // namespace
+
+Tficheformule* fiche_formule() {
+  return fenetre_installee() ? &fenetre_du_programme_faite() : fenetre_du_programme().get();
+}
+
+namespace {
+
+// Fills the model's seam with the window that fenetre() gives at each call.
+template <class Obtenir>
+void remplir_couture(Obtenir fenetre) {
+  FenetreFormule& s = fenetre_formule();
+  s.nombre_tours_poules = [fenetre] { return fenetre()->nombre_tours_poules(); };
+  s.vider_libelles = [fenetre] { fenetre()->vider_libelles(); };
+  s.afficher_parametres = [fenetre] { fenetre()->afficher_parametres(); };
+  s.grilles_creees = [fenetre] { fenetre()->placer_grilles(); };
+  s.grilles_fermees = [fenetre] { fenetre()->lacher_grilles(); };
+  s.modifier_parametres = [fenetre] { fenetre()->modifierClick(); };
+}
+
+}  // namespace
 
 void lier_fenetre_formule(Tficheformule& f) {
   fenetre_liee = &f;
-  FenetreFormule& s = fenetre_formule();
-  s.nombre_tours_poules = [&f] { return f.nombre_tours_poules(); };
-  s.vider_libelles = [&f] { f.vider_libelles(); };
-  s.afficher_parametres = [&f] { f.afficher_parametres(); };
-  s.grilles_creees = [&f] { f.placer_grilles(); };
-  s.grilles_fermees = [&f] { f.lacher_grilles(); };
-  s.modifier_parametres = [&f] { f.modifierClick(); };
+  remplir_couture([&f] { return &f; });
 }
 
 void installer_fenetre_formule() {
-  if (!fenetre_du_programme()) fenetre_du_programme() = std::make_unique<Tficheformule>();
-  lier_fenetre_formule(*fenetre_du_programme());
+  if (fenetre_du_programme()) {
+    lier_fenetre_formule(*fenetre_du_programme());
+    return;
+  }
+  fenetre_installee() = true;
+  // Each entry makes the window at its first call; the seam is emptied when the window goes.
+  remplir_couture([] { return &fenetre_du_programme_faite(); });
 }
 
 }  // namespace valdore

@@ -6,8 +6,9 @@
 // formula document, the load page of formula files and the saving of a formula file.
 //
 // The model (pools/formula_files.h) does the work; this window asks through the interaction
-// port and shows. One window lives for the run: installer_fenetre_formule makes it and fills
-// the model's seam (FenetreFormule), so that the pools services reach it. On an auxiliary or
+// port and shows. One window lives for the run: installer_fenetre_formule fills the model's
+// seam (FenetreFormule), so that the pools services reach it, and the window is made at the
+// seam's first use. On an auxiliary or
 // display station the edit buttons are hidden and the window only shows the formula.
 #pragma once
 
@@ -135,11 +136,13 @@ class Tficheformule : public Fiche {
   void fin_edition();
 };
 
-// The window of the run (nullptr before installer_fenetre_formule).
+// The window of the run, made at this first call once installed (nullptr before
+// installer_fenetre_formule).
 Tficheformule* fiche_formule();
 // Fills the model's seam with that window (the seam is emptied when the window goes).
 void lier_fenetre_formule(Tficheformule& f);
-// Makes the window of the run and fills the model's seam with it (start-up, once).
+// Fills the model's seam with the window of the run, made at the seam's first use (start-up,
+// once).
 void installer_fenetre_formule();
 
 }  // namespace valdore
