@@ -8,6 +8,7 @@
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "entities/multi_selection.h"
+#include "entities/table_windows.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -28,8 +29,12 @@
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "support/shown_dialogs.h"
 #include "services/document_services.h"
+#include "tables/constitution.h"
+#include "tables/piste_queries.h"
 #include "tables/table_documents.h"
+#include "tables/table_fixture.h"
 #include "tables/table_store.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
@@ -606,8 +611,14 @@ TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheRefe
     EXPECT_EQ(f.ordre_arbitres(), "ordre_structure");  // the last item at opening
     EXPECT_FALSE(f.PanelGroupe.visible());
     essai::cliquer_bouton(d, f.BtnArbiPlus);
+    // The mode's caption is a label ending 10 pixels left of its button, which says no.
+    EXPECT_EQ(f.LabelGpeOuPas.legende(), texte_maj("utiliser_groupesAB"));
+    EXPECT_TRUE(d.widget_de(f.LabelGpeOuPas)->isVisible());
+    EXPECT_EQ(d.widget_de(f.LabelGpeOuPas)->geometry().right() + 1 + 10, d.widget_de(f.BtnChgeModeGroupes)->x());
+    EXPECT_EQ(f.BtnChgeModeGroupes.legende(), texte_maj("non"));
     essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
     ASSERT_TRUE(f.PanelGroupe.visible());
+    EXPECT_EQ(f.BtnChgeModeGroupes.legende(), texte_maj("oui"));
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
     EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
@@ -776,8 +787,14 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         d.action_de(*f.AjoutTous)->trigger();
         QApplication::processEvents();
         EXPECT_FALSE(f.PanelQuart.visible());
+        // The mode's caption is a label ending 6 pixels left of its button.
+        EXPECT_EQ(f.LabelQuartOuPas.legende(), texte_maj("par_quart") + "...");
+        EXPECT_TRUE(d.widget_de(f.LabelQuartOuPas)->isVisible());
+        EXPECT_EQ(d.widget_de(f.LabelQuartOuPas)->geometry().right() + 1 + 6, d.widget_de(f.BtnChgeModeQuarts)->x());
+        EXPECT_EQ(f.BtnChgeModeQuarts.legende(), texte_maj("non"));
         essai::cliquer_bouton(d, f.BtnChgeModeQuarts);
         ASSERT_EQ(f.contexte().modes.division, 4);
+        EXPECT_EQ(f.BtnChgeModeQuarts.legende(), texte_maj("oui"));
         ASSERT_TRUE(f.PanelQuart.visible());
         EXPECT_TRUE(f.BoutonsZone[4]->visible());
         EXPECT_FALSE(f.BoutonsZone[5]->visible());
@@ -936,6 +953,131 @@ TEST_F(AffectationEcran, TheFirstActivationOffersTheSelectionDialog) {
       });
   ASSERT_TRUE(vu);
   vider_objets_tableaux();
+}
+
+// The three undo buttons and the three redo buttons all undo and redo the same last change.
+TEST_F(AffectationEcran, EachOfTheThreeUndoAndRedoButtonsUndoesAndRedoesTheLastChange) {
+  bool vu = ouvrir_poules_avec_tous([&](DialogueFicheQt& d, TAffectationArbi& f) {
+    BoutonCommande* defaire[3] = {&f.BtnUndo, &f.BtnUndo2, &f.BtnUndo3};
+    BoutonCommande* refaire[3] = {&f.BtnRedo, &f.BtnRedo2, &f.BtnRedo3};
+    essai::cliquer_bouton(d, f.BtnAvecAffecteManuelle);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      // Referee 2 (nation C) onto pool 4 (nations D and E).
+      f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
+      f.StringGridMatches.selectionner_par_utilisateur(3, 4);
+      essai::cliquer_bouton(d, f.PrendreArbitreSel);
+      const int place = f.etat_courant().entrees[3].places[0];
+      ASSERT_GE(place, 0);
+      for (int b = 0; b < 3; ++b) {
+        EXPECT_TRUE(d.widget_de(*defaire[b])->isVisible()) << b;
+        EXPECT_FALSE(d.widget_de(*refaire[b])->isVisible()) << b;
+        EXPECT_EQ(defaire[b]->indice(), "Undo last action");
+      }
+      essai::cliquer_bouton(d, *defaire[k]);
+      EXPECT_EQ(f.etat_courant().entrees[3].places[0], -1);
+      for (int b = 0; b < 3; ++b) EXPECT_TRUE(d.widget_de(*refaire[b])->isVisible()) << b;
+      essai::cliquer_bouton(d, *refaire[k]);
+      EXPECT_EQ(f.etat_courant().entrees[3].places[0], place);
+      // Back to nothing on pool 4 for the next button, the undo list emptied.
+      essai::cliquer_bouton(d, f.Enlever1);
+      while (f.nb_undo() > 0) essai::cliquer_bouton(d, f.BtnUndo);
+      ASSERT_EQ(f.etat_courant().entrees[3].places[0], -1);
+    }
+  });
+  ASSERT_TRUE(vu);
+}
+
+// On the first activation of the run the window takes the main window's left, top and
+// height, 40 pixels narrower; later openings leave it where the user put it.
+TEST_F(AffectationEcran, TheFirstActivationOfTheRunTakesTheMainWindowsPlace) {
+  int largeur_principale = 1100;
+  pages_principales().limites = [&](int& g, int& h, int& l, int& ht) {
+    g = 30;
+    h = 20;
+    l = largeur_principale;
+    ht = 700;
+  };
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));  // nothing asked
+  for (int fois = 0; fois < 2; ++fois) {
+    bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+        [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
+        [&](DialogueFicheQt& d, TAffectationArbi& f) {
+          f.activer_par_utilisateur();
+          QApplication::processEvents();
+          EXPECT_EQ(f.gauche(), 30);
+          EXPECT_EQ(f.haut(), 20);
+          EXPECT_EQ(f.largeur(), 1100 - 40);
+          EXPECT_EQ(d.width(), 1100 - 40);
+          EXPECT_EQ(f.hauteur(), 700);
+          largeur_principale = 900;
+          Repondeur fin({ok()});
+          d.close();
+          QApplication::processEvents();
+        });
+    ASSERT_TRUE(vu);
+  }
+  pages_principales().limites = nullptr;
+}
+
+// Tables a8 and b8 start at 10:00 on the same day: opening the assignment for a8 offers b8 too.
+class AffectationTableauxEcran : public essai::CompetitionEssai {
+ protected:
+  void SetUp() override {
+    CompetitionEssai::SetUp();
+    installer_dialogues(&dialogues_qt_);
+    installer_bureau(&bureau_);
+    installer_services_arbitres_pistes();
+    installer_fenetre_affectation_arbitres();
+    const std::vector<Alo*> t = tireurs(16);
+    serie("a", 8, 2, "((classement_initial 1 8))");
+    serie("b", 8, 2, "((classement_initial 9 16))");
+    classement_poules(t);
+    ASSERT_TRUE(constituer());
+    for (const char* nom : {"a8", "b8"})
+      for (int n = 1; n <= 4; ++n) put_prop(match_no(get_tableau(StrToSym(nom)), n), nouveau_moment(10, 0), s("heure"));
+    // From here the dialog window answers the questions, not the tables' scripted port.
+    installer_interaction_fenetre();
+  }
+  void TearDown() override {
+    installer_fenetre_affectation(nullptr);
+    installer_bureau(nullptr);
+    CompetitionEssai::TearDown();
+    installer_interaction_fenetre();
+  }
+  essai::GardeServices garde_;
+  DialoguesQt dialogues_qt_;
+  BureauEnregistreur bureau_;
+};
+
+TEST_F(AffectationTableauxEcran, TheOtherTablesStartingAtTheSameHourAreOfferedWithTheTable) {
+  struct Cas {
+    bool oui;
+    size_t lignes;
+  };
+  for (const Cas& c : {Cas{true, 8}, Cas{false, 4}}) {
+    SCOPED_TRACE(c.oui);
+    std::string question;
+    Repondeur r({[&](DialogueFicheQt& d, TFicheDialogue& f) {
+                   question = essai::message_dernier_dialogue();
+                   essai::cliquer_bouton(d, c.oui ? f.btnOUI : f.btnNON);
+                 },
+                 ok()});
+    size_t lignes = 0;
+    bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
+        [] { services_arbitres().affecter_arbitres(false, StrToSym("a8")); },
+        [&](DialogueFicheQt& d, TAffectationArbi& f) {
+          lignes = f.contexte().lignes.size();
+          Repondeur fin({ok()});
+          d.close();
+          QApplication::processEvents();
+        });
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(lignes, c.lignes);
+    Alo* args = liste2(IntToEnt(2), heure_debut_tableau(StrToSym("a8")));
+    EXPECT_NE(question.find(message("pour_n_tab", args)), std::string::npos) << question;
+    liberer_cellules(args);
+  }
 }
 
 }  // namespace

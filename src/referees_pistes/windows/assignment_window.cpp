@@ -12,6 +12,7 @@
 #include "entities/multi_selection.h"
 #include "entities/orders.h"
 #include "entities/search_dialog.h"
+#include "entities/table_windows.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -292,10 +293,20 @@ void TAffectationArbi::construire() {
                                                       &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres,
                                                       &PanelCheckHoraire})
     PanelCriteres.ajouter(*c);
-  placer(BtnChgeModeGroupes, 276, 2, 130, 23);
+  // Each mode button says whether its mode is on; its label ends 10 (groups) or 6 (zones)
+  // pixels left of it.
+  placer(BtnChgeModeGroupes, 346, 2, 60, 23);
+  placer(LabelGpeOuPas, 8, 5, 346 - 10 - 8, 18);
+  placer(BtnChgeModeQuarts, 214, 2, 60, 23);
+  placer(LabelQuartOuPas, 8, 5, 214 - 6 - 8, 18);
+  placer(BtnQuiEstNeutre, 280, 2, 60, 23);
+  for (Etiquette* l : {&LabelGpeOuPas, &LabelQuartOuPas}) {
+    l->fixer_taille_auto(false);
+    l->fixer_alignement_texte(AlignementTexte::droite);
+  }
+  PanelTrackGroupes.ajouter(LabelGpeOuPas);
   PanelTrackGroupes.ajouter(BtnChgeModeGroupes);
-  placer(BtnChgeModeQuarts, 8, 2, 130, 23);
-  placer(BtnQuiEstNeutre, 144, 2, 60, 23);
+  PanelTrackQuarts.ajouter(LabelQuartOuPas);
   PanelTrackQuarts.ajouter(BtnChgeModeQuarts);
   PanelTrackQuarts.ajouter(BtnQuiEstNeutre);
   for (int i = 0; i < nb_barres; ++i) {
@@ -340,6 +351,11 @@ void TAffectationArbi::construire() {
   placer(BtnSupprConflit, 742, 232, 150, 23);
   placer(BtnUndo, 898, 232, 60, 23);
   placer(BtnRedo, 962, 232, 60, 23);
+  // The same undo and redo by the manual assignment and by the referee list.
+  placer(BtnUndo2, 906, 290, 60, 23);
+  placer(BtnRedo2, 970, 290, 60, 23);
+  placer(BtnUndo3, 640, 314, 60, 23);
+  placer(BtnRedo3, 704, 314, 60, 23);
   placer(BtnAvecAffecteManuelle, 430, 262, 150, 23);
   placer(BtnSansAffecteManuelle, 430, 262, 150, 23);
   placer(PrendreArbitreSel, 586, 262, 170, 23);
@@ -404,7 +420,8 @@ void TAffectationArbi::construire() {
            &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch,
            &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
            &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
-           &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle, &BtnSansAffecteManuelle, &PrendreArbitreSel,
+           &BtnUndo, &BtnRedo, &BtnUndo2, &BtnRedo2, &BtnUndo3, &BtnRedo3, &BtnAvecAffecteManuelle,
+           &BtnSansAffecteManuelle, &PrendreArbitreSel,
            &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &BtnAjouterDes2, &BtnSupprUnArbi,
            &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
@@ -511,8 +528,8 @@ void TAffectationArbi::construire() {
     evaluer_et_afficher();
   };
   Defaire->sur_clic = [this] { defaire(); };
-  BtnUndo.sur_clic = [this] { defaire(); };
-  BtnRedo.sur_clic = [this] { refaire(); };
+  for (BoutonCommande* b : {&BtnUndo, &BtnUndo2, &BtnUndo3}) b->sur_clic = [this] { defaire(); };
+  for (BoutonCommande* b : {&BtnRedo, &BtnRedo2, &BtnRedo3}) b->sur_clic = [this] { refaire(); };
   BtnAnalyser.sur_clic = [this] {
     evaluer_et_afficher();
     analyser_en_detail();
@@ -794,6 +811,13 @@ void TAffectationArbi::construire() {
 void TAffectationArbi::premiere_activation() {
   if (!premiere_activation_) return;
   premiere_activation_ = false;
+  // Once in the run: over the main window, its left, top and height, 40 pixels narrower.
+  if (!place_sur_principale_ && pages_principales().limites) {
+    place_sur_principale_ = true;
+    int g = 0, h = 0, l = 0, ht = 0;
+    pages_principales().limites(g, h, l, ht);
+    fixer_limites(g, h, std::max(1, l - 40), std::max(1, ht));
+  }
   bool sans_heure = false;
   for (const LigneAffect& l : ctx_.lignes)
     if (l.heure < 0 && (ctx_.modes.poules || l.etat == a_affecter || l.etat == hors_periode)) sans_heure = true;
@@ -1080,9 +1104,11 @@ void TAffectationArbi::textes_fenetre() {
   Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
                                                         : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) + " - " + texte_maj("club"));
   BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
-  BtnChgeModeGroupes.fixer_legende(texte_maj("utiliser_groupesAB"));
+  LabelGpeOuPas.fixer_legende(texte_maj("utiliser_groupesAB"));
+  BtnChgeModeGroupes.fixer_legende(texte_maj(ctx_.modes.groupes ? "oui" : "non"));
   BtnChgeModeGroupes.fixer_visible(ctx_.modes.nb_par_match > 1);
-  BtnChgeModeQuarts.fixer_legende(texte_maj("par_quart") + "...");
+  LabelQuartOuPas.fixer_legende(texte_maj("par_quart") + "...");
+  BtnChgeModeQuarts.fixer_legende(texte_maj(ctx_.modes.division > 0 ? "oui" : "non"));
   BtnChgeModeQuarts.fixer_visible(division_max() > 0);
   BtnQuiEstNeutre.fixer_legende("Info");
   BtnQuiEstNeutre.fixer_visible(division_max() > 0);
@@ -1121,10 +1147,14 @@ void TAffectationArbi::textes_fenetre() {
   BtnEquilibrerRoles.fixer_legende(texte_maj("equi_roles"));
   BtnChangeRoles.fixer_legende(texte_maj("change_roles"));
   BtnSupprConflit.fixer_legende(texte_maj("supprConflit"));
-  BtnUndo.fixer_legende("<<");
-  BtnUndo.fixer_indice("Undo last action");
-  BtnRedo.fixer_legende(">>");
-  BtnRedo.fixer_indice("Redo last action");
+  for (BoutonCommande* b : {&BtnUndo, &BtnUndo2, &BtnUndo3}) {
+    b->fixer_legende("<<");
+    b->fixer_indice("Undo last action");
+  }
+  for (BoutonCommande* b : {&BtnRedo, &BtnRedo2, &BtnRedo3}) {
+    b->fixer_legende(">>");
+    b->fixer_indice("Redo last action");
+  }
   BtnAvecAffecteManuelle.fixer_legende(texte_maj("affectation_manu"));
   BtnSansAffecteManuelle.fixer_legende(texte_maj("fin_affectation_manu"));
   PrendreArbitreSel.fixer_legende(texte_maj("AjouterArbiSel"));
@@ -1168,7 +1198,7 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   PanelParcours.fixer_visible(parcours_);
   for (Controle* c : std::initializer_list<Controle*>{
            &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll, &btnClearPhase, &BtnAjouterSol, &BtnParcourir,
-           &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit, &BtnUndo, &BtnRedo, &BtnAvecAffecteManuelle,
+           &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit, &BtnUndo, &BtnRedo, &BtnUndo2, &BtnRedo2, &BtnUndo3, &BtnRedo3, &BtnAvecAffecteManuelle,
            &BtnSansAffecteManuelle, &PrendreArbitreSel, &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3,
            &EnleverVideo, &CheckIncludeVideo, &LabelSolutionInfo})
     c->fixer_visible(edition && !parcours_);
@@ -1194,13 +1224,29 @@ void TAffectationArbi::affecter_arbitres(bool poules, int tour, Alo* tableau) {
   }
   std::vector<Alo*> tableaux;
   if (tableau) {
-    tableaux.push_back(tableau);
+    tableaux = tableaux_meme_depart(tableau);
   } else {
     const ChoixAffectation c = fiche_choix_tableaux_arbitres().choisir_tableaux_ou_poules(false, 0);
     if (!c.accepte || c.tableaux.empty()) return;
     tableaux = c.tableaux;
   }
   ouvrir_tableaux(tableaux);
+}
+
+std::vector<Alo*> TAffectationArbi::tableaux_meme_depart(Alo* tableau) {
+  // The other active unfinished tables of its day whose first bout is at the same hour are
+  // offered with it; the given table stays alone when it is not among them.
+  Alo* heure = heure_debut_tableau(tableau);
+  if (!heure) return {tableau};
+  const std::vector<Alo*> memes = tableaux_par_jour(false, false, get_prop_entier(get_tableau(tableau), s("jour")), heure);
+  bool present = false;
+  for (Alo* t : memes) present = present || memes_noms(t, tableau);
+  if (memes.size() < 2 || !present) return {tableau};
+  Alo* args = liste2(IntToEnt(static_cast<int>(memes.size())), heure);
+  const std::string q = texte_maj("affectation_arbi") + " " + message("pour_n_tab", args);
+  liberer_cellules(args);
+  if (!question(q, true)) return {tableau};
+  return memes;
 }
 
 void TAffectationArbi::ouvrir_poules(int tour, int premiere, int derniere) {
@@ -1591,8 +1637,8 @@ void TAffectationArbi::maj_boutons_affectation() {
   const bool roles = !ctx_.modes.poules && rempli && (ctx_.modes.individuel || ctx_.modes.avec_video);
   BtnEquilibrerRoles.fixer_visible(roles);
   BtnChangeRoles.fixer_visible(roles);
-  BtnUndo.fixer_visible(!undo_.empty());
-  BtnRedo.fixer_visible(!redo_.empty());
+  for (BoutonCommande* b : {&BtnUndo, &BtnUndo2, &BtnUndo3}) b->fixer_visible(!undo_.empty());
+  for (BoutonCommande* b : {&BtnRedo, &BtnRedo2, &BtnRedo3}) b->fixer_visible(!redo_.empty());
   const BilanAffect& b = courant_.bilan;
   BtnSupprConflit.fixer_visible(b.conflits[0] + b.conflits[1] + b.conflits[2] + b.conflits[3] > 0);
   const int r = StringGridMatches.ligne() - 1;

@@ -67,6 +67,8 @@ class TAffectationArbi : public Fiche {
   // Opens it for those pools, or those tables (the choice already made).
   void ouvrir_poules(int tour, int premiere, int derniere);
   void ouvrir_tableaux(const std::vector<Alo*>& tableaux);
+  // The table alone, or with the other tables starting with it when the user takes them.
+  std::vector<Alo*> tableaux_meme_depart(Alo* tableau);
 
   // ---- controls ----
   Menu MenuPrincipal{"MainMenu"};
@@ -102,6 +104,8 @@ class TAffectationArbi : public Fiche {
   Etiquette LabelTirArbi{"LabelTirArbi"}, Label4nations{"Label4nations"};
   BoutonCommande BtnChgeMode4Nat{"BtnChgeMode4Nat"}, BtnChgeModeGroupes{"BtnChgeModeGroupes"};
   BoutonCommande BtnChgeModeQuarts{"BtnChgeModeQuarts"}, BtnQuiEstNeutre{"BtnQuiEstNeutre"};
+  // The captions of the group and zone mode buttons.
+  Etiquette LabelGpeOuPas{"LabelGpeOuPas"}, LabelQuartOuPas{"LabelQuartOuPas"};
   // The criteria bars (track bars from 0 to their Max).
   static constexpr int nb_barres = 11;
   std::unique_ptr<BarreDeSuivi> barres[nb_barres];
@@ -114,6 +118,8 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnParcourir{"BtnParcourir"}, BtnEquilibrerRoles{"BtnEquilibrerRoles"}, BtnChangeRoles{"BtnChangeRoles"};
   BoutonCommande BtnSupprConflit{"BtnSupprConflit"}, BtnAnalyser{"BtnAnalyser"};
   BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
+  // The undo and redo buttons: three of each, in three places of the window.
+  BoutonCommande BtnUndo2{"BtnUndo2"}, BtnRedo2{"BtnRedo2"}, BtnUndo3{"BtnUndo3"}, BtnRedo3{"BtnRedo3"};
   CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
   Etiquette LabelDeA{"LabelDeA"};
   BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"}, BtnSupprUnArbi{"BtnSupprUnArbi"};
@@ -265,6 +271,7 @@ class TAffectationArbi : public Fiche {
   std::string ordre_ = "ordre_alpha";
   std::vector<std::string> ordres_combo_;  // the order of each item of ComboOrdre
   bool manuel_autorise_ = false;
+  bool place_sur_principale_ = false;  // the window took the main window's place (once a run)
   Alo* competition_vue_ = nullptr;  // the competition of the last opening
 };
 
