@@ -96,6 +96,32 @@ std::string repertoire_base() {
 
 // ---- text files ----
 
+namespace {
+
+// Whether the two files hold the same bytes (false when either cannot be read).
+bool memes_octets(const std::string& a, const std::string& b) {
+  std::error_code e1, e2;
+  const auto ta = std::filesystem::file_size(a, e1), tb = std::filesystem::file_size(b, e2);
+  if (e1 || e2 || ta != tb) return false;
+  std::FILE* fa = std::fopen(a.c_str(), "rb");
+  std::FILE* fb = fa ? std::fopen(b.c_str(), "rb") : nullptr;
+  bool egaux = fa && fb;
+  char ba[8192], bb[8192];
+  while (egaux) {
+    const size_t na = std::fread(ba, 1, sizeof ba, fa), nb = std::fread(bb, 1, sizeof bb, fb);
+    egaux = na == nb && std::memcmp(ba, bb, na) == 0;
+    if (na < sizeof ba) {
+      egaux = egaux && !std::ferror(fa) && !std::ferror(fb);
+      break;
+    }
+  }
+  if (fa) std::fclose(fa);
+  if (fb) std::fclose(fb);
+  return egaux;
+}
+
+}  // namespace
+
 FichierTexte::~FichierTexte() { abandonner(); }
 
 void FichierTexte::abandonner() {
@@ -214,6 +240,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
   f.chemin_ = chemin_existant(chemin);
   f.ecriture_ = true;
   f.erreur_ = 0;
+  f.si_change_ = mode == ModeEcriture::sure_si_change;
   const std::string cible = systeme(f.chemin_);
   int code = 0;
   if (mode == ModeEcriture::directe) {
@@ -256,8 +283,11 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
       std::fclose(flux);
       if (fd < 0 && code == 0) code = errno;
       if (fd >= 0) {
-        if (code == 0) {
-          code = valider_temporaire(fd, f.temporaire_, cible_reelle(systeme(f.chemin_)));
+        const std::string cible = cible_reelle(systeme(f.chemin_));
+        if (code == 0 && f.si_change_ && memes_octets(f.temporaire_, cible)) {
+          ::close(fd);  // the target stays; abandonner removes the temporary file
+        } else if (code == 0) {
+          code = valider_temporaire(fd, f.temporaire_, cible);
           if (code == 0) f.temporaire_.clear();
         } else {
           ::close(fd);

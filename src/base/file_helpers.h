@@ -48,6 +48,9 @@ enum class ModeEcriture {
   // Straight into the target, created or emptied at once: only for files that must exist
   // while they are open (lock files held open as a sign).
   directe,
+  // As sure, but a target that already holds exactly the bytes written is left as it is (no
+  // flush to disk, no rename): for files rewritten at every start and mostly unchanged.
+  sure_si_change,
 };
 
 // The longest line lire_ligne gives by default; a longer one is cut into several. Files read
@@ -92,6 +95,7 @@ class FichierTexte {
   std::FILE* flux_ = nullptr;
   std::string chemin_;
   std::string temporaire_;  // the temporary file of a safe write in progress
+  bool si_change_ = false;   // ModeEcriture::sure_si_change
   bool ecriture_ = false;
   int erreur_ = 0;
   size_t longueur_ligne_max_ = LONGUEUR_LIGNE_MAX;

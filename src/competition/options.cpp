@@ -20,10 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <optional>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace valdore {
 
@@ -254,48 +250,6 @@ ResultatLectureOptions charger_options() {
   return r;
 }
 
-namespace {
-
-// The bytes that `ecrire` puts into a file, written into a file of memory (none on disk);
-// nothing when that cannot be done.
-std::optional<std::string> octets_ecrits(const std::function<void(FichierTexte&)>& ecrire) {
-  const int fd = ::memfd_create("valdore_ecriture", MFD_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> r;
-  try {
-    FichierTexte f;
-    ouvrir_ecriture_fichier(f, "/proc/self/fd/" + std::to_string(fd), ModeEcriture::directe);
-    ecrire(f);
-    if (fermer_fichier(f, "memory")) {
-      std::string octets;
-      char tampon[8192];
-      off_t position = 0;
-      ssize_t n = 0;
-      while ((n = ::pread(fd, tampon, sizeof tampon, position)) > 0) {
-        octets.append(tampon, static_cast<size_t>(n));
-        position += n;
-      }
-      if (n == 0) r = std::move(octets);
-    }
-  } catch (const std::exception& e) {
-    noter_exception_avalee(std::string("octets_ecrits: ") + e.what());
-  }
-  ::close(fd);
-  return r;
-}
-
-// Whether the file holds already what `ecrire` would write into it: the options and the
-// language list are written at every start and mostly unchanged, and a safe write costs a
-// flush to the disk.
-bool deja_ecrit(const std::string& chemin, const std::function<void(FichierTexte&)>& ecrire) {
-  const std::optional<std::string> existant = lire_fichier(chemin);
-  if (!existant) return false;
-  const std::optional<std::string> nouveau = octets_ecrits(ecrire);
-  return nouveau && *nouveau == *existant;
-}
-
-}  // namespace
-
 bool enregistrer_options() {
   if (suspendue()) {
     dvpt("options not written: the options file was damaged at start-up");
@@ -304,15 +258,11 @@ bool enregistrer_options() {
   std::string chemin = chemin_options();
   if (chemin.empty()) return false;
   try {
-    const auto ecrire = [](FichierTexte& f) {
-      int position = 1;
-      ecrire_symbole(StrToSym("def"), sym_options(), false, position, f);
-    };
-    if (deja_ecrit(chemin, ecrire)) return true;
+    // Written at every start and mostly unchanged: an unchanged file is left as it is.
     FichierTexte f;
     int position = 1;
-    if (!ouvrir_ecriture(true, chemin, false, position, f)) return false;
-    ecrire(f);
+    if (!ouvrir_ecriture(true, chemin, false, position, f, ModeEcriture::sure_si_change)) return false;
+    ecrire_symbole(StrToSym("def"), sym_options(), false, position, f);
     return fermer_ecr(f);
   } catch (...) {
     return false;
@@ -344,12 +294,7 @@ bool ecrire_langues_opt() {
   if (chemin.empty()) return false;
   try {
     const EtatLangues& e = etat_langues();
-    const std::vector<std::string> lignes = {e.chemin_principal, e.chemin_secondaire};
-    if (deja_ecrit(chemin, [&lignes](FichierTexte& f) {
-          for (const std::string& l : lignes) f.ecrire_ligne(l);
-        }))
-      return true;
-    return ecrire_lignes(lignes, chemin);
+    return ecrire_lignes({e.chemin_principal, e.chemin_secondaire}, chemin, ModeEcriture::sure_si_change);
   } catch (...) {
     return false;
   }

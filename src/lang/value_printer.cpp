@@ -81,10 +81,10 @@ bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v
 }
 
 bool ouvrir_ecriture(bool actif, const std::string& nom_fichier, bool /*brouiller*/,
-                     int& position_cle, FichierTexte& f) {
+                     int& position_cle, FichierTexte& f, ModeEcriture mode) {
   if (!actif) return false;
   try {
-    ouvrir_ecriture_fichier(f, nom_fichier);
+    ouvrir_ecriture_fichier(f, nom_fichier, mode);
     position_cle = 1;
     return true;
   } catch (...) {
@@ -98,10 +98,10 @@ std::string coder_si_besoin(const std::string& ligne, bool /*brouiller*/, int& /
   return ligne;
 }
 
-bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier) {
+bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier, ModeEcriture mode) {
   try {
     FichierTexte f;
-    ouvrir_ecriture_fichier(f, nom_fichier);
+    ouvrir_ecriture_fichier(f, nom_fichier, mode);
     for (const std::string& l : lignes) f.ecrire_ligne(l);
     return fermer_fichier(f, nom_fichier);
   } catch (...) {

@@ -39,14 +39,15 @@ bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v
 // what is written reaches the file when it is closed. True, or false when it cannot be
 // opened (the failure is logged by the file helpers).
 bool ouvrir_ecriture(bool actif, const std::string& nom_fichier, bool brouiller,
-                     int& position_cle, FichierTexte& f);
+                     int& position_cle, FichierTexte& f, ModeEcriture mode = ModeEcriture::sure);
 // Closes the file, which completes its safe write. False on failure (the old file is kept
 // and the failure logged, naming "procedure fermer_ecr"). Never raises.
 bool fermer_ecr(FichierTexte& f);
 // The line as it is: the program writes every file in clear.
 std::string coder_si_besoin(const std::string& ligne, bool brouiller, int& position_cle);
 // One line per string; true, or false on failure (the old file is kept).
-bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier);
+bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier,
+                   ModeEcriture mode = ModeEcriture::sure);
 // Writes a definition form: when the name is a symbol, a line "(" + head + " " + name and,
 // for each property of the name's object, a line " " + key + " " + value in readable form;
 // in every case a line ")  " and an empty line.
