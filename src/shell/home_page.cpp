@@ -22,6 +22,7 @@
 #include "platform/settings.h"
 #include "services/network_services.h"
 #include "shell/web_open.h"
+#include "web/xhtml_pages.h"
 
 namespace valdore {
 
@@ -346,7 +347,7 @@ void PageAccueil::charger_web() {
     jour_web_ = std::to_string(d.annee) + "-" + deux_chiffres(d.mois) + "-" + deux_chiffres(d.jour);
   }
   TransportWeb& t = transport_web();
-  const std::string adresse = adresse_service_web(reglages ? *reglages : Reglages::utilisateur());
+  const std::string adresse = url_service_web(reglages ? *reglages : Reglages::utilisateur());
   if (!t.get_direct || adresse.empty()) return;
   const std::string url = adresse + "/prog/brivo_get_event_and_compeV2.php?Date=" + encoder_valeur_url(jour_web_) +
                           "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());

@@ -41,6 +41,7 @@
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/xhtml_pages.h"
 
 namespace valdore {
 
@@ -855,7 +856,7 @@ void TFicheAppli::TraiteRestore() {
 void TFicheAppli::signaler_visibilite() {
   ServicesWeb& w = services_web();
   w.fixer_ordre_visibilite("1");
-  const std::string base = adresse_service_web(Reglages::utilisateur());
+  const std::string base = url_service_web(Reglages::utilisateur());
   TransportWeb& t = transport_web();
   if (base.empty() || !t.get_direct) {
     dvpt("signaler_visibilite: no web service address or transport");

@@ -42,6 +42,7 @@
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/web_open.h"
+#include "web/xhtml_pages.h"
 
 namespace valdore {
 
@@ -338,7 +339,7 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   if (du_web) {
     // The connection and the competition's identifier, asked and checked by the web service.
     Reglages& reglages = reglages_creation();
-    if (adresse_service_web(reglages).empty()) {
+    if (url_service_web(reglages).empty()) {
       attention(texte("donnees_web_indisponibles"));
       return false;
     }

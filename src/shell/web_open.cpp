@@ -6,6 +6,7 @@
 #include "base/texts.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+#include "web/xhtml_pages.h"
 
 namespace valdore {
 
@@ -52,7 +53,6 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 }
 
 std::string mot_de_passe_affichage(Reglages& reglages) { return reglages.lire("Web/mot_de_passe_affichage", ""); }
-std::string adresse_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
 
 namespace {
 int& delai_choisi_s() {
@@ -112,7 +112,7 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
   const bool auteur = requete == "?a";
   const bool demander = requete == "?" || auteur;
   TransportWeb& t = transport_web();
-  const std::string adresse = adresse_service_web(reglages);
+  const std::string adresse = url_service_web(reglages);
   if (!t.get_direct || adresse.empty()) {
     dvpt("web connection: no web service transport or address set");
     return false;

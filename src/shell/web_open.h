@@ -46,7 +46,6 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
 
 // The settings of the installation.
 std::string mot_de_passe_affichage(Reglages& reglages);
-std::string adresse_service_web(Reglages& reglages);
 
 // The longest wait of a web request, in seconds: the developer's choice for this run when
 // made, else the setting "Web/delai_lecture_s", 20 when unset or not a number.

@@ -115,7 +115,7 @@ std::string texte_version_pages() {
   return contexte_logs().nom_version_programme + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;
 }
 
-std::string url_service_web() { return Reglages::utilisateur().lire("Web/adresse_service", ""); }
+std::string url_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
 
 std::string url_sans_schema(const std::string& adresse) {
   for (const char* schema : {"https:", "http:"})

@@ -19,6 +19,7 @@
 
 #include "base/texts.h"
 #include "lang/values.h"
+#include "platform/settings.h"
 
 #include <optional>
 #include <string>
@@ -39,9 +40,9 @@ std::string texte_version_pages();
 
 // ---- settings of the web layer ----
 
-// The web service's base address: the setting "Web/adresse_service" of the user's settings
-// (no built-in address; empty when unset).
-std::string url_service_web();
+// The web service's base address: the setting "Web/adresse_service" of the given settings,
+// the user's by default (no built-in address; empty when unset).
+std::string url_service_web(Reglages& reglages = Reglages::utilisateur());
 // The address with a leading "http:" or "https:" (any case) removed, so that links keep the
 // page's own scheme; url_service_sans_schema() does it for url_service_web().
 std::string url_sans_schema(const std::string& adresse);
