@@ -153,5 +153,16 @@ void BM_Tracer(benchmark::State& state) {
 }
 BENCHMARK(BM_Tracer);
 
+// The language file that every start-up reads before its first window: the shipped French
+// texts (about 1,500 keys), loaded whole into a table each iteration.
+void BM_ChargerFichierTextes(benchmark::State& state) {
+  const std::string chemin = std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Textes/textes_fra.txt";
+  ListeTextes table;
+  for (auto _ : state)
+    if (!charger_fichier_textes(table, chemin, false, SorteTextes::secondaire)) state.SkipWithError("texts not read");
+  state.counters["cles"] = static_cast<double>(table.taille());
+}
+BENCHMARK(BM_ChargerFichierTextes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace valdore

@@ -86,18 +86,22 @@ void ListeTextes::agrandir() {
 }
 
 void ListeTextes::ajouter(const std::string& cle, const std::string& texte) {
-  std::string k = minuscules(cle);
+  ajouter_minuscule(minuscules(cle), std::string(texte));
+}
+
+void ListeTextes::ajouter_minuscule(std::string&& k, std::string&& texte) {
   uint32_t h = hacher(k);
   if (const Entree* trouvee = trouver(k, h)) {
     Entree* e = const_cast<Entree*>(trouvee);
-    e->texte = texte;
     e->vu_latin = nettoyer_texte_selon(texte, true);
     e->vu_autre = nettoyer_texte_selon(texte, false);
+    e->texte = std::move(texte);
     return;
   }
   if ((entrees_.size() + 1) * 2 > cases_.size()) agrandir();
-  entrees_.push_back({std::move(k), texte, nettoyer_texte_selon(texte, true),
-                      nettoyer_texte_selon(texte, false)});
+  std::string vu_latin = nettoyer_texte_selon(texte, true);
+  std::string vu_autre = nettoyer_texte_selon(texte, false);
+  entrees_.push_back({std::move(k), std::move(texte), std::move(vu_latin), std::move(vu_autre)});
   size_t masque = cases_.size() - 1;
   size_t i = h & masque;
   while (cases_[i].indice != 0) i = (i + 1) & masque;
@@ -461,6 +465,54 @@ bool valeur_oui(const std::string& v) {
 
 void avertir(const std::string& message) { attention(message); }
 
+// The whole file, or false when it cannot be opened (ouvrir_lecture reports it) or read.
+bool lire_tout(const std::string& chemin, std::string& contenu) {
+  FichierTexte f;
+  try {
+    ouvrir_lecture(f, chemin);
+  } catch (const erreur_fichier&) {
+    return false;
+  }
+  f.lire_reste_dans(contenu);
+  const bool lu = f.erreur() == 0;
+  fermer_fichier(f, nom_de_fichier(chemin));
+  return lu;
+}
+
+// The lines of a text, one after the other (ended by CR LF, LF or CR). The next CR and
+// the next LF are each sought once past the line that ends at the other (a file with CR line
+// ends only is not searched to its end for an LF at every line).
+class LecteurLignes {
+ public:
+  explicit LecteurLignes(std::string_view t) : t_(t) {}
+  bool fin() const { return pos_ >= t_.size(); }
+  std::string_view suivante() {
+    const size_t d = pos_;
+    if (lf_ <= d) lf_ = chercher('\n', d);
+    if (cr_ <= d) cr_ = chercher('\r', d);
+    const size_t f = std::min(lf_, cr_);
+    pos_ = f + 1;
+    if (f < t_.size() && t_[f] == '\r' && pos_ < t_.size() && t_[pos_] == '\n') ++pos_;
+    return t_.substr(d, f - d);
+  }
+
+ private:
+  size_t chercher(char c, size_t d) const {
+    if (d >= t_.size()) return t_.size();
+    const void* p = std::memchr(t_.data() + d, c, t_.size() - d);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - t_.data()) : t_.size();
+  }
+  std::string_view t_;
+  size_t pos_ = 0, lf_ = 0, cr_ = 0;
+};
+
+// Without the blanks at its ends (the blanks that trim_espaces takes off).
+std::string_view sans_blancs_autour(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
 }  // namespace
 
 bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool interactif,
@@ -469,15 +521,18 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     if (interactif) avertir("Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + chemin);
     return false;
   }
-  std::vector<std::string> lignes;
-  bool lu = lire_lignes(chemin, lignes);
+  // The file is read whole and walked line by line in place: start-up reads it before its
+  // first window, and a copy of each line, key and text would cost more than the reading.
+  std::string contenu;
+  const bool lu = lire_tout(chemin, contenu);
   latin = true;
   taille_libelle = 0;
-  if (!lu || lignes.empty() || lignes[0].rfind(ENTETE_TEXTES, 0) != 0) {
+  LecteurLignes lignes(contenu);
+  const std::string_view entete = lignes.suivante();
+  if (!lu || contenu.empty() || entete.substr(0, std::strlen(ENTETE_TEXTES)) != ENTETE_TEXTES) {
     if (interactif) avertir("ERREUR - ERROR");
     return false;
   }
-  const std::string& entete = lignes[0];
   size_t oblique = entete.find('/');
   if (oblique != NPOS) {
     size_t pv = entete.find(';', oblique + 1);
@@ -498,35 +553,34 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
   }
   ListeTextes fraiche;
-  for (size_t i = 1; i < lignes.size(); ++i) {
-    const std::string& l = lignes[i];
+  while (!lignes.fin()) {
+    const std::string_view l = lignes.suivante();
     if (l.empty() || l[0] != '#') continue;
     size_t egal = l.find('=');
     if (egal == NPOS || egal < 2) continue;
-    std::string cle = l.substr(1, egal - 1);
-    std::string txt = l.substr(egal + 1, 255);
+    std::string_view cle = l.substr(1, egal - 1);
+    std::string_view txt = l.substr(egal + 1, 255);
     if (latin) {
-      cle = trim_espaces(cle);
-      txt = trim_espaces(txt);
+      cle = sans_blancs_autour(cle);
+      txt = sans_blancs_autour(txt);
     }
-    if (!cle.empty() && cle.back() == '$') cle.pop_back();
+    if (!cle.empty() && cle.back() == '$') cle.remove_suffix(1);
     std::string cle_min = minuscules(cle);
     if (cle_min == "alphabet_latin") {
-      latin = valeur_oui(txt);
+      latin = valeur_oui(std::string(txt));
       continue;
     }
     if (cle_min == "majuscules_automatiques") {
-      capitales_auto = valeur_oui(txt);
+      capitales_auto = valeur_oui(std::string(txt));
       continue;
     }
     if (cle_min == "size_of_label") {
-      taille_libelle = entier_de_texte(txt, 1);
+      taille_libelle = entier_de_texte(std::string(txt), 1);
       continue;
     }
     size_t et = txt.find('&');
-    if (et != NPOS) txt.erase(0, et + 1);
-    if (txt.empty()) txt = "???";
-    fraiche.ajouter(cle_min, txt);
+    if (et != NPOS) txt.remove_prefix(et + 1);
+    fraiche.ajouter_minuscule(std::move(cle_min), txt.empty() ? std::string("???") : std::string(txt));
   }
   if (!fraiche.vide()) {
     table = std::move(fraiche);

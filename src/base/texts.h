@@ -45,6 +45,8 @@ class ListeTextes {
 
   // Adds the text, or replaces in place the text of a key already present.
   void ajouter(const std::string& cle, const std::string& texte);
+  // The same with a key already in lower case, both taken over (the language files' loader).
+  void ajouter_minuscule(std::string&& cle_minuscule, std::string&& texte);
   // The text of the key (any case), or nullptr when the key is absent.
   const std::string* chercher(const std::string& cle) const;
   // The entry of the key (any case), or nullptr.

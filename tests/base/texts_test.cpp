@@ -103,6 +103,35 @@ TEST_F(Textes, EntryLinesGiveKeysAndTexts) {
   EXPECT_EQ(etat_langues().code_principal, "tst");
 }
 
+// Lines end with CR LF, LF or CR, mixed in one file, the last one with or without its end;
+// an empty file or one whose header is not the first line is refused.
+TEST_F(Textes, EveryLineEndIsALineEnd) {
+  const std::string entete = "#textes_valdore=Test/TST;x";
+  struct Cas {
+    const char* nom;
+    std::string contenu;
+  } cas[] = {
+      {"crlf", entete + "\r\n#a=un\r\n#b=deux\r\n#c=trois\r\n"},
+      {"lf", entete + "\n#a=un\n#b=deux\n#c=trois"},
+      {"cr", entete + "\r#a=un\r#b=deux\r\r#c=trois\r"},
+      {"melanges", entete + "\n#a=un\r\n\r\n#b=deux\r#c=trois"},
+  };
+  for (const Cas& c : cas) {
+    liberer_textes(table_principale());
+    const std::string p = dossier_.ecrire(std::string(c.nom) + ".txt", c.contenu);
+    ASSERT_TRUE(charger_fichier_textes(table_principale(), p, false, SorteTextes::principale)) << c.nom;
+    EXPECT_EQ(table_principale().taille(), 3u) << c.nom;
+    EXPECT_EQ(texte("a"), "un") << c.nom;
+    EXPECT_EQ(texte("b"), "deux") << c.nom;
+    EXPECT_EQ(texte("c"), "trois") << c.nom;
+    EXPECT_EQ(etat_langues().code_principal, "tst") << c.nom;
+  }
+  for (const std::string& refuse : {std::string(), "\r\n" + entete + "\r\n#a=un\r\n"}) {
+    const std::string p = dossier_.ecrire("refuse.txt", refuse);
+    EXPECT_FALSE(charger_fichier_textes(table_principale(), p, false, SorteTextes::principale));
+  }
+}
+
 TEST_F(Textes, SettingsLinesAreNotTexts) {
   ASSERT_TRUE(charger("#size_of_label=120\r\n#majuscules_automatiques=Non\r\n#a=b\r\n"));
   EXPECT_EQ(size_of_label(), 120);

@@ -539,6 +539,40 @@ TEST(FenetreQt, HiddenMemoGetsItsWidgetWhenItShows) {
   EXPECT_FALSE(autre->isVisible());
 }
 
+// A visible memo in a hidden panel (the consoles) waits too, and gets its widget with the
+// panel, with the lines added meanwhile; shown again later, the panel keeps that widget.
+TEST(FenetreQt, MemoInHiddenPanelGetsItsWidgetWithThePanel) {
+  struct Fenetre : Fiche {
+    Panneau consoles{"Consoles"};
+    Panneau boutons{"Boutons"};
+    Memo memo{"MemoConsole"};
+    Fenetre() : Fiche("FenetreConsoles") {
+      fixer_limites(10, 10, 400, 300);
+      consoles.fixer_limites(0, 0, 400, 200);
+      consoles.fixer_visible(false);
+      memo.fixer_limites(0, 20, 400, 180);
+      boutons.fixer_limites(0, 0, 400, 20);
+      consoles.ajouter(boutons);
+      boutons.ajouter(memo);
+      ajouter(consoles);
+    }
+  } f;
+  f.memo.ajouter("line 1");
+  FenetreQt fen(f);
+  f.montrer();
+  EXPECT_EQ(enfant<QPlainTextEdit>(fen, "MemoConsole"), nullptr);
+  f.memo.ajouter("line 2");
+  f.consoles.fixer_visible(true);
+  auto* edit = enfant<QPlainTextEdit>(fen, "MemoConsole");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->toPlainText(), "line 1\nline 2");
+  f.consoles.fixer_visible(false);
+  f.consoles.fixer_visible(true);
+  EXPECT_EQ(fen.findChildren<QPlainTextEdit*>("MemoConsole").size(), 1);
+  EXPECT_EQ(enfant<QPlainTextEdit>(fen, "MemoConsole"), edit);
+}
+
 // In a menu bar the items of a sub-menu are there when it opens, in their order, and those
 // with a shortcut are there before (their shortcut works at once); items added later keep
 // the actions of the others.

@@ -119,6 +119,15 @@ void lacher(const Fiche* f) {
   if (it != fiches_tenues().end() && --it->second <= 0) fiches_tenues().erase(it);
 }
 
+// Whether a control shows when its form does: it and every container between it and the
+// form are visible.
+bool montre_dans_sa_fiche(const Controle& c) {
+  if (!c.visible()) return false;
+  for (const Conteneur* p = c.parent(); p && p->parent(); p = p->parent())
+    if (!p->visible()) return false;
+  return true;
+}
+
 }  // namespace
 
 // The binding of one control: the aspects every control has, then those of its kind.
@@ -138,7 +147,7 @@ class LienControle : public Observateur {
       return;
     }
     if (!c_ || transmission_) return;
-    if (!w_ && !(ch.aspect == Aspect::visibilite && c_->visible() && faire_widget())) return;
+    if (!w_ && !(ch.aspect == Aspect::visibilite && montre_dans_sa_fiche(*c_) && faire_widget())) return;
     ++application_;
     appliquer(ch);
     --application_;
@@ -291,6 +300,8 @@ class LiaisonFiche : public Observateur {
   // A widget made after its siblings: the name, the pop-up menu, its place among the
   // siblings' widgets (under those of the controls after it) and the Tab order.
   void widget_tardif(Controle& c, QWidget* w);
+  // Makes the widgets that the controls shown with this container wait for.
+  void faire_widgets_tardifs(const Conteneur& p);
   void preparer_widget(Controle& c, QWidget* w);
 
   QAction* action_de(const ElementMenu& e) const {
@@ -500,6 +511,9 @@ class LienPanneau : public LienControle {
       case Aspect::structure:
         if (!initialisation_) liaison_.planifier_reconstruction();
         break;
+      case Aspect::visibilite:
+        if (!initialisation_ && montre_dans_sa_fiche(*p_)) liaison_.faire_widgets_tardifs(*p_);
+        break;
       default:
         break;
     }
@@ -572,7 +586,9 @@ class LienBouton : public LienControle {
 class LienMemo : public LienControle {
  public:
   LienMemo(LiaisonFiche& l, Memo& m, QWidget* parent) : LienControle(l, m, nullptr), m_(&m), parent_(parent) {
-    if (m.visible()) lier(new QPlainTextEdit(parent));
+    // A text widget costs a lot to make: a memo hidden, or in a hidden panel (the consoles),
+    // gets it when it shows.
+    if (montre_dans_sa_fiche(m)) lier(new QPlainTextEdit(parent));
   }
 
  protected:
@@ -961,6 +977,15 @@ void LiaisonFiche::widget_tardif(Controle& c, QWidget* w) {
     }
   }
   if (fiche_) appliquer_ordre_tab();
+}
+
+void LiaisonFiche::faire_widgets_tardifs(const Conteneur& p) {
+  for (Controle* c : p.enfants()) {
+    if (!c->visible()) continue;
+    auto l = liens_.find(c);
+    if (l != liens_.end()) l->second->widget_fait();
+    if (auto* sous = dynamic_cast<const Conteneur*>(c)) faire_widgets_tardifs(*sous);
+  }
 }
 
 void LiaisonFiche::reconstruire() {

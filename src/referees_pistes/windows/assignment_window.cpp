@@ -1619,7 +1619,7 @@ int TAffectationArbi::evaluer_et_afficher() {
 void TAffectationArbi::maj_boutons_affectation() {
   if (auto_ || parcours_) return;
   const Compteurs k = compter_affectations(ctx_, courant_);
-  const bool incomplet = k.premier_incomplet <= ctx_.modes.nb_par_match || k.premier_incomplet < 5 && k.vides[0] > 0;
+  const bool incomplet = k.premier_incomplet <= ctx_.modes.nb_par_match || (k.premier_incomplet < 5 && k.vides[0] > 0);
   BtnAffecterArbi1.fixer_legende(texte_maj("affectation_arbi"));
   BtnAffecterArbiParPhase.fixer_legende(texte_maj("affectation_arbi") + " - " + texte_maj("phaseParPhase"));
   BtnAffecterArbi1.fixer_actif(incomplet);

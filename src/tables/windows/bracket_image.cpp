@@ -40,12 +40,6 @@ long long& temps_total() {
 
 Alo* cle(const char* n) { return StrToSym(n); }
 
-std::string minuscule(std::string t) {
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return t;
-}
-
 // The data of one table of the series.
 struct Colonne {
   Alo* nom = nullptr;

@@ -28,12 +28,6 @@ int taille_de(Alo* nom) {
   return taille;
 }
 
-std::string noms_affiches(const std::vector<Alo*>& tableaux) {
-  std::string r;
-  for (Alo* t : tableaux) r += (r.empty() ? "" : "\r") + nom_phase_tableau(t);
-  return r;
-}
-
 // The counters of the referees' activity.
 void raz_compteurs_arbitres() {
   fixer_prop_entites(StrToSym("arbitre"), StrToSym("nombre"), IntToEnt(0));
