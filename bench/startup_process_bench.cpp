@@ -1,13 +1,15 @@
 // Start-up to the first paint, as whole processes: the manager's start-up
 // (programs/manager_first_paint.cpp: the start-up steps, the main window and its home page
 // painted, offscreen) against a bare Qt window linked the same way (programs/bare_window.cpp),
-// run in turn, 15 times each, in one run. Each process is timed from its spawning, so that
+// run in turn, 15 times each, in one run. The manager starts on user folders of the
+// benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts. Each process is timed from its spawning, so that
 // the dynamic loader's work on the libraries a program links counts, to the first paint that
 // it reports (and to its end). The figure is the ratio of the medians to the first paint:
-// target at most 1.2. A third program, the bare window painting one line of text
-// (programs/bare_window.cpp built with VALDORE_AVEC_TEXTE), shows what the first text
-// painted costs any window (the fonts set up): its time and the manager's ratio to it are
-// printed beside.
+// target at most 1.2. Two more programs show where that figure stands: the bare window
+// painting one line of text (programs/bare_window.cpp built with VALDORE_AVEC_TEXTE), what the
+// first text painted costs any window (the fonts set up), and a plain Qt window holding what
+// the manager's first screen holds (programs/equivalent_window.cpp), what Qt alone costs for
+// that screen. Their times and the manager's ratios to them are printed beside.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ struct Duree {
 
 // The program run once; negative times when it could not be run, did not end well or did not
 // report its first paint.
-Duree lancer(const char* chemin) {
+Duree lancer(const char* chemin, const char* argument = nullptr) {
   Duree d;
   int tube[2];
   if (pipe(tube) != 0) return d;
@@ -42,7 +45,7 @@ Duree lancer(const char* chemin) {
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, tube[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(chemin), nullptr};
+  char* argv[] = {const_cast<char*>(chemin), const_cast<char*>(argument), nullptr};
   const auto debut = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int lance = posix_spawn(&pid, chemin, &actions, nullptr, argv, environ);
@@ -71,19 +74,30 @@ double mediane(std::vector<double> v) {
 
 void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::vector<double> nue, texte, gestionnaire, nue_fin, gestionnaire_fin;
+  namespace fs = std::filesystem;
+  const fs::path dossier = fs::temp_directory_path() / ("valdore_bench_startup_" + std::to_string(::getpid()));
+  const std::string d = dossier.string();
+  struct Nettoyage {
+    fs::path p;
+    ~Nettoyage() {
+      std::error_code e;
+      fs::remove_all(p, e);
+    }
+  } nettoyage{dossier};
+  std::vector<double> nue, texte, equivalente, gestionnaire, nue_fin, gestionnaire_fin;
   for (auto _ : etat) {
-    // One run of each first, untimed, so that both find their files in the system's cache.
+    // One run of each first, untimed, so that all find their files in the system's cache.
     if (lancer(VALDORE_FENETRE_NUE).peinture_ms < 0 || lancer(VALDORE_FENETRE_TEXTE).peinture_ms < 0 ||
-        lancer(VALDORE_PREMIERE_PEINTURE).peinture_ms < 0) {
+        lancer(VALDORE_FENETRE_EQUIVALENTE).peinture_ms < 0 || lancer(VALDORE_PREMIERE_PEINTURE, d.c_str()).peinture_ms < 0) {
       etat.SkipWithError("a start-up program could not be run, failed or did not paint");
       return;
     }
     for (int i = 0; i < 15; ++i) {
       const Duree n = lancer(VALDORE_FENETRE_NUE), t = lancer(VALDORE_FENETRE_TEXTE),
-                  g = lancer(VALDORE_PREMIERE_PEINTURE);
+                  q = lancer(VALDORE_FENETRE_EQUIVALENTE), g = lancer(VALDORE_PREMIERE_PEINTURE, d.c_str());
       nue.push_back(n.peinture_ms);
       texte.push_back(t.peinture_ms);
+      equivalente.push_back(q.peinture_ms);
       nue_fin.push_back(n.fin_ms);
       gestionnaire.push_back(g.peinture_ms);
       gestionnaire_fin.push_back(g.fin_ms);
@@ -96,6 +110,8 @@ void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   etat.counters["rapport_jusqu_a_la_fin"] = mediane(gestionnaire_fin) / mediane(nue_fin);
   etat.counters["ms_fenetre_texte"] = mediane(texte);
   etat.counters["rapport_fenetre_texte"] = g / mediane(texte);
+  etat.counters["ms_fenetre_equivalente"] = mediane(equivalente);
+  etat.counters["rapport_fenetre_equivalente"] = g / mediane(equivalente);
 }
 BENCHMARK(BM_DemarrageJusquALaPremierePeinture)->Iterations(1)->Unit(benchmark::kMillisecond);
 

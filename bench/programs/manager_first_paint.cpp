@@ -1,8 +1,10 @@
-// The manager's start-up to its first paint, as apps/valdore runs it, with the user folders
-// in a fresh folder of its own under the temporary folder (named after the process): the
-// start-up steps, the main window and the windows of the run, initAppli, then the main
-// window's Qt window made, shown and its home page painted; then the process ends. Timed as a
-// whole process by the start-up benchmark (startup_process_bench.cpp).
+// The manager's start-up to its first paint, as apps/valdore runs it: the start-up steps, the
+// main window and the windows of the run, initAppli, then the main window's Qt window made,
+// shown and its home page painted; then the process ends. Timed as a whole process by the
+// start-up benchmark (startup_process_bench.cpp). The user folders are in the folder named by
+// the first argument, kept afterwards (the benchmark's runs after the first are ordinary
+// starts, as every start of an installation but its first), or else in a fresh folder of its
+// own under the temporary folder (named after the process), removed at the end.
 #include <QApplication>
 
 #include <filesystem>
@@ -17,7 +19,9 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const fs::path d = fs::temp_directory_path() / ("valdore_bench_first_paint_" + std::to_string(::getpid()));
+  const bool dossier_donne = argc > 1;
+  const fs::path d = dossier_donne ? fs::path(argv[1])
+                                   : fs::temp_directory_path() / ("valdore_bench_first_paint_" + std::to_string(::getpid()));
   fs::create_directories(d);
   int retour = 0;
   {
@@ -48,6 +52,6 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code e;
-  fs::remove_all(d, e);
+  if (!dossier_donne) fs::remove_all(d, e);
   return retour;
 }
