@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "competition/current_competition.h"
@@ -27,6 +28,17 @@ struct CompetitionBanc {
   std::vector<std::unique_ptr<TFicheEntites>> tables;
   std::vector<Alo*> tireurs;
   std::string dossier;
+
+  CompetitionBanc() = default;
+  // Moved, the folder goes with the new owner.
+  CompetitionBanc(CompetitionBanc&& o) noexcept
+      : tables(std::move(o.tables)), tireurs(std::move(o.tireurs)), dossier(std::exchange(o.dossier, {})) {}
+  CompetitionBanc& operator=(CompetitionBanc&&) = delete;
+  // The competition's folder goes with it.
+  ~CompetitionBanc() {
+    std::error_code e;
+    if (!dossier.empty()) std::filesystem::remove_all(dossier, e);
+  }
 };
 
 // An entity of the class with the fields written in the value syntax, loaded into its table

@@ -73,6 +73,12 @@ struct Banc {
                ("valdore_bench_poules_" + std::to_string(::getpid())))
                   .string();
     std::filesystem::create_directories(dossier);
+    // The bench is kept for the run; its folder goes when the run ends.
+    static const std::string a_retirer = dossier;
+    std::atexit([] {
+      std::error_code e;
+      std::filesystem::remove_all(a_retirer, e);
+    });
     const std::string d = dossier;
     dossiers_poules().competition = [d] { return d; };
     tours = std::make_unique<TFicheEntites>(StrToSym("tour_de_poules"));

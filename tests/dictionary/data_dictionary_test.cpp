@@ -36,6 +36,8 @@ class Dictionnaire : public ::testing::Test {
     vider_lignes_console();
   }
   void TearDown() override {
+    std::error_code ec;
+    if (!dossier_.empty()) fs::remove_all(dossier_, ec);
     option(true);
     if (!options_avant_) setqq(voc().options, nullptr);
     // Leave the symbols as a start-up leaves them: no competition class installed.
@@ -99,8 +101,10 @@ class Dictionnaire : public ::testing::Test {
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(d);
     fs::create_directories(d);
+    dossier_ = d;
     return d;
   }
+  fs::path dossier_;  // removed after the test
 
   static void ecrire(const fs::path& chemin, const std::vector<std::string>& lignes) {
     std::ofstream out(chemin, std::ios::binary);

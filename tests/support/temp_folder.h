@@ -16,10 +16,13 @@ class DossierTemporaire {
     std::string modele = (std::filesystem::temp_directory_path() / "valdore_test_XXXXXX").string();
     if (char* d = ::mkdtemp(modele.data())) chemin_ = d;
   }
+  // A competition kept in the folder itself has its auxiliary and backup folders beside it:
+  // they go too.
   ~DossierTemporaire() {
+    if (chemin_.empty()) return;
     std::error_code ec;
     std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(chemin_, ec);
+    for (const char* suffixe : {"", "-AUX", "-BAK"}) std::filesystem::remove_all(chemin_ + suffixe, ec);
   }
   const std::string& chemin() const { return chemin_; }
   std::string operator/(const std::string& nom) const { return chemin_ + "/" + nom; }

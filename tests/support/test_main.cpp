@@ -3,14 +3,44 @@
 // fonts, as on screen, so that sizes computed by window code match what the binding shows.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
+#include "base/run_log.h"
 #include "platform/qt/qt_services.h"
+
+namespace {
+
+// The run log keeps the folder that a test gave it. When that test's temporary folder is gone
+// at its end, the log goes to a folder of this run's own (removed at the end), so that the next
+// test's lines do not make the removed folder again.
+class DossierLogsApresEssai : public ::testing::EmptyTestEventListener {
+ public:
+  explicit DossierLogsApresEssai(std::string dossier) : dossier_(std::move(dossier)) {}
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::error_code ec;
+    if (!std::filesystem::exists(valdore::dossier_logs(), ec)) valdore::fixer_dossier_logs(dossier_);
+  }
+
+ private:
+  std::string dossier_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   valdore::installer_mesureur_qt();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const std::filesystem::path logs =
+      std::filesystem::temp_directory_path() / ("valdore_tests_logs_" + std::to_string(::getpid()));
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DossierLogsApresEssai(logs.string()));
+  const int r = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(logs, ec);
+  return r;
 }
