@@ -68,6 +68,9 @@ class DossierCompetition : public ::testing::Test {
     fixer_defaillance_ecriture(0);
     if (competition_ouverte()) fermer_compe(false, false, false);
     fin_fermer();
+    // Closing keeps the auxiliary folder, which save dialogs start from: the next tests'
+    // dialogs would make it again in this test's removed folder.
+    dossiers_competition().auxiliaire.clear();
     setqq(StrToSym("ma_competition"), nullptr);
     raz_etat_poste();
     etat_sauvegardes() = EtatSauvegardes{};
