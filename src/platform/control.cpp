@@ -125,8 +125,23 @@ Controle* Conteneur::trouver(const std::string& nom) const {
 }
 
 void Conteneur::disposer() {
-  if (en_disposition_) return;
+  // Asked again while laying out (a child that shows or hides a neighbour when its size
+  // changes, as a picture that needs a scroll bar): laid out once more afterwards, a few
+  // times at most so that children that keep changing cannot loop for ever.
+  if (en_disposition_) {
+    a_refaire_ = true;
+    return;
+  }
   en_disposition_ = true;
+  for (int passe = 0; passe < 4; ++passe) {
+    a_refaire_ = false;
+    disposer_une_fois();
+    if (!a_refaire_) break;
+  }
+  en_disposition_ = false;
+}
+
+void Conteneur::disposer_une_fois() {
   int g = 0, h = 0, d = largeur(), b = hauteur();
   auto placer = [&](Alignement a) {
     for (Controle* c : enfants_) {
@@ -161,7 +176,6 @@ void Conteneur::disposer() {
   placer(Alignement::gauche);
   placer(Alignement::droite);
   placer(Alignement::client);
-  en_disposition_ = false;
 }
 
 }  // namespace valdore

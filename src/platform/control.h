@@ -114,8 +114,10 @@ class Conteneur : public Controle {
 
  private:
   friend class Controle;
+  void disposer_une_fois();
   std::vector<Controle*> enfants_;
   bool en_disposition_ = false;
+  bool a_refaire_ = false;
 };
 
 }  // namespace valdore

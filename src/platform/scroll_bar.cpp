@@ -17,6 +17,12 @@ void BarreDefilement::fixer_plage(int maximum, int page, int pas) {
   signaler(Aspect::contenu);
 }
 
+void BarreDefilement::fixer_horizontale(bool oui) {
+  if (oui == horizontale_) return;
+  horizontale_ = oui;
+  signaler(Aspect::apparence);
+}
+
 void BarreDefilement::fixer_position(int position) {
   position = std::clamp(position, 0, maximum_);
   if (position == position_) return;

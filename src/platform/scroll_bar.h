@@ -1,6 +1,6 @@
-// A vertical scroll bar: a position between 0 and a maximum, a page (the part shown) and a
-// step for the arrows. A window that draws only what is visible of a long picture scrolls
-// it with this bar.
+// A scroll bar: a position between 0 and a maximum, a page (the part shown) and a step for
+// the arrows. A window that draws only what is visible of a long picture scrolls it with this
+// bar; vertical unless made horizontal (a picture wider than its window).
 #pragma once
 
 #include <functional>
@@ -17,6 +17,8 @@ class BarreDefilement : public Controle {
   int maximum() const { return maximum_; }
   int page() const { return page_; }
   int pas() const { return pas_; }
+  bool horizontale() const { return horizontale_; }
+  void fixer_horizontale(bool oui);
   // The range 0..maximum (negative counts as 0); the position is kept within it.
   void fixer_plage(int maximum, int page, int pas);
   // Kept within 0..maximum. No handler runs: the window moved it itself.
@@ -28,6 +30,7 @@ class BarreDefilement : public Controle {
 
  private:
   int position_ = 0, maximum_ = 0, page_ = 10, pas_ = 1;
+  bool horizontale_ = false;
 };
 
 }  // namespace valdore

@@ -103,6 +103,13 @@ class BoiteDessin : public Controle {
   void molette(int crans) {
     if (actif() && sur_molette) sur_molette(crans);
   }
+  // The area's size changed (its window was resized, or a bar beside it came or went).
+  std::function<void()> sur_redimension;
+
+ protected:
+  void apres_redimension() override {
+    if (sur_redimension) sur_redimension();
+  }
 };
 
 }  // namespace valdore

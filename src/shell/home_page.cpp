@@ -167,10 +167,21 @@ PageAccueil::PageAccueil() {
   ScrollBoxPageAccueil.fixer_alignement(Alignement::droite);
   ScrollBoxPageAccueil.fixer_largeur(16);
   ScrollBoxPageAccueil.sur_defilement = [this] { ImageAccueil0.redessiner(); };
+  ScrollBoxPageAccueilH.fixer_horizontale(true);
+  ScrollBoxPageAccueilH.fixer_alignement(Alignement::bas);
+  ScrollBoxPageAccueilH.fixer_hauteur(16);
+  ScrollBoxPageAccueilH.fixer_visible(false);
+  ScrollBoxPageAccueilH.sur_defilement = [this] { ImageAccueil0.redessiner(); };
+  // A resized window shows more or less of the page: both bars follow.
+  ImageAccueil0.sur_redimension = [this] { ajuster_defilement(); };
   reduit_ = get_prop(sym_options(), StrToSym("bienvenue_reduit_4")) == StrToSym("vrai");
 }
 
-PageAccueil::~PageAccueil() { dereferencer(reponse_web_); }
+PageAccueil::~PageAccueil() {
+  // The bars go before the picture, whose panel lays it out again as they leave.
+  ImageAccueil0.sur_redimension = nullptr;
+  dereferencer(reponse_web_);
+}
 
 void PageAccueil::choisir_source(SourceCompe s) {
   source_ = s;
@@ -729,6 +740,10 @@ void PageAccueil::mettre_en_page() {
 }
 
 void PageAccueil::ajuster_defilement() {
+  // Across first: the bar at the bottom takes its height from the picture.
+  const int large = std::max(1, ImageAccueil0.largeur());
+  ScrollBoxPageAccueilH.fixer_plage(std::max(0, LARGEUR - large), large, 40);
+  ScrollBoxPageAccueilH.fixer_visible(large < LARGEUR);
   const int vue = std::max(1, ImageAccueil0.hauteur());
   ScrollBoxPageAccueil.fixer_plage(std::max(0, hauteur_ - vue), vue, 40);
 }
@@ -767,14 +782,14 @@ void PageAccueil::rafraichir_accueil() {
 }
 
 void PageAccueil::peindre(Canevas& c) {
-  const double haut = defilement(), bas = haut + c.hauteur();
+  const double haut = defilement(), bas = haut + c.hauteur(), gauche = decalage();
   c.couleur_brosse = couleurs::blanc;
   c.remplir({0, 0, c.largeur(), c.hauteur()});
   peints_ = 0;
   for (const ElementPage& e : elements_) {
     if (e.rect.bas < haut || e.rect.haut > bas) continue;
     ++peints_;
-    const Rect r{e.rect.gauche, e.rect.haut - haut, e.rect.droite, e.rect.bas - haut};
+    const Rect r{e.rect.gauche - gauche, e.rect.haut - haut, e.rect.droite - gauche, e.rect.bas - haut};
     switch (e.genre) {
       case ElementPage::Genre::bande:
         c.couleur_brosse = e.couleur;
@@ -811,7 +826,7 @@ const ZoneClic* PageAccueil::zone_en(double x, double y) const {
 }
 
 void PageAccueil::ImageBoutonMouseDown(int x, int y) {
-  if (const ZoneClic* z = zone_en(x, y + defilement())) {
+  if (const ZoneClic* z = zone_en(x + decalage(), y + defilement())) {
     const ZoneClic copie = *z;  // the page may be laid out again by the click
     clic_zone(copie);
   }

@@ -80,9 +80,11 @@ class PageAccueil {
   PageAccueil(const PageAccueil&) = delete;
   PageAccueil& operator=(const PageAccueil&) = delete;
 
-  // The drawn page and its scroll bar (the main window puts them on its home page panel).
+  // The drawn page and its scroll bars (the main window puts them on its home page panel):
+  // down the page, and across it while the picture is narrower than the page.
   BoiteDessin ImageAccueil0{"ImageAccueil0"};
   BarreDefilement ScrollBoxPageAccueil{"ScrollBoxPageAccueil"};
+  BarreDefilement ScrollBoxPageAccueilH{"ScrollBoxPageAccueilH"};
 
   // Width of the page, margins and columns.
   static constexpr int LARGEUR = 860;
@@ -144,6 +146,8 @@ class PageAccueil {
   // The position of the page shown at the top of the picture.
   int defilement() const { return ScrollBoxPageAccueil.position(); }
   void fixer_defilement(int y);
+  // The position of the page shown at the left of the picture (0 while the page fits).
+  int decalage() const { return ScrollBoxPageAccueilH.visible() ? ScrollBoxPageAccueilH.position() : 0; }
   // Remembers the scroll position (the main timer, while the home tab shows); a redraw of
   // the same lists comes back to min(remembered, range - 100).
   void noter_position() { position_sauvee_ = defilement(); }

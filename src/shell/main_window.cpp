@@ -162,8 +162,9 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   ajouter(consoles_.PanelConsoles);
   ajouter(PanelPages);
   creer_onglets();
-  // The home page fills its page: the picture and its scroll bar.
+  // The home page fills its page: the picture and its scroll bars.
   Onglet* accueil = onglet("accueil");
+  accueil->page.ajouter(page_.ScrollBoxPageAccueilH);
   accueil->page.ajouter(page_.ScrollBoxPageAccueil);
   accueil->page.ajouter(page_.ImageAccueil0);
   installer_pages_tables();

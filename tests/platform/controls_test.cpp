@@ -69,6 +69,37 @@ TEST(Disposition, NestedPanelsFollowTheirParentsSize) {
   EXPECT_EQ(dedans.haut(), 90);
 }
 
+// A child that shows or hides a neighbour when its own size changes (a picture that needs a
+// bar across) is laid out again with the neighbour in place; one that keeps toggling stops.
+TEST(Disposition, AChildShowingANeighbourWhileLaidOutIsLaidOutAgain) {
+  Fiche f("F");
+  f.fixer_taille(300, 200);
+  Panneau barre("barre");
+  BoiteDessin image("image");
+  barre.fixer_alignement(Alignement::bas);
+  barre.fixer_hauteur(16);
+  barre.fixer_visible(false);
+  image.fixer_alignement(Alignement::client);
+  f.ajouter(barre);
+  f.ajouter(image);
+  image.sur_redimension = [&] { barre.fixer_visible(image.largeur() < 250); };
+  f.fixer_taille(200, 200);
+  EXPECT_TRUE(barre.visible());
+  EXPECT_EQ(barre.haut(), 184);
+  EXPECT_EQ(image.hauteur(), 184);
+  f.fixer_taille(400, 200);
+  EXPECT_FALSE(barre.visible());
+  EXPECT_EQ(image.hauteur(), 200);
+
+  int passes = 0;
+  image.sur_redimension = [&] {
+    ++passes;
+    barre.fixer_visible(!barre.visible());
+  };
+  f.fixer_taille(410, 210);
+  EXPECT_LE(passes, 8);
+}
+
 TEST(Controles, DestroyedChildLeavesItsParentAndTellsItsObservers) {
   Fiche f("F");
   essai::ObservateurEnregistreur obs_f(f);

@@ -329,6 +329,79 @@ TEST_F(Accueil, HundredsOfCompetitionsDrawOnlyWhatIsVisibleWithTheSameClickTarge
   EXPECT_EQ(ouvert, p.entrees()[299].chemin);
 }
 
+// In a window narrower than the page, a bar across shows and scrolls the page; what it brings
+// into view is clicked where it is drawn. Resizing the window sets both bars again.
+TEST_F(Accueil, ANarrowWindowScrollsThePageAcrossAndResizingSetsBothBars) {
+  for (int i = 0; i < 40; ++i)
+    poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee", "C" + std::to_string(i));
+  TFicheAppli f(false);
+  init_appli(f, dossiers, demarrage);
+  PageAccueil& p = f.page_accueil();
+  p.choisir_source(SourceCompe::compe_du_repertoire);
+  p.afficher_accueil();
+  FenetreQt fen(f);
+  f.fixer_taille(1200, 760);
+  f.montrer();
+  fen.synchroniser();
+  EXPECT_FALSE(p.ScrollBoxPageAccueilH.visible());
+  EXPECT_EQ(p.decalage(), 0);
+  const int bas_large = p.ScrollBoxPageAccueil.maximum();
+  EXPECT_EQ(bas_large, p.hauteur_page() - p.ImageAccueil0.hauteur());
+
+  f.fixer_taille(600, 500);
+  fen.synchroniser();
+  ASSERT_TRUE(p.ScrollBoxPageAccueilH.visible());
+  ASSERT_LT(p.ImageAccueil0.largeur(), PageAccueil::LARGEUR);
+  EXPECT_EQ(p.ScrollBoxPageAccueilH.maximum(), PageAccueil::LARGEUR - p.ImageAccueil0.largeur());
+  // The bar down follows the shorter picture (the bar across takes its height from it).
+  EXPECT_EQ(p.ScrollBoxPageAccueil.maximum(), p.hauteur_page() - p.ImageAccueil0.hauteur());
+  EXPECT_GT(p.ScrollBoxPageAccueil.maximum(), bas_large);
+  EXPECT_EQ(p.ImageAccueil0.hauteur() + p.ScrollBoxPageAccueilH.hauteur(), f.onglet("accueil")->page.hauteur());
+  auto* barre = qobject_cast<QScrollBar*>(fen.widget_de(p.ScrollBoxPageAccueilH));
+  ASSERT_NE(barre, nullptr);
+  EXPECT_EQ(barre->orientation(), Qt::Horizontal);
+  EXPECT_TRUE(barre->isVisible());
+  EXPECT_EQ(barre->maximum(), p.ScrollBoxPageAccueilH.maximum());
+
+  // The first entry's ">" lies beyond the right edge; scrolled across, it is clicked where it
+  // is drawn.
+  std::string ouvert;
+  p.ouvrir_fichier = [&](const std::string& chemin) { ouvert = chemin; };
+  const ZoneClic* zone = nullptr;
+  for (const ZoneClic& z : p.zones())
+    if (z.tag == "ouvrir" && z.entree == 0) zone = &z;
+  ASSERT_NE(zone, nullptr);
+  ASSERT_GT(zone->rect.gauche, p.ImageAccueil0.largeur());
+  barre->setValue(barre->maximum());
+  EXPECT_EQ(p.decalage(), p.ScrollBoxPageAccueilH.maximum());
+  const double x = (zone->rect.gauche + zone->rect.droite) / 2 - p.decalage();
+  const double y = (zone->rect.haut + zone->rect.bas) / 2 - p.defilement();
+  // Drawn there: a picture's frame around the point.
+  CanevasEnregistreur c(p.ImageAccueil0.largeur(), p.ImageAccueil0.hauteur());
+  p.peindre(c);
+  bool dessine = false;
+  for (const TraceDessin& t : c.traces())
+    dessine |= t.genre == TraceDessin::Genre::rectangle && t.rect.gauche <= x && x <= t.rect.droite &&
+               t.rect.haut <= y && y <= t.rect.bas;
+  EXPECT_TRUE(dessine);
+  ASSERT_GT(x, 0);
+  ASSERT_LT(x, p.ImageAccueil0.largeur());
+  QWidget* image = fen.widget_de(p.ImageAccueil0);
+  ASSERT_NE(image, nullptr);
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &clic);
+  EXPECT_EQ(ouvert, p.entrees()[0].chemin);
+
+  // Wide again: the bar across goes and the page shows from its left edge.
+  f.fixer_taille(1200, 760);
+  fen.synchroniser();
+  EXPECT_FALSE(p.ScrollBoxPageAccueilH.visible());
+  EXPECT_FALSE(barre->isVisible());
+  EXPECT_EQ(p.decalage(), 0);
+  EXPECT_EQ(p.ScrollBoxPageAccueil.maximum(), bas_large);
+}
+
 TEST_F(Accueil, TheTableWindowsGetTheMainWindowsPagesAndStatusLabels) {
   {
     TFicheAppli f(false);

@@ -1,4 +1,4 @@
-// The scroll bar on screen: a vertical QScrollBar.
+// The scroll bar on screen: a QScrollBar, vertical or horizontal.
 #include <QScrollBar>
 
 #include "platform/qt/qt_control_kinds.h"
@@ -20,6 +20,7 @@ class LienBarreDefilement : public LienExterne {
   void appliquer(const Changement& ch) override {
     if (!b_ || !barre_) return;
     const QSignalBlocker bloque(barre_);
+    if (ch.aspect == Aspect::apparence) barre_->setOrientation(b_->horizontale() ? Qt::Horizontal : Qt::Vertical);
     if (ch.aspect == Aspect::contenu) {
       barre_->setRange(0, b_->maximum());
       barre_->setPageStep(b_->page());
@@ -37,8 +38,9 @@ class LienBarreDefilement : public LienExterne {
 }  // namespace
 
 std::unique_ptr<LienExterne> lier_barre_defilement(Controle& c, QWidget* parent) {
-  auto* w = new QScrollBar(Qt::Vertical, parent);
-  return std::make_unique<LienBarreDefilement>(static_cast<BarreDefilement&>(c), w);
+  auto& b = static_cast<BarreDefilement&>(c);
+  auto* w = new QScrollBar(b.horizontale() ? Qt::Horizontal : Qt::Vertical, parent);
+  return std::make_unique<LienBarreDefilement>(b, w);
 }
 
 }  // namespace valdore
