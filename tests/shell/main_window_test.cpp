@@ -71,6 +71,17 @@ class Accueil : public ::testing::Test {
     installer_gestionnaire_erreurs(nullptr);
     installer_dialogues(nullptr);
   }
+  // n competitions put in the competitions folder, then the main window started and its home
+  // page listing that folder.
+  PageAccueil& lister_competitions_du_dossier(TFicheAppli& f, int n) {
+    for (int i = 0; i < n; ++i)
+      poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee", "C" + std::to_string(i));
+    init_appli(f, dossiers, demarrage);
+    PageAccueil& p = f.page_accueil();
+    p.choisir_source(SourceCompe::compe_du_repertoire);
+    p.afficher_accueil();
+    return p;
+  }
   // The centre of the first zone with that tag (and entry).
   static std::pair<int, int> centre(const PageAccueil& p, const std::string& tag, int entree = -1) {
     for (const ZoneClic& z : p.zones())
@@ -291,13 +302,8 @@ TEST_F(Accueil, AnnouncedCompetitionsAreCheckedBeforeTheyAreListed) {
 }
 
 TEST_F(Accueil, HundredsOfCompetitionsDrawOnlyWhatIsVisibleWithTheSameClickTargets) {
-  for (int i = 0; i < 300; ++i)
-    poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee", "C" + std::to_string(i));
   TFicheAppli f(false);
-  init_appli(f, dossiers, demarrage);
-  PageAccueil& p = f.page_accueil();
-  p.choisir_source(SourceCompe::compe_du_repertoire);
-  p.afficher_accueil();
+  PageAccueil& p = lister_competitions_du_dossier(f, 300);
   ASSERT_EQ(p.entrees().size(), 300u);
   EXPECT_GT(p.hauteur_page(), 300 * 40);
   // On screen, the scroll bar moves the page.
@@ -332,13 +338,8 @@ TEST_F(Accueil, HundredsOfCompetitionsDrawOnlyWhatIsVisibleWithTheSameClickTarge
 // In a window narrower than the page, a bar across shows and scrolls the page; what it brings
 // into view is clicked where it is drawn. Resizing the window sets both bars again.
 TEST_F(Accueil, ANarrowWindowScrollsThePageAcrossAndResizingSetsBothBars) {
-  for (int i = 0; i < 40; ++i)
-    poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee", "C" + std::to_string(i));
   TFicheAppli f(false);
-  init_appli(f, dossiers, demarrage);
-  PageAccueil& p = f.page_accueil();
-  p.choisir_source(SourceCompe::compe_du_repertoire);
-  p.afficher_accueil();
+  PageAccueil& p = lister_competitions_du_dossier(f, 40);
   FenetreQt fen(f);
   f.fixer_taille(1200, 760);
   f.montrer();
