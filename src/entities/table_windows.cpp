@@ -292,10 +292,12 @@ CommandesTable::CommandesTable(TFicheEntites& t) : table(t) {
   PanelArbitreQuestion.fixer_visible(false);
   PanelBtnEntites.fixer_visible(false);
   for (Controle* p : std::initializer_list<Controle*>{&PanelEntiteHaut, &PanelBtnSpecialEntites,
-                                                      &StatusBarEntite, &PanelEntiteSTD,
-                                                      &PanelArbitresCentralises,
+                                                      &PanelEntiteSTD, &PanelArbitresCentralises,
                                                       &PanelArbitreQuestion, &PanelBtnEntites})
     t.PanelToutEntites.ajouter(*p);
+  // The status bar is the window's own, under the content: docked in a page of the main
+  // window, the content leaves it behind and the counts go to the main window's labels.
+  t.ajouter(StatusBarEntite);
   for (const auto& [menu, elements] : menus_prevus()) {
     Menu* m = menu_nomme(*this, menu);
     for (const ElementPrevu& e : elements) m->ajouter(e.nom, e.nom);

@@ -843,6 +843,13 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   EXPECT_TRUE(club != nullptr) << "the typed club was thrown away";
   EXPECT_EQ(get_prop_texte(club, StrToSym("nom")), "CLUB DU JOURNAL");
   EXPECT_GT(indice_entite(*fiche_table(StrToSym("club")), club), 0);
+  // The counts show once, in the main window's labels: the table's own status bar stays with
+  // its window while the table is docked.
+  fen.synchroniser();
+  EXPECT_EQ(f.onglet("tireur")->page.trouver("StatusBarEntite"), nullptr);
+  EXPECT_EQ(fen.findChild<QWidget*>("StatusBarEntite"), nullptr);
+  EXPECT_FALSE(f.consoles().StatusLabel0.legende().empty());
+  EXPECT_EQ(f.consoles().StatusLabel0.legende(), c->StatusPanel0.legende());
   EXPECT_FALSE(essai::capturer(fen, "journey_5_fencer_added").empty());
   u.journal.clear();
 
