@@ -109,7 +109,9 @@ TEST_F(FenetreFormuleEssai, ThePageSetUpRunsTheWizardOnAnEmptyFormulaThroughTheP
   ASSERT_FALSE(dialogues_.montres().empty());
   EXPECT_EQ(dialogues_.dernier().genre, DialogueMontre::Genre::fiche);
   EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 1"), std::string::npos);
-  EXPECT_NE(fenetre_->LabelForPoules.legende().find("24"), std::string::npos) << fenetre_->LabelForPoules.legende();
+  // The count agrees with its noun (the shipped French texts: "24 qualifi\xE9s").
+  EXPECT_NE(fenetre_->LabelForPoules.legende().find("24 qualifi\xE9s"), std::string::npos)
+      << fenetre_->LabelForPoules.legende();
   EXPECT_FALSE(fenetre_->Label1_suite_tab.legende().empty());
   // The labels on screen follow.
   qt_->synchroniser();

@@ -130,6 +130,11 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   EXPECT_EQ(f.donnee_courante(), "accueil");
   for (const auto& o : f.onglets()) EXPECT_EQ(TFicheAppli::onglet_montre(*o), o->donnee == "accueil") << o->donnee;
   EXPECT_TRUE(f.onglet("accueil")->page.visible());
+  // The tabs of the phases are captioned in the plural, as the entity tabs are.
+  for (const auto& [donnee, legende] : std::vector<std::pair<const char*, const char*>>{
+           {"accueil", "Accueil"}, {"tireur", "Tireurs"}, {"formule", "Formule"}, {"poules", "Poules"},
+           {"tableaux", "Tableaux"}, {"piste", "Pistes"}})
+    EXPECT_EQ(f.onglet(donnee)->panneau.legende(), legende) << donnee;
   EXPECT_EQ(f.Label1Bandeau.legende(), "Valdore 10.25.2C - 08/11/2022");
   EXPECT_NE(f.Label2Bandeau.legende().find(texte("ordinateur") + ": "), std::string::npos);
   bool bienvenue = false;
