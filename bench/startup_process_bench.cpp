@@ -2,9 +2,9 @@
 // (programs/manager_first_paint.cpp: the start-up steps, the main window and its home page
 // painted, offscreen) against a bare Qt window linked the same way (programs/bare_window.cpp),
 // run in turn, 15 times each, in one run. The manager starts on user folders of the
-// benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts. Each process is timed from its spawning, so that
-// the dynamic loader's work on the libraries a program links counts, to the first paint that
-// it reports (and to its end). The figure is the ratio of the medians to the first paint:
+// benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts.
+// Each process is timed from its spawning, so that the dynamic loader's work on the libraries
+// a program links counts, to the first paint that it reports (and to its end). The figure is the ratio of the medians to the first paint:
 // target at most 1.2. Two more programs show where that figure stands: the bare window
 // painting one line of text (programs/bare_window.cpp built with VALDORE_AVEC_TEXTE), what the
 // first text painted costs any window (the fonts set up), and a plain Qt window holding what

@@ -376,18 +376,35 @@ bool creer_repertoire_si_absent(const std::string& dossier) {
   return dossier_existe(dossier);
 }
 
-bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
+namespace {
+
+// Opens the file, hands it to `lire`, closes it: false when it could not be opened
+// (ouvrir_lecture reports it) or an error came while reading.
+template <typename Lire>
+bool lire_fichier(const std::string& chemin, Lire lire) {
   FichierTexte f;
   try {
     ouvrir_lecture(f, chemin);
   } catch (const erreur_fichier&) {
     return false;  // reported by ouvrir_lecture
   }
-  std::string ligne;
-  while (f.lire_ligne(ligne)) lignes.push_back(ligne);
+  lire(f);
   const bool lu = f.erreur() == 0;
   fermer_fichier(f, nom_de_fichier(chemin));
   return lu;
+}
+
+}  // namespace
+
+bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes) {
+  return lire_fichier(chemin, [&](FichierTexte& f) {
+    std::string ligne;
+    while (f.lire_ligne(ligne)) lignes.push_back(ligne);
+  });
+}
+
+bool lire_contenu(const std::string& chemin, std::string& contenu) {
+  return lire_fichier(chemin, [&](FichierTexte& f) { f.lire_reste_dans(contenu); });
 }
 
 // ---- launching ----

@@ -126,6 +126,8 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom);
 // to CR LF, LF or CR. False when it cannot be opened or when a read fails; the lines read
 // before a read failure are kept.
 bool lire_lignes(const std::string& chemin, std::vector<std::string>& lignes);
+// The whole text file as bytes, opened in the same way; false as for lire_lignes.
+bool lire_contenu(const std::string& chemin, std::string& contenu);
 
 // The safe write of a whole file is the platform's ecrire_fichier_sur (platform/os.h).
 

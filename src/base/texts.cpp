@@ -465,20 +465,6 @@ bool valeur_oui(const std::string& v) {
 
 void avertir(const std::string& message) { attention(message); }
 
-// The whole file, or false when it cannot be opened (ouvrir_lecture reports it) or read.
-bool lire_tout(const std::string& chemin, std::string& contenu) {
-  FichierTexte f;
-  try {
-    ouvrir_lecture(f, chemin);
-  } catch (const erreur_fichier&) {
-    return false;
-  }
-  f.lire_reste_dans(contenu);
-  const bool lu = f.erreur() == 0;
-  fermer_fichier(f, nom_de_fichier(chemin));
-  return lu;
-}
-
 // The lines of a text, one after the other (ended by CR LF, LF or CR). The next CR and
 // the next LF are each sought once past the line that ends at the other (a file with CR line
 // ends only is not searched to its end for an LF at every line).
@@ -524,7 +510,7 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
   // The file is read whole and walked line by line in place: start-up reads it before its
   // first window, and a copy of each line, key and text would cost more than the reading.
   std::string contenu;
-  const bool lu = lire_tout(chemin, contenu);
+  const bool lu = lire_contenu(chemin, contenu);
   latin = true;
   taille_libelle = 0;
   LecteurLignes lignes(contenu);

@@ -119,15 +119,6 @@ void lacher(const Fiche* f) {
   if (it != fiches_tenues().end() && --it->second <= 0) fiches_tenues().erase(it);
 }
 
-// Whether a control shows when its form does: it and every container between it and the
-// form are visible.
-bool montre_dans_sa_fiche(const Controle& c) {
-  if (!c.visible()) return false;
-  for (const Conteneur* p = c.parent(); p && p->parent(); p = p->parent())
-    if (!p->visible()) return false;
-  return true;
-}
-
 }  // namespace
 
 // The binding of one control: the aspects every control has, then those of its kind.
@@ -147,7 +138,7 @@ class LienControle : public Observateur {
       return;
     }
     if (!c_ || transmission_) return;
-    if (!w_ && !(ch.aspect == Aspect::visibilite && montre_dans_sa_fiche(*c_) && faire_widget())) return;
+    if (!w_ && !(ch.aspect == Aspect::visibilite && c_->est_montre() && faire_widget())) return;
     ++application_;
     appliquer(ch);
     --application_;
@@ -512,7 +503,7 @@ class LienPanneau : public LienControle {
         if (!initialisation_) liaison_.planifier_reconstruction();
         break;
       case Aspect::visibilite:
-        if (!initialisation_ && montre_dans_sa_fiche(*p_)) liaison_.faire_widgets_tardifs(*p_);
+        if (!initialisation_ && p_->est_montre()) liaison_.faire_widgets_tardifs(*p_);
         break;
       default:
         break;
@@ -588,7 +579,7 @@ class LienMemo : public LienControle {
   LienMemo(LiaisonFiche& l, Memo& m, QWidget* parent) : LienControle(l, m, nullptr), m_(&m), parent_(parent) {
     // A text widget costs a lot to make: a memo hidden, or in a hidden panel (the consoles),
     // gets it when it shows.
-    if (montre_dans_sa_fiche(m)) lier(new QPlainTextEdit(parent));
+    if (m.est_montre()) lier(new QPlainTextEdit(parent));
   }
 
  protected:
