@@ -4,6 +4,7 @@
 // PDF (under 1 s); and 128 match sheets sorted by referee, to PDF (under 500 ms), plain (four a
 // page) and with the video form (three a page).
 #include <benchmark/benchmark.h>
+#include "build_paths.h"
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -6,6 +6,7 @@
 // 100 microseconds, and the main timer's take of the queue must stay short while other
 // threads write).
 #include "base/console.h"
+#include "build_paths.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 

@@ -1,4 +1,5 @@
 #include "base/interaction.h"
+#include "build_paths.h"
 #include "base/texts.h"
 
 #include "base/code_page.h"

@@ -1,4 +1,5 @@
 #include "competition/competition_file.h"
+#include "build_paths.h"
 
 #include <memory>
 #include <optional>

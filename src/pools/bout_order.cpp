@@ -1,4 +1,5 @@
 #include "pools/bout_order.h"
+#include "build_paths.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "build_paths.h"
 
 #include <map>
 #include <unistd.h>

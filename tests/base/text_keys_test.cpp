@@ -4,6 +4,7 @@
 // functions whose first argument is a string literal. A key added to the code must be added
 // to textes_fra.txt and textes_eng.txt (resources/Ressources2/Textes).
 #include "base/texts.h"
+#include "build_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "dictionary/data_dictionary.h"
+#include "build_paths.h"
 
 #include "base/code_page.h"
 #include "base/console.h"

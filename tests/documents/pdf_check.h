@@ -3,6 +3,7 @@
 // page like the reviewed picture of tests/documents/data (within a small tolerance).
 #pragma once
 
+#include "build_paths.h"
 #include <gtest/gtest.h>
 
 #include <QImage>

@@ -4,6 +4,7 @@
 // seeds), and the texts and match codes read back from a drawn page.
 #pragma once
 
+#include "build_paths.h"
 #include <algorithm>
 #include <fstream>
 #include <map>

@@ -4,6 +4,7 @@
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
 #include "competition/options.h"
+#include "build_paths.h"
 #include "entities/competition_chooser.h"
 #include "support/shown_dialogs.h"
 #include "entities/competition_xml_writer.h"

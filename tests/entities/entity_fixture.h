@@ -3,6 +3,7 @@
 // the recording dialog service, and table windows made on demand (closed at the end).
 #pragma once
 
+#include "build_paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 // league and nation with accents, ranks and points; the small files show the encodings,
 // column files with quoted fields and what an import that breaks off leaves (nothing).
 #include "entities/entity_import.h"
+#include "build_paths.h"
 #include "entities/fff_writer.h"
 
 #include <set>

@@ -2,6 +2,7 @@
 // affiliations, what the table already holds leaving the reserve, entry ranks from the
 // reserve and the nations ranking of the reserve.
 #include "entities/reserve.h"
+#include "build_paths.h"
 
 #include <QApplication>
 

@@ -3,6 +3,7 @@
 // text files (double-quoted fields), context files, and the competition XML document with
 // the sex of a text.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <filesystem>
 #include <fstream>

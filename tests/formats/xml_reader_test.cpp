@@ -5,6 +5,7 @@
 // one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
 // conversion command.
 #include "base/character_sets.h"
+#include "build_paths.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"

@@ -2,6 +2,7 @@
 // for fencers of one nation, the generator and its split over pistes, the choice of a
 // pool's order and the order of one piste.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <fstream>
 #include <map>

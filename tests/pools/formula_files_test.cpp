@@ -3,6 +3,7 @@
 // the unfinished table's questions, the load page's listing and its sort keys, the shipped
 // standard files, and the lines of the formula document.
 #include "pools/formula_files.h"
+#include "build_paths.h"
 
 #include <filesystem>
 

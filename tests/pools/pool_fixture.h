@@ -4,6 +4,7 @@
 // emptied and station flags reset after each test.
 #pragma once
 
+#include "build_paths.h"
 #include <gtest/gtest.h>
 
 #include <memory>

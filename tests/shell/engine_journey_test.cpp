@@ -7,6 +7,7 @@
 // ranking reached; the folder reopened gives the same state, as a main station and as an
 // auxiliary station.
 #include <QAbstractButton>
+#include "build_paths.h"
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>

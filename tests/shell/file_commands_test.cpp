@@ -4,6 +4,7 @@
 // after its question. Each dialog is a real modal Qt dialog; a timer inside its loop takes
 // the screenshot and acts as the user would.
 #include <QApplication>
+#include "build_paths.h"
 #include <QFileDialog>
 #include <QImage>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <QAction>
 #include <QApplication>

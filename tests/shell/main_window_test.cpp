@@ -2,6 +2,7 @@
 // with its lists and clicks, the tab strip with a competition open, the banner, and the
 // console panel's commands.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <QApplication>
 #include <QMouseEvent>

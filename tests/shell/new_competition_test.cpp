@@ -5,6 +5,7 @@
 // the creation from the web service's data; the common base of the common-data
 // application.
 #include "shell/new_competition.h"
+#include "build_paths.h"
 
 #include <QApplication>
 #include <filesystem>

@@ -4,6 +4,7 @@
 // installer is declared in a header below the shell (found by reading the headers), or it
 // notes itself in the register of the seams (base/seams.h).
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <cctype>
 #include <fstream>

@@ -2,6 +2,7 @@
 // the build.
 #pragma once
 
+#include "build_paths.h"
 #include "platform/os.h"
 #include "shell/startup.h"
 #include "support/temp_folder.h"

@@ -2,6 +2,7 @@
 // the query of the latest version over HTTP, the GET of the web service, the visibility of a
 // display station under remote control, the competition menu and the table buttons.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <cstdlib>
 #include <map>

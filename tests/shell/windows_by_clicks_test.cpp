@@ -3,6 +3,7 @@
 // home page's recent list, the banner after closing one competition and opening another,
 // every menu item, button and pop-up menu of the windows built so far.
 #include <gtest/gtest.h>
+#include "build_paths.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "support/screenshots.h"
+#include "build_paths.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
