@@ -149,7 +149,7 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   if (qp > 0) ligne += message("qual_poule", {IntToEnt(qp)}) + "    ";
   if (get_prop_entier(t, k("qualifies_indice")) > 0) {
     ligne += message("il_y_a",
-                     {IntToEnt(get_prop_entier(t, k("qualifies_indice"))), table_competiteurs()}) +
+                     {IntToEnt(get_prop_entier(t, k("entites_dans_poules"))), table_competiteurs()}) +
              "    " + texte("qual_indice") + "    ";
   }
   c.ecrire(cmtopix(L + m_w), cmtopix(y), ligne);

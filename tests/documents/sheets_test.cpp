@@ -1,12 +1,15 @@
 // The pool score sheets and the match sheets: the order of bouts printed for pools of 4 to 12
-// against the published orders, the columns of the grid, the sheet of one piste of a pool on
+// against the published orders, the columns of the grid, the count of those in the pools on
+// the parameters line, the sheet of one piste of a pool on
 // two pistes, the match-sheet groups kept across pages and started over on a replay, and the
 // printed marks that only a completed print job sets.
 #include "sheet_fixture.h"
 
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
 #include "formats/message_arguments.h"
+#include "pools/formula.h"
 
 namespace valdore {
 namespace {
@@ -48,6 +51,20 @@ std::vector<int> ordre_lu(const CanevasEnregistreur& page) {
     r.push_back(c.second.second);
   }
   return r;
+}
+
+TEST_F(FeuillesEssai, TheParametersLineCountsTheFencersInThePools) {
+  // 18 fence in the pools; the best 8 by index qualify.
+  Alo* tour = tour_de_poules_no(1);
+  ASSERT_NE(tour, nullptr);
+  put_prop(tour, IntToEnt(18), StrToSym("entites_dans_poules"));
+  put_prop(tour, IntToEnt(8), StrToSym("qualifies_indice"));
+  poule_de(1, tireurs(4));
+  services_documents().document_new(garder(modele_feuilles(liste1(StrToChaine("1")))));
+  const CanevasEnregistreur& page = moteur().page_montree();
+  EXPECT_TRUE(contient_texte(page, message("il_y_a", {IntToEnt(18), table_competiteurs()}) + "    " +
+                                       texte("qual_indice")));
+  EXPECT_FALSE(contient_texte(page, message("il_y_a", {IntToEnt(8), table_competiteurs()})));
 }
 
 TEST_F(FeuillesEssai, PoolSheetsOf4To12PrintTheShippedOrderOfBouts) {
