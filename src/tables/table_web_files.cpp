@@ -125,6 +125,26 @@ void avertir(const std::string& t) {
   if (!t.empty()) montrer_attention(t);
 }
 
+// The time of day of a pistes-and-times line: hours, or hours and minutes, or hours, minutes
+// and seconds, separated by ":" (the seconds are not kept), within one day; nil for any
+// other text, so that an impossible time never stands for another one.
+Alo* heure_du_jour(const std::string& t) {
+  int valeurs[3] = {0, 0, 0};
+  int n = 0;
+  size_t i = 0;
+  while (n < 3) {
+    size_t chiffres = 0;
+    int v = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && chiffres < 3) v = v * 10 + (t[i++] - '0'), ++chiffres;
+    if (chiffres == 0 || chiffres > 2) return nullptr;
+    valeurs[n++] = v;
+    if (i == t.size()) break;
+    if (t[i++] != ':' || n == 3) return nullptr;
+  }
+  if (i != t.size() || valeurs[0] > 23 || valeurs[1] > 59 || valeurs[2] > 59) return nullptr;
+  return nouveau_moment(valeurs[0], valeurs[1]);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -306,8 +326,12 @@ bool charger_pistes_heures(const std::string& chemin) {
   std::istringstream f(*contenu);
   Alo* tableau = nullptr;
   int numero = 0;
+  int numero_ligne = 0;
   std::string ligne;
+  // The lines whose time cannot be a time of day: their match keeps its time and piste.
+  std::string refusees;
   while (std::getline(f, ligne)) {
+    ++numero_ligne;
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
     const std::string l = minuscule_trim(ligne);
     if (l.rfind("tableau", 0) == 0) {
@@ -336,12 +360,18 @@ bool charger_pistes_heures(const std::string& chemin) {
       const size_t fin = l.find('|', barre + 1);
       piste = trim_espaces(l.substr(barre + 1, fin == std::string::npos ? std::string::npos : fin - barre - 1));
     }
-    Alo* h = heure.empty() ? nullptr : StrToMoment(heure);
+    Alo* h = heure.empty() ? nullptr : heure_du_jour(heure);
+    if (!heure.empty() && !h) {
+      refusees += "\r" + message_args("ligne_de_fichier", {IntToEnt(numero_ligne), StrToChaine(trim_espaces(ligne))});
+      ++numero;
+      continue;
+    }
     put_prop(m, h, cle("heure"));
     put_prop(m, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
     tableau_modifie(tableau, "chargerpistesetheures");
     ++numero;
   }
+  if (!refusees.empty()) avertir(texte("heures_impossibles") + refusees);
   return true;
 }
 

@@ -42,7 +42,10 @@ bool faire_fichiers_web_tableaux(bool publier, bool force);
 void demander_publication_tableaux();
 
 // Reads the pistes-and-times file; false (and the user told with the path and reason) when
-// it cannot be read. Missing file: false without a message.
+// it cannot be read. Missing file: false without a message. A line whose time is not a time
+// of day (hours 0-23, minutes and seconds 0-59: "99:99", "abc", "31/02/2026") leaves its
+// match as it was, time and piste, and uses up the match all the same; the refused lines are
+// shown once at the end, each with its number in the file.
 bool charger_pistes_heures(const std::string& chemin);
 // The chargerpistesetheures1 item: the file dialog, then the reading.
 void chargerpistesetheures1Click();

@@ -1,7 +1,7 @@
 // The outside files and pages of the tables phase: the fencers list for the Kabcom system
 // (its fields, a bye, a name holding the field separator, a failed write), the pistes-and-times
-// file (times and pistes of the matches, a line past the last match, a file that cannot be
-// read), the web files of the tables (page names that would leave the web folder refused,
+// file (times and pistes of the matches, a line past the last match, impossible times refused
+// with their line, a file that cannot be read), the web files of the tables (page names that would leave the web folder refused,
 // pages written well-formed with their page numbers), the range of the ongoing team matches,
 // the order of the match sheets, the immediate sheet of a new match, the multi-table rows,
 // and the ORIS items.
@@ -11,6 +11,7 @@
 #include "base/texts.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/os.h"
@@ -118,6 +119,39 @@ TEST_F(DocumentsDesTableaux, ThePistesAndTimesFileGivesEachMatchItsTimeAndPiste)
   EXPECT_EQ(get_prop_texte(match_no(a8_, 3), s("piste_no")), "4");
   EXPECT_EQ(get_prop_texte(match_no(a8_, 4), s("piste_no")), "5");
   // The fifth line has no match: ignored.
+}
+
+TEST_F(DocumentsDesTableaux, AnImpossibleTimeIsRefusedWithItsLineAndTheMatchKeepsItsTime) {
+  const std::string chemin = dossier_ / "HeuresPistesTab.txt";
+  std::ofstream(chemin) << "Tableau A8\r\n10:30|1\r\n11:00|2\r\n12:00|3\r\n13:00|4\r\n";
+  port_.reponses.push_back(true);
+  ASSERT_TRUE(charger_pistes_heures(chemin));
+  // Each impossible time on the line of match 2, between two good ones.
+  for (const char* faute : {"99:99", "25:61:61", "abc", "-5:-3", "31/02/2026", "10h30", "7:5:3:1", "8:", "123"}) {
+    SCOPED_TRACE(faute);
+    std::ofstream(chemin) << "Tableau A8\r\n9:05:30|7\r\n" << faute << "|9\r\n23:59|8\r\n";
+    port_.reponses.push_back(true);
+    port_.montres.clear();
+    ASSERT_TRUE(charger_pistes_heures(chemin));
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "09:05");
+    EXPECT_EQ(get_prop_texte(match_no(a8_, 1), s("piste_no")), "7");
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), "11:00") << "the old time is kept";
+    EXPECT_EQ(get_prop_texte(match_no(a8_, 2), s("piste_no")), "2");
+    // The line after it still goes to the next match.
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 3), s("heure"))), "23:59");
+    EXPECT_TRUE(montre(texte("heures_impossibles")));
+    Alo* ligne = liste2(IntToEnt(3), StrToChaine(std::string(faute) + "|9"));
+    EXPECT_TRUE(montre(message("ligne_de_fichier", ligne)));
+    liberer(ligne);
+  }
+  // A file of good times says nothing.
+  std::ofstream(chemin) << "Tableau A8\r\n7|1\r\n0:00|2\r\n";
+  port_.reponses.push_back(true);
+  port_.montres.clear();
+  ASSERT_TRUE(charger_pistes_heures(chemin));
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "07:00");
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), "00:00");
+  EXPECT_FALSE(montre(texte("heures_impossibles")));
 }
 
 TEST_F(DocumentsDesTableaux, APistesAndTimesFileThatCannotBeReadIsReportedWithItsPath) {
