@@ -6,6 +6,7 @@
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
 #include "lang/interpreter.h"
@@ -13,6 +14,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/os.h"
+#include "pools/number_input.h"
 #include "pools/pool_formula_view.h"
 
 namespace valdore {
@@ -381,15 +383,9 @@ int poules_sur_n_pistes(Alo* tour, bool une_poule, int taille, int n, bool stock
   const std::string question =
       message(une_poule ? "cette_poules_sur_n_pistes" : "poules_sur_n_pistes", IntToEnt(taille)) +
       " (1-" + std::to_string(max) + ")";
-  for (;;) {
-    bool confirme = false;
-    lire_entier(question, valeur, confirme);
-    if (valeur >= 1 && valeur <= max) break;
-    if (!confirme) {
-      valeur = std::clamp(valeur, 1, max);
-      break;
-    }
-  }
+  // Cancelled: what was typed, kept within the range.
+  if (!lire_entier_entre(question, majuscule_initiale(texte_pluriel("piste")), valeur, 1, max))
+    valeur = std::clamp(valeur, 1, max);
   if (stocker && tour) {
     Alo* liste = get_prop(tour, s("poules_n_pistes"));
     if (!listep(liste)) liste = nullptr;

@@ -21,6 +21,7 @@
 #include "pools/bout_order.h"
 #include "pools/composition.h"
 #include "pools/formula.h"
+#include "pools/number_input.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_round_entry.h"
@@ -88,13 +89,7 @@ bool demander_nombre_poules(int tour, Alo* ligne_tour, int n, int exemptes) {
                                        texte_il_y_a(n, n + exemptes, exemptes) + "\r" +
                                        texte("on_peut_faire") + " :" + suggestions_nombre_poules(n) +
                                        "\r\r" + texte("nombre_poules") + " :";
-    bool confirme = false;
-    lire_entier(texte_dialogue, p, confirme);
-    if (!confirme) return false;
-    if (p < 1 || p > maximum) {
-      information(texte("erreur") + " ");
-      continue;
-    }
+    if (!lire_entier_entre(texte_dialogue, texte("nombre_poules"), p, 1, maximum)) return false;
     put_prop(ligne_tour, IntToEnt(p), s("nombre_poules"));
     put_prop(formule_des_poules(), IntToEnt(p), s("nombre_poules"));
     if (question(texte_il_y_a(n, n + exemptes, exemptes) + "\r" + texte_repartition_poules(ligne_tour), true))
@@ -247,10 +242,11 @@ void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres, const
 }
 
 void dedoubler_poules_handisport(Alo* tour, int taille) {
+  // 0 doubles no pool; a size above the largest pool would double none either.
   int d = taille;
-  bool confirme = false;
-  lire_entier(texte("dedouble_poules_a"), d, confirme);
-  if (confirme) put_prop(tour, IntToEnt(d), s("dedouble_poules"));
+  if (lire_entier_entre(texte("dedouble_poules_a") + " (0-" + std::to_string(taille) + ")",
+                        texte("dedouble_poules_a"), d, 0, taille))
+    put_prop(tour, IntToEnt(d), s("dedouble_poules"));
 }
 
 void effacer_fichiers_classement_provisoire() {
@@ -294,9 +290,7 @@ bool creer_poules(int tour, Alo* lignes) {
                             message_nombre("il_y_a", table_competiteurs(), n, nullptr) + "\r" +
                             suggestion_qualifies(n, 80, false) + "\r" + suggestion_qualifies(n, 70, true) +
                             "\r\r" + texte("qualifies_indice") + " :";
-      bool confirme = false;
-      lire_entier(t, indice, confirme);
-      if (!confirme) return false;
+      if (!lire_entier_entre(t, texte("qualifies_indice"), indice, 0, n)) return false;
     }
 
     // 4. The round's values.

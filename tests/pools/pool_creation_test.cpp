@@ -1,11 +1,12 @@
 // The composition of a round: the dialogs and their suggestions, the pools made in the
-// store with the round's values, the entry ranking stored and the phase moved on; cancels
-// that leave nothing behind.
+// store with the round's values, the entry ranking stored and the phase moved on; absurd
+// numbers refused with their range; cancels that leave nothing behind.
 #include <gtest/gtest.h>
 
 #include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
+#include "pools/number_input.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/round_closing.h"
@@ -96,7 +97,7 @@ TEST_F(CreationPoules, ARoundIsComposedIntoThePoolStore) {
   const std::string premier = port().texte(0);
   EXPECT_EQ(premier.rfind(message("poules_tno", IntToEnt(1)), 0), 0u);
   EXPECT_NE(premier.find(suggestions_nombre_poules(20)), std::string::npos);
-  EXPECT_EQ(port().texte(1), texte("erreur") + " ");
+  EXPECT_EQ(port().texte(1), texte_hors_bornes(texte("nombre_poules"), 1, 10));
   EXPECT_NE(port().texte(4).find(suggestion_qualifies(20, 80, false)), std::string::npos);
   // Round values and pools: two pools of 7, one of 6, along the serpentine.
   EXPECT_EQ(get_prop_entier(r, StrToSym("nombre_poules")), 3);
@@ -119,6 +120,29 @@ TEST_F(CreationPoules, ARoundIsComposedIntoThePoolStore) {
   EXPECT_TRUE(etat_est("poules", "en_cours"));
   EXPECT_EQ(tour_phase(), 1);
   EXPECT_FALSE(composition_poules_en_cours());
+}
+
+// A number that cannot be is refused with what was asked and the range allowed, and asked
+// again; nothing is made of it.
+TEST_F(CreationPoules, AbsurdNumbersAreRefusedWithTheRangeAllowed) {
+  tireurs_presents(20);
+  Alo* r = tour(3);
+  etat("poules", "constitution", 1);
+  for (const char* p : {"-3", "0", "11", "999999"}) port().ajouter_reponse(R::champs({p}));
+  port().ajouter_reponse(R::champs({"4"}));
+  port().ajouter_reponse(R::oui());
+  for (const char* q : {"-1", "21"}) port().ajouter_reponse(R::champs({q}));
+  port().ajouter_reponse(R::champs({"12"}));
+  ASSERT_TRUE(fiche_poules::constitution2Click());
+  EXPECT_EQ(port().reponses_en_attente(), 0u);
+  const std::string pools = texte_hors_bornes(texte("nombre_poules"), 1, 10);
+  const std::string index = texte_hors_bornes(texte("qualifies_indice"), 0, 20);
+  for (size_t i : {1u, 3u, 5u, 7u}) EXPECT_EQ(port().texte(i), pools) << i;
+  EXPECT_EQ(port().texte(11), index);
+  EXPECT_EQ(port().texte(13), index);
+  EXPECT_NE(pools.find("10"), std::string::npos);
+  EXPECT_EQ(get_prop_entier(r, StrToSym("nombre_poules")), 4);
+  EXPECT_EQ(get_prop_entier(r, StrToSym("qualifies")), 12);
 }
 
 TEST_F(CreationPoules, CancelsLeaveTheRoundAtItsComposition) {
@@ -235,9 +259,12 @@ TEST_F(CreationPoules, SplittablePoolsAreAskedAbout) {
   port().ajouter_reponse(R::champs({"2"}));
   port().ajouter_reponse(R::oui());
   port().ajouter_reponse(R::oui());
+  // Pools of 4 cannot be doubled from the size 6: refused with the range, then 3 kept.
   port().ajouter_reponse(R::champs({"6"}));
+  port().ajouter_reponse(R::champs({"3"}));
   ASSERT_TRUE(fiche_poules::constitution2Click());
-  EXPECT_EQ(get_prop_entier(r, StrToSym("dedouble_poules")), 6);
+  EXPECT_EQ(port().dernier_texte(), texte("dedouble_poules_a") + " (0-4)");
+  EXPECT_EQ(get_prop_entier(r, StrToSym("dedouble_poules")), 3);
   EXPECT_EQ(get_prop(r, StrToSym("poules_n_pistes")), nullptr);
 }
 
