@@ -55,7 +55,12 @@ std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_
 std::string expediteur(Alo* e) { return champ(e, "ip") + ":" + champ(e, "port"); }
 
 // Refusal: the reason raised, reported by the caller with the sender.
-[[noreturn]] void refuser(const std::string& raison) { throw erreur_gene(raison); }
+class Refus : public erreur_gene {
+ public:
+  Refus(RefusRecu c, const std::string& raison) : erreur_gene(raison), code(c) {}
+  RefusRecu code;
+};
+[[noreturn]] void refuser(const std::string& raison, RefusRecu code = RefusRecu::autre) { throw Refus(code, raison); }
 
 // An integer text, or nothing for an empty text; refused otherwise.
 std::optional<int> entier_champ(const std::string& t, const char* nom) {
@@ -67,24 +72,36 @@ std::optional<int> entier_champ(const std::string& t, const char* nom) {
   return std::stoi(t);
 }
 
-// A list of at most `maximum` integers from 0 (the card slot, the lamp pair); "" and "()"
-// are empty.
-std::vector<int> entiers_liste(const std::string& t, size_t maximum, const char* nom) {
+// A list of at most `maximum` integers from 0 (the card slot, the lamp pair, the referee
+// keys): the whole text is "(", integers separated by blanks, ")"; "" and "()" are empty.
+// Anything else (an unclosed list, a dotted pair, a nested list, text after the list) is
+// refused with the code.
+std::vector<int> entiers_liste(const std::string& t, size_t maximum, const std::string& nom,
+                               RefusRecu code = RefusRecu::autre) {
   std::vector<int> r;
   if (t.empty()) return r;
-  Alo* v = StrToAloSur(t);
-  bool ok = !v || consp(v);
-  for (Alo* c = v; ok && consp(c); c = cdr(c)) {
-    if (!est_entier(car(c)) || EntToInt(car(c)) < 0 || r.size() >= maximum) ok = false;
-    else r.push_back(EntToInt(car(c)));
+  bool ok = t.size() >= 2 && t.front() == '(' && t.back() == ')';
+  for (size_t i = 1; ok && i + 1 < t.size();) {
+    if (t[i] == ' ' || t[i] == '\t') {
+      ++i;
+      continue;
+    }
+    size_t chiffres = 0;
+    int v = 0;
+    while (i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && chiffres < 10)
+      v = v * 10 + (t[i++] - '0'), ++chiffres;
+    const bool fin_mot = i + 1 >= t.size() || t[i] == ' ' || t[i] == '\t';
+    if (chiffres == 0 || chiffres > 9 || !fin_mot || r.size() >= maximum) ok = false;
+    else r.push_back(v);
   }
-  if (v && compte(v) == 0) liberer(v);
-  if (!ok) refuser(std::string("bad ") + nom + " : " + t);
+  if (!ok) refuser("bad " + nom + " : " + t, code);
   return r;
 }
 
 // The keys of a referee list "(k1 k2 )".
-std::vector<int> cles_liste(const std::string& t, const char* nom) { return entiers_liste(t, 64, nom); }
+std::vector<int> cles_liste(const std::string& t, const char* nom) {
+  return entiers_liste(t, 64, nom, RefusRecu::arbitres_malformes);
+}
 
 // The texts of the received video appeals.
 std::vector<std::string> textes_liste(const std::string& t) {
@@ -132,6 +149,28 @@ struct ChampsMatch {
   int compte = 0;
 };
 
+// The result of the element, the same for a table match and a pool bout: no negative score;
+// unless a side withdrew, one winner at most, who has not fewer touches than the loser and
+// is the side that StatutMatch names.
+void verifier_resultat_recu(const ChampsMatch& c, const std::string& nom1, const std::string& nom2) {
+  for (int s = 0; s < 2; ++s)
+    if (c.score[s] && *c.score[s] < 0)
+      refuser("bad Score" + std::to_string(s + 1) + " : " + std::to_string(*c.score[s]), RefusRecu::score_negatif);
+  auto retrait = [](const std::string& st) { return st == "a" || st == "f" || st == "z" || st == "e" || st == "m"; };
+  if (retrait(c.statut[0]) || retrait(c.statut[1])) return;
+  auto gagne = [](const std::string& st) { return st == "v" || st == "w"; };
+  const bool g1 = gagne(c.statut[0]), g2 = gagne(c.statut[1]);
+  const bool contredit = (c.statut_match == "1" && (g2 || c.statut[0] == "d")) ||
+                         (c.statut_match == "2" && (g1 || c.statut[1] == "d"));
+  if ((g1 && g2) || contredit)
+    refuser("combinaison statut1 statut2 incorrecte : " + (c.statut[0].empty() ? "()" : c.statut[0]) + " " +
+                (c.statut[1].empty() ? "()" : c.statut[1]),
+            RefusRecu::deux_vainqueurs);
+  const int vainqueur = g1 ? 0 : g2 ? 1 : -1;
+  if (vainqueur >= 0 && c.score[0] && c.score[1] && *c.score[vainqueur] < *c.score[1 - vainqueur])
+    refuser("le vainqueur a le score le plus faible : " + nom1 + " " + nom2, RefusRecu::vainqueur_moins_de_touches);
+}
+
 ChampsMatch lire_champs_match(Alo* ma) {
   ChampsMatch c;
   c.nom = StrToSym(champ(ma, "poultab"));
@@ -152,8 +191,8 @@ ChampsMatch lire_champs_match(Alo* ma) {
     if (!st.empty() && (st.size() != 1 || std::string("afzemvdcw").find(st) == std::string::npos))
       refuser("bad Statut" + n + " : " + st);
     c.statut[s] = st;
-    c.cartons[s] = entiers_liste(champ(ma, ("cartons" + n).c_str()), 7, "Cartons");
-    c.lampes[s] = entiers_liste(champ(ma, ("lampes" + n).c_str()), 2, "Lampes");
+    c.cartons[s] = entiers_liste(champ(ma, ("cartons" + n).c_str()), 7, "Cartons" + n, RefusRecu::cartons_malformes);
+    c.lampes[s] = entiers_liste(champ(ma, ("lampes" + n).c_str()), 2, "Lampes" + n);
     if (!c.lampes[s].empty() && c.lampes[s].size() != 2) refuser("bad Lampes" + n);
   }
   // The statuses implied by the match state.
@@ -164,6 +203,7 @@ ChampsMatch lire_champs_match(Alo* ma) {
     if (c.statut[0].empty()) c.statut[0] = "d";
     if (c.statut[1].empty()) c.statut[1] = "v";
   }
+  verifier_resultat_recu(c, champ(ma, "nom1"), champ(ma, "nom2"));
   c.arbitres = cles_liste(champ(ma, "arbitres"), "Arbitres");
   c.arbitres_assauts = cles_liste(champ(ma, "arbitresassauts"), "ArbitresAssauts");
   c.arbitres_video = cles_liste(champ(ma, "arbitresvideo"), "ArbitresVideo");
@@ -591,9 +631,14 @@ ResultatRecu sous_garde(const char* nom, Alo* element, const std::function<Resul
   garde() = true;
   try {
     r = appliquer_element();
+  } catch (const Refus& e) {
+    console(std::string("ERROR ") + nom);
+    signaler_erreur_reception(r, element, e.what());
+    r.refus = e.code;
   } catch (const std::exception& e) {
     console(std::string("ERROR ") + nom);
     signaler_erreur_reception(r, element, e.what());
+    r.refus = RefusRecu::autre;
   }
   garde() = false;
   return r;

@@ -11,7 +11,12 @@
 // Every field of an element is checked before anything is written: the table or pool, the
 // match number, the competitors' keys, the relay bout number against the relay strings, the
 // substitute's key, the seven card slots, the lamp pairs, the scores, the statuses and the
-// referee key lists. A refused element changes nothing and is reported (console and run log
+// referee key lists. The result itself is checked alike for table matches and pool bouts: no
+// score below 0; a winner (status v or w, or StatutMatch 1 or 2) with fewer touches than the
+// loser, or both sides winners, or StatutMatch naming the side that the statuses make the
+// loser, is refused unless a side withdrew; a card slot or a referee list is a whole list in
+// parentheses of integers from 0 ("(1 0 0 0 0 0 0)", "(12 40 )"), nothing else, at most seven
+// cards. A refused element changes nothing and is reported (console and run log
 // "ERROR : " with the reason and the sender); an accepted one is applied as one unit (a
 // fault while applying puts the match back as it was). A chrono that cannot be read counts
 // as empty. The sender (the IP and Port attributes) is declared by the sending station
@@ -29,11 +34,24 @@
 
 namespace valdore {
 
+// The refusals that the result itself causes, the same for a table match and a pool bout;
+// each refusal text starts as given here.
+enum class RefusRecu {
+  aucun,
+  autre,                       // the table, the pool, the match, the keys, the statuses ...
+  score_negatif,               // "bad Score1 : -3"
+  vainqueur_moins_de_touches,  // "le vainqueur a le score le plus faible : " Nom1 Nom2
+  deux_vainqueurs,             // "combinaison statut1 statut2 incorrecte : " v v
+  cartons_malformes,           // "bad Cartons1 : " the text received
+  arbitres_malformes,          // "bad Arbitres : " (ArbitresVideo, ArbitresAssauts) the text
+};
+
 struct ResultatRecu {
   bool applique = false;
   Alo* tableau = nullptr;  // the table the element was applied to
   int compte = 0;          // 1 when the element carries a decided bout
   std::string erreur;      // the reason of a refusal
+  RefusRecu refus = RefusRecu::aucun;
 };
 
 // Applies a Match element (ma) or a Rencontre element (re) to a table match; exactly one of

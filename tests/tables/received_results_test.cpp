@@ -1,6 +1,8 @@
 // Results received from the auxiliary stations applied on the main computer: every field is
 // checked before anything is written, a refused element leaves no trace and is reported with
-// its sender, an accepted one is applied once (a second copy changes nothing), relay bouts
+// its sender, an impossible result or a malformed card slot or referee list is refused with
+// its code for table matches and pool bouts alike, an accepted one is applied once (a second
+// copy changes nothing), relay bouts
 // record substitutions, a blocked match or a verified pool keeps the main computer's result.
 #include "tables/received_results.h"
 #include "tables/table_fixture.h"
@@ -146,6 +148,61 @@ TEST_F(Reception, ARefusedElementLeavesNoTraceAndIsReportedWithItsSender) {
   }
   EXPECT_EQ(nieme(liste_match(match_no(a2_, 1)), M_TIREUR1), nullptr);
   EXPECT_EQ(get_prop(t_[0], s("status")), nullptr);
+}
+
+// The result itself, refused with its code: a negative score, a winner with fewer touches,
+// two winners (or StatutMatch against the statuses), a card slot or a referee list that is
+// not a whole list of integers.
+struct CasRefus {
+  const char* champ;
+  std::string valeur;
+  RefusRecu code;
+  const char* champ2 = nullptr;
+  std::string valeur2 = {};
+};
+const CasRefus REFUS_TABLE[] = {
+    {"score2", "-3", RefusRecu::score_negatif},
+    {"score1", "-15", RefusRecu::score_negatif},
+    {"score1", "8", RefusRecu::vainqueur_moins_de_touches},
+    {"statutmatch", "2", RefusRecu::vainqueur_moins_de_touches},
+    {"statut2", "v", RefusRecu::deux_vainqueurs},
+    {"statut1", "d", RefusRecu::deux_vainqueurs},
+    {"statut1", "w", RefusRecu::deux_vainqueurs, "statut2", "v"},
+    {"cartons1", "(1 0", RefusRecu::cartons_malformes},
+    {"cartons2", "(1 . 2)", RefusRecu::cartons_malformes},
+    {"cartons1", "(1 (0) 0)", RefusRecu::cartons_malformes},
+    {"cartons1", "(1 0 0) (2)", RefusRecu::cartons_malformes},
+    {"cartons2", "1", RefusRecu::cartons_malformes},
+    {"arbitres", "(12", RefusRecu::arbitres_malformes},
+    {"arbitres", "(12 -4)", RefusRecu::arbitres_malformes},
+    {"arbitresvideo", "(1 . 2)", RefusRecu::arbitres_malformes},
+    {"arbitresassauts", "(3 x)", RefusRecu::arbitres_malformes},
+    {"arbitres", "12", RefusRecu::arbitres_malformes},
+};
+
+TEST_F(Reception, AnImpossibleResultOrAMalformedCardOrRefereeListIsRefusedWithItsCode) {
+  const std::string avant = liste1();
+  for (const CasRefus& c : REFUS_TABLE) {
+    SCOPED_TRACE(std::string(c.champ) + " " + c.valeur);
+    Alo* e = victoire({{c.champ, c.valeur}});
+    if (c.champ2) put_prop(e, StrToChaine(c.valeur2), s(c.champ2));
+    const ResultatRecu r = XML_to_tableau_(e, nullptr);
+    EXPECT_FALSE(r.applique);
+    EXPECT_EQ(r.refus, c.code) << r.erreur;
+    EXPECT_EQ(liste1(), avant);
+  }
+  EXPECT_EQ(nieme(liste_match(match_no(a2_, 1)), M_TIREUR1), nullptr);
+  // The texts say which field and what came; a winner with fewer touches names the bout.
+  Alo* e = victoire({{"score1", "8"}, {"nom1", "AAA"}, {"nom2", "BBB"}});
+  EXPECT_EQ(XML_to_tableau_(e, nullptr).erreur, "le vainqueur a le score le plus faible : AAA BBB");
+  EXPECT_EQ(XML_to_tableau_(victoire({{"cartons2", "(1 0"}}), nullptr).erreur, "bad Cartons2 : (1 0");
+  // Well-formed lists of every kind pass; a refusal for another reason has its own code.
+  ResultatRecu r = XML_to_tableau_(victoire({{"cartons1", " ( 1  0 0 0 0 0 0 ) "}, {"arbitres", "()"},
+                                             {"arbitresvideo", "(7 )"}, {"arbitresassauts", ""}}),
+                                   nullptr);
+  EXPECT_TRUE(r.applique) << r.erreur;
+  EXPECT_EQ(r.refus, RefusRecu::aucun);
+  EXPECT_EQ(XML_to_tableau_(victoire({{"tireur2", "5"}}), nullptr).refus, RefusRecu::autre);
 }
 
 TEST_F(Reception, TheTableMustBeInPlayAndTheMatchReady) {
@@ -376,6 +433,37 @@ TEST_F(ReceptionPoules, APoolBoutIsAppliedUnlessThePoolIsVerified) {
   put_prop(autre, StrToChaine("7"), s("tireur1"));
   EXPECT_FALSE(XML_to_poule_(autre).applique);
   EXPECT_EQ(EntToInt(nieme(cellule_poule(p_, 2, 0), 1)), 5);
+}
+
+TEST_F(ReceptionPoules, APoolBoutRefusesTheSameResultsWithTheSameCodesAndAsksNothing) {
+  const CasRefus cas[] = {
+      {"score2", "-2", RefusRecu::score_negatif},
+      {"score1", "1", RefusRecu::vainqueur_moins_de_touches},
+      {"statut2", "v", RefusRecu::deux_vainqueurs},
+      {"cartons2", "(0 0", RefusRecu::cartons_malformes},
+      {"cartons1", "(1 . 0)", RefusRecu::cartons_malformes},
+      {"arbitres", "(3", RefusRecu::arbitres_malformes},
+      {"arbitresvideo", "(3 (4))", RefusRecu::arbitres_malformes},
+  };
+  for (const CasRefus& c : cas) {
+    SCOPED_TRACE(std::string(c.champ) + " " + c.valeur);
+    Alo* e = bout("1");
+    put_prop(e, StrToChaine(c.valeur), s(c.champ));
+    port_.montres.clear();
+    const ResultatRecu r = XML_to_poule_(e);
+    EXPECT_FALSE(r.applique);
+    EXPECT_EQ(r.refus, c.code) << r.erreur;
+    EXPECT_EQ(nieme(cellule_poule(p_, 2, 0), 0), nullptr);
+    EXPECT_TRUE(port_.montres.empty()) << "a received result opens no dialog";
+  }
+  // A victory on equal touches is a result.
+  Alo* e = bout("1");
+  put_prop(e, StrToChaine("4"), s("score1"));
+  put_prop(e, StrToChaine("4"), s("score2"));
+  put_prop(e, StrToChaine("v"), s("statut1"));
+  const ResultatRecu r = XML_to_poule_(e);
+  EXPECT_TRUE(r.applique) << r.erreur;
+  EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "w");
 }
 
 }  // namespace
