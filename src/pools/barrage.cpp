@@ -191,7 +191,10 @@ int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok
   ok = true;
   if (egalite != 0) {
     bool tous = false;
-    if (demander_tous && phase_poules()) {
+    // Taking all is offered at the cut of a round's qualifiers, during the pools, and at the
+    // exemption cut of a table's constitution, during the tables: both cuts may grow by the
+    // tied entities. A later recomputation (the competition finished) asks nothing.
+    if (demander_tous && (phase_poules() || etat_est("tableaux"))) {
       tous = question(legende + "\r" + texte("prend_tous_les_tir") + " (" + std::to_string(egalite) + " -> " +
                           std::to_string(i - 1) + ") ?",
                       true);

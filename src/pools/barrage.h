@@ -59,7 +59,9 @@ TFicheBarrage& fiche_barrage();
 std::string texte_ligne_barrage(Alo* ligne);
 
 // Settles the cut: the number of places taken (the cut, or the number kept when the user
-// takes all tied entities or keeps another number); the rows' statuses updated in place and,
+// takes all tied entities or keeps another number); taking all is asked (demander_tous) while
+// the formula is in the pools or in the tables (the exemption cut of a table's
+// constitution); the rows' statuses updated in place and,
 // when ok, the rows replaced by their list sorted by status, rank and name. ok false when the
 // user cancelled. Cut 0 changes no status and asks nothing.
 int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok, Alo* statut_mauvais,

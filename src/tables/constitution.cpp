@@ -456,7 +456,9 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     attention("0 " + libelle_classe_competiteurs());
     return false;
   }
-  // Sorted, ranks renumbered from 1 (equal group and rank share a rank), all qualified.
+  // Sorted, ranks renumbered from 1 (equal group and rank share a rank), all qualified. The
+  // ranks are all given before column 0 loses the group numbers to the status, so that
+  // entrants tied in the initial ranking stay tied for the barrage at the exemption cut.
   trier_groupe_rang_nom(entrants);
   int rang = 0;
   for (size_t i = 0; i < entrants.size(); ++i) {
@@ -464,10 +466,10 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     if (i == 0 || nieme_entier(r, 0) != nieme_entier(entrants[i - 1], 0) ||
         !egal_alo(nieme(r, 3), nieme(entrants[i - 1], 3)))
       rang = static_cast<int>(i) + 1;
-    rplaca(r, TSYM(q));
     Alo* l = r;
     mettre_nieme(l, 1, IntToEnt(rang));
   }
+  for (Alo* r : entrants) rplaca(r, TSYM(q));
   Alo* lignes = liste_de(entrants);
   const int e_prevus = get_prop_entier(serie, TSYM(entites_exemptees));
   if (e_prevus > 0) {

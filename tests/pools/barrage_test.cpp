@@ -158,6 +158,30 @@ TEST_F(Barrage, TakingAllTheTied) {
   EXPECT_TRUE(ok);
 }
 
+// At the exemption cut of a table's constitution (the formula in the tables) taking all the
+// tied is offered too; once the competition is finished it is not.
+TEST_F(Barrage, TakingAllTheTiedAtATablesExemptionCut) {
+  etat("tableaux", "constitution", 2);
+  lignes({{"q", 1}, {"q", 1}, {"q", 3}});
+  port_scripte().ajouter_reponse(R::oui());
+  bool ok = false;
+  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte",
+                            "legende", 1),
+            2);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(etat_lignes(), "x1A x1B q3C");
+  EXPECT_EQ(port_scripte().texte(0), "legende\r" + texte("prend_tous_les_tir") + " (1 -> 2) ?");
+  liberer(lignes_);
+  etat("termine", nullptr, 2);
+  lignes({{"q", 1}, {"q", 1}, {"q", 3}});
+  port_scripte().effacer();
+  dialogues_.ajouter_reponse(sortir(1));
+  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte",
+                            "legende", 1),
+            1);
+  EXPECT_EQ(port_scripte().texte(0), "legende");  // the caption, then the dialog: no question
+}
+
 // A pool whose second place is shared by three once every result is in: with the barrages
 // of the program installed, the dialog settles it; cancelled, the pool stays incomplete.
 TEST_F(Barrage, APoolTieAtItsCutOpensTheDialog) {

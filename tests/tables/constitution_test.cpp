@@ -1,8 +1,11 @@
 // Constitution of the tables from the ranking after the pools: a formula with two series
 // fenced to its finals and reopened, the choice of the table size, the qualified of a table
-// with a tie at the cut, and the random swaps of pairs of seeds.
+// with a tie at the cut, entrants tied at the exemption cut, and the random swaps of pairs of
+// seeds.
 #include "tables/constitution.h"
 
+#include "lang/messages.h"
+#include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_fixture.h"
 
@@ -170,6 +173,55 @@ TEST_F(Constitution, WinnersTiedAtTheCutAllQualify) {
   EXPECT_EQ(nieme_entier(car(entrants), 1), 1);
   EXPECT_EQ(nieme(nieme(entrants, 3), 2), t[17]);
   EXPECT_EQ(nieme(dernier(entrants), 2), t[16]);
+}
+
+// Two entrants ranked first after the pools, one place exempted: the barrage at the
+// exemption cut sees them tied (the renumbering of the entrants keeps equal ranks), and the
+// exempted are those it kept.
+TEST_F(Constitution, EntrantsTiedAtTheExemptionCutGoToItsBarrageTied) {
+  std::vector<Alo*> t = tireurs(8);
+  Alo* a = serie("a", 8, 2, "((classement_initial 1 8))");
+  put_prop(a, IntToEnt(1), StrToSym("entites_exemptees"));
+  classement_poules(t, {1, 1, 3, 4, 5, 6, 7, 8});
+  // A stand-in of the barrage: records what it was given, keeps the second tied entrant.
+  std::string vu;
+  PortClassements port;
+  port.barrage = [&](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon, const std::string&,
+                     const std::string&, const std::string& legende, int coupe) {
+    vu += std::string(demander ? "ask " : "") + std::to_string(coupe) + " " + legende + ":";
+    for (Alo* c = lignes; consp(c); c = cdr(c)) vu += " " + AloToTexte(nieme(car(c), 1));
+    std::vector<Alo*> v;
+    for (Alo* c = lignes; consp(c); c = cdr(c)) v.push_back(car(c));
+    int egaux = 0;
+    for (Alo* l : v) {
+      if (nieme_entier(l, 1) != 1) continue;
+      if (++egaux == 2) {
+        rplaca(l, bon);
+      } else {
+        rplaca(l, mauvais);
+        mettre_nieme(l, 1, IntToEnt(2));
+      }
+    }
+    // Sorted as the barrage sorts them: the exempted first.
+    std::stable_partition(v.begin(), v.end(), [bon](Alo* l) { return car(l) == bon; });
+    liberer_cellules(lignes);
+    lignes = TListToListe(v);
+    ok = true;
+    return coupe;
+  };
+  installer_port_classements(port);
+  ASSERT_TRUE(constituer());
+  installer_port_classements(PortClassements{});
+  Alo* args = liste1(IntToEnt(1));
+  EXPECT_EQ(vu, "ask 1 " + message("barrage_tableau", args) + ": 1 1 3 4 5 6 7 8");
+  liberer(args);
+  Alo* entrants = classement_stocke("clastab_init_a");
+  ASSERT_EQ(longueur(entrants), 8);
+  EXPECT_EQ(AloToTexte(car(car(entrants))), "x");
+  EXPECT_EQ(nieme(car(entrants), 2), t[1]);
+  EXPECT_EQ(AloToTexte(nieme(entrants, 1)), "(q 2 " + AloToTexte(t[0]) + " 1)");
+  EXPECT_EQ(nieme(car(get_prop(get_tableau(StrToSym("a8")), StrToSym("exempte"))), 2), t[1]);
+  EXPECT_EQ(get_prop_entier(a, StrToSym("entites_exemptees")), 1);
 }
 
 TEST_F(Constitution, BoundsOfThePairSwaps) {
