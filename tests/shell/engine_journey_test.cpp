@@ -5,7 +5,7 @@
 // from the competition menu, every bout stored by its code, the round closed, the tables
 // constituted from the competition menu, every match stored by its code, the general
 // ranking reached; the folder reopened gives the same state, as a main station and as an
-// auxiliary station.
+// auxiliary station. And a tie at the exemption cut of the tables settled by the user.
 #include <QAbstractButton>
 #include "build_paths.h"
 #include <QAction>
@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
@@ -48,6 +50,7 @@
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
+#include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_model.h"
@@ -422,6 +425,87 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     EXPECT_EQ(progression_recue().tableaux, lignes_progression(texte_deroulement()));
     EXPECT_FALSE(progression_recue().tableaux.empty());
     ecran.menu("Fermer1");
+  }
+  installer_horloge(nullptr);
+}
+
+// Two fencers first after the pools and a first table that exempts one: constituting the
+// tables from the tables window asks whether to take them both, and, declined, opens the
+// barrage dialog, in which the user keeps one; the other enters the table, second.
+TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
+  Utilisateur utilisateur;
+  HorlogeManuelle horloge_manuelle;
+  installer_horloge(&horloge_manuelle);
+  {
+    essai::ProgrammeDemarre programme;
+    installer_dialogues(&utilisateur);
+    TFicheAppli& fiche = *programme.fiche;
+    Ecran ecran{fiche};
+    fiche.montrer();
+    utilisateur.attendre(" [", repondre_choix(3));  // a new competition from an XML file
+    utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
+    ecran.menu("Nouvellecomptition1");
+    ETAPE(competition_ouverte());
+    utilisateur.attendre("Type de formule", repondre_choix(1));  // a classic formula
+    ecran.clic(fiche.onglet("formule")->panneau);
+    ETAPE(services_poules().nb_suites_tableaux() >= 1);
+    ecran.clic(fiche.onglet("poules")->panneau);
+    TFichePoules& fenetre_poules = fiche_poules_fenetre();
+    ecran.clic(fenetre_poules.BtnConstitution);
+    ETAPE(phase() == "poules en_cours");
+    ETAPE(saisir_bouts_du_tour() > 0);
+    horloge_manuelle.avancer(3000);
+    ecran.clic(fenetre_poules.BtnActionProposee);
+    ETAPE(phase() != "poules en_cours");
+
+    // The first two after the pools share the first place; the first series exempts one.
+    Alo* fin_poules = get_fic_clas("clas_fin_poules.txt");
+    ETAPE(longueur(fin_poules) >= 2);
+    Alo* premier = nieme(car(fin_poules), 2);
+    Alo* second = nieme(cadr(fin_poules), 2);
+    Alo* ligne2 = cadr(fin_poules);
+    mettre_nieme(ligne2, 1, IntToEnt(1));
+    Alo* serie = suites_tableaux().front();
+    put_prop(serie, IntToEnt(1), StrToSym("entites_exemptees"));
+    const std::string lettre = AloToTexte(get_prop(serie, sym_nom()));
+
+    // The user declines to take them both and, in the barrage dialog, keeps the second.
+    Alo* args = liste1(IntToEnt(1));
+    const std::string legende = message("barrage_tableau", args);
+    liberer(args);
+    utilisateur.attendre(texte("prend_tous_les_tir"), repondre(resultats::non));
+    std::string tied;
+    utilisateur.attendre("TFicheBarrage", ReponseDialogue::fiche([&](Fiche& f) {
+      auto& b = dynamic_cast<TFicheBarrage&>(f);
+      for (int i = 0; i < b.ListBox1.nombre(); ++i) tied += b.ListBox1.texte(i) + ";";
+      for (int i = 0; i < b.ListBox1.nombre(); ++i)
+        if (b.ListBox1.objet(i) && nieme(static_cast<Alo*>(b.ListBox1.objet(i)), 2) == premier) {
+          b.ListBox1.cliquer_par_utilisateur(i);
+          b.BtnOUT.cliquer();
+          break;
+        }
+      b.btnok.cliquer();
+    }));
+    ecran.clic(ecran.fiche.onglet("tableaux")->panneau);
+    ETAPE(fenetre_tableaux().BtnActionProposee.visible());
+    ecran.clic(fenetre_tableaux().BtnActionProposee);
+    ETAPE(utilisateur.regles.empty());
+    bool question_vue = false;
+    for (const std::string& v : utilisateur.vus)
+      question_vue = question_vue || (v.find(legende) != std::string::npos &&
+                                      v.find(texte("prend_tous_les_tir") + " (1 -> 2) ?") != std::string::npos);
+    EXPECT_TRUE(question_vue);
+    EXPECT_EQ(std::count(tied.begin(), tied.end(), ';'), 2) << tied;
+    // The stored entrants: the kept one exempted, the other first of the entrants, ranked 2.
+    Alo* entrants = get_fic_clas("clastab_init_" + lettre + ".txt");
+    ETAPE(longueur(entrants) >= 2);
+    EXPECT_EQ(nieme(car(entrants), 0), StrToSym("x"));
+    EXPECT_EQ(nieme(car(entrants), 2), second);
+    EXPECT_EQ(nieme(cadr(entrants), 0), StrToSym("q"));
+    EXPECT_EQ(nieme(cadr(entrants), 2), premier);
+    EXPECT_EQ(nieme_entier(cadr(entrants), 1), 2);
+    EXPECT_EQ(get_prop_entier(serie, StrToSym("entites_exemptees")), 1);
+    EXPECT_EQ(phase().rfind("tableaux en_cours", 0), 0u);
   }
   installer_horloge(nullptr);
 }
