@@ -12,8 +12,11 @@
 #include <sstream>
 
 #include "base/console.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "pool_fixture.h"
 #include "pools/bout_order.h"
+#include "pools/number_input.h"
 #include "pools/pool_formula_view.h"
 #include "support/shown_dialogs.h"
 
@@ -318,9 +321,11 @@ TEST_F(OrdreDesMatches, PistesOfAPoolSizeAskedUntilInRange) {
   Alo* r = tour(1);
   EXPECT_EQ(poules_sur_n_pistes(r, false, 3, 2, true), 1);  // no question for 3 or less
   dialogues_.ajouter_reponse(repondre_champs({"9"}));
+  dialogues_.ajouter_reponse(repondre(resultats::ok));  // 9 refused with the range
   dialogues_.ajouter_reponse(repondre_champs({"2"}));
   EXPECT_EQ(poules_sur_n_pistes(r, false, 6, 5, true), 2);
   EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  EXPECT_EQ(message_dialogue(1), texte_hors_bornes(majuscule_initiale(texte_pluriel("piste")), 1, 3));
   EXPECT_EQ(message_dernier_dialogue(), message("poules_sur_n_pistes", IntToEnt(6)) + " (1-3)");
   EXPECT_EQ(AloToStr(get_prop(r, StrToSym("poules_n_pistes"))), "((6 2))");
 }

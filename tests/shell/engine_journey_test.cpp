@@ -292,6 +292,13 @@ std::string phase() {
   return AloToTexte(etat) + " " + AloToTexte(sous_etat);
 }
 
+// A new competition from the federation's entry list, through the File menu.
+void nouvelle_competition(Utilisateur& utilisateur, Ecran& ecran) {
+  utilisateur.attendre(" [", repondre_choix(3));  // the kind of new competition: from an XML file
+  utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
+  ecran.menu("Nouvellecomptition1");
+}
+
 TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
   Utilisateur utilisateur;
   HorlogeManuelle horloge_manuelle;
@@ -304,9 +311,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     fiche.montrer();
 
     // ---- a new competition from the federation's entry list (File menu) ----
-    utilisateur.attendre(" [", repondre_choix(3));  // the kind of new competition: from an XML file
-    utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
-    ecran.menu("Nouvellecomptition1");
+    nouvelle_competition(utilisateur, ecran);
     ETAPE(competition_ouverte());
     const std::string dossier = repertoire_competition();
     ETAPE(!dossier.empty());
@@ -442,9 +447,7 @@ TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
     TFicheAppli& fiche = *programme.fiche;
     Ecran ecran{fiche};
     fiche.montrer();
-    utilisateur.attendre(" [", repondre_choix(3));  // a new competition from an XML file
-    utilisateur.attendre("", ReponseDialogue::fichier(LISTE));
-    ecran.menu("Nouvellecomptition1");
+    nouvelle_competition(utilisateur, ecran);
     ETAPE(competition_ouverte());
     utilisateur.attendre("Type de formule", repondre_choix(1));  // a classic formula
     ecran.clic(fiche.onglet("formule")->panneau);
@@ -506,6 +509,8 @@ TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
     EXPECT_EQ(nieme_entier(cadr(entrants), 1), 2);
     EXPECT_EQ(get_prop_entier(serie, StrToSym("entites_exemptees")), 1);
     EXPECT_EQ(phase().rfind("tableaux en_cours", 0), 0u);
+    ecran.menu("Fermer1");
+    ETAPE(!competition_ouverte());
   }
   installer_horloge(nullptr);
 }
