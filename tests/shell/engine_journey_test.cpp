@@ -435,12 +435,17 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
 }
 
 // Two fencers first after the pools and a first table that exempts one: constituting the
-// tables from the tables window asks whether to take them both, and, declined, opens the
-// barrage dialog, in which the user keeps one; the other enters the table, second.
-TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
+// tables from the tables window asks whether to take them both. Taken, both are exempted and
+// the series exempts two; declined, the barrage dialog opens, in which the user keeps one,
+// and the other enters the table, second.
+void egalite_aux_exemptes(bool prendre_tous) {
   Utilisateur utilisateur;
   HorlogeManuelle horloge_manuelle;
   installer_horloge(&horloge_manuelle);
+  // The program's clock back however the journey ends.
+  struct RemettreHorloge {
+    ~RemettreHorloge() { installer_horloge(nullptr); }
+  } remettre_horloge;
   {
     essai::ProgrammeDemarre programme;
     installer_dialogues(&utilisateur);
@@ -472,13 +477,13 @@ TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
     put_prop(serie, IntToEnt(1), StrToSym("entites_exemptees"));
     const std::string lettre = AloToTexte(get_prop(serie, sym_nom()));
 
-    // The user declines to take them both and, in the barrage dialog, keeps the second.
+    // The user takes them both, or declines and, in the barrage dialog, keeps the second.
     Alo* args = liste1(IntToEnt(1));
     const std::string legende = message("barrage_tableau", args);
     liberer(args);
-    utilisateur.attendre(texte("prend_tous_les_tir"), repondre(resultats::non));
+    utilisateur.attendre(texte("prend_tous_les_tir"), repondre(prendre_tous ? resultats::oui : resultats::non));
     std::string tied;
-    utilisateur.attendre("TFicheBarrage", ReponseDialogue::fiche([&](Fiche& f) {
+    if (!prendre_tous) utilisateur.attendre("TFicheBarrage", ReponseDialogue::fiche([&](Fiche& f) {
       auto& b = dynamic_cast<TFicheBarrage&>(f);
       for (int i = 0; i < b.ListBox1.nombre(); ++i) tied += b.ListBox1.texte(i) + ";";
       for (int i = 0; i < b.ListBox1.nombre(); ++i)
@@ -498,22 +503,33 @@ TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledByTheUser) {
       question_vue = question_vue || (v.find(legende) != std::string::npos &&
                                       v.find(texte("prend_tous_les_tir") + " (1 -> 2) ?") != std::string::npos);
     EXPECT_TRUE(question_vue);
-    EXPECT_EQ(std::count(tied.begin(), tied.end(), ';'), 2) << tied;
-    // The stored entrants: the kept one exempted, the other first of the entrants, ranked 2.
     Alo* entrants = get_fic_clas("clastab_init_" + lettre + ".txt");
     ETAPE(longueur(entrants) >= 2);
-    EXPECT_EQ(nieme(car(entrants), 0), StrToSym("x"));
-    EXPECT_EQ(nieme(car(entrants), 2), second);
-    EXPECT_EQ(nieme(cadr(entrants), 0), StrToSym("q"));
-    EXPECT_EQ(nieme(cadr(entrants), 2), premier);
-    EXPECT_EQ(nieme_entier(cadr(entrants), 1), 2);
-    EXPECT_EQ(get_prop_entier(serie, StrToSym("entites_exemptees")), 1);
+    if (prendre_tous) {
+      EXPECT_TRUE(tied.empty()) << "no barrage dialog";
+      EXPECT_EQ(nieme(car(entrants), 0), StrToSym("x"));
+      EXPECT_EQ(nieme(cadr(entrants), 0), StrToSym("x"));
+      EXPECT_EQ(nieme_entier(cadr(entrants), 1), 1);
+      EXPECT_EQ(nieme(caddr(entrants), 0), StrToSym("q"));
+      EXPECT_EQ(get_prop_entier(serie, StrToSym("entites_exemptees")), 2);
+    } else {
+      EXPECT_EQ(std::count(tied.begin(), tied.end(), ';'), 2) << tied;
+      // The stored entrants: the kept one exempted, the other first of the entrants, ranked 2.
+      EXPECT_EQ(nieme(car(entrants), 0), StrToSym("x"));
+      EXPECT_EQ(nieme(car(entrants), 2), second);
+      EXPECT_EQ(nieme(cadr(entrants), 0), StrToSym("q"));
+      EXPECT_EQ(nieme(cadr(entrants), 2), premier);
+      EXPECT_EQ(nieme_entier(cadr(entrants), 1), 2);
+      EXPECT_EQ(get_prop_entier(serie, StrToSym("entites_exemptees")), 1);
+    }
     EXPECT_EQ(phase().rfind("tableaux en_cours", 0), 0u);
     ecran.menu("Fermer1");
     ETAPE(!competition_ouverte());
   }
-  installer_horloge(nullptr);
 }
+
+TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledInTheBarrage) { egalite_aux_exemptes(false); }
+TEST(Parcours, ATieAtTheExemptionCutOfTheTablesMayExemptBoth) { egalite_aux_exemptes(true); }
 
 }  // namespace
 }  // namespace valdore
