@@ -419,7 +419,7 @@ void TFicheTableaux::video_live(int action) {
   if (!c) return;
   Symbole* classe = StrToSym("URL_live_video");
   if (!fiche_table(classe)) {
-    attention("ERROR: missing classe: " + classe->nom);
+    attention("ERROR: missing classe: URL_live_video");
     return;
   }
   if (action == 0) {
