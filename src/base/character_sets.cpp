@@ -12,7 +12,9 @@
 #include "platform/control.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iconv.h>
 #include <locale.h>
@@ -290,6 +292,21 @@ class Convertisseur {
     return occidental_ || (vers_page_ != ICONV_INVALIDE && depuis_page_ != ICONV_INVALIDE);
   }
 
+  // Whether the code point (not ASCII) has bytes of its own in the page: its bytes read back
+  // give it again.
+  bool tient(char32_t c) {
+    if (occidental_) return octet_de_unicode(c) >= 0 && unicode_de_octet(static_cast<unsigned char>(octet_de_unicode(c))) == c;
+    auto it = tenus_.find(c);
+    if (it != tenus_.end()) return it->second;
+    std::string octets;
+    ajouter(octets, c);
+    std::string attendu;
+    ajouter_utf8(attendu, c);
+    const bool r = vers_utf8(octets) == attendu;
+    tenus_.emplace(c, r);
+    return r;
+  }
+
   // Appends the code point (not ASCII) in the page.
   void ajouter(std::string& r, char32_t c) {
     if (occidental_) {
@@ -354,6 +371,7 @@ class Convertisseur {
   iconv_t vers_page_ = ICONV_INVALIDE;
   iconv_t depuis_page_ = ICONV_INVALIDE;
   std::unordered_map<char32_t, std::string> cache_;
+  std::unordered_map<char32_t, bool> tenus_;
 };
 
 Convertisseur& convertisseur(const std::string& codage) {
@@ -416,6 +434,33 @@ std::optional<std::string> utf8_vers_codage_souple(std::string_view utf8,
   return convertir_utf8(utf8, codage, true);
 }
 
+std::vector<char32_t> caracteres_hors_codage(std::string_view utf8, const std::string& codage) {
+  std::vector<char32_t> r;
+  Convertisseur& c = convertisseur(codage);
+  if (!c.disponible()) return r;
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t point = 0;
+    const size_t n = sequence_utf8(utf8, i, point);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    i += n;
+    if (!c.tient(point) && std::find(r.begin(), r.end(), point) == r.end()) r.push_back(point);
+  }
+  return r;
+}
+
+std::string nom_point_unicode(char32_t point) {
+  char t[16];
+  std::snprintf(t, sizeof t, "U+%04X", static_cast<unsigned>(point));
+  return t;
+}
+
 std::string point_en_codage(char32_t point, const std::string& codage) {
   if (point < 0x80) return std::string(1, static_cast<char>(point));
   Convertisseur& c = convertisseur(codage);
@@ -460,6 +505,86 @@ std::string utf8_en_ansi_si(const std::string& texte, bool force) {
 }
 
 std::string utf8_en_ansi(const std::string& texte) { return utf8_en_ansi_si(texte, false); }
+
+// ---------------------------------------------------------------------------------------
+// Markup files
+
+namespace {
+
+bool nom_latin1(const std::string& n) {
+  return n == "iso-8859-1" || n == "iso8859-1" || n == "latin1" || n == "latin-1";
+}
+
+// The ASCII character c (< 0x80) as the formats write it.
+void ajouter_ascii_balisage(std::string& r, char c) {
+  switch (c) {
+    case '&': r += "&amp;"; break;
+    case '<': r += "&lt;"; break;
+    case '>': r += "&gt;"; break;
+    case '"': r += "&quot;"; break;
+    case '\'': r += "&apos;"; break;
+    case '\t': r += "&#9;"; break;
+    case '\r':
+    case '\n': r += c; break;
+    default:
+      if (static_cast<unsigned char>(c) >= 32 && c != 0x7F) r += c;
+  }
+}
+
+}  // namespace
+
+std::string echapper_balisage(std::string_view texte, const std::string& codage_fichier) {
+  std::string r;
+  r.reserve(texte.size() + texte.size() / 8 + 8);
+  size_t i = 0;
+  const size_t n = texte.size();
+  // The ASCII part comes first and stays as it is but for the markup characters.
+  for (; i < n && static_cast<unsigned char>(texte[i]) < 0x80; ++i) ajouter_ascii_balisage(r, texte[i]);
+  if (i == n) return r;
+  // The page of the program's texts: the chosen encoding (the HTML override names what a page
+  // declares, not what the texts are in), else the page of the character set.
+  const std::string page = nom_codage().empty() ? codage_affichage() : nom_codage();
+  const bool occidentale = nom_iconv(page) == "WINDOWS-1252";
+  const std::string cible = minuscule_trim(codage_fichier);
+  const bool latin1 = nom_latin1(cible);
+  if (!latin1 && !cible.empty() && cible != "us-ascii" && nom_iconv(cible) == nom_iconv(page)) {
+    // The file is in the page itself: its bytes stay (a double-byte page's trail bytes are
+    // never markup characters, which all lie below 0x40).
+    for (; i < n; ++i) {
+      const auto b = static_cast<unsigned char>(texte[i]);
+      if (b < 0x80)
+        ajouter_ascii_balisage(r, texte[i]);
+      else if (!occidentale || unicode_de_octet(b) >= 0xA0)
+        r += texte[i];
+    }
+    return r;
+  }
+  std::string u;
+  if (occidentale) {
+    u = vers_utf8(std::string(texte.substr(i)));
+  } else {
+    std::optional<std::string> v = codage_vers_utf8(texte.substr(i), page);
+    u = v ? std::move(*v) : vers_utf8(std::string(texte.substr(i)));
+  }
+  for (size_t j = 0; j < u.size();) {
+    char32_t point = 0;
+    size_t longueur = sequence_utf8(u, j, point);
+    if (longueur == 0) {  // cannot come from the conversions above
+      ++j;
+      continue;
+    }
+    j += longueur;
+    if (point < 0x80)
+      ajouter_ascii_balisage(r, static_cast<char>(point));
+    else if (point < 0xA0)
+      continue;  // a control code
+    else if (latin1 && point <= 0xFF)
+      r += static_cast<char>(point);
+    else
+      r += "&#" + std::to_string(static_cast<uint32_t>(point)) + ";";
+  }
+  return r;
+}
 
 // ---------------------------------------------------------------------------------------
 // Cyrillic to Latin

@@ -124,6 +124,13 @@ std::optional<std::string> utf8_vers_codage(std::string_view utf8, const std::st
 // that was never UTF-8 passes through unchanged). Nothing when the encoding is unavailable.
 std::optional<std::string> utf8_vers_codage_souple(std::string_view utf8,
                                                    const std::string& codage);
+// The distinct characters of a UTF-8 text that the code page of the encoding cannot hold as
+// they are (they convert to a transliteration or "?"), in the order of their first
+// appearance; bytes outside valid UTF-8 are passed over. Empty when the encoding is
+// unavailable.
+std::vector<char32_t> caracteres_hors_codage(std::string_view utf8, const std::string& codage);
+// "U+" and the code point in at least four hexadecimal digits ("U+0141").
+std::string nom_point_unicode(char32_t point);
 // One Unicode code point in the code page of the encoding (its bytes, its transliteration,
 // or "?"); "?" when the encoding is unavailable.
 std::string point_en_codage(char32_t point, const std::string& codage);
@@ -136,6 +143,20 @@ std::optional<std::string> codage_vers_utf8(std::string_view texte, const std::s
 // the input without its mark is returned.
 std::string utf8_en_ansi_si(const std::string& texte, bool force);
 std::string utf8_en_ansi(const std::string& texte);
+
+// ---- markup files ----
+
+// A text of the current code page written for the character data or an attribute value of an
+// XML or HTML file whose bytes are in the encoding `codage_fichier`, keeping every character:
+// & < > " ' become "&amp;" "&lt;" "&gt;" "&quot;" "&apos;"; a tab becomes "&#9;"; CR and LF
+// stay; the other controls (below 32, 127, and the control codes that the page leaves in
+// 0x80-0x9F), which the formats cannot hold, are dropped. Every other character is written
+// as its bytes when the file's encoding holds it, else as the reference "&#N;" to its
+// Unicode code point. "iso-8859-1" (and "latin1") holds exactly U+0000..U+00FF, as XML
+// readers take it, so the euro sign, the typographic quotes or the OE ligature of the
+// Western page become references there; the current code page's own name holds the whole
+// page; "us-ascii", the empty name and any other encoding hold ASCII only.
+std::string echapper_balisage(std::string_view texte, const std::string& codage_fichier);
 
 // ---- Cyrillic to Latin ----
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/character_sets.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/lists.h"
@@ -43,6 +44,20 @@ double MesureurLargeurs::largeur(const Police& p, const std::string& texte) {
 
 double MesureurLargeurs::hauteur(const Police& p) { return mesureur_texte().hauteur(p); }
 
+std::string points_de_suspension() {
+  const std::string p = point_en_codage(U'\u2026', codage_affichage());
+  return p == "?" ? std::string("...") : p;
+}
+
+std::string couper_avec_points(std::string t, MesureurLargeurs& m, const Police& p, int largeur) {
+  if (t.empty() || m.largeur(p, t) <= largeur) return t;
+  const std::string points = points_de_suspension();
+  while (!t.empty() && m.largeur(p, t + points) > largeur) t.pop_back();
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.empty()) return m.largeur(p, points) <= largeur ? points : std::string();
+  return t + points;
+}
+
 std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const Police& p, int largeur) {
   if (largeur < 2) largeur = 2;
   std::string t = trim_espaces(texte);
@@ -72,6 +87,10 @@ std::string texte_ajuste(const std::string& texte, const std::string& genre, Mes
       } else if (genre == "decimal") {
         if (t.find('.') != std::string::npos) t.pop_back();
         else t = "####";
+      } else if (!couper_mot) {
+        // A text cut to its column ends with an ellipsis, which shows that it was cut.
+        t = couper_avec_points(std::move(t), m, p, largeur);
+        break;
       } else {
         t.pop_back();
       }

@@ -312,7 +312,7 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
           c.brosse_pleine = true;
           c.couleur_brosse = couleurs::jaune;
           c.ecrire(cmtopix(x + dx), cmtopix(y + h - pixtocm(mesures.hauteur(c.police)) - 0.02),
-                   texte_tronque(carte, mesures, c.police, cmtopix(w - 0.2)));
+                   couper_avec_points(carte, mesures, c.police, cmtopix(w - 0.2)));
           c.brosse_pleine = plein;
           c.couleur_brosse = brosse;
           c.ecrire(cmtopix(x + dx), cmtopix(y + 0.02), t);

@@ -108,57 +108,11 @@ Alo* retrait_de_lettre(Alo* v) {
 // ---- writing rules ----
 
 std::string echapper_xml(const std::string& texte) {
-  const bool latin1 = est_iso_8859_1();
-  std::string r;
-  r.reserve(texte.size() + 8);
-  for (char ch : texte) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 32 && c != '\r' && c != '\n') continue;
-    if (latin1 && c >= 127 && c <= 159) continue;
-    switch (ch) {
-      case '"': r += "&quot;"; break;
-      case '&': r += "&amp;"; break;
-      case '\'': r += "&apos;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '\\': r += ' '; break;
-      default: r += ch;
-    }
-  }
-  return r;
-}
-
-std::string texte_pour_declaration(const std::string& t) {
-  if (minuscules(codage_pour_xml()) != "iso-8859-1") return t;
-  const std::string page = codage_courant();
-  if (minuscules(page) == "iso-8859-1") return t;
-  bool ascii = true;
-  for (char c : t)
-    if (static_cast<unsigned char>(c) >= 128) ascii = false;
-  if (ascii) return t;
-  const std::optional<std::string> u = codage_vers_utf8(t, page);
-  if (!u) return t;
-  // Each code point of the UTF-8 text: Latin-1 byte or numeric reference.
-  std::string r;
-  const std::string& v = *u;
-  for (size_t i = 0; i < v.size();) {
-    const unsigned char c = static_cast<unsigned char>(v[i]);
-    char32_t p = c;
-    size_t n = 1;
-    if (c >= 0xF0 && i + 3 < v.size() + 0) { p = c & 0x07; n = 4; }
-    else if (c >= 0xE0) { p = c & 0x0F; n = 3; }
-    else if (c >= 0xC0) { p = c & 0x1F; n = 2; }
-    if (i + n > v.size()) n = v.size() - i;
-    for (size_t k = 1; k < n; ++k) p = (p << 6) | (static_cast<unsigned char>(v[i + k]) & 0x3F);
-    i += n;
-    if (p < 256) r += static_cast<char>(p);
-    else r += "&#" + std::to_string(static_cast<uint32_t>(p)) + ";";
-  }
-  return r;
+  return echapper_balisage(texte, codage_pour_xml());
 }
 
 std::string ecrire_attribut_xml_toujours(const std::string& nom, const std::string& valeur) {
-  return nom + "=\"" + texte_pour_declaration(echapper_xml(valeur)) + "\" ";
+  return nom + "=\"" + echapper_xml(valeur) + "\" ";
 }
 
 std::string ecrire_attribut_xml(const std::string& nom, const std::string& valeur) {
@@ -451,7 +405,7 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
     for (Alo* e : filtres) {
       std::vector<Alo*> membres;
       ajouter_membres(e, membres, false);
-      const std::string fin = " Equipe=\"" + texte_pour_declaration(echapper_xml(AloToTexte(get_prop(e, sym_cle()))) ) + "\" />";
+      const std::string fin = " Equipe=\"" + echapper_xml(AloToTexte(get_prop(e, sym_cle()))) + "\" />";
       for (Alo* m : membres) EcrireObjetXML(m, o.base_tous, r, "    <Tireur", fin, carte_t, true, avant);
     }
     r += std::string("  </Tireurs>") + FIN;

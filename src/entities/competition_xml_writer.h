@@ -66,14 +66,10 @@ bool erreur_export_xml(bool avant_2019);
 
 // ---- the writing rules, shared with the phases ----
 
-// The escaping of attribute values: characters below 32 other than CR and LF dropped (and
-// 127 to 159 when the code page is ISO-8859-1), & < > " ' as entities, a backslash as a
-// blank.
+// An attribute value or character data written for the file's declared encoding
+// (codage_pour_xml): every character kept, & < > " ' as entities, the characters that
+// encoding lacks as references "&#N;" (echapper_balisage, base/character_sets.h).
 std::string echapper_xml(const std::string& texte);
-// The escaped text made fit for the declared encoding: when the file declares ISO-8859-1 and
-// the program's code page is another, each character is taken to Latin-1, or written as
-// "&#N;" when Latin-1 lacks it. Unchanged otherwise.
-std::string texte_pour_declaration(const std::string& texte_echappe);
 // name="escaped value" followed by a blank; empty for an empty value.
 std::string ecrire_attribut_xml(const std::string& nom, const std::string& valeur);
 // name="escaped value" followed by a blank, even when empty.

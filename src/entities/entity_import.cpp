@@ -1,5 +1,6 @@
 #include "entities/entity_import.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "formats/column_files.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/fff_files.h"
+#include "formats/xml_reader.h"
 #include "lang/dates.h"
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
@@ -350,6 +352,59 @@ void InstantaneReserves::valider() {
     if (tete) dereferencer(tete);
 }
 
+void signaler_noms_hors_codage(const std::vector<NomHorsCodage>& noms, const std::string& codage) {
+  if (noms.empty()) return;
+  constexpr size_t MONTRES = 30;
+  std::string t = message("noms_hors_codage", {StrToChaine(codage), IntToEnt(static_cast<int>(noms.size()))});
+  for (size_t i = 0; i < noms.size() && i < MONTRES; ++i) {
+    t += "\r" + noms[i].nom + " :";
+    for (char32_t p : noms[i].points) t += " " + point_en_codage(p, codage) + " (" + nom_point_unicode(p) + ")";
+  }
+  if (noms.size() > MONTRES) t += "\r...";
+  information(t);
+}
+
+namespace {
+
+// The value of the attribute (its name in any case) in a start tag of UTF-8 XML; empty when
+// the tag has none.
+std::string attribut_balise(const std::string& balise, const std::string& nom) {
+  const std::string b = minuscules(balise);
+  const std::string cherche = " " + minuscules(nom) + "=\"";
+  for (size_t p = b.find(cherche); p != std::string::npos; p = b.find(cherche, p + 1)) {
+    const size_t debut = p + cherche.size();
+    const size_t fin = balise.find('"', debut);
+    if (fin != std::string::npos) return balise.substr(debut, fin - debut);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets, const std::string& codage) {
+  std::vector<NomHorsCodage> r;
+  const std::string debut = minuscules(octets.substr(0, 200));
+  const bool utf8 = debut.compare(0, 3, "\xEF\xBB\xBF") == 0 || debut.find("encoding=\"utf-8\"") != std::string::npos ||
+                    debut.find("encoding=\"utf8\"") != std::string::npos || debut.find("encoding='utf-8'") != std::string::npos;
+  if (!utf8) return r;
+  int ligne = 1;
+  size_t compte = 0;  // bytes up to which the lines are counted
+  for (size_t p = octets.find('<'); p != std::string::npos; p = octets.find('<', p + 1)) {
+    const size_t fin = octets.find('>', p);
+    if (fin == std::string::npos) break;
+    const std::string balise = octets.substr(p, fin - p);
+    const std::string nom = trim_espaces(attribut_balise(balise, "Nom") + " " + attribut_balise(balise, "Prenom"));
+    if (nom.empty()) continue;
+    std::vector<char32_t> points = caracteres_hors_codage(nom, codage);
+    if (points.empty()) continue;
+    ligne += static_cast<int>(std::count(octets.begin() + static_cast<std::ptrdiff_t>(compte),
+                                         octets.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+    compte = p;
+    r.push_back({utf8_vers_codage_souple(nom, codage).value_or(nom), std::move(points), ligne});
+  }
+  return r;
+}
+
 int creer_entites_fiches(Alo* classe, const std::vector<FicheImportee>& fiches, SorteImport sorte,
                          const std::string& fichier) {
   InstantaneReserves avant;
@@ -369,6 +424,10 @@ int creer_entites_fiches(Alo* classe, const std::vector<FicheImportee>& fiches, 
                  false);
   }
   avant.valider();
+  std::vector<NomHorsCodage> hors;
+  for (const FicheImportee& f : fiches)
+    if (!f.hors_codage.empty()) hors.push_back({trim_espaces(f.nom + " " + f.prenom), f.hors_codage, f.ligne});
+  signaler_noms_hors_codage(hors, codage_courant());
   return crees;
 }
 
@@ -536,6 +595,14 @@ void lire_xml_competition(Alo* classe, const std::string& chemin) {
   }
   liberer_cellules(elements);
   rapport_import_xml(info_document(d));
+  {
+    // The names of a UTF-8 file that the code page the file was converted to cannot hold.
+    std::ifstream in(chemin, std::ios::binary);
+    std::stringstream octets;
+    if (in) octets << in.rdbuf();
+    const std::string codage = codage_texte_xml();
+    signaler_noms_hors_codage(noms_xml_hors_codage(octets.str(), codage), codage);
+  }
   liberer_document_xml(d);
 }
 

@@ -100,6 +100,21 @@ class InstantaneReserves {
 int creer_entites_fiches(Alo* classe, const std::vector<FicheImportee>& fiches, SorteImport sorte,
                          const std::string& fichier);
 
+// A name of an imported record that the program's code page cannot hold: the name as
+// stored (the characters replaced), the characters lost and the record's line.
+struct NomHorsCodage {
+  std::string nom;
+  std::vector<char32_t> points;
+  int ligne = 0;
+};
+// Tells the user, through the interaction port, which names the code page (its name given)
+// could not hold and which characters were replaced (the first 30 names); nothing for none.
+// creer_entites_fiches and lire_xml_competition call it once the entities are made.
+void signaler_noms_hors_codage(const std::vector<NomHorsCodage>& noms, const std::string& codage);
+// The names (Nom and Prenom attributes of each start tag) of a competition XML file in UTF-8
+// that the code page cannot hold; empty for a file in another encoding.
+std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets, const std::string& codage);
+
 // Imports one file into the class's reserve (the kind recognised as above), shows the count
 // of entities made, then completes the affiliations from the federation's reference lists.
 // A file that cannot be read or breaks off is reported with its name (and line) and leaves

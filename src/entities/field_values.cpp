@@ -140,11 +140,16 @@ Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
   if (regle == k.calcul_cid_ffe) return cid_ffe(entite);
   if (regle == k.calcul_region_ffe) return region_ffe(entite);
   Alo* v = prop(entite, champ);
-  // A text of the form "&name" stands for the program's text of that name.
+  // A value of the form "&name" stands for the program's text of that name: a symbol (the
+  // defaults of the schemas are written so) always, a text only when the name is a text key,
+  // so that a name typed or imported with a leading "&" is shown as it stands.
   const std::string* t = est_chaine(v)     ? &static_cast<Chaine*>(v)->texte
                          : est_symbole(v) ? &static_cast<Symbole*>(v)->nom
                                           : nullptr;
-  if (t && !t->empty() && (*t)[0] == '&') return StrToSym(texte(t->substr(1, 255)));
+  if (t && !t->empty() && (*t)[0] == '&') {
+    const std::string cle = t->substr(1, 255);
+    if (est_symbole(v) || texte_brut(cle) != "?" + cle + "?") return StrToSym(texte(cle));
+  }
   return v;
 }
 

@@ -78,7 +78,9 @@ std::vector<FicheImportee> lire_fff(const std::string& ligne1, const std::vector
   std::vector<FicheImportee> fiches;
   for (size_t n = 1; n < suite.size(); ++n) {  // suite[0] is the event line
     std::string ligne = suite[n];
+    std::vector<char32_t> hors_codage;
     if (codage == "utf8" || codage == "utf-8") {
+      hors_codage = caracteres_hors_codage(ligne, codage_courant());
       auto t = utf8_vers_codage_souple(ligne, codage_courant());
       if (t) ligne = *t;
     } else if (codage == "dos") {
@@ -91,6 +93,7 @@ std::vector<FicheImportee> lire_fff(const std::string& ligne1, const std::vector
     std::vector<std::string> g4 = decouper(champ(groupes, 3), ',');
     FicheImportee f;
     f.ligne = static_cast<int>(n) + 2;
+    f.hors_codage = std::move(hors_codage);
     f.nom = champ(g1, 0);
     if (f.nom.empty()) continue;
     f.prenom = champ(g1, 1);

@@ -21,6 +21,9 @@ struct FicheImportee {
   // Further fields, applied in order once the entity exists (sexe, licence_fie, dossard ...).
   std::vector<std::pair<Symbole*, std::string>> autres;
   int ligne = 0;  // line of the record in its file, from 1
+  // The characters of a UTF-8 record that the program's code page cannot hold (they were
+  // replaced by a transliteration or "?"), for the report of the import.
+  std::vector<char32_t> hors_codage;
 
   // The text of a further field (empty when the record does not give it).
   std::string autre(Symbole* champ) const {

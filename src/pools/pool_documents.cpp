@@ -231,6 +231,28 @@ void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e) {
   extensions() = std::move(e);
 }
 
+bool document_modele_poules(Alo* modele) {
+  if (!modele) return false;
+  Alo* type = get_prop(modele, cle("type"));
+  const bool diaporama = get_prop(modele, cle("diaporama")) != nullptr;
+  try {
+    if (type == cle("poule_sheets")) {
+      feuilles_poules(modele);
+    } else if (type == cle("poule")) {
+      document_poules_modele(modele);
+    } else if (type == cle("poule_ranking")) {
+      if (diaporama || services_documents().lire_info_liste(modele)) document_classement_poules(modele);
+    } else if (type == cle("time_piste")) {
+      if (diaporama || services_documents().lire_info_liste(modele)) document_heures_pistes(modele);
+    } else {
+      return false;
+    }
+  } catch (const erreur_gene& e) {
+    attention(e.what());
+  }
+  return true;
+}
+
 bool est_commande_document_poules(const std::string& nom) {
   if (commandes().count(nom) || est_commande_pages_poules(nom)) return true;
   return extensions().connue && extensions().connue(nom);

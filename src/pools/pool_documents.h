@@ -111,6 +111,11 @@ bool document_classement_poules(Alo* modele);
 // The entities of the time-and-piste document, each with its heure_piste text; a new list.
 Alo* liste_heures_pistes(Alo* modele);
 void document_heures_pistes(Alo* modele);
+// The document of a model of the pools window's model menus, by its type: pool sheets
+// (poule_sheets), the pools document (poule, through its dialog unless a slide-show model),
+// a ranking (poule_ranking) or the time and piste document (time_piste), the last two after
+// the list-options dialog unless a slide-show model. False for another type or no model.
+bool document_modele_poules(Alo* modele);
 
 // The team-sheet document (pools and tables): the video question for sheets without scores
 // when the model has no video key, then the model to the document window.

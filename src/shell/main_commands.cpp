@@ -49,6 +49,7 @@
 #include "lang/lists.h"
 #include "ui/help_window.h"
 #include "documents/model_files.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 
@@ -562,26 +563,46 @@ int detecter_codage_defaut(const std::string& locale) {
 
 namespace {
 
-// The items of the encoding menu: the default, then each code page of the table.
+// The items of the encoding menu: the default, then each code page. Their character-set
+// numbers are the encoding table's (codages_connus), so that the menu, its check marks and
+// the conversions name each code page by one number.
 struct ItemCodage {
   const char* nom_element;
-  int numero;
   const char* codage;
 };
-const ItemCodage ITEMS_CODAGE[] = {{"DefaultEncoding1", 1, ""},
-                                   {"OccidentalISO1", 0, "iso-8859-1"},
-                                   {"CentralEuropWindows1250", 238, "windows-1250"},
-                                   {"CyrillicWindows1251", 204, "windows-1251"},
-                                   {"GreekWindows1253", 161, "windows-1253"},
-                                   {"TurkishWindows1254", 162, "windows-1254"},
-                                   {"HebrewWindows1255", 177, "windows-1255"},
-                                   {"ArabicWindows1256", 178, "windows-1256"},
-                                   {"BalticWindows1257", 186, "windows-1257"},
-                                   {"VietnameseencodingWindows1258", 222, "windows-1258"},
-                                   {"JapaneseencodingWindows932", 128, "windows-932"},
-                                   {"SimplifiedChineseencodingWindows936", 134, "windows-936"},
-                                   {"KoreanencodingWindows949", 129, "windows-949"},
-                                   {"raditionalChineseencodingWindows950", 136, "windows-950"}};
+const ItemCodage ITEMS_CODAGE[] = {{"DefaultEncoding1", ""},
+                                   {"OccidentalISO1", "iso-8859-1"},
+                                   {"CentralEuropWindows1250", "windows-1250"},
+                                   {"CyrillicWindows1251", "windows-1251"},
+                                   {"GreekWindows1253", "windows-1253"},
+                                   {"TurkishWindows1254", "windows-1254"},
+                                   {"HebrewWindows1255", "windows-1255"},
+                                   {"ArabicWindows1256", "windows-1256"},
+                                   {"BalticWindows1257", "windows-1257"},
+                                   {"VietnameseencodingWindows1258", "windows-1258"},
+                                   {"JapaneseencodingWindows932", "windows-932"},
+                                   {"SimplifiedChineseencodingWindows936", "windows-936"},
+                                   {"KoreanencodingWindows949", "windows-949"},
+                                   {"raditionalChineseencodingWindows950", "windows-950"}};
+
+// The table's number of an item's encoding (the default set for the item without one).
+int numero_item(const ItemCodage& i) {
+  if (!*i.codage) return CHARSET_DEFAUT;
+  int numero = CHARSET_INCONNU;
+  std::string libelle;
+  chercher_codage(i.codage, numero, libelle);
+  return numero;
+}
+
+// The HTML encoding items: automatic (the pages use the current encoding) or Korean.
+const std::pair<const char*, const char*> ITEMS_CODAGE_HTML[] = {{"AutomaticHTMLencoding1", ""},
+                                                                 {"KoreanHTMLencoding1", "euc-kr"}};
+
+void marquer_codage_html() {
+  if (TFicheAppli* f = fiche_appli())
+    for (const auto& [nom, codage] : ITEMS_CODAGE_HTML)
+      if (ElementMenu* e = f->element_menu(nom)) e->fixer_coche(codage_force() == codage);
+}
 
 int& charset_detecte() {
   static int n = CHARSET_INCONNU;
@@ -592,9 +613,12 @@ void marquer_codage() {
   TFicheAppli* f = fiche_appli();
   if (!f) return;
   const int courant = charset_courant();
-  for (const ItemCodage& i : ITEMS_CODAGE)
+  for (const ItemCodage& i : ITEMS_CODAGE) {
+    const int numero = numero_item(i);
     if (ElementMenu* e = f->element_menu(i.nom_element))
-      e->fixer_coche(i.numero == 1 ? courant == 1 || courant == charset_detecte() : courant == i.numero);
+      e->fixer_coche(numero == CHARSET_DEFAUT ? courant == CHARSET_DEFAUT || courant == charset_detecte()
+                                              : courant == numero);
+  }
 }
 
 }  // namespace
@@ -719,8 +743,8 @@ void installer_codages(TFicheAppli& f) {
   std::string lettres = " ";
   for (const Codage& c : codages_connus()) {
     for (const ItemCodage& i : ITEMS_CODAGE) {
-      if (i.numero != c.numero) continue;
-      const int numero = i.numero;
+      const int numero = numero_item(i);
+      if (numero != c.numero) continue;
       const std::string codage = i.codage;
       item(*menu, i.nom_element, ajouter_raccourci(c.libelle + (codage.empty() ? "" : " - " + codage), lettres),
            [numero, codage] {
@@ -730,6 +754,25 @@ void installer_codages(TFicheAppli& f) {
     }
   }
   menu->sur_clic = [] { marquer_codage(); };
+}
+
+// The recent manuals: the PDF files of the resources' Manuels folder in the language, one
+// chosen in the open-file dialog opened with the desktop's document viewer.
+void manuels_recents_langue(bool francais) {
+  DemandeFichier d;
+  d.genre = GenreFichier::ouvrir;
+  d.titre = francais ? "Ouvrir un manuel r\xE9" "cent en fran\xE7" "ais" : "Open a recent manual in English";
+  d.dossier_initial = joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), francais ? "fr" : "en");
+  d.filtre = "PDF|*.pdf";
+  const std::optional<std::string> choisi = dialogues().fichier(d);
+  if (!choisi || choisi->size() < 4 || minuscules(choisi->substr(choisi->size() - 4)) != ".pdf") return;
+  bureau().ouvrir_document(*choisi);
+}
+
+void installer_manuels(TFicheAppli& f) {
+  if (!f.Aide1) return;
+  item(*f.Aide1, "ManuelsRecentsFR1", texte_maj("manuels_recents_fr"), [] { manuels_recents_langue(true); });
+  item(*f.Aide1, "ManuelsRecentsEN1", texte_maj("manuels_recents_en"), [] { manuels_recents_langue(false); });
 }
 
 void installer_parametres(TFicheAppli& f) {
@@ -872,6 +915,15 @@ void installer_html(TFicheAppli& f) {
   sur(f, "HTMLTitre1", [] { basculer_titre_HTML_menu(); });
   if (ElementMenu* h = f.HTML1) {
     if (!h->trouver("HTMLCID1")) h->inserer(h->nombre() - 1, "HTMLCID1", "CID");
+    // The encoding of the pages.
+    if (!h->trouver("SepCodageHTML")) h->ajouter_separateur("SepCodageHTML");
+    for (const auto& [nom, codage] : ITEMS_CODAGE_HTML) {
+      const std::string force = codage;
+      item(*h, nom, texte_maj(force.empty() ? "codage_html_automatique" : "codage_html_coreen"), [force] {
+        fixer_codage_force(force);
+        marquer_codage_html();
+      });
+    }
   }
   for (const auto& [cle, nom] : AFFILIATIONS_HTML) {
     const std::string a = cle;
@@ -891,6 +943,7 @@ void installer_html(TFicheAppli& f) {
       cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), s("HTML_tab_affiliation"), "nation"));
       choisir_document_ou_fichier(documents_vers_imprimante());
       if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
+      marquer_codage_html();
     };
 }
 
@@ -1058,6 +1111,7 @@ void installer_commandes_principales(TFicheAppli& f) {
     }
   }
   installer_codages(f);
+  installer_manuels(f);
   installer_parametres(f);
   installer_competition(f);
   installer_commandes_mode_FIE(f);

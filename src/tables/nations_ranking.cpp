@@ -175,7 +175,7 @@ std::string nom_nation_page(const std::string& code) {
 std::string page_classement_nations(const ClassementNations& c, MethodeNations methode,
                                     const std::vector<std::string>& titres) {
   const char* const FIN = "\r\n";
-  auto x = [](const std::string& t) { return texte_pour_declaration(echapper_xml(t)); };
+  auto x = [](const std::string& t) { return echapper_xml(t); };
   std::string r = "<?xml version=\"1.0\" encoding=\"" + codage_pour_xml() + "\"?>" + FIN;
   r += std::string("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">") + FIN;

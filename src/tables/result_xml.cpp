@@ -1,5 +1,6 @@
 #include "tables/result_xml.h"
 
+#include "base/character_sets.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -25,19 +26,8 @@ Alo* registre = nullptr;
 // A pool's key in the register: its number as a symbol.
 Symbole* cle_poule(int poule) { return StrToSym(std::to_string(poule)); }
 
-std::string echappe(const std::string& t) {
-  std::string r;
-  for (char c : t) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+// The file declares ISO-8859-1: what it lacks goes as references.
+std::string echappe(const std::string& t) { return echapper_balisage(t, "iso-8859-1"); }
 
 std::string attr(const std::string& nom, const std::string& valeur) { return nom + "=\"" + echappe(valeur) + "\""; }
 

@@ -250,30 +250,6 @@ const std::map<std::string, Commande>& commandes() {
       {"Lesmatchesencours1", matches_en_cours},
       {"QuiCommenceDoc", qui_commence_doc},
       {"placement_equipes_doc", placement_doc},
-      {"MenuSelonCeModeleTableau",
-       [] {
-         if (Alo* m = modele_choisi("tableau")) document_tableau(m);
-       }},
-      {"MenuSelonCeModeleTableauRanking",
-       [] {
-         if (Alo* m = modele_choisi("tableau_ranking")) classement_menu(m);
-       }},
-      {"MenuSelonCeModeleFeuillesMatchs",
-       [] {
-         if (Alo* m = modele_choisi("match_sheets")) feuilles_match_menu(m);
-       }},
-      {"SelonCeModeleHeuresPistes",
-       [] {
-         if (Alo* m = modele_choisi("time_piste")) heures_pistes_menu(m);
-       }},
-      {"MenuSelonCeModeleFeuillesRencontre",
-       [] {
-         if (Alo* m = modele_choisi("team_sheets")) rencontres_menu(m, false);
-       }},
-      {"MenuSelonCeModeleRencontreResu",
-       [] {
-         if (Alo* m = modele_choisi("team_sheets")) rencontres_menu(m, true);
-       }},
       {"tableauHTML1", tableau_html},
       {"tableauetarbitresHTML1", tableau_arbitres_html},
       {"plusieurstableauxhtml1", plusieurs_tableaux_html},
@@ -293,6 +269,20 @@ const std::map<std::string, Commande>& commandes() {
       {"SendtheStartListORISofatableau1", oris_indisponible},
       {"EnvoyerResultatsUnTableau1", oris_indisponible},
       {"Sendresultsofamatch1", oris_indisponible},
+  };
+  return c;
+}
+
+// The document of each "according to this model" item from its model.
+using CommandeModele = void (*)(Alo*);
+const std::map<std::string, CommandeModele>& commandes_modele() {
+  static const std::map<std::string, CommandeModele> c = {
+      {"MenuSelonCeModeleTableau", [](Alo* m) { document_tableau(m); }},
+      {"MenuSelonCeModeleTableauRanking", [](Alo* m) { classement_menu(m); }},
+      {"MenuSelonCeModeleFeuillesMatchs", [](Alo* m) { feuilles_match_menu(m); }},
+      {"SelonCeModeleHeuresPistes", [](Alo* m) { heures_pistes_menu(m); }},
+      {"MenuSelonCeModeleFeuillesRencontre", [](Alo* m) { rencontres_menu(m, false); }},
+      {"MenuSelonCeModeleRencontreResu", [](Alo* m) { rencontres_menu(m, true); }},
   };
   return c;
 }
@@ -345,8 +335,30 @@ Alo* choisir_un_tableau(const std::string& titre, int taille_min, int taille_max
   return noms[static_cast<size_t>(*i)];
 }
 
+const std::vector<SousMenuModeles>& sous_menus_modeles_tableaux() {
+  static const std::vector<SousMenuModeles> s = {
+      {"MenuTableau", "tableau", "MenuSelonCeModeleTableau"},
+      {"MenuClasmt2", "tableau_ranking", "MenuSelonCeModeleTableauRanking"},
+      {"MenuFeuillesMatchs", "match_sheets", "MenuSelonCeModeleFeuillesMatchs"},
+      {"MenuHeuresPistes2", "time_piste", "SelonCeModeleHeuresPistes"},
+      {"MenuFeuillesRencontre", "team_sheets", "MenuSelonCeModeleFeuillesRencontre"},
+      {"MenuRencontresResu", "team_sheets", "MenuSelonCeModeleRencontreResu"}};
+  return s;
+}
+
+bool document_modele_tableaux(const std::string& selon_ce_modele, Alo* modele) {
+  auto it = commandes_modele().find(selon_ce_modele);
+  if (it == commandes_modele().end() || !modele) return false;
+  try {
+    it->second(modele);
+  } catch (const erreur_gene& e) {
+    attention(e.what());
+  }
+  return true;
+}
+
 bool est_commande_document_tableaux(const std::string& nom) {
-  if (commandes().count(nom) || option_html(nom)) return true;
+  if (commandes().count(nom) || commandes_modele().count(nom) || option_html(nom)) return true;
   return nom.rfind("MenuPlusieursTab", 0) == 0 && nom.size() > 16;
 }
 
@@ -364,6 +376,13 @@ bool commande_document_tableaux(const std::string& nom) {
   try {
     if (nom.rfind("MenuPlusieursTab", 0) == 0) {
       document_multi_affichage(std::atoi(nom.c_str() + 16));
+      return true;
+    }
+    if (auto it = commandes_modele().find(nom); it != commandes_modele().end()) {
+      // "According to this model": a model file of the type chosen in the file dialog.
+      for (const SousMenuModeles& m : sous_menus_modeles_tableaux())
+        if (nom == m.selon_ce_modele)
+          if (Alo* modele = modele_choisi(m.type)) it->second(modele);
       return true;
     }
     commandes().at(nom)();

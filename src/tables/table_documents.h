@@ -26,6 +26,18 @@ bool commande_document_tableaux(const std::string& nom_element);
 // Whether the item is one of the tables documents' commands.
 bool est_commande_document_tableaux(const std::string& nom_element);
 
+// The model submenus of the tables window's documents menu: the submenu's name, the type of
+// its model files and the name of its "according to this model" item.
+struct SousMenuModeles {
+  const char* sous_menu;
+  const char* type;
+  const char* selon_ce_modele;
+};
+const std::vector<SousMenuModeles>& sous_menus_modeles_tableaux();
+// The document of a submenu's "according to this model" item made from a model already
+// loaded (from a model file of that submenu); false for another item name or no model.
+bool document_modele_tableaux(const std::string& selon_ce_modele, Alo* modele);
+
 // ---- the dialogs, filled by start-up ----
 struct DialoguesDocumentsTableaux {
   // One table among the active tables of sizes min..max (nil when cancelled).

@@ -1,6 +1,8 @@
 #include "tables/table_hooks.h"
 
+#include "base/interaction.h"
 #include "base/seams.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "pools/pool_folders.h"
 
@@ -16,6 +18,10 @@ std::string CrochetsTableaux::dossier_copie() { return dossier_copie_poules(); }
 void CrochetsTableaux::sauvegarde_immediate(const std::string& trace) {
   fenetre_application().sauvegarde_immediate(trace);
 }
+
+// The composite document window is not built yet: the user is told so, as other controls
+// of parts still to come do.
+void CrochetsTableaux::document_global() { information(texte("partie_pas_encore_disponible")); }
 
 namespace {
 CrochetsTableaux& nuls() {

@@ -25,29 +25,6 @@ namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
 
-// The code points of a UTF-8 text written as ASCII with character references.
-std::string utf8_en_references(const std::string& u) {
-  std::string r;
-  r.reserve(u.size() + 16);
-  for (size_t i = 0; i < u.size();) {
-    const unsigned char c = static_cast<unsigned char>(u[i]);
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    const int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t point = n == 3 ? c & 0x07u : n == 2 ? c & 0x0Fu : c & 0x1Fu;
-    size_t j = 1;
-    for (; j <= static_cast<size_t>(n) && i + j < u.size(); ++j)
-      point = (point << 6) | (static_cast<unsigned char>(u[i + j]) & 0x3Fu);
-    i += j;
-    if (n == 0) continue;  // a stray continuation byte: nothing to show
-    r += "&#" + std::to_string(point) + ";";
-  }
-  return r;
-}
-
 // A file of the folder, its name in any case; empty when there is none.
 std::string fichier_du_dossier(const std::string& dossier, const std::string& nom) {
   if (dossier.empty()) return std::string();
@@ -88,28 +65,7 @@ std::string titre_h(const char* balise, const std::string& texte, const std::str
 
 // ---------------------------------------------------------------------------------------
 
-std::string echapper_html(const std::string& texte) {
-  const std::string x = echapper_xml(texte);
-  bool ascii = true;
-  for (char c : x)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  if (ascii) return x;
-  std::optional<std::string> u = codage_vers_utf8(x, codage_courant());
-  if (!u) {
-    // The code page cannot be read: the bytes taken as Latin-1.
-    u = std::string();
-    for (char c : x) {
-      const unsigned char b = static_cast<unsigned char>(c);
-      if (b < 0x80) {
-        *u += c;
-      } else {
-        *u += static_cast<char>(0xC0 | (b >> 6));
-        *u += static_cast<char>(0x80 | (b & 0x3F));
-      }
-    }
-  }
-  return utf8_en_references(*u);
-}
+std::string echapper_html(const std::string& texte) { return echapper_balisage(texte, "us-ascii"); }
 
 std::string texte_version_pages() {
   return contexte_logs().nom_version_programme + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;

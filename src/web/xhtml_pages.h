@@ -31,8 +31,8 @@ inline constexpr const char* CRLF = "\r\n";
 
 // ---- texts ----
 
-// The text made safe for a page: XML markup characters as entities (echapper_xml), then every
-// byte outside ASCII, read in the program's code page, as "&#N;".
+// The text made safe for a page, in ASCII: every character kept, & < > " ' as entities and
+// every character outside ASCII as "&#N;" (echapper_balisage, base/character_sets.h).
 std::string echapper_html(const std::string& texte);
 // The version text of the pages' Generator meta element and closing comment: the program's
 // name, " " + VERSION_PROGRAMME + " - " + DATE_VERSION.

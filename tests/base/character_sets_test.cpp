@@ -157,6 +157,51 @@ TEST_F(JeuxCaracteres, Utf8IntoCodePages) {
   EXPECT_EQ(point_en_codage(0x0429, "x-no-such-page"), "?");
 }
 
+// The Western page's 0x80-0x9F characters are Windows-1252's, both ways, so a name with the
+// OE ligature, the euro sign, typographic quotes or an ellipsis survives every conversion.
+TEST_F(JeuxCaracteres, TheWesternPageHoldsTheWindows1252Characters) {
+  const std::string page = "\x8C\x80\x93\x94\x85\x9C";
+  const std::string utf8 = "\xC5\x92\xE2\x82\xAC\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\xA6\xC5\x93";
+  EXPECT_EQ(codage_vers_utf8(page, "iso-8859-1"), utf8);
+  EXPECT_EQ(utf8_vers_codage(utf8, "iso-8859-1"), page);
+  EXPECT_EQ(vers_utf8_affichage(page), utf8);
+  EXPECT_EQ(depuis_utf8_affichage(utf8), page);
+  EXPECT_TRUE(caracteres_hors_codage(utf8, "iso-8859-1").empty());
+  // What a page cannot hold, each character once, in order: L with stroke and a Chinese
+  // character in the Western page.
+  EXPECT_EQ(caracteres_hors_codage("\xC5\x81uk \xC5\x81 \xE4\xB8\xAD \xC3\xA9", "iso-8859-1"),
+            (std::vector<char32_t>{0x141, 0x4E2D}));
+  EXPECT_TRUE(caracteres_hors_codage("\xC5\x81", "windows-1250").empty());
+  EXPECT_EQ(nom_point_unicode(0x141), "U+0141");
+}
+
+// Markup text for a file of each encoding: every character kept, the markup characters as
+// entities, what the file's encoding lacks as references, controls dropped.
+TEST_F(JeuxCaracteres, MarkupTextKeepsEveryCharacterTheFileCanHoldAndRefersToTheRest) {
+  struct Cas {
+    std::string texte, fichier, attendu;
+  };
+  const Cas occidental[] = {
+      {"BACK\\SLASH", "iso-8859-1", "BACK\\SLASH"},
+      {"&lol9; &#0; &#xD800;", "us-ascii", "&amp;lol9; &amp;#0; &amp;#xD800;"},
+      {"<a b='c' d=\"e\">", "iso-8859-1", "&lt;a b=&apos;c&apos; d=&quot;e&quot;&gt;"},
+      {"\x8C\x80\x93\x94\x85 \xE9", "iso-8859-1", "&#338;&#8364;&#8220;&#8221;&#8230; \xE9"},
+      {"\x8C\x80\x93\x94\x85 \xE9", "us-ascii", "&#338;&#8364;&#8220;&#8221;&#8230; &#233;"},
+      {"\x8C\x80 \xE9", "windows-1252", "\x8C\x80 \xE9"},
+      {"a\x01" "b\x7F\x81\x9D\tc\r\nd", "iso-8859-1", "ab&#9;c\r\nd"},
+      {"\x8C\x81", "windows-1252", "\x8C"},
+  };
+  for (const Cas& c : occidental) EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
+  // The Cyrillic page: its own bytes in a file of that page, references elsewhere.
+  fixer_codage_choisi(204, "windows-1251", "Cyrillic encoding");
+  const Cas cyrillique[] = {
+      {"\xC8\x80 & \xE9", "windows-1251", "\xC8\x80 &amp; \xE9"},
+      {"\xC8\x80", "iso-8859-1", "&#1048;&#1026;"},
+      {"\xC8 \xA0", "us-ascii", "&#1048; &#160;"},
+  };
+  for (const Cas& c : cyrillique) EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
+}
+
 TEST_F(JeuxCaracteres, InvalidUtf8StrictAndLenient) {
   const std::string latin1 = "Andr\xE9 \xC3\xA9";  // a Latin-1 byte, then a real é
   EXPECT_FALSE(utf8_vers_codage(latin1, "iso-8859-1"));

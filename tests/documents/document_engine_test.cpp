@@ -209,7 +209,7 @@ TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
     put_prop(equipe, IntToEnt(e), sym_cle());
     equipes.inserer_ligne(equipe);
     for (int i = 1; i <= 3; ++i) {
-      Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe masculin] [presence " +
+      Alo* t = StrToAlo("{[nom \"MB" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe masculin] [presence " +
                         (i == 3 ? "absent" : "present") + "]}");
       put_prop(t, StrToSym("tireur"), sym_classe());
       put_prop(t, IntToEnt(10 * e + i), sym_cle());
@@ -222,12 +222,17 @@ TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
   services_documents().document_new(modele);
   const CanevasEnregistreur& p = moteur().page_montree();
   EXPECT_TRUE(contient_texte(p, "EQUIPE 2"));
-  EXPECT_TRUE(contient_texte(p, "MEMBRE21"));
-  EXPECT_FALSE(contient_texte(p, "MEMBRE23"));
+  EXPECT_TRUE(contient_texte(p, "MB21"));
+  EXPECT_FALSE(contient_texte(p, "MB23"));
+  // A member's name cut to the column ends with an ellipsis, which shows that it was cut.
+  for (const std::string& t : p.textes())
+    if (t.rfind("    MB", 0) == 0) {
+      EXPECT_TRUE(t.find("Ana") != std::string::npos || t.back() == '\x85') << t;
+    }
   // The members' lines lie under their team's, before the next team.
   EXPECT_LT(p.trouver_texte("EQUIPE 1")->rect.haut, p.trouver_texte("EQUIPE 2")->rect.haut);
   for (const TraceDessin& t : p.traces()) {
-    if (t.texte.find("MEMBRE1") != std::string::npos) {
+    if (t.texte.find("MB1") != std::string::npos) {
       EXPECT_LT(t.rect.haut, p.trouver_texte("EQUIPE 2")->rect.haut);
     }
   }

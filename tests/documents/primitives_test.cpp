@@ -31,7 +31,10 @@ TEST(Primitives, TextsAreFittedByTheirKind) {
       {"12345678", "entier", l("####"), "####"},
       {"3.14159", "decimal", l("3.14"), "3.14"},
       {"Jean-Christophe", "prenom", l("Jean-Christophe") / 2, "J."},
-      {"abcdef", "chaine", l("abc"), "abc"},
+      // A text cut to its column ends with an ellipsis; the blank before it goes.
+      {"abcdef", "chaine", l("abc\x85"), "abc\x85"},
+      {"ab cdef", "chaine", l("ab \x85"), "ab\x85"},
+      {"abc", "chaine", l("abc"), "abc"},
   };
   for (const Cas& c : cas) EXPECT_EQ(texte_cellule(c.texte, c.genre, m, p, c.largeur), c.attendu) << c.texte;
   // The word cut keeps the first word and its blank; one word cut stays as cut.

@@ -132,8 +132,8 @@ TEST_F(EcritureXml, AFullCompetitionIsWrittenInTheExtendedLayoutAndReadsBack) {
   EXPECT_NE(racine.find("Version=\"3.3\" Championnat=\"CHAMP\" ID=\"c42\" "), std::string::npos) << racine;
   EXPECT_NE(racine.find("Arme=\"E\" Sexe=\"M\" "), std::string::npos) << racine;
   EXPECT_NE(racine.find("Date=\"03.05.2026\" "), std::string::npos) << racine;
-  // The escaping: entities for the reserved characters, a backslash as a blank.
-  EXPECT_NE(racine.find("TitreLong=\"Open &lt;Paris&gt; &amp; co x\" >"), std::string::npos) << racine;
+  // The escaping: entities for the reserved characters; a backslash stays.
+  EXPECT_NE(racine.find("TitreLong=\"Open &lt;Paris&gt; &amp; co\\x\" >"), std::string::npos) << racine;
   // The fencer map of the extended layout, in order.
   const std::string dupont = ligne_de(t, "Nom=\"DUPONT\"");
   EXPECT_EQ(dupont.substr(0, 33), "    <Tireur ID=\"1\" Nom=\"DUPONT\" P") << dupont;
@@ -156,7 +156,7 @@ TEST_F(EcritureXml, AFullCompetitionIsWrittenInTheExtendedLayoutAndReadsBack) {
   EXPECT_EQ(get_prop_texte(lus["DUPONT"], StrToSym("classement")), "1");
   EXPECT_EQ(get_prop_texte(lus["MARTIN"], StrToSym("classement")), "2");
   EXPECT_EQ(get_prop_texte(lus["MARTIN"], StrToSym("prenom")), get_prop_texte(tireur("MARTIN"), StrToSym("prenom")));
-  EXPECT_EQ(get_prop_texte(info_document(d), StrToSym("titrelong")), "Open <Paris> & co x");
+  EXPECT_EQ(get_prop_texte(info_document(d), StrToSym("titrelong")), "Open <Paris> & co\\x");
   liberer_document_xml(d);
   // The ranks given for the writing are cleared afterwards.
   EXPECT_EQ(get_prop(tireur("DUPONT"), StrToSym("rang")), nullptr);
@@ -181,6 +181,31 @@ TEST_F(EcritureXml, TheFederationLayoutUsesIdentifiersAndDeclaresLatin1WhateverT
   // The export flag and the code page's own declaration come back after the writing.
   EXPECT_FALSE(export_xml());
   EXPECT_EQ(codage_pour_xml(), "windows-1251");
+}
+
+// Names keep every character in both layouts: a backslash, texts that look like references,
+// and the Western page's characters of 0x80-0x9F, which a file declared ISO-8859-1 holds as
+// references; our reader gives the same bytes back.
+TEST_F(EcritureXml, NamesAreKeptWholeInBothLayoutsAndReadBack) {
+  const std::string nom = "BACK\\SLASH";
+  const std::string prenom = "\x8C\x80\x93\x94\x85 &lol9; &#0; &#xD800; <\xE9>";
+  Alo* dupont = tireur("DUPONT");
+  put_prop(dupont, StrToChaine(nom), StrToSym("nom"));
+  put_prop(dupont, StrToChaine(prenom), StrToSym("prenom"));
+  for (const bool etendu : {true, false}) {
+    OptionsXml o;
+    o.etendu = etendu;
+    const std::string t = ecrire(o, etendu ? "etendu.xml" : "fie.xml");
+    const std::string ligne = ligne_de(t, "Nom=\"BACK\\SLASH\"");
+    EXPECT_NE(ligne.find("Prenom=\"&#338;&#8364;&#8220;&#8221;&#8230; &amp;lol9; &amp;#0; &amp;#xD800; &lt;\xE9&gt;\""),
+              std::string::npos)
+        << etendu << ": " << ligne;
+    DocumentXml d;
+    std::map<std::string, Alo*> lus = relire(dossier_ / (etendu ? "etendu.xml" : "fie.xml"), d);
+    ASSERT_TRUE(lus.count(nom)) << etendu;
+    EXPECT_EQ(get_prop_texte(lus[nom], StrToSym("prenom")), prenom) << etendu;
+    liberer_document_xml(d);
+  }
 }
 
 TEST_F(EcritureXml, AFailedWritingRestoresTheIdAndTheFlagAndLeavesNoFile) {

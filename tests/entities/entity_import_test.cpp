@@ -149,6 +149,41 @@ TEST_F(Import, UtfEightFilesKeepTheirAccentsInTheChosenCodePage) {
   }
 }
 
+// The names that the chosen code page cannot hold are reported at import, with the fencers
+// concerned and the characters replaced; a file whose names all fit says nothing more.
+TEST_F(Import, NamesTheCodePageCannotHoldAreReportedWithTheFencers) {
+  essai::DossierTemporaire dir;
+  essai::poser(dir / "pl.fff",
+               "FFF;utf8;liste;FFE\r\n01/01/2024;;;;\r\n"
+               "W\xC5\x81OSZCZOWSKI,Pawe\xC5\x82,02/03/2005,M,POL,17;,,;1,,KLUB;\r\n"
+               "L\xC3\x89ON,Fran\xC3\xA7ois \xE2\x82\xAC,02/03/2005,M,FRA,18;,,;2,,CLUB;\r\n");
+  importer_fichier(StrToSym("tireur"), dir / "pl.fff");
+  EXPECT_EQ(n_reserve("tireur"), 2);
+  bool rapport = false;
+  for (size_t i = 0; i < dialogues_affiches().size(); ++i) {
+    const std::string m = essai::message_dialogue(i);
+    if (m.find("U+0141") == std::string::npos) continue;
+    rapport = true;
+    EXPECT_NE(m.find("WLOSZCZOWSKI Pawel : L (U+0141) l (U+0142)"), std::string::npos) << m;
+    EXPECT_EQ(m.find("L\xC9ON"), std::string::npos) << m;  // the French fencer is not listed
+  }
+  EXPECT_TRUE(rapport) << essai::message_dernier_dialogue();
+  // The euro sign and the accents are held by the Western page.
+  EXPECT_TRUE(par_nom_reserve("tireur", "L\xC9ON"));
+  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "L\xC9ON"), StrToSym("prenom")), "Fran\xE7ois \x80");
+
+  // A real UTF-8 competition file converted to the Western page: its Polish names listed.
+  for (auto& t : tables_) t->vider_reserve();
+  effacer_dialogues_affiches();
+  dialogues_.ajouter_reponse(repondre(resultats::ok));
+  dialogues_.ajouter_reponse(repondre_choix(1));
+  importer_fichier(StrToSym("tireur"), REELS + "fencingtime-style-fixture-combined_v0v1.xml");
+  EXPECT_EQ(n_reserve("tireur"), 6);
+  const std::string dernier = essai::message_dernier_dialogue();
+  EXPECT_NE(dernier.find("MLODY"), std::string::npos) << dernier;
+  EXPECT_NE(dernier.find("(U+0141)"), std::string::npos) << dernier;
+}
+
 TEST_F(Import, RealTeamEntryListGivesTeamsAndFencers) {
   par_equipes();
   oui();

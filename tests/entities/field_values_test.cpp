@@ -123,6 +123,10 @@ TEST_F(ValeursChamps, StoredTextKeysAreTranslated) {
   EXPECT_EQ(valeur_champ_calculee(t, s("nom")), StrToSym(texte("present")));
   EXPECT_EQ(valeur_champ_calculee(t, s("prenom")), StrToChaine("Anne"));
   EXPECT_EQ(valeur_champ_calculee(t, s("absent_field")), nullptr);
+  // A name that begins with "&" but names no text key is shown as it stands.
+  Objet* u = entite("tireur", {{"nom", StrToChaine("&lol9; &#0;")}, {"prenom", StrToChaine("&pas_une_cle")}});
+  EXPECT_EQ(valeur_champ_calculee(u, s("nom")), StrToChaine("&lol9; &#0;"));
+  EXPECT_EQ(valeur_champ_calculee(u, s("prenom")), StrToChaine("&pas_une_cle"));
 }
 
 TEST_F(ValeursChamps, FieldTexts) {

@@ -43,6 +43,7 @@
 #include "pools/simulated_filling.h"
 #include "pools/round_closing.h"
 #include "pools/round_fixture.h"
+#include "support/document_stand_ins.h"
 #include "services/pool_services.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
@@ -536,6 +537,32 @@ TEST_F(FenetrePoulesEssai, TheCidAndRegionItemsShowOnlyForTheFrenchFederation) {
   EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("HTML_tab_affiliation")), "region");
   EXPECT_TRUE(f.element("region1")->coche());
   put_prop(competition_courante(), nullptr, StrToSym("contexte"));
+  f.cacher();
+}
+
+// The "Document (model)" menu: each model menu lists the model files of its pool document
+// when the menu opens; a file, or the model chosen by "according to this model", makes the
+// document of its type.
+TEST_F(FenetrePoulesEssai, TheModelMenusListTheModelFilesOfEachPoolDocument) {
+  DocumentsParModeles docs;
+  installer_services_documents(&docs);
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  auto cliquer_item = [&](const std::string& sous_menu, const std::string& item) {
+    cliquer(q, f.BtnDocuments);
+    cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()), sous_menu, item);
+  };
+  cliquer_item(texte_maj("classement"), "poule_ranking_a.txt");
+  cliquer_item(texte_maj("heure_piste"), "time_piste_a.txt");
+  cliquer_item(texte_maj("classement"), texte_maj("selon_modele"));
+  EXPECT_EQ(docs.types.size(), 3u * 4u);
+  EXPECT_EQ(std::vector<std::string>(docs.types.begin(), docs.types.begin() + 4),
+            (std::vector<std::string>{"poule_sheets", "poule", "poule_ranking", "time_piste"}));
+  // The files are listed once, after the item that chooses one.
+  EXPECT_EQ(f.element("MenuClassement")->nombre(), 3u);
+  EXPECT_EQ(docs.options, (std::vector<std::string>{"poule_ranking poule_ranking_a.txt", "time_piste time_piste_a.txt",
+                                                    "poule_ranking choisi.txt"}));
   f.cacher();
 }
 

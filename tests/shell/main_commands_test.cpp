@@ -30,6 +30,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/entry_statistics.h"
+#include "entities/table_windows.h"
 #include "documents/model_files.h"
 #include "services/document_services.h"
 #include "lang/messages.h"
@@ -179,6 +180,19 @@ class Commandes : public ::testing::Test {
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
     QApplication::processEvents();
     return a;
+  }
+  // The encoding submenu of the File menu opened by clicks; nullptr when it is not there.
+  QMenu* ouvrir_codages() {
+    QMenu* fichier = ouvrir_menu(*f_->Fichier1);
+    ElementMenu* codages = f_->element_menu("Encodage1");
+    if (!fichier || !codages) return nullptr;
+    QAction* a = fen_->action_de(*codages);
+    QTest::mouseClick(fichier, Qt::LeftButton, Qt::NoModifier, fichier->actionGeometry(a).center());
+    QApplication::processEvents();
+    QMenu* sous = fen_->menu_de(*codages);
+    if (sous && !sous->isVisible()) sous->popup(fichier->mapToGlobal(fichier->actionGeometry(a).topRight()));
+    QApplication::processEvents();
+    return sous;
   }
   void cliquer_menu(ElementMenu& barre_menu, const char* nom) {
     cliquer_element(ouvrir_menu(barre_menu), nom);
@@ -383,20 +397,8 @@ TEST_F(Commandes, TheEncodingMenuMovesToTheChosenCodePageAndMarksIt) {
                                                  {"POSIX", -1},         {"", -1}};
   for (const auto& [l, n] : locales) EXPECT_EQ(detecter_codage_defaut(l), n) << l;
   ouvrir();
-  QMenuBar* barre = fen_->menuBar();
-  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(*f_->Fichier1)).center());
-  QApplication::processEvents();
-  ElementMenu* codages = f_->element_menu("Encodage1");
-  ASSERT_NE(codages, nullptr);
-  QMenu* fichier = fen_->menu_de(*f_->Fichier1);
-  ASSERT_NE(fichier, nullptr);
-  QAction* a = fen_->action_de(*codages);
-  QTest::mouseClick(fichier, Qt::LeftButton, Qt::NoModifier, fichier->actionGeometry(a).center());
-  QApplication::processEvents();
-  QMenu* sous = fen_->menu_de(*codages);
+  QMenu* sous = ouvrir_codages();
   ASSERT_NE(sous, nullptr);
-  if (!sous->isVisible()) sous->popup(fichier->mapToGlobal(fichier->actionGeometry(a).topRight()));
-  QApplication::processEvents();
   EXPECT_FALSE(essai::capturer(*sous, "encoding_menu").empty());
   QAction* cyrillique = fen_->action_de(*f_->element_menu("CyrillicWindows1251"));
   ASSERT_NE(cyrillique, nullptr);
@@ -410,6 +412,73 @@ TEST_F(Commandes, TheEncodingMenuMovesToTheChosenCodePageAndMarksIt) {
   EXPECT_EQ(charset_courant(), 1);
   EXPECT_TRUE(f_->element_menu("DefaultEncoding1")->coche());
   while (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+// Every code page of the encoding table has its item, numbered as the table numbers it: the
+// Vietnamese page (163) is there, chosen and marked.
+TEST_F(Commandes, TheVietnameseEncodingItemIsThereWithTheTablesNumber) {
+  ouvrir();
+  ElementMenu* codages = f_->element_menu("Encodage1");
+  ASSERT_NE(codages, nullptr);
+  size_t items = 0;
+  for (const auto& e : codages->elements())
+    if (!e->est_separateur()) ++items;
+  EXPECT_EQ(items, codages_connus().size());
+  ElementMenu* vietnamien = f_->element_menu("VietnameseencodingWindows1258");
+  ASSERT_NE(vietnamien, nullptr);
+  EXPECT_NE(vietnamien->legende().find("windows-1258"), std::string::npos);
+  cliquer_element(ouvrir_codages(), "VietnameseencodingWindows1258");
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  QApplication::processEvents();
+  EXPECT_EQ(charset_courant(), 163);
+  EXPECT_EQ(nom_codage(), "windows-1258");
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("encoding")), "windows-1258");
+  EXPECT_TRUE(vietnamien->coche());
+  EXPECT_FALSE(f_->element_menu("DefaultEncoding1")->coche());
+  choisir("DefaultEncoding1");
+}
+
+// The HTML menu chooses the encoding of the pages, automatic or Korean, with its mark; the
+// help menu's recent manuals open a PDF of the language's folder with the desktop viewer.
+TEST_F(Commandes, TheHtmlEncodingAndRecentManualsItems) {
+  struct Remettre {
+    ~Remettre() {
+      fixer_codage_force("");
+      installer_bureau(nullptr);
+    }
+  } remettre;
+  ouvrir();
+  cliquer_menu(*f_->HTML1, "KoreanHTMLencoding1");
+  EXPECT_EQ(codage_force(), "euc-kr");
+  EXPECT_EQ(codage_courant(), "euc-kr");
+  ouvrir_menu(*f_->HTML1);
+  EXPECT_TRUE(f_->element_menu("KoreanHTMLencoding1")->coche());
+  EXPECT_FALSE(f_->element_menu("AutomaticHTMLencoding1")->coche());
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  cliquer_menu(*f_->HTML1, "AutomaticHTMLencoding1");
+  EXPECT_EQ(codage_force(), "");
+  EXPECT_TRUE(f_->element_menu("AutomaticHTMLencoding1")->coche());
+  EXPECT_FALSE(f_->element_menu("KoreanHTMLencoding1")->coche());
+
+  BureauEnregistreur bureau_essai;
+  installer_bureau(&bureau_essai);
+  DialoguesEnregistres fichiers;
+  installer_dialogues(&fichiers);
+  const std::string manuels = joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), "fr");
+  fichiers.ajouter_reponse(ReponseDialogue::fichier(joindre_chemin(manuels, "Guide.PDF")));
+  cliquer_menu(*f_->Aide1, "ManuelsRecentsFR1");
+  ASSERT_EQ(fichiers.montres().size(), 1u);
+  EXPECT_EQ(fichiers.dernier().demande_fichier.titre, "Ouvrir un manuel r\xE9" "cent en fran\xE7" "ais");
+  EXPECT_EQ(fichiers.dernier().demande_fichier.dossier_initial, manuels);
+  EXPECT_EQ(bureau_essai.documents(), std::vector<std::string>{joindre_chemin(manuels, "Guide.PDF")});
+  // Another kind of file is not opened; the English item looks in its own folder.
+  fichiers.ajouter_reponse(ReponseDialogue::fichier("/tmp/notes.txt"));
+  cliquer_menu(*f_->Aide1, "ManuelsRecentsEN1");
+  EXPECT_EQ(fichiers.dernier().demande_fichier.titre, "Open a recent manual in English");
+  EXPECT_EQ(fichiers.dernier().demande_fichier.dossier_initial,
+            joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), "en"));
+  EXPECT_EQ(bureau_essai.documents().size(), 1u);
+  installer_dialogues(&u_);
 }
 
 // ---- official result files ----

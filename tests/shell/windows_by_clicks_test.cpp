@@ -498,6 +498,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"CreerRepSVG", "the backup folder is there already"},
                             {"HTMLFaireDocument1", "documents go to the printer already"},
                             {"HTMLNation1", "the HTML affiliation column is the nation already"},
+                            {"AutomaticHTMLencoding1", "the encoding of the pages is automatic already"},
                             {"DocAModele", "no model file in the models folder of the type"},
                             {"supprcouleurecran1", "no display screen colour set"},
                             {"supprcouleurpolice1", "no display text colour set"}};

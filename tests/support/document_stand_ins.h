@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/menu.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
 
@@ -34,6 +36,40 @@ class DocumentsRecus : public ServicesDocuments {
 
  private:
   Alo* modele_ = nullptr;
+};
+
+// Documents by model files and the list-options dialog, as the documents subsystem gives
+// them: each model menu lists one file of its type (type + "_a.txt"); a model loaded from
+// a file or chosen ("choisi.txt") carries its type and file, and the list-options dialog
+// records them ("type file") and is cancelled.
+class DocumentsParModeles : public ServicesDocuments {
+ public:
+  ~DocumentsParModeles() override {
+    for (Alo* m : modeles_) liberer(m);
+  }
+  bool disponible() const override { return true; }
+  bool modeles_disponibles() const override { return true; }
+  void maj_menu_modeles(Fiche&, ElementMenu& e, Alo* type, const std::string&) override {
+    types.push_back(AloToTexte(type));
+    e.ajouter_separateur(e.nom() + "_modeles");
+    e.ajouter(e.nom() + "_modele1", AloToTexte(type) + "_a.txt");
+  }
+  Alo* charger_modele_menu(ElementMenu& e, Alo* type) override { return modele(AloToTexte(type), e.legende()); }
+  Alo* choisir_modele(Alo* type, const std::string&) override { return modele(AloToTexte(type), "choisi.txt"); }
+  bool lire_info_liste(Alo* m) override {
+    options.push_back(AloToTexte(get_prop(m, StrToSym("type"))) + " " + AloToTexte(get_prop(m, StrToSym("modele"))));
+    return false;
+  }
+  std::vector<std::string> types, options;
+
+ private:
+  Alo* modele(const std::string& type, const std::string& fichier) {
+    Alo* m = StrToAlo("{[type " + type + "] [modele \"" + fichier + "\"]}");
+    incr_compte(m);
+    modeles_.push_back(m);
+    return m;
+  }
+  std::vector<Alo*> modeles_;
 };
 
 class PagesPubliees : public ServicesWeb {

@@ -2,7 +2,12 @@
 
 #include <QKeyEvent>
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "platform/code_page.h"
 
 namespace valdore::essai {
 
@@ -37,6 +42,28 @@ void cliquer_bouton(FenetreQt& f, const Controle& bouton) {
   ASSERT_NE(b, nullptr) << bouton.nom();
   ASSERT_TRUE(b->isEnabled()) << bouton.nom();
   b->click();
+  QApplication::processEvents();
+}
+
+void cliquer_sous_menu(QMenu* menu, const std::string& sous_menu, const std::string& item) {
+  auto action = [](QMenu* m, const std::string& legende, bool sous) -> QAction* {
+    for (QAction* a : m->actions())
+      if ((!sous || a->menu()) && a->text().remove('&').toStdString() == vers_utf8(legende)) return a;
+    return nullptr;
+  };
+  ASSERT_NE(menu, nullptr);
+  QAction* parent = action(menu, sous_menu, true);
+  ASSERT_NE(parent, nullptr) << sous_menu;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(parent).center());
+  QApplication::processEvents();
+  QMenu* sous = parent->menu();
+  if (!sous->isVisible()) sous->popup(menu->mapToGlobal(menu->actionGeometry(parent).topRight()));
+  QApplication::processEvents();
+  QAction* cible = action(sous, item, false);
+  ASSERT_NE(cible, nullptr) << item;
+  QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(cible).center());
+  QApplication::processEvents();
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
   QApplication::processEvents();
 }
 

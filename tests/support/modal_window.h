@@ -14,6 +14,7 @@
 #include "platform/control.h"
 #include "platform/qt/qt_form.h"
 
+class QMenu;
 class QWidget;
 
 namespace valdore::essai {
@@ -27,6 +28,11 @@ void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton);
 // The same on a window shown as a main window, after bringing it in step with its form;
 // the button must also be enabled.
 void cliquer_bouton(FenetreQt& f, const Controle& bouton);
+// In a pop-up menu on screen, the submenu captioned `sous_menu` opened by a click on its
+// item, then its item captioned `item` clicked (captions in the program's code page, without
+// their accelerator); the pop-ups are closed afterwards. A test failure when either is not
+// there.
+void cliquer_sous_menu(QMenu* menu, const std::string& sous_menu, const std::string& item);
 
 // Runs `ouvrir`, which shows a modal form of class F and returns when it is closed; once the
 // form is on screen, `actions` run on it, and the window is closed afterwards when they left

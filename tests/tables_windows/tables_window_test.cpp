@@ -16,6 +16,7 @@
 #include "pools/formula.h"
 #include "pools/round_redo.h"
 #include "services/table_services.h"
+#include "support/document_stand_ins.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
@@ -137,6 +138,18 @@ class FenetreTableaux : public essai::CompetitionEssai {
     fen.synchroniser();
     QApplication::processEvents();
   }
+  // A table of 16 constituted and under way, the window on screen with its images.
+  void seize_sur_ecran(FenetreQt& fen) {
+    preparer(16, 16);
+    port_.reponses.push_back(true);
+    ASSERT_TRUE(constituer());
+    actualiser_etat();
+    TFicheTableaux& f = fenetre_tableaux();
+    montrer(fen);
+    f.lancer_tableaux(false);
+    f.redessiner(0, true);
+    montrer(fen);
+  }
   // A real click on a button of the window.
   static void cliquer(FenetreQt& fen, const Bouton& b) {
     fen.synchroniser();
@@ -241,6 +254,16 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   EXPECT_EQ(saisies_, clics);
   ASSERT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   EXPECT_EQ(rangs(classement_stocke("clas_gene")), classement_code);
+  // Once finished, the proposed action is the composite document, which is not built yet: a
+  // click says so.
+  f.redessiner(3, true);
+  montrer(fen);
+  ASSERT_TRUE(f.BtnActionProposee.visible());
+  EXPECT_EQ(f.BtnActionProposee.legende(), texte_maj("document_global"));
+  port_.montres.clear();
+  cliquer(fen, f.BtnActionProposee);
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), texte("partie_pas_encore_disponible"));
   EXPECT_EQ(etat_fichiers(), par_code);
 }
 
@@ -476,16 +499,9 @@ TEST_F(FenetreTableaux, TheRefereeResetAsksTheDirectorateUnderTheOfficialRulesAn
 // toolkit, does something a person sees: a pop-up menu, a message, a dialog, the help, an
 // entry, or a change of the surface.
 TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
-  preparer(16, 16);
-  port_.reponses.push_back(true);
-  ASSERT_TRUE(constituer());
-  actualiser_etat();
   TFicheTableaux& f = fenetre_tableaux();
   FenetreQt fen(f);
-  montrer(fen);
-  f.lancer_tableaux(false);
-  f.redessiner(0, true);
-  montrer(fen);
+  seize_sur_ecran(fen);
   struct Vue {
     size_t montres;
     int saisies;
@@ -597,6 +613,68 @@ TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
   for (const std::string& e : inertes) liste += "  " + e + "\n";
   EXPECT_GT(essayes.size(), 60u);
   EXPECT_TRUE(inertes.empty()) << "controls that do nothing:\n" << liste;
+}
+
+TEST_F(FenetreTableaux, TheModelSubmenusListTheModelFilesAndAFileMakesItsDocument) {
+  essai::DocumentsParModeles docs;
+  installer_services_documents(&docs);
+  struct Remettre {
+    ~Remettre() { installer_services_documents(nullptr); }
+  } remettre;
+  TFicheTableaux& f = fenetre_tableaux();
+  FenetreQt fen(f);
+  seize_sur_ecran(fen);
+  for (int fois = 0; fois < 2; ++fois) {
+    cliquer(fen, f.BtnDocuments);
+    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()), texte_maj("classement"),
+                      "tableau_ranking_a.txt");
+  }
+  // Every model submenu listed again each time the menu opens, once.
+  EXPECT_EQ(docs.types, (std::vector<std::string>{"tableau", "tableau_ranking", "match_sheets", "time_piste", "team_sheets",
+                                                  "team_sheets", "tableau", "tableau_ranking", "match_sheets",
+                                                  "time_piste", "team_sheets", "team_sheets"}));
+  EXPECT_EQ(f.PopupMenuDocuments.trouver("MenuClasmt2")->nombre(), 3u);
+  // The file's model loaded by its type, then the list options of the ranking on it.
+  EXPECT_EQ(docs.options, (std::vector<std::string>{"tableau_ranking tableau_ranking_a.txt", "tableau_ranking tableau_ranking_a.txt"}));
+}
+
+// The live-video addresses of the pistes: used or not, ticked accordingly; editing them needs
+// their entity table.
+TEST_F(FenetreTableaux, TheLiveVideoItemsActivateDeactivateAndEdit) {
+  TFicheTableaux& f = fenetre_tableaux();
+  FenetreQt fen(f);
+  seize_sur_ecran(fen);
+  auto video = [&](const std::string& item) {
+    cliquer(fen, f.BtnPistesArbi);
+    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()), "URL video live", item);
+  };
+  ElementMenu& menu = *f.PopupMenuPistes.trouver("URLvideolive1");
+  // Without the table of the addresses: the warning, nothing changed.
+  video(texte_maj("ActiverToutCourt"));
+  ASSERT_FALSE(port_.montres.empty());
+  EXPECT_EQ(port_.montres.back(), "ERROR: missing classe: URL_live_video");
+  EXPECT_EQ(get_prop(competition_, StrToSym("avec_URL_live_video")), nullptr);
+  table("URL_live_video");
+  video(texte_maj("ActiverToutCourt"));
+  EXPECT_EQ(get_prop(competition_, StrToSym("avec_URL_live_video")), sym_vrai());
+  EXPECT_TRUE(menu.trouver("Activer1")->coche());
+  EXPECT_FALSE(menu.trouver("Dsactiver1")->coche());
+  video(texte_maj("Desactiver"));
+  EXPECT_EQ(get_prop(competition_, StrToSym("avec_URL_live_video")), nullptr);
+  EXPECT_FALSE(menu.trouver("Activer1")->coche());
+  EXPECT_TRUE(menu.trouver("Dsactiver1")->coche());
+  // Editing, with piste names: the table is shown, modally.
+  put_prop(competition_, StrToChaine("1 2"), StrToSym("noms_pistes"));
+  DialoguesEnregistres fiches;
+  installer_dialogues(&fiches);
+  port_.montres.clear();
+  video(texte_maj("modifier"));
+  installer_dialogues(nullptr);
+  EXPECT_TRUE(port_.montres.empty());
+  bool montree = false;
+  for (const DialogueMontre& d : fiches.montres())
+    if (d.genre == DialogueMontre::Genre::fiche) montree = true;
+  EXPECT_TRUE(montree);
 }
 
 TEST_F(FenetreTableaux, TheSmallServicesOfTheTablesUnit) {

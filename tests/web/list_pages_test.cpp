@@ -98,6 +98,20 @@ TEST_F(PagesListes, TheFencersListShowsThePresentInSeriesOrderTitledByTheCountTh
   EXPECT_TRUE(essai::tout_ascii(p));
 }
 
+// Names keep every character on the page: a backslash, texts that look like references, and
+// the Western page's characters of 0x80-0x9F, written as references like every character
+// outside ASCII.
+TEST_F(PagesListes, TheFencersPageKeepsEveryCharacterOfTheNames) {
+  put_prop(t_[0], StrToChaine("BACK\\SLASH"), s("nom"));
+  put_prop(t_[1], StrToChaine("&lol9; &#0; &#xD800;"), s("nom"));
+  put_prop(t_[2], StrToChaine("\x8C\x80\x93\x94\x85 \xC9"), s("nom"));
+  const std::string p = liste_tireurs();
+  EXPECT_NE(p.find("BACK\\SLASH"), std::string::npos) << p;
+  EXPECT_NE(p.find("&amp;lol9; &amp;#0; &amp;#xD800;"), std::string::npos) << p;
+  EXPECT_NE(p.find("&#338;&#8364;&#8220;&#8221;&#8230; &#201;"), std::string::npos) << p;
+  EXPECT_TRUE(essai::tout_ascii(p));
+}
+
 TEST_F(PagesListes, TheAffiliationKindChoosesTheColumn) {
   struct Cas {
     const char* genre;

@@ -50,6 +50,18 @@ SuitesFenetrePoules& suites() {
 
 void pas_disponible() { information(texte("partie_pas_encore_disponible")); }
 
+// The model menus of the documents button: the submenu, the type of its model files and its
+// item that chooses a model file in the file dialog.
+struct ModelesPoules {
+  const char* sous_menu;
+  const char* type;
+  const char* selon_ce_modele;
+};
+const ModelesPoules MODELES_POULES[] = {{"MenuFeuillesPoules1", "poule_sheets", "SelonCeModeleFeuillesPoules"},
+                                        {"MenuPoules", "poule", "SelonCeModelePoules"},
+                                        {"MenuClassement", "poule_ranking", "SelonCeModeleClassementPoules"},
+                                        {"MenuHeuresEtPistes", "time_piste", "SelonCeModeleHeuresPistesPoules"}};
+
 EquipesPoulesFenetre& equipes() {
   static EquipesPoulesFenetre e;
   return e;
@@ -172,7 +184,12 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   bouton_menu(BtnSaisie, MenuSaisie, 150);
   bouton_menu(BtnPistesArbi, MenuPistesArbi, 200);
   bouton_menu(BtnDoc, MenuDoc, 150);
-  bouton_menu(BtnDocuments, MenuDocuments, 100);
+  BtnDocuments.sur_clic = [this] {
+    for (const ModelesPoules& m : MODELES_POULES)
+      services_documents().lister_modeles_sous_menu(*this, *MenuDocuments.trouver(m.sous_menu), StrToSym(m.type),
+                                                    [](Alo* modele) { document_modele_poules(modele); });
+    ouvrir_menu(BtnDocuments, MenuDocuments, 100);
+  };
   BtnHTML.sur_clic = [this] {
     // The affiliation columns of the French federation's leagues only for its competitions.
     for (const char* n : {"CID1", "region1"}) element(n)->fixer_visible(est_ffe());
@@ -391,6 +408,20 @@ void TFichePoules::construire_menus() {
           {{"MenuFeuillesPoules1", "feuilles_pou"}, {"MenuAvecVideo1", "avec_video"},
            {"MenuHeuresEtPistes", "heure_piste"}, {"MenuPoules", "poules"}, {"MenuClassement", "classement"}},
           document);
+  // The model menus: each lists the model files of its type after its item that chooses one
+  // in the file dialog.
+  for (const ModelesPoules& m : MODELES_POULES) {
+    ElementMenu* p = MenuDocuments.trouver(m.sous_menu);
+    p->sur_clic = nullptr;
+    ElementMenu& e = p->ajouter(m.selon_ce_modele, texte_maj("selon_modele"));
+    cles_menus_.emplace_back(&e, "selon_modele");
+    const std::string type = m.type;
+    e.sur_clic = [type] {
+      if (!services_documents().modeles_disponibles()) return pas_disponible();
+      if (Alo* modele = services_documents().choisir_modele(StrToSym(type), std::string()))
+        document_modele_poules(modele);
+    };
+  }
   remplir(MenuHTML,
           {{"poulesHTML1", "poules"}, {"exemptsHTML1", "exemptes"}, {"classementHTML1", "classement"},
            {"classementfinpoulesHTML1", "poules_finies"}, {"N6", "-"}, {"faireundocument1", "faire_document"},

@@ -17,6 +17,7 @@
 #include "pools/formula.h"
 #include "pools/windows/pools_window.h"
 #include "pools/pool_formula_view.h"
+#include "services/document_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "tables/constitution.h"
@@ -160,8 +161,10 @@ void TFicheTableaux::construire() {
     remplir_plusieurs_tableaux(*PopupMenuDoc.trouver("MenuPlusieursTableaux1"));
     montrer_popup(PopupMenuDoc, BtnDoc);
   });
-  bouton(PanelBtnTableaux, BtnDocuments, "", 140, 4,
-         [this] { montrer_popup(PopupMenuDocuments, BtnDocuments); });
+  bouton(PanelBtnTableaux, BtnDocuments, "", 140, 4, [this] {
+    maj_menus_modeles();
+    montrer_popup(PopupMenuDocuments, BtnDocuments);
+  });
   bouton(PanelBtnTableaux, BtnHTML, "HTML", 60, 4, [this] {
     PopupMenuHTML.trouver("CID1")->fixer_visible(est_ffe());
     PopupMenuHTML.trouver("region1")->fixer_visible(est_ffe());
@@ -312,15 +315,11 @@ void TFicheTableaux::construire_menus() {
   item(PopupMenuPistes, "tablepiste1", texte_maj("table_pistes"), [] {
     if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(StrToSym("piste"), true);
   });
-  ElementMenu& video = item(PopupMenuPistes, "URLvideolive1", "URL video live", [] {});
-  for (const char* n : {"Editer1", "Activer1", "Dsactiver1"}) item(video, n, n, [n] { document(n); });
-  if (!legendes_seules) {
-    item(video, "Editer1_", "", [] {}).fixer_visible(false);
-    video.retirer(*video.trouver("Editer1_"));
-  }
-  video.element(0).fixer_legende(texte_maj("editer"));
-  video.element(1).fixer_legende(texte_maj("activer"));
-  video.element(2).fixer_legende(texte_maj("desactiver"));
+  // The live-video addresses of the pistes: edit them, use them or not.
+  ElementMenu& video = item(PopupMenuPistes, "URLvideolive1", "URL video live", [this] { maj_menu_video(); });
+  item(video, "Editer1", texte_maj("modifier"), [this] { video_live(0); });
+  item(video, "Activer1", texte_maj("ActiverToutCourt"), [this] { video_live(1); });
+  item(video, "Dsactiver1", texte_maj("Desactiver"), [this] { video_live(2); });
   item(PopupMenuPistes, "Affectationarbitres1", texte_maj("affectation_arbi"), [this] {
     if (!services_arbitres().disponible()) return pas_disponible();
     services_arbitres().affecter_arbitres(false, nullptr);
@@ -328,15 +327,9 @@ void TFicheTableaux::construire_menus() {
   });
   item(PopupMenuPistes, "RAZarbitres1", texte_maj("raz_arbitres"), [this] { raz_arbitres([this] { redessiner(3, true); }); });
   // Documents with a model file, documents, HTML and web: the tables' documents.
-  for (const auto& [parent, enfant] : std::vector<std::pair<const char*, const char*>>{
-           {"MenuTableau", "MenuSelonCeModeleTableau"},
-           {"MenuClasmt2", "MenuSelonCeModeleTableauRanking"},
-           {"MenuFeuillesMatchs", "MenuSelonCeModeleFeuillesMatchs"},
-           {"MenuHeuresPistes2", "SelonCeModeleHeuresPistes"},
-           {"MenuFeuillesRencontre", "MenuSelonCeModeleFeuillesRencontre"},
-           {"MenuRencontresResu", "MenuSelonCeModeleRencontreResu"}}) {
-    ElementMenu& p = item(PopupMenuDocuments, parent, parent, [] {});
-    const std::string e = enfant;
+  for (const SousMenuModeles& m : sous_menus_modeles_tableaux()) {
+    ElementMenu& p = item(PopupMenuDocuments, m.sous_menu, m.sous_menu, [] {});
+    const std::string e = m.selon_ce_modele;
     item(p, e, texte_maj("selon_modele"), [e] { document(e); });
   }
   PopupMenuDocuments.trouver("MenuTableau")->fixer_legende(texte_maj("tableau"));
@@ -398,6 +391,46 @@ void TFicheTableaux::construire_menus() {
       {"MenuNationClub", texte_maj("nation") + "+" + texte("club")}, {"MenuLigue", texte_maj("ligue") + "+"},
       {"MenuCID", "CID"}, {"MenuRegion", texte_maj("region") + "(+)"}};
   for (int i = 0; i < 6; ++i) item(PopupRubriques, niveaux[i].first, niveaux[i].second, [this, i] { choisir_niveau_affiliation(i + 1); });
+}
+
+void TFicheTableaux::maj_menus_modeles() {
+  for (const SousMenuModeles& m : sous_menus_modeles_tableaux()) {
+    ElementMenu* p = PopupMenuDocuments.trouver(m.sous_menu);
+    if (!p) continue;
+    const std::string selon = m.selon_ce_modele;
+    services_documents().lister_modeles_sous_menu(*this, *p, StrToSym(m.type),
+                                                  [selon](Alo* modele) { document_modele_tableaux(selon, modele); });
+  }
+}
+
+void TFicheTableaux::maj_menu_video() {
+  ElementMenu* video = PopupMenuPistes.trouver("URLvideolive1");
+  if (!video) return;
+  const bool actif = competition_ouverte() && get_prop(competition_courante(), StrToSym("avec_URL_live_video"));
+  video->trouver("Editer1")->fixer_legende(texte_maj("modifier"));
+  video->trouver("Activer1")->fixer_legende(texte_maj("ActiverToutCourt"));
+  video->trouver("Dsactiver1")->fixer_legende(texte_maj("Desactiver"));
+  video->trouver("Activer1")->fixer_coche(actif);
+  video->trouver("Dsactiver1")->fixer_coche(!actif);
+}
+
+void TFicheTableaux::video_live(int action) {
+  Alo* c = competition_courante();
+  if (!c) return;
+  Symbole* classe = StrToSym("URL_live_video");
+  if (!fiche_table(classe)) {
+    attention("ERROR: missing classe: URL_live_video");
+    return;
+  }
+  if (action == 0) {
+    if (trim_espaces(get_prop_texte(c, StrToSym("noms_pistes"))).empty()) nomspistes1Click();
+    services_arbitres().lignes_video_pistes();
+    afficher_table_modale(classe);
+    return;
+  }
+  put_prop(c, action == 1 ? static_cast<Alo*>(sym_vrai()) : nullptr, StrToSym("avec_URL_live_video"));
+  marquer_modifiee();
+  maj_menu_video();
 }
 
 void TFicheTableaux::montrer_popup(Menu& m, Bouton& b) {

@@ -144,6 +144,13 @@ class TFicheTableaux : public Fiche {
   void construire();
   void construire_menus();
   void montrer_popup(Menu& m, Bouton& b);
+  // The model submenus of the documents menu listed again from the model files of their
+  // type, before the menu opens.
+  void maj_menus_modeles();
+  // The live-video items: their captions and the tick of the current choice.
+  void maj_menu_video();
+  // Live-video addresses: 0 edit the table of the pistes' addresses, 1 use them, 2 not.
+  void video_live(int action);
   BoiteDessin& bande(Serie& s, int b, int suite);
   void dimensionner(Serie& s, int suite);
   void repeindre_code(const std::string& code);
