@@ -664,7 +664,16 @@ bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
   }
   // The main file last: when it has changes, every piece it refers to is written with it,
   // and the set is committed with it (nothing is committed while it cannot be written).
-  ok = sauver_fichier_principal() && ok;
+  const bool principal = sauver_fichier_principal();
+  if (principal) {
+    std::string erreur;
+    if (!ensemble.valider(&erreur)) {
+      erreur_console("ERROR saving " + dossiers_competition().competition + ": " + erreur);
+      noter_echec_sauvegarde(dossiers_competition().competition, erreur);
+      ok = false;
+    }
+  }
+  ok = principal && ok;
   if (ok) {
     echec_signale = false;
   } else if (!echec_signale && (!dernier_echec_ecriture().chemin.empty() || !etat_sauvegardes().echec_fichier.empty())) {
@@ -758,6 +767,12 @@ std::string enregistrer_tout() {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
     } else if (!avec_reprise([] { return sauver_fichier_principal(); })) {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
+    } else if (std::string erreur; !ensemble.valider(&erreur)) {
+      // The set could not be put in place (its journal not written): the folder keeps the
+      // last complete save, and the files wait for the next one.
+      erreur_console("ERROR save all: " + erreur);
+      noter_echec_sauvegarde(dossiers_competition().competition, erreur);
+      rapport += "\rTHE MAIN FILE IS NOT SAVED";
     }
   } catch (const std::exception& e) {
     erreur_console(std::string("ERROR DURING SAVE ALL ") + e.what());
@@ -825,7 +840,10 @@ bool ecrire_pieces_dans(const std::string& dossier, std::string& piece) {
   if (!ecrire_fichier_competition(dossier).ok) return false;
   // Every table, the formula's too (rounds of pools, series and descriptions of tables, the
   // displays): without them the pools and the tables' results do not open.
-  for (Symbole* c : classes_tables()) {
+  std::vector<Symbole*> classes = classes_tables();
+  for (Symbole* c : {voc().tour_de_poules, voc().suite_tableaux, voc().description_tableau, voc().multi_affichage})
+    if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+  for (Symbole* c : classes) {
     TFicheEntites* t = fiche_table(c);
     if (!t) continue;
     piece = c->nom;
