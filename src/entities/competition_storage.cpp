@@ -594,7 +594,7 @@ bool sauver_fichier_principal() {
   DossiersCompetition& d = dossiers_competition();
   // The main file and the pieces written for it are renamed into place together, and only
   // when the main file was written.
-  EnsembleFichiers ensemble(dossiers_ensemble());
+  EnsembleFichiers ensemble(estAuxiliaireOuDiapo() ? std::vector<std::string>{} : dossiers_ensemble());
   if (get_prop_entier(c, k("numSave")) > 0) {
     // The main file is written only over its pieces: each one with pending changes is
     // written first; when one of them cannot be, the main file keeps the last complete
@@ -653,6 +653,8 @@ bool sauver_fichier_principal() {
 
 bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
   if (mode_diapo()) return true;
+  // An auxiliary station writes only its own pistes file, with no main file to go with it.
+  if (estAuxiliaireOuDiapo()) return ecritures();
   EnsembleFichiers ensemble(dossiers_ensemble());
   raz_echec_ecriture();
   etat_sauvegardes().echec_fichier.clear();

@@ -388,16 +388,13 @@ void controler_compositions(const std::vector<Alo*>& lignes) {
   attention(texte("erreur") + ": " + std::to_string(fautives) + " " + libelle_classe_competiteurs() + "\r" + raison);
 }
 
-// Whether a series' first active table is already placed (not empty) while no table is left
-// to constitute.
+// Whether tables of the folder are already placed (not empty) while no table is left to
+// constitute. Only the tables in memory count (the opening loads those of the folder), so
+// that nothing is built before the initial ranking.
 bool tableaux_deja_places() {
-  init_si_besoin("constituer");
-  if (!tableaux_a_faire().empty()) return false;
-  for (Alo* s : suites_tableaux()) {
-    if (suite_naturelle(s) || !tableaux_suite(s)) continue;
-    Alo* t = premier_tableau_actif(s);
-    if (t && get_tableau(t) && get_prop(get_tableau(t), TSYM(etat)) != TSYM(vide)) return true;
-  }
+  if (cache_tableaux().empty() || !tableaux_a_faire().empty()) return false;
+  for (Alo* t : cache_tableaux())
+    if (est_objet(t) && get_prop(t, TSYM(etat)) != TSYM(vide)) return true;
   return false;
 }
 

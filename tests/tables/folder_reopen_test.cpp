@@ -41,6 +41,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "pool_services_relay.h"
@@ -804,6 +805,13 @@ class CentTireurs : public DossierQuiRouvre {
 }
 
 TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderReopensAsExactlyOneSave) {
+  // The times the run writes (the closing of the round dates its round) are those of a clock
+  // that stands still, the same in the run kept aside and in every killed one.
+  HorlogeManuelle horloge_fixe;
+  installer_horloge(&horloge_fixe);
+  struct Remise {
+    ~Remise() { installer_horloge(nullptr); }
+  } remise;
   preparer_cent(racine_ / "debut");
   ASSERT_FALSE(HasFatalFailure());
   // The saves kept aside: the same run, in the same folder, each save's files.
@@ -819,6 +827,9 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < ETAPES; ++i) {
     ASSERT_TRUE(etape([](const std::string&) {}));
+    // A step writes nothing of the folder by itself: its files go with the save.
+    for (const auto& [nom, octets] : contenu(dossier))
+      EXPECT_EQ(octets, sauvegardes.back()[nom]) << "step " << i + 1 << " wrote " << nom;
     ASSERT_EQ(enregistrer_tout(), "");
     sauvegardes.push_back(contenu(dossier));
     etats.push_back(etat_course());
@@ -882,7 +893,9 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
         auto it = sauvegardes[static_cast<size_t>(faites)].find(nom);
         if (it == sauvegardes[static_cast<size_t>(faites)].end() || it->second != octets) ecarts += " " + nom;
       }
-      ADD_FAILURE() << "the folder is no save of the run (" << faites << " saves returned); differs in" << ecarts;
+      ADD_FAILURE() << "the folder is no save of the run (" << faites << " saves returned); differs in" << ecarts
+                    << "\n" << apres.at("tour_de_poules.txt") << "\n---\n"
+                    << sauvegardes[static_cast<size_t>(faites)].at("tour_de_poules.txt");
       break;
     }
     // No result lost: the save reopened is the last one that returned, or the next one.
@@ -978,6 +991,25 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   EXPECT_EQ(questions_posees(), std::vector<std::string>{});
   EXPECT_EQ(etat_course(), etat);
   fermer();
+}
+
+TEST_F(DossierQuiRouvre, ConstituteWithTablesAlreadyPlacedUnderAPhaseAtItsConstitutionTellsAndGoesOn) {
+  // The tables placed while the phase still says constitution, as a save cut short between
+  // the table files and the main file by an older copy of the program leaves it.
+  const std::string dossier = dossier_apres(23, "constitue");
+  ASSERT_TRUE(ouvrir(dossier));
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), 2);
+  port_scripte().effacer();
+  EXPECT_TRUE(constituer());
+  bool dit = false;
+  for (const QuestionPosee& q : port_scripte().posees())
+    dit = dit || q.texte.find(texte_maj("tableaux_deja_constitues")) != std::string::npos;
+  EXPECT_TRUE(dit);
+  EXPECT_EQ(etat_course().rfind("tableaux/en_cours", 0), 0u) << etat_course();
+  const std::string etat = etat_course();
+  ASSERT_EQ(enregistrer_tout(), "");
+  fermer();
+  rouvrir_et_finir(dossier, {etat}, "constitution state with tables placed");
 }
 
 }  // namespace
