@@ -877,11 +877,13 @@ int enregistrer_tout_et_liberer(bool sauver) {
                                    " quitter et relancer_valdore_svg");
       // The user is told once, after the emergency backup, what became of it.
       echec_signale = true;
+      // Which file failed and why, before the backup's own writes.
+      const std::string echec = texte_echec_sauvegarde();
       const std::string secours = secours_apres_echec(rapport, false);
       if (!secours.empty()) {
         statut = 4;
-        attention(texte_maj("echec_enregistrement") + "\r" + texte_echec_sauvegarde() + "\r" +
-                  texte_secours(secours) + "\r" + texte_maj("relancer_valdore_svg") + rapport);
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_secours(secours) + "\r" +
+                  texte_maj("relancer_valdore_svg") + rapport);
         dossiers_competition().competition = secours;
         // The competition folder keeps its last complete save; what this one wrote goes.
         abandonner_ecritures_en_attente();
@@ -890,8 +892,7 @@ int enregistrer_tout_et_liberer(bool sauver) {
         // is lost; the user is told and the program does not quit.
         statut = 3;
         erreur_console("ERROR: the competition is not saved and stays open");
-        attention(texte_maj("echec_enregistrement") + "\r" + texte_echec_sauvegarde() + "\r" +
-                  texte_maj("compe_reste_ouverte") + rapport);
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_maj("compe_reste_ouverte") + rapport);
         return statut;
       }
     }

@@ -991,6 +991,52 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   EXPECT_EQ(questions_posees(), std::vector<std::string>{});
   EXPECT_EQ(etat_course(), etat);
   fermer();
+
+  // Closing on a full disk: told once, after the backup, that it was made and where.
+  ASSERT_TRUE(ouvrir(dossier));
+  put_prop(competition_courante(), StrToChaine(secours), StrToSym("RepertoireSVG"));
+  ASSERT_TRUE(etape([](const std::string&) {}));
+  const std::string etat_fin = etat_course();
+  disque.remplir();
+  port_scripte().effacer();
+  EXPECT_TRUE(fermer_compe(true, false, false));
+  std::vector<std::string> fin;
+  for (const QuestionPosee& q : port_scripte().posees())
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) fin.push_back(q.texte);
+  ASSERT_EQ(fin.size(), 1u);
+  const std::string fait_fin = etat_sauvegardes().dernier_secours;
+  ASSERT_FALSE(fait_fin.empty());
+  EXPECT_NE(fin[0].find(fait_fin), std::string::npos) << fin[0];
+  EXPECT_EQ(fin[0].find(texte_maj("secours_echoue")), std::string::npos) << fin[0];
+  fermer();
+  disque.liberer();
+  ASSERT_TRUE(ouvrir(fait_fin));
+  EXPECT_EQ(etat_course(), etat_fin);
+  fermer();
+}
+
+TEST_F(DossierQuiRouvre, ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSoOnceAndKeepsTheCompetitionOpen) {
+  const std::string dossier = dossier_apres(23, "plein");
+  ASSERT_TRUE(ouvrir(dossier));
+  const auto avant = contenu(dossier);
+  ASSERT_TRUE(etape([](const std::string&) {}));
+  port_scripte().effacer();
+  fixer_defaillance_ecriture(1, true);
+  EXPECT_FALSE(fermer_compe(true, false, false));
+  fixer_defaillance_ecriture(0);
+  std::vector<std::string> dits;
+  for (const QuestionPosee& q : port_scripte().posees())
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) dits.push_back(q.texte);
+  ASSERT_EQ(dits.size(), 1u);
+  EXPECT_NE(dits[0].find(texte_maj("compe_reste_ouverte")), std::string::npos) << dits[0];
+  EXPECT_EQ(dits[0].find(texte("secours_fait_dans").substr(0, 10)), std::string::npos) << dits[0];
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_EQ(contenu(dossier), avant);
+  // Space again: the save that follows puts the whole new state in place.
+  const std::string etat = etat_course();
+  EXPECT_EQ(enregistrer_tout(), "");
+  fermer();
+  rouvrir_et_finir(dossier, {etat}, "after a failed closing");
 }
 
 TEST_F(DossierQuiRouvre, ConstituteWithTablesAlreadyPlacedUnderAPhaseAtItsConstitutionTellsAndGoesOn) {
