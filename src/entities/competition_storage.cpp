@@ -105,11 +105,27 @@ bool avec_reprise(const std::function<bool()>& piece) {
   return piece();
 }
 
-// The folders a save writes as one set: the competition folder and the permanent copy's.
-std::vector<std::string> dossiers_ensemble() {
-  const DossiersCompetition& d = dossiers_competition();
-  return {d.competition, d.copie};
-}
+// The sets of one save: the competition folder's, whose failure is the save's, and the
+// permanent copy's, whose failure is only logged (as a copy's failed writes always were: the
+// copy's files wait for its next save). None on an auxiliary or display station.
+class EnsemblesSauvegarde {
+ public:
+  EnsemblesSauvegarde()
+      : competition_(dossiers(dossiers_competition().competition)), copie_(dossiers(dossiers_competition().copie)) {}
+  // False with the reason when the competition folder's set could not be put in place.
+  bool valider(std::string& erreur) {
+    if (!competition_.valider(&erreur)) return false;
+    std::string raison;
+    if (!copie_.valider(&raison)) erreur_console("ERROR saving the copy " + dossiers_competition().copie + ": " + raison);
+    return true;
+  }
+
+ private:
+  static std::vector<std::string> dossiers(const std::string& d) {
+    return estAuxiliaireOuDiapo() ? std::vector<std::string>{} : std::vector<std::string>{d};
+  }
+  EnsembleFichiers competition_, copie_;
+};
 
 // The user is told once per run of failures: at the first failure of a save, and again only
 // after a save that worked.
@@ -594,7 +610,7 @@ bool sauver_fichier_principal() {
   DossiersCompetition& d = dossiers_competition();
   // The main file and the pieces written for it are renamed into place together, and only
   // when the main file was written.
-  EnsembleFichiers ensemble(estAuxiliaireOuDiapo() ? std::vector<std::string>{} : dossiers_ensemble());
+  EnsemblesSauvegarde ensemble;
   if (get_prop_entier(c, k("numSave")) > 0) {
     // The main file is written only over its pieces: each one with pending changes is
     // written first; when one of them cannot be, the main file keeps the last complete
@@ -643,7 +659,7 @@ bool sauver_fichier_principal() {
   del_prop(c, k("CopieDe"), true);
   if (n > 0) return false;
   std::string erreur;
-  if (!ensemble.valider(&erreur)) {
+  if (!ensemble.valider(erreur)) {
     erreur_console("ERROR saving " + d.competition + ": " + erreur);
     noter_echec_sauvegarde(d.competition + nom_fichier_principal(), erreur);
     return false;
@@ -655,7 +671,7 @@ bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
   if (mode_diapo()) return true;
   // An auxiliary station writes only its own pistes file, with no main file to go with it.
   if (estAuxiliaireOuDiapo()) return ecritures();
-  EnsembleFichiers ensemble(dossiers_ensemble());
+  EnsemblesSauvegarde ensemble;
   raz_echec_ecriture();
   etat_sauvegardes().echec_fichier.clear();
   bool ok = false;
@@ -669,7 +685,7 @@ bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
   const bool principal = sauver_fichier_principal();
   if (principal) {
     std::string erreur;
-    if (!ensemble.valider(&erreur)) {
+    if (!ensemble.valider(erreur)) {
       erreur_console("ERROR saving " + dossiers_competition().competition + ": " + erreur);
       noter_echec_sauvegarde(dossiers_competition().competition, erreur);
       ok = false;
@@ -757,7 +773,7 @@ void set_ces_tables_enregistrees(const std::vector<Symbole*>& classes) {
 
 std::string enregistrer_tout() {
   std::string rapport;
-  EnsembleFichiers ensemble(dossiers_ensemble());
+  EnsemblesSauvegarde ensemble;
   try {
     // Every file the main file refers to first, the main file last and only when they are
     // all written: whatever write fails or wherever the program stops, the main file names
@@ -769,7 +785,7 @@ std::string enregistrer_tout() {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
     } else if (!avec_reprise([] { return sauver_fichier_principal(); })) {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
-    } else if (std::string erreur; !ensemble.valider(&erreur)) {
+    } else if (std::string erreur; !ensemble.valider(erreur)) {
       // The set could not be put in place (its journal not written): the folder keeps the
       // last complete save, and the files wait for the next one.
       erreur_console("ERROR save all: " + erreur);
