@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -846,7 +847,7 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   constexpr int MORTS = 200;
 #endif
   std::mt19937 hasard(50);
-  int pendant = 0;
+  int pendant = 0, finis_ouverture = 0, abandonnes_ouverture = 0;
   for (int i = 0; i < MORTS; ++i) {
     SCOPED_TRACE("kill " + std::to_string(i));
     copier_dossier(racine_ / "debut", dossier);
@@ -879,8 +880,12 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
     // closed without saving: the files are exactly those of one save, the last one that
     // returned or the one under way.
     port_scripte().effacer();
+    prendre_console_attente();
     ASSERT_TRUE(ouvrir(dossier));
     EXPECT_EQ(questions_posees(), std::vector<std::string>{});
+    const std::string console_ouverture = texte_console();
+    finis_ouverture += console_ouverture.find("Interrupted save finished") != std::string::npos;
+    abandonnes_ouverture += console_ouverture.find("Interrupted save dropped") != std::string::npos;
     fermer();
     const auto apres = contenu(dossier);
     int trouve = -1;
@@ -911,6 +916,10 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
     if (HasFailure()) break;
   }
   RecordProperty("kills_during_the_run", pendant);
+  RecordProperty("sets_finished_at_opening", finis_ouverture);
+  RecordProperty("sets_dropped_at_opening", abandonnes_ouverture);
+  std::printf("%d kills: %d before the run's end, %d sets finished and %d dropped at the opening\n", MORTS, pendant,
+              finis_ouverture, abandonnes_ouverture);
   EXPECT_GT(pendant, MORTS / 4);
 }
 
