@@ -12,6 +12,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/file_set.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/seams.h"
@@ -225,6 +226,9 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
     ~Garde() { g = false; }
   } garde{e.copie_ou_sauvegarde};
   std::string resultat;
+  // The copied files reach their names together: a backup or a copy stopped halfway keeps
+  // its last whole state.
+  EnsembleFichiers ensemble({cible});
   try {
     if (!pompe()) {
       resultat = copier_les_fichiers(source, cible);
@@ -245,7 +249,11 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
   } catch (const std::exception& x) {
     resultat = std::string("E14 copy/backup, ") + x.what();
   }
-  if (!resultat.empty()) erreur = resultat;
+  if (resultat.empty() && !ensemble.valider(&resultat)) resultat = "E14 copy/backup, " + resultat;
+  if (!resultat.empty()) {
+    ensemble.abandonner();
+    erreur = resultat;
+  }
   return resultat.empty();
 }
 

@@ -38,6 +38,9 @@ struct EtatSauvegardes {
   int64_t derniere_sauvegarde_ms = 0;  // the last save or backup (also set at opening)
   bool modifiee_depuis_sauvegarde = false;
   std::string dernier_echec;         // kind + "|" + target folder of the last failure
+  // The file and the reason of the current save's failure (empty: none noted), and the
+  // folder of the last emergency backup made (empty when it failed).
+  std::string echec_fichier, echec_raison, dernier_secours;
 };
 EtatSauvegardes& etat_sauvegardes();
 

@@ -5,6 +5,7 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/file_set.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/number_helpers.h"
@@ -36,6 +37,8 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
+
+#include <cstring>
 
 namespace valdore {
 
@@ -100,6 +103,41 @@ bool avec_reprise(const std::function<bool()>& piece) {
   if (piece()) return true;
   attendre_ms(100);
   return piece();
+}
+
+// The sets of one save: the competition folder's, whose failure is the save's, and the
+// permanent copy's, whose failure is only logged (as a copy's failed writes always were: the
+// copy's files wait for its next save). None on an auxiliary or display station.
+class EnsemblesSauvegarde {
+ public:
+  EnsemblesSauvegarde()
+      : competition_(dossiers(dossiers_competition().competition)), copie_(dossiers(dossiers_competition().copie)) {}
+  // False with the reason when the competition folder's set could not be put in place.
+  bool valider(std::string& erreur) {
+    if (!competition_.valider(&erreur)) return false;
+    std::string raison;
+    if (!copie_.valider(&raison)) erreur_console("ERROR saving the copy " + dossiers_competition().copie + ": " + raison);
+    return true;
+  }
+
+ private:
+  static std::vector<std::string> dossiers(const std::string& d) {
+    return estAuxiliaireOuDiapo() ? std::vector<std::string>{} : std::vector<std::string>{d};
+  }
+  EnsembleFichiers competition_, copie_;
+};
+
+// The user is told once per run of failures: at the first failure of a save, and again only
+// after a save that worked.
+bool echec_signale = false;
+
+// What became of the emergency backup: the folder it was made in, or that it failed.
+std::string texte_secours(const std::string& secours) {
+  if (secours.empty()) return texte_maj("secours_echoue");
+  Alo* arg = StrToChaine(secours);
+  const std::string t = message("secours_fait_dans", arg);
+  liberer(arg);
+  return t;
 }
 
 void liberer_tables() {
@@ -351,6 +389,19 @@ bool ouvrir_competition(const std::string& chemin) {
   // The lock is held: no save of this folder is under way, so every temporary file that a
   // save cut short left behind is abandoned.
   if (!reseau && estPosteSeul()) {
+    // A save stopped while it renamed its files into place is finished (or, when its journal
+    // is incomplete, dropped) first: the folder then holds exactly one save.
+    abandonner_ecritures_en_attente();
+    const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
+    if (reprise.journal)
+      console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
+              std::to_string(reprise.fichiers) + " file(s) in " + f);
+    if (!reprise.erreur.empty()) {
+      erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
+      Alo* arg = StrToChaine(f);
+      attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
+      liberer(arg);
+    }
     const int n = supprimer_temporaires_abandonnes(f, 0);
     if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
   }
@@ -557,6 +608,9 @@ bool sauver_fichier_principal() {
   Alo* c = competition_courante();
   if (!est_objet(c)) return true;
   DossiersCompetition& d = dossiers_competition();
+  // The main file and the pieces written for it are renamed into place together, and only
+  // when the main file was written.
+  EnsemblesSauvegarde ensemble;
   if (get_prop_entier(c, k("numSave")) > 0) {
     // The main file is written only over its pieces: each one with pending changes is
     // written first; when one of them cannot be, the main file keeps the last complete
@@ -603,7 +657,58 @@ bool sauver_fichier_principal() {
     }
   }
   del_prop(c, k("CopieDe"), true);
-  return n <= 0;
+  if (n > 0) return false;
+  std::string erreur;
+  if (!ensemble.valider(erreur)) {
+    erreur_console("ERROR saving " + d.competition + ": " + erreur);
+    noter_echec_sauvegarde(d.competition + nom_fichier_principal(), erreur);
+    return false;
+  }
+  return true;
+}
+
+bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
+  if (mode_diapo()) return true;
+  // An auxiliary station writes only its own pistes file, with no main file to go with it.
+  if (estAuxiliaireOuDiapo()) return ecritures();
+  EnsemblesSauvegarde ensemble;
+  raz_echec_ecriture();
+  etat_sauvegardes().echec_fichier.clear();
+  bool ok = false;
+  try {
+    ok = ecritures();
+  } catch (const std::exception& e) {
+    erreur_console(std::string("ERROR saving: ") + e.what());
+  }
+  // The main file last: when it has changes, every piece it refers to is written with it,
+  // and the set is committed with it (nothing is committed while it cannot be written).
+  const bool principal = sauver_fichier_principal();
+  if (principal) {
+    std::string erreur;
+    if (!ensemble.valider(erreur)) {
+      erreur_console("ERROR saving " + dossiers_competition().competition + ": " + erreur);
+      noter_echec_sauvegarde(dossiers_competition().competition, erreur);
+      ok = false;
+    }
+  }
+  ok = principal && ok;
+  if (ok) {
+    echec_signale = false;
+  } else if (!echec_signale && (!dernier_echec_ecriture().chemin.empty() || !etat_sauvegardes().echec_fichier.empty())) {
+    // A write failed (a full disk, a folder become read-only): the user is told at once,
+    // with the emergency backup's outcome; the saves go on trying meanwhile.
+    echec_signale = true;
+    secours_apres_echec("", true);
+  }
+  return ok;
+}
+
+void noter_echec_sauvegarde(const std::string& fichier, const std::string& raison) {
+  EtatSauvegardes& e = etat_sauvegardes();
+  if (e.echec_fichier.empty()) {
+    e.echec_fichier = fichier;
+    e.echec_raison = raison;
+  }
 }
 
 bool enregistrer_ces_tables(const std::vector<Symbole*>& classes) {
@@ -668,6 +773,7 @@ void set_ces_tables_enregistrees(const std::vector<Symbole*>& classes) {
 
 std::string enregistrer_tout() {
   std::string rapport;
+  EnsemblesSauvegarde ensemble;
   try {
     // Every file the main file refers to first, the main file last and only when they are
     // all written: whatever write fails or wherever the program stops, the main file names
@@ -679,6 +785,12 @@ std::string enregistrer_tout() {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
     } else if (!avec_reprise([] { return sauver_fichier_principal(); })) {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
+    } else if (std::string erreur; !ensemble.valider(erreur)) {
+      // The set could not be put in place (its journal not written): the folder keeps the
+      // last complete save, and the files wait for the next one.
+      erreur_console("ERROR save all: " + erreur);
+      noter_echec_sauvegarde(dossiers_competition().competition, erreur);
+      rapport += "\rTHE MAIN FILE IS NOT SAVED";
     }
   } catch (const std::exception& e) {
     erreur_console(std::string("ERROR DURING SAVE ALL ") + e.what());
@@ -687,19 +799,69 @@ std::string enregistrer_tout() {
   return rapport;
 }
 
+std::string texte_echec_sauvegarde() {
+  const EtatSauvegardes& e = etat_sauvegardes();
+  // Which file and why: the set's own failure, else the last write that failed.
+  std::string fichier = e.echec_fichier, raison = e.echec_raison;
+  if (fichier.empty()) {
+    const EchecEcriture w = dernier_echec_ecriture();
+    fichier = w.chemin;
+    if (w.code != 0) raison = std::strerror(w.code);
+  }
+  if (fichier.empty()) fichier = dossiers_competition().competition;
+  Alo* args = liste2(StrToChaine(fichier), StrToChaine(raison.empty() ? std::string("?") : raison));
+  const std::string t = message("echec_sauvegarde_fichier", args);
+  liberer(args);
+  return t;
+}
+
+std::string secours_apres_echec(const std::string& rapport, bool dire) {
+  EtatSauvegardes& e = etat_sauvegardes();
+  const std::string echec = texte_echec_sauvegarde();
+  const std::string ligne = "ERROR save failed: " + echec + rapport;
+  erreur_console(ligne);
+  journal_erreur(ligne);
+  // The emergency backup from memory, itself one set of a new dated folder.
+  std::string secours;
+  const bool fait = estPosteSeul() && enregistrer_copie_sauvegarde("sauvegarde", "", false, secours);
+  e.dernier_secours = fait ? secours : std::string();
+  console(fait ? "Emergency backup made in " + secours : std::string("ERROR: the emergency backup failed"));
+  if (dire) attention(echec + "\r" + texte_secours(e.dernier_secours));
+  return e.dernier_secours;
+}
+
 bool sauver_ce_qui_a_change() {
   if (!competition_ouverte() || estAuxiliaireOuDiapo() || etat_sauvegardes().copie_ou_sauvegarde) return false;
-  bool ok = enregistrer_tables();
-  if (!sauver_fichier_principal()) ok = false;
+  const bool ok = enregistrer_en_un_ensemble([] { return enregistrer_tables(); });
   etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
   return ok;
 }
 
 bool ecrire_competition_dans(const std::string& dossier, std::string& piece) {
+  // The whole folder is one set: a folder written in part is never left with its names.
+  EnsembleFichiers ensemble({dossier});
+  const bool ok = ecrire_pieces_dans(dossier, piece);
+  if (!ok) {
+    ensemble.abandonner();
+    return false;
+  }
+  std::string erreur;
+  if (!ensemble.valider(&erreur)) {
+    erreur_console("ERROR writing " + dossier + ": " + erreur);
+    return false;
+  }
+  return true;
+}
+
+bool ecrire_pieces_dans(const std::string& dossier, std::string& piece) {
   piece = "competition";
   if (!ecrire_fichier_competition(dossier).ok) return false;
-  for (Symbole* c : classes_tables()) {
-    if (table_de_formule(c)) continue;
+  // Every table, the formula's too (rounds of pools, series and descriptions of tables, the
+  // displays): without them the pools and the tables' results do not open.
+  std::vector<Symbole*> classes = classes_tables();
+  for (Symbole* c : {voc().tour_de_poules, voc().suite_tableaux, voc().description_tableau, voc().multi_affichage})
+    if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+  for (Symbole* c : classes) {
     TFicheEntites* t = fiche_table(c);
     if (!t) continue;
     piece = c->nom;
@@ -722,23 +884,31 @@ int enregistrer_tout_et_liberer(bool sauver) {
   Fermeture fermeture;
   int statut = 10;
   if (sauver && !estAuxiliaireOuDiapo()) {
+    raz_echec_ecriture();
+    etat_sauvegardes().echec_fichier.clear();
     const std::string rapport = enregistrer_tout();
     if (!rapport.empty()) {
       statut = 0;
       services_web().poster_erreur("ERROR E01 enregistrerToutEtLiberer save_status=" + std::to_string(statut) +
                                    " quitter et relancer_valdore_svg");
-      attention(texte_maj("echec_enregistrement") + "\r" + texte_maj("valdore_sauve") + "\r" +
-                texte_maj("relancer_valdore_svg") + rapport);
-      std::string secours;
-      if (enregistrer_copie_sauvegarde("sauvegarde", "", false, secours)) {
+      // The user is told once, after the emergency backup, what became of it.
+      echec_signale = true;
+      // Which file failed and why, before the backup's own writes.
+      const std::string echec = texte_echec_sauvegarde();
+      const std::string secours = secours_apres_echec(rapport, false);
+      if (!secours.empty()) {
         statut = 4;
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_secours(secours) + "\r" +
+                  texte_maj("relancer_valdore_svg") + rapport);
         dossiers_competition().competition = secours;
+        // The competition folder keeps its last complete save; what this one wrote goes.
+        abandonner_ecritures_en_attente();
       } else {
         // Neither the save nor the emergency backup: nothing is released, so that no change
         // is lost; the user is told and the program does not quit.
         statut = 3;
         erreur_console("ERROR: the competition is not saved and stays open");
-        attention(texte_maj("echec_enregistrement") + "\r" + texte_maj("compe_reste_ouverte"));
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_maj("compe_reste_ouverte") + rapport);
         return statut;
       }
     }
@@ -804,6 +974,9 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
 }
 
 void fin_fermer() {
+  // Closed without saving: what a failed save left pending is dropped.
+  abandonner_ecritures_en_attente();
+  echec_signale = false;
   if (!estAuxiliaireOuDiapo()) liberer_verrou_competition();
   raz_fichiers_refuses();
   DossiersCompetition& d = dossiers_competition();

@@ -11,15 +11,17 @@
 // Saving writes piece by piece, each piece retried once after 100 ms, only what has pending
 // changes: first every file the main file refers to (the entity tables, the formula tables,
 // the pools, the rankings, the elimination tables), then the main file, and the main file
-// only when all of them were written. Each file is replaced whole (temporary file, then
-// rename), so that wherever a save stops, the folder holds the old phase or the new one with
-// all its files. The same goes into the copy folder while copying is on and its mark names
+// only when all of them were written. The files of a save are one set (base/file_set.h):
+// they reach their names together, after the main file was written, so that wherever a save
+// stops, the folder holds exactly the last complete save; opening a folder finishes or drops
+// the set that a stop left in it. The same goes into the copy folder while copying is on and its mark names
 // this folder. Two guards refuse a save of the main file or of the tables while another is
 // under way (it is retried later).
 //
-// Closing saves one last time. When that fails, an emergency backup is made from memory; if
-// even that fails, nothing is released: the competition stays open, the failure is shown and
-// the program refuses to quit, so that no change is lost.
+// Closing saves one last time. When that fails, an emergency backup is made from memory (every
+// file, as one set of a new folder), then the user is told once which file failed and why,
+// and where the backup went; if even that fails, nothing is released: the competition stays
+// open, the failure is shown and the program refuses to quit, so that no change is lost.
 //
 // Every flag an operation sets for its own duration (closing, busy, the save guards, the
 // keys written only into the copy) is put back on every way out, errors included.
@@ -28,6 +30,7 @@
 // installs (FenetreStockage); tests use the default, which does nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +96,26 @@ void set_ces_tables_enregistrees(const std::vector<Symbole*>& classes);
 // What a timer job calls: every piece that changed is written; false when something is
 // left for the next time.
 bool sauver_ce_qui_a_change();
-// The whole competition written from memory into a folder; false with the failed piece.
+// The whole competition written from memory into a folder, as one set (the formula's
+// tables with the others); false with the failed piece, and nothing of it left in the
+// folder. ecrire_pieces_dans writes the same files without a set of its own.
 bool ecrire_competition_dans(const std::string& dossier, std::string& piece);
+bool ecrire_pieces_dans(const std::string& dossier, std::string& piece);
+// Runs writes of the competition's files as one set of the folder (and of its copy): the
+// writes, then the main file (sauver_fichier_principal); the set is renamed into place only
+// when the main file holds no change left to write, else its files wait for the next save.
+// At the first failed write since the last save that worked, the emergency backup is made
+// and the user is told which file failed, why, and where the backup went (or that it
+// failed). True when the writes and the main file succeeded.
+bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures);
+// Records the file and the reason of a failed save (the first of a save wins).
+void noter_echec_sauvegarde(const std::string& fichier, const std::string& raison);
+// "The competition could not be saved: <file> (<reason>)", from the save's failure.
+std::string texte_echec_sauvegarde();
+// The emergency backup from memory after a failed save (logged with the report); the
+// folder made, empty when it failed. When dire, the user is told the failure and the
+// backup's outcome in one message.
+std::string secours_apres_echec(const std::string& rapport, bool dire);
 
 // ---- closing ----
 

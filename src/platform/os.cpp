@@ -258,14 +258,44 @@ static void synchroniser_dossier(const std::string& cible) {
 
 // Flushes the temporary file to disk, closes it and renames it over the target (system
 // paths). 0, or the error number (the temporary file is then removed).
+namespace {
+std::atomic<PreneurEcritures> preneur_ecritures{nullptr};
+}  // namespace
+
+void installer_preneur_ecritures(PreneurEcritures preneur) { preneur_ecritures = preneur; }
+
+namespace {
+std::mutex verrou_echec;
+EchecEcriture echec_ecriture;
+}  // namespace
+
+void noter_echec_ecriture(const std::string& chemin, int code) {
+  std::lock_guard<std::mutex> l(verrou_echec);
+  echec_ecriture = EchecEcriture{chemin, code};
+}
+
+EchecEcriture dernier_echec_ecriture() {
+  std::lock_guard<std::mutex> l(verrou_echec);
+  return echec_ecriture;
+}
+
+void raz_echec_ecriture() {
+  std::lock_guard<std::mutex> l(verrou_echec);
+  echec_ecriture = EchecEcriture{};
+}
+
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
   int code = 0;
   if (ecriture_defaillante()) code = ENOSPC;
   if (::fsync(fd) != 0) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
+  // A write of a set: the set renames it with the others.
+  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible))
+    return 0;
   if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
   if (code != 0) {
     ::unlink(temporaire.c_str());
+    noter_echec_ecriture(cible, code);
     return code;
   }
   synchroniser_dossier(cible);
@@ -294,6 +324,7 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
   } else {
     code = valider_temporaire(fd, temporaire, cible);
   }
+  if (code != 0) noter_echec_ecriture(chemin, code);
   if (code != 0 && erreur) *erreur = "cannot write file " + chemin + ": " + std::strerror(code);
   return code == 0;
 }

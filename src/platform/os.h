@@ -64,6 +64,26 @@ std::string cible_reelle(const std::string& cible);
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire);
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible);
 
+// The taker of the safe writes that belong to a set of files written together
+// (base/file_set.h): when installed, valider_temporaire, once the temporary file is flushed
+// and closed, hands it over (system paths); a taker that returns true keeps it and renames
+// it later, and the write counts as done. It is also told of every write it does not take,
+// so that an older pending write of that target is dropped. Callable from any thread.
+using PreneurEcritures = bool (*)(const std::string& temporaire, const std::string& cible);
+void installer_preneur_ecritures(PreneurEcritures preneur);
+
+// The last safe write that failed, on any thread (ecrire_fichier_sur, valider_temporaire,
+// and the text files of base/file_helpers.h, which note theirs): the target and the
+// system's error number; an empty path when none failed since the last raz. For the saves
+// that must tell the user which file failed and why.
+struct EchecEcriture {
+  std::string chemin;
+  int code = 0;
+};
+void noter_echec_ecriture(const std::string& chemin, int code);
+EchecEcriture dernier_echec_ecriture();
+void raz_echec_ecriture();
+
 // Removes the temporary files that an interrupted safe write left in the folder (our own
 // names only, older than the given age so that a write in progress keeps its file); the
 // number removed. Run when a folder is opened.

@@ -236,13 +236,21 @@ bool etape_sauvegarde(const std::function<bool()>& f, const std::string& prefixe
 
 }  // namespace
 
+bool MinuteriePrincipale::en_un_ensemble(const std::function<bool()>& etapes, const std::string& prefixe) {
+  return enregistreurs.ensemble ? etape_sauvegarde([&] { return enregistreurs.ensemble(etapes); }, prefixe, "set")
+                                : etapes();
+}
+
 bool MinuteriePrincipale::enregistrer_compe_tables_formule(const std::string& appelant) {
   if (sauvegarde_en_cours_) return false;
   debut_sauvegarde();
   const std::string prefixe = "ERROR: E5 " + appelant + " saving ";
-  bool ok = etape_sauvegarde(enregistreurs.competition, prefixe, "competition");
-  ok = etape_sauvegarde(enregistreurs.tables, prefixe, "tables") && ok;
-  ok = etape_sauvegarde(enregistreurs.formule, prefixe, "formula") && ok;
+  const std::function<bool()> etapes = [&] {
+    bool ok = etape_sauvegarde(enregistreurs.competition, prefixe, "competition");
+    ok = etape_sauvegarde(enregistreurs.tables, prefixe, "tables") && ok;
+    return etape_sauvegarde(enregistreurs.formule, prefixe, "formula") && ok;
+  };
+  const bool ok = en_un_ensemble(etapes, prefixe);
   fin_sauvegarde();
   return ok;
 }
@@ -256,10 +264,13 @@ bool MinuteriePrincipale::enregistrer_poules_clas_tab(const std::string& appelan
   };
   faire(enregistreurs.supprimer_claspou_prov, "suppr_fic_claspou_prov");
   faire(enregistreurs.supprimer_clastab_prov, "suppr_fic_clastab_prov");
-  bool ok = etape_sauvegarde(enregistreurs.poules, prefixe, "enregistrerLesPoules");
-  ok = etape_sauvegarde(enregistreurs.classements, prefixe, "enregistrerLesClas") && ok;
-  faire(enregistreurs.clas_poules_en_cours, "FaireClasPoulesEnCours");
-  ok = etape_sauvegarde(enregistreurs.tableaux, prefixe, "enregistrerLesTableaux") && ok;
+  const std::function<bool()> etapes = [&] {
+    bool ok = etape_sauvegarde(enregistreurs.poules, prefixe, "enregistrerLesPoules");
+    ok = etape_sauvegarde(enregistreurs.classements, prefixe, "enregistrerLesClas") && ok;
+    faire(enregistreurs.clas_poules_en_cours, "FaireClasPoulesEnCours");
+    return etape_sauvegarde(enregistreurs.tableaux, prefixe, "enregistrerLesTableaux") && ok;
+  };
+  const bool ok = en_un_ensemble(etapes, prefixe);
   fin_sauvegarde();
   return ok;
 }

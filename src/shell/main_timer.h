@@ -68,6 +68,9 @@ struct EnregistreursMinuterie {
   std::function<void()> supprimer_claspou_prov, supprimer_clastab_prov, clas_poules_en_cours;
   // The backup of the folder under the caller's name; the backup from memory.
   std::function<bool(const std::string&)> sauvegarder_maintenant, sauvegarder_memoire;
+  // Runs the steps of one timed save as one set of files with the main file (empty: the
+  // steps alone).
+  std::function<bool(const std::function<bool()>&)> ensemble;
 };
 
 class MinuteriePrincipale {
@@ -148,6 +151,8 @@ class MinuteriePrincipale {
   bool enregistrer_compe_tables_formule(const std::string& appelant);
   // Pools, rankings and tables.
   bool enregistrer_poules_clas_tab(const std::string& appelant);
+  // The steps of one timed save through enregistreurs.ensemble (one set of files).
+  bool en_un_ensemble(const std::function<bool()>& etapes, const std::string& prefixe);
   // The immediate save-backup (main or stand-alone computer only); the request stays pending
   // while another save runs, and is given up 4 s after the first pending request.
   void sauvegarde_immediate(const std::string& appelant);

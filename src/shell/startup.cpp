@@ -344,6 +344,7 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
   // main window's (their subsystems' services).
   if (!e.competition) e.competition = [] { return sauver_fichier_principal(); };
   if (!e.tables) e.tables = [] { return enregistrer_tables(); };
+  if (!e.ensemble) e.ensemble = [](const std::function<bool()>& etapes) { return enregistrer_en_un_ensemble(etapes); };
   if (!e.supprimer_claspou_prov)
     e.supprimer_claspou_prov = [] {
       if (effacement_classement_provisoire_du()) effacer_fichiers_classement_provisoire();

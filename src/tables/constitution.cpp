@@ -388,6 +388,16 @@ void controler_compositions(const std::vector<Alo*>& lignes) {
   attention(texte("erreur") + ": " + std::to_string(fautives) + " " + libelle_classe_competiteurs() + "\r" + raison);
 }
 
+// Whether tables of the folder are already placed (not empty) while no table is left to
+// constitute. Only the tables in memory count (the opening loads those of the folder), so
+// that nothing is built before the initial ranking.
+bool tableaux_deja_places() {
+  if (cache_tableaux().empty() || !tableaux_a_faire().empty()) return false;
+  for (Alo* t : cache_tableaux())
+    if (est_objet(t) && get_prop(t, TSYM(etat)) != TSYM(vide)) return true;
+  return false;
+}
+
 bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
     return false;
@@ -630,6 +640,18 @@ bool constituer(bool exaequos_a_la_main) {
     etat_formule(phase, sous, tour);
   }
   const bool premiere = sous == TSYM(constitution);
+  if (premiere && tableaux_deja_places()) {
+    // The folder holds tables already placed under a phase still at their constitution (a
+    // save that an older copy of the program cut short): the user is told, and the phase
+    // goes on with the tables as they are.
+    erreur_console("WARNING: tables already constituted while the phase is at the constitution; the phase goes on");
+    information(texte_maj("tableaux_deja_constitues"));
+    fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
+    crochets_tableaux().actualiser_etat_tableaux();
+    marquer_modifiee();
+    crochets_tableaux().sauvegarde_immediate("constitution_tableau");
+    return true;
+  }
   if (premiere) {
     bool ok = false;
     if (!classement_initial_tableaux(ok) || !ok) return false;

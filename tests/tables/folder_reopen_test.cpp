@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <filesystem>
@@ -40,6 +42,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "pool_services_relay.h"
@@ -700,6 +703,368 @@ TEST_F(DossierQuiRouvre, ASaveAllThatFailsFromAnyOfItsWritesOnLeavesTheOldStateO
     fermer();
   }
   EXPECT_GT(cas, 30);
+}
+
+
+// ---- a competition of a hundred fencers, saved as one set ----
+
+// The pool bouts of the round still without a result.
+int bouts_restants(int tour) {
+  int n = 0;
+  for (int k = 1; k <= nb_poules_tour(tour); ++k) {
+    Alo* p = get_poule(tour, k, "essai");
+    const int places = longueur(get_prop(p, StrToSym("les_tir_feuille")));
+    for (int haute = 2; haute <= places; ++haute)
+      for (int basse = 1; basse < haute; ++basse) {
+        Alo* c = cellule_poule(p, haute - 1, basse - 1);
+        if (!(consp(c) && car(c))) ++n;
+      }
+  }
+  return n;
+}
+
+class CentTireurs : public DossierQuiRouvre {
+ protected:
+  static constexpr int CENT = 100;
+
+  // A hundred fencers in fifteen pools, 64 of them on to a table of 64, every bout of the
+  // round entered but the last two: the steps that follow are two bouts, the closing of the
+  // round, the constitution of the tables and table results.
+  void preparer_cent(const std::string& dossier) {
+    fs::create_directories(dossier);
+    std::ofstream(dossier + "/competition.vdw", std::ios::binary) << PRINCIPAL;
+    for (const char* t : {"tireur", "arbitre", "assistant", "club", "ligue", "nation"})
+      std::ofstream(dossier + "/" + t + ".txt", std::ios::binary) << "";
+    ASSERT_TRUE(ouvrir(dossier));
+    Alo* f = creer_objet();
+    put_prop(f, StrToSym("formule"), sym_classe());
+    put_prop(f, IntToEnt(5), StrToSym("nombre_touches_poules"));
+    put_prop(f, IntToEnt(15), StrToSym("nombre_touches_tableaux"));
+    setqq(StrToSym("ma_formule"), f);
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+    Alo* fra = StrToAlo("{[nom \"FRA\"]}");
+    fiche_table(StrToSym("nation"))->inserer_ligne(fra);
+    for (int i = 1; i <= CENT; ++i) {
+      Alo* e = StrToAlo("{[nom \"T" + std::to_string(1000 + i) + "\"] [prenom \"P\"]}");
+      put_prop(e, IntToEnt(i), StrToSym("serie"));
+      put_prop(e, StrToSym("present"), StrToSym("presence"));
+      put_prop(e, fra, StrToSym("nation1"));
+      fiche_table(voc().tireur)->inserer_ligne(e);
+    }
+    int cle = 1;
+    auto ligne = [&](const char* classe, const std::string& texte) {
+      Alo* r = StrToAlo(texte);
+      put_prop(r, StrToSym(classe), sym_classe());
+      put_prop(r, IntToEnt(cle++), sym_cle());
+      fiche_table(StrToSym(classe))->ajouter_ligne_chargee(r);
+    };
+    ligne("tour_de_poules", "{[nombre_poules 15]}");
+    std::string tableaux;
+    for (int t = 64; t >= 2; t /= 2) tableaux += " a" + std::to_string(t);
+    ligne("suite_tableaux", "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines ((classement_initial 1 64))] "
+                            "[LesTableaux (" + tableaux.substr(1) + ")]}");
+    for (int t = 64; t >= 2; t /= 2) {
+      const std::string n = std::to_string(t);
+      if (t > 2)
+        ligne("description_tableau", "{[nom a" + n + "] [suite a] [taille " + n + "] [destination_vainqueurs a" +
+                                         std::to_string(t / 2) + "] [groupe_clasmt_battus " + std::to_string(t / 2 + 1) +
+                                         "] [rang_premier_battu " + std::to_string(t / 2 + 1) + "]}");
+      else
+        ligne("description_tableau", "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
+                                     "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
+    }
+    marquer_modifiee();
+    ASSERT_EQ(enregistrer_tout(), "");
+    // The pools: fifteen of six or seven.
+    port_scripte().ajouter_reponse(ReponseScriptee::champs({"15"}));
+    port_scripte().ajouter_reponse(ReponseScriptee::oui());
+    port_scripte().ajouter_reponse(ReponseScriptee::champs({"64"}));
+    ASSERT_TRUE(fiche_poules::constitution2Click()) << port_scripte().dernier_texte();
+    ASSERT_EQ(nb_poules_tour(1), 15);
+    while (bouts_restants(1) > 2) ASSERT_TRUE(tirer_un_bout(1));
+    ASSERT_EQ(enregistrer_tout(), "");
+    fermer();
+    port_scripte().effacer();
+  }
+};
+
+// The run of the killed child: the folder opened, then the steps, each followed by a
+// save-all; "E" after each save that returned.
+[[noreturn]] void course_enfant_sauvegardes(const std::string& dossier, int etapes, int tube) {
+  SourceHasard::commune().semer(11);
+  auto ecrire = [tube](const std::string& t) {
+    const std::string l = t + "\n";
+    if (::write(tube, l.data(), l.size()) < 0) ::_exit(3);
+  };
+  if (!ouvrir_ceci(dossier + "/competition.vdw", false, false, false)) ::_exit(2);
+  ecrire("O");
+  for (int i = 0; i < etapes && etape([](const std::string&) {}); ++i) {
+    if (!enregistrer_tout().empty()) ::_exit(4);
+    ecrire("E");
+  }
+  ::_exit(0);
+}
+
+TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderReopensAsExactlyOneSave) {
+  // The times the run writes (the closing of the round dates its round) are those of a clock
+  // that stands still, the same in the run kept aside and in every killed one.
+  HorlogeManuelle horloge_fixe;
+  installer_horloge(&horloge_fixe);
+  struct Remise {
+    ~Remise() { installer_horloge(nullptr); }
+  } remise;
+  preparer_cent(racine_ / "debut");
+  ASSERT_FALSE(HasFatalFailure());
+  // The saves kept aside: the same run, in the same folder, each save's files.
+  const std::string dossier = racine_ / "tue";
+  constexpr int ETAPES = 6;
+  std::vector<std::map<std::string, std::string>> sauvegardes;
+  std::vector<std::string> etats;
+  copier_dossier(racine_ / "debut", dossier);
+  sauvegardes.push_back(contenu(dossier));
+  SourceHasard::commune().semer(11);
+  ASSERT_TRUE(ouvrir(dossier));
+  etats.push_back(etat_course());
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < ETAPES; ++i) {
+    ASSERT_TRUE(etape([](const std::string&) {}));
+    // A step writes nothing of the folder by itself: its files go with the save.
+    for (const auto& [nom, octets] : contenu(dossier))
+      EXPECT_EQ(octets, sauvegardes.back()[nom]) << "step " << i + 1 << " wrote " << nom;
+    ASSERT_EQ(enregistrer_tout(), "");
+    sauvegardes.push_back(contenu(dossier));
+    etats.push_back(etat_course());
+  }
+  const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  fermer();
+  // The run goes through the closing of the round and the constitution of the tables.
+  EXPECT_NE(etats[2].find("poules"), std::string::npos) << etats[2];
+  EXPECT_EQ(etats[4].rfind("tableaux", 0), 0u) << etats[4];
+
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int MORTS = 40;  // the sanitized build runs a fifth of the kills
+#else
+  constexpr int MORTS = 200;
+#endif
+  std::mt19937 hasard(50);
+  int pendant = 0, finis_ouverture = 0, abandonnes_ouverture = 0;
+  for (int i = 0; i < MORTS; ++i) {
+    SCOPED_TRACE("kill " + std::to_string(i));
+    copier_dossier(racine_ / "debut", dossier);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(tube[0]);
+      course_enfant_sauvegardes(dossier, ETAPES, tube[1]);
+    }
+    ::close(tube[1]);
+    std::string lu;
+    char tampon[4096];
+    while (lu.find("O\n") == std::string::npos) {
+      const ssize_t r = ::read(tube[0], tampon, sizeof tampon);
+      if (r <= 0) break;
+      lu.append(tampon, static_cast<size_t>(r));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
+    ::kill(pid, SIGKILL);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<size_t>(r));
+    ::close(tube[0]);
+    int faites = 0;
+    for (size_t p = lu.find("E\n"); p != std::string::npos; p = lu.find("E\n", p + 1)) ++faites;
+    if (!WIFEXITED(statut) && faites < ETAPES) ++pendant;
+    // Reopened by the program's opening (which finishes or drops a set cut short), then
+    // closed without saving: the files are exactly those of one save, the last one that
+    // returned or the one under way.
+    port_scripte().effacer();
+    prendre_console_attente();
+    ASSERT_TRUE(ouvrir(dossier));
+    EXPECT_EQ(questions_posees(), std::vector<std::string>{});
+    const std::string console_ouverture = texte_console();
+    finis_ouverture += console_ouverture.find("Interrupted save finished") != std::string::npos;
+    abandonnes_ouverture += console_ouverture.find("Interrupted save dropped") != std::string::npos;
+    fermer();
+    const auto apres = contenu(dossier);
+    int trouve = -1;
+    for (int k = 0; k < static_cast<int>(sauvegardes.size()); ++k)
+      if (apres == sauvegardes[static_cast<size_t>(k)]) trouve = k;
+    if (trouve < 0) {
+      // The first file that differs from the last save that returned, for the trace.
+      std::string ecarts;
+      for (const auto& [nom, octets] : apres) {
+        auto it = sauvegardes[static_cast<size_t>(faites)].find(nom);
+        if (it == sauvegardes[static_cast<size_t>(faites)].end() || it->second != octets) ecarts += " " + nom;
+      }
+      ADD_FAILURE() << "the folder is no save of the run (" << faites << " saves returned); differs in" << ecarts
+                    << "\n" << apres.at("tour_de_poules.txt") << "\n---\n"
+                    << sauvegardes[static_cast<size_t>(faites)].at("tour_de_poules.txt");
+      break;
+    }
+    // No result lost: the save reopened is the last one that returned, or the next one.
+    EXPECT_TRUE(trouve == faites || trouve == faites + 1) << trouve << " reopened, " << faites << " returned";
+    // Not stuck: the next step of the competition is taken from where it stands.
+    ASSERT_TRUE(ouvrir(dossier));
+    EXPECT_EQ(etat_course(), etats[static_cast<size_t>(trouve)]);
+    if (trouve < ETAPES) {
+      EXPECT_TRUE(etape([](const std::string&) {}));
+      EXPECT_NE(etat_course(), etats[static_cast<size_t>(trouve)]);
+    }
+    fermer();
+    if (HasFailure()) break;
+  }
+  RecordProperty("kills_during_the_run", pendant);
+  RecordProperty("sets_finished_at_opening", finis_ouverture);
+  RecordProperty("sets_dropped_at_opening", abandonnes_ouverture);
+  std::printf("%d kills: %d before the run's end, %d sets finished and %d dropped at the opening\n", MORTS, pendant,
+              finis_ouverture, abandonnes_ouverture);
+  EXPECT_GT(pendant, MORTS / 4);
+}
+
+// A filesystem of its own, of a given size, mounted for the test (as root, or in a user
+// namespace of its own); empty when neither can be had.
+class PetitDisque {
+ public:
+  PetitDisque(const std::string& point, const std::string& taille) : point_(point) {
+    fs::create_directories(point);
+    const std::string commande = "mount -t tmpfs -o size=" + taille + " tmpfs '" + point + "' 2>/dev/null";
+    monte_ = ::geteuid() == 0 && std::system(commande.c_str()) == 0;
+  }
+  ~PetitDisque() {
+    if (monte_) std::system(("umount '" + point_ + "' 2>/dev/null").c_str());
+  }
+  bool monte() const { return monte_; }
+  // Fills the disk but for a few bytes; the filler is removed by liberer().
+  void remplir() {
+    const std::string remplissage = point_ + "/remplissage";
+    std::ofstream f(remplissage, std::ios::binary);
+    const std::string bloc(4096, 'x');
+    while (f.write(bloc.data(), static_cast<std::streamsize>(bloc.size())) && f.flush()) {
+    }
+  }
+  void liberer() { fs::remove(point_ + "/remplissage"); }
+
+ private:
+  std::string point_;
+  bool monte_ = false;
+};
+
+TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackupReopensWholeAndTheNextSaveWorks) {
+  PetitDisque disque(racine_ / "petit", "2m");
+  if (!disque.monte()) GTEST_SKIP() << "a small filesystem cannot be mounted here (not root)";
+  // The competition through its pools, its closing and the constitution.
+  const std::string dossier = racine_ / "petit/compe";
+  const std::string secours = racine_ / "secours";
+  fs::create_directories(secours);
+  copier_dossier(dossier_apres(23, "avant"), dossier);
+  ASSERT_TRUE(ouvrir(dossier));
+  put_prop(competition_courante(), StrToChaine(secours), StrToSym("RepertoireSVG"));
+  ASSERT_EQ(enregistrer_tout(), "");
+  const auto avant = contenu(dossier);
+  // A table result, then the timed save on a full disk.
+  ASSERT_TRUE(etape([](const std::string&) {}));
+  const std::string etat = etat_course();
+  disque.remplir();
+  port_scripte().effacer();
+  EXPECT_FALSE(sauver_ce_qui_a_change());
+  // Told at once, once: which file, why, where the backup went.
+  std::vector<std::string> dits;
+  for (const QuestionPosee& q : port_scripte().posees())
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) dits.push_back(q.texte);
+  ASSERT_EQ(dits.size(), 1u) << texte_console();
+  EXPECT_NE(dits[0].find(dossier), std::string::npos) << dits[0];
+  EXPECT_NE(dits[0].find(std::strerror(ENOSPC)), std::string::npos) << dits[0];
+  const std::string fait = etat_sauvegardes().dernier_secours;
+  ASSERT_FALSE(fait.empty());
+  EXPECT_NE(dits[0].find(fait), std::string::npos) << dits[0];
+  // The folder keeps its last complete save; a second failure is not told again.
+  EXPECT_EQ(contenu(dossier), avant);
+  port_scripte().effacer();
+  EXPECT_FALSE(sauver_ce_qui_a_change());
+  for (const QuestionPosee& q : port_scripte().posees()) EXPECT_NE(q.sorte_message, SorteMessage::attention) << q.texte;
+  // Space again: the next save works, and the folder holds the new state.
+  disque.liberer();
+  EXPECT_TRUE(sauver_ce_qui_a_change());
+  fermer();
+  for (const auto& e : fs::directory_iterator(dossier)) EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
+  ASSERT_TRUE(ouvrir(dossier));
+  EXPECT_EQ(etat_course(), etat);
+  fermer();
+  // The emergency backup holds every file of the set and reopens whole, in the state saved.
+  for (const char* f : {"tour_de_poules.txt", "suite_tableaux.txt", "description_tableau.txt", "competition.vdw", "tireur.txt"})
+    EXPECT_TRUE(fs::exists(fs::path(fait) / f)) << f;
+  port_scripte().effacer();
+  ASSERT_TRUE(ouvrir(fait));
+  EXPECT_EQ(questions_posees(), std::vector<std::string>{});
+  EXPECT_EQ(etat_course(), etat);
+  fermer();
+
+  // Closing on a full disk: told once, after the backup, that it was made and where.
+  ASSERT_TRUE(ouvrir(dossier));
+  put_prop(competition_courante(), StrToChaine(secours), StrToSym("RepertoireSVG"));
+  ASSERT_TRUE(etape([](const std::string&) {}));
+  const std::string etat_fin = etat_course();
+  disque.remplir();
+  port_scripte().effacer();
+  EXPECT_TRUE(fermer_compe(true, false, false));
+  std::vector<std::string> fin;
+  for (const QuestionPosee& q : port_scripte().posees())
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) fin.push_back(q.texte);
+  ASSERT_EQ(fin.size(), 1u);
+  const std::string fait_fin = etat_sauvegardes().dernier_secours;
+  ASSERT_FALSE(fait_fin.empty());
+  EXPECT_NE(fin[0].find(fait_fin), std::string::npos) << fin[0];
+  EXPECT_EQ(fin[0].find(texte_maj("secours_echoue")), std::string::npos) << fin[0];
+  fermer();
+  disque.liberer();
+  ASSERT_TRUE(ouvrir(fait_fin));
+  EXPECT_EQ(etat_course(), etat_fin);
+  fermer();
+}
+
+TEST_F(DossierQuiRouvre, ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSoOnceAndKeepsTheCompetitionOpen) {
+  const std::string dossier = dossier_apres(23, "plein");
+  ASSERT_TRUE(ouvrir(dossier));
+  const auto avant = contenu(dossier);
+  ASSERT_TRUE(etape([](const std::string&) {}));
+  port_scripte().effacer();
+  fixer_defaillance_ecriture(1, true);
+  EXPECT_FALSE(fermer_compe(true, false, false));
+  fixer_defaillance_ecriture(0);
+  std::vector<std::string> dits;
+  for (const QuestionPosee& q : port_scripte().posees())
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) dits.push_back(q.texte);
+  ASSERT_EQ(dits.size(), 1u);
+  EXPECT_NE(dits[0].find(texte_maj("compe_reste_ouverte")), std::string::npos) << dits[0];
+  EXPECT_EQ(dits[0].find(texte("secours_fait_dans").substr(0, 10)), std::string::npos) << dits[0];
+  EXPECT_TRUE(competition_ouverte());
+  EXPECT_EQ(contenu(dossier), avant);
+  // Space again: the save that follows puts the whole new state in place.
+  const std::string etat = etat_course();
+  EXPECT_EQ(enregistrer_tout(), "");
+  fermer();
+  rouvrir_et_finir(dossier, {etat}, "after a failed closing");
+}
+
+TEST_F(DossierQuiRouvre, ConstituteWithTablesAlreadyPlacedUnderAPhaseAtItsConstitutionTellsAndGoesOn) {
+  // The tables placed while the phase still says constitution, as a save cut short between
+  // the table files and the main file by an older copy of the program leaves it.
+  const std::string dossier = dossier_apres(23, "constitue");
+  ASSERT_TRUE(ouvrir(dossier));
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), 2);
+  port_scripte().effacer();
+  EXPECT_TRUE(constituer());
+  bool dit = false;
+  for (const QuestionPosee& q : port_scripte().posees())
+    dit = dit || q.texte.find(texte_maj("tableaux_deja_constitues")) != std::string::npos;
+  EXPECT_TRUE(dit);
+  EXPECT_EQ(etat_course().rfind("tableaux/en_cours", 0), 0u) << etat_course();
+  const std::string etat = etat_course();
+  ASSERT_EQ(enregistrer_tout(), "");
+  fermer();
+  rouvrir_et_finir(dossier, {etat}, "constitution state with tables placed");
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+#include "base/file_set.h"
+
+#include "base/file_helpers.h"
+#include "platform/os.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace valdore {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One write taken by a set: the temporary file, flushed and closed, and its target (system
+// paths, normalised), with the target's folder.
+struct Ecriture {
+  std::string dossier, temporaire, cible;
+};
+
+struct Etat {
+  std::mutex verrou;
+  std::map<std::string, int> ouverts;  // folders under an open set: how many sets cover each
+  std::vector<Ecriture> ecritures;     // taken and not yet renamed, in write order
+};
+Etat& etat() {
+  static Etat e;
+  return e;
+}
+
+std::string normal(const std::string& systeme) {
+  std::string n = fs::path(systeme).lexically_normal().string();
+  while (n.size() > 1 && n.back() == '/') n.pop_back();
+  return n;
+}
+
+std::string parent(const std::string& chemin) {
+  const size_t p = chemin.rfind('/');
+  if (p == std::string::npos) return ".";
+  return p == 0 ? std::string("/") : chemin.substr(0, p);
+}
+
+std::string nom(const std::string& chemin) {
+  const size_t p = chemin.rfind('/');
+  return p == std::string::npos ? chemin : chemin.substr(p + 1);
+}
+
+void synchroniser_dossier(const std::string& dossier) {
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The taker installed in the platform's safe write.
+bool prendre(const std::string& temporaire, const std::string& cible_brute) {
+  Etat& e = etat();
+  const std::string cible = normal(cible_brute);
+  std::lock_guard<std::mutex> l(e.verrou);
+  // An older pending write of the same target is replaced (or, outside a set, overtaken).
+  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
+    if (it->cible == cible) {
+      ::unlink(it->temporaire.c_str());
+      e.ecritures.erase(it);
+      break;
+    }
+  const std::string dossier = parent(cible);
+  if (e.ouverts.count(dossier) == 0) return false;
+  e.ecritures.push_back({dossier, temporaire, cible});
+  return true;
+}
+
+void installer_preneur() {
+  static std::once_flag fait;
+  std::call_once(fait, [] { installer_preneur_ecritures(&prendre); });
+}
+
+// Writes the whole text to the path, flushed to disk. The error number, 0 on success.
+int ecrire_journal(const std::string& chemin, const std::string& texte) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int code = 0;
+  size_t fait = 0;
+  while (fait < texte.size()) {
+    const ssize_t n = ::write(fd, texte.data() + fait, texte.size() - fait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      code = errno;
+      break;
+    }
+    fait += static_cast<size_t>(n);
+  }
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) ::unlink(chemin.c_str());
+  return code;
+}
+
+// Whether the name is one of our temporary names of that target: "." + target (shortened)
+// + ".tmp-" + six characters, both plain names of the folder.
+bool temporaire_de(const std::string& temporaire, const std::string& cible) {
+  if (!nom_sans_chemin(temporaire) || !nom_sans_chemin(cible)) return false;
+  const std::string debut = "." + cible.substr(0, 200) + ".tmp-";
+  return temporaire.size() == debut.size() + 6 && temporaire.compare(0, debut.size(), debut) == 0;
+}
+
+// Commits the writes of one folder: journal, renames, journal removed. The writes done are
+// removed from the list. False with the reason.
+bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
+  std::vector<Ecriture> a_faire;
+  for (const Ecriture& w : e.ecritures)
+    if (w.dossier == dossier) a_faire.push_back(w);
+  if (a_faire.empty()) return true;
+  const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
+  std::string texte = "ensemble 1\n";
+  for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
+  texte += "fin " + std::to_string(a_faire.size()) + "\n";
+  if (const int code = ecrire_journal(journal, texte); code != 0) {
+    erreur = "cannot write file " + journal + ": " + std::strerror(code);
+    return false;
+  }
+  synchroniser_dossier(dossier);
+  // From here the set is decided: a stop is finished by the next opening.
+  for (const Ecriture& w : a_faire) {
+    if (::rename(w.temporaire.c_str(), w.cible.c_str()) != 0) {
+      if (erreur.empty()) erreur = "cannot rename " + w.temporaire + " to " + w.cible + ": " + std::strerror(errno);
+      ::unlink(w.temporaire.c_str());
+    }
+  }
+  synchroniser_dossier(dossier);
+  ::unlink(journal.c_str());
+  synchroniser_dossier(dossier);
+  e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
+                                   [&](const Ecriture& w) { return w.dossier == dossier; }),
+                    e.ecritures.end());
+  return erreur.empty();
+}
+
+}  // namespace
+
+EnsembleFichiers::EnsembleFichiers(const std::vector<std::string>& dossiers) {
+  installer_preneur();
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  for (const std::string& d : dossiers) {
+    if (d.empty()) continue;
+    const std::string n = normal(chemin_systeme(d).string());
+    if (std::find(couverts_.begin(), couverts_.end(), n) != couverts_.end()) continue;
+    couverts_.push_back(n);
+    // The first set over a folder commits it; a set inside it joins.
+    if (e.ouverts[n]++ == 0) propres_.push_back(n);
+  }
+}
+
+EnsembleFichiers::~EnsembleFichiers() {
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  for (const std::string& n : couverts_)
+    if (--e.ouverts[n] <= 0) e.ouverts.erase(n);
+}
+
+bool EnsembleFichiers::valider(std::string* erreur) {
+  if (valide_) return true;
+  valide_ = true;
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  bool ok = true;
+  // Folders in the order their first write came (the competition folder before its copy).
+  std::vector<std::string> ordre;
+  for (const Ecriture& w : e.ecritures)
+    if (std::find(ordre.begin(), ordre.end(), w.dossier) == ordre.end()) ordre.push_back(w.dossier);
+  for (const std::string& d : ordre) {
+    if (std::find(propres_.begin(), propres_.end(), d) == propres_.end()) continue;
+    std::string raison;
+    if (!valider_dossier(e, d, raison)) {
+      if (ok && erreur) *erreur = raison;
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void EnsembleFichiers::abandonner() {
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  valide_ = true;
+  e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
+                                   [&](const Ecriture& w) {
+                                     if (std::find(propres_.begin(), propres_.end(), w.dossier) == propres_.end())
+                                       return false;
+                                     ::unlink(w.temporaire.c_str());
+                                     return true;
+                                   }),
+                    e.ecritures.end());
+}
+
+int ecritures_en_attente() {
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  return static_cast<int>(e.ecritures.size());
+}
+
+void abandonner_ecritures_en_attente() {
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  for (const Ecriture& w : e.ecritures) ::unlink(w.temporaire.c_str());
+  e.ecritures.clear();
+}
+
+RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_programme) {
+  RepriseEnsemble r;
+  const std::string dossier = normal(chemin_systeme(dossier_programme).string());
+  const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
+  std::error_code ec;
+  const auto statut = fs::symlink_status(journal, ec);
+  if (ec || !fs::exists(statut)) return r;
+  r.journal = true;
+  std::vector<std::pair<std::string, std::string>> paires;
+  bool complet = false;
+  if (fs::is_regular_file(statut) && fs::file_size(journal, ec) < (1u << 20) && !ec) {
+    std::string texte;
+    if (auto contenu = lire_fichier(chemin_programme(fs::path(journal)))) texte = *contenu;
+    size_t debut = 0;
+    int numero = 0;
+    bool entete = false;
+    while (debut < texte.size()) {
+      const size_t fin = texte.find('\n', debut);
+      if (fin == std::string::npos) break;  // a line cut short: the journal is incomplete
+      const std::string ligne = texte.substr(debut, fin - debut);
+      debut = fin + 1;
+      if (numero++ == 0) {
+        entete = ligne == "ensemble 1";
+        if (!entete) break;
+        continue;
+      }
+      if (ligne.rfind("fin ", 0) == 0) {
+        complet = ligne == "fin " + std::to_string(paires.size()) && debut == texte.size();
+        break;
+      }
+      const size_t tab = ligne.find('\t');
+      if (tab == std::string::npos) break;
+      paires.emplace_back(ligne.substr(0, tab), ligne.substr(tab + 1));
+    }
+    if (!entete) complet = false;
+  }
+  // Only our own temporary names of plain file names of the folder are touched.
+  paires.erase(std::remove_if(paires.begin(), paires.end(),
+                              [](const auto& p) { return !temporaire_de(p.first, p.second); }),
+               paires.end());
+  r.complet = complet;
+  for (const auto& [temporaire, cible] : paires) {
+    const std::string t = dossier + "/" + temporaire;
+    if (!fs::is_regular_file(fs::symlink_status(t, ec))) continue;  // renamed before the stop
+    if (complet) {
+      if (::rename(t.c_str(), (dossier + "/" + cible).c_str()) == 0) {
+        ++r.fichiers;
+      } else if (r.erreur.empty()) {
+        r.erreur = "cannot rename " + t + ": " + std::strerror(errno);
+      }
+    } else if (::unlink(t.c_str()) == 0) {
+      ++r.fichiers;
+    }
+  }
+  synchroniser_dossier(dossier);
+  if (::unlink(journal.c_str()) != 0 && r.erreur.empty())
+    r.erreur = "cannot remove " + journal + ": " + std::strerror(errno);
+  synchroniser_dossier(dossier);
+  return r;
+}
+
+}  // namespace valdore

@@ -1,0 +1,76 @@
+// Sets of files written together: a save that writes several files of a folder (the whole
+// competition, the constitution of the tables, the closing of a round) leaves the folder
+// holding either the whole old set or the whole new one, whenever the program stops.
+//
+// While an EnsembleFichiers is open, every safe write (ecrire_fichier_sur, the text files of
+// base/file_helpers.h) whose target lies directly in one of the set's folders stops once its
+// temporary file is flushed to disk: the temporary file is kept under its own name and the
+// target is left as it was. valider() then writes, in each folder, a small journal naming
+// every pair (temporary name, file name) followed by a closing line, flushes it, renames the
+// files in the order they were written, and removes the journal. A folder that is opened
+// with a journal in it is mended by reprendre_ensemble_interrompu: a complete journal is
+// finished (the renames that remain are made), an incomplete one is dropped with the
+// temporary files it names. Nothing else changes: the files keep their names and formats.
+//
+// Sets nest: a set over a folder that an open set already covers joins it, and only the
+// first set over a folder commits it. Sets are kept by folder, not by thread: the writes of
+// a backup's workers into its folder belong to the set opened over that folder. A set closed without valider() (a piece failed, the disk is full) keeps
+// its written files pending: the next set of those folders takes them and renames them with
+// its own, so that what the writers already count as written is never lost; a write of a
+// pending target outside any set drops the pending one (the newer bytes win). The pending
+// files are dropped by abandonner_ecritures_en_attente (closing without saving, after an
+// emergency backup), and by the next opening's clean-up if the program stops first.
+//
+// Thread-safe: writes into folders that no set covers go through untouched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace valdore {
+
+// The journal's name in the folder (a hidden name that no copy or backup takes).
+inline constexpr const char* FICHIER_JOURNAL_ENSEMBLE = ".valdore_ensemble.jnl";
+
+class EnsembleFichiers {
+ public:
+  // Opens a set over these folders (empty paths are ignored), or joins the set open now.
+  explicit EnsembleFichiers(const std::vector<std::string>& dossiers);
+  // Without valider(): the set's files stay pending for the next set.
+  ~EnsembleFichiers();
+  EnsembleFichiers(const EnsembleFichiers&) = delete;
+  EnsembleFichiers& operator=(const EnsembleFichiers&) = delete;
+
+  // The outermost set: the journal, the renames, the journal removed, folder by folder; true
+  // when every folder holds the new set. When a journal cannot be written (a full disk), no
+  // file of that folder is renamed and they stay pending; false with the reason in *erreur.
+  // A folder that an outer set covers is left to it. Once only.
+  bool valider(std::string* erreur = nullptr);
+  // Drops the files this set wrote into the folders it commits (a copy into a new folder
+  // that failed: nothing of it is kept); valider() then does nothing.
+  void abandonner();
+
+ private:
+  std::vector<std::string> couverts_;  // the set's folders (system paths)
+  std::vector<std::string> propres_;   // those it commits (no outer set covered them)
+  bool valide_ = false;
+};
+
+// The number of files written by sets and not yet renamed (open or pending sets).
+int ecritures_en_attente();
+// Removes the temporary files of the pending writes and forgets them.
+void abandonner_ecritures_en_attente();
+
+// What reprendre_ensemble_interrompu found.
+struct RepriseEnsemble {
+  bool journal = false;   // a journal was there
+  bool complet = false;   // it was complete: the set was finished
+  int fichiers = 0;       // files renamed (complete) or temporary files dropped (incomplete)
+  std::string erreur;     // a rename that failed, or the journal that could not be removed
+};
+// Finishes or drops the set that a stop left in the folder (see above). Names in the
+// journal that are not plain names of the folder, or not temporary names of ours, are never
+// touched. Nothing when there is no journal.
+RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier);
+
+}  // namespace valdore

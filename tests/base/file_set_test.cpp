@@ -1,0 +1,203 @@
+// Sets of files written together: the files of a set reach their names only together, a
+// set that fails keeps its files for the next one, and a folder left with a journal is
+// finished or dropped, never left half of one set and half of another.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/file_helpers.h"
+#include "base/file_set.h"
+#include "platform/os.h"
+#include "support/temp_folder.h"
+
+namespace valdore {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The visible files of the folder with their bytes (the temporary files and the journal are
+// hidden names).
+std::string contenu(const std::string& dossier) {
+  std::string r;
+  std::set<std::string> noms;
+  for (const auto& e : fs::directory_iterator(dossier))
+    if (e.path().filename().string()[0] != '.') noms.insert(e.path().filename().string());
+  for (const std::string& n : noms) r += n + "=" + essai::lire(dossier + "/" + n) + ";";
+  return r;
+}
+
+bool ecrire(const std::string& chemin, const std::string& octets) { return ecrire_fichier_sur(chemin, octets); }
+
+class EnsembleTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    abandonner_ecritures_en_attente();
+    fixer_defaillance_ecriture(0);
+  }
+  essai::DossierTemporaire d;
+};
+
+TEST_F(EnsembleTest, TheFilesOfASetReachTheirNamesOnlyWhenItIsCommitted) {
+  ASSERT_TRUE(ecrire(d / "a.txt", "a1"));
+  ASSERT_TRUE(ecrire(d / "b.txt", "b1"));
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "a.txt", "a2"));
+    ASSERT_TRUE(ecrire(d / "c.txt", "c2"));
+    // A text file written through the file helpers joins the set too.
+    FichierTexte f;
+    ouvrir_ecriture_fichier(f, d / "b.txt");
+    f.ecrire("b2");
+    ASSERT_TRUE(fermer_fichier(f, "b.txt"));
+    // Written twice in one set: the last bytes win, one temporary file stays.
+    ASSERT_TRUE(ecrire(d / "c.txt", "c3"));
+    EXPECT_EQ(essai::lire(d / "a.txt"), "a1");
+    EXPECT_EQ(essai::lire(d / "b.txt"), "b1");
+    EXPECT_FALSE(fs::exists(d / "c.txt"));
+    EXPECT_EQ(ecritures_en_attente(), 3);
+    {
+      // A set inside joins the outer one: its commit writes nothing yet.
+      EnsembleFichiers interieur({d.chemin()});
+      ASSERT_TRUE(ecrire(d / "d.txt", "d2"));
+      EXPECT_TRUE(interieur.valider());
+      EXPECT_FALSE(fs::exists(d / "d.txt"));
+    }
+    std::string erreur;
+    EXPECT_TRUE(e.valider(&erreur)) << erreur;
+  }
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b2;c.txt=c3;d.txt=d2;");
+  EXPECT_EQ(ecritures_en_attente(), 0);
+  // Another folder is not taken by the set.
+  essai::DossierTemporaire autre;
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(autre / "x.txt", "x"));
+    EXPECT_EQ(essai::lire(autre / "x.txt"), "x");
+  }
+}
+
+TEST_F(EnsembleTest, ASetThatFailsKeepsItsFilesForTheNextSetAndANewerWriteWins) {
+  ASSERT_TRUE(ecrire(d / "a.txt", "a1"));
+  ASSERT_TRUE(ecrire(d / "b.txt", "b1"));
+  ASSERT_TRUE(ecrire(d / "c.txt", "c1"));
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "a.txt", "a2"));
+    fixer_defaillance_ecriture(1);
+    EXPECT_FALSE(ecrire(d / "b.txt", "b2"));  // the disk is full: the save stops here
+  }
+  // Nothing of the failed set is visible, and its written file waits.
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a1;b.txt=b1;c.txt=c1;");
+  EXPECT_EQ(ecritures_en_attente(), 1);
+  {
+    // The next save writes only what is still to write; the waiting file goes with it.
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "b.txt", "b3"));
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b3;c.txt=c1;");
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "c.txt", "c2"));
+  }
+  // Written again outside any set: the newer bytes win, the waiting ones are dropped.
+  ASSERT_TRUE(ecrire(d / "c.txt", "c4"));
+  EXPECT_EQ(ecritures_en_attente(), 0);
+  {
+    EnsembleFichiers e({d.chemin()});
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b3;c.txt=c4;");
+  // Dropped by hand (a copy into a new folder that failed): nothing left behind.
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "z.txt", "z"));
+    e.abandonner();
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b3;c.txt=c4;");
+}
+
+// A journal as a stop leaves it, beside the temporary files it names.
+struct Arret {
+  std::string journal;
+  bool termine;            // the set is finished (else dropped)
+  std::string attendu;     // the folder afterwards
+};
+
+TEST_F(EnsembleTest, AFolderLeftWithAJournalIsFinishedOrDroppedAsAWhole) {
+  const std::string ta = ".a.txt.tmp-AAAAAA", tb = ".b.txt.tmp-BBBBBB";
+  const std::string complet = "ensemble 1\n" + ta + "\ta.txt\n" + tb + "\tb.txt\nfin 2\n";
+  const std::vector<Arret> cas = {
+      // Complete: every rename is made, including those the stop cut off.
+      {complet, true, "a.txt=a2;b.txt=b2;"},
+      // Cut before its closing line, or mid-line: the temporary files are dropped.
+      {"ensemble 1\n" + ta + "\ta.txt\n", false, "a.txt=a1;b.txt=b1;"},
+      {complet.substr(0, complet.size() - 3), false, "a.txt=a1;b.txt=b1;"},
+      {"", false, "a.txt=a1;b.txt=b1;"},
+      // A count that does not match, a header of another kind.
+      {"ensemble 1\n" + ta + "\ta.txt\n" + tb + "\tb.txt\nfin 3\n", false, "a.txt=a1;b.txt=b1;"},
+      {"ensemble 2\n" + ta + "\ta.txt\nfin 1\n", false, "a.txt=a1;b.txt=b1;"},
+  };
+  for (const Arret& c : cas) {
+    essai::DossierTemporaire f;
+    essai::poser(f / "a.txt", "a1");
+    essai::poser(f / "b.txt", "b1");
+    essai::poser(f / ta, "a2");
+    essai::poser(f / tb, "b2");
+    essai::poser(f / FICHIER_JOURNAL_ENSEMBLE, c.journal);
+    const RepriseEnsemble r = reprendre_ensemble_interrompu(f.chemin());
+    EXPECT_TRUE(r.journal);
+    EXPECT_EQ(r.complet, c.termine) << c.journal;
+    EXPECT_TRUE(r.erreur.empty()) << r.erreur;
+    EXPECT_EQ(contenu(f.chemin()), c.attendu) << c.journal;
+    EXPECT_FALSE(fs::exists(f / FICHIER_JOURNAL_ENSEMBLE));
+  }
+  // Some renames made before the stop: the others are finished.
+  {
+    essai::DossierTemporaire f;
+    essai::poser(f / "a.txt", "a2");
+    essai::poser(f / "b.txt", "b1");
+    essai::poser(f / tb, "b2");
+    essai::poser(f / FICHIER_JOURNAL_ENSEMBLE, complet);
+    EXPECT_EQ(reprendre_ensemble_interrompu(f.chemin()).fichiers, 1);
+    EXPECT_EQ(contenu(f.chemin()), "a.txt=a2;b.txt=b2;");
+  }
+  // No journal: nothing happens.
+  EXPECT_FALSE(reprendre_ensemble_interrompu(d.chemin()).journal);
+}
+
+TEST_F(EnsembleTest, AJournalNeverMovesAFileOutsideItsFolderNorOneThatIsNotOurs) {
+  essai::DossierTemporaire dehors;
+  essai::poser(dehors / "garde.txt", "garde");
+  essai::poser(d / "a.txt", "a1");
+  essai::poser(d / "autre.txt", "autre");
+  const std::string journal = "ensemble 1\n../" + nom_de(dehors.chemin()) + "/garde.txt\ta.txt\n" +
+                              "autre.txt\ta.txt\n" + ".a.txt.tmp-AAAAAA\t../x.txt\nfin 3\n";
+  essai::poser(d / FICHIER_JOURNAL_ENSEMBLE, journal);
+  const RepriseEnsemble r = reprendre_ensemble_interrompu(d.chemin());
+  EXPECT_TRUE(r.journal);
+  EXPECT_EQ(r.fichiers, 0);
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a1;autre.txt=autre;");
+  EXPECT_EQ(essai::lire(dehors / "garde.txt"), "garde");
+}
+
+TEST_F(EnsembleTest, ACommittedSetLeavesNoJournalAndNoTemporaryFile) {
+  {
+    EnsembleFichiers e({d.chemin(), ""});
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(ecrire(d / ("f" + std::to_string(i) + ".txt"), std::to_string(i)));
+    EXPECT_TRUE(e.valider());
+  }
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(d.chemin())) {
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    ++n;
+  }
+  EXPECT_EQ(n, 20);
+}
+
+}  // namespace
+}  // namespace valdore
