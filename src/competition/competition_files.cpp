@@ -173,6 +173,26 @@ std::string raison_ligne(size_t numero, const std::string& raison) {
   return raison.empty() ? l : l + ": " + raison;
 }
 
+// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
+// none is.
+size_t ligne_trop_longue_dans(const std::string& octets) {
+  size_t numero = 1;
+  for (size_t debut = 0; debut <= octets.size(); ++numero) {
+    size_t fin = octets.find_first_of("\r\n", debut);
+    if (fin == std::string::npos) fin = octets.size();
+    if (fin - debut > LONGUEUR_LIGNE_MAX) return numero;
+    if (fin + 1 < octets.size() && octets[fin] == '\r' && octets[fin + 1] == '\n') ++fin;
+    debut = fin + 1;
+  }
+  return 0;
+}
+
+std::string raison_ligne_trop_longue(const std::string& octets) {
+  const size_t n = ligne_trop_longue_dans(octets);
+  if (n == 0) return std::string();
+  return raison_ligne(n, message_args("fic_raison_trop_longue", {IntToEnt(static_cast<int32_t>(LONGUEUR_LIGNE_MAX))}));
+}
+
 std::string raison_presence(const std::string& chemin) {
   switch (presence_fichier(chemin)) {
     case PresenceFichier::absent: return raison_fichier("fic_raison_absent");

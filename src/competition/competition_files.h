@@ -38,6 +38,12 @@ void installer_fichiers_competition();
 // with a line number, "line N" and, when given, ": " and the reason.
 std::string raison_fichier(const char* cle);
 std::string raison_ligne(size_t numero, const std::string& raison = "");
+// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
+// none is.
+size_t ligne_trop_longue_dans(const std::string& octets);
+// The reason of a file whose bytes hold such a line ("line N: longer than ..."); empty when
+// none does. No file of the folder is written with one.
+std::string raison_ligne_trop_longue(const std::string& octets);
 // The reason given to an absent or a non-regular file (empty for a regular one).
 std::string raison_presence(const std::string& chemin);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "base/console.h"
 #include "dictionary/data_dictionary.h"
@@ -67,6 +68,18 @@ void noter_table_echouee(Alo* classe) {
   } else if (est_table_formule(classe) && !formule_au_debut()) {
     ++r.tables_formule_echouees;
   }
+}
+
+// The fields of a formula row that name files of the folder (a series names its initial
+// ranking, a table its file): the reason when one of them is not a plain file name.
+std::string nom_hors_dossier(Alo* ligne) {
+  for (const char* champ : {"nom", "nomSy", "suite", "serie"}) {
+    Alo* v = get_prop(ligne, sym(champ));
+    if (!v || !(est_symbole(v) || est_chaine(v))) continue;
+    const std::string nom = texte_atome(v);
+    if (!nom_sans_chemin(nom)) return message_args("fic_raison_hors_dossier", {StrToChaine(nom)});
+  }
+  return std::string();
 }
 
 void ajouter_nom_une_fois(std::string& texte, const std::string& nom) {
@@ -151,6 +164,16 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
   Alo* c = t->classe_table;
   if (!ajout) t->vider();
   const bool formule = est_table_formule(c);
+  // A file holding a line beyond reason is refused whole, never parsed in part.
+  const std::optional<std::string> octets =
+      presence_fichier(fichier) == PresenceFichier::fichier ? lire_fichier(fichier) : std::nullopt;
+  const std::string trop_longue = octets ? raison_ligne_trop_longue(*octets) : std::string();
+  if (!trop_longue.empty()) {
+    noter_fichier_refuse(fichier, trop_longue);
+    noter_table_echouee(c);
+    t->combien();
+    return -1;
+  }
   TMemoryFile* f = TMemoryFile::Create(fichier);
   const bool charge = f->Charger(rapport && !(formule && formule_au_debut()));
   int ovnis = 0;
@@ -167,7 +190,18 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
         liberer(v);
         continue;
       }
-      if (get_prop(v, sym_classe()) != c) {
+      // A row of another class, or a formula row whose name (which makes file names) leaves
+      // the folder, is not this table's: the file is refused by name, with the line, so that
+      // the rest is not taken for the whole table, and the row is left out.
+      std::string defaut;
+      if (get_prop(v, sym_classe()) != c)
+        defaut = message_args("fic_raison_classe", {StrToChaine(texte_atome(get_prop(v, sym_classe()))),
+                                                    StrToChaine(texte_atome(c))});
+      else if (formule)
+        defaut = nom_hors_dossier(v);
+      if (!defaut.empty()) {
+        noter_fichier_refuse(fichier, raison_ligne(static_cast<size_t>(f->numero_ligne), defaut));
+        noter_table_echouee(c);
         liberer(v);
         continue;
       }
@@ -213,7 +247,10 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     for (int n = 1; n <= 3; ++n)
       lire_libelle_suite(n, static_cast<int>(f->lignes.size()) >= n ? f->lignes[static_cast<size_t>(n - 1)]
                                                                      : std::string());
-  if (ovnis > 0) attention(std::to_string(ovnis) + " OVNI(s) dans " + texte_atome(c));
+  if (ovnis > 0) {
+    attention(std::to_string(ovnis) + " OVNI(s) dans " + texte_atome(c));
+    noter_fichier_refuse(fichier, std::to_string(ovnis) + " OVNI(s)");
+  }
   TMemoryFile::Liberer(f);
   t->combien();
   return t->nb_lignes() - 1;
