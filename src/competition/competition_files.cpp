@@ -10,6 +10,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -165,6 +166,18 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
 }
 
 void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
+
+bool dire_ecriture_impossible(const std::string& chemin, const std::string& raison) {
+  const std::string r = raison.empty() ? derniere_erreur_ecriture() : raison;
+  erreur_console("ERROR cannot write " + chemin + ": " + r);
+  montrer_attention(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(r)}));
+  return false;
+}
+
+bool ecrire_fichier_dit(const std::string& chemin, std::string_view octets) {
+  if (ecrire_fichier_sur(chemin, octets)) return true;
+  return dire_ecriture_impossible(chemin);
+}
 
 std::string raison_fichier(const char* cle) { return texte(cle); }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/values.h"
@@ -31,6 +32,17 @@ void sauver_et_diffuser(bool poule, Alo* objet, const std::string& dossier, int 
 std::string decrire_fichier_competition(const std::string& nom_fichier);
 // Installs decrire_fichier_competition as the language's file description (start-up).
 void installer_fichiers_competition();
+
+// ---- files the user asked for that could not be written ----
+
+// Tells that a file the user asked for (a document, an export, a page, a model, options)
+// could not be written: the console line "ERROR cannot write <path>: <reason>" and the
+// warning "ecriture_impossible" with the path and the reason through the interaction port.
+// An empty reason is the last failed write's (derniere_erreur_ecriture of platform/os.h).
+// Returns false, so that a writer can end with it.
+bool dire_ecriture_impossible(const std::string& chemin, const std::string& raison = "");
+// Writes the bytes whole (ecrire_fichier_sur) and tells a failure as above; true when written.
+bool ecrire_fichier_dit(const std::string& chemin, std::string_view octets);
 
 // ---- files of the folder that could not be read ----
 
