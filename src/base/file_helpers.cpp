@@ -261,6 +261,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     }
   }
   if (f.flux_) return;
+  noter_erreur_ecriture(texte_erreur(code));
   const std::string cause = texte_erreur(code) + " while opening(write) file " + chemin;
   if (contient_texte(chemin, ".log") || contient_texte(chemin, "droit.txt") ||
       contient_texte(chemin, "etat.txt")) {
@@ -301,6 +302,7 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
   f.abandonner();  // removes the temporary file of a safe write that failed
   // The system's reason in words, with the file's own name (the caller's name may be that
   // of a routine).
+  if (code > 0) noter_erreur_ecriture(texte_erreur(code));
   if (code > 0 && nom != "etat.txt")
     erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom + ": " + texte_erreur(code) +
                    (chemin.empty() || chemin == nom ? std::string() : " - " + chemin));

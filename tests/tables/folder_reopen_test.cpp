@@ -620,6 +620,9 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
        "arbitre"},
       {"a row without a key in the fencers", &poules, "tireur.txt",
        [&](const std::string& c) { poser(c, lu(c) + "{[nom \"T199\"] [classe tireur]} \r\n"); }, "OVNI"},
+      {"a table file with a line of 64 MB", &tableaux, "tableauA8.txt",
+       [&](const std::string& c) { remplacer(c, " [plein 50]", " [plein 50] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
+       ""},
       {"a table file holding a pool", &tableaux, "tableauA8.txt",
        [&](const std::string& c) { poser(c, lu(poules + "/pouleT1P1.txt")); }, ""},
   };
