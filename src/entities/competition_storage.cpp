@@ -367,6 +367,7 @@ bool ouvrir_competition(const std::string& chemin) {
   }
   if (!reseau && !etape_verrou(f)) return false;
   raz_fichiers_refuses();
+  retenir_nombres_annonces("", {});
   // The lock is held: no save of this folder is under way, so every temporary file that a
   // save cut short left behind is abandoned.
   if (!reseau && estPosteSeul()) {
@@ -384,6 +385,7 @@ bool ouvrir_competition(const std::string& chemin) {
       return false;
     }
     put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
+    retenir_nombres_annonces(chemin, classes_tables());
     if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
       erreur_console("ERROR: " + chemin + ": " + raison);
       Alo* arg = StrToChaine(chemin);

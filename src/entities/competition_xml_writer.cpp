@@ -508,6 +508,8 @@ int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& o, 
   return -1;
 }
 
+const std::string& raison_echec_xml() { return derniere_raison_xml(); }
+
 int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   Alo* c = competition_courante();
   if (!c) return 0;

@@ -1,6 +1,8 @@
 #include "entities/table_files.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,7 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "services/network_services.h"
+#include "platform/code_page.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
@@ -148,6 +151,37 @@ std::string nom_fichier_table(TFicheEntites* t, const std::string& dossier) {
   return chemin_dans(dossier, texte_atome(t->classe_table) + ".txt");
 }
 
+namespace {
+std::map<Alo*, int>& nombres_annonces() {
+  static std::map<Alo*, int> m;
+  return m;
+}
+}  // namespace
+
+void retenir_nombres_annonces(const std::string& principal, const std::vector<Symbole*>& classes) {
+  nombres_annonces().clear();
+  if (principal.empty() || classes.empty()) return;
+  const std::optional<std::string> octets = lire_fichier(principal);
+  if (!octets) return;
+  const std::string texte = minuscules(*octets);
+  for (Symbole* c : classes) {
+    // The class's definition "(def <class>" up to its closing line, and its line " nombre N".
+    const std::string debut = "(def " + minuscules(c->nom);
+    size_t p = texte.find(debut);
+    while (p != std::string::npos && p + debut.size() < texte.size() && !std::isspace(static_cast<unsigned char>(texte[p + debut.size()])))
+      p = texte.find(debut, p + 1);
+    if (p == std::string::npos) continue;
+    const size_t fin = texte.find("\n)", p);
+    const size_t n = texte.find("\n nombre ", p);
+    if (n == std::string::npos || (fin != std::string::npos && n > fin)) continue;
+    size_t i = n + 9;
+    long long v = 0;
+    int chiffres = 0;
+    for (; i < texte.size() && std::isdigit(static_cast<unsigned char>(texte[i])) && chiffres < 9; ++i, ++chiffres) v = v * 10 + (texte[i] - '0');
+    if (chiffres > 0) nombres_annonces()[c] = static_cast<int>(v);
+  }
+}
+
 int charger(TFicheEntites* t, const std::string& dossier) {
   if (!t) return 0;
   Alo* c = t->classe_table;
@@ -162,6 +196,15 @@ int charger(TFicheEntites* t, const std::string& dossier) {
 int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapport) {
   if (!t) return -1;
   Alo* c = t->classe_table;
+  // The rows of a table of persons or affiliations at its last save, as the main file gives
+  // them: a file with fewer was cut short (read on the main station only, where the main
+  // file is written after its tables).
+  // Taken once: the count is that of the opening's reading only.
+  int annonce = 0;
+  if (const auto a = nombres_annonces().find(c); a != nombres_annonces().end()) {
+    if (!ajout && !estAuxiliaireOuDiapo() && est_table_personnes_ou_affiliations(c)) annonce = a->second;
+    nombres_annonces().erase(a);
+  }
   if (!ajout) t->vider();
   const bool formule = est_table_formule(c);
   // A file holding a line beyond reason is refused whole, never parsed in part.
@@ -241,6 +284,10 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     // A file there that could not be loaded (not a missing one) is refused by name.
     if (presence_fichier(fichier) != PresenceFichier::absent && est_table_personnes_ou_affiliations(c))
       noter_fichier_refuse(fichier, raison_presence(fichier));
+  }
+  if (charge && annonce > t->nb_lignes() - 1) {
+    noter_fichier_refuse(fichier, message_args("fic_raison_rangees", {IntToEnt(t->nb_lignes() - 1), IntToEnt(annonce)}));
+    noter_table_echouee(c);
   }
   if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)

@@ -623,6 +623,8 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
       {"a table file with a line of 64 MB", &tableaux, "tableauA8.txt",
        [&](const std::string& c) { remplacer(c, " [plein 50]", " [plein 50] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
        ""},
+      {"the fencers cut at a line end", &poules, "tireur.txt", [&](const std::string& c) { couper(c, 6); },
+       message_args("fic_raison_rangees", {IntToEnt(6), IntToEnt(TIREURS)})},
       {"a table file holding a pool", &tableaux, "tableauA8.txt",
        [&](const std::string& c) { poser(c, lu(poules + "/pouleT1P1.txt")); }, ""},
   };
