@@ -27,7 +27,7 @@ bool est_separateur(char c) { return c == '/' || c == '\\'; }
 
 size_t dernier_separateur(const std::string& chemin) { return chemin.find_last_of("/\\"); }
 
-std::string texte_erreur(int code) { return std::strerror(code); }
+std::string texte_erreur(int code) { return texte_erreur_systeme(code); }
 
 std::string sans_separateur_final(std::string d) {
   while (d.size() > 1 && est_separateur(d.back())) d.pop_back();

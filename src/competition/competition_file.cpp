@@ -207,19 +207,6 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
 
 namespace {
 
-// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
-// none is.
-size_t ligne_trop_longue_dans(const std::string& octets) {
-  size_t numero = 1;
-  for (size_t debut = 0; debut <= octets.size(); ++numero) {
-    size_t fin = octets.find_first_of("\r\n", debut);
-    if (fin == std::string::npos) fin = octets.size();
-    if (fin - debut > LONGUEUR_LIGNE_MAX) return numero;
-    if (fin + 1 < octets.size() && octets[fin] == '\r' && octets[fin + 1] == '\n') ++fin;
-    debut = fin + 1;
-  }
-  return 0;
-}
 
 bool ligne_trop_longue(const std::string& chemin) {
   const std::optional<std::string> octets = lire_fichier(chemin);

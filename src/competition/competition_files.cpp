@@ -10,6 +10,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -166,11 +167,43 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
 
 void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
 
+bool dire_ecriture_impossible(const std::string& chemin, const std::string& raison) {
+  const std::string r = raison.empty() ? derniere_erreur_ecriture() : raison;
+  erreur_console("ERROR cannot write " + chemin + ": " + r);
+  montrer_attention(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(r)}));
+  return false;
+}
+
+bool ecrire_fichier_dit(const std::string& chemin, std::string_view octets) {
+  if (ecrire_fichier_sur(chemin, octets)) return true;
+  return dire_ecriture_impossible(chemin);
+}
+
 std::string raison_fichier(const char* cle) { return texte(cle); }
 
 std::string raison_ligne(size_t numero, const std::string& raison) {
   const std::string l = message("fic_raison_ligne", IntToEnt(static_cast<int32_t>(numero)));
   return raison.empty() ? l : l + ": " + raison;
+}
+
+// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
+// none is.
+size_t ligne_trop_longue_dans(const std::string& octets) {
+  size_t numero = 1;
+  for (size_t debut = 0; debut <= octets.size(); ++numero) {
+    size_t fin = octets.find_first_of("\r\n", debut);
+    if (fin == std::string::npos) fin = octets.size();
+    if (fin - debut > LONGUEUR_LIGNE_MAX) return numero;
+    if (fin + 1 < octets.size() && octets[fin] == '\r' && octets[fin + 1] == '\n') ++fin;
+    debut = fin + 1;
+  }
+  return 0;
+}
+
+std::string raison_ligne_trop_longue(const std::string& octets) {
+  const size_t n = ligne_trop_longue_dans(octets);
+  if (n == 0) return std::string();
+  return raison_ligne(n, message_args("fic_raison_trop_longue", {IntToEnt(static_cast<int32_t>(LONGUEUR_LIGNE_MAX))}));
 }
 
 std::string raison_presence(const std::string& chemin) {

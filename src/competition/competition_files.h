@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/values.h"
@@ -32,12 +33,29 @@ std::string decrire_fichier_competition(const std::string& nom_fichier);
 // Installs decrire_fichier_competition as the language's file description (start-up).
 void installer_fichiers_competition();
 
+// ---- files the user asked for that could not be written ----
+
+// Tells that a file the user asked for (a document, an export, a page, a model, options)
+// could not be written: the console line "ERROR cannot write <path>: <reason>" and the
+// warning "ecriture_impossible" with the path and the reason through the interaction port.
+// An empty reason is the last failed write's (derniere_erreur_ecriture of platform/os.h).
+// Returns false, so that a writer can end with it.
+bool dire_ecriture_impossible(const std::string& chemin, const std::string& raison = "");
+// Writes the bytes whole (ecrire_fichier_sur) and tells a failure as above; true when written.
+bool ecrire_fichier_dit(const std::string& chemin, std::string_view octets);
+
 // ---- files of the folder that could not be read ----
 
 // A reason of a refused file in the user's language: the text of the key (fic_raison_...);
 // with a line number, "line N" and, when given, ": " and the reason.
 std::string raison_fichier(const char* cle);
 std::string raison_ligne(size_t numero, const std::string& raison = "");
+// The number (from 1) of the first line of the bytes longer than LONGUEUR_LIGNE_MAX; 0 when
+// none is.
+size_t ligne_trop_longue_dans(const std::string& octets);
+// The reason of a file whose bytes hold such a line ("line N: longer than ..."); empty when
+// none does. No file of the folder is written with one.
+std::string raison_ligne_trop_longue(const std::string& octets);
 // The reason given to an absent or a non-regular file (empty for a regular one).
 std::string raison_presence(const std::string& chemin);
 

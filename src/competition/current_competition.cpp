@@ -4,6 +4,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/seams.h"
+#include "competition/competition_files.h"
 #include "dictionary/data_dictionary.h"
 #include "base/errors.h"
 #include "lang/interpreter.h"
@@ -744,7 +745,10 @@ std::string cle_reglage(const std::string& chemin_cle, const std::string& nom) {
 bool ecrire_registre(Reglages& racine, const std::string& chemin_cle, const std::string& nom,
                      const std::string& texte_valeur) {
   try {
-    return racine.ecrire(cle_reglage(chemin_cle, nom), texte_valeur);
+    if (racine.ecrire(cle_reglage(chemin_cle, nom), texte_valeur)) return true;
+    // Refused (a device or a folder in place of the file) or failed: told, never taken
+    // for kept.
+    return dire_ecriture_impossible(racine.chemin());
   } catch (...) {
     return false;
   }

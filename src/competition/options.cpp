@@ -6,6 +6,7 @@
 #include "dictionary/data_dictionary.h"
 #include "base/code_page.h"
 #include "base/file_helpers.h"
+#include "competition/competition_files.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -261,9 +262,21 @@ bool enregistrer_options() {
     // Written at every start and mostly unchanged: an unchanged file is left as it is.
     FichierTexte f;
     int position = 1;
-    if (!ouvrir_ecriture(true, chemin, false, position, f, ModeEcriture::sure_si_change)) return false;
-    ecrire_symbole(StrToSym("def"), sym_options(), false, position, f);
-    return fermer_ecr(f);
+    bool ecrit = false;
+    try {
+      if (ouvrir_ecriture(true, chemin, false, position, f, ModeEcriture::sure_si_change)) {
+        ecrire_symbole(StrToSym("def"), sym_options(), false, position, f);
+        ecrit = fermer_ecr(f);
+      }
+    } catch (...) {
+      ecrit = false;
+    }
+    // The options are written after every change: a failure is told once, until a write
+    // succeeds again, so that the user knows the settings will not be kept.
+    static bool dit = false;
+    if (!ecrit && !dit) dire_ecriture_impossible(chemin);
+    dit = !ecrit;
+    return ecrit;
   } catch (...) {
     return false;
   }

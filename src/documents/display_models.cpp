@@ -1,5 +1,7 @@
 #include "documents/display_models.h"
 
+#include "competition/competition_files.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -160,7 +162,7 @@ bool enregistrer_modele_affichage(MoteurDocument& m) {
   put_prop(nouveau, StrToChaine(nom), k("modele"));
   if (!ecrire_fichier_alo(true, chemin, nouveau, false)) {
     // Shown, not ignored: the user would otherwise take the model for saved.
-    attention(message_chemin("fic_non_ecrit", chemin));
+    dire_ecriture_impossible(chemin);
     return false;
   }
   put_prop(m.modele, StrToChaine(nom), k("modele"));

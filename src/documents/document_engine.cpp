@@ -8,6 +8,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "documents/header_lines.h"
@@ -1602,12 +1603,15 @@ bool MoteurDocument::fin_impression() {
 bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
   const double h = hauteur_page, l = largeur_page;
   const bool metriques = metriques_imprimante;
+  noter_erreur_ecriture("");
   std::unique_ptr<SurfaceImpression> s = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
   bool fait = false;
   if (s) {
     imprimer_pages(*s, 1, -1);
     fait = s->terminer();
   }
+  // The user asked for the file: a failure is told, with the file and the reason.
+  if (!fait) dire_ecriture_impossible(chemin);
   appliquer_marques_impression(fait);
   // A file is not the printer: the screen keeps its own page.
   hauteur_page = h;
@@ -1620,7 +1624,9 @@ bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
 bool MoteurDocument::ecrire_png(const std::string& chemin, int page) {
   page_a_imp = std::max(1, page);
   page_affichee = -1;
+  noter_erreur_ecriture("");
   const bool fait = service_impression().png(chemin, largeur_image(), hauteur_image(), [this](Canevas& c) { affiche_page(c); });
+  if (!fait) dire_ecriture_impossible(chemin);
   montrer_page(false);
   return fait;
 }

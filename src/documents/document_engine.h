@@ -232,7 +232,8 @@ class MoteurDocument {
   // The print button: the dialog of the print service, then every page of the range; an error
   // shows "PRINTER ERROR" through the interaction port. True when pages were printed.
   bool imprimer();
-  // Every page into a PDF file / one page into a PNG file, through the print service.
+  // Every page into a PDF file / one page into a PNG file, through the print service. A
+  // failure is told (dire_ecriture_impossible: the file and the reason); false then.
   bool ecrire_pdf(const std::string& chemin);
   bool ecrire_png(const std::string& chemin, int page);
   void imprimer_pages(SurfaceImpression& s, int de, int a);

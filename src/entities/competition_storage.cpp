@@ -351,6 +351,25 @@ void refuser_fichier_principal(const std::string& chemin) {
   liberer(arg);
 }
 
+// The phase and step of the formula in the main file, when the program does not know them
+// (every step would then fail): the reason, "etat nimporte"; empty when they are known.
+std::string etat_formule_inconnu() {
+  Alo* f = val_symbole(StrToSym("ma_formule"));
+  if (!est_objet(f)) return std::string();
+  const struct {
+    const char* cle;
+    std::vector<const char*> connus;
+  } champs[] = {{"etat", {"debut", "poules", "tableaux", "termine"}}, {"etatTour", {"constitution", "en_cours"}}};
+  for (const auto& c : champs) {
+    Alo* v = get_prop(f, StrToSym(c.cle));
+    if (!v) continue;
+    bool connu = false;
+    for (const char* n : c.connus) connu = connu || v == StrToSym(n);
+    if (!connu) return message_args("fic_raison_etat", {StrToChaine(minuscules(c.cle) + " " + AloToTexte(v))});
+  }
+  return std::string();
+}
+
 // The pieces that the main file refers to, in the order a save-all writes them: the
 // entity tables (the others hold their keys), the formula tables, the pools, the rankings
 // and the elimination tables. The main file, which says which of them make the phase,
@@ -386,6 +405,7 @@ bool ouvrir_competition(const std::string& chemin) {
   }
   if (!reseau && !etape_verrou(f)) return false;
   raz_fichiers_refuses();
+  retenir_nombres_annonces("", {});
   // The lock is held: no save of this folder is under way, so every temporary file that a
   // save cut short left behind is abandoned.
   if (!reseau && estPosteSeul()) {
@@ -416,6 +436,15 @@ bool ouvrir_competition(const std::string& chemin) {
       return false;
     }
     put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
+    retenir_nombres_annonces(chemin, classes_tables());
+    if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
+      erreur_console("ERROR: " + chemin + ": " + raison);
+      Alo* arg = StrToChaine(chemin);
+      attention(message("fic_pas_charge", arg) + "\r" + raison);
+      liberer(arg);
+      fin_fermer();
+      return false;
+    }
   }
   if (!verifier_schema()) {
     fin_fermer();

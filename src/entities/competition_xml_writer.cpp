@@ -13,6 +13,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
@@ -428,6 +429,14 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   return r;
 }
 
+namespace {
+// Why the last write of the document failed (the system's reason, or what stopped the text).
+std::string& derniere_raison_xml() {
+  static std::string r;
+  return r;
+}
+}  // namespace
+
 int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& o, const EcrivainPhases& phases) {
   const bool avant = o.avant_2019 && o.prefixe.empty();
   std::string erreur;
@@ -442,14 +451,18 @@ int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& o, 
       return 1;
     }
     erreur = raison + " : " + chemin;
+    derniere_raison_xml() = derniere_erreur_ecriture();
   } catch (const erreur_gene& e) {
     erreur = e.message();
+    derniere_raison_xml() = e.message();
   }
   drapeau_erreur(avant) = true;
   erreur_console("ERROR: XML | " + erreur);
   journal_erreur("ERROR: XML | " + erreur);
   return -1;
 }
+
+const std::string& raison_echec_xml() { return derniere_raison_xml(); }
 
 int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   Alo* c = competition_courante();
@@ -475,7 +488,7 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   }
   const int r = ecrire_xml_competition_vers(chemin, choisies, phases);
   if (r < 0) {
-    attention(texte_maj("erreur") + " : XML " + chemin);
+    dire_ecriture_impossible(chemin, derniere_raison_xml());
     return r;
   }
   if (cible.empty() && !o.base_tous) {

@@ -54,6 +54,8 @@ int ecrire_xml_competition(const OptionsXml& options, const EcrivainPhases& phas
 // The same to a given path, without dialog and without final message.
 int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& options,
                                 const EcrivainPhases& phases = {});
+// Why the last write above failed (the system's reason, or what stopped the document).
+const std::string& raison_echec_xml();
 // The document's text alone (the competitors written counted into `nombre`). Raises
 // erreur_gene on a fault; the competition's id, the export flag and the rank marks are put
 // back in every case.

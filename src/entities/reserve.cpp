@@ -10,6 +10,7 @@
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "entities/duplicates.h"
 #include "entities/entity_editing.h"
@@ -253,10 +254,7 @@ void Classementdesnationsdelarserve1Click(TFicheEntites& t, const std::string& d
     return;
   }
   const std::string fichier = chemin_dans(dossier, "ClasNatReserve.txt");
-  if (!ecrire_fichier_sur(fichier, texte_fichier)) {
-    attention(texte("erreur_ecriture") + " " + fichier);
-    return;
-  }
+  if (!ecrire_fichier_dit(fichier, texte_fichier)) return;
   information(message("clasDans", {StrToChaine(fichier)}));
 }
 

@@ -6,6 +6,7 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/entity_editing.h"
@@ -76,11 +77,7 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
   liberer_cellules(entites);
   if (avec_rang) services_poules().raz_rangs_entites();
   std::string raison;
-  if (!ecrire_fichier_sur(chemin, octets, &raison)) {
-    erreur_console("ERROR " + raison + " while writing file " + chemin);
-    attention(texte_maj("erreur") + " : " + chemin);
-    return false;
-  }
+  if (!ecrire_fichier_sur(chemin, octets, &raison)) return dire_ecriture_impossible(chemin);
   return true;
 }
 

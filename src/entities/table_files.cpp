@@ -1,7 +1,10 @@
 #include "entities/table_files.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "base/console.h"
 #include "dictionary/data_dictionary.h"
@@ -19,6 +22,7 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "services/network_services.h"
+#include "platform/code_page.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
@@ -67,6 +71,18 @@ void noter_table_echouee(Alo* classe) {
   } else if (est_table_formule(classe) && !formule_au_debut()) {
     ++r.tables_formule_echouees;
   }
+}
+
+// The fields of a formula row that name files of the folder (a series names its initial
+// ranking, a table its file): the reason when one of them is not a plain file name.
+std::string nom_hors_dossier(Alo* ligne) {
+  for (const char* champ : {"nom", "nomSy", "suite", "serie"}) {
+    Alo* v = get_prop(ligne, sym(champ));
+    if (!v || !(est_symbole(v) || est_chaine(v))) continue;
+    const std::string nom = texte_atome(v);
+    if (!nom_sans_chemin(nom)) return message_args("fic_raison_hors_dossier", {StrToChaine(nom)});
+  }
+  return std::string();
 }
 
 void ajouter_nom_une_fois(std::string& texte, const std::string& nom) {
@@ -135,6 +151,37 @@ std::string nom_fichier_table(TFicheEntites* t, const std::string& dossier) {
   return chemin_dans(dossier, texte_atome(t->classe_table) + ".txt");
 }
 
+namespace {
+std::map<Alo*, int>& nombres_annonces() {
+  static std::map<Alo*, int> m;
+  return m;
+}
+}  // namespace
+
+void retenir_nombres_annonces(const std::string& principal, const std::vector<Symbole*>& classes) {
+  nombres_annonces().clear();
+  if (principal.empty() || classes.empty()) return;
+  const std::optional<std::string> octets = lire_fichier(principal);
+  if (!octets) return;
+  const std::string texte = minuscules(*octets);
+  for (Symbole* c : classes) {
+    // The class's definition "(def <class>" up to its closing line, and its line " nombre N".
+    const std::string debut = "(def " + minuscules(c->nom);
+    size_t p = texte.find(debut);
+    while (p != std::string::npos && p + debut.size() < texte.size() && !std::isspace(static_cast<unsigned char>(texte[p + debut.size()])))
+      p = texte.find(debut, p + 1);
+    if (p == std::string::npos) continue;
+    const size_t fin = texte.find("\n)", p);
+    const size_t n = texte.find("\n nombre ", p);
+    if (n == std::string::npos || (fin != std::string::npos && n > fin)) continue;
+    size_t i = n + 9;
+    long long v = 0;
+    int chiffres = 0;
+    for (; i < texte.size() && std::isdigit(static_cast<unsigned char>(texte[i])) && chiffres < 9; ++i, ++chiffres) v = v * 10 + (texte[i] - '0');
+    if (chiffres > 0) nombres_annonces()[c] = static_cast<int>(v);
+  }
+}
+
 int charger(TFicheEntites* t, const std::string& dossier) {
   if (!t) return 0;
   Alo* c = t->classe_table;
@@ -149,8 +196,27 @@ int charger(TFicheEntites* t, const std::string& dossier) {
 int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapport) {
   if (!t) return -1;
   Alo* c = t->classe_table;
+  // The rows of a table of persons or affiliations at its last save, as the main file gives
+  // them: a file with fewer was cut short (read on the main station only, where the main
+  // file is written after its tables).
+  // Taken once: the count is that of the opening's reading only.
+  int annonce = 0;
+  if (const auto a = nombres_annonces().find(c); a != nombres_annonces().end()) {
+    if (!ajout && !estAuxiliaireOuDiapo() && est_table_personnes_ou_affiliations(c)) annonce = a->second;
+    nombres_annonces().erase(a);
+  }
   if (!ajout) t->vider();
   const bool formule = est_table_formule(c);
+  // A file holding a line beyond reason is refused whole, never parsed in part.
+  const std::optional<std::string> octets =
+      presence_fichier(fichier) == PresenceFichier::fichier ? lire_fichier(fichier) : std::nullopt;
+  const std::string trop_longue = octets ? raison_ligne_trop_longue(*octets) : std::string();
+  if (!trop_longue.empty()) {
+    noter_fichier_refuse(fichier, trop_longue);
+    noter_table_echouee(c);
+    t->combien();
+    return -1;
+  }
   TMemoryFile* f = TMemoryFile::Create(fichier);
   const bool charge = f->Charger(rapport && !(formule && formule_au_debut()));
   int ovnis = 0;
@@ -167,7 +233,18 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
         liberer(v);
         continue;
       }
-      if (get_prop(v, sym_classe()) != c) {
+      // A row of another class, or a formula row whose name (which makes file names) leaves
+      // the folder, is not this table's: the file is refused by name, with the line, so that
+      // the rest is not taken for the whole table, and the row is left out.
+      std::string defaut;
+      if (get_prop(v, sym_classe()) != c)
+        defaut = message_args("fic_raison_classe", {StrToChaine(texte_atome(get_prop(v, sym_classe()))),
+                                                    StrToChaine(texte_atome(c))});
+      else if (formule)
+        defaut = nom_hors_dossier(v);
+      if (!defaut.empty()) {
+        noter_fichier_refuse(fichier, raison_ligne(static_cast<size_t>(f->numero_ligne), defaut));
+        noter_table_echouee(c);
         liberer(v);
         continue;
       }
@@ -208,12 +285,19 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
     if (presence_fichier(fichier) != PresenceFichier::absent && est_table_personnes_ou_affiliations(c))
       noter_fichier_refuse(fichier, raison_presence(fichier));
   }
+  if (charge && annonce > t->nb_lignes() - 1) {
+    noter_fichier_refuse(fichier, message_args("fic_raison_rangees", {IntToEnt(t->nb_lignes() - 1), IntToEnt(annonce)}));
+    noter_table_echouee(c);
+  }
   if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)
     for (int n = 1; n <= 3; ++n)
       lire_libelle_suite(n, static_cast<int>(f->lignes.size()) >= n ? f->lignes[static_cast<size_t>(n - 1)]
                                                                      : std::string());
-  if (ovnis > 0) attention(std::to_string(ovnis) + " OVNI(s) dans " + texte_atome(c));
+  if (ovnis > 0) {
+    attention(std::to_string(ovnis) + " OVNI(s) dans " + texte_atome(c));
+    noter_fichier_refuse(fichier, std::to_string(ovnis) + " OVNI(s)");
+  }
   TMemoryFile::Liberer(f);
   t->combien();
   return t->nb_lignes() - 1;

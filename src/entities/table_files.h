@@ -48,6 +48,12 @@ void fixer_mode_accumulation(bool oui);
 // except for the piste, URL_live_video, Fichier_web and multi_affichage tables). The number
 // of entities, or -1 when reading failed midway.
 int charger(TFicheEntites* table, const std::string& dossier);
+// Keeps the count of rows that the main file gives each class (the line " nombre N" of its
+// definition: its rows at the last save; the opening evaluates only the competition and
+// the formula of that file): a table of persons or affiliations then read with fewer rows
+// was cut short, and its file is refused by name. Each count serves the next loading of
+// its table only; an empty path forgets them all.
+void retenir_nombres_annonces(const std::string& principal, const std::vector<Symbole*>& classes);
 // Loads the file into the table; with ajout the rows stay and the loaded entities get
 // justecharge; rapport asks the memory file to log a missing or unreadable file. The number
 // of entities after loading, or -1 when reading failed midway (the rows read so far stay,

@@ -280,6 +280,14 @@ std::string accorder(const std::string& crochet, const std::string& texte_arg) {
   return prefixe + partie;
 }
 
+std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments) {
+  Alo* l = nullptr;
+  for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) l = cons(*it, l);
+  const std::string r = message(cle, l);
+  liberer(l);
+  return r;
+}
+
 std::string message(const std::string& cle, Alo* arguments) {
   std::vector<Argument> args;
   try {

@@ -12,6 +12,7 @@
 
 #include "lang/values.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace valdore {
@@ -19,6 +20,9 @@ namespace valdore {
 // The text of the key with the arguments put in and the markup cleaned. The arguments are a
 // list of values, one value, or nil. A missing key gives "?key?".
 std::string message(const std::string& cle, Alo* arguments = nullptr);
+// The same with the arguments given one by one (the argument list made and freed here: the
+// values given are freed with it).
+std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments);
 // As message, the key being the display text of a value; with brut set, the value's text is
 // the message text itself rather than a key.
 std::string message_alo(bool brut, Alo* valeur_cle, Alo* arguments = nullptr);

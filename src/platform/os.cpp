@@ -216,13 +216,49 @@ static bool ecrire_tout(int fd, std::string_view octets) {
 // permissions of the file it replaces, or the usual ones of a new file. -1 with errno set
 // on failure.
 std::string cible_reelle(const std::string& cible) {
-  std::error_code ec;
-  if (!fs::is_symlink(cible, ec)) return cible;
-  const fs::path vraie = fs::weakly_canonical(cible, ec);
-  return ec ? cible : vraie.string();
+  // Each link is followed by hand (a dangling one too: its target is where the new file
+  // goes, so that the link stays); a chain longer than the system's own limit is left as it
+  // is, and creer_temporaire_voisin then refuses it.
+  std::string chemin = cible;
+  for (int n = 0; n < 40; ++n) {
+    struct stat s;
+    if (::lstat(chemin.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return chemin;
+    std::error_code ec;
+    const fs::path lien = fs::read_symlink(chemin, ec);
+    if (ec) return chemin;
+    chemin = (lien.is_absolute() ? lien : fs::path(chemin).parent_path() / lien).lexically_normal().string();
+  }
+  return chemin;
 }
 
+int verifier_cible_ordinaire(const std::string& cible) {
+  struct stat s;
+  if (::lstat(cible.c_str(), &s) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISREG(s.st_mode)) return 0;
+  if (S_ISDIR(s.st_mode)) return EISDIR;
+  if (S_ISLNK(s.st_mode)) return ELOOP;
+  return ERREUR_PAS_FICHIER_ORDINAIRE;
+}
+
+std::string texte_erreur_systeme(int code) {
+  if (code == ERREUR_PAS_FICHIER_ORDINAIRE) return "Not a regular file (a device, a pipe or a socket)";
+  return std::strerror(code);
+}
+
+namespace {
+thread_local std::string derniere_erreur;
+}  // namespace
+
+const std::string& derniere_erreur_ecriture() { return derniere_erreur; }
+void noter_erreur_ecriture(const std::string& raison) { derniere_erreur = raison; }
+
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
+  // Only a regular file is replaced: a folder, a device or a pipe in its place is refused
+  // (renaming over a device would replace the device itself).
+  if (const int refus = verifier_cible_ordinaire(cible); refus != 0) {
+    errno = refus;
+    return -1;
+  }
   const size_t p = cible.rfind('/');
   const std::string dossier = p == std::string::npos ? "." : cible.substr(0, p == 0 ? 1 : p);
   // The target's name, shortened so that the temporary name stays within the name limit.
@@ -270,6 +306,7 @@ EchecEcriture echec_ecriture;
 }  // namespace
 
 void noter_echec_ecriture(const std::string& chemin, int code) {
+  noter_erreur_ecriture(texte_erreur_systeme(code));
   std::lock_guard<std::mutex> l(verrou_echec);
   echec_ecriture = EchecEcriture{chemin, code};
 }
@@ -289,6 +326,8 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
   if (ecriture_defaillante()) code = ENOSPC;
   if (::fsync(fd) != 0) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
+  // Checked again: the target may have changed while the file was written.
+  if (code == 0) code = verifier_cible_ordinaire(cible);
   // A write of a set: the set renames it with the others.
   if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible))
     return 0;
@@ -324,8 +363,10 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
   } else {
     code = valider_temporaire(fd, temporaire, cible);
   }
-  if (code != 0) noter_echec_ecriture(chemin, code);
-  if (code != 0 && erreur) *erreur = "cannot write file " + chemin + ": " + std::strerror(code);
+  if (code != 0) {
+    noter_echec_ecriture(chemin, code);
+    if (erreur) *erreur = "cannot write file " + chemin + ": " + texte_erreur_systeme(code);
+  }
   return code == 0;
 }
 

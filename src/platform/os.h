@@ -43,8 +43,11 @@ bool copier_fichier(const std::string& source, const std::string& cible, bool ec
 std::optional<std::string> lire_fichier(const std::string& chemin);
 // Writes the bytes as the whole content of a file so that it is never left half-written: a
 // temporary file in the same folder, flushed to disk, then renamed over the old one (whose
-// name is found ignoring case). On failure the old file is kept, nothing else is left
-// behind, and the error text goes to *erreur when given. Logs nothing.
+// name is found ignoring case). Only a regular file is replaced: a symbolic link to one is
+// written through (the link stays, its target gets the bytes; a dangling link gets its
+// target created), and a folder, a device, a pipe or a link to one is refused. On failure
+// the old file is kept, nothing else is left behind, the error text goes to *erreur when
+// given and the reason to derniere_erreur_ecriture(). Logs nothing.
 bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
                         std::string* erreur = nullptr);
 
@@ -56,11 +59,27 @@ void fixer_defaillance_ecriture(int n, bool et_suivantes = false);
 
 // The two steps of a safe write, for writers that stream into the temporary file (system
 // paths): creates the temporary file beside the target with the target's permissions (-1
-// with errno set on failure); then flushes, closes and renames it over the target (0, or
+// with errno set on failure, a target refused by verifier_cible_ordinaire included); then
+// flushes, closes and renames it over the target (0, or
 // the error number after removing the temporary file).
-// The file a safe write replaces (system path): the target of a symbolic link, so that the
-// link keeps pointing at the new content; the path itself otherwise.
+// The file a safe write replaces (system path): the end of a chain of symbolic links
+// (which may not exist yet, for a dangling link), so that the link keeps pointing at the
+// new content; the path itself otherwise.
 std::string cible_reelle(const std::string& cible);
+// The error number of a target that is neither a regular file nor absent: a device, a pipe
+// or a socket (a folder gives EISDIR, a link still unresolved ELOOP). Beyond the system's
+// numbers; texte_erreur_systeme gives its words.
+constexpr int ERREUR_PAS_FICHIER_ORDINAIRE = 0x10000;
+// 0 when a safe write may replace the target (system path, links already followed): a
+// regular file or nothing of that name; otherwise the error number above.
+int verifier_cible_ordinaire(const std::string& cible);
+// The system's words for an error number, ERREUR_PAS_FICHIER_ORDINAIRE included.
+std::string texte_erreur_systeme(int code);
+// The reason (texte_erreur_systeme) of the last safe write of this thread that failed, for
+// writers whose interfaces give only true or false (a PDF, a picture); writers that fail
+// for a reason of their own note it with noter_erreur_ecriture.
+const std::string& derniere_erreur_ecriture();
+void noter_erreur_ecriture(const std::string& raison);
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire);
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible);
 

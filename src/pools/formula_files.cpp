@@ -3,6 +3,7 @@
 #include "pools/formula_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "base/console.h"
@@ -13,6 +14,7 @@
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "dictionary/data_dictionary.h"
@@ -346,7 +348,12 @@ int lire_formule(const std::string& chemin) {
 bool ecrire_formule_modele(const std::string& chemin) {
   std::string erreur;
   const std::string texte = texte_fichier_formule(libelle_suite(1), libelle_suite(2), libelle_suite(3));
-  if (!creer_dossier(dossier_de(chemin)) || !ecrire_fichier_sur(chemin, texte, &erreur)) {
+  if (!creer_dossier(dossier_de(chemin))) {
+    noter_erreur_ecriture(texte_erreur_systeme(ENOENT));
+    erreur_console("ERROR the folder of " + chemin + " cannot be made");
+    return false;
+  }
+  if (!ecrire_fichier_sur(chemin, texte, &erreur)) {
     erreur_console("ERROR " + erreur + " while writing file " + chemin);
     return false;
   }
@@ -373,7 +380,7 @@ bool enregistrer_formule_modele() {
   fixer_libelle_suite(2, trim_espaces(d2));
   fixer_libelle_suite(3, "");
   const bool ok = ecrire_formule_modele(chemin);
-  if (!ok) attention(message_libere("fic_pas_ecrit", StrToChaine(chemin)));
+  if (!ok) dire_ecriture_impossible(chemin);
   if (fenetre_formule().afficher_parametres) fenetre_formule().afficher_parametres();
   return ok;
 }

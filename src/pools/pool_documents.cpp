@@ -291,14 +291,6 @@ bool tour_en_composition() {
   return etape == cle("constitution");
 }
 
-std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments) {
-  Alo* l = nullptr;
-  for (auto it = std::rbegin(arguments); it != std::rend(arguments); ++it) l = cons(*it, l);
-  const std::string r = message(cle, l);
-  liberer(l);
-  return r;
-}
-
 bool seconde_langue_documents() {
   const EtatLangues& l = etat_langues();
   return !table_documents().vide() && !l.code_documents.empty() && l.code_documents != l.code_principal;

@@ -64,8 +64,6 @@ bool heure_dans_fenetre(const std::string& heure, const std::string& debut, cons
 Alo* modele_partage(const char* symbole);
 // The current round is being composed (etatTour constitution).
 bool tour_en_composition();
-// The message of the key with its arguments (the argument list made and freed here).
-std::string message_args(const std::string& cle, std::initializer_list<Alo*> arguments);
 // A documents language other than the main one is loaded: documents show their titles in
 // both, joined by "|".
 bool seconde_langue_documents();

@@ -4,6 +4,7 @@
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/field_values.h"
@@ -133,10 +134,7 @@ std::string affiliation_html(Alo* e) {
 }
 
 bool ecrire_page(const std::string& chemin, const std::string& contenu) {
-  std::string raison;
-  if (ecrire_fichier_sur(chemin, contenu, &raison)) return true;
-  montrer_attention(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(raison)}));
-  return false;
+  return ecrire_fichier_dit(chemin, contenu);
 }
 
 OptionsHtml& options_html() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "base/console.h"
@@ -176,6 +177,42 @@ std::string entite_en_double(Alo* p) {
   return std::string();
 }
 
+// The highest score a cell of a grid can hold (team relays go well beyond a bout's).
+constexpr int SCORE_MAX = 999;
+
+// What makes the object read from the file of pool `numero` no such pool: an object of
+// another kind (an entity, a table), another pool's number (the round is the file's own), a grid
+// that is not one row and one column per competitor of the sheet, a score out of range.
+// Empty when it is sound.
+std::string defaut_poule(Alo* p, int numero) {
+  Alo* classe = get_prop(p, sym_classe());
+  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* cons_ = get_prop(p, s("les_tir_cons"));
+  if (classe || get_prop(p, s("les_matches")) || (!consp(feuille) && !consp(cons_)) ||
+      (feuille && !consp(feuille)) || (cons_ && !consp(cons_)))
+    return message_args("fic_raison_pas_poule", {StrToChaine(classe ? AloToTexte(classe) : std::string("?"))});
+  auto attendu = [&](const char* cle, int valeur) -> std::string {
+    Alo* v = get_prop(p, s(cle));
+    if (!v || (est_entier(v) && EntToInt(v) == valeur)) return std::string();
+    return message_args("fic_raison_attendu", {StrToChaine(std::string(cle) + " " + AloToTexte(v)), IntToEnt(valeur)});
+  };
+  if (std::string r = attendu("numero", numero); !r.empty()) return r;
+  Alo* grille = get_prop(p, s("grille"));
+  if (!grille) return std::string();
+  const int n = longueur(consp(feuille) ? feuille : cons_);
+  bool forme = consp(grille) && longueur(grille) == n;
+  for (Alo* r = grille; forme && consp(r); r = cdr(r)) forme = consp(car(r)) && longueur(car(r)) == n;
+  if (!forme)
+    return message_args("fic_raison_grille", {IntToEnt(consp(grille) ? longueur(grille) : 0), IntToEnt(n)});
+  for (Alo* r = grille; consp(r); r = cdr(r))
+    for (Alo* c = car(r); consp(c); c = cdr(c)) {
+      Alo* score = consp(car(c)) ? nieme(car(c), 1) : nullptr;
+      if (score && (!est_entier(score) || EntToInt(score) < 0 || EntToInt(score) > SCORE_MAX))
+        return message_args("fic_raison_score", {StrToChaine(AloToTexte(score))});
+    }
+  return std::string();
+}
+
 // The most pools a round can have: one per competitor of the table (a round needs at
 // least one competitor a pool), and never more than this bound.
 constexpr int POULES_MAX = 10000;
@@ -268,6 +305,10 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   if (presence != PresenceFichier::fichier) {
     essais = 0;
     if (presence == PresenceFichier::autre) raison_illisible() = raison_fichier("fic_raison_pas_fichier");
+  } else if (const std::optional<std::string> octets = lire_fichier(chemin)) {
+    // A line beyond reason is never parsed (no pool file is written with one).
+    raison_illisible() = raison_ligne_trop_longue(*octets);
+    if (!raison_illisible().empty()) essais = 0;
   }
   for (int essai = 1; essai <= essais && !v; ++essai) {
     TMemoryFile::Liberer(mf);
@@ -297,14 +338,18 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   // writes back.
   put_prop(v, mf, s("MemoryFile"));
   resoudre_cles_poule(v);
-  // A pool that lists one competitor twice cannot be fenced or ranked: it is refused as a
-  // damaged file, and its file is left as it is.
+  // A pool that lists one competitor twice cannot be fenced or ranked, nor can what is not
+  // this pool: it is refused as a damaged file, and its file is left as it is.
   const std::string double_ = entite_en_double(v);
+  std::string defaut = double_.empty() ? defaut_poule(v, numero) : std::string();
   if (!double_.empty()) {
-    lu = false;
     Alo* cle = StrToChaine(double_);
-    raison_illisible() = message("fic_raison_double", cle);
+    defaut = message("fic_raison_double", cle);
     liberer(cle);
+  }
+  if (!defaut.empty()) {
+    lu = false;
+    raison_illisible() = defaut;
     liberer_fichier_memoire(v);
     liberer(v);
     return poule_illisible_vide(tour, numero);

@@ -69,7 +69,10 @@ void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant)
 // for saving), or an empty object of that number marked illisible when it cannot be read;
 // lu tells which. A regular file is tried that many times, 50 ms apart (a file may be caught
 // while another station replaces it); a missing file, or one that is not a regular file, is
-// not tried at all. A pool that lists a competitor twice is refused.
+// not tried at all. A file holding a line beyond reason is not parsed, and what is not this
+// pool is refused: a competitor listed twice, an object of another kind (an entity, a
+// table), another pool's number, a grid that is not one row and one cell per competitor, a
+// score out of range.
 Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int essais = 3);
 // Why the last lire_poule refused its file ("not a regular file", "competitor listed twice:
 // <key>", ...); empty when the file was missing or did not parse.

@@ -16,6 +16,7 @@
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
@@ -266,7 +267,9 @@ void noms_fichiers_classement() {
 
 std::vector<std::string> lignes_fichier_classement(Alo* lignes, Alo* tampon) {
   std::vector<std::string> r;
-  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|");
+  // The header also says how many rows follow, so that a file cut at a line end (or just
+  // after its header) is told from a short ranking; readers of other copies skip the key.
+  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|lignes=" + std::to_string(longueur(lignes)) + "|");
   for (Alo* c = lignes; consp(c); c = cdr(c)) r.push_back(texte_ligne(car(c)));
   return r;
 }
@@ -379,6 +382,21 @@ std::string verifier_lignes_classement(const std::vector<std::string>& lignes) {
   return std::string();
 }
 
+std::string verifier_nombre_rangees(const std::vector<std::string>& lignes) {
+  size_t premiere = 0, rangees = 0;
+  while (premiere < lignes.size() && trim_espaces(lignes[premiere]).empty()) ++premiere;
+  if (premiere == lignes.size()) return std::string();
+  for (size_t i = premiere + 1; i < lignes.size(); ++i) {
+    const std::string l = trim_espaces(lignes[i]);
+    if (!l.empty() && l[0] != ';') ++rangees;
+  }
+  const std::string annonce = trim_espaces(valeur_de_cle(trim_espaces(lignes[premiere]), "lignes"));
+  if (annonce.empty()) return std::string();
+  const bool nombre = annonce.size() <= 9 && annonce.find_first_not_of("0123456789") == std::string::npos;
+  if (nombre && std::stoll(annonce) == static_cast<long long>(rangees)) return std::string();
+  return message_args("fic_raison_rangees", {IntToEnt(static_cast<int32_t>(rangees)), StrToChaine(annonce)});
+}
+
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
                              bool& lisible, std::string* raison) {
   lisible = false;
@@ -403,6 +421,7 @@ Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string&
     if (octets && !octets->empty() && octets->back() != '\n' && octets->back() != '\r')
       defaut = raison_ligne(f.lignes.size(), raison_fichier("fic_raison_coupee"));
   }
+  if (defaut.empty()) defaut = verifier_nombre_rangees(f.lignes);
   if (!defaut.empty()) {
     if (raison) *raison = defaut;
     return nullptr;

@@ -69,13 +69,17 @@ bool ecrire_classement(Alo* entree, const std::string& dossier);
 // nil) into tampon.
 // Only a regular file is read, and it is checked whole first: a file that is empty, has
 // no header line, holds a control character, a row cut short or a row without a
-// competitor key is refused with the reason ("line N: ...") in *raison, and nothing is
-// created.
+// competitor key, or fewer or more rows than its header announces ("lignes=N", which our
+// own files write; a header without it announces nothing), is refused with the reason
+// ("line N: ...") in *raison, and nothing is created.
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
                              bool& lisible, std::string* raison = nullptr);
 // The check above on the lines of a ranking file: empty when they are sound, else the
 // reason.
 std::string verifier_lignes_classement(const std::vector<std::string>& lignes);
+// The count of rows against the header's "lignes=N": empty when they agree or the header
+// gives none, else the reason.
+std::string verifier_nombre_rangees(const std::vector<std::string>& lignes);
 
 // ---- save counters shared by every stored object ----
 

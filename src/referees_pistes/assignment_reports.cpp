@@ -3,6 +3,7 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -52,11 +53,7 @@ std::string ecrire_rapport(const std::string& nom, const std::string& texte_rapp
   const std::string d = dossier_auxiliaire_rapports();
   if (d.empty()) return std::string();
   const std::string chemin = d + "/" + nom;
-  std::string err;
-  if (!ecrire_fichier_sur(chemin, texte_rapport, &err)) {
-    attention(chemin + " : " + err);
-    return std::string();
-  }
+  if (!ecrire_fichier_dit(chemin, texte_rapport)) return std::string();
   bureau().ouvrir_document(chemin);
   return chemin;
 }

@@ -7,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/opened_documents.h"
@@ -73,7 +74,7 @@ bool publier_page(const std::string& dossier, const std::string& fichier, int nu
   const std::string chemin = joindre_chemin(dossier, fichier);
   std::string titre, texte;
   if (!ecrire(chemin, true, titre, texte)) return false;
-  if (!texte.empty() && !ecrire_fichier_sur(chemin, texte)) return false;
+  if (!texte.empty() && !ecrire_fichier_dit(chemin, texte)) return false;
   if (!fichier_existe(chemin)) return false;
   w.enregistrer_page_publiee(fichier, numero, titre.empty() ? titre_defaut : titre);
   w.publier_fichiers({chemin});

@@ -44,14 +44,6 @@ std::string dernier_en_erreur;
 // Ties are ordered by hand (the menu used) rather than drawn.
 bool exaequos_main = false;
 
-std::string message_args(const std::string& cle, std::initializer_list<Alo*> args) {
-  Alo* l = nullptr;
-  for (auto it = std::rbegin(args); it != std::rend(args); ++it) l = cons(*it, l);
-  std::string r = message(cle, l);
-  liberer(l);
-  return r;
-}
-
 Alo* ligne4(Alo* statut, Alo* rang, Alo* entite, Alo* rang_copie) { return liste4(statut, rang, entite, rang_copie); }
 
 std::string nom_entite(Alo* e) { return get_prop_texte(e, sym_nom()); }

@@ -7,6 +7,7 @@
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "entities/competition_xml_writer.h"
 #include "entities/field_values.h"
@@ -111,6 +112,7 @@ int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& 
   o.ensemble = l;
   const int r = chemin.empty() ? ecrire_xml_competition(o) : ecrire_xml_competition_vers(chemin, o);
   liberer_cellules(l);
+  if (r < 0 && !chemin.empty()) dire_ecriture_impossible(chemin, raison_echec_xml());
   return r;
 }
 

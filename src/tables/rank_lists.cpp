@@ -9,6 +9,7 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/entity_table.h"
@@ -56,11 +57,9 @@ void trier_rang_nom(std::vector<Alo*>& v) {
 }
 
 bool ecrire_ou_signaler(const std::string& chemin, const std::string& texte, const std::string& cle_echec) {
-  std::string raison;
-  if (ecrire_fichier_sur(chemin, texte, &raison)) return true;
-  erreur_console("ERROR " + raison + " while writing file " + chemin);
-  attention(cle_echec.empty() ? texte_maj("erreur") + " : " + chemin : cle_echec);
-  return false;
+  if (ecrire_fichier_sur(chemin, texte)) return true;
+  if (!cle_echec.empty()) erreur_console("ERROR " + cle_echec + " - " + chemin);
+  return dire_ecriture_impossible(chemin);
 }
 
 std::string& chemin_nations() {

@@ -4,6 +4,7 @@
 #include "base/console.h"
 #include "base/file_helpers.h"
 #include "base/run_log.h"
+#include "competition/competition_file.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "entities/table_files.h"
@@ -13,6 +14,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
+#include "platform/os.h"
 #include "pools/formula.h"
 #include "services/network_services.h"
 #include "tables/formula_access.h"
@@ -22,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -214,7 +217,10 @@ Alo* lire_fichier_tableau(Alo* nom, bool relire, bool reessayer, bool& illisible
     return nullptr;
   }
   Alo* t = nullptr;
-  const int essais = reessayer && !relire ? 3 : 1;
+  int essais = reessayer && !relire ? 3 : 1;
+  // A line beyond reason is never parsed: the file is unreadable.
+  if (const std::optional<std::string> octets = lire_fichier(chemin); octets && !raison_ligne_trop_longue(*octets).empty())
+    essais = 0;
   for (int i = 0; i < essais && !t; ++i) {
     if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     t = lire_fichier_alo(chemin);
@@ -256,6 +262,13 @@ bool relire_tous_tableaux() {
       continue;
     }
     const std::string chemin = chemin_fichier_tableau(nom, dossier);
+    if (chemin.empty() && !dossier.empty()) {
+      // A table name of the main file that leaves the folder: the main file is refused.
+      noter_fichier_refuse(joindre_chemin(dossier, nom_fichier_principal().substr(1)),
+                           message_args("fic_raison_hors_dossier", {StrToChaine(AloToTexte(nom))}));
+      ok = false;
+      continue;
+    }
     // A damaged file is refused by name in every phase; a missing one only matters once
     // the tables have begun.
     if (illisible) noter_fichier_refuse(chemin, raison_presence(chemin));

@@ -6,6 +6,7 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/entity_table.h"
@@ -419,10 +420,7 @@ std::string texte_fichier_kabcom(Alo* tableau) {
 }
 
 bool ecrire_fichier_kabcom(Alo* tableau, const std::string& chemin) {
-  std::string raison;
-  if (ecrire_fichier_sur(chemin, texte_fichier_kabcom(tableau), &raison)) return true;
-  avertir(message_args("ecriture_impossible", {StrToChaine(chemin), StrToChaine(raison)}));
-  return false;
+  return ecrire_fichier_dit(chemin, texte_fichier_kabcom(tableau));
 }
 
 void fichier_kabcom() {

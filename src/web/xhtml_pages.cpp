@@ -5,6 +5,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "documents/document_engine.h"
 #include "entities/competition_xml_writer.h"
@@ -293,9 +294,8 @@ std::string classes_case(const std::string& style) {
 }
 
 bool ecrire_page_html(const std::string& chemin, const std::string& texte) {
-  if (!chemin.empty() && ecrire_fichier_sur(chemin, texte + CRLF)) return true;
-  console(chemin + " has not been created");
-  return false;
+  if (chemin.empty()) return false;
+  return ecrire_fichier_dit(chemin, texte + CRLF);
 }
 
 }  // namespace valdore

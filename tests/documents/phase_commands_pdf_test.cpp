@@ -4,6 +4,7 @@
 // pictures (their PNG pictures, drawn offscreen, left in the test output folder): the pool
 // sheets, the pools document and an ongoing team match of a table of 16 teams.
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "pdf_check.h"
 #include "platform/qt/qt_printing.h"
 #include "pools/pool_documents.h"

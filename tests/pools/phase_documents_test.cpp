@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/os.h"
 #include "pools/pool_entry.h"

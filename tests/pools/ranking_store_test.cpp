@@ -58,7 +58,7 @@ TEST_F(MagasinClassements, FileRoundTripsByteForByte) {
   EXPECT_EQ(get_prop_entier(e, StrToSym("numSave")), 0);
   const std::string octets = lire(chemin("claspou_fin_2.txt"));
   EXPECT_EQ(octets,
-            ";|date_oed=1|\r\n"
+            ";|date_oed=1|lignes=3|\r\n"
             "x;1;5;\r\n"
             "q;3;1042;5;4;21;12;1;5;2;\r\n"
             "e;12;77;5;1;9;23;4;5;3;\r\n");

@@ -4,11 +4,14 @@
 // so that no file dialog opens; the layout choice is answered by a scripted port.
 #include <QAction>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "entities/entity_fixture.h"
+#include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "shell/export_commands.h"
 #include "shell/main_window.h"
@@ -77,6 +80,32 @@ TEST_F(CommandesExport, TheFileMenuWritesTheXmlBasesAndTheResultFile) {
   t = declencher(f, fen, "FicTransXML1");
   EXPECT_NE(t.find(" - XML FIE 2019 -->"), std::string::npos);
   EXPECT_NE(t.find("<Phases>"), std::string::npos);
+  installer_interaction(nullptr);
+}
+
+// An export that the disk cannot take is told with the file and the reason, never taken for
+// done; the same export is written once there is room again.
+TEST_F(CommandesExport, AnExportThatCannotBeWrittenIsToldWithTheFileAndTheReason) {
+  TFicheAppli f(false);
+  FenetreQt fen(f);
+  installer_commandes_export(f);
+  f.montrer();
+  installer_interaction(&essai::port_scripte());
+  essai::port_scripte().effacer();
+  QAction* a = fen.action_de(*f.Fichier1->trouver("BaseCompetitionTous"));
+  ASSERT_TRUE(a);
+  fixer_defaillance_ecriture(1, true);
+  a->trigger();
+  fixer_defaillance_ecriture(0);
+  const std::string chemin = dossier_ / "sortie.xml";
+  EXPECT_FALSE(fichier_existe(chemin));
+  ASSERT_FALSE(essai::port_scripte().posees().empty());
+  const std::string dit = essai::port_scripte().posees().back().texte;
+  EXPECT_NE(dit.find(chemin), std::string::npos) << dit;
+  EXPECT_NE(dit.find(std::strerror(ENOSPC)), std::string::npos) << dit;
+  essai::port_scripte().effacer();
+  a->trigger();
+  EXPECT_TRUE(fichier_existe(chemin));
   installer_interaction(nullptr);
 }
 

@@ -407,6 +407,7 @@ class DossierQuiRouvre : public ::testing::Test {
     prendre_console_attente();
     EXPECT_FALSE(ouvrir(dossier));
     const std::vector<std::string> q = questions_posees();
+    if (q.size() != 1u) fermer();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_NE(q[0].find(texte("use_backup")), std::string::npos) << q[0];
     EXPECT_NE(q[0].find(fichier), std::string::npos) << q[0];
@@ -423,9 +424,13 @@ class DossierQuiRouvre : public ::testing::Test {
     EXPECT_EQ(enregistrer_tout(), "");
     fermer();
     const auto apres = contenu(dossier);
-    // A file that was not read is not written (the main file was read: only a count of it
-    // was refused).
-    if (avant.count(fichier) && fichier != "competition.vdw") EXPECT_EQ(apres.at(fichier), avant.at(fichier));
+    // A file that was not read whole is not written over: its bytes stay at its name, or
+    // were kept aside whole before the file was written (the main file was read: only a
+    // count of it was refused).
+    if (avant.count(fichier) && fichier != "competition.vdw") {
+      const std::string garde = apres.count(fichier + ".illisible") ? apres.at(fichier + ".illisible") : apres.at(fichier);
+      EXPECT_EQ(garde, avant.at(fichier));
+    }
     EXPECT_EQ(apres.at("tireur.txt").find("@XXX"), std::string::npos);
   }
 
@@ -478,7 +483,7 @@ TEST_F(DossierQuiRouvre, ADamagedRankingFileIsRefusedByNameAndCreatesNoFencer) {
   auto octets = [](std::string o) { return [o](const std::string& c) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); }; };
   const std::vector<Cas> cas = {
       {"empty", octets(""), texte("fic_raison_vide")},
-      {"truncated", octets(original.substr(0, original.find('\n', 20) + 9)),
+      {"truncated", octets(original.substr(0, original.find('\n', original.find('\n') + 1) + 9)),
        raison_ligne(3, texte("fic_raison_coupee"))},
       {"random bytes", octets(hasard), raison_ligne(1)},
       {"UTF-16", octets(utf16), raison_ligne(1, texte("fic_raison_controle"))},
@@ -556,6 +561,105 @@ TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPo
   fs::remove(d + "/pouleT1P2.txt");
   ASSERT_EQ(::mkfifo((d + "/pouleT1P2.txt").c_str(), 0644), 0);
   verifier_refus(d, "pouleT1P2.txt", texte("fic_raison_pas_fichier"), "a FIFO pool");
+}
+
+// One file of a saved folder damaged at a time: each folder is refused with the file named
+// (and its fault), never opened short; opened anyway, the damaged file is kept aside whole.
+TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpenedShort) {
+  // The pools fenced whole, the round closed, the tables under way.
+  const std::string poules = dossier_apres(21, "poules"), clos = dossier_apres(22, "clos"),
+                    tableaux = dossier_apres(25, "tableaux");
+  auto lu = [](const std::string& c) { return lire_fichier(c).value_or(""); };
+  auto poser = [](const std::string& c, const std::string& o) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); };
+  // The lines of a file kept up to the n-th line end (the header is the first).
+  auto couper = [&](const std::string& c, int n) {
+    const std::string t = lu(c);
+    size_t p = 0;
+    for (int i = 0; i < n; ++i) p = t.find('\n', p) + 1;
+    poser(c, t.substr(0, p));
+  };
+  struct Cas {
+    const char* nom;
+    const std::string* base;
+    const char* fichier;
+    std::function<void(const std::string&)> abimer;
+    std::string raison;
+  };
+  const std::string autre_poule = lu(poules + "/pouleT1P2.txt");
+  const std::vector<Cas> cas = {
+      {"a pool file holding another pool", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) { poser(c, autre_poule); }, "numero 2"},
+      {"a pool file holding a fencer", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) { poser(c, "{[classe tireur] [nom \"T101\"] [cle 1]}\r\n"); }, "tireur"},
+      {"a pool numbered beyond reason", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) { remplacer(c, "[numero 1]", "[numero 2147483647]"); }, "numero 2147483647"},
+      {"a one-row grid", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) {
+         // The grid keeps its first row only.
+         std::string t = lu(c);
+         const size_t g = t.find("[grille ("), fin = t.find(")) ((", g);
+         ASSERT_NE(fin, std::string::npos);
+         const std::string rangee = t.substr(g + 9, fin + 2 - (g + 9));
+         t.replace(g, t.find(']', g) + 1 - g, "[grille (" + rangee + ")]");
+         poser(c, t);
+       },
+       "grille"},
+      {"a score beyond reason", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) { remplacer(c, "(v 5 ()", "(v 2147483647 ()"); }, "2147483647"},
+      {"a line of 64 MB", &poules, "pouleT1P1.txt",
+       [&](const std::string& c) { remplacer(c, " [n_pistes 1]", " [n_pistes 1] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
+       ""},
+      {"the ranking after the pools cut after its header", &clos, "clas_fin_poules.txt",
+       [&](const std::string& c) { couper(c, 1); }, ""},
+      {"the ranking of the round cut at a line end", &clos, "claspou_fin_1.txt",
+       [&](const std::string& c) { couper(c, 6); }, ""},
+      {"a series named out of the folder", &tableaux, "suite_tableaux.txt",
+       [&](const std::string& c) { remplacer(c, "[nomsy a]", "[nomsy \"/../../../../elsewhere\"]"); },
+       "/../../../../elsewhere"},
+      {"a table named out of the folder", &tableaux, "description_tableau.txt",
+       [&](const std::string& c) { remplacer(c, "[nom a8]", "[nom \"../../elsewhere\"]"); }, "../../elsewhere"},
+      {"a row of another class in the fencers", &poules, "tireur.txt",
+       [&](const std::string& c) { poser(c, lu(c) + "{[nom \"R1\"] [classe arbitre] [cle 90]} \r\n"); },
+       "arbitre"},
+      {"a row without a key in the fencers", &poules, "tireur.txt",
+       [&](const std::string& c) { poser(c, lu(c) + "{[nom \"T199\"] [classe tireur]} \r\n"); }, "OVNI"},
+      {"a table file with a line of 64 MB", &tableaux, "tableauA8.txt",
+       [&](const std::string& c) { remplacer(c, " [plein 50]", " [plein 50] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
+       ""},
+      {"the fencers cut at a line end", &poules, "tireur.txt", [&](const std::string& c) { couper(c, 6); },
+       message_args("fic_raison_rangees", {IntToEnt(6), IntToEnt(TIREURS)})},
+      {"a table file holding a pool", &tableaux, "tableauA8.txt",
+       [&](const std::string& c) { poser(c, lu(poules + "/pouleT1P1.txt")); }, ""},
+  };
+  for (const Cas& c : cas) {
+    const std::string d = racine_ / "abime";
+    copier_dossier(*c.base, d);
+    c.abimer(d + "/" + c.fichier);
+    verifier_refus(d, c.fichier, c.raison, c.nom);
+  }
+}
+
+// A phase the program does not know is refused at opening, with the main file named: every
+// step would fail after it.
+TEST_F(DossierQuiRouvre, AMainFileInAnUnknownStateIsRefusedAtOpening) {
+  const std::string d = dossier_apres(2, "poules");
+  for (const auto& [ancien, nouveau] : std::vector<std::pair<std::string, std::string>>{
+           {" etat poules\r\n", " etat nimporte\r\n"}, {" etattour en_cours\r\n", " etattour nimporte\r\n"}}) {
+    SCOPED_TRACE(nouveau);
+    const std::string v = racine_ / "etat";
+    copier_dossier(d, v);
+    remplacer(v + "/competition.vdw", ancien, nouveau);
+    const auto avant = contenu(v);
+    port_scripte().effacer();
+    EXPECT_FALSE(ouvrir(v));
+    EXPECT_FALSE(competition_ouverte());
+    ASSERT_FALSE(port_scripte().posees().empty());
+    const std::string dit = port_scripte().posees().back().texte;
+    EXPECT_NE(dit.find("competition.vdw"), std::string::npos) << dit;
+    EXPECT_NE(dit.find("nimporte"), std::string::npos) << dit;
+    fermer();
+    EXPECT_EQ(contenu(v), avant);
+  }
 }
 
 TEST_F(DossierQuiRouvre, AnEmptyFencersFileUnderItsPoolsAsksBeforeOpening) {

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 #include <stdexcept>
 
 #include "platform/os.h"
@@ -155,7 +156,10 @@ bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::
   QByteArray octets;
   QBuffer tampon(&octets);
   tampon.open(QIODevice::WriteOnly);
-  if (!image.save(&tampon, "PNG")) return false;
+  if (!image.save(&tampon, "PNG")) {
+    noter_erreur_ecriture("the picture cannot be encoded");
+    return false;
+  }
   return ecrire_fichier_sur(chemin, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
 }
 
@@ -163,7 +167,10 @@ DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double ha
   // QPdfWriter reports no error of its own: check first that the folder takes a new file
   // (the file itself is written whole at the end).
   const std::string dossier = dossier_de(chemin).empty() ? "." : dossier_de(chemin);
-  if (!dossier_existe(dossier)) return;
+  if (!dossier_existe(dossier)) {
+    noter_erreur_ecriture(texte_erreur_systeme(fichier_existe(dossier) ? ENOTDIR : ENOENT));
+    return;
+  }
   tampon_ = std::make_unique<QBuffer>();
   tampon_->open(QIODevice::WriteOnly);
   writer_ = std::make_unique<QPdfWriter>(tampon_.get());
@@ -196,6 +203,7 @@ bool DocumentPdf::terminer() {
   bool ok = peintre_->end();
   peintre_.reset();
   writer_.reset();
+  if (!ok) noter_erreur_ecriture("the PDF document cannot be completed");
   if (ok) {
     const QByteArray& octets = tampon_->data();
     ok = ecrire_fichier_sur(chemin_, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));

@@ -4,6 +4,7 @@
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/folder_helpers.h"
 #include "platform/os.h"
 
@@ -101,12 +102,9 @@ void TFicheClasNat::Button1Click() {
   const std::string page = choisir_fichier_enregistrement(texte("fichier_HTML") + ", Cat\xE9gorie", dossier_,
                                                           "ClasNations", "htm");
   if (page.empty() || !confirmer_ecrasement(page)) return;
-  if (!ecrire_fichier_sur(page, page_classement_nations(c, m, MemoEntete.lignes()))) {
-    console(page + " n'a pas pu \xEAtre cr\xE9\xE9");
-    return;
-  }
+  if (!ecrire_fichier_dit(page, page_classement_nations(c, m, MemoEntete.lignes()))) return;
   const size_t point = page.rfind('.');
-  ecrire_fichier_sur((point == std::string::npos ? page : page.substr(0, point)) + ".txt", Memo1.texte());
+  ecrire_fichier_dit((point == std::string::npos ? page : page.substr(0, point)) + ".txt", Memo1.texte());
 }
 
 void TFicheClasNat::RadioGroupTypeClick() {
