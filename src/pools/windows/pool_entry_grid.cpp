@@ -330,7 +330,9 @@ bool TFsaisiePou::charger_poule(int numero) {
   }
   BtnOkSaisPoule.fixer_legende(texte_maj("ok"));
   BtnFermer.fixer_visible(true);
-  if (!resultats_) EditHeure->prendre_focus();
+  // The keys go to the grid (results) or to the start time at once, before any click.
+  if (resultats_) StringGrid1.prendre_focus();
+  else EditHeure->prendre_focus();
   return true;
 }
 
