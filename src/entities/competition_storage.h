@@ -104,7 +104,7 @@ bool ecrire_competition_dans(const std::string& dossier, std::string& piece);
 int enregistrer_tout_et_liberer(bool sauver);
 // Closes the competition; false when it is still open.
 bool fermer_compe(bool sauver, bool garder_mode, bool quitter);
-// Releases the lock and forgets the folders.
+// Releases the lock and forgets the folders; the main window's title follows.
 void fin_fermer();
 // The "Close" command.
 void fermer_commande();
