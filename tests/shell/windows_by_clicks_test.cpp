@@ -453,6 +453,127 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
 }
 
 
+// The ">>" of the fencers' table docked in its tab opens the table in a window of its own,
+// with its rows; "<<" in that window docks it again.
+TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir_par_l_accueil(f, fen);
+  ASSERT_TRUE(competition_ouverte());
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "tireur");
+  TFicheEntites* t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  CommandesTable* c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  fen.synchroniser();
+  QApplication::processEvents();
+  auto* detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+  ASSERT_NE(detacher, nullptr);
+  ASSERT_TRUE(detacher->isVisible());
+  EXPECT_EQ(detacher->text(), ">>");
+  QTest::mouseClick(detacher, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(t->detachee);
+  EXPECT_EQ(t->PanelToutEntites.parent(), t);
+  FenetreQt* propre = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+  ASSERT_NE(propre, nullptr) << "no window of the table on screen";
+  propre->synchroniser();
+  QApplication::processEvents();
+  auto* grille = qobject_cast<QTableView*>(propre->widget_de(t->StringGrid1));
+  ASSERT_NE(grille, nullptr);
+  EXPECT_TRUE(grille->isVisible());
+  EXPECT_EQ(grille->model()->rowCount(), t->StringGrid1.nb_lignes() - 1);
+  EXPECT_GT(grille->model()->rowCount(), 0);
+  EXPECT_FALSE(essai::capturer(*propre, "fencers_table_detached").empty());
+  // "<<" puts it back into its tab.
+  auto* rattacher = qobject_cast<QPushButton*>(propre->widget_de(c->BtnRattacher));
+  ASSERT_NE(rattacher, nullptr);
+  ASSERT_TRUE(rattacher->isVisible());
+  QTest::mouseClick(rattacher, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(t->detachee);
+  EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  EXPECT_FALSE(propre->isVisible());
+  // Detached again, closed by its close box, docked from the windows menu, detached again.
+  for (int fois = 0; fois < 2; ++fois) {
+    fen.synchroniser();
+    QApplication::processEvents();
+    detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+    ASSERT_NE(detacher, nullptr);
+    ASSERT_TRUE(detacher->isVisible()) << fois;
+    QTest::mouseClick(detacher, Qt::LeftButton);
+    QApplication::processEvents();
+    propre = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+    ASSERT_NE(propre, nullptr) << "no window of the table on screen, time " << fois;
+    propre->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(propre->isVisible());
+    afficher_table_rattachee(StrToSym("tireur"));
+    QApplication::processEvents();
+    EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  }
+}
+
+// The main window's title names the open competition's folder, and no longer once "Fermer"
+// of the file menu closed it; the next competition opened gets its own.
+TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
+  fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir_par_l_accueil(f, fen);
+  ASSERT_TRUE(competition_ouverte());
+  ASSERT_EQ(repertoire_competition(), dossier_de(a));
+  EXPECT_TRUE(fen.windowTitle().contains("CoupeA")) << fen.windowTitle().toStdString();
+  // Closed while the fencers' tab shows.
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "tireur");
+  // "Fermer" chosen in the file menu by the mouse.
+  QMenuBar* barre = fen.menuBar();
+  QAction* fichier = fen.action_de(*f.Fichier1);
+  ASSERT_NE(fichier, nullptr);
+  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fichier).center());
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* fermer = fen.action_de(*f.MainMenu1.trouver("Fermer1"));
+  ASSERT_NE(fermer, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(fermer).center());
+  QApplication::processEvents();
+  ASSERT_FALSE(competition_ouverte());
+  // At once, and once the main timer has refreshed the banner (every minute) as well.
+  for (int fois = 0; fois < 2; ++fois) {
+    if (fois == 1) f.maj_badeau();
+    QApplication::processEvents();
+    EXPECT_EQ(fen.windowTitle().toStdString(), f.titre_produit()) << fois;
+  }
+  // The other one opened from the home page: its own folder in the title.
+  fen.synchroniser();
+  const int n = [&] {
+    for (size_t i = 0; i < f.page_accueil().entrees().size(); ++i)
+      if (f.page_accueil().entrees()[i].chemin == b) return static_cast<int>(i);
+    return -1;
+  }();
+  ASSERT_GE(n, 0);
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", n));
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_TRUE(fen.windowTitle().contains("CoupeB")) << fen.windowTitle().toStdString();
+  EXPECT_FALSE(fen.windowTitle().contains("CoupeA")) << fen.windowTitle().toStdString();
+}
+
 TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   // The display station finds the same folders as the manager.
