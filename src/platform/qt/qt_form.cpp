@@ -1,5 +1,6 @@
 #include "platform/qt/qt_form.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include <unordered_map>
 
 #include "platform/code_page.h"
+#include "platform/command_buttons.h"
 #include "platform/error_hook.h"
 #include "platform/focus.h"
 #include "platform/form.h"
@@ -1231,6 +1233,34 @@ void DialogueFicheQt::reject() {
   if (!ferme) return;
   f = liaison_->fiche();
   done(f && f->resultat_modal() != resultats::aucun ? f->resultat_modal() : resultats::annuler);
+}
+
+void DialogueFicheQt::keyPressEvent(QKeyEvent* e) {
+  const bool entree = e->key() == Qt::Key_Return || (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
+  if (entree && (e->key() == Qt::Key_Enter || e->modifiers() == Qt::NoModifier)) {
+    bool defaut_qt = false;
+    for (QPushButton* b : findChildren<QPushButton*>()) defaut_qt = defaut_qt || (b->isDefault() && b->isVisibleTo(this));
+    Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
+    if (!defaut_qt && f) {
+      // The visible, enabled default button of the form.
+      std::function<BoutonCommande*(const Conteneur&)> chercher = [&](const Conteneur& c) -> BoutonCommande* {
+        for (Controle* enfant : c.enfants()) {
+          if (auto* b = dynamic_cast<BoutonCommande*>(enfant); b && b->defaut() && b->visible() && b->actif() && b->est_montre())
+            return b;
+          if (auto* sous = dynamic_cast<const Conteneur*>(enfant))
+            if (BoutonCommande* b = chercher(*sous)) return b;
+        }
+        return nullptr;
+      };
+      if (BoutonCommande* b = chercher(*f))
+        if (auto* w = qobject_cast<QAbstractButton*>(liaison_->widget_de(*b)); w && w->isEnabled()) {
+          e->accept();
+          w->click();
+          return;
+        }
+    }
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void DialogueFicheQt::moveEvent(QMoveEvent* e) {
