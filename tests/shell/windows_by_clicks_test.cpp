@@ -51,6 +51,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_texts.h"
 #include "pools/pool_formula_view.h"
 #include "pools/windows/pools_window.h"
 #include "tables/windows/tables_window.h"
@@ -572,6 +573,62 @@ TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
   ASSERT_TRUE(competition_ouverte());
   EXPECT_TRUE(fen.windowTitle().contains("CoupeB")) << fen.windowTitle().toStdString();
   EXPECT_FALSE(fen.windowTitle().contains("CoupeA")) << fen.windowTitle().toStdString();
+}
+
+// On a first start (no language chosen yet, the default one loaded) the file menu's language
+// item names the language in use, for the program and for the reports, and the language
+// choice comes with that language chosen.
+TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  init_appli(f, dossiers_, demarrage_);
+  f.montrer();
+  fen.synchroniser();
+  ASSERT_TRUE(option_texte("textes_valdore").empty());
+  // File, then its language item, by the mouse: the language sub-menu opens.
+  QMenuBar* barre = fen.menuBar();
+  QAction* langue = fen.action_de(*f.langue1);
+  ASSERT_NE(langue, nullptr);
+  auto ouvrir_langue = [&]() -> QMenu* {
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(*f.Fichier1)).center());
+    QApplication::processEvents();
+    QMenu* q = fen.menu_de(*f.Fichier1);
+    for (int attente = 0; attente < 20 && q && !q->isVisible(); ++attente) QTest::qWait(20);
+    if (!q || !q->isVisible()) return nullptr;
+    QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(langue).center());
+    QApplication::processEvents();
+    QMenu* sous = langue->menu();
+    for (int attente = 0; attente < 20 && sous && !sous->isVisible(); ++attente) QTest::qWait(20);
+    return sous && sous->isVisible() ? sous : nullptr;
+  };
+  QMenu* sous = ouvrir_langue();
+  ASSERT_NE(sous, nullptr);
+  const std::string francais = "Fran\xE7" "ais";
+  EXPECT_EQ(f.LanguePrincipale1->legende(), "Language (Langue) = " + francais);
+  EXPECT_EQ(f.LangueImprime1->legende(), "Language for reports = " + francais);
+  EXPECT_EQ(depuis_qstring(fen.action_de(*f.LanguePrincipale1)->text()), "Language (Langue) = " + francais);
+  // The main language's choice, then the reports', opened by a click: French chosen in each.
+  for (ElementMenu* e : {f.LanguePrincipale1, f.LangueImprime1}) {
+    std::string choisi;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& d) {
+      auto* t = dynamic_cast<TFicheDialogue*>(&d);
+      ASSERT_NE(t, nullptr);
+      const int i = t->RadioGroupChoix.indice();
+      if (i >= 0) choisi = t->RadioGroupChoix.elements()[static_cast<size_t>(i)];
+      d.fixer_resultat_modal(resultats::annuler);
+    }));
+    if (e != f.LanguePrincipale1) sous = ouvrir_langue();
+    ASSERT_NE(sous, nullptr);
+    QAction* a = fen.action_de(*e);
+    ASSERT_NE(a, nullptr);
+    QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(a).center());
+    QApplication::processEvents();
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << e->nom();
+    EXPECT_NE(choisi.find("textes_fra.txt"), std::string::npos) << e->nom() << ": \"" << choisi << "\"";
+  }
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
 }
 
 TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
