@@ -523,6 +523,29 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
     QApplication::processEvents();
     EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
   }
+  // Closed and opened again: the new table's ">>" opens its window too.
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  QApplication::processEvents();
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ASSERT_TRUE(competition_ouverte());
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  fen.synchroniser();
+  QApplication::processEvents();
+  detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+  ASSERT_NE(detacher, nullptr);
+  QTest::mouseClick(detacher, Qt::LeftButton);
+  QApplication::processEvents();
+  propre = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+  EXPECT_NE(propre, nullptr) << "no window of the reopened table on screen";
+  if (t->detachee) DetacherRattacher(*t);
 }
 
 // The main window's title names the open competition's folder, and no longer once "Fermer"
