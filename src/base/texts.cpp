@@ -627,6 +627,15 @@ std::vector<FichierLangue> fichiers_langues(const std::string& dossier, bool aid
   return r;
 }
 
+std::string fichier_textes_en_usage(SorteTextes sorte) {
+  const EtatLangues& l = etat_langues();
+  std::string chemin = sorte == SorteTextes::principale   ? l.chemin_principal
+                       : sorte == SorteTextes::secondaire ? l.chemin_secondaire
+                                                          : l.chemin_documents;
+  if (chemin.empty() && sorte == SorteTextes::documents) chemin = l.chemin_principal;
+  return chemin.empty() ? std::string() : std::filesystem::path(chemin).filename().string();
+}
+
 bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, std::string& code,
                     std::string& fichier) {
   std::vector<FichierLangue> langues_dispo = fichiers_langues(dossier, aides);
@@ -643,10 +652,14 @@ bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, s
     titre = "&Langue des documents - Language for documents";
   }
   std::vector<std::string> elements;
-  for (const FichierLangue& l : langues_dispo)
+  const std::string en_usage = aides ? std::string() : fichier_textes_en_usage(sorte);
+  int preselection = -1;
+  for (const FichierLangue& l : langues_dispo) {
+    if (!en_usage.empty() && minuscules(l.fichier) == minuscules(en_usage)) preselection = static_cast<int>(elements.size());
     elements.push_back(l.nom + " / " + l.code + "      " + l.fichier);
+  }
   // The leading "&" makes the first line the dialog's title; the prompt repeats it.
-  std::optional<int> choix = choix_parmi(titre + "\r" + titre.substr(1), elements, -1);
+  std::optional<int> choix = choix_parmi(titre + "\r" + titre.substr(1), elements, preselection);
   if (!choix || *choix < 0 || static_cast<size_t>(*choix) >= langues_dispo.size()) return false;
   const FichierLangue& l = langues_dispo[static_cast<size_t>(*choix)];
   code = l.code;

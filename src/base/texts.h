@@ -182,9 +182,14 @@ struct FichierLangue {
 };
 std::vector<FichierLangue> fichiers_langues(const std::string& dossier, bool aides);
 
-// The language dialog: offers the language files of the folder; on a choice, gives its code
-// and file name (and, for texts of kind 1 or 3, loads it into the main or documents table).
-// False when the user chose nothing.
+// The file name (without its folder) of the texts in use for the kind: the file loaded for
+// it; for the documents without a file of their own, the main language's (in which they are
+// written then). Empty when none was loaded.
+std::string fichier_textes_en_usage(SorteTextes sorte);
+
+// The language dialog: offers the language files of the folder, the one in use for the kind
+// preselected; on a choice, gives its code and file name (and, for texts of kind 1 or 3,
+// loads it into the main or documents table). False when the user chose nothing.
 bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte,
                     std::string& code, std::string& fichier);
 

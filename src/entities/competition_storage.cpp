@@ -1012,6 +1012,8 @@ void fin_fermer() {
   d.competition.clear();
   d.copie.clear();
   d.copie_active = false;
+  // The title no longer names the folder (a caption refreshed while closing still did).
+  maj_titre();
 }
 
 void fermer_commande() {

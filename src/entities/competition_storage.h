@@ -125,7 +125,7 @@ std::string secours_apres_echec(const std::string& rapport, bool dire);
 int enregistrer_tout_et_liberer(bool sauver);
 // Closes the competition; false when it is still open.
 bool fermer_compe(bool sauver, bool garder_mode, bool quitter);
-// Releases the lock and forgets the folders.
+// Releases the lock and forgets the folders; the main window's title follows.
 void fin_fermer();
 // The "Close" command.
 void fermer_commande();

@@ -892,6 +892,8 @@ void afficher_table_gen(Symbole* classe, bool modal) {
       if (t->nb_affichages_detaches == 0) t->fixer_taille(std::max(200, l - 80), std::max(150, ht - 80));
       ++t->nb_affichages_detaches;
       t->montrer();
+      // In front of the main window whose button detached it.
+      t->amener_devant();
       if (p.montrer_onglet) p.montrer_onglet(classe, false);
     } else if (t->detachee) {
       if (modal)

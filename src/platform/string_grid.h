@@ -1,6 +1,7 @@
 // A string grid: rows and columns of texts, the first rows and columns fixed (headings), an
 // object attached to each cell and to each row, column widths, a current cell and a selected
-// range, and handlers for selection, click, double click and editing.
+// range, handlers for selection, click, double click and editing, and the keyboard focus of
+// its form (the grid takes it as an edit box does).
 //
 // Texts are held column by column in flat vectors, with no object per cell, so that a table
 // of 10,000 rows stays cheap; cell and row objects take room only once one is set. Changes
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/focus.h"
 
 namespace valdore {
 
@@ -33,9 +35,15 @@ namespace touches_grille {
 constexpr int suppr = 46;
 }  // namespace touches_grille
 
-class GrilleTexte : public Controle {
+class GrilleTexte : public Controle, public Focalisable {
  public:
   explicit GrilleTexte(std::string nom);
+
+  // Keyboard focus within its form (platform/focus.h): the keys typed go to the grid.
+  void prendre_focus() { donner_focus(*this); }
+  bool a_le_focus() { return focus_de(fiche()) == this; }
+  void perdre_focus() { retirer_focus(*this); }
+  Fiche* fiche_focus() override { return fiche(); }
 
   int nb_lignes() const { return nb_lignes_; }
   int nb_colonnes() const { return static_cast<int>(colonnes_.size()); }
@@ -127,6 +135,10 @@ class GrilleTexte : public Controle {
 
   void debut_maj() { ++maj_; }
   void fin_maj();
+
+ protected:
+  void focus_perdu() override { signaler(Aspect::selection); }
+  void focus_recu() override { signaler(Aspect::selection); }
 
  private:
   void verifier(int col, int ligne) const;

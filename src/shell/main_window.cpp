@@ -252,13 +252,16 @@ void TFicheAppli::creer_menus() {
         "l'article du menu HTML qui emploie la langue des documents.");
   };
   langue1->sur_clic = [this] {
-    auto nom_langue = [](const std::string& fichier) {
+    // The languages in use: the files loaded (a first start loads the default one, which no
+    // option names yet).
+    auto nom_langue = [](SorteTextes sorte) {
+      const std::string fichier = fichier_textes_en_usage(sorte);
       for (const FichierLangue& l : fichiers_langues(dossier_textes_ressources(), false))
-        if (l.fichier == fichier) return capitale(l.nom);
+        if (minuscules(l.fichier) == minuscules(fichier)) return capitale(l.nom);
       return std::string();
     };
-    LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(nom_de(option_texte("textes_valdore"))));
-    LangueImprime1->fixer_legende("Language for reports = " + nom_langue(nom_de(option_texte("textes_valdore_document"))));
+    LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(SorteTextes::principale));
+    LangueImprime1->fixer_legende("Language for reports = " + nom_langue(SorteTextes::documents));
   };
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };

@@ -21,6 +21,7 @@
 #include "pools/formula.h"
 #include "pools/pool_round_entry.h"
 #include "services/pool_services.h"
+#include "services/table_services.h"
 #include "tables/formula_access.h"
 #include "tables/placement.h"
 #include "tables/table_hooks.h"
@@ -670,6 +671,8 @@ bool constituer(bool exaequos_a_la_main) {
   marquer_modifiee();
   crochets_tableaux().sauvegarde_immediate("constitution_tableau");
   if (premiere && estPosteSeul()) crochets_tableaux().publication_demandee();
+  // The tables window draws the new table's bracket now (and every series with it).
+  services_tableaux().tableaux_redessiner();
   return r;
 }
 

@@ -17,7 +17,7 @@
 namespace valdore {
 
 // The common entry of the tables window (ties drawn at random, or ordered by hand); true
-// when a table was placed.
+// when a table was placed. Once a table was tried, the tables window is redrawn.
 bool constituer(bool exaequos_a_la_main = false);
 // The menu items of the tables window: with ties drawn (once the competition is finished,
 // the composite document window instead), and with ties ordered by hand.

@@ -26,6 +26,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QRegion>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -371,6 +374,102 @@ TEST_F(GrilleSaisieEcran, ThePistesModeRecordsPisteTimeAndProposesTheNextPool) {
   }));
   EXPECT_EQ(get_prop_texte(p_, s("piste_no")), "Rouge");
   EXPECT_EQ(get_prop_texte(p_, s("heure")), "9:30");
+}
+
+// What a view repainted: the union of the regions of its paint events since the last clear.
+class PeinturesVue : public QObject {
+ public:
+  explicit PeinturesVue(QWidget* w) : w_(w) { w->installEventFilter(this); }
+  ~PeinturesVue() override {
+    if (w_) w_->removeEventFilter(this);
+  }
+  QRegion peint;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) peint += static_cast<QPaintEvent*>(e)->region();
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QPointer<QWidget> w_;
+};
+
+// Keys as a person types them: to the widget that has the keyboard, whichever it is.
+void taper_au_clavier(const std::string& t) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr) << "no widget has the keyboard";
+  taper(w, t);
+}
+void touche_au_clavier(int cle, const QString& texte = QString()) {
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr) << "no widget has the keyboard";
+  touche(w, cle, texte);
+}
+
+// Every pool of the window, chosen by its number or preset, takes the keys at once, and each
+// typed result shows in its cell (repainted on screen) with the grid's cursor moved on,
+// without a click: in both pools of one opening and again when the window opens on a pool.
+TEST_F(GrilleSaisieEcran, EveryPoolTakesTheKeysAtOnceAndShowsWhatIsTyped) {
+  put_prop(tour_de_poules_no(1), IntToEnt(2), s("nombre_poules"));
+  Alo* l = nullptr;
+  for (int i = 12; i >= 8; --i) l = cons(tireur(i, "TIREUR" + std::to_string(i)), l);
+  Alo* p2 = poule(1, 2, l, false, '?', nullptr, nullptr, false);
+  liberer_cellules(l);
+  mettre_poule_cache(1, 2, p2);
+  // The keys of one pool, typed to the widget that has the keyboard: each cell repaints.
+  auto saisir = [&](DialogueFicheQt& d, TFsaisiePou& f, int numero) {
+    auto* v = qobject_cast<QTableView*>(grille(d, f));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(f.chargee()) << numero;
+    EXPECT_EQ(QApplication::focusWidget(), v) << "pool " << numero << ": the grid has not the keyboard";
+    PeinturesVue peintures(v->viewport());
+    for (const char* k : {"3", "v", "w4"}) {
+      const int col = f.StringGrid1.colonne(), ligne = f.StringGrid1.ligne();
+      const QRect cellule = v->visualRect(v->model()->index(ligne - 1, col - 1));
+      ASSERT_FALSE(cellule.isEmpty());
+      QApplication::processEvents();
+      peintures.peint = QRegion();
+      taper_au_clavier(k);
+      QApplication::processEvents();
+      EXPECT_EQ(v->model()->data(v->model()->index(ligne - 1, col - 1)).toString().toStdString(),
+                f.StringGrid1.cellule(col, ligne));
+      EXPECT_TRUE(peintures.peint.intersects(cellule))
+          << "pool " << numero << ", key " << k << ": cell (" << col << ", " << ligne << ") not repainted";
+      // The view's cursor is where the grid's is.
+      const QModelIndex courant = v->currentIndex();
+      EXPECT_EQ(courant.column() + 1, f.StringGrid1.colonne()) << "pool " << numero << ", key " << k;
+      EXPECT_EQ(courant.row() + 1, f.StringGrid1.ligne()) << "pool " << numero << ", key " << k;
+    }
+    EXPECT_EQ(AloToTexte(car(cellule_poule(f.poule(), 0, 1))), "d");
+    EXPECT_EQ(AloToTexte(car(cellule_poule(f.poule(), 0, 2))), "v");
+  };
+  ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
+    for (int n : {1, 2}) {
+      taper_au_clavier(std::to_string(n));
+      touche_au_clavier(Qt::Key_Return, "\r");
+      saisir(d, f, n);
+      // Enter stores the pool; the number field has the keyboard again.
+      touche_au_clavier(Qt::Key_Return, "\r");
+      EXPECT_FALSE(f.chargee());
+      EXPECT_EQ(QApplication::focusWidget(), d.widget_de(*f.EditNoPoule));
+    }
+  }));
+  EXPECT_EQ(AloToTexte(car(cellule_poule(p_, 0, 1))), "d");
+  EXPECT_EQ(AloToTexte(car(cellule_poule(p2, 0, 1))), "d");
+  // Opened again on pool 2 (as the board's edit icon opens it): the grid has the keyboard.
+  grille_poule(p2);
+  for (int k = 1; k < 5; ++k) {
+    Alo* c = cellule_poule(p2, 0, k);
+    set_nieme_so(c, 0, nullptr);
+    set_nieme_so(c, 1, nullptr);
+  }
+  for (int k = 1; k < 5; ++k) {
+    Alo* c = cellule_poule(p2, k, 0);
+    set_nieme_so(c, 0, nullptr);
+    set_nieme_so(c, 1, nullptr);
+  }
+  ASSERT_TRUE(ouvrir(true, 2, [&](DialogueFicheQt& d, TFsaisiePou& f) { saisir(d, f, 2); }));
 }
 
 TEST(LettresSaisiePoules, EachShippedLanguageCanTypeEveryStatus) {

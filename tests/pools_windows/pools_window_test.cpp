@@ -31,6 +31,7 @@
 #include "competition/current_competition.h"
 #include "entities/table_windows.h"
 #include "platform/clock.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
@@ -220,6 +221,51 @@ TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
   EXPECT_EQ(f.plateau.boites[6].panneau, couleurs::rouge);
   EXPECT_LT(f.plateau.haut, 0);
   EXPECT_EQ(f.plateau.boites[0].panneau, couleurs::face_bouton);
+  f.cacher();
+}
+
+// A pool typed in the entry grid that the board's edit icon opens, and stored by Enter: the
+// board shows the pool's new percentage, colour and state and the gauges count it, as soon
+// as the entry window has closed (no refresh asked).
+TEST_F(FenetrePoulesEssai, APoolStoredFromTheEntryGridShowsAtOnceOnTheBoard) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  while (f.plateau.police.taille > 10) cliquer(q, f.BtnZoomMoins);
+  cliquer(q, f.BitBtnAgrandir);
+  q.synchroniser();
+  QApplication::processEvents();
+  QWidget* plateau = q.widget_de(f.PanelMobile);
+  ASSERT_NE(plateau, nullptr);
+  ASSERT_EQ(f.plateau.boites[2].pourcentage, 0);
+  ASSERT_EQ(f.jauges.completes, 0);
+  DialoguesQt dialogues_qt;
+  installer_dialogues(&dialogues_qt);
+  installer_fenetre_saisie_poule();
+  const BoitePoule& b = f.plateau.boites[2];
+  const QPoint edition(b.gauche + 4 + (b.largeur - 8) - 46, b.haut + f.plateau.haut + 4 + 5);
+  const bool ouverte = agir_sur_fenetre<TFsaisiePou>(
+      [&] { QTest::mouseClick(plateau, Qt::LeftButton, Qt::NoModifier, edition); },
+      [&](DialogueFicheQt& d, TFsaisiePou& s) {
+        ASSERT_TRUE(s.chargee());
+        QWidget* g = d.widget_de(s.StringGrid1);
+        // The stronger (the higher place) wins every bout 5 to 0.
+        for (int i = 1; i <= 6; ++i)
+          for (int j = 1; j <= 6; ++j)
+            if (i != j) taper_touches(g, i < j ? "v" : "0");
+        presser_touche(g, Qt::Key_Return, "\r");
+      });
+  installer_ouverture_saisie_poule(nullptr);
+  installer_dialogues(&dialogues_);
+  ASSERT_TRUE(ouverte);
+  EXPECT_EQ(get_prop_entier(poules_[2], StrToSym("plein")), 100);
+  EXPECT_EQ(f.plateau.boites[2].pourcentage, 100);
+  bool titre = false;
+  for (const std::string& t : f.plateau.boites[2].image->textes()) titre = titre || t.find("100%") != std::string::npos;
+  EXPECT_TRUE(titre) << "the box's title does not say 100%";
+  EXPECT_EQ(f.plateau.boites[2].image->traces().front().brosse, couleur_poule(poules_[2], 100));
+  EXPECT_EQ(f.jauges.completes, 1);
+  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(7)})), std::string::npos) << f.MemoPoules.texte();
   f.cacher();
 }
 

@@ -51,6 +51,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_texts.h"
 #include "pools/pool_formula_view.h"
 #include "pools/windows/pools_window.h"
 #include "tables/windows/tables_window.h"
@@ -452,6 +453,206 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   EXPECT_FALSE(fs::exists(std::string(VALDORE_RESOURCES_DIR) + "/competitions"));
 }
 
+
+// The ">>" of the fencers' table docked in its tab opens the table in a window of its own,
+// with its rows; "<<" in that window docks it again.
+TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir_par_l_accueil(f, fen);
+  ASSERT_TRUE(competition_ouverte());
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "tireur");
+  TFicheEntites* t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  CommandesTable* c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  fen.synchroniser();
+  QApplication::processEvents();
+  auto* detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+  ASSERT_NE(detacher, nullptr);
+  ASSERT_TRUE(detacher->isVisible());
+  EXPECT_EQ(detacher->text(), ">>");
+  QTest::mouseClick(detacher, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(t->detachee);
+  EXPECT_EQ(t->PanelToutEntites.parent(), t);
+  FenetreQt* propre = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+  ASSERT_NE(propre, nullptr) << "no window of the table on screen";
+  propre->synchroniser();
+  QApplication::processEvents();
+  auto* grille = qobject_cast<QTableView*>(propre->widget_de(t->StringGrid1));
+  ASSERT_NE(grille, nullptr);
+  EXPECT_TRUE(grille->isVisible());
+  EXPECT_EQ(grille->model()->rowCount(), t->StringGrid1.nb_lignes() - 1);
+  EXPECT_GT(grille->model()->rowCount(), 0);
+  EXPECT_FALSE(essai::capturer(*propre, "fencers_table_detached").empty());
+  // "<<" puts it back into its tab.
+  auto* rattacher = qobject_cast<QPushButton*>(propre->widget_de(c->BtnRattacher));
+  ASSERT_NE(rattacher, nullptr);
+  ASSERT_TRUE(rattacher->isVisible());
+  QTest::mouseClick(rattacher, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(t->detachee);
+  EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  EXPECT_FALSE(propre->isVisible());
+  // Detached again, closed by its close box, docked from the windows menu, detached again.
+  for (int fois = 0; fois < 2; ++fois) {
+    fen.synchroniser();
+    QApplication::processEvents();
+    detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+    ASSERT_NE(detacher, nullptr);
+    ASSERT_TRUE(detacher->isVisible()) << fois;
+    QTest::mouseClick(detacher, Qt::LeftButton);
+    QApplication::processEvents();
+    propre = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+    ASSERT_NE(propre, nullptr) << "no window of the table on screen, time " << fois;
+    propre->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(propre->isVisible());
+    afficher_table_rattachee(StrToSym("tireur"));
+    QApplication::processEvents();
+    EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  }
+  // Closed and opened again: the new table's ">>" opens its window too.
+  ASSERT_TRUE(fermer_compe(true, false, false));
+  QApplication::processEvents();
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+  ASSERT_TRUE(competition_ouverte());
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  t = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(t, nullptr);
+  c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  fen.synchroniser();
+  QApplication::processEvents();
+  detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
+  ASSERT_NE(detacher, nullptr);
+  QTest::mouseClick(detacher, Qt::LeftButton);
+  QApplication::processEvents();
+  propre = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+  EXPECT_NE(propre, nullptr) << "no window of the reopened table on screen";
+  if (t->detachee) DetacherRattacher(*t);
+}
+
+// The main window's title names the open competition's folder, and no longer once "Fermer"
+// of the file menu closed it; the next competition opened gets its own.
+TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
+  fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir_par_l_accueil(f, fen);
+  ASSERT_TRUE(competition_ouverte());
+  ASSERT_EQ(repertoire_competition(), dossier_de(a));
+  EXPECT_TRUE(fen.windowTitle().contains("CoupeA")) << fen.windowTitle().toStdString();
+  // Closed while the fencers' tab shows.
+  fen.synchroniser();
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  ASSERT_EQ(f.donnee_courante(), "tireur");
+  // "Fermer" chosen in the file menu by the mouse.
+  QMenuBar* barre = fen.menuBar();
+  QAction* fichier = fen.action_de(*f.Fichier1);
+  ASSERT_NE(fichier, nullptr);
+  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fichier).center());
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* fermer = fen.action_de(*f.MainMenu1.trouver("Fermer1"));
+  ASSERT_NE(fermer, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(fermer).center());
+  QApplication::processEvents();
+  ASSERT_FALSE(competition_ouverte());
+  // At once, and once the main timer has refreshed the banner (every minute) as well.
+  for (int fois = 0; fois < 2; ++fois) {
+    if (fois == 1) f.maj_badeau();
+    QApplication::processEvents();
+    EXPECT_EQ(fen.windowTitle().toStdString(), f.titre_produit()) << fois;
+  }
+  // The other one opened from the home page: its own folder in the title.
+  fen.synchroniser();
+  const int n = [&] {
+    for (size_t i = 0; i < f.page_accueil().entrees().size(); ++i)
+      if (f.page_accueil().entrees()[i].chemin == b) return static_cast<int>(i);
+    return -1;
+  }();
+  ASSERT_GE(n, 0);
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", n));
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_TRUE(fen.windowTitle().contains("CoupeB")) << fen.windowTitle().toStdString();
+  EXPECT_FALSE(fen.windowTitle().contains("CoupeA")) << fen.windowTitle().toStdString();
+}
+
+// On a first start (no language chosen yet, the default one loaded) the file menu's language
+// item names the language in use, for the program and for the reports, and the language
+// choice comes with that language chosen.
+TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  init_appli(f, dossiers_, demarrage_);
+  f.montrer();
+  fen.synchroniser();
+  ASSERT_TRUE(option_texte("textes_valdore").empty());
+  // File, then its language item, by the mouse: the language sub-menu opens.
+  QMenuBar* barre = fen.menuBar();
+  QAction* langue = fen.action_de(*f.langue1);
+  ASSERT_NE(langue, nullptr);
+  auto ouvrir_langue = [&]() -> QMenu* {
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(*f.Fichier1)).center());
+    QApplication::processEvents();
+    QMenu* q = fen.menu_de(*f.Fichier1);
+    for (int attente = 0; attente < 20 && q && !q->isVisible(); ++attente) QTest::qWait(20);
+    if (!q || !q->isVisible()) return nullptr;
+    QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(langue).center());
+    QApplication::processEvents();
+    QMenu* sous = langue->menu();
+    for (int attente = 0; attente < 20 && sous && !sous->isVisible(); ++attente) QTest::qWait(20);
+    return sous && sous->isVisible() ? sous : nullptr;
+  };
+  QMenu* sous = ouvrir_langue();
+  ASSERT_NE(sous, nullptr);
+  const std::string francais = "Fran\xE7" "ais";
+  EXPECT_EQ(f.LanguePrincipale1->legende(), "Language (Langue) = " + francais);
+  EXPECT_EQ(f.LangueImprime1->legende(), "Language for reports = " + francais);
+  EXPECT_EQ(depuis_qstring(fen.action_de(*f.LanguePrincipale1)->text()), "Language (Langue) = " + francais);
+  // The main language's choice, then the reports', opened by a click: French chosen in each.
+  for (ElementMenu* e : {f.LanguePrincipale1, f.LangueImprime1}) {
+    std::string choisi;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& d) {
+      auto* t = dynamic_cast<TFicheDialogue*>(&d);
+      ASSERT_NE(t, nullptr);
+      const int i = t->RadioGroupChoix.indice();
+      if (i >= 0) choisi = t->RadioGroupChoix.elements()[static_cast<size_t>(i)];
+      d.fixer_resultat_modal(resultats::annuler);
+    }));
+    if (e != f.LanguePrincipale1) sous = ouvrir_langue();
+    ASSERT_NE(sous, nullptr);
+    QAction* a = fen.action_de(*e);
+    ASSERT_NE(a, nullptr);
+    QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(a).center());
+    QApplication::processEvents();
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << e->nom();
+    EXPECT_NE(choisi.find("textes_fra.txt"), std::string::npos) << e->nom() << ": \"" << choisi << "\"";
+  }
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
 
 TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");

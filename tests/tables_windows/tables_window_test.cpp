@@ -227,12 +227,23 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   port_.reponses.push_back(true);
   cliquer(fen, f.BtnActionProposee);
   ASSERT_TRUE(get_tableau(StrToSym("a64")));
-  f.redessiner(3, true);
+  // The new table's bracket is drawn at once, without a refresh.
   ASSERT_TRUE(f.PanelFixe.visible());
   ASSERT_EQ(f.series().size(), 1u);
   ASSERT_TRUE(f.series()[0]->dessinee);
   // The A64 on screen.
   fen.synchroniser();
+  QApplication::processEvents();
+  {
+    QWidget* bande = fen.widget_de(*f.series()[0]->bandes.at(0));
+    ASSERT_NE(bande, nullptr);
+    EXPECT_TRUE(bande->isVisible());
+    const QImage vue = bande->grab().toImage();
+    bool dessin = false;
+    for (int y = 0; y < vue.height() && !dessin; y += 3)
+      for (int x = 0; x < vue.width() && !dessin; x += 3) dessin = vue.pixel(x, y) != vue.pixel(0, 0);
+    EXPECT_TRUE(dessin) << "the bracket is blank";
+  }
   EXPECT_FALSE(essai::capturer(fen, "tables_window_a64").empty());
 
   // Every match entered by a click on its edit icon; the adjust button brings the next table.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -109,6 +110,55 @@ TEST_F(CapturesDialogues, ChoiceTakesTheRadioButtonClicked) {
   EXPECT_TRUE(confirme);
   EXPECT_EQ(indice, 3);
   verifier_capture(500);
+}
+
+// The keyboard alone: the arrow keys move the choice from the preselected option, and Return
+// confirms the option chosen (as "Nouvelle comp\xE9tition" asks for the kind of competition).
+TEST_F(CapturesDialogues, ReturnConfirmsTheOptionChosenWithTheArrowKeys) {
+  for (int voulu : {2, 4, 1}) {
+    bool vu = false;
+    QTimer::singleShot(50, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      ASSERT_NE(d, nullptr);
+      auto boutons = d->findChildren<QRadioButton*>();
+      ASSERT_EQ(boutons.size(), 4);
+      auto coche = [&] {
+        for (int i = 0; i < boutons.size(); ++i)
+          if (boutons[i]->isChecked()) return i + 1;
+        return 0;
+      };
+      EXPECT_EQ(coche(), 1);
+      // Down (or Up, back to the first) until the wanted option is checked.
+      for (int garde = 0; garde < 8 && coche() != voulu; ++garde) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QKeyEvent k(QEvent::KeyPress, voulu > coche() ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(f, &k);
+        QApplication::processEvents();
+      }
+      ASSERT_EQ(coche(), voulu);
+      vu = true;
+
+      QWidget* f = QApplication::focusWidget();
+      ASSERT_NE(f, nullptr);
+      QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(f, &entree);
+      QApplication::processEvents();
+      QTimer::singleShot(0, [reste = QPointer<QWidget>(d)] {
+        if (reste && reste->isVisible()) {
+          ADD_FAILURE() << "Return did not close the choice";
+          reste->close();
+        }
+      });
+    });
+    int indice = 1;
+    bool confirme = false;
+    choix("&Nouvelle comp\xE9tition\rNouvelle comp\xE9tition", "individuelle\rpar \xE9quipes\rfichier XML\rweb", indice,
+          confirme);
+    EXPECT_TRUE(vu);
+    EXPECT_TRUE(confirme) << voulu;
+    EXPECT_EQ(indice, voulu);
+  }
 }
 
 TEST_F(CapturesDialogues, FieldsDialogFiltersTheKeysTypedOnScreen) {

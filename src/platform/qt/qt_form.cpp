@@ -1,5 +1,6 @@
 #include "platform/qt/qt_form.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QTableView>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include <unordered_map>
 
 #include "platform/code_page.h"
+#include "platform/command_buttons.h"
 #include "platform/error_hook.h"
 #include "platform/focus.h"
 #include "platform/form.h"
@@ -137,7 +140,7 @@ class LienControle : public Observateur {
       oublier();
       return;
     }
-    if (!c_ || transmission_) return;
+    if (!c_ || (transmission_ && !montrer_pendant_transmission(ch))) return;
     if (!w_ && !(ch.aspect == Aspect::visibilite && c_->est_montre() && faire_widget())) return;
     ++application_;
     appliquer(ch);
@@ -195,8 +198,12 @@ class LienControle : public Observateur {
     }
   }
   virtual void oublier() {}
+  // Whether a change made while a call on the user's behalf runs is shown all the same: not
+  // an echo of what the user did on the widget, but what the handler changed besides.
+  virtual bool montrer_pendant_transmission(const Changement&) const { return false; }
 
-  // Runs a call made on the user's behalf; notifications it causes are not sent back.
+  // Runs a call made on the user's behalf; notifications it causes are not sent back
+  // (unless montrer_pendant_transmission says otherwise).
   template <class F>
   void transmettre(F&& f) {
     if (!c_ || application_) return;
@@ -639,14 +646,22 @@ constexpr int LIGNES_MESUREES = 100, MARGE_VALEUR = 10, LARGEUR_VALEUR_MAX = 220
 // The longest values below those rows that are measured as well.
 constexpr int VALEURS_LONGUES_MESUREES = 3;
 
-// Catches the keys typed in a grid view before the view moves or edits with them.
+// Catches the keys typed in a grid view before the view moves or edits with them, and
+// follows the keyboard focus coming into and leaving the view.
 class FiltreTouchesGrille : public QObject {
  public:
   std::function<bool(QKeyEvent*)> touche;
+  std::function<void(bool entre)> focus;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::KeyPress && touche && touche(static_cast<QKeyEvent*>(e))) return true;
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focus) {
+      // A pop-up or another window taking the keyboard for a while leaves the grid the focus
+      // of its form.
+      const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) focus(e->type() == QEvent::FocusIn);
+    }
     return QObject::eventFilter(o, e);
   }
 };
@@ -658,6 +673,12 @@ class LienGrille : public LienControle {
     // moving ones (arrows, page keys, Tab, Escape), which stay the view's and the dialog's.
     filtre_ = std::make_unique<FiltreTouchesGrille>();
     filtre_->touche = [this](QKeyEvent* k) { return touche(k); };
+    filtre_->focus = [this](bool entre) {
+      if (!g_ || application_) return;
+      GrilleTexte* g = g_;
+      if (entre && !g->a_le_focus()) transmettre([g] { g->prendre_focus(); });
+      if (!entre && g->a_le_focus()) transmettre([g] { g->perdre_focus(); });
+    };
     vue_->installEventFilter(filtre_.get());
     modele_ = new ModeleGrilleQt(g, vue_);
     vue_->setModel(modele_);
@@ -722,6 +743,7 @@ class LienGrille : public LienControle {
         break;
       case Aspect::selection:
         appliquer_selection();
+        if (g_->a_le_focus() && !vue_->hasFocus()) vue_->setFocus(Qt::OtherFocusReason);
         break;
       case Aspect::apparence:
         vue_->setSelectionBehavior(g_->selection_ligne() ? QAbstractItemView::SelectRows
@@ -740,6 +762,13 @@ class LienGrille : public LienControle {
   void oublier() override {
     g_ = nullptr;
     if (modele_) modele_->oublier_grille();
+  }
+
+  // The texts a handler set show at once, whatever the user did; a key changes nothing on
+  // the widget by itself, so everything its handler changed shows (the cell typed, the
+  // cursor moved on, the grid hidden).
+  bool montrer_pendant_transmission(const Changement& ch) const override {
+    return touche_en_cours_ || ch.aspect == Aspect::cellule || ch.aspect == Aspect::contenu;
   }
 
  private:
@@ -850,6 +879,15 @@ class LienGrille : public LienControle {
 
   bool touche(QKeyEvent* k) {
     if (!g_) return false;
+    const bool avant = touche_en_cours_;
+    touche_en_cours_ = true;
+    const bool prise = touche_transmise(k);
+    touche_en_cours_ = avant;
+    return prise;
+  }
+
+  bool touche_transmise(QKeyEvent* k) {
+    if (!g_) return false;
     GrilleTexte* g = g_;
     if (k->key() == Qt::Key_Delete) {
       if (!g->sur_touche_bas) return false;
@@ -881,6 +919,7 @@ class LienGrille : public LienControle {
   QPointer<QTableView> vue_;
   QPointer<ModeleGrilleQt> modele_;
   std::unique_ptr<FiltreTouchesGrille> filtre_;
+  bool touche_en_cours_ = false;
 };
 
 class LienDessin : public LienControle {
@@ -1194,6 +1233,34 @@ void DialogueFicheQt::reject() {
   if (!ferme) return;
   f = liaison_->fiche();
   done(f && f->resultat_modal() != resultats::aucun ? f->resultat_modal() : resultats::annuler);
+}
+
+void DialogueFicheQt::keyPressEvent(QKeyEvent* e) {
+  const bool entree = e->key() == Qt::Key_Return || (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
+  if (entree && (e->key() == Qt::Key_Enter || e->modifiers() == Qt::NoModifier)) {
+    bool defaut_qt = false;
+    for (QPushButton* b : findChildren<QPushButton*>()) defaut_qt = defaut_qt || (b->isDefault() && b->isVisibleTo(this));
+    Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
+    if (!defaut_qt && f) {
+      // The visible, enabled default button of the form.
+      std::function<BoutonCommande*(const Conteneur&)> chercher = [&](const Conteneur& c) -> BoutonCommande* {
+        for (Controle* enfant : c.enfants()) {
+          if (auto* b = dynamic_cast<BoutonCommande*>(enfant); b && b->defaut() && b->visible() && b->actif() && b->est_montre())
+            return b;
+          if (auto* sous = dynamic_cast<const Conteneur*>(enfant))
+            if (BoutonCommande* b = chercher(*sous)) return b;
+        }
+        return nullptr;
+      };
+      if (BoutonCommande* b = chercher(*f))
+        if (auto* w = qobject_cast<QAbstractButton*>(liaison_->widget_de(*b)); w && w->isEnabled()) {
+          e->accept();
+          w->click();
+          return;
+        }
+    }
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void DialogueFicheQt::moveEvent(QMoveEvent* e) {

@@ -66,6 +66,10 @@ class DialogueFicheQt : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Return with the focus on a control that leaves it (a radio button, a check box): the
+  // form's default button, as Qt's own default button is forgotten once the focus has passed
+  // over another button.
+  void keyPressEvent(QKeyEvent* e) override;
   void reject() override;
   void moveEvent(QMoveEvent* e) override;
 

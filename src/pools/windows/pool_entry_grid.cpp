@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "pools/formula.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/referee_lists.h"
@@ -330,7 +331,9 @@ bool TFsaisiePou::charger_poule(int numero) {
   }
   BtnOkSaisPoule.fixer_legende(texte_maj("ok"));
   BtnFermer.fixer_visible(true);
-  if (!resultats_) EditHeure->prendre_focus();
+  // The keys go to the grid (results) or to the start time at once, before any click.
+  if (resultats_) StringGrid1.prendre_focus();
+  else EditHeure->prendre_focus();
   return true;
 }
 
@@ -619,6 +622,8 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   } else if (!ouvert_internet()) {
     ecrire_matchs_xml(p, true, numero_, 0, 0);
   }
+  // The pools board draws this pool again (percentage, colour, state) with the gauges.
+  if (port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero_);
   services_poules().poules_maj_affiche_poules();
 }
 

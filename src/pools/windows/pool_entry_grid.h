@@ -13,8 +13,10 @@
 // than its defeat clears the other cell.
 //
 // The window holds the pool's own cells: typing changes the pool in memory at once; storing
-// (OK, Enter, closing with a preset pool) marks it for saving and recomputes it. A complete
-// pool that is locked is refused (on the main computer the user may unlock it).
+// (OK, Enter, closing with a preset pool) marks it for saving, recomputes it and notes it on
+// the pools board. A loaded pool gives the keyboard to the grid (results) or to the start
+// time (pistes and referees). A complete pool that is locked is refused (on the main
+// computer the user may unlock it).
 //
 // One instance for the run. The model opens it through ouvrir_saisie_poule
 // (pools/pool_entry.h) once start-up has called installer_fenetre_saisie_poule().
