@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -49,9 +50,12 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_store.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
 #include "tables/windows/tables_window.h"
 #include "services/pool_services.h"
@@ -981,6 +985,394 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
         ADD_FAILURE() << "UTF-8 in the console: " << l;
         break;
       }
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Every window closed from its own events, right after use
+
+namespace fermeture {
+
+// The ways a person closes a window: its own button, its close box (what the window manager
+// sends for the box and for Alt+F4), the Escape key typed where the keyboard is.
+enum class Facon { bouton, case_fermeture, echappement };
+const Facon FACONS[] = {Facon::bouton, Facon::case_fermeture, Facon::echappement};
+std::string nom_facon(Facon f) {
+  switch (f) {
+    case Facon::bouton: return "its button";
+    case Facon::case_fermeture: return "its close box";
+    case Facon::echappement: return "Escape";
+  }
+  return "";
+}
+
+// Closes the window on screen that way (bouton: the widget of its close button).
+void fermer_par(QWidget* fenetre, Facon facon, QWidget* bouton) {
+  switch (facon) {
+    case Facon::bouton:
+      ASSERT_NE(bouton, nullptr);
+      ASSERT_TRUE(bouton->isVisible());
+      QTest::mouseClick(bouton, Qt::LeftButton);
+      break;
+    case Facon::case_fermeture:
+      fenetre->close();
+      break;
+    case Facon::echappement: {
+      QWidget* cible = QApplication::focusWidget();
+      if (!cible || cible->window() != fenetre) cible = fenetre;
+      QTest::keyClick(cible, Qt::Key_Escape);
+      break;
+    }
+  }
+}
+
+// The program's modal windows in real modal dialogs (the Qt dialog service, its own event
+// loop), each handed, once it is up, to the gesture that `geste` chooses for it; the file
+// dialogs take the next file of the script. A window the gesture leaves open fails the test
+// (and is ended, so that the test goes on).
+class DialoguesReels : public DialoguesQt {
+ public:
+  using Geste = std::function<void(DialogueFicheQt&, Fiche&)>;
+  std::function<Geste(Fiche&)> geste;
+  std::deque<std::string> fichiers;
+  std::vector<std::string> journal;
+
+  int montrer_fiche(Fiche& f) override {
+    std::string note = f.nom();
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty())
+      for (const std::string& l : dialogues_affiches().back().lignes) note += " | " + l;
+    journal.push_back(note);
+    Geste g = geste ? geste(f) : Geste();
+    struct Attente {
+      int essais = 0;
+      std::function<void()> agir;
+    };
+    auto attente = std::make_shared<Attente>();
+    std::weak_ptr<Attente> faible = attente;
+    Fiche* cible = &f;
+    attente->agir = [faible, cible, g] {
+      auto a = faible.lock();
+      if (!a) return;
+      auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+      if (!d || d->fiche() != cible) {
+        if (++a->essais < 500) QTimer::singleShot(10, qApp, a->agir);
+        return;
+      }
+      d->synchroniser();
+      QApplication::processEvents();
+      QPointer<DialogueFicheQt> garde(d);
+      if (g) g(*d, *cible);
+      else fermer_par(d, Facon::echappement, nullptr);
+      QTimer::singleShot(200, qApp, [garde, cible] {
+        if (garde && garde->isVisible() && garde->fiche() == cible) {
+          ADD_FAILURE() << cible->nom() << " stayed open";
+          garde->done(resultats::annuler);
+        }
+      });
+    };
+    QTimer::singleShot(0, qApp, attente->agir);
+    return DialoguesQt::montrer_fiche(f);
+  }
+  std::optional<std::string> fichier(const DemandeFichier& d) override {
+    journal.push_back("file dialog " + d.titre);
+    if (fichiers.empty()) return std::nullopt;
+    std::string r = fichiers.front();
+    fichiers.pop_front();
+    return r;
+  }
+};
+
+// The widget of the form's control of that name in the dialog (made if need be).
+QWidget* widget_nomme(DialogueFicheQt& d, Fiche& f, const std::string& nom) {
+  Controle* c = f.trouver(nom);
+  return c ? d.widget_de(*c) : nullptr;
+}
+
+// A user who accepts what a dialog proposes: yes, else OK, by a click.
+void accepter(DialogueFicheQt& d, Fiche& f) {
+  for (const char* nom : {"btnOUI", "btnOk", "BtnOk"})
+    if (QWidget* b = widget_nomme(d, f, nom); b && b->isVisible()) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  fermer_par(&d, Facon::echappement, nullptr);
+}
+
+}  // namespace fermeture
+
+class FermetureFenetres : public Fenetres {
+ protected:
+  void SetUp() override {
+    Fenetres::SetUp();
+    // Nothing a handler leaves behind after the test's end.
+    installer_gestionnaire_erreurs([this](const std::string& source, const std::string& message) {
+      erreurs_.push_back(source + ": " + message);
+    });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(erreurs_.empty()) << erreurs_.front();
+    Fenetres::TearDown();
+  }
+  // The main window with a competition open from the home page.
+  void ouvrir(TFicheAppli& f, FenetreQt& fen, const std::string& competition) {
+    fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(competition))));
+    ouvrir_par_l_accueil(f, fen);
+    ASSERT_TRUE(competition_ouverte());
+  }
+  // The button of the main window, clicked.
+  static void cliquer(FenetreQt& fen, Controle& b) {
+    fen.synchroniser();
+    QApplication::processEvents();
+    QWidget* w = fen.widget_de(b);
+    ASSERT_NE(w, nullptr) << b.nom();
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << b.nom();
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // The item of the pop-up menu on screen, clicked.
+  static void choisir_popup(const char* nom) {
+    auto* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(q, nullptr) << nom;
+    for (QAction* a : q->actions())
+      if (a->objectName() == nom) {
+        QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no item " << nom;
+  }
+  std::vector<std::string> erreurs_;
+};
+
+// The reserve's pop-up menu: "Charger" imports a ranking list, whose questions and
+// information come up while the menu's own click is still being handled; the information
+// closed each way, then the menu again.
+TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeR", "Coupe Reserve", "reserve01");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  TFicheEntites* tireurs = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(tireurs, nullptr);
+  CommandesTable* c = commandes_de(*tireurs);
+  ASSERT_NE(c, nullptr);
+  const std::string liste = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF";
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    // The questions accepted by a click; the information, read, closed that way.
+    reels.geste = [facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      auto* d = dynamic_cast<TFicheDialogue*>(&fiche);
+      if (d && !d->btnOUI.visible())
+        return [facon](DialogueFicheQt& w, Fiche& fi) {
+          fermeture::fermer_par(&w, facon, fermeture::widget_nomme(w, fi, "btnOk"));
+        };
+      return fermeture::accepter;
+    };
+    reels.fichiers = {liste};
+    const size_t vus = reels.journal.size();
+    cliquer(fen, c->BtnReserve);
+    choisir_popup("Charger1");
+    QTest::qWait(50);
+    EXPECT_GT(reels.journal.size(), vus + 1) << "no import dialog";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_NE(tireurs->liste_reserve, nullptr);
+    // The menu opens again and its items still work.
+    cliquer(fen, c->BtnReserve);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
+}
+
+// A competition of four fencers in its pools round: a classic formula from the formula tab's
+// wizard, the pool composed from the pools window (the scripted dialogs answer meanwhile).
+// The folder of a competition of four fencers with an empty formula.
+std::string poser_competition_a_formuler(const std::string& dossier) {
+  const std::string competition = poser_competition(dossier, "Coupe Poules", "poules02");
+  essai::poser(competition,
+               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe individuelle\r\n arme epee\r\n"
+               " sexe masculin\r\n id_reseau \"poules02\"\r\n date ~12/4/2026\r\n)  \r\n\r\n"
+               "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n");
+  for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
+    essai::poser(dossier_de(competition) + "/" + t + ".txt", "\r\n");
+  return competition;
+}
+
+void poules_composees(TFicheAppli& f, FenetreQt& fen, DialoguesEnregistres& dialogues) {
+  dialogues.ajouter_reponse(repondre_choix(1));
+  dialogues.ajouter_reponse(repondre_champs({"40"}));
+  dialogues.ajouter_reponse(repondre_champs({"1"}));
+  cliquer_en(fen.widget_de(f.onglet("formule")->panneau), QPoint(5, 5));
+  ASSERT_GE(services_poules().nb_tours_poules(), 1);
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  TFichePoules& poules = fiche_poules_fenetre();
+  dialogues.ajouter_reponse(repondre(resultats::ok));
+  dialogues.ajouter_reponse(repondre_champs({"1"}));
+  dialogues.ajouter_reponse(repondre(resultats::oui));
+  dialogues.ajouter_reponse(repondre_champs({"3"}));
+  fen.synchroniser();
+  QTest::mouseClick(fen.widget_de(poules.BtnConstitution), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(etat_est("poules", "en_cours"));
+}
+
+// The view index of the entry grid's cell of fencer r against fencer k (from 0).
+QModelIndex case_grille(QTableView* v, int r, int k) { return v->model()->index(r, k); }
+
+// Every bout of the pool loaded in the entry window typed in its grid, by keys: for each pair
+// the higher place wins (the victory letter in its cell), the other's touches typed in the
+// facing cell (a score that varies with the pool and the places). Each cell is clicked
+// before it is typed in: the grid does not take the keyboard by itself yet.
+void taper_la_poule(TFsaisiePou& s, QTableView* grille) {
+  ASSERT_NE(grille, nullptr);
+  ASSERT_TRUE(s.chargee());
+  const int n = grille->model()->rowCount();
+  ASSERT_GE(n, 2);
+  auto taper = [&](int r, int k, QString touches) {
+    const QModelIndex i = case_grille(grille, r, k);
+    grille->scrollTo(i);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, grille->visualRect(i).center());
+    QTest::keyClicks(grille->viewport(), touches);
+    QApplication::processEvents();
+  };
+  for (int haute = 1; haute < n; ++haute)
+    for (int basse = 0; basse < haute; ++basse) {
+      taper(basse, haute, QString(QChar(s.lettres().victoire)));
+      taper(haute, basse, QString::number(1 + (haute * (basse + 1)) % 4));
+    }
+}
+
+// The pool entry window, opened from the pools window's entry menu and used (the pool's
+// number typed, a victory typed in the grid), closed each way: the pools board it updates
+// as it closes is rebuilt while the window's own button is still being handled.
+TEST_F(FermetureFenetres, ThePoolEntryWindowClosesEveryWayRightAfterTyping) {
+  const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  poules_composees(f, fen, dialogues_);
+  TFichePoules& poules = fiche_poules_fenetre();
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  int ouvertures = 0;
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    reels.geste = [&, facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      if (!dynamic_cast<TFsaisiePou*>(&fiche)) return fermeture::accepter;
+      return [&, facon](DialogueFicheQt& w, Fiche& fi) {
+        auto& s = static_cast<TFsaisiePou&>(fi);
+        ++ouvertures;
+        QWidget* numero = w.widget_de(*s.EditNoPoule);
+        ASSERT_NE(numero, nullptr);
+        QTest::mouseClick(numero, Qt::LeftButton);
+        QTest::keyClicks(numero, "1");
+        QTest::keyClick(numero, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(s.chargee()) << "pool 1 not loaded";
+        w.synchroniser();
+        auto* grille = qobject_cast<QTableView*>(w.widget_de(s.StringGrid1));
+        ASSERT_NE(grille, nullptr);
+        // The cell clicked first: the grid does not take the keyboard by itself yet.
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grille->visualRect(case_grille(grille, 0, 1)).center());
+        QTest::keyClicks(grille->viewport(), QString(QChar(s.lettres().victoire)));
+        QApplication::processEvents();
+        fermeture::fermer_par(&w, facon, w.widget_de(s.BtnFermer));
+      };
+    };
+    cliquer(fen, poules.BtnSaisie);
+    choisir_popup("saisiepoule1");
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(fiche_saisie_poule().visible());
+    // The pools window is whole again and works: its entry menu opens.
+    cliquer(fen, poules.BtnSaisie);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(ouvertures, 3);
+  // The victory typed is in the pool.
+  Alo* poule = get_poule(1, 1, "fermeture");
+  ASSERT_NE(poule, nullptr);
+  EXPECT_NE(car(cellule_poule(poule, 0, 1)), nullptr);
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
+}
+
+// The document window of the ranking after the pools (every bout typed first, the round
+// closed), opened from the pools window's documents menu, used (the next page), closed each
+// way.
+TEST_F(FermetureFenetres, TheRankingDocumentClosesEveryWayRightAfterUse) {
+  const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  poules_composees(f, fen, dialogues_);
+  TFichePoules& poules = fiche_poules_fenetre();
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  // Every bout typed in the entry window and stored (OK), the window closed by its button.
+  reels.geste = [&](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+    if (!dynamic_cast<TFsaisiePou*>(&fiche)) return fermeture::accepter;
+    return [&](DialogueFicheQt& w, Fiche& fi) {
+      auto& s = static_cast<TFsaisiePou&>(fi);
+      QWidget* numero = w.widget_de(*s.EditNoPoule);
+      ASSERT_NE(numero, nullptr);
+      QTest::mouseClick(numero, Qt::LeftButton);
+      QTest::keyClicks(numero, "1");
+      QTest::keyClick(numero, Qt::Key_Return);
+      QApplication::processEvents();
+      w.synchroniser();
+      taper_la_poule(s, qobject_cast<QTableView*>(w.widget_de(s.StringGrid1)));
+      QTest::mouseClick(w.widget_de(s.BtnOkSaisPoule), Qt::LeftButton);
+      QApplication::processEvents();
+      fermeture::fermer_par(&w, fermeture::Facon::bouton, w.widget_de(s.BtnFermer));
+    };
+  };
+  cliquer(fen, poules.BtnSaisie);
+  choisir_popup("saisiepoule1");
+  QTest::qWait(50);
+  Alo* poule = get_poule(1, 1, "fermeture");
+  ASSERT_NE(poule, nullptr);
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 4; ++k)
+      if (r != k) EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr) << r << " against " << k;
+  // The round closed from the progress menu.
+  cliquer(fen, poules.BtnDeroulement);
+  choisir_popup("classement2");
+  QTest::qWait(50);
+  EXPECT_FALSE(etat_est("poules", "en_cours"));
+  int documents = 0;
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    reels.geste = [&, facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      if (fiche.nom() != "fiche_imp") return fermeture::accepter;
+      return [&, facon](DialogueFicheQt& w, Fiche& fi) {
+        ++documents;
+        if (QWidget* suivante = fermeture::widget_nomme(w, fi, "BtnPageSuiv"); suivante && suivante->isEnabled())
+          QTest::mouseClick(suivante, Qt::LeftButton);
+        QApplication::processEvents();
+        fermeture::fermer_par(&w, facon, fermeture::widget_nomme(w, fi, "BtnExit"));
+      };
+    };
+    cliquer(fen, poules.BtnDoc);
+    choisir_popup("MenuClassement1");
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    cliquer(fen, poules.BtnDoc);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(documents, 3);
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
 }
 
 }  // namespace
