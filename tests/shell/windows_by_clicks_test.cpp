@@ -32,9 +32,11 @@
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
+#include "competition_state.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "documents/windows/document_window.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
@@ -53,10 +55,13 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_printing.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
+#include "tables/match_codes.h"
+#include "tables/windows/match_entry_window.h"
 #include "tables/windows/tables_window.h"
 #include "services/pool_services.h"
 #include "shell/main_window.h"
@@ -639,6 +644,32 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   EXPECT_TRUE(poules.plateau.boites.empty());
 }
 
+// The view index of the entry grid's cell of fencer r against fencer k (from 0).
+QModelIndex case_grille(QTableView* v, int r, int k) { return v->model()->index(r, k); }
+
+// Every bout of the pool loaded in the entry window typed in its grid, by keys: for each pair
+// the higher place wins (the victory letter in its cell), the other's touches typed in the
+// facing cell (a score that varies with the pool and the places). Each cell is clicked
+// before it is typed in: the grid does not take the keyboard by itself yet.
+void taper_la_poule(TFsaisiePou& s, QTableView* grille) {
+  ASSERT_NE(grille, nullptr);
+  ASSERT_TRUE(s.chargee());
+  const int n = grille->model()->rowCount();
+  ASSERT_GE(n, 2);
+  auto taper = [&](int r, int k, QString touches) {
+    const QModelIndex i = case_grille(grille, r, k);
+    grille->scrollTo(i);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, grille->visualRect(i).center());
+    QTest::keyClicks(grille->viewport(), touches);
+    QApplication::processEvents();
+  };
+  for (int haute = 1; haute < n; ++haute)
+    for (int basse = 0; basse < haute; ++basse) {
+      taper(basse, haute, QString(QChar(s.lettres().victoire)));
+      taper(haute, basse, QString::number(1 + (haute * (basse + 1)) % 4));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The journey of a new user
 
@@ -649,6 +680,8 @@ class Utilisateur : public ServiceDialogues {
  public:
   using Geste = std::function<void(Fiche&, FenetreQt&)>;
   std::deque<Geste> gestes;
+  // Once the script is used up: the gesture for the form (none: cancelled).
+  std::function<Geste(Fiche&, const std::string& vu)> selon_fiche;
   std::deque<std::string> fichiers;
   std::vector<std::string> journal;
   int captures = 0;
@@ -659,10 +692,14 @@ class Utilisateur : public ServiceDialogues {
     w.synchroniser();
     QApplication::processEvents();
     std::string note = f.nom();
-    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty())
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty()) {
+      note += " | " + dialogues_affiches().back().titre;
       for (const std::string& l : dialogues_affiches().back().lignes) note += " | " + l;
+    }
     journal.push_back(note);
     essai::capturer(w, "journey_dialog_" + std::to_string(++captures));
+    if (gestes.empty() && selon_fiche)
+      if (Geste g = selon_fiche(f, note)) gestes.push_back(std::move(g));
     if (gestes.empty()) {
       journal.push_back("  (no gesture: cancelled)");
       f.cacher();
@@ -985,6 +1022,177 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
         ADD_FAILURE() << "UTF-8 in the console: " << l;
         break;
       }
+
+  // ---- The day: the formula by the wizard, the pools composed, every pool bout typed in the
+  // entry grid, the round closed, the ranking document, the table made, every table bout
+  // typed up to the final, the general ranking seen and printed, closed and reopened ----
+  u.journal.clear();
+  u.gestes.clear();
+  const std::string pdf = utilisateur_ / "classement_general.pdf";
+  // The print service of the Qt binding, as the program's main installs it (PDF and PNG).
+  installer_service_impression(&impression_qt());
+  bool imprimer = false;
+  int documents = 0, poules_tapees = 0, matches_tapes = 0;
+  u.selon_fiche = [&](Fiche& fiche, const std::string& vu) -> Utilisateur::Geste {
+    if (vu.find("Type de formule") != std::string::npos) return choisir_puis_ok(1);  // classic
+    if (dynamic_cast<TFicheDialogue*>(&fiche))
+      return cliquer(dynamic_cast<TFicheDialogue&>(fiche).btnOUI.visible() ? "btnOUI" : "btnOk");
+    if (dynamic_cast<TFsaisiePou*>(&fiche))
+      return [&](Fiche& fi, FenetreQt& w) {
+        auto& s = static_cast<TFsaisiePou&>(fi);
+        for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
+          w.synchroniser();
+          QWidget* numero = w.widget_de(*s.EditNoPoule);
+          ASSERT_NE(numero, nullptr);
+          QTest::mouseClick(numero, Qt::LeftButton);
+          QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(numero, QString::number(p));
+          QTest::keyClick(numero, Qt::Key_Return);
+          QApplication::processEvents();
+          ASSERT_TRUE(s.chargee()) << "pool " << p << " not loaded";
+          w.synchroniser();
+          taper_la_poule(s, qobject_cast<QTableView*>(w.widget_de(s.StringGrid1)));
+          QTest::mouseClick(w.widget_de(s.BtnOkSaisPoule), Qt::LeftButton);
+          QApplication::processEvents();
+          ++poules_tapees;
+        }
+        QTest::mouseClick(w.widget_de(s.BtnFermer), Qt::LeftButton);  // "Fermer"
+      };
+    if (dynamic_cast<TFsaisieMatch*>(&fiche))
+      return [&](Fiche& fi, FenetreQt& w) {
+        auto& m = static_cast<TFsaisieMatch&>(fi);
+        // Each match ready (its two competitors, no winner) by its code; the winners of a
+        // round make the next one ready, up to the final.
+        for (int tour = 0; tour < 12; ++tour) {
+          const std::vector<std::pair<Alo*, int>> prets = essai::matches_prets();
+          if (prets.empty()) break;
+          for (const auto& [nom, numero] : prets) {
+            w.synchroniser();
+            QWidget* code = w.widget_de(*m.EditCode);
+            ASSERT_NE(code, nullptr);
+            QTest::mouseClick(code, Qt::LeftButton);
+            QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(code, QString::fromStdString(code_match(nom, numero)));
+            QTest::keyClick(code, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_TRUE(m.charge()) << code_match(nom, numero) << " not loaded";
+            w.synchroniser();
+            QWidget* s1 = w.widget_de(*m.editScore1);
+            QWidget* s2 = w.widget_de(*m.editScore2);
+            ASSERT_TRUE(s1 && s2);
+            QTest::mouseClick(s1, Qt::LeftButton);
+            QTest::keyClicks(s1, "15");
+            QTest::mouseClick(s2, Qt::LeftButton);
+            QTest::keyClicks(s2, QString::number(10 + numero % 4));
+            QTest::mouseClick(w.widget_de(m.BtnOkSaisMatch), Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_FALSE(m.charge()) << code_match(nom, numero) << " not stored";
+            ++matches_tapes;
+          }
+        }
+        QTest::mouseClick(w.widget_de(m.BtnFermerSaisieMatch), Qt::LeftButton);
+      };
+    if (fiche.nom() == "fiche_imp")
+      return [&](Fiche& fi, FenetreQt& w) {
+        ++documents;
+        auto& d = static_cast<Tfiche_imp&>(fi);
+        w.synchroniser();
+        QApplication::processEvents();
+        if (imprimer) {
+          u.fichiers = {pdf};
+          QTest::mouseClick(w.widget_de(d.BtnPdf), Qt::LeftButton);
+          QApplication::processEvents();
+        }
+        QTest::mouseClick(w.widget_de(d.BtnExit), Qt::LeftButton);
+      };
+    // Any other window: its OK button.
+    for (const char* nom : {"btnOk", "BtnOk", "ButtonOK", "btnok", "BitBtnOk", "BtnValider"})
+      if (Controle* c = fiche.trouver(nom); c && c->est_montre())
+        return [nom = std::string(nom)](Fiche& fi, FenetreQt& w) {
+          QTest::mouseClick(w.widget_de(*fi.trouver(nom)), Qt::LeftButton);
+        };
+    return {};
+  };
+  // The formula, by the wizard of the formula tab.
+  cliquer_en(fen.widget_de(f.onglet("formule")->panneau), QPoint(5, 5));
+  ASSERT_GE(services_poules().nb_tours_poules(), 1) << [&] {
+    std::string t;
+    for (const std::string& l : u.journal) t += l + "\n";
+    return t;
+  }();
+  // The pools, composed from the pools tab.
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  TFichePoules& poules = fiche_poules_fenetre();
+  bouton(poules.BtnConstitution);
+  ASSERT_TRUE(etat_est("poules", "en_cours"));
+  EXPECT_FALSE(essai::capturer(fen, "journey_11_pools").empty());
+  // Every pool bout typed in the entry grid, pool after pool, then "Fermer".
+  bouton(poules.BtnSaisie);
+  choisir_popup("saisiepoule1");
+  EXPECT_EQ(poules_tapees, nb_poules_tour_formule(1));
+  for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
+    Alo* poule = get_poule(1, p, "parcours");
+    ASSERT_NE(poule, nullptr);
+    const int n = longueur(get_prop(poule, StrToSym("les_tir_feuille")));
+    for (int r = 0; r < n; ++r)
+      for (int k = 0; k < n; ++k)
+        if (r != k) EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr) << "pool " << p << ": " << r << " against " << k;
+  }
+  // The round closed (the action the pools window proposes), its ranking document opened and
+  // closed.
+  fen.synchroniser();
+  ASSERT_TRUE(poules.BtnActionProposee.est_montre());
+  bouton(poules.BtnActionProposee);
+  ASSERT_FALSE(etat_est("poules", "en_cours"));
+  bouton(poules.BtnDoc);
+  choisir_popup("MenuClassement1");
+  EXPECT_EQ(documents, 1);
+  // The table made from the tables tab.
+  cliquer_en(fen.widget_de(f.onglet("tableaux")->panneau), QPoint(5, 5));
+  TFicheTableaux& tableaux = fenetre_tableaux();
+  fen.synchroniser();
+  ASSERT_TRUE(tableaux.BtnActionProposee.est_montre());
+  bouton(tableaux.BtnActionProposee);
+  ASSERT_FALSE(tableaux_actifs().empty());
+  EXPECT_FALSE(essai::capturer(fen, "journey_12_table").empty());
+  // Every table bout typed in the match entry window, up to the final.
+  bouton(tableaux.BtnSaisie);
+  choisir_popup("saisiematches");
+  EXPECT_GT(matches_tapes, 0);
+  EXPECT_TRUE(essai::matches_prets().empty());
+  // Back on the tables tab (the main timer would bring the state in step as well): the
+  // competition is over.
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  cliquer_en(fen.widget_de(f.onglet("tableaux")->panneau), QPoint(5, 5));
+  EXPECT_EQ(essai::phase_formule().rfind("termine", 0), 0u) << essai::phase_formule() << " after " << matches_tapes << " matches";
+  // The general ranking seen and written as PDF, from the Documents menu.
+  imprimer = true;
+  menu(*f.Documents1, {f.MainMenu1.trouver("MenuClasGene1"), f.MainMenu1.trouver("MenuClasmtADefinir")});
+  imprimer = false;
+  EXPECT_EQ(documents, 2);
+  EXPECT_TRUE(fichier_existe(pdf)) << "no PDF of the general ranking";
+  const auto fin = essai::etat_competition();
+  int dans_les_poules = 0;
+  for (int p = 1; p <= nb_poules_tour_formule(1); ++p)
+    dans_les_poules += longueur(get_prop(get_poule(1, p, "parcours"), StrToSym("les_tir_feuille")));
+  EXPECT_EQ(longueur(get_fic_clas("clas_gene.txt")), dans_les_poules);
+  EXPECT_FALSE(essai::capturer(fen, "journey_13_ranked").empty());
+  // Closed and reopened from the recent list: the same results.
+  const std::string dossier_fin = repertoire_competition();
+  u.gestes.clear();
+  menu(*f.Fichier1, {f.MainMenu1.trouver("Fermer1")});
+  ASSERT_FALSE(competition_ouverte());
+  fen.synchroniser();
+  const int m = entree_de(f.page_accueil(), dossier_fin + "/competition.vdw") >= 0
+                    ? entree_de(f.page_accueil(), dossier_fin + "/competition.vdw")
+                    : entree_de(f.page_accueil(), dossier_fin);
+  ASSERT_GE(m, 0) << "not in the recent list";
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", m));
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_EQ(essai::etat_competition(), fin);
+  for (const std::string& l : u.journal) std::cout << l << "\n";
+  u.selon_fiche = nullptr;
+  installer_service_impression(nullptr);
 }
 
 
@@ -1219,32 +1427,6 @@ void poules_composees(TFicheAppli& f, FenetreQt& fen, DialoguesEnregistres& dial
   QTest::mouseClick(fen.widget_de(poules.BtnConstitution), Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_TRUE(etat_est("poules", "en_cours"));
-}
-
-// The view index of the entry grid's cell of fencer r against fencer k (from 0).
-QModelIndex case_grille(QTableView* v, int r, int k) { return v->model()->index(r, k); }
-
-// Every bout of the pool loaded in the entry window typed in its grid, by keys: for each pair
-// the higher place wins (the victory letter in its cell), the other's touches typed in the
-// facing cell (a score that varies with the pool and the places). Each cell is clicked
-// before it is typed in: the grid does not take the keyboard by itself yet.
-void taper_la_poule(TFsaisiePou& s, QTableView* grille) {
-  ASSERT_NE(grille, nullptr);
-  ASSERT_TRUE(s.chargee());
-  const int n = grille->model()->rowCount();
-  ASSERT_GE(n, 2);
-  auto taper = [&](int r, int k, QString touches) {
-    const QModelIndex i = case_grille(grille, r, k);
-    grille->scrollTo(i);
-    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, grille->visualRect(i).center());
-    QTest::keyClicks(grille->viewport(), touches);
-    QApplication::processEvents();
-  };
-  for (int haute = 1; haute < n; ++haute)
-    for (int basse = 0; basse < haute; ++basse) {
-      taper(basse, haute, QString(QChar(s.lettres().victoire)));
-      taper(haute, basse, QString::number(1 + (haute * (basse + 1)) % 4));
-    }
 }
 
 // The pool entry window, opened from the pools window's entry menu and used (the pool's
