@@ -181,6 +181,8 @@ class Cliqueur {
   std::vector<const Menu*> menus_suivis_;
   bool table_vide_ = false;
   std::string dossier_competitions_;
+  // How the windows that a click opened are closed (none: hidden).
+  std::function<void(QWidget*)> fermer_fenetre;
 
   // Closes the pop-ups and the windows the click opened, back to the main window.
   void ranger(const Vue& avant) {
@@ -191,6 +193,7 @@ class Cliqueur {
       auto* fq = dynamic_cast<FenetreQt*>(w);
       Fiche* fiche = fq ? fq->fiche() : nullptr;
       if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee) DetacherRattacher(*t);
+      else if (fermer_fenetre) fermer_fenetre(w);
       else if (fiche) fiche->cacher();
       else w->hide();
     }
@@ -338,6 +341,37 @@ class Cliqueur {
   FenetreQt& fen_;
   DialoguesEnregistres& d_;
 };
+
+// Every item of the main menu, then each tab shown with its page's buttons, pop-ups and
+// right clicks.
+void essayer_tout(Cliqueur& c, TFicheAppli& f, FenetreQt& fen) {
+  c.essayer_menu_principal();
+  // Each tab shown, then its page's buttons, pop-ups and right clicks.
+  for (const auto& o : f.onglets()) {
+    if (!TFicheAppli::onglet_montre(*o)) continue;
+    fen.synchroniser();
+    const Vue avant = c.vue();
+    cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
+    c.ranger(avant);
+    if (f.donnee_courante() != o->donnee) continue;
+    c.table_vide_ = false;
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
+    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
+    std::vector<Bouton*> boutons;
+    Cliqueur::boutons_dans(o->page, boutons);
+    // Detaching the table last: the page is left empty by it.
+    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
+    for (Bouton* b : boutons) {
+      // Back on this tab after each (a button may go elsewhere).
+      if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+      c.essayer_bouton("onglet " + o->donnee, *b);
+    }
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
+  }
+}
 
 class Fenetres : public ::testing::Test {
  protected:
@@ -510,32 +544,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"DocAModele", "no model file in the models folder of the type"},
                             {"supprcouleurecran1", "no display screen colour set"},
                             {"supprcouleurpolice1", "no display text colour set"}};
-  c.essayer_menu_principal();
-  // Each tab shown, then its page's buttons, pop-ups and right clicks.
-  for (const auto& o : f.onglets()) {
-    if (!TFicheAppli::onglet_montre(*o)) continue;
-    fen.synchroniser();
-    const Vue avant = c.vue();
-    cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
-    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
-    c.ranger(avant);
-    if (f.donnee_courante() != o->donnee) continue;
-    c.table_vide_ = false;
-    for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
-    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
-    std::vector<Bouton*> boutons;
-    Cliqueur::boutons_dans(o->page, boutons);
-    // Detaching the table last: the page is left empty by it.
-    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
-    for (Bouton* b : boutons) {
-      // Back on this tab after each (a button may go elsewhere).
-      if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
-      c.essayer_bouton("onglet " + o->donnee, *b);
-    }
-    for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
-  }
+  essayer_tout(c, f, fen);
   EXPECT_FALSE(essai::capturer(fen, "every_control_end").empty());
   std::string liste;
   for (const std::string& e : c.releve.essayes) liste += "  " + e + "\n";
@@ -1288,7 +1297,65 @@ class DialoguesReels : public DialoguesQt {
     fichiers.pop_front();
     return r;
   }
+  // The toolkit's own dialogs (message box, input, list, font, colour): closed by Escape
+  // once up.
+  BoutonDialogue message(const DemandeMessage& d) override {
+    journal.push_back("message box " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::message(d);
+  }
+  std::optional<std::string> saisir(const DemandeSaisie& d) override {
+    journal.push_back("input " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::saisir(d);
+  }
+  std::optional<int> choisir(const DemandeChoix& d) override {
+    journal.push_back("list " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::choisir(d);
+  }
+  std::optional<Police> police(const DemandePolice& d) override {
+    journal.push_back("font dialog");
+    fermer_le_prochain();
+    return DialoguesQt::police(d);
+  }
+  std::optional<Couleur> couleur(const DemandeCouleur& d) override {
+    journal.push_back("colour dialog");
+    fermer_le_prochain();
+    return DialoguesQt::couleur(d);
+  }
+
+ private:
+  static void fermer_le_prochain() {
+    QWidget* avant = QApplication::activeModalWidget();
+    auto essais = std::make_shared<int>(0);
+    auto agir = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> faible = agir;
+    *agir = [avant, essais, faible] {
+      auto a = faible.lock();
+      if (!a) return;
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d == avant) {
+        if (++*essais < 500) QTimer::singleShot(10, qApp, [a] { (*a)(); });
+        return;
+      }
+      fermer_par(d, Facon::echappement, nullptr);
+    };
+    QTimer::singleShot(0, qApp, [agir] { (*agir)(); });
+  }
 };
+
+// The button that closes the form: the one Escape stands for, else one of the usual names.
+QWidget* bouton_de_fermeture(DialogueFicheQt& d, Fiche& f) {
+  std::vector<Bouton*> boutons;
+  Cliqueur::boutons_dans(f, boutons);
+  for (Bouton* b : boutons)
+    if (auto* c = dynamic_cast<BoutonCommande*>(b); c && c->annulation() && c->est_montre()) return d.widget_de(*c);
+  for (const char* nom : {"btnfermer", "BtnFermer", "BtnFermerSaisieMatch", "BtnExit", "BtnCancel", "BtnAnnuler",
+                          "btnNON", "btnOk", "BtnOk", "ButtonOK", "BitBtn1"})
+    if (Controle* c = f.trouver(nom); c && c->est_montre()) return d.widget_de(*c);
+  return nullptr;
+}
 
 // The widget of the form's control of that name in the dialog (made if need be).
 QWidget* widget_nomme(DialogueFicheQt& d, Fiche& f, const std::string& nom) {
@@ -1351,6 +1418,57 @@ class FermetureFenetres : public Fenetres {
   }
   std::vector<std::string> erreurs_;
 };
+
+// Every window and dialog that the controls of the main window open (every menu item, every
+// button and pop-up of each tab, as the click-every-control test reaches them), shown for
+// real and closed right away, each in turn by its button, its close box and Escape; the
+// windows that stay open after a click (help, detached windows) closed the same ways.
+TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  std::map<std::string, int> par_facon;
+  int rang = 0;
+  reels.geste = [&](Fiche&) -> fermeture::DialoguesReels::Geste {
+    const fermeture::Facon facon = fermeture::FACONS[rang++ % 3];
+    return [&, facon](DialogueFicheQt& d, Fiche& fi) {
+      QWidget* bouton = fermeture::bouton_de_fermeture(d, fi);
+      const fermeture::Facon faite = facon == fermeture::Facon::bouton && !bouton ? fermeture::Facon::case_fermeture : facon;
+      ++par_facon[fi.nom() + " by " + fermeture::nom_facon(faite)];
+      fermeture::fermer_par(&d, faite, bouton);
+    };
+  };
+  Cliqueur c(f, fen, dialogues_);
+  c.exclus_ = {"Quitter1", "Fermer1", "FermerRouvrir1", "Nouvellecomptition1"};
+  c.dossier_competitions_ = dossiers_.competitions;
+  int fenetre = 0;
+  c.fermer_fenetre = [&](QWidget* w) {
+    switch (fenetre++ % 2) {
+      case 0: w->close(); break;
+      default: QTest::keyClick(w, Qt::Key_Escape); break;
+    }
+    QApplication::processEvents();
+    if (w->isVisible()) w->close();
+  };
+  essayer_tout(c, f, fen);
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  std::string liste;
+  for (const auto& [q, n] : par_facon) liste += "  " + q + ": " + std::to_string(n) + "\n";
+  std::cout << "windows closed:\n" << liste;
+  EXPECT_GT(rang, 20) << "few windows opened";
+  // The main window still works: its file menu opens.
+  fen.synchroniser();
+  QTest::mouseClick(fen.menuBar(), Qt::LeftButton, Qt::NoModifier,
+                    fen.menuBar()->actionGeometry(fen.action_de(*f.Fichier1)).center());
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
 
 // The reserve's pop-up menu: "Charger" imports a ranking list, whose questions and
 // information come up while the menu's own click is still being handled; the information
