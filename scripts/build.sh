@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs. "scripts/build.sh" makes the release build in build/;
-# "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/.
+# "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/;
+# "scripts/build.sh release-tests" the release build with its tests, unsanitized, in
+# build-release-tests/ (its window tests run under valgrind, the others with glibc's heap checks).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -17,6 +19,10 @@ case "$kind" in
       -DVALDORE_TESTS=ON -DVALDORE_BENCH=ON -DVALDORE_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"
     ;;
+  release-tests)
+    cmake -S "$top" -B "$top/build-release-tests" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDORE_TESTS=ON >/dev/null
+    cmake --build "$top/build-release-tests" -j "$jobs"
+    ;;
   bench)
     cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDORE_BENCH=ON >/dev/null
     cmake --build "$top/build-bench" -j "$jobs"
@@ -26,5 +32,5 @@ case "$kind" in
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVALDORE_FUZZ=ON >/dev/null
     cmake --build "$top/build-fuzz" -j "$jobs"
     ;;
-  *) echo "usage: scripts/build.sh [release|test|bench|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: scripts/build.sh [release|test|release-tests|bench|fuzz]" >&2; exit 2 ;;
 esac

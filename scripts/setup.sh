@@ -14,6 +14,7 @@ PACKAGES=(
   socat python3 python3-pyftpdlib
   xvfb xauth imagemagick
   libxml2-utils poppler-utils qpdf
+  valgrind
 )
 
 missing=()

@@ -43,6 +43,7 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
 #include "pools/windows/formula_window.h"
+#include "competition_state.h"
 #include "program_start.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
@@ -165,41 +166,6 @@ class Utilisateur : public ServiceDialogues {
     ASSERT_TRUE(ok_) << #cond;                                                                \
   } while (0)
 
-// What the competition holds, as its files give it back: the phase, every pool's fencers
-// and grid, every active table's matches, the general ranking.
-std::map<std::string, std::string> etat_competition() {
-  std::map<std::string, std::string> r;
-  Alo *etat = nullptr, *sous_etat = nullptr;
-  int tour = 0;
-  services_poules().etat_formule(etat, sous_etat, tour);
-  r["phase"] = AloToTexte(etat) + " " + AloToTexte(sous_etat) + " " + std::to_string(tour);
-  const int tours = services_poules().nb_tours_poules();
-  for (int t = 1; t <= tours; ++t)
-    for (int n = 1; n <= nb_poules_tour_formule(t); ++n) {
-      Alo* p = get_poule(t, n, "parcours");
-      if (!p) continue;
-      std::string texte;
-      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
-        texte += AloToTexte(car(c)) + ";";
-      texte += AloToTexte(get_prop(p, StrToSym("grille")));
-      r["poule " + std::to_string(t) + "." + std::to_string(n)] = texte;
-    }
-  for (Alo* nom : tableaux_actifs()) {
-    std::string texte;
-    for (Alo* m = matches_tableau(get_tableau(nom)); consp(m); m = cdr(m)) {
-      Alo* l = liste_match(car(m));
-      for (int i = 0; i <= M_VAINQUEUR; ++i) texte += AloToTexte(nieme(l, i)) + ",";
-      texte += ";";
-    }
-    r["tableau " + AloToTexte(nom)] = texte;
-  }
-  std::string gene;
-  for (Alo* c = get_fic_clas("clas_gene.txt"); consp(c); c = cdr(c))
-    gene += AloToTexte(nieme(car(c), 1)) + " " + AloToTexte(nieme(car(c), 2)) + ";";
-  r["clas_gene"] = gene;
-  return r;
-}
-
 // Every pool bout of the current round stored by its code, as the entry window stores it:
 // the higher place wins 5 to a score that varies with the pool and the places.
 int saisir_bouts_du_tour() {
@@ -228,25 +194,15 @@ int saisir_bouts_du_tour() {
 // code: the competitor of the better seed wins 15 to 10 + a varying score. The number stored.
 int saisir_matches_prets() {
   int n = 0;
-  for (Alo* nom : tableaux_actifs()) {
-    Alo* tableau = get_tableau(nom);
-    int numero = 0;
-    for (Alo* m = matches_tableau(tableau); consp(m); m = cdr(m)) {
-      ++numero;
-      Alo* l = liste_match(car(m));
-      Alo* a = nieme(l, M_TIREUR1);
-      Alo* b = nieme(l, M_TIREUR1 + 1);
-      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR))
-        continue;
-      EtatSaisie s;
-      s.sorte = StrToSym("match");
-      s.match = decode_match_et_verifie(code_match(nom, numero), StrToSym("match"));
-      if (!s.match.valide) continue;
-      s.decide = s.match.decide;
-      s.score1 = "15";
-      s.score2 = std::to_string(10 + numero % 4);
-      if (memoriser_match(s)) ++n;
-    }
+  for (const auto& [nom, numero] : essai::matches_prets()) {
+    EtatSaisie s;
+    s.sorte = StrToSym("match");
+    s.match = decode_match_et_verifie(code_match(nom, numero), StrToSym("match"));
+    if (!s.match.valide) continue;
+    s.decide = s.match.decide;
+    s.score1 = "15";
+    s.score2 = std::to_string(10 + numero % 4);
+    if (memoriser_match(s)) ++n;
   }
   return n;
 }
@@ -285,12 +241,7 @@ struct Ecran {
   }
 };
 
-std::string phase() {
-  Alo *etat = nullptr, *sous_etat = nullptr;
-  int tour = 0;
-  services_poules().etat_formule(etat, sous_etat, tour);
-  return AloToTexte(etat) + " " + AloToTexte(sous_etat);
-}
+std::string phase() { return essai::phase_formule(); }
 
 // A new competition from the federation's entry list, through the File menu.
 void nouvelle_competition(Utilisateur& utilisateur, Ecran& ecran) {
@@ -370,7 +321,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     horloge_manuelle.avancer(5000);
     // The main window at the end of the competition, on the offscreen screen.
     EXPECT_FALSE(essai::capturer(ecran.fenetre, "engine_journey_end").empty());
-    const auto fin = etat_competition();
+    const auto fin = essai::etat_competition();
     int poules = 0, tableaux = 0;
     for (const auto& [cle, valeur] : fin) {
       poules += cle.rfind("poule ", 0) == 0;
@@ -412,7 +363,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     utilisateur.attendre("", ReponseDialogue::fichier(dossier + nom_fichier_principal()));
     ecran.menu("OuvrirDialogue");
     ETAPE(competition_ouverte());
-    EXPECT_EQ(etat_competition(), fin);
+    EXPECT_EQ(essai::etat_competition(), fin);
     EXPECT_EQ(nb_entites(StrToSym("club")), clubs);
 
     // ---- and as an auxiliary station ----
@@ -420,7 +371,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     ETAPE(!competition_ouverte());
     fiche.ouvrir_en_auxiliaire(dossier + nom_fichier_principal());
     ETAPE(competition_ouverte() && mode_auxiliaire());
-    EXPECT_EQ(etat_competition(), fin);
+    EXPECT_EQ(essai::etat_competition(), fin);
     // The results folder that this station writes into is there, numbered from 0.
     EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
     EXPECT_EQ(dernier_numero_resultats(), 0);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -31,9 +32,11 @@
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
+#include "competition_state.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "documents/windows/document_window.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
@@ -49,11 +52,17 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_texts.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_store.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
+#include "tables/match_codes.h"
+#include "tables/windows/match_entry_window.h"
 #include "tables/windows/tables_window.h"
 #include "services/pool_services.h"
 #include "shell/main_window.h"
@@ -173,6 +182,8 @@ class Cliqueur {
   std::vector<const Menu*> menus_suivis_;
   bool table_vide_ = false;
   std::string dossier_competitions_;
+  // How the windows that a click opened are closed (none: hidden).
+  std::function<void(QWidget*)> fermer_fenetre;
 
   // Closes the pop-ups and the windows the click opened, back to the main window.
   void ranger(const Vue& avant) {
@@ -183,6 +194,7 @@ class Cliqueur {
       auto* fq = dynamic_cast<FenetreQt*>(w);
       Fiche* fiche = fq ? fq->fiche() : nullptr;
       if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee) DetacherRattacher(*t);
+      else if (fermer_fenetre) fermer_fenetre(w);
       else if (fiche) fiche->cacher();
       else w->hide();
     }
@@ -330,6 +342,37 @@ class Cliqueur {
   FenetreQt& fen_;
   DialoguesEnregistres& d_;
 };
+
+// Every item of the main menu, then each tab shown with its page's buttons, pop-ups and
+// right clicks.
+void essayer_tout(Cliqueur& c, TFicheAppli& f, FenetreQt& fen) {
+  c.essayer_menu_principal();
+  // Each tab shown, then its page's buttons, pop-ups and right clicks.
+  for (const auto& o : f.onglets()) {
+    if (!TFicheAppli::onglet_montre(*o)) continue;
+    fen.synchroniser();
+    const Vue avant = c.vue();
+    cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
+    c.ranger(avant);
+    if (f.donnee_courante() != o->donnee) continue;
+    c.table_vide_ = false;
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
+    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
+    std::vector<Bouton*> boutons;
+    Cliqueur::boutons_dans(o->page, boutons);
+    // Detaching the table last: the page is left empty by it.
+    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
+    for (Bouton* b : boutons) {
+      // Back on this tab after each (a button may go elsewhere).
+      if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
+      c.essayer_bouton("onglet " + o->donnee, *b);
+    }
+    for (TFicheEntites* t : tables_ouvertes())
+      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
+  }
+}
 
 class Fenetres : public ::testing::Test {
  protected:
@@ -703,32 +746,7 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
                             {"DocAModele", "no model file in the models folder of the type"},
                             {"supprcouleurecran1", "no display screen colour set"},
                             {"supprcouleurpolice1", "no display text colour set"}};
-  c.essayer_menu_principal();
-  // Each tab shown, then its page's buttons, pop-ups and right clicks.
-  for (const auto& o : f.onglets()) {
-    if (!TFicheAppli::onglet_montre(*o)) continue;
-    fen.synchroniser();
-    const Vue avant = c.vue();
-    cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
-    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
-    c.ranger(avant);
-    if (f.donnee_courante() != o->donnee) continue;
-    c.table_vide_ = false;
-    for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
-    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
-    std::vector<Bouton*> boutons;
-    Cliqueur::boutons_dans(o->page, boutons);
-    // Detaching the table last: the page is left empty by it.
-    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
-    for (Bouton* b : boutons) {
-      // Back on this tab after each (a button may go elsewhere).
-      if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
-      c.essayer_bouton("onglet " + o->donnee, *b);
-    }
-    for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
-  }
+  essayer_tout(c, f, fen);
   EXPECT_FALSE(essai::capturer(fen, "every_control_end").empty());
   std::string liste;
   for (const std::string& e : c.releve.essayes) liste += "  " + e + "\n";
@@ -837,6 +855,32 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   EXPECT_TRUE(poules.plateau.boites.empty());
 }
 
+// The view index of the entry grid's cell of fencer r against fencer k (from 0).
+QModelIndex case_grille(QTableView* v, int r, int k) { return v->model()->index(r, k); }
+
+// Every bout of the pool loaded in the entry window typed in its grid, by keys: for each pair
+// the higher place wins (the victory letter in its cell), the other's touches typed in the
+// facing cell (a score that varies with the pool and the places). Each cell is clicked
+// before it is typed in: the grid does not take the keyboard by itself yet.
+void taper_la_poule(TFsaisiePou& s, QTableView* grille) {
+  ASSERT_NE(grille, nullptr);
+  ASSERT_TRUE(s.chargee());
+  const int n = grille->model()->rowCount();
+  ASSERT_GE(n, 2);
+  auto taper = [&](int r, int k, QString touches) {
+    const QModelIndex i = case_grille(grille, r, k);
+    grille->scrollTo(i);
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, grille->visualRect(i).center());
+    QTest::keyClicks(grille->viewport(), touches);
+    QApplication::processEvents();
+  };
+  for (int haute = 1; haute < n; ++haute)
+    for (int basse = 0; basse < haute; ++basse) {
+      taper(basse, haute, QString(QChar(s.lettres().victoire)));
+      taper(haute, basse, QString::number(1 + (haute * (basse + 1)) % 4));
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The journey of a new user
 
@@ -847,6 +891,8 @@ class Utilisateur : public ServiceDialogues {
  public:
   using Geste = std::function<void(Fiche&, FenetreQt&)>;
   std::deque<Geste> gestes;
+  // Once the script is used up: the gesture for the form (none: cancelled).
+  std::function<Geste(Fiche&, const std::string& vu)> selon_fiche;
   std::deque<std::string> fichiers;
   std::vector<std::string> journal;
   int captures = 0;
@@ -857,10 +903,14 @@ class Utilisateur : public ServiceDialogues {
     w.synchroniser();
     QApplication::processEvents();
     std::string note = f.nom();
-    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty())
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty()) {
+      note += " | " + dialogues_affiches().back().titre;
       for (const std::string& l : dialogues_affiches().back().lignes) note += " | " + l;
+    }
     journal.push_back(note);
     essai::capturer(w, "journey_dialog_" + std::to_string(++captures));
+    if (gestes.empty() && selon_fiche)
+      if (Geste g = selon_fiche(f, note)) gestes.push_back(std::move(g));
     if (gestes.empty()) {
       journal.push_back("  (no gesture: cancelled)");
       f.cacher();
@@ -1183,6 +1233,648 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
         ADD_FAILURE() << "UTF-8 in the console: " << l;
         break;
       }
+
+  // ---- The day: the formula by the wizard, the pools composed, every pool bout typed in the
+  // entry grid, the round closed, the ranking document, the table made, every table bout
+  // typed up to the final, the general ranking seen and printed, closed and reopened ----
+  u.journal.clear();
+  u.gestes.clear();
+  const std::string pdf = utilisateur_ / "classement_general.pdf";
+  // The print service of the Qt binding, as the program's main installs it (PDF and PNG).
+  installer_service_impression(&impression_qt());
+  bool imprimer = false;
+  int documents = 0, poules_tapees = 0, matches_tapes = 0;
+  u.selon_fiche = [&](Fiche& fiche, const std::string& vu) -> Utilisateur::Geste {
+    if (vu.find("Type de formule") != std::string::npos) return choisir_puis_ok(1);  // classic
+    if (dynamic_cast<TFicheDialogue*>(&fiche))
+      return cliquer(dynamic_cast<TFicheDialogue&>(fiche).btnOUI.visible() ? "btnOUI" : "btnOk");
+    if (dynamic_cast<TFsaisiePou*>(&fiche))
+      return [&](Fiche& fi, FenetreQt& w) {
+        auto& s = static_cast<TFsaisiePou&>(fi);
+        for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
+          w.synchroniser();
+          QWidget* numero = w.widget_de(*s.EditNoPoule);
+          ASSERT_NE(numero, nullptr);
+          QTest::mouseClick(numero, Qt::LeftButton);
+          QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(numero, QString::number(p));
+          QTest::keyClick(numero, Qt::Key_Return);
+          QApplication::processEvents();
+          ASSERT_TRUE(s.chargee()) << "pool " << p << " not loaded";
+          w.synchroniser();
+          taper_la_poule(s, qobject_cast<QTableView*>(w.widget_de(s.StringGrid1)));
+          QTest::mouseClick(w.widget_de(s.BtnOkSaisPoule), Qt::LeftButton);
+          QApplication::processEvents();
+          ++poules_tapees;
+        }
+        QTest::mouseClick(w.widget_de(s.BtnFermer), Qt::LeftButton);  // "Fermer"
+      };
+    if (dynamic_cast<TFsaisieMatch*>(&fiche))
+      return [&](Fiche& fi, FenetreQt& w) {
+        auto& m = static_cast<TFsaisieMatch&>(fi);
+        // Each match ready (its two competitors, no winner) by its code; the winners of a
+        // round make the next one ready, up to the final.
+        for (int tour = 0; tour < 12; ++tour) {
+          const std::vector<std::pair<Alo*, int>> prets = essai::matches_prets();
+          if (prets.empty()) break;
+          for (const auto& [nom, numero] : prets) {
+            w.synchroniser();
+            QWidget* code = w.widget_de(*m.EditCode);
+            ASSERT_NE(code, nullptr);
+            QTest::mouseClick(code, Qt::LeftButton);
+            QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(code, QString::fromStdString(code_match(nom, numero)));
+            QTest::keyClick(code, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_TRUE(m.charge()) << code_match(nom, numero) << " not loaded";
+            w.synchroniser();
+            QWidget* s1 = w.widget_de(*m.editScore1);
+            QWidget* s2 = w.widget_de(*m.editScore2);
+            ASSERT_TRUE(s1 && s2);
+            QTest::mouseClick(s1, Qt::LeftButton);
+            QTest::keyClicks(s1, "15");
+            QTest::mouseClick(s2, Qt::LeftButton);
+            QTest::keyClicks(s2, QString::number(10 + numero % 4));
+            QTest::mouseClick(w.widget_de(m.BtnOkSaisMatch), Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_FALSE(m.charge()) << code_match(nom, numero) << " not stored";
+            ++matches_tapes;
+          }
+        }
+        QTest::mouseClick(w.widget_de(m.BtnFermerSaisieMatch), Qt::LeftButton);
+      };
+    if (fiche.nom() == "fiche_imp")
+      return [&](Fiche& fi, FenetreQt& w) {
+        ++documents;
+        auto& d = static_cast<Tfiche_imp&>(fi);
+        w.synchroniser();
+        QApplication::processEvents();
+        if (imprimer) {
+          u.fichiers = {pdf};
+          QTest::mouseClick(w.widget_de(d.BtnPdf), Qt::LeftButton);
+          QApplication::processEvents();
+        }
+        QTest::mouseClick(w.widget_de(d.BtnExit), Qt::LeftButton);
+      };
+    // Any other window: its OK button.
+    for (const char* nom : {"btnOk", "BtnOk", "ButtonOK", "btnok", "BitBtnOk", "BtnValider"})
+      if (Controle* c = fiche.trouver(nom); c && c->est_montre())
+        return [nom = std::string(nom)](Fiche& fi, FenetreQt& w) {
+          QTest::mouseClick(w.widget_de(*fi.trouver(nom)), Qt::LeftButton);
+        };
+    return {};
+  };
+  // The formula, by the wizard of the formula tab.
+  cliquer_en(fen.widget_de(f.onglet("formule")->panneau), QPoint(5, 5));
+  ASSERT_GE(services_poules().nb_tours_poules(), 1) << [&] {
+    std::string t;
+    for (const std::string& l : u.journal) t += l + "\n";
+    return t;
+  }();
+  // The pools, composed from the pools tab.
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  TFichePoules& poules = fiche_poules_fenetre();
+  bouton(poules.BtnConstitution);
+  ASSERT_TRUE(etat_est("poules", "en_cours"));
+  EXPECT_FALSE(essai::capturer(fen, "journey_11_pools").empty());
+  // Every pool bout typed in the entry grid, pool after pool, then "Fermer".
+  bouton(poules.BtnSaisie);
+  choisir_popup("saisiepoule1");
+  EXPECT_EQ(poules_tapees, nb_poules_tour_formule(1));
+  for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
+    Alo* poule = get_poule(1, p, "parcours");
+    ASSERT_NE(poule, nullptr);
+    const int n = longueur(get_prop(poule, StrToSym("les_tir_feuille")));
+    for (int r = 0; r < n; ++r)
+      for (int k = 0; k < n; ++k)
+        if (r != k) EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr) << "pool " << p << ": " << r << " against " << k;
+  }
+  // The round closed (the action the pools window proposes), its ranking document opened and
+  // closed.
+  fen.synchroniser();
+  ASSERT_TRUE(poules.BtnActionProposee.est_montre());
+  bouton(poules.BtnActionProposee);
+  ASSERT_FALSE(etat_est("poules", "en_cours"));
+  bouton(poules.BtnDoc);
+  choisir_popup("MenuClassement1");
+  EXPECT_EQ(documents, 1);
+  // The table made from the tables tab.
+  cliquer_en(fen.widget_de(f.onglet("tableaux")->panneau), QPoint(5, 5));
+  TFicheTableaux& tableaux = fenetre_tableaux();
+  fen.synchroniser();
+  ASSERT_TRUE(tableaux.BtnActionProposee.est_montre());
+  bouton(tableaux.BtnActionProposee);
+  ASSERT_FALSE(tableaux_actifs().empty());
+  EXPECT_FALSE(essai::capturer(fen, "journey_12_table").empty());
+  // Every table bout typed in the match entry window, up to the final.
+  bouton(tableaux.BtnSaisie);
+  choisir_popup("saisiematches");
+  EXPECT_GT(matches_tapes, 0);
+  EXPECT_TRUE(essai::matches_prets().empty());
+  // Back on the tables tab (the main timer would bring the state in step as well): the
+  // competition is over.
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  cliquer_en(fen.widget_de(f.onglet("tableaux")->panneau), QPoint(5, 5));
+  EXPECT_EQ(essai::phase_formule().rfind("termine", 0), 0u) << essai::phase_formule() << " after " << matches_tapes << " matches";
+  // The general ranking seen and written as PDF, from the Documents menu.
+  imprimer = true;
+  menu(*f.Documents1, {f.MainMenu1.trouver("MenuClasGene1"), f.MainMenu1.trouver("MenuClasmtADefinir")});
+  imprimer = false;
+  EXPECT_EQ(documents, 2);
+  EXPECT_TRUE(fichier_existe(pdf)) << "no PDF of the general ranking";
+  const auto fin = essai::etat_competition();
+  int dans_les_poules = 0;
+  for (int p = 1; p <= nb_poules_tour_formule(1); ++p)
+    dans_les_poules += longueur(get_prop(get_poule(1, p, "parcours"), StrToSym("les_tir_feuille")));
+  EXPECT_EQ(longueur(get_fic_clas("clas_gene.txt")), dans_les_poules);
+  EXPECT_FALSE(essai::capturer(fen, "journey_13_ranked").empty());
+  // Closed and reopened from the recent list: the same results.
+  const std::string dossier_fin = repertoire_competition();
+  u.gestes.clear();
+  menu(*f.Fichier1, {f.MainMenu1.trouver("Fermer1")});
+  ASSERT_FALSE(competition_ouverte());
+  fen.synchroniser();
+  const int m = entree_de(f.page_accueil(), dossier_fin + "/competition.vdw") >= 0
+                    ? entree_de(f.page_accueil(), dossier_fin + "/competition.vdw")
+                    : entree_de(f.page_accueil(), dossier_fin);
+  ASSERT_GE(m, 0) << "not in the recent list";
+  cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", m));
+  ASSERT_TRUE(competition_ouverte());
+  EXPECT_EQ(essai::etat_competition(), fin);
+  for (const std::string& l : u.journal) std::cout << l << "\n";
+  u.selon_fiche = nullptr;
+  installer_service_impression(nullptr);
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Every window closed from its own events, right after use
+
+namespace fermeture {
+
+// The ways a person closes a window: its own button, its close box (what the window manager
+// sends for the box and for Alt+F4), the Escape key typed where the keyboard is.
+enum class Facon { bouton, case_fermeture, echappement };
+const Facon FACONS[] = {Facon::bouton, Facon::case_fermeture, Facon::echappement};
+std::string nom_facon(Facon f) {
+  switch (f) {
+    case Facon::bouton: return "its button";
+    case Facon::case_fermeture: return "its close box";
+    case Facon::echappement: return "Escape";
+  }
+  return "";
+}
+
+// Closes the window on screen that way (bouton: the widget of its close button).
+void fermer_par(QWidget* fenetre, Facon facon, QWidget* bouton) {
+  switch (facon) {
+    case Facon::bouton:
+      ASSERT_NE(bouton, nullptr);
+      ASSERT_TRUE(bouton->isVisible());
+      QTest::mouseClick(bouton, Qt::LeftButton);
+      break;
+    case Facon::case_fermeture:
+      fenetre->close();
+      break;
+    case Facon::echappement: {
+      QWidget* cible = QApplication::focusWidget();
+      if (!cible || cible->window() != fenetre) cible = fenetre;
+      QTest::keyClick(cible, Qt::Key_Escape);
+      break;
+    }
+  }
+}
+
+// The program's modal windows in real modal dialogs (the Qt dialog service, its own event
+// loop), each handed, once it is up, to the gesture that `geste` chooses for it; the file
+// dialogs take the next file of the script. A window the gesture leaves open fails the test
+// (and is ended, so that the test goes on).
+class DialoguesReels : public DialoguesQt {
+ public:
+  using Geste = std::function<void(DialogueFicheQt&, Fiche&)>;
+  std::function<Geste(Fiche&)> geste;
+  std::deque<std::string> fichiers;
+  std::vector<std::string> journal;
+
+  int montrer_fiche(Fiche& f) override {
+    std::string note = f.nom();
+    if (dynamic_cast<TFicheDialogue*>(&f) && !dialogues_affiches().empty())
+      for (const std::string& l : dialogues_affiches().back().lignes) note += " | " + l;
+    journal.push_back(note);
+    Geste g = geste ? geste(f) : Geste();
+    struct Attente {
+      int essais = 0;
+      std::function<void()> agir;
+    };
+    auto attente = std::make_shared<Attente>();
+    std::weak_ptr<Attente> faible = attente;
+    Fiche* cible = &f;
+    attente->agir = [faible, cible, g] {
+      auto a = faible.lock();
+      if (!a) return;
+      auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+      if (!d || d->fiche() != cible) {
+        if (++a->essais < 500) QTimer::singleShot(10, qApp, a->agir);
+        return;
+      }
+      d->synchroniser();
+      QApplication::processEvents();
+      QPointer<DialogueFicheQt> garde(d);
+      if (g) g(*d, *cible);
+      else fermer_par(d, Facon::echappement, nullptr);
+      QTimer::singleShot(200, qApp, [garde, cible] {
+        if (garde && garde->isVisible() && garde->fiche() == cible) {
+          ADD_FAILURE() << cible->nom() << " stayed open";
+          garde->done(resultats::annuler);
+        }
+      });
+    };
+    QTimer::singleShot(0, qApp, attente->agir);
+    return DialoguesQt::montrer_fiche(f);
+  }
+  std::optional<std::string> fichier(const DemandeFichier& d) override {
+    journal.push_back("file dialog " + d.titre);
+    if (fichiers.empty()) return std::nullopt;
+    std::string r = fichiers.front();
+    fichiers.pop_front();
+    return r;
+  }
+  // The toolkit's own dialogs (message box, input, list, font, colour): closed by Escape
+  // once up.
+  BoutonDialogue message(const DemandeMessage& d) override {
+    journal.push_back("message box " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::message(d);
+  }
+  std::optional<std::string> saisir(const DemandeSaisie& d) override {
+    journal.push_back("input " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::saisir(d);
+  }
+  std::optional<int> choisir(const DemandeChoix& d) override {
+    journal.push_back("list " + d.titre);
+    fermer_le_prochain();
+    return DialoguesQt::choisir(d);
+  }
+  std::optional<Police> police(const DemandePolice& d) override {
+    journal.push_back("font dialog");
+    fermer_le_prochain();
+    return DialoguesQt::police(d);
+  }
+  std::optional<Couleur> couleur(const DemandeCouleur& d) override {
+    journal.push_back("colour dialog");
+    fermer_le_prochain();
+    return DialoguesQt::couleur(d);
+  }
+
+ private:
+  static void fermer_le_prochain() {
+    QWidget* avant = QApplication::activeModalWidget();
+    auto essais = std::make_shared<int>(0);
+    auto agir = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> faible = agir;
+    *agir = [avant, essais, faible] {
+      auto a = faible.lock();
+      if (!a) return;
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d == avant) {
+        if (++*essais < 500) QTimer::singleShot(10, qApp, [a] { (*a)(); });
+        return;
+      }
+      fermer_par(d, Facon::echappement, nullptr);
+    };
+    QTimer::singleShot(0, qApp, [agir] { (*agir)(); });
+  }
+};
+
+// The button that closes the form: the one Escape stands for, else one of the usual names.
+QWidget* bouton_de_fermeture(DialogueFicheQt& d, Fiche& f) {
+  std::vector<Bouton*> boutons;
+  Cliqueur::boutons_dans(f, boutons);
+  for (Bouton* b : boutons)
+    if (auto* c = dynamic_cast<BoutonCommande*>(b); c && c->annulation() && c->est_montre()) return d.widget_de(*c);
+  for (const char* nom : {"btnfermer", "BtnFermer", "BtnFermerSaisieMatch", "BtnExit", "BtnCancel", "BtnAnnuler",
+                          "btnNON", "btnOk", "BtnOk", "ButtonOK", "BitBtn1"})
+    if (Controle* c = f.trouver(nom); c && c->est_montre()) return d.widget_de(*c);
+  return nullptr;
+}
+
+// The widget of the form's control of that name in the dialog (made if need be).
+QWidget* widget_nomme(DialogueFicheQt& d, Fiche& f, const std::string& nom) {
+  Controle* c = f.trouver(nom);
+  return c ? d.widget_de(*c) : nullptr;
+}
+
+// A user who accepts what a dialog proposes: yes, else OK, by a click.
+void accepter(DialogueFicheQt& d, Fiche& f) {
+  for (const char* nom : {"btnOUI", "btnOk", "BtnOk"})
+    if (QWidget* b = widget_nomme(d, f, nom); b && b->isVisible()) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  fermer_par(&d, Facon::echappement, nullptr);
+}
+
+}  // namespace fermeture
+
+class FermetureFenetres : public Fenetres {
+ protected:
+  void SetUp() override {
+    Fenetres::SetUp();
+    // Nothing a handler leaves behind after the test's end.
+    installer_gestionnaire_erreurs([this](const std::string& source, const std::string& message) {
+      erreurs_.push_back(source + ": " + message);
+    });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(erreurs_.empty()) << erreurs_.front();
+    Fenetres::TearDown();
+  }
+  // The main window with a competition open from the home page.
+  void ouvrir(TFicheAppli& f, FenetreQt& fen, const std::string& competition) {
+    fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(competition))));
+    ouvrir_par_l_accueil(f, fen);
+    ASSERT_TRUE(competition_ouverte());
+  }
+  // The button of the main window, clicked.
+  static void cliquer(FenetreQt& fen, Controle& b) {
+    fen.synchroniser();
+    QApplication::processEvents();
+    QWidget* w = fen.widget_de(b);
+    ASSERT_NE(w, nullptr) << b.nom();
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << b.nom();
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // The item of the pop-up menu on screen, clicked.
+  static void choisir_popup(const char* nom) {
+    auto* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(q, nullptr) << nom;
+    for (QAction* a : q->actions())
+      if (a->objectName() == nom) {
+        QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no item " << nom;
+  }
+  std::vector<std::string> erreurs_;
+};
+
+// Every window and dialog that the controls of the main window open (every menu item, every
+// button and pop-up of each tab, as the click-every-control test reaches them), shown for
+// real and closed right away, each in turn by its button, its close box and Escape; the
+// windows that stay open after a click (help, detached windows) closed the same ways.
+TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  std::map<std::string, int> par_facon;
+  int rang = 0;
+  reels.geste = [&](Fiche&) -> fermeture::DialoguesReels::Geste {
+    const fermeture::Facon facon = fermeture::FACONS[rang++ % 3];
+    return [&, facon](DialogueFicheQt& d, Fiche& fi) {
+      QWidget* bouton = fermeture::bouton_de_fermeture(d, fi);
+      const fermeture::Facon faite = facon == fermeture::Facon::bouton && !bouton ? fermeture::Facon::case_fermeture : facon;
+      ++par_facon[fi.nom() + " by " + fermeture::nom_facon(faite)];
+      fermeture::fermer_par(&d, faite, bouton);
+    };
+  };
+  Cliqueur c(f, fen, dialogues_);
+  c.exclus_ = {"Quitter1", "Fermer1", "FermerRouvrir1", "Nouvellecomptition1"};
+  c.dossier_competitions_ = dossiers_.competitions;
+  int fenetre = 0;
+  c.fermer_fenetre = [&](QWidget* w) {
+    switch (fenetre++ % 2) {
+      case 0: w->close(); break;
+      default: QTest::keyClick(w, Qt::Key_Escape); break;
+    }
+    QApplication::processEvents();
+    if (w->isVisible()) w->close();
+  };
+  essayer_tout(c, f, fen);
+  QTest::qWait(50);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  std::string liste;
+  for (const auto& [q, n] : par_facon) liste += "  " + q + ": " + std::to_string(n) + "\n";
+  std::cout << "windows closed:\n" << liste;
+  EXPECT_GT(rang, 20) << "few windows opened";
+  // The main window still works: its file menu opens.
+  fen.synchroniser();
+  QTest::mouseClick(fen.menuBar(), Qt::LeftButton, Qt::NoModifier,
+                    fen.menuBar()->actionGeometry(fen.action_de(*f.Fichier1)).center());
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+// The reserve's pop-up menu: "Charger" imports a ranking list, whose questions and
+// information come up while the menu's own click is still being handled; the information
+// closed each way, then the menu again.
+TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay) {
+  const std::string a = poser_competition(dossiers_.competitions + "/CoupeR", "Coupe Reserve", "reserve01");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
+  TFicheEntites* tireurs = fiche_table(StrToSym("tireur"));
+  ASSERT_NE(tireurs, nullptr);
+  CommandesTable* c = commandes_de(*tireurs);
+  ASSERT_NE(c, nullptr);
+  const std::string liste = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF";
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    // The questions accepted by a click; the information, read, closed that way.
+    reels.geste = [facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      auto* d = dynamic_cast<TFicheDialogue*>(&fiche);
+      if (d && !d->btnOUI.visible())
+        return [facon](DialogueFicheQt& w, Fiche& fi) {
+          fermeture::fermer_par(&w, facon, fermeture::widget_nomme(w, fi, "btnOk"));
+        };
+      return fermeture::accepter;
+    };
+    reels.fichiers = {liste};
+    const size_t vus = reels.journal.size();
+    cliquer(fen, c->BtnReserve);
+    choisir_popup("Charger1");
+    QTest::qWait(50);
+    EXPECT_GT(reels.journal.size(), vus + 1) << "no import dialog";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_NE(tireurs->liste_reserve, nullptr);
+    // The menu opens again and its items still work.
+    cliquer(fen, c->BtnReserve);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
+}
+
+// A competition of four fencers in its pools round: a classic formula from the formula tab's
+// wizard, the pool composed from the pools window (the scripted dialogs answer meanwhile).
+// The folder of a competition of four fencers with an empty formula.
+std::string poser_competition_a_formuler(const std::string& dossier) {
+  const std::string competition = poser_competition(dossier, "Coupe Poules", "poules02");
+  essai::poser(competition,
+               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe individuelle\r\n arme epee\r\n"
+               " sexe masculin\r\n id_reseau \"poules02\"\r\n date ~12/4/2026\r\n)  \r\n\r\n"
+               "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n");
+  for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
+    essai::poser(dossier_de(competition) + "/" + t + ".txt", "\r\n");
+  return competition;
+}
+
+void poules_composees(TFicheAppli& f, FenetreQt& fen, DialoguesEnregistres& dialogues) {
+  dialogues.ajouter_reponse(repondre_choix(1));
+  dialogues.ajouter_reponse(repondre_champs({"40"}));
+  dialogues.ajouter_reponse(repondre_champs({"1"}));
+  cliquer_en(fen.widget_de(f.onglet("formule")->panneau), QPoint(5, 5));
+  ASSERT_GE(services_poules().nb_tours_poules(), 1);
+  cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+  TFichePoules& poules = fiche_poules_fenetre();
+  dialogues.ajouter_reponse(repondre(resultats::ok));
+  dialogues.ajouter_reponse(repondre_champs({"1"}));
+  dialogues.ajouter_reponse(repondre(resultats::oui));
+  dialogues.ajouter_reponse(repondre_champs({"3"}));
+  fen.synchroniser();
+  QTest::mouseClick(fen.widget_de(poules.BtnConstitution), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(etat_est("poules", "en_cours"));
+}
+
+// The pool entry window, opened from the pools window's entry menu and used (the pool's
+// number typed, a victory typed in the grid), closed each way: the pools board it updates
+// as it closes is rebuilt while the window's own button is still being handled.
+TEST_F(FermetureFenetres, ThePoolEntryWindowClosesEveryWayRightAfterTyping) {
+  const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  poules_composees(f, fen, dialogues_);
+  TFichePoules& poules = fiche_poules_fenetre();
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  int ouvertures = 0;
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    reels.geste = [&, facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      if (!dynamic_cast<TFsaisiePou*>(&fiche)) return fermeture::accepter;
+      return [&, facon](DialogueFicheQt& w, Fiche& fi) {
+        auto& s = static_cast<TFsaisiePou&>(fi);
+        ++ouvertures;
+        QWidget* numero = w.widget_de(*s.EditNoPoule);
+        ASSERT_NE(numero, nullptr);
+        QTest::mouseClick(numero, Qt::LeftButton);
+        QTest::keyClicks(numero, "1");
+        QTest::keyClick(numero, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(s.chargee()) << "pool 1 not loaded";
+        w.synchroniser();
+        auto* grille = qobject_cast<QTableView*>(w.widget_de(s.StringGrid1));
+        ASSERT_NE(grille, nullptr);
+        // The cell clicked first: the grid does not take the keyboard by itself yet.
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grille->visualRect(case_grille(grille, 0, 1)).center());
+        QTest::keyClicks(grille->viewport(), QString(QChar(s.lettres().victoire)));
+        QApplication::processEvents();
+        fermeture::fermer_par(&w, facon, w.widget_de(s.BtnFermer));
+      };
+    };
+    cliquer(fen, poules.BtnSaisie);
+    choisir_popup("saisiepoule1");
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(fiche_saisie_poule().visible());
+    // The pools window is whole again and works: its entry menu opens.
+    cliquer(fen, poules.BtnSaisie);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(ouvertures, 3);
+  // The victory typed is in the pool.
+  Alo* poule = get_poule(1, 1, "fermeture");
+  ASSERT_NE(poule, nullptr);
+  EXPECT_NE(car(cellule_poule(poule, 0, 1)), nullptr);
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
+}
+
+// The document window of the ranking after the pools (every bout typed first, the round
+// closed), opened from the pools window's documents menu, used (the next page), closed each
+// way.
+TEST_F(FermetureFenetres, TheRankingDocumentClosesEveryWayRightAfterUse) {
+  const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
+  TFicheAppli f(false);
+  FenetresProgramme fenetres = creer_fenetres_programme();
+  FenetreQt fen(f);
+  ouvrir(f, fen, a);
+  poules_composees(f, fen, dialogues_);
+  TFichePoules& poules = fiche_poules_fenetre();
+  fermeture::DialoguesReels reels;
+  installer_dialogues(&reels);
+  // Every bout typed in the entry window and stored (OK), the window closed by its button.
+  reels.geste = [&](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+    if (!dynamic_cast<TFsaisiePou*>(&fiche)) return fermeture::accepter;
+    return [&](DialogueFicheQt& w, Fiche& fi) {
+      auto& s = static_cast<TFsaisiePou&>(fi);
+      QWidget* numero = w.widget_de(*s.EditNoPoule);
+      ASSERT_NE(numero, nullptr);
+      QTest::mouseClick(numero, Qt::LeftButton);
+      QTest::keyClicks(numero, "1");
+      QTest::keyClick(numero, Qt::Key_Return);
+      QApplication::processEvents();
+      w.synchroniser();
+      taper_la_poule(s, qobject_cast<QTableView*>(w.widget_de(s.StringGrid1)));
+      QTest::mouseClick(w.widget_de(s.BtnOkSaisPoule), Qt::LeftButton);
+      QApplication::processEvents();
+      fermeture::fermer_par(&w, fermeture::Facon::bouton, w.widget_de(s.BtnFermer));
+    };
+  };
+  cliquer(fen, poules.BtnSaisie);
+  choisir_popup("saisiepoule1");
+  QTest::qWait(50);
+  Alo* poule = get_poule(1, 1, "fermeture");
+  ASSERT_NE(poule, nullptr);
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 4; ++k)
+      if (r != k) EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr) << r << " against " << k;
+  // The round closed from the progress menu.
+  cliquer(fen, poules.BtnDeroulement);
+  choisir_popup("classement2");
+  QTest::qWait(50);
+  EXPECT_FALSE(etat_est("poules", "en_cours"));
+  int documents = 0;
+  for (fermeture::Facon facon : fermeture::FACONS) {
+    SCOPED_TRACE(fermeture::nom_facon(facon));
+    reels.geste = [&, facon](Fiche& fiche) -> fermeture::DialoguesReels::Geste {
+      if (fiche.nom() != "fiche_imp") return fermeture::accepter;
+      return [&, facon](DialogueFicheQt& w, Fiche& fi) {
+        ++documents;
+        if (QWidget* suivante = fermeture::widget_nomme(w, fi, "BtnPageSuiv"); suivante && suivante->isEnabled())
+          QTest::mouseClick(suivante, Qt::LeftButton);
+        QApplication::processEvents();
+        fermeture::fermer_par(&w, facon, fermeture::widget_nomme(w, fi, "BtnExit"));
+      };
+    };
+    cliquer(fen, poules.BtnDoc);
+    choisir_popup("MenuClassement1");
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    cliquer(fen, poules.BtnDoc);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(documents, 3);
+  for (const std::string& l : reels.journal) std::cout << l << "\n";
 }
 
 }  // namespace

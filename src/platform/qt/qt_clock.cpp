@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "platform/error_hook.h"
+#include "platform/qt/qt_lifetime.h"
 
 namespace valdore {
 
@@ -35,7 +36,8 @@ void HorlogeQt::arreter(Minuterie& m) {
   auto it = minuteurs_.find(&m);
   if (it == minuteurs_.end()) return;
   it->second->stop();
-  it->second->deleteLater();
+  // Stopped from its own handler, maybe from a dialog that the handler opened.
+  detruire_apres_evenements(it->second);
   minuteurs_.erase(it);
 }
 

@@ -33,6 +33,12 @@ void LienExterne::changement(Observable&, const Changement& ch) {
   --application_;
 }
 
+void LienExterne::detacher() {
+  if (c_) c_->retirer_observateur(this);
+  c_ = nullptr;
+  oublier();
+}
+
 void LienExterne::appliquer_tout() {
   if (!c_ || !w_) return;
   ++application_;

@@ -27,6 +27,9 @@ class LienExterne : public Observateur {
   void changement(Observable& source, const Changement& ch) final;
   // Applies every specific aspect once, after the widget is made.
   void appliquer_tout();
+  // Lets go of the control now: nothing more is applied nor sent (the link is destroyed
+  // after the events under way, one of which may be its own widget's).
+  void detacher();
 
  protected:
   virtual void appliquer(const Changement& ch) = 0;

@@ -12,16 +12,14 @@
 #include "platform/os.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_texts.h"
 
 namespace valdore {
 
 namespace {
 
-QWidget* parent_actif() {
-  if (QWidget* w = QApplication::activeModalWidget()) return w;
-  return QApplication::activeWindow();
-}
+QWidget* parent_actif() { return parent_de_dialogue(); }
 
 QMessageBox::StandardButton bouton_qt(BoutonDialogue b) {
   switch (b) {

@@ -36,6 +36,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_grid_model.h"
+#include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_texts.h"
 #include "platform/simple_controls.h"
@@ -134,6 +135,15 @@ class LienControle : public Observateur {
     if (c_) c_->retirer_observateur(this);
   }
 
+  // Lets go of the control and the widget now (the window is rebuilt or its form is gone);
+  // the link itself goes after the events under way, one of which may be its own.
+  void detacher() {
+    if (c_) c_->retirer_observateur(this);
+    c_ = nullptr;
+    oublier();
+    detacher_externe();
+  }
+
   void changement(Observable&, const Changement& ch) final {
     if (ch.aspect == Aspect::destruction) {
       c_ = nullptr;
@@ -169,6 +179,8 @@ class LienControle : public Observateur {
  protected:
   // Makes the widget of a control whose widget waits for its first showing (true when made).
   virtual bool faire_widget() { return false; }
+  // The binding of a control kind of qt_control_kinds lets go of its control too.
+  virtual void detacher_externe() {}
 
   virtual void appliquer(const Changement& ch) {
     switch (ch.aspect) {
@@ -246,9 +258,7 @@ class LiaisonFiche : public Observateur {
   }
 
   ~LiaisonFiche() override {
-    liens_.clear();
-    menu_principal_.reset();
-    popups_.clear();
+    lacher_liens();
     if (fiche_) {
       lacher(fiche_);
       fiche_->retirer_observateur(this);
@@ -263,9 +273,7 @@ class LiaisonFiche : public Observateur {
     if (ch.aspect == Aspect::destruction) {
       lacher(fiche_);
       fiche_ = nullptr;
-      liens_.clear();
-      menu_principal_.reset();
-      popups_.clear();
+      lacher_liens();
       if (hote_.modal) {
         if (hote_.terminer_modal) hote_.terminer_modal(resultats::annuler);
       } else {
@@ -453,6 +461,24 @@ class LiaisonFiche : public Observateur {
 
   void reconstruire();
   void creer(Controle& c, QWidget* parent);
+  // The links of the controls and menus, dropped: detached at once, destroyed after the
+  // events under way (a handler of one of them may be on the stack).
+  void lacher_liens() {
+    for (auto& [c, l] : liens_) {
+      l->detacher();
+      detruire_apres_evenements(std::move(l));
+    }
+    liens_.clear();
+    if (menu_principal_) {
+      menu_principal_->detacher();
+      detruire_apres_evenements(std::move(menu_principal_));
+    }
+    for (auto& p : popups_) {
+      p->detacher();
+      detruire_apres_evenements(std::move(p));
+    }
+    popups_.clear();
+  }
 
   Fiche* fiche_;
   Hote hote_;
@@ -478,6 +504,9 @@ class LienAvecExterne : public LienControle {
  public:
   LienAvecExterne(LiaisonFiche& l, Controle& c, std::unique_ptr<LienExterne> externe)
       : LienControle(l, c, externe->widget()), externe_(std::move(externe)) {}
+
+ protected:
+  void detacher_externe() override { externe_->detacher(); }
 
  private:
   std::unique_ptr<LienExterne> externe_;
@@ -1022,12 +1051,10 @@ void LiaisonFiche::reconstruire() {
   reconstruction_planifiee_ = false;
   if (!fiche_) return;
   ++application_;
-  liens_.clear();
-  menu_principal_.reset();
-  popups_.clear();
+  lacher_liens();
   if (QWidget* ancien = hote_.retirer_contenu()) {
     ancien->hide();
-    ancien->deleteLater();
+    detruire_apres_evenements(ancien);
   }
   auto* contenu = new FondQt(nullptr);
   contenu->setObjectName(vers_qstring(fiche_->nom() + "_client"));
@@ -1122,8 +1149,8 @@ class FenetresQt : public ServiceFenetres, public Observateur {
     if (ch.aspect != Aspect::destruction) return;
     auto it = fenetres_.find(&source);
     if (it == fenetres_.end()) return;
-    // The window has dropped the form by now; it goes at the next turn of the event loop.
-    it->second.release()->deleteLater();
+    // The window has dropped the form by now; it goes once the events under way are over.
+    detruire_apres_evenements(it->second.release());
     fenetres_.erase(it);
   }
   FenetreQt* fenetre(const Fiche& f) const {

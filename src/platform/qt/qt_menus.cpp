@@ -13,6 +13,7 @@
 #include "platform/error_hook.h"
 #include "platform/menu.h"
 #include "platform/observable.h"
+#include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_texts.h"
 
 namespace valdore {
@@ -57,15 +58,20 @@ class LienMenu : public Observateur {
 
   ~LienMenu() override {
     enfants_.clear();
-    if (e_) {
-      e_->retirer_observateur(this);
-      registre_.liens_.erase(e_);
-    }
+    lacher_element();
     if (!racine_) {
       if (action_ && conteneur_) conteneur_->removeAction(action_);
-      if (sous_menu_) sous_menu_->deleteLater();
-      else if (action_) action_->deleteLater();
+      // The action or its sub-menu may be the one whose choice is being handled.
+      if (sous_menu_) detruire_apres_evenements(sous_menu_.data());
+      else if (action_) detruire_apres_evenements(action_.data());
     }
+  }
+
+  // Lets go of the item and of those inside it: the binding no longer follows them nor
+  // calls them (the actions stay until the binding goes).
+  void detacher() {
+    for (auto& enfant : enfants_) enfant->detacher();
+    lacher_element();
   }
 
   void changement(Observable&, const Changement& ch) override {
@@ -193,6 +199,13 @@ class LienMenu : public Observateur {
   QMenu* sous_menu() const { return sous_menu_; }
 
  private:
+  void lacher_element() {
+    if (!e_) return;
+    e_->retirer_observateur(this);
+    registre_.liens_.erase(e_);
+    e_ = nullptr;
+  }
+
   // An item whose action must be there from the start: it or an item inside it has a shortcut.
   static bool requis(const ElementMenu& e) {
     if (!e.raccourci().empty()) return true;
@@ -259,25 +272,33 @@ MenuQt::MenuQt(Menu& racine, QWidget* parent) {
 }
 
 MenuQt::~MenuQt() {
-  menus_vivants().erase(this);
+  detacher();
   racine_.reset();
+  detruire_apres_evenements(popup_.data());
+}
+
+void MenuQt::detacher() {
+  menus_vivants().erase(this);
+  if (racine_) racine_->detacher();
   if (tenu_) {
     auto it = popups_tenus().find(tenu_);
     if (it != popups_tenus().end() && --it->second <= 0) popups_tenus().erase(it);
-    auto q = qmenus_popups().find(tenu_);
-    if (q != qmenus_popups().end() && q->second == popup_) qmenus_popups().erase(q);
+    tenu_ = nullptr;
   }
-  if (popup_) popup_->deleteLater();
+  for (auto q = qmenus_popups().begin(); q != qmenus_popups().end();) {
+    if (q->second == popup_) q = qmenus_popups().erase(q);
+    else ++q;
+  }
 }
 
-// The service: one transient binding per menu shown, dropped at the next turn of the event
-// loop after its QMenu hid (its chosen action has run by then).
+// The service: one transient binding per menu shown, dropped once its QMenu hid (its chosen
+// action may still be running, a dialog open: the binding goes after the events under way).
 class PopupsQt : public ServicePopups {
  public:
   void montrer(Menu& m, int x, int y, bool a_la_souris) override {
     if (popups_tenus().count(&m)) return;  // a window pops it up
-    passagers_.erase(&m);
-    auto b = std::make_unique<MenuQt>(m, QApplication::activeWindow());
+    lacher(&m);
+    auto b = std::make_unique<MenuQt>(m, parent_de_dialogue());
     // A transient binding does not count as held by a window.
     MenuQt* brut = b.get();
     brut->liberer_tenue();
@@ -286,7 +307,7 @@ class PopupsQt : public ServicePopups {
     QObject::connect(q, &QMenu::aboutToHide, &contexte_, [this, cle, brut] {
       QTimer::singleShot(0, &contexte_, [this, cle, brut] {
         auto it = passagers_.find(cle);
-        if (it != passagers_.end() && it->second.get() == brut) passagers_.erase(it);
+        if (it != passagers_.end() && it->second.get() == brut) lacher(cle);
       });
     });
     passagers_[&m] = std::move(b);
@@ -294,6 +315,14 @@ class PopupsQt : public ServicePopups {
   }
 
  private:
+  void lacher(const Menu* m) {
+    auto it = passagers_.find(m);
+    if (it == passagers_.end()) return;
+    it->second->detacher();
+    detruire_apres_evenements(std::move(it->second));
+    passagers_.erase(it);
+  }
+
   QObject contexte_;
   std::unordered_map<const Menu*, std::unique_ptr<MenuQt>> passagers_;
 };

@@ -37,6 +37,10 @@ class MenuQt {
   QMenu* popup() const;
   // A binding made by the pop-up service for one showing: not held by a window.
   void liberer_tenue();
+  // Lets go of the menu at once (its window is rebuilt or gone, its showing is over): the
+  // items are no longer followed nor called; the binding itself goes after the events under
+  // way (platform/qt/qt_lifetime.h), as its destructor hands its widgets over.
+  void detacher();
 
  private:
   friend class LienMenu;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/qt/qt_control_kinds.h"
+#include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_texts.h"
 #include "platform/radio_group.h"
 
@@ -63,7 +64,7 @@ class LienGroupeRadio : public LienExterne {
     for (QRadioButton* b : boutons_) {
       groupe_->removeButton(b);
       b->hide();
-      b->deleteLater();
+      detruire_apres_evenements(b);
     }
     boutons_.clear();
     int id = 0;
