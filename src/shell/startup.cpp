@@ -14,6 +14,7 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
+#include "pools/windows/barrage_form.h"
 #include "pools/pool_services_layer.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -26,6 +27,7 @@
 #include "documents/documents.h"
 #include "documents/windows/document_window.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entity_windows.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -167,12 +169,13 @@ void installer_services_programme() {
   installer_services_web_pages();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
+  installer_fiche_barrage();
   // What the pools and tables engine asks of the layers above it: the competition's
   // folders, the rankings store and the barrage at a table's cut, the progress of the
   // tables, the bout store's live records, the state file of the auxiliary stations.
   installer_moteur_programme();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
-  installer_dialogues_tables();
+  installer_fenetres_entites();
   // The reminder of exceptional exits reads the competitors' table and shows the abandon
   // statistics.
   installer_statistiques_sorties();
