@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs. "scripts/build.sh" makes the release build in build/;
-# "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/.
+# "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/;
+# "scripts/build.sh model" the model libraries alone with their headless tests in build-model/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -17,6 +18,13 @@ case "$kind" in
       -DVALDORE_TESTS=ON -DVALDORE_BENCH=ON -DVALDORE_SANITIZE=ON >/dev/null
     cmake --build "$top/build-test" -j "$jobs"
     ;;
+  model)
+    # The model libraries alone (no Qt, no window library) and their headless engine tests,
+    # with the test build's flags.
+    cmake -S "$top" -B "$top/build-model" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DVALDORE_TESTS=ON -DVALDORE_SANITIZE=ON -DVALDORE_MODEL_ONLY=ON >/dev/null
+    cmake --build "$top/build-model" -j "$jobs"
+    ;;
   bench)
     cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDORE_BENCH=ON >/dev/null
     cmake --build "$top/build-bench" -j "$jobs"
@@ -26,5 +34,5 @@ case "$kind" in
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVALDORE_FUZZ=ON >/dev/null
     cmake --build "$top/build-fuzz" -j "$jobs"
     ;;
-  *) echo "usage: scripts/build.sh [release|test|bench|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: scripts/build.sh [release|test|model|bench|fuzz]" >&2; exit 2 ;;
 esac

@@ -412,7 +412,6 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
   fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   init_appli(f, dossiers_, demarrage_);
   f.montrer();
@@ -477,7 +476,6 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -550,7 +548,6 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
     essai::poser(dossier_de(a) + "/" + t + ".txt", "\r\n");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -745,7 +742,6 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   Utilisateur u;
   installer_dialogues(&u);
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   init_appli(f, dossiers_, demarrage_);
   f.fixer_taille(1200, 760);

@@ -928,13 +928,3 @@ void installer_fenetre_saisie_match() {
 }
 
 }  // namespace valdore
-
-namespace valdore {
-
-void installer_fenetres_saisie() {
-  installer_fenetre_saisie_match();
-  installer_fenetre_saisie_poule();
-  installer_choix_match_poule_fenetre();
-}
-
-}  // namespace valdore
