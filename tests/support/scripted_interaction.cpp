@@ -250,7 +250,13 @@ std::optional<std::string> InteractionScriptee::choisir_nom_fichier(const Demand
     reponses_.pop_front();
     return r.textes.empty() ? std::string() : r.textes[0];
   }
-  if (!prendre({G::annuler, G::fichier}, "a file name", r) || r.genre != G::fichier) return std::nullopt;
+  if (reponses_.empty()) return std::nullopt;
+  r = reponses_.front();
+  reponses_.pop_front();
+  if (r.genre == G::annuler) return std::nullopt;
+  if (r.genre != G::fichier)
+    throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) + "\" does not fit a file name \"" +
+                           d.titre + "\"");
   return r.textes.empty() ? std::string() : r.textes[0];
 }
 
