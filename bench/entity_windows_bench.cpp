@@ -16,7 +16,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/orders.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"

@@ -54,7 +54,6 @@ void BM_DemarrageJusquAAccueil(benchmark::State& etat) {
       const ResultatDemarrage r = demarrer_programme(false, dossiers);
       installer_services_entites();
       TFicheAppli fiche(false);
-      FenetresProgramme fenetres = creer_fenetres_programme();
       FenetreQt fenetre(fiche);
       init_appli(fiche, dossiers, r);
       fiche.montrer();

@@ -2,7 +2,8 @@
 # Builds the programs. "scripts/build.sh" makes the release build in build/;
 # "scripts/build.sh test" makes the sanitized test build (tests and benchmarks) in build-test/;
 # "scripts/build.sh release-tests" the release build with its tests, unsanitized, in
-# build-release-tests/ (its window tests run under valgrind, the others with glibc's heap checks).
+# build-release-tests/ (its window tests run under valgrind, the others with glibc's heap checks);
+# "scripts/build.sh model" the model libraries alone with their headless tests in build-model/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -23,6 +24,13 @@ case "$kind" in
     cmake -S "$top" -B "$top/build-release-tests" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDORE_TESTS=ON >/dev/null
     cmake --build "$top/build-release-tests" -j "$jobs"
     ;;
+  model)
+    # The model libraries alone (no Qt, no window library) and their headless engine tests,
+    # with the test build's flags.
+    cmake -S "$top" -B "$top/build-model" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DVALDORE_TESTS=ON -DVALDORE_SANITIZE=ON -DVALDORE_MODEL_ONLY=ON >/dev/null
+    cmake --build "$top/build-model" -j "$jobs"
+    ;;
   bench)
     cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALDORE_BENCH=ON >/dev/null
     cmake --build "$top/build-bench" -j "$jobs"
@@ -32,5 +40,5 @@ case "$kind" in
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVALDORE_FUZZ=ON >/dev/null
     cmake --build "$top/build-fuzz" -j "$jobs"
     ;;
-  *) echo "usage: scripts/build.sh [release|test|release-tests|bench|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: scripts/build.sh [release|test|release-tests|model|bench|fuzz]" >&2; exit 2 ;;
 esac

@@ -7,7 +7,12 @@ CMakeLists.txt, written out by CMake as layers.txt in the build folder: one line
 check reads every source file of src/ and refuses:
   - an include of a project header whose folder belongs to a library that the file's own
     library does not stand on, directly or through others (an include upwards or sideways);
-  - a Qt header (<Q...>) in a library that does not itself name a Qt library.
+  - a Qt header (<Q...>) in a library that does not itself name a Qt library;
+  - in a model library (any library but ui, the windows/ libraries, the shell, the Qt
+    binding and the two small programs), an include of a header of ui/ or of any windows/
+    folder, and a declared dependency on one of those libraries: the model asks the user
+    through the interaction port and reaches a window through a seam, so that it builds and
+    runs without a window.
 
 Usage: check_includes.py LAYERS.TXT SOURCE_ROOT     (exit 1 and a line a slip when any)
        check_includes.py --self-test                 (the check finds a planted slip)
@@ -54,8 +59,22 @@ def owner(libs, rel_path):
     return best[0] if best else None
 
 
+# The libraries of the windows' side; every other library is of the model.
+WINDOW_SIDE = {"ui", "shell", "platform_qt", "piste_display", "display_selector"}
+
+
+def window_side(name):
+    return name in WINDOW_SIDE or name.endswith("_windows")
+
+
 def check(libs, root):
     slips = []
+    for name, (folder, deps) in sorted(libs.items()):
+        if window_side(name):
+            continue
+        for d in deps:
+            if d in libs and window_side(d):
+                slips.append(f"{folder}: model library {name} is declared on the window library {d}")
     src = os.path.join(root, "src")
     for dirpath, _, files in os.walk(src):
         for fn in sorted(files):
@@ -86,13 +105,19 @@ def check(libs, root):
                 if other not in allowed:
                     slips.append(f"src/{rel}:{line}: {lib} includes \"{target}\" of {other}, "
                                  f"which it does not stand on")
+                elif not window_side(lib) and window_side(other):
+                    slips.append(f"src/{rel}:{line}: model library {lib} includes the window "
+                                 f"header \"{target}\" of {other}")
     return slips
 
 
 def self_test():
-    layers = "base src/base : platform\nplatform src/platform : Qt6\nlang src/lang : base\n"
+    layers = ("base src/base : platform\nplatform src/platform : Qt6\nlang src/lang : base\n"
+              "ui src/ui : lang\nentities src/entities : lang\n"
+              "entities_windows src/entities/windows : entities ui\n")
     with tempfile.TemporaryDirectory() as d:
-        for sub in ("src/base", "src/platform", "src/lang"):
+        for sub in ("src/base", "src/platform", "src/lang", "src/ui", "src/entities",
+                    "src/entities/windows"):
             os.makedirs(os.path.join(d, sub))
         with open(os.path.join(d, "layers.txt"), "w") as f:
             f.write(layers)
@@ -100,6 +125,10 @@ def self_test():
             "src/lang/values.h": '#include "base/console.h"\n',
             "src/platform/os.h": "#include <QDir>\n",
             "src/base/console.h": '#include "platform/os.h"\n#include <string>\n',
+            "src/ui/help_window.h": '#include "lang/values.h"\n',
+            "src/entities/entity_table.h": '#include "lang/values.h"\n',
+            "src/entities/windows/entry_form.h":
+                '#include "entities/entity_table.h"\n#include "ui/help_window.h"\n',
         }
         for p, t in files.items():
             with open(os.path.join(d, p), "w") as f:
@@ -115,7 +144,20 @@ def self_test():
         if len(slips) != 2:
             print("self-test: the planted slips were not both found:", slips)
             return 1
-    print("self-test: the check finds planted slips and passes a clean tree")
+        os.remove(os.path.join(d, "src/base/texts.cpp"))
+        # A model library declared on ui, one of its files including the help window, another
+        # a header of the entities' windows: all three refused, although the declaration
+        # lets the includes through the first rule.
+        libs = read_layers(os.path.join(d, "layers.txt"))
+        libs["entities"] = ("src/entities", ["lang", "ui", "entities_windows"])
+        with open(os.path.join(d, "src/entities/entity_editing.cpp"), "w") as f:
+            f.write('#include "ui/help_window.h"\n#include "entities/windows/entry_form.h"\n')
+        slips = check(libs, d)
+        if len(slips) != 4 or not all("model library entities" in s for s in slips):
+            print("self-test: the model's slips towards the windows were not all found:", slips)
+            return 1
+    print("self-test: the check finds planted slips, the model's includes of windows among "
+          "them, and passes a clean tree")
     return 0
 
 

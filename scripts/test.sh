@@ -11,6 +11,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" test
+# The model alone, with neither Qt nor a window library: its headless engine tests.
+"$top/scripts/build.sh" model
+(cd "$top/build-model" && ctest --output-on-failure -j "$(nproc)")
 # Fuzzing first, so that CTest's summary is the run's closing line.
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   "$top/scripts/fuzz.sh"

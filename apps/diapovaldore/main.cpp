@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
   const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/true, dossiers);
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
-  valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
   valdore::init_appli(fiche, dossiers, demarrage);
   if (fiche.arret_en_cours) return 1;
   // The Qt window is made once the main window is complete: made before, it would follow

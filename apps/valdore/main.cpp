@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
   valdore::installer_pompe_evenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   valdore::TFicheAppli fiche(/*mode_diapo=*/false);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
-  valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
   valdore::init_appli(fiche, dossiers, demarrage);
   if (fiche.arret_en_cours) return 1;
   // The Qt window is made once the main window is complete: made before, it would follow

@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
     dossiers.logs = (d / "Logs").string();
     const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
     valdore::TFicheAppli fiche(/*mode_diapo=*/false);
-    valdore::FenetresProgramme fenetres = valdore::creer_fenetres_programme();
     valdore::init_appli(fiche, dossiers, demarrage);
     if (fiche.arret_en_cours) {
       retour = 1;

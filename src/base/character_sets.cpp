@@ -10,7 +10,6 @@
 #include "base/texts.h"
 #include "platform/code_page.h"
 #include "platform/control.h"
-#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -664,11 +663,11 @@ bool lire_octets(const std::string& chemin, std::string& contenu) {
 // Asks for a file, transforms its bytes and writes them beside it under the new name.
 void transformer_fichier(const std::string& titre, const std::string& suffixe,
                          std::string (*transformer)(std::string_view)) {
-  DemandeFichier d;
-  d.genre = GenreFichier::ouvrir;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
   d.titre = titre;
   d.filtre = "texte|*.txt|tous|*.*";
-  const std::optional<std::string> chemin = dialogues().fichier(d);
+  const std::optional<std::string> chemin = choisir_nom_fichier(d);
   if (!chemin || chemin->empty()) return;
   std::string contenu;
   if (!lire_octets(*chemin, contenu)) {

@@ -64,6 +64,17 @@ void InteractionConsole::saisir_mot_de_passe(const std::string&, std::string&, b
   confirme = false;
 }
 
+std::optional<std::string> InteractionConsole::choisir_nom_fichier(const DemandeNomFichier& d) {
+  noter("file", d.titre, "cancel");
+  return std::nullopt;
+}
+
+void InteractionConsole::rapport(SorteRapport sorte, const std::string& texte) {
+  if (!texte.empty()) noter(sorte == SorteRapport::nouveau_rouge ? "### report" : "report", texte, "");
+}
+
+void InteractionConsole::aide(const std::string& cle) { noter("help", cle, ""); }
+
 void installer_interaction(Interaction* port) {
   noter_couture("installer_interaction", port != nullptr);
   port_installe() = port;
@@ -157,5 +168,16 @@ void lire_deux_entiers(const std::string& message, const std::string& libelle2, 
 void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme) {
   interaction().saisir_mot_de_passe(invite, mot_de_passe, confirme);
 }
+
+std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) {
+  return interaction().choisir_nom_fichier(d);
+}
+
+void afficher_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::nouveau, t); }
+void afficher_texte_aide_rouge(const std::string& t) { interaction().rapport(SorteRapport::nouveau_rouge, t); }
+void ajouter_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::ajout, t); }
+void montrer_rapport() { interaction().rapport(SorteRapport::montrer, std::string()); }
+void cacher_rapport() { interaction().rapport(SorteRapport::cacher, std::string()); }
+void aide(const std::string& cle) { interaction().aide(cle); }
 
 }  // namespace valdore

@@ -5,6 +5,11 @@
 // layers) the console port answers: it writes the message to the console and gives the safe
 // answer (no, cancelled, values unchanged), so that nothing below the windows ever blocks.
 //
+// Beyond the questions, the port chooses file and folder names (open, save, folder) and shows
+// reports (a text the user may read or print, in the help window of the programs) and help
+// sections: the console port cancels the choice and writes the report or the key to the
+// console.
+//
 // Texts are in the program's code page; lines are separated by CR. Calls run on the main
 // thread and return when the user has answered.
 #pragma once
@@ -19,6 +24,23 @@ namespace valdore {
 enum class SorteMessage { information, information_jaune, attention };
 // The look of a yes/no question.
 enum class SorteQuestion { normale, rouge, jaune };
+
+// A file name to choose: one to open (it exists), one to save to, or a folder.
+enum class SorteNomFichier { ouvrir, enregistrer, dossier };
+struct DemandeNomFichier {
+  SorteNomFichier sorte = SorteNomFichier::ouvrir;
+  std::string titre;
+  std::string dossier_initial;
+  std::string nom_initial;
+  // Filters as pairs of a label and patterns separated by "|", patterns of one filter
+  // separated by ";" ("valdore windows|*.vdw|All|*.*").
+  std::string filtre;
+  std::string extension_defaut;  // without the dot; added to a saved name that has none
+};
+
+// How a report reaches its window: replacing what it showed (normal look, or red, bold and
+// larger for a failure), added below it, or the window only shown or hidden.
+enum class SorteRapport { nouveau, nouveau_rouge, ajout, montrer, cacher };
 
 class Interaction {
  public:
@@ -47,6 +69,12 @@ class Interaction {
   // A password satisfying the rules, or cancelled.
   virtual void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
                                    bool& confirme) = 0;
+  // The full path chosen; nothing when cancelled.
+  virtual std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) = 0;
+  // A report (see SorteRapport; the text is empty for montrer and cacher).
+  virtual void rapport(SorteRapport sorte, const std::string& texte) = 0;
+  // The help section of that key.
+  virtual void aide(const std::string& cle) = 0;
 };
 
 // The console port: each message goes to the console, each question gets its safe answer.
@@ -66,6 +94,9 @@ class InteractionConsole : public Interaction {
                          int& entier2, bool& confirme) override;
   void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
                            bool& confirme) override;
+  std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) override;
+  void rapport(SorteRapport sorte, const std::string& texte) override;
+  void aide(const std::string& cle) override;
 };
 
 // Installs the port (not owned; it must outlive its use); nullptr puts the console port back.
@@ -126,5 +157,19 @@ void lire_deux_entiers(const std::string& message, const std::string& libelle2, 
 // Asks a password until it satisfies the rules (empty, or at least 6 letters, digits and
 // allowed signs) or the user cancels. `invite` may be empty.
 void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme);
+
+// A file or folder name chosen by the user; nothing when cancelled.
+std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d);
+
+// The report window: its text replaced (normal look; red, bold and larger), or added to
+// without emptying it; the first two show the window. montrer_rapport and cacher_rapport
+// show or hide it as it stands.
+void afficher_texte_aide(const std::string& texte);
+void afficher_texte_aide_rouge(const std::string& texte);
+void ajouter_texte_aide(const std::string& texte);
+void montrer_rapport();
+void cacher_rapport();
+// Shows the help section of the key.
+void aide(const std::string& cle);
 
 }  // namespace valdore

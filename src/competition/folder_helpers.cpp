@@ -15,7 +15,6 @@
 #include "competition/competition_file.h"
 #include "lang/messages.h"
 #include "lang/values.h"
-#include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 
@@ -122,8 +121,8 @@ std::string nouveau_repertoire(const std::string& but, const std::string& propos
     depart = dossier_competitions();
     nom = proposition;
   }
-  DemandeFichier d;
-  d.genre = GenreFichier::enregistrer;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::enregistrer;
   if (but == "creation") d.titre = texte_maj("enreg_compe");
   else if (but == "copie") d.titre = texte_maj("enreg_copie");
   else if (but == "repsvg") d.titre = texte_maj("CreerRepSVG1");
@@ -132,7 +131,7 @@ std::string nouveau_repertoire(const std::string& but, const std::string& propos
   d.nom_initial = nom_repertoire_libre(depart, nom);
   std::optional<std::string> choisi;
   try {
-    choisi = dialogues().fichier(d);
+    choisi = choisir_nom_fichier(d);
   } catch (const std::exception& e) {
     erreur_console(std::string("ERROR new folder dialog: ") + e.what());
     return std::string();
@@ -153,8 +152,8 @@ std::string nouveau_repertoire(const std::string& but, const std::string& propos
 // File dialogs
 
 std::string choisir_fichier(const std::string& titre, const std::string& dossier, const std::string& motif) {
-  DemandeFichier d;
-  d.genre = GenreFichier::ouvrir;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
   const size_t point = motif.rfind('.');
   const std::string extension = point == std::string::npos ? std::string() : motif.substr(point + 1);
   if (extension.size() == 3) {
@@ -170,7 +169,7 @@ std::string choisir_fichier(const std::string& titre, const std::string& dossier
        (d.extension_defaut.empty() ? std::string() : "*." + d.extension_defaut) + " filter=" + d.filtre +
        " filename=" + d.nom_initial);
   try {
-    std::optional<std::string> r = dialogues().fichier(d);
+    std::optional<std::string> r = choisir_nom_fichier(d);
     return r ? *r : std::string();
   } catch (const std::exception&) {
     return std::string();
@@ -179,8 +178,8 @@ std::string choisir_fichier(const std::string& titre, const std::string& dossier
 
 std::string choisir_fichier_enregistrement(const std::string& titre, const std::string& dossier,
                                            const std::string& nom, const std::string& extension) {
-  DemandeFichier d;
-  d.genre = GenreFichier::enregistrer;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::enregistrer;
   if (!dossier.empty() && dossier_existe(dossier)) {
     d.dossier_initial = dossier;
   } else {
@@ -192,7 +191,7 @@ std::string choisir_fichier_enregistrement(const std::string& titre, const std::
   d.nom_initial = nom;
   d.filtre = "*." + extension + "|*." + extension + "|*.*|*.*";
   try {
-    std::optional<std::string> r = dialogues().fichier(d);
+    std::optional<std::string> r = choisir_nom_fichier(d);
     return r ? *r : std::string();
   } catch (const std::exception&) {
     return std::string();

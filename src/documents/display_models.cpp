@@ -15,7 +15,6 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
-#include "platform/dialogs.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 
@@ -147,14 +146,14 @@ bool enregistrer_modele_affichage(MoteurDocument& m) {
   if (!mode_diapo() && !m.choisir_ajustement(texte("ajuste_col_modele"))) return false;
   put_prop(nouveau, IntToEnt(m.ajustement), k("ajustement"));
   const std::string propose = get_prop_texte(m.modele, k("modele"));
-  DemandeFichier d;
-  d.genre = GenreFichier::enregistrer;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::enregistrer;
   d.titre = texte_maj("enreg_celui_appli");
   d.dossier_initial = dossier;
   d.nom_initial = propose;
   d.filtre = "*.txt|*.txt";
   d.extension_defaut = "txt";
-  const std::optional<std::string> choisi = dialogues().fichier(d);
+  const std::optional<std::string> choisi = choisir_nom_fichier(d);
   if (!choisi || choisi->empty()) return false;
   const std::string chemin = chemin_modele_txt(*choisi);
   if (fichier_existe(chemin) && !confirmer_ecrasement(chemin)) return false;

@@ -12,7 +12,6 @@
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 
@@ -94,11 +93,11 @@ Alo* choisir_modele(const std::string& type, std::string& sous_dossier) {
   const std::string dossier_type = joindre(racine_modeles(), type);
   const std::string depart = joindre(dossier_type, sous_dossier);
   if (!creer_dossier(depart)) creer_repertoire(depart, false);
-  DemandeFichier d;
-  d.genre = GenreFichier::ouvrir;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
   d.titre = texte_maj("charger_modele");
   d.dossier_initial = depart;
-  const std::optional<std::string> choisi = dialogues().fichier(d);
+  const std::optional<std::string> choisi = choisir_nom_fichier(d);
   if (!choisi) return nullptr;
   std::string chemin = *choisi;
   std::replace(chemin.begin(), chemin.end(), '\\', '/');

@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/colours_fonts.h"
 #include "services/document_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 

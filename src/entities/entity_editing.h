@@ -12,7 +12,6 @@
 
 #include "lang/values.h"
 #include "platform/form.h"
-#include "ui/typed_edit_fields.h"
 
 namespace valdore {
 
@@ -22,9 +21,11 @@ class TFicheEntites;
 
 // What a table needs of its entry form: filled with an entity (or a new record), shown
 // modally, then read for the entity it stored last.
-class FormulaireSaisie : public TformSais {
+class FormulaireSaisie {
  public:
-  using TformSais::TformSais;
+  virtual ~FormulaireSaisie() = default;
+  // The form's window, which the table places and shows modally.
+  virtual Fiche& fenetre() = 0;
   // sans_navigation: 0 lets the form decide (the class's sans_navigation, the station).
   virtual void initSaisie(Alo* entite, bool nouveau, int sans_navigation) = 0;
   virtual Alo* derniere_entite() const = 0;

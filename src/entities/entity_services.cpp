@@ -3,7 +3,6 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
 #include "entities/sorting.h"
 #include "entities/field_values.h"
 
@@ -13,7 +12,6 @@ void installer_services_entites() {
   installer_chercher_entite_par_cle(&entite_par_cle);
   installer_codes_ligue();
   installer_tri_tables();
-  installer_fiche_saisie();
   outils_tables().fusionner_doublons_affiliations = &fusionner_doublons_affiliations;
 }
 

@@ -9,7 +9,7 @@
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/competitor_status.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
@@ -18,7 +18,7 @@
 #include "lang/objects.h"
 #include "services/document_services.h"
 #include "services/pool_services.h"
-#include "ui/help_window.h"
+#include "base/interaction.h"
 
 namespace valdore {
 

@@ -18,7 +18,6 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/menu.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 

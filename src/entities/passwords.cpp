@@ -15,7 +15,6 @@
 #include "lang/objects.h"
 #include "platform/random_source.h"
 #include "services/document_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 

@@ -22,7 +22,6 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/os.h"
 
@@ -168,11 +167,11 @@ void Charger1Click(TFicheEntites& t) {
                  true))
       t.vider_reserve();
   }
-  DemandeFichier d;
+  DemandeNomFichier d;
   d.titre = texte_maj("charger");
   d.dossier_initial = repertoire_base();
   d.filtre = "XML|*.xml|FFF et Clas (*.fff, *.txt)|*.fff;*.txt|tous|*.*";
-  auto chemin = dialogues().fichier(d);
+  auto chemin = choisir_nom_fichier(d);
   if (chemin) importer_fichier(t.classe_table, *chemin);
 }
 

@@ -15,7 +15,7 @@
 #include "entities/entity_editing.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
-#include "entities/search_dialog.h"
+#include "entities/entity_merge.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -186,11 +186,8 @@ void absentpardfaut1Click(TFicheEntites& t) { prsentpardfaut(t, sym("absent")); 
 
 void pointage2Click(TFicheEntites& t) {
   for (;;) {
-    Alo* candidats = liste_entites(t.classe_table);
-    Alo* e = chercher_entite("presence", t.classe_table, candidats);
-    liberer_cellules(candidats);
-    if (!e) return;
-    const int r = indice_entite(t, e);
+    const int r = rechercher_entite(t, "presence");
+    if (r <= 0) return;
     if (r > 0) {
       selectionner_ligne(t, r);
       t.afficher_ligne(r);
@@ -314,10 +311,7 @@ int indice_entite(TFicheEntites& t, Alo* e) {
 }
 
 int choix_indice_entite(TFicheEntites& t, const std::string& cle_titre) {
-  Alo* candidats = liste_entites(t.classe_table);
-  Alo* e = chercher_entite(cle_titre, t.classe_table, candidats);
-  liberer_cellules(candidats);
-  return indice_entite(t, e);
+  return rechercher_entite(t, cle_titre);
 }
 
 void chercher1Click(TFicheEntites& t) {

@@ -17,12 +17,10 @@
 #include "entities/entity_merge.h"
 #include "entities/field_tools.h"
 #include "entities/field_values.h"
-#include "entities/multi_selection.h"
 #include "entities/passwords.h"
 #include "entities/piste_window.h"
 #include "entities/reserve.h"
 #include "entities/row_operations.h"
-#include "entities/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_commands.h"
 #include "entities/table_files.h"
@@ -37,7 +35,6 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -799,22 +796,6 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   t->vider_reserve();
   if (!mode_diapo()) charger_fichier_des_du_contexte(*t);
   k.fixer_etat(std::string(), std::string());
-}
-
-void installer_dialogues_tables() {
-  installer_recherche_entite([](TFicheEntites& t, const std::string& cle_titre) {
-    Alo* candidats = liste_entites(t.classe_table);
-    Alo* e = chercher_entite(cle_titre, t.classe_table, candidats);
-    liberer_cellules(candidats);
-    return e ? indice_entite(t, e) : 0;
-  });
-  installer_recherche_reserve([](TFicheEntites& t, const std::string& cle_titre) {
-    return chercher_entite(cle_titre, t.classe_table, t.liste_reserve);
-  });
-  installer_selection_multiple([](TFicheEntites& t, Alo* liste, const std::string& titre) {
-    return selectionner_entites(titre, t.classe_table, nullptr, 0, false, nullptr,
-                                liste == t.liste_reserve, nullptr, liste);
-  });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -152,9 +152,6 @@ void completer_attributs_colonnes(Symbole* classe);
 TFicheEntites* creer_fiche_table(Symbole* classe, int haut, int gauche);
 // The same for a window already made for its class (nothing when it has its controls).
 void equiper_fiche_table(TFicheEntites& t, int haut, int gauche);
-// The entity search, the reserve search and the multi-selection of every table through the
-// search and multi-selection dialogs (installed by the shell at start-up).
-void installer_dialogues_tables();
 // The captions of the window's controls from the language texts.
 void traduire_commandes(CommandesTable& c);
 // The class's gender and the window caption.

@@ -19,7 +19,6 @@
 #include "lang/objects.h"
 #include "platform/menu.h"
 #include "services/document_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 

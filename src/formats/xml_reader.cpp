@@ -12,7 +12,6 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/value_reader.h"
-#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -1590,11 +1589,11 @@ std::string nom_fichier_converti(const std::string& chemin, const std::string& c
 }
 
 void convertir_fichier_utf8() {
-  DemandeFichier d;
-  d.genre = GenreFichier::ouvrir;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
   d.titre = "Fichier UTF-8 \xE0 convertir";
   d.filtre = "texte|*.txt|tous|*.*";
-  const std::optional<std::string> chemin = dialogues().fichier(d);
+  const std::optional<std::string> chemin = choisir_nom_fichier(d);
   if (!chemin || chemin->empty()) return;
   std::string contenu;
   {

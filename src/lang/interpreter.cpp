@@ -13,7 +13,6 @@
 #include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
-#include "platform/dialogs.h"
 
 #include <filesystem>
 #include <map>
@@ -254,12 +253,12 @@ bool charger_definitions_cherche(const std::string& fichier, const FiltreDefinit
   std::string nom = nom_de_fichier(fichier);
   std::string invite = message_cherche(nom);
   montrer_information(invite);
-  DemandeFichier d;
-  d.genre = GenreFichier::ouvrir;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
   d.titre = invite;
   d.dossier_initial = repertoire_de(fichier);
   d.nom_initial = nom;
-  std::optional<std::string> choisi = dialogues().fichier(d);
+  std::optional<std::string> choisi = choisir_nom_fichier(d);
   if (!choisi || choisi->empty()) return false;
   if (majuscules(*choisi).find(majuscules(nom)) != std::string::npos)
     return charger_definitions(*choisi, filtre);

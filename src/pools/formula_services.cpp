@@ -74,9 +74,4 @@ void ServicesFormule::verifier_tour_de_poules(Alo* classe, Alo* entree, bool rap
   valdore::verifier_tour_de_poules(classe, entree, rapport);
 }
 
-void installer_services_formule() {
-  static ServicesFormule services;
-  installer_services_poules(&services);
-}
-
 }  // namespace valdore

@@ -51,8 +51,4 @@ class ServicesFormule : public ServicesPoules {
   void verifier_tour_de_poules(Alo* classe, Alo* entree, bool rapport) override;
 };
 
-// Installs one ServicesFormule alone as the pools services (tests of the formula only;
-// start-up installs the complete implementation, installer_services_pools).
-void installer_services_formule();
-
 }  // namespace valdore

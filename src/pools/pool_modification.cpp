@@ -8,7 +8,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/competitor_status.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/os.h"

@@ -21,7 +21,6 @@
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 
@@ -163,7 +162,7 @@ bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   }
   const std::string q = resume + "\r" + texte("voulez_continuer");
   const bool oui = fie ? question_rouge(q, false) : question(q, false);
-  if (oui) fiche_aide().cacher();
+  if (oui) cacher_rapport();
   return oui;
 }
 

@@ -16,7 +16,6 @@
 #include "pools/pool_creation.h"
 #include "pools/pool_store.h"
 #include "services/document_services.h"
-#include "ui/help_window.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "pools/ranking_rows.h"
 
-#include "entities/entry_form.h"
+#include "entities/competitor_status.h"
 
 #include <array>
 #include <cstring>

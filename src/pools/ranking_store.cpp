@@ -25,7 +25,7 @@
 #include "pools/ranking_rows.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
-#include "ui/help_window.h"
+#include "base/interaction.h"
 
 namespace valdore {
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/seams.h"
+#include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/menu.h"
 
@@ -125,6 +126,20 @@ inline void installer_services_documents(ServicesDocuments* s) {
   noter_couture("installer_services_documents", s != nullptr);
   static ServicesDocuments nul;
   services_documents_courants() = s ? s : &nul;
+}
+
+// A document request: the default free-text model (its team-placement variant with
+// placement) with le_sous_titre, les_entites_a_imp (the list, counted by the model) and aide
+// (vrai or faux) set; nil when the document layer has no such model.
+inline Alo* nouvelle_demande_document(bool placement, const std::string& sous_titre, Alo* lignes,
+                                      bool aide_doc) {
+  ServicesDocuments& d = services_documents();
+  Alo* modele = placement ? d.modele_texte_placement() : d.modele_texte_defaut();
+  if (!modele) return nullptr;
+  put_prop(modele, StrToChaine(sous_titre), StrToSym("le_sous_titre"));
+  put_prop(modele, lignes, StrToSym("les_entites_a_imp"));
+  put_prop(modele, BoolToAlo(aide_doc), StrToSym("aide"));
+  return modele;
 }
 
 }  // namespace valdore

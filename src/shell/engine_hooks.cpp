@@ -141,6 +141,8 @@ Alo* classement_origine_programme() {
   return nullptr;
 }
 
+}  // namespace
+
 void installer_classements_programme() {
   PortClassements port = port_classements_magasin();
   port.classement_origine = classement_origine_programme;
@@ -166,6 +168,8 @@ void installer_deroulement_programme() {
   installer_suites_deroulement(std::move(s));
 }
 
+namespace {
+
 // The pool changed is noted on the pools board, which the main timer redraws (the whole
 // board when the pool has no number).
 void redessiner_poule_programme(Alo* poule) {
@@ -173,6 +177,8 @@ void redessiner_poule_programme(Alo* poule) {
   if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero);
   else services_poules().poules_maj_affiche_poules();
 }
+
+}  // namespace
 
 void installer_saisie_programme() {
   SuitesSaisie s;
@@ -248,6 +254,8 @@ void installer_tableaux_pour_formule() {
   t.clastab_initial = [] { return clastab_initial(); };
 }
 
+namespace {
+
 CrochetsProgramme& crochets_programme() {
   static CrochetsProgramme c;
   return c;
@@ -304,17 +312,6 @@ void installer_pistes_programme() {
   installer_suites_piste(std::move(s));
 }
 
-void installer_moteur_programme() {
-  installer_crochets_tableaux(&crochets_programme());
-  installer_pistes_programme();
-  installer_classements_programme();
-  installer_deroulement_programme();
-  installer_saisie_programme();
-  installer_reception_programme();
-  installer_changement_cours_programme();
-  installer_composition_programme();
-  installer_sources_etat();
-  installer_tableaux_pour_formule();
-}
+CrochetsTableaux& crochets_tableaux_programme() { return crochets_programme(); }
 
 }  // namespace valdore

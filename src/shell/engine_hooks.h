@@ -1,6 +1,6 @@
 // The engine inside the program: what the pools and the tables ask of the layers above
 // them, answered by the program's own code. Start-up (installer_services_programme) calls
-// installer_moteur_programme once; from then on:
+// each installer below once; from then on:
 //
 // - the tables' hooks (CrochetsTableaux) read the open competition's folders, recompute
 //   and redraw through the services of the pools and tables, check duplicates and team
@@ -58,9 +58,21 @@ int detruire_fichiers_tableaux();
 // The request to delete the provisional ranking of the tables at the next timed save.
 bool& effacement_clastab_prov_demande();
 
-// Installs every hook and port above, and what the formula asks of the tables engine
-// (start-up).
-void installer_moteur_programme();
+// The hooks and ports above, one installer each (start-up calls them all): the tables'
+// hooks (crochets_tableaux_programme), what the pistes, the rankings store, the progress of
+// the tables, the bout entry, the reception of results, the change of course and the
+// composition of pools ask of the program, the sources of the state file of the auxiliary
+// stations, and what the formula asks of the tables engine.
+CrochetsTableaux& crochets_tableaux_programme();
+void installer_pistes_programme();
+void installer_classements_programme();
+void installer_deroulement_programme();
+void installer_saisie_programme();
+void installer_reception_programme();
+void installer_changement_cours_programme();
+void installer_composition_programme();
+void installer_sources_etat();
+void installer_tableaux_pour_formule();
 
 // The lines of a progress text (cut at CR and LF, empty lines left out).
 std::vector<std::string> lignes_progression(const std::string& texte);

@@ -37,7 +37,7 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "lang/interpreter.h"
 #include "services/network_services.h"
 #include "services/web_services.h"

@@ -14,6 +14,7 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
+#include "pools/windows/barrage_form.h"
 #include "pools/pool_services_layer.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -26,6 +27,7 @@
 #include "documents/documents.h"
 #include "documents/windows/document_window.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entity_windows.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -80,6 +82,8 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/web_pages_services.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 
 namespace valdore {
 
@@ -99,10 +103,6 @@ void completer(DossiersAppli& d, bool commondata) {
   if (d.logs.empty()) d.logs = joindre_chemin(d.application, "Logs");
 }
 
-std::map<std::string, FabriqueFenetre>& fabriques() {
-  static std::map<std::string, FabriqueFenetre> f;
-  return f;
-}
 
 }  // namespace
 
@@ -167,12 +167,22 @@ void installer_services_programme() {
   installer_services_web_pages();
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
+  installer_fiche_barrage();
   // What the pools and tables engine asks of the layers above it: the competition's
   // folders, the rankings store and the barrage at a table's cut, the progress of the
   // tables, the bout store's live records, the state file of the auxiliary stations.
-  installer_moteur_programme();
+  installer_crochets_tableaux(&crochets_tableaux_programme());
+  installer_pistes_programme();
+  installer_classements_programme();
+  installer_deroulement_programme();
+  installer_saisie_programme();
+  installer_reception_programme();
+  installer_changement_cours_programme();
+  installer_composition_programme();
+  installer_sources_etat();
+  installer_tableaux_pour_formule();
   // The tables' entity and reserve searches and their multi-selection through the dialogs.
-  installer_dialogues_tables();
+  installer_fenetres_entites();
   // The reminder of exceptional exits reads the competitors' table and shows the abandon
   // statistics.
   installer_statistiques_sorties();
@@ -280,45 +290,6 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
 
 // ---- the windows of the run ----
 
-const std::vector<std::string>& noms_fenetres_demarrage() {
-  static const std::vector<std::string> noms = {
-      "TchercheEnt", "TFicheAide", "Tprogress", "Tfiche_imp", "TAgglo", "TFichereglages", "TFicheChargt",
-      "TFicheChargt_old", "TFichePoules", "TFicheBarrage", "TFsaisieMatch", "TFichModPoule", "TFicheTableaux",
-      "TFsaisiePou", "Tficheformule", "TRencontre", "TSaisRencontre", "TFIcheSais2", "TFichePistesHeures",
-      "TAffectationArbi", "TAffectArbiChoixTableaux", "TFicheReception", "TFicheUDP", "TFicheConfig",
-      "TFicheVersionDocu", "TFicheReglageDoc", "TFicheParaPiste", "TFicheInfoWeb", "TFicheExtraire",
-      "TFicheModeEnvoi", "TFicheORIS", "TSelectionEntites", "TChoixTableauFiche", "TLireFeuillePoulesFiche",
-      "TFicheChoixFeuillesMatchs", "TFicheInfoListe", "TFTP_fiche", "TFicheClasNat", "TFicheInfoComp", "TForm1",
-      "TFicheChat", "TFicheLireMemo", "THTTP_fiche", "TFicheQuiCommence", "TFicheMAJ", "TFicheUDPdata",
-      "TFicheChoixCompeUDP", "TFicheDiapoPhotos", "TFicheEditEntete", "TLirePouClasFiche", "TFicheDocGlobal",
-      "TFicheToolBar", "TFicheParamApp"};
-  return noms;
-}
-
-void installer_fabrique_fenetre(const std::string& nom, FabriqueFenetre f) { fabriques()[nom] = std::move(f); }
-
-Fiche* FenetresProgramme::fenetre(const std::string& nom) const {
-  for (const auto& f : fenetres)
-    if (f && f->nom() == nom) return f.get();
-  return nullptr;
-}
-
-FenetresProgramme creer_fenetres_programme() {
-  FenetresProgramme r;
-  for (const std::string& nom : noms_fenetres_demarrage()) {
-    // The help window is the ui layer's own, kept by it.
-    if (nom == "TFicheAide") continue;
-    auto it = fabriques().find(nom);
-    std::unique_ptr<Fiche> f = it != fabriques().end() && it->second ? it->second(nom) : nullptr;
-    if (!f) {
-      f = std::make_unique<Fiche>(nom);
-      f->fixer_visible(false);
-    }
-    r.fenetres.push_back(std::move(f));
-  }
-  return r;
-}
-
 // ---- initAppli ----
 
 void preparer_fenetres() {
@@ -423,7 +394,9 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The order sheet of team matches, opened by the tables and pools through their seam.
     installer_fenetre_ordre_rencontre();
     // The match entry window, the pool entry grid and the choice of a pool bout.
-    installer_fenetres_saisie();
+    installer_fenetre_saisie_match();
+    installer_fenetre_saisie_poule();
+    installer_choix_match_poule_fenetre();
     // The detailed entry of a team match, relay by relay, and the who-starts dialog.
     installer_fenetre_saisie_rencontre();
     installer_fenetre_qui_commence();

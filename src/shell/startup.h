@@ -7,10 +7,9 @@
 //    that "langues.opt" names (else the French texts), so that every message shown while
 //    the options are read (a damaged options file) is in words; when the options then name
 //    another language file, it is loaded in its turn.
-// 2. creer_fenetres_programme: the windows the program keeps for the whole run, each made
-//    through the seam of the subsystem that owns it (an empty window until that subsystem
-//    installs its own maker).
-// 3. init_appli: what the main window does once it exists: placement, folders, development
+//    Each subsystem makes its own windows when they are first shown and keeps them for the
+//    run; start-up makes none of them.
+// 2. init_appli: what the main window does once it exists: placement, folders, development
 //    mode, the station's endpoint, captions, the placeholder entity `nobody`, the timer's
 //    speed and start, and the home page.
 #pragma once
@@ -66,22 +65,6 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
 // The language file loaded at start: the one that "langues.opt" (then the options) names in
 // the texts folder, else "textes_fra.txt".
 std::string fichier_textes_demarrage(const DossiersAppli& dossiers);
-
-// ---- the windows of the run ----
-
-// The names of the windows made at start-up, in order (the main window comes first and is
-// made by the program itself).
-const std::vector<std::string>& noms_fenetres_demarrage();
-// The maker of a window of a later subsystem; the default makes an empty window of that
-// name. A subsystem installs its own for the names it owns.
-using FabriqueFenetre = std::function<std::unique_ptr<Fiche>(const std::string& nom)>;
-void installer_fabrique_fenetre(const std::string& nom, FabriqueFenetre f);
-
-struct FenetresProgramme {
-  std::vector<std::unique_ptr<Fiche>> fenetres;
-  Fiche* fenetre(const std::string& nom) const;
-};
-FenetresProgramme creer_fenetres_programme();
 
 // The steps the main window runs once made (initAppli). Any exception is written to the
 // console as "ERROR during initialization : " + its message and ends the steps.

@@ -28,7 +28,6 @@
 #include "tables/table_model.h"
 #include "tables/table_rankings.h"
 #include "tables/table_store.h"
-#include "ui/help_window.h"
 
 #include <algorithm>
 #include <climits>

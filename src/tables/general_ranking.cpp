@@ -7,7 +7,7 @@
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/competitor_status.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"

@@ -17,7 +17,6 @@
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
-#include "ui/help_window.h"
 
 #include <algorithm>
 #include <array>

@@ -26,7 +26,6 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/document_services.h"
-#include "ui/help_window.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_document_models.h"

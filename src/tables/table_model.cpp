@@ -10,7 +10,7 @@
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_store.h"
-#include "ui/help_window.h"
+#include "base/interaction.h"
 
 #include <algorithm>
 

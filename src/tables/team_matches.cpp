@@ -19,7 +19,6 @@
 #include "tables/general_matches.h"
 #include "entities/team_checks.h"
 #include "lang/messages.h"
-#include "ui/help_window.h"
 
 #include <cctype>
 
@@ -542,7 +541,7 @@ void determiner_qui_commence(const std::vector<Alo*>& noms, bool meme_pour_tous,
     }
     tableau_modifie(t, "determiner_qui_commence");
   }
-  fiche_aide().montrer();
+  montrer_rapport();
 }
 
 void redeterminer_qui_commence(Alo* nom) {

@@ -17,6 +17,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
 #include "services/document_services.h"
 #include "platform/code_page.h"
@@ -832,6 +833,30 @@ class InteractionFenetre : public Interaction {
   void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme) override {
     saisir_mot_de_passe_fenetre(invite, mot_de_passe, confirme);
   }
+  // File names through the platform's file dialogs.
+  std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) override {
+    DemandeFichier f;
+    f.genre = d.sorte == SorteNomFichier::ouvrir        ? GenreFichier::ouvrir
+              : d.sorte == SorteNomFichier::enregistrer ? GenreFichier::enregistrer
+                                                        : GenreFichier::dossier;
+    f.titre = d.titre;
+    f.dossier_initial = d.dossier_initial;
+    f.nom_initial = d.nom_initial;
+    f.filtre = d.filtre;
+    f.extension_defaut = d.extension_defaut;
+    return dialogues().fichier(f);
+  }
+  // Reports and help in the help window.
+  void rapport(SorteRapport sorte, const std::string& texte) override {
+    switch (sorte) {
+      case SorteRapport::nouveau: afficher_texte_aide_fenetre(texte); break;
+      case SorteRapport::nouveau_rouge: afficher_texte_aide_rouge_fenetre(texte); break;
+      case SorteRapport::ajout: ajouter_texte_aide_fenetre(texte); break;
+      case SorteRapport::montrer: fiche_aide().montrer(); break;
+      case SorteRapport::cacher: fiche_aide().cacher(); break;
+    }
+  }
+  void aide(const std::string& cle) override { aide_fenetre(cle); }
 };
 
 }  // namespace

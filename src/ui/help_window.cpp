@@ -176,7 +176,7 @@ bool afficher_aide_fichier(const std::string& fichier, const std::string& cle) {
   }
 }
 
-void aide(const std::string& cle) {
+void aide_fenetre(const std::string& cle) {
   TFicheAide& f = fiche_aide();
   f.document1.fixer_actif(forme_comparee(cle) != CLE_DOCUMENT_GENE);
   if (afficher_aide_fichier(fichier_aides(), cle)) return;
@@ -208,29 +208,19 @@ void remplir_memo(Memo& memo, const std::string& texte_lignes, bool vider, bool 
   while (!reste.empty()) memo.ajouter(extraire_ligne(reste));
 }
 
-void afficher_texte_aide(const std::string& t) {
+void afficher_texte_aide_fenetre(const std::string& t) {
   remplir_memo(fiche_aide().MemoAide, t, true, false, false);
   fiche_aide().montrer();
 }
 
-void afficher_texte_aide_rouge(const std::string& t) {
+void afficher_texte_aide_rouge_fenetre(const std::string& t) {
   remplir_memo(fiche_aide().MemoAide, t, true, true, true);
   fiche_aide().montrer();
 }
 
-void ajouter_texte_aide(const std::string& t) { remplir_memo(fiche_aide().MemoAide, t, false, false, false); }
+void ajouter_texte_aide_fenetre(const std::string& t) { remplir_memo(fiche_aide().MemoAide, t, false, false, false); }
 
 // ---- documents ----
-
-Alo* nouvelle_demande_document(bool placement, const std::string& sous_titre, Alo* lignes, bool aide_doc) {
-  ServicesDocuments& d = services_documents();
-  Alo* modele = placement ? d.modele_texte_placement() : d.modele_texte_defaut();
-  if (!modele) return nullptr;
-  put_prop(modele, StrToChaine(sous_titre), StrToSym("le_sous_titre"));
-  put_prop(modele, lignes, StrToSym("les_entites_a_imp"));
-  put_prop(modele, BoolToAlo(aide_doc), StrToSym("aide"));
-  return modele;
-}
 
 void Documentation1Click() {
   std::vector<std::string> lignes;

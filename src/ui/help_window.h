@@ -12,7 +12,9 @@
 
 #include <string>
 
+#include "base/interaction.h"
 #include "lang/values.h"
+#include "services/document_services.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
@@ -54,10 +56,13 @@ void fixer_dossier_aides(const std::string& dossier);
 // "textes_fra", else "aides_eng.txt", in the texts folder.
 std::string fichier_aides();
 
+// The help window's side of the interaction port's help and reports (base/interaction.h:
+// aide, afficher_texte_aide ..., which the dialog window's port sends here).
+//
 // Shows a help section: from the main help file, else from the fallback file named by the
 // option aide_valdore_arriere, else the message that there is no help for the key. The
 // "Document" item is disabled for the general document help only.
-void aide(const std::string& cle);
+void aide_fenetre(const std::string& cle);
 // Shows the section of the file in the window; false when it was not found (or the file
 // could not be read, or has no help header).
 bool afficher_aide_fichier(const std::string& fichier, const std::string& cle);
@@ -66,16 +71,11 @@ std::string remplacer_cles_aide(const std::string& ligne);
 
 // The text in the window: emptied first, normal look (white, 8 points); the same on red,
 // 12 points, bold; added without emptying. The first two show the window.
-void afficher_texte_aide(const std::string& texte);
-void afficher_texte_aide_rouge(const std::string& texte);
-void ajouter_texte_aide(const std::string& texte);
+void afficher_texte_aide_fenetre(const std::string& texte);
+void afficher_texte_aide_rouge_fenetre(const std::string& texte);
+void ajouter_texte_aide_fenetre(const std::string& texte);
 // The worker of the three: the lines of the text (split at CR) into the memo.
 void remplir_memo(Memo& memo, const std::string& texte, bool vider, bool grand, bool rouge);
-
-// A document request: the default free-text model (its team-placement variant with
-// placement) with le_sous_titre, les_entites_a_imp (the list, counted by the model) and aide
-// (vrai or faux) set; nil when the document layer has no such model.
-Alo* nouvelle_demande_document(bool placement, const std::string& sous_titre, Alo* lignes, bool aide);
 
 // The whole main help file as one document (the main window's "Documentation" item).
 void Documentation1Click();

@@ -6,7 +6,7 @@
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/competitor_status.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/team_checks.h"

@@ -302,11 +302,7 @@ class CommandesBase16 : public JeuxCaracteres {
  protected:
   essai::GardeServices garde_;
   QTemporaryDir dossier;
-  DialoguesEnregistres dialogues_test;
-  void SetUp() override {
-    JeuxCaracteres::SetUp();
-    installer_dialogues(&dialogues_test);
-  }
+  essai::InteractionScriptee& port_ = essai::port_scripte();
   std::string chemin(const std::string& nom) { return dossier.path().toStdString() + "/" + nom; }
   static std::string lire(const std::string& c) {
     std::ifstream f(c, std::ios::binary);
@@ -320,21 +316,21 @@ TEST_F(CommandesBase16, CodeThenDecodeAFile) {
   const std::string octets("line 1\r\n\x00\xFF\xE9", 11);
   std::ofstream(chemin("data.txt"), std::ios::binary) << octets;
 
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("data.txt")));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(chemin("data.txt")));
   coder_fichier_base16();
-  EXPECT_EQ(dialogues_test.dernier().titre, "Fichier \xE0 coder en base 16");
-  EXPECT_EQ(dialogues_test.dernier().demande_fichier.filtre, "texte|*.txt|tous|*.*");
+  EXPECT_EQ(port_.fichiers_demandes().back().titre, "Fichier \xE0 coder en base 16");
+  EXPECT_EQ(port_.fichiers_demandes().back().filtre, "texte|*.txt|tous|*.*");
   EXPECT_EQ(lire(chemin("data.txt.b16")), en_base16(octets));
 
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("data.txt.b16")));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(chemin("data.txt.b16")));
   decoder_fichier_base16();
   EXPECT_EQ(lire(chemin("data.txt.b16_decode")), octets);
-  EXPECT_EQ(dialogues_test.montres().size(), 2u);
+  EXPECT_EQ(port_.fichiers_demandes().size(), 2u);
   EXPECT_TRUE(essai::port_scripte().posees().empty());  // no message shown
 }
 
 TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("missing.txt")));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(chemin("missing.txt")));
   coder_fichier_base16();
   EXPECT_EQ(essai::port_scripte().dernier_texte(), "Erreur lire");
   EXPECT_FALSE(std::filesystem::exists(chemin("missing.txt.b16")));
@@ -342,7 +338,7 @@ TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   // The target name is taken by a folder: the write fails and nothing is left half-done.
   std::ofstream(chemin("a.txt"), std::ios::binary) << "abc";
   std::filesystem::create_directory(chemin("a.txt.b16"));
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(chemin("a.txt")));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(chemin("a.txt")));
   coder_fichier_base16();
   EXPECT_EQ(essai::port_scripte().dernier_texte(),
             "Erreur \xE9"
@@ -350,10 +346,10 @@ TEST_F(CommandesBase16, ReadAndWriteFailuresAreShown) {
   EXPECT_TRUE(std::filesystem::is_directory(chemin("a.txt.b16")));
 
   // Cancelled: nothing at all.
-  const size_t avant = dialogues_test.montres().size();
+  const size_t avant = port_.fichiers_demandes().size();
   const size_t messages = essai::port_scripte().posees().size();
   decoder_fichier_base16();
-  EXPECT_EQ(dialogues_test.montres().size(), avant + 1);
+  EXPECT_EQ(port_.fichiers_demandes().size(), avant + 1);
   EXPECT_EQ(essai::port_scripte().posees().size(), messages);
 }
 

@@ -89,5 +89,45 @@ TEST(PortScripte, AnswersInTurnAndRecordsWhatWasAsked) {
   EXPECT_THROW(question("Oui ou non", true), std::logic_error);
 }
 
+// File names, reports and help: the console port cancels and writes to the console; the
+// scripted port answers a file name from its queue, keeps the report as its window would
+// and the help keys asked.
+TEST(PortScripte, FileNamesReportsAndHelp) {
+  essai::GardeServices garde;
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::enregistrer;
+  d.titre = "Enregistrer";
+  d.filtre = "texte|*.txt";
+  installer_interaction(nullptr);
+  EXPECT_EQ(choisir_nom_fichier(d), std::nullopt);
+  afficher_texte_aide("rapport");
+  ASSERT_FALSE(console_attente().empty());
+  EXPECT_NE(console_attente().back().find("rapport"), std::string::npos);
+
+  essai::InteractionScriptee& port = essai::port_scripte();
+  installer_interaction(&port);
+  port.ajouter_reponse(ReponseScriptee::fichier("/tmp/a.txt"));
+  port.ajouter_reponse(ReponseScriptee::annuler());
+  EXPECT_EQ(choisir_nom_fichier(d), std::optional<std::string>("/tmp/a.txt"));
+  EXPECT_EQ(choisir_nom_fichier(d), std::nullopt);
+  EXPECT_EQ(choisir_nom_fichier(d), std::nullopt);  // nothing queued: cancelled
+  ASSERT_EQ(port.fichiers_demandes().size(), 3u);
+  EXPECT_EQ(port.fichiers_demandes()[0].filtre, "texte|*.txt");
+  EXPECT_TRUE(port.posees().empty());  // file names are kept apart from the questions
+  port.ajouter_reponse(ReponseScriptee::oui());
+  EXPECT_THROW(choisir_nom_fichier(d), std::logic_error);
+
+  afficher_texte_aide("un\rdeux");
+  ajouter_texte_aide("trois");
+  EXPECT_EQ(port.rapport(), (std::vector<std::string>{"un", "deux", "trois"}));
+  EXPECT_TRUE(port.rapport_montre());
+  cacher_rapport();
+  EXPECT_FALSE(port.rapport_montre());
+  afficher_texte_aide_rouge("erreur");
+  EXPECT_EQ(port.rapport(), (std::vector<std::string>{"erreur"}));
+  aide("barrage");
+  EXPECT_EQ(port.aides(), (std::vector<std::string>{"barrage"}));
+}
+
 }  // namespace
 }  // namespace valdore

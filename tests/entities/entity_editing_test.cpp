@@ -18,14 +18,15 @@ Symbole* S(const char* n) { return StrToSym(n); }
 
 // An entry form that does what the user would: on a new record it makes an entity with the
 // given fields and adds it; on an existing one it applies the change and accepts it.
-struct SaisieEssai : FormulaireSaisie {
+struct SaisieEssai : Fiche, FormulaireSaisie {
   TFicheEntites* table;
   std::function<void(Alo*)> changer;
   Alo* stockee = nullptr;
   int ouvertures = 0;
   bool statut_bloque_pendant = false;
   SaisieEssai(TFicheEntites* t, std::function<void(Alo*)> c)
-      : FormulaireSaisie("FicheSaisie"), table(t), changer(std::move(c)) {}
+      : Fiche("FicheSaisie"), table(t), changer(std::move(c)) {}
+  Fiche& fenetre() override { return *this; }
   void initSaisie(Alo* e, bool nouveau, int) override {
     ++ouvertures;
     Alo* statut = description_champ(table->classe_table, S("status"));

@@ -72,12 +72,10 @@ class LecteurXml : public TestValeurs {
  protected:
   essai::GardeServices garde_;
   essai::InteractionScriptee& port_ = essai::port_scripte();
-  DialoguesEnregistres dialogues_test;  // the file dialogs
   Alo* voulus = nullptr;
 
   void SetUp() override {
     TestValeurs::SetUp();
-    installer_dialogues(&dialogues_test);
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     vider_encodages_xml();
     voulus = cons(sym("tireur"), cons(sym("arbitre"), cons(sym("equipe"), nullptr)));
@@ -1065,7 +1063,7 @@ TEST_F(LecteurXml, ConvertUtf8FileCommand) {
       << "\xEF\xBB\xBFNom;Club\r\nWOJCIK;Wroc\xC5\x82"
          "aw\r\n";
 
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(base + "liste.csv"));
   choisir_a_la_conversion(5);  // Central Europe (windows-1250)
   convertir_fichier_utf8();
   std::ifstream in(base + "liste_windows-1250.csv", std::ios::binary);
@@ -1074,24 +1072,24 @@ TEST_F(LecteurXml, ConvertUtf8FileCommand) {
   EXPECT_EQ(s.str(),
             "Nom;Club\r\nWOJCIK;Wroc\xB3"
             "aw\r\n");
-  EXPECT_EQ(dialogues_test.montres()[0].titre, "Fichier UTF-8 \xE0 convertir");
+  EXPECT_EQ(port_.fichiers_demandes()[0].titre, "Fichier UTF-8 \xE0 convertir");
 
   // A file without extension, and a file that cannot be read.
   std::ofstream(base + "sans_point", std::ios::binary) << "x";
-  dialogues_test.effacer();
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "sans_point"));
+  port_.effacer();
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(base + "sans_point"));
   choisir_a_la_conversion(0);
   convertir_fichier_utf8();
   EXPECT_EQ(port_.dernier_texte(), "Erreur chemin");
 
-  dialogues_test.effacer();
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "absent.txt"));
+  port_.effacer();
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(base + "absent.txt"));
   convertir_fichier_utf8();
   EXPECT_EQ(port_.dernier_texte(), "Erreur lecture");
 
   // Cancelling the choice writes nothing.
-  dialogues_test.effacer();
-  dialogues_test.ajouter_reponse(ReponseDialogue::fichier(base + "liste.csv"));
+  port_.effacer();
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(base + "liste.csv"));
   port_.ajouter_reponse(essai::ReponseScriptee::annuler());
   convertir_fichier_utf8();
   EXPECT_FALSE(std::filesystem::exists(base + "liste_iso-8859-1.csv"));

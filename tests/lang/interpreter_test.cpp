@@ -36,7 +36,6 @@ class Interpreteur : public TestValeurs {
     std::random_device rd;
     dossier_ = fs::temp_directory_path() / ("valdore_interp_" + std::to_string(rd()));
     fs::create_directories(dossier_);
-    installer_dialogues(&dialogues_);
     port_.effacer();
     liberer_textes(table_principale());
     ajouter_texte(table_principale(), "fic_pas_charge", "Le fichier ^1 n'a pas pu \xEAtre charg\xE9");
@@ -88,7 +87,6 @@ class Interpreteur : public TestValeurs {
   std::vector<std::string> deja_lies_;  // bound before the test: left alone
   fs::path dossier_;
   essai::GardeServices garde_;
-  DialoguesEnregistres dialogues_;
   essai::InteractionScriptee& port_ = essai::port_scripte();
 };
 
@@ -246,21 +244,21 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
 TEST_F(Interpreteur, AMissingFileIsAskedFor) {
   std::string ailleurs = fichier("contexte_gene.txt", "(def a_interp k 9)\n");
   std::string attendu = (dossier_ / "ici" / "contexte_gene.txt").string();
-  dialogues_.ajouter_reponse(ReponseDialogue::fichier(ailleurs));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(ailleurs));
   EXPECT_TRUE(charger_definitions_cherche(attendu));
   EXPECT_EQ(get_prop(StrToSym("a_interp"), StrToSym("k")), IntToEnt(9));
   ASSERT_EQ(port_.posees().size(), 1u);
-  ASSERT_EQ(dialogues_.montres().size(), 1u);
+  ASSERT_EQ(port_.fichiers_demandes().size(), 1u);
   EXPECT_EQ(port_.texte(0), "O\xF9 est le fichier contexte_gene.txt ?");
-  EXPECT_EQ(dialogues_.montres()[0].demande_fichier.nom_initial, "contexte_gene.txt");
+  EXPECT_EQ(port_.fichiers_demandes()[0].nom_initial, "contexte_gene.txt");
   // Another name is refused.
   std::string autre = fichier("autre.txt", "(def b_interp k 1)\n");
-  dialogues_.ajouter_reponse(ReponseDialogue::fichier(autre));
+  port_.ajouter_reponse(essai::ReponseScriptee::fichier(autre));
   EXPECT_FALSE(charger_definitions_cherche(attendu));
   EXPECT_EQ(port_.dernier_texte(), "Fichier contexte_gene.txt non trouv\xE9");
   EXPECT_EQ(val_symbole(StrToSym("b_interp")), nullptr);
   // Nothing chosen.
-  dialogues_.ajouter_reponse(ReponseDialogue::annuler());
+  port_.ajouter_reponse(essai::ReponseScriptee::annuler());
   EXPECT_FALSE(charger_definitions_cherche(attendu));
 }
 

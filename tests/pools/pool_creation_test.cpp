@@ -33,6 +33,7 @@ class CreationPoules : public PoulesEssai {
     installer_barrage_exemptes(nullptr);
     installer_barrage_poule(nullptr);
     installer_barrage_tour(nullptr);
+    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // n present fencers of series 1..n, all of one nation.
@@ -215,18 +216,32 @@ TEST_F(CreationPoules, TheExemptedSkipThePoolsAfterTheirBarrage) {
   put_prop(r, IntToEnt(2), StrToSym("entites_exemptees"));
   etat("poules", "constitution", 1);
   installer_barrages();
+  // The barrage dialog as the user answers it: cancelled the first time; the second time the
+  // tied T02 is moved out and the others keep their place.
+  int barrages = 0;
+  installer_dialogue_barrage([&barrages](const std::string&, const std::string&, const std::string&, int,
+                                         int egalite, Alo* mauvais, Alo* bon, Alo* lignes, bool, bool) {
+    if (++barrages == 1) return false;
+    int gardes = 0;
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      if (colonne_entiere(car(c), COL_RANG) == egalite &&
+          get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom()) != "T02")
+        ++gardes;
+    for (Alo* c = lignes; consp(c); c = cdr(c)) {
+      Alo* l = car(c);
+      if (colonne_entiere(l, COL_RANG) != egalite) continue;
+      const bool sorti = get_prop_texte(nieme(l, COL_ENTITE), sym_nom()) == "T02";
+      set_nieme(l, COL_STATUT, sorti ? mauvais : bon);
+      if (sorti) set_nieme(l, COL_RANG, IntToEnt(egalite + gardes));
+    }
+    return true;
+  });
   // The count confirmed, the barrage cancelled: nothing is made.
   port().ajouter_reponse(R::ok());
   EXPECT_FALSE(fiche_poules::constitution2Click());
   EXPECT_EQ(nb_poules_en_cache(), 0);
   // Again: T03 keeps the place in the barrage (T02 moved out), then 2 pools, 4 qualified.
   port().ajouter_reponse(R::ok());
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
-    auto& b = dynamic_cast<TFicheBarrage&>(f);
-    b.ListBox1.fixer_indice(0);
-    b.BtnOUT.cliquer();
-    b.btnok.cliquer();
-  }));
   port().ajouter_reponse(R::champs({"2"}));
   port().ajouter_reponse(R::oui());
   port().ajouter_reponse(R::champs({"4"}));

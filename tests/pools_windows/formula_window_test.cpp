@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "entities/table_windows.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_dialogs.h"

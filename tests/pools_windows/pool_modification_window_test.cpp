@@ -18,7 +18,7 @@
 #include "pools/pool_modification.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "pools/round_fixture.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"

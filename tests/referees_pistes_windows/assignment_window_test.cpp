@@ -7,7 +7,7 @@
 #include "referees_pistes/windows/assignment_window.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
-#include "entities/multi_selection.h"
+#include "entities/windows/multi_selection.h"
 #include "entities/table_windows.h"
 #include "lang/dates.h"
 #include "lang/lists.h"

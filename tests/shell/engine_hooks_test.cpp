@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
+#include "pools/windows/barrage_form.h"
 #include "program_start.h"
 #include "support/temp_folder.h"
 #include "tables/formula_access.h"

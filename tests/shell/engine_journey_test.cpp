@@ -37,6 +37,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "pools/barrage.h"
+#include "pools/windows/barrage_form.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
 #include "pools/pool_formula_view.h"

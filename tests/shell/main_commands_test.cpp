@@ -109,7 +109,6 @@ class Commandes : public ::testing::Test {
     installer_fenetres_qt();
     installer_popups_qt();
     f_ = std::make_unique<TFicheAppli>(false);
-    fenetres_ = creer_fenetres_programme();
     fen_ = std::make_unique<FenetreQt>(*f_);
     init_appli(*f_, dossiers_, demarrage_);
     f_->fixer_taille(1200, 760);
@@ -206,7 +205,6 @@ class Commandes : public ::testing::Test {
   DossiersAppli dossiers_;
   ResultatDemarrage demarrage_;
   std::unique_ptr<TFicheAppli> f_;
-  FenetresProgramme fenetres_;
   std::unique_ptr<FenetreQt> fen_;
 };
 

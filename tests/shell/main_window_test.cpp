@@ -112,9 +112,6 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   ASSERT_TRUE(demarrage.trouve);
   EXPECT_EQ(nom_de(demarrage.fichier_textes), "textes_fra.txt");
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
-  EXPECT_EQ(fenetres.fenetres.size(), noms_fenetres_demarrage().size() - 1);
-  EXPECT_NE(fenetres.fenetre("TFichePoules"), nullptr);
   FenetreQt fen(f);
   init_appli(f, dossiers, demarrage);
   f.montrer();

@@ -35,7 +35,7 @@
 #include "platform/qt/qt_form.h"
 #include "platform/settings.h"
 #include "competition/options.h"
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "services/network_services.h"
 #include "services/web_services.h"

@@ -37,18 +37,15 @@ struct ProgrammeDemarre {
   DossiersAppli dossiers = dossiers_dans(dossier);
   ResultatDemarrage demarrage;
   std::unique_ptr<TFicheAppli> fiche;
-  FenetresProgramme fenetres;
 
   explicit ProgrammeDemarre(bool mode_diapo = false) {
     demarrage = demarrer_programme(mode_diapo, dossiers);
     fiche = std::make_unique<TFicheAppli>(mode_diapo);
-    fenetres = creer_fenetres_programme();
     init_appli(*fiche, dossiers, demarrage);
   }
 
   ~ProgrammeDemarre() {
     fiche->minuterie().arreter();
-    fenetres.fenetres.clear();
     fiche.reset();
     installer_crochets_tableaux(nullptr);
     installer_port_classements(PortClassements{});

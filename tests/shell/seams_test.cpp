@@ -31,7 +31,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window", "web_pages"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window", "web_pages", "barrage_window"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -97,6 +97,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_barrage_exemptes", "pools"},
     {"installer_barrage_tour", "pools"},
     {"installer_barrage_poule", "pools"},
+    {"installer_dialogue_barrage", "barrage_window"},
     {"installer_suites_cloture", "shell"},
     {"installer_suites_cloture.pistes_connectees", "referees_pistes_services"},
     // tables
@@ -183,16 +184,16 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_dialogues_tables",
     "installer_tri_tables",
     "installer_fiche_saisie",
+    "installer_fenetres_entites",
+    "installer_fiche_barrage",
     "installer_interaction_fenetre",
     "installer_services_pools",
-    "installer_services_formule",
     "installer_barrages",
     "installer_services_tableaux_moteur",
     "installer_classements_poules",
     "installer_poules_saisie",
     "installer_fenetre_formule",
     "installer_fenetre_ordre_rencontre",
-    "installer_fenetres_saisie",
     "installer_fenetre_saisie_rencontre",
     "installer_fenetre_qui_commence",
     "installer_fenetre_tableaux",
@@ -224,7 +225,7 @@ std::vector<std::string> entetes_sous_le_shell() {
   std::vector<std::string> r;
   for (const char* couche :
        {"base", "lang", "dictionary", "formats", "services", "ui", "competition", "entities",
-        "pools", "pools/windows", "tables", "tables/windows"}) {
+        "entities/windows", "pools", "pools/windows", "tables", "tables/windows"}) {
     const std::string dossier = joindre_chemin(src, couche);
     for (const std::string& nom : lister_fichiers(dossier, "*.h")) {
       std::ifstream f(joindre_chemin(dossier, nom));

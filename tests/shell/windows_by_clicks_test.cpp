@@ -40,9 +40,9 @@
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "entities/row_operations.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -456,7 +456,6 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
   fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   init_appli(f, dossiers_, demarrage_);
   f.montrer();
@@ -721,7 +720,6 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -770,7 +768,6 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
     essai::poser(dossier_de(a) + "/" + t + ".txt", "\r\n");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -997,7 +994,6 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   Utilisateur u;
   installer_dialogues(&u);
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   init_appli(f, dossiers_, demarrage_);
   f.fixer_taille(1200, 760);

@@ -1,6 +1,7 @@
 #include "support/scripted_interaction.h"
 
 #include "base/errors.h"
+#include "base/text_helpers.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -25,6 +26,8 @@ const char* nom_genre(G g) {
       return "a choice";
     case G::champs:
       return "typed fields";
+    case G::fichier:
+      return "a file name";
   }
   return "?";
 }
@@ -73,6 +76,10 @@ std::string InteractionScriptee::dernier_texte() const {
 void InteractionScriptee::effacer() {
   posees_.clear();
   reponses_.clear();
+  fichiers_.clear();
+  rapport_.clear();
+  rapport_montre_ = false;
+  aides_.clear();
 }
 
 bool InteractionScriptee::prendre(std::initializer_list<G> admis, const char* question,
@@ -232,6 +239,51 @@ void InteractionScriptee::saisir_mot_de_passe(const std::string& invite, std::st
   confirme = prendre({G::annuler, G::champs}, "a password input", r) && r.genre == G::champs;
   if (confirme) mot_de_passe = r.textes.empty() ? std::string() : r.textes[0];
   posees_.back().confirme = confirme;
+}
+
+std::optional<std::string> InteractionScriptee::choisir_nom_fichier(const DemandeNomFichier& d) {
+  fichiers_.push_back(d);
+  ReponseScriptee r;
+  if (Interaction* relais = relais_courant()) {
+    if (reponses_.empty() || reponses_.front().genre != G::fichier) return relais->choisir_nom_fichier(d);
+    r = reponses_.front();
+    reponses_.pop_front();
+    return r.textes.empty() ? std::string() : r.textes[0];
+  }
+  if (reponses_.empty()) return std::nullopt;
+  r = reponses_.front();
+  reponses_.pop_front();
+  if (r.genre == G::annuler) return std::nullopt;
+  if (r.genre != G::fichier)
+    throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) + "\" does not fit a file name \"" +
+                           d.titre + "\"");
+  return r.textes.empty() ? std::string() : r.textes[0];
+}
+
+void InteractionScriptee::rapport(SorteRapport sorte, const std::string& texte) {
+  if (Interaction* relais = relais_courant()) relais->rapport(sorte, texte);
+  switch (sorte) {
+    case SorteRapport::nouveau:
+    case SorteRapport::nouveau_rouge:
+      rapport_.clear();
+      rapport_montre_ = true;
+      break;
+    case SorteRapport::ajout:
+      break;
+    case SorteRapport::montrer:
+      rapport_montre_ = true;
+      return;
+    case SorteRapport::cacher:
+      rapport_montre_ = false;
+      return;
+  }
+  std::string reste = texte;
+  while (!reste.empty()) rapport_.push_back(extraire_ligne(reste));
+}
+
+void InteractionScriptee::aide(const std::string& cle) {
+  aides_.push_back(cle);
+  if (Interaction* relais = relais_courant()) relais->aide(cle);
 }
 
 InteractionScriptee& port_scripte() {

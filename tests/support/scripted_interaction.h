@@ -7,7 +7,14 @@
 // cancelled, values unchanged), silently. An answer of another kind than the question asks
 // (a choice for a yes/no question) raises std::logic_error, so that a test whose questions
 // come in another order than it expects fails at the first wrong one. Messages (information,
-// attention) take no answer: they are only recorded.
+// attention) take no answer: they are only recorded. A file name question takes a file answer
+// (the path) or a cancel from the same queue; it is recorded apart from the other questions,
+// and so are the reports (as the report window would hold them) and the help keys asked.
+//
+// A relay port (the dialog window's, in the executables that link it) receives what the
+// script does not answer: a file name question without a file answer at the head of the
+// queue, and every report and help key (recorded here too), so that a window test can read
+// the help window and answer the file dialogs on the dialogs service as before.
 #pragma once
 
 #include "base/interaction.h"
@@ -20,7 +27,7 @@ namespace valdore::essai {
 
 // One answer waiting in the queue.
 struct ReponseScriptee {
-  enum class Genre { oui, non, ok, annuler, choix, champs };
+  enum class Genre { oui, non, ok, annuler, choix, champs, fichier };
   Genre genre = Genre::annuler;
   int numero = 0;                   // a choice: the 1-based item chosen (0: none)
   std::vector<std::string> textes;  // typed fields: the texts of fields 1, 2, 3
@@ -35,6 +42,8 @@ struct ReponseScriptee {
   static ReponseScriptee champs(std::vector<std::string> textes) {
     return {Genre::champs, 0, std::move(textes)};
   }
+  // Chooses that path in a file name question.
+  static ReponseScriptee fichier(std::string chemin) { return {Genre::fichier, 0, {std::move(chemin)}}; }
 };
 
 // What one question put to the port showed, and what it answered.
@@ -72,8 +81,18 @@ class InteractionScriptee : public Interaction {
   // The text of the question of that rank, and of the last one ("" when there is none).
   std::string texte(size_t rang) const;
   std::string dernier_texte() const;
-  // Forgets the questions put and the answers still queued.
+  // Forgets the questions put, the answers still queued, the file names asked, the report
+  // and the help keys.
   void effacer();
+  // The file name questions put, in order.
+  const std::vector<DemandeNomFichier>& fichiers_demandes() const { return fichiers_; }
+  // The lines of the report as its window holds them now (lines split at CR), whether it is
+  // shown, and the help keys asked, in order.
+  const std::vector<std::string>& rapport() const { return rapport_; }
+  bool rapport_montre() const { return rapport_montre_; }
+  const std::vector<std::string>& aides() const { return aides_; }
+  // The relay port of every scripted port of the executable (not owned; nullptr: none).
+  static void fixer_relais(Interaction* relais) { relais_courant() = relais; }
 
   void message(SorteMessage genre, const std::string& texte) override;
   bool avertissement(const std::string& texte) override;
@@ -90,6 +109,9 @@ class InteractionScriptee : public Interaction {
                          int& entier2, bool& confirme) override;
   void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
                            bool& confirme) override;
+  std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) override;
+  void rapport(SorteRapport sorte, const std::string& texte) override;
+  void aide(const std::string& cle) override;
 
  private:
   // The next answer, checked against the kinds the question takes; nothing when the queue is
@@ -98,6 +120,14 @@ class InteractionScriptee : public Interaction {
                ReponseScriptee& r);
   std::deque<ReponseScriptee> reponses_;
   std::vector<QuestionPosee> posees_;
+  std::vector<DemandeNomFichier> fichiers_;
+  std::vector<std::string> rapport_;
+  bool rapport_montre_ = false;
+  std::vector<std::string> aides_;
+  static Interaction*& relais_courant() {
+    static Interaction* relais = nullptr;
+    return relais;
+  }
 };
 
 // The scripted port of the test executable (installed for the whole run by

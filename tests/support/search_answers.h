@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/values.h"
 #include "platform/qt/qt_form.h"
 

@@ -1,7 +1,10 @@
 // Test entry point shared by every test executable: window tests need a QApplication on
 // the offscreen platform, so one is made before any test runs. Text is measured with the real
 // fonts, as on screen, so that sizes computed by window code match what the binding shows.
+// The model-only build (VALDORE_ESSAIS_SANS_FENETRE) makes neither: its tests see no window.
+#ifndef VALDORE_ESSAIS_SANS_FENETRE
 #include <QApplication>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,7 +13,9 @@
 #include <unistd.h>
 
 #include "base/run_log.h"
+#ifndef VALDORE_ESSAIS_SANS_FENETRE
 #include "platform/qt/qt_services.h"
+#endif
 
 namespace {
 
@@ -32,9 +37,11 @@ class DossierLogsApresEssai : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef VALDORE_ESSAIS_SANS_FENETRE
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   valdore::installer_mesureur_qt();
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   const std::filesystem::path logs =
       std::filesystem::temp_directory_path() / ("valdore_tests_logs_" + std::to_string(::getpid()));

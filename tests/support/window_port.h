@@ -11,6 +11,7 @@
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
 
@@ -18,8 +19,16 @@ namespace valdore::essai {
 
 class EnvironnementFenetreDialogue : public ::testing::Environment {
  public:
-  void SetUp() override { installer_interaction_fenetre(); }
-  void TearDown() override { installer_interaction(nullptr); }
+  // The scripted port, where a test installs it, relays the file dialogs, the reports and
+  // the help to the window.
+  void SetUp() override {
+    installer_interaction_fenetre();
+    InteractionScriptee::fixer_relais(interaction_installee());
+  }
+  void TearDown() override {
+    InteractionScriptee::fixer_relais(nullptr);
+    installer_interaction(nullptr);
+  }
 };
 
 inline ::testing::Environment* const environnement_fenetre_dialogue =

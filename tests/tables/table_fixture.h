@@ -35,6 +35,7 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "support/language_setup.h"
+#include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
@@ -44,6 +45,8 @@
 #include "tables/table_progress.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
+
+#include "base/text_helpers.h"
 
 namespace valdore::essai {
 
@@ -95,6 +98,21 @@ class PortTableaux : public Interaction {
     }
   }
   void saisir_mot_de_passe(const std::string&, std::string&, bool& confirme) override { confirme = false; }
+  // File names, reports and help go on to the scripted port (which answers file names from
+  // its queue, or through its relay to the window's dialogs where the executable links it);
+  // the report's lines are kept here too, as the help window would hold them.
+  std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) override {
+    return port_scripte().choisir_nom_fichier(d);
+  }
+  std::vector<std::string> rapport_lignes;
+  void rapport(SorteRapport sorte, const std::string& t) override {
+    port_scripte().rapport(sorte, t);
+    if (sorte == SorteRapport::nouveau || sorte == SorteRapport::nouveau_rouge) rapport_lignes.clear();
+    if (sorte == SorteRapport::montrer || sorte == SorteRapport::cacher) return;
+    std::string reste = t;
+    while (!reste.empty()) rapport_lignes.push_back(extraire_ligne(reste));
+  }
+  void aide(const std::string& cle) override { port_scripte().aide(cle); }
 };
 
 // Hooks with a folder, recording the calls ahead.

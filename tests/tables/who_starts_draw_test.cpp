@@ -9,7 +9,6 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "tables/table_services.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 namespace {
@@ -44,7 +43,7 @@ class TirageEquipes : public essai::TableauxEssai {
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }
-  std::vector<std::string> aide() { return fiche_aide().MemoAide.lignes(); }
+  std::vector<std::string> aide() { return port_.rapport_lignes; }
   bool aide_contient(const std::string& t) {
     for (const std::string& l : aide())
       if (l.find(t) != std::string::npos) return true;

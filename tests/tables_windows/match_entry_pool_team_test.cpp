@@ -17,6 +17,8 @@
 #include "tables/team_entry.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/match_entry_window.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,7 +38,9 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
   void SetUp() override {
     TableauxEssai::SetUp();
     installer_dialogues(&dialogues_qt_);
-    installer_fenetres_saisie();
+    installer_fenetre_saisie_match();
+    installer_fenetre_saisie_poule();
+    installer_choix_match_poule_fenetre();
   }
   void TearDown() override {
     installer_saisie_match(nullptr);

@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "ui/dialog_window.h"
 #include "support/service_guard.h"
 #include "tables/rank_lists.h"
 #include "tables/table_fixture.h"
@@ -21,7 +22,7 @@ class FenetreNations : public essai::CompetitionEssai {
  protected:
   void SetUp() override {
     CompetitionEssai::SetUp();
-    installer_interaction(nullptr);
+    installer_interaction_fenetre();  // the file dialogs go through the window
     installer_dialogues(&dialogues_);
   }
   void TearDown() override {

@@ -6,7 +6,7 @@
 // match, and a picture of the loaded sheet.
 #include "base/console.h"
 #include "competition/current_competition.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/messages.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"

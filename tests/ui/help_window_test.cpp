@@ -154,6 +154,28 @@ TEST_F(FenetreAide, HelpComesFromTheMainFileThenTheFallbackThenSaysThereIsNone) 
   EXPECT_EQ(fichier_aides(), (dossier_ / "aides_eng.txt").string());
 }
 
+// The dialog window's port: a file name through the dialogs service, reports and help into
+// this window.
+TEST_F(FenetreAide, ThePortShowsReportsAndHelpHereAndAsksFileNamesThroughTheDialogs) {
+  DemandeNomFichier d;
+  d.sorte = SorteNomFichier::ouvrir;
+  d.titre = "Ouvrir";
+  d.filtre = "texte|*.txt";
+  dlg_.ajouter_reponse(ReponseDialogue::fichier("/tmp/b.txt"));
+  EXPECT_EQ(choisir_nom_fichier(d), std::optional<std::string>("/tmp/b.txt"));
+  EXPECT_EQ(dlg_.dernier().titre, "Ouvrir");
+  EXPECT_EQ(dlg_.dernier().demande_fichier.genre, GenreFichier::ouvrir);
+  EXPECT_EQ(dlg_.dernier().demande_fichier.filtre, "texte|*.txt");
+  afficher_texte_aide("un\rdeux");
+  ajouter_texte_aide("trois");
+  EXPECT_EQ(fiche_aide().MemoAide.lignes(), (std::vector<std::string>{"un", "deux", "trois"}));
+  EXPECT_TRUE(fiche_aide().visible());
+  cacher_rapport();
+  EXPECT_FALSE(fiche_aide().visible());
+  montrer_rapport();
+  EXPECT_TRUE(fiche_aide().visible());
+}
+
 TEST_F(FenetreAide, TheWholeFileAsOneDocument) {
   ecrire("aides_fra.txt", AIDES);
   Documentation1Click();

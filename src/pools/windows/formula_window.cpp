@@ -12,7 +12,7 @@
 #include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
@@ -487,9 +487,9 @@ void Tficheformule::modifierClick() {
   fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, S("champs_affiches")), nullptr,
                                         texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
-    fiche_parametres->fixer_position(50, 50);
+    fiche_parametres->fenetre().fixer_position(50, 50);
     fiche_parametres->initSaisie(f, false, 1);
-    fiche_parametres->montrer_modal();
+    fiche_parametres->fenetre().montrer_modal();
   }
   Alo* nouveau_niveau = get_prop(f, k().dernier_tour_par_niveau);
   if (nouveau_niveau != ancien_niveau) {

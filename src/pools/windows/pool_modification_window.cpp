@@ -6,7 +6,7 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/field_values.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"

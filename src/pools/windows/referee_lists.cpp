@@ -7,7 +7,7 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_documents.h"

@@ -8,9 +8,9 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
-#include "entities/entry_form.h"
+#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "competition/action_history.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -925,16 +925,6 @@ void TFsaisieMatch::BtnChercherClick() {
 void installer_fenetre_saisie_match() {
   installer_saisie_match(
       [](Alo* sorte, bool cartons_seuls, const std::string& code) { fiche_saisie_match().saisir(sorte, cartons_seuls, code); });
-}
-
-}  // namespace valdore
-
-namespace valdore {
-
-void installer_fenetres_saisie() {
-  installer_fenetre_saisie_match();
-  installer_fenetre_saisie_poule();
-  installer_choix_match_poule_fenetre();
 }
 
 }  // namespace valdore

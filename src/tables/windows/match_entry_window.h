@@ -172,8 +172,5 @@ TFsaisieMatch& fiche_saisie_match();
 
 // Puts the window behind saisir_match (start-up).
 void installer_fenetre_saisie_match();
-// Puts every result entry window behind its seam: this window, the pool entry grid and the
-// choice of a pool bout (what start-up calls).
-void installer_fenetres_saisie();
 
 }  // namespace valdore

@@ -7,7 +7,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/messages.h"

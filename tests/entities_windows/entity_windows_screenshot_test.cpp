@@ -8,10 +8,10 @@
 
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
-#include "entities/entry_form.h"
-#include "entities/multi_selection.h"
+#include "entities/windows/entry_form.h"
+#include "entities/windows/multi_selection.h"
 #include "entities/piste_window.h"
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_windows.h"
 #include "platform/qt/qt_form.h"

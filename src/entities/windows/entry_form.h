@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "entities/competitor_status.h"
 #include "entities/entity_editing.h"
+#include "ui/typed_edit_fields.h"
 #include "platform/command_buttons.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
@@ -24,7 +26,7 @@ namespace valdore {
 
 class TFicheEntites;
 
-class TFicheSaisie : public FormulaireSaisie {
+class TFicheSaisie : public TformSais, public FormulaireSaisie {
  public:
   TFicheSaisie();
   ~TFicheSaisie() override;
@@ -68,6 +70,7 @@ class TFicheSaisie : public FormulaireSaisie {
   const Champ* champ_de(const Controle* c) const;
 
   // ---- FormulaireSaisie ----
+  Fiche& fenetre() override { return *this; }
   void initSaisie(Alo* entite, bool nouveau, int sans_navigation) override;
   Alo* derniere_entite() const override { return derniere_stockee; }
 
@@ -120,38 +123,5 @@ std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs, TFich
                                                  const std::string& legende);
 // Installs creer_fiche_saisie as the maker of the table windows' entry forms.
 void installer_fiche_saisie();
-
-// ---- competitor status ----
-
-Alo* statut_vers_affiche(Alo* statut);
-Alo* statut_depuis_affiche(Alo* affiche);
-Alo* statut_non_normal(Alo* affiche);
-Alo* statut_court(Alo* statut);
-
-// The choices of the status dialog (texts) in order, and the display status of each.
-struct ChoixStatut {
-  std::string texte;
-  Alo* affiche = nullptr;  // n, a, z, f
-  bool medical = false;
-};
-std::vector<ChoixStatut> choix_statuts(bool forfait, bool abandon_exclusion, bool normal);
-Alo* dialogue_statut(bool titre_statut, Alo* statut_affiche, Alo* entite, bool forfait,
-                     bool abandon_exclusion, bool normal);
-Alo* dialogue_abandon(Alo* entite);
-
-// Where a competitor stands in the competition's progress, as the pools and tables services
-// answer it: what decides which status changes the entry form allows.
-struct SituationStatut {
-  Alo* phase = nullptr;      // debut, poules, tableaux, termine (after the adjustments)
-  Alo* sous_etat = nullptr;  // constitution, en_cours ...
-  int tour = 0;              // the formula's round
-  int rang_tour = 0;         // the last round of pools whose results count
-  bool elimine = false;      // out after the pools
-  bool sortie_except = false;
-  bool dans_matches = false;  // in bouts of the current pools or of the tables
-  bool qualifie = false;
-  bool en_poule = false;  // in a pool of a counted round
-};
-SituationStatut situation_statut(Alo* entite);
 
 }  // namespace valdore

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "pool_fixture.h"
-#include "pools/barrage.h"
+#include "pools/pool_fixture.h"
+#include "pools/windows/barrage_form.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
@@ -24,12 +24,14 @@ class Barrage : public PoulesEssai {
   void SetUp() override {
     PoulesEssai::SetUp();
     installer_interaction(&port_scripte());
+    installer_fiche_barrage();
   }
   void TearDown() override {
     liberer(lignes_);
     installer_barrage_poule(nullptr);
     installer_barrage_exemptes(nullptr);
     installer_barrage_tour(nullptr);
+    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // Rows (status, rank, entity) of fencers A, B, C ...; rank 0 leaves the rank nil.

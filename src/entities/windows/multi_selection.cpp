@@ -1,4 +1,4 @@
-#include "entities/multi_selection.h"
+#include "entities/windows/multi_selection.h"
 
 #include <algorithm>
 #include <numeric>

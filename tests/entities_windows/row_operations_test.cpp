@@ -4,7 +4,10 @@
 
 #include "entities/entity_fixture.h"
 #include "support/shown_dialogs.h"
-#include "entities/search_dialog.h"
+#include "entities/entity_merge.h"
+#include "entities/reserve.h"
+#include "entities/windows/entity_windows.h"
+#include "entities/windows/search_dialog.h"
 #include "entities/table_windows.h"
 
 namespace valdore {
@@ -21,8 +24,16 @@ TEST(PlanSuppression, KeptRowsStayInTheirOrder) {
 
 class OperationsLignes : public essai::TablesEssai {
  protected:
+  // The searches of the tables through the search dialog, as start-up installs them.
+  void SetUp() override {
+    essai::TablesEssai::SetUp();
+    installer_dialogues_tables();
+  }
   void TearDown() override {
     delete t_;
+    installer_recherche_entite(nullptr);
+    installer_recherche_reserve(nullptr);
+    installer_selection_multiple(nullptr);
     essai::TablesEssai::TearDown();
   }
   // A fencer table window of n rows named R1 .. Rn, every second one absent.

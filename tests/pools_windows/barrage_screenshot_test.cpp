@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "pool_fixture.h"
+#include "pools/pool_fixture.h"
 #include "platform/qt/qt_form.h"
-#include "pools/barrage.h"
+#include "pools/windows/barrage_form.h"
 #include "support/scripted_interaction.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
@@ -16,6 +16,14 @@ namespace {
 
 class BarrageEcran : public PoulesEssai {
  protected:
+  void SetUp() override {
+    PoulesEssai::SetUp();
+    installer_fiche_barrage();
+  }
+  void TearDown() override {
+    installer_dialogue_barrage(nullptr);
+    PoulesEssai::TearDown();
+  }
   GardeServices garde_;
 };
 

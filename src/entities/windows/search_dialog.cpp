@@ -1,5 +1,6 @@
-#include "entities/search_dialog.h"
+#include "entities/windows/search_dialog.h"
 
+#include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -11,7 +12,6 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "ui/help_window.h"
 
 namespace valdore {
 

@@ -1,0 +1,16 @@
+// The windows of the entities that the model reaches through its seams: the entry form as
+// the maker of every table's entry form, and the search and multi-selection dialogs as the
+// entity search, the reserve search and the multi-selection of every table. Start-up
+// installs them (installer_fenetres_entites); the model's tables keep working without them
+// (no entry form, the searches' plain choices).
+#pragma once
+
+namespace valdore {
+
+// Installs both (start-up).
+void installer_fenetres_entites();
+// The entity search, the reserve search and the multi-selection of every table through the
+// search and multi-selection dialogs.
+void installer_dialogues_tables();
+
+}  // namespace valdore
