@@ -92,43 +92,68 @@ std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
 }
 
 // The row colour of an entity: medals by rank, then by qualification group, then by the
-// provisional group.
-std::string couleur_ligne(Alo* e, Alo* champs, int mode) {
-  if (mode == couleur_medailles && contient_champ(champs, "rang")) {
-    switch (get_prop_entier(e, cle("rang"))) {
-      case 1:
-        return " bgcolor=\"#F7F74C\"";
-      case 2:
-        return " bgcolor=\"#C3C3C3\"";
-      case 3:
-        return " bgcolor=\"#B58231\"";
-      default:
-        return " bgcolor=\"#FFCCCC\"";
+// provisional group. Which of those fields the table shows is read once for the table.
+struct CouleursLignes {
+  CouleursLignes(Alo* champs, int mode)
+      : medailles(mode == couleur_medailles && contient_champ(champs, "rang")),
+        groupe(contient_champ(champs, "groupe")),
+        groupe_g(contient_champ(champs, "groupeG")) {}
+  const char* couleur(Alo* e) const {
+    static const struct {
+      Symbole *rang = cle("rang"), *groupe = cle("groupe"), *groupe_g = cle("groupeG");
+      Symbole* qualifies[4] = {cle("qualifie"), cle("exempte"), cle("qualifie1"), cle("exempte1")};
+    } k;
+    if (medailles) {
+      switch (get_prop_entier(e, k.rang)) {
+        case 1:
+          return " bgcolor=\"#F7F74C\"";
+        case 2:
+          return " bgcolor=\"#C3C3C3\"";
+        case 3:
+          return " bgcolor=\"#B58231\"";
+        default:
+          return " bgcolor=\"#FFCCCC\"";
+      }
     }
+    if (groupe) {
+      Alo* g = get_prop(e, k.groupe);
+      for (Symbole* q : k.qualifies)
+        if (g == q) return " bgcolor=\"#CCFFCC\"";
+      return " bgcolor=\"#FFCCCC\"";
+    }
+    if (groupe_g) {
+      Alo* g = get_prop(e, k.groupe_g);
+      if (est_entier(g) && EntToInt(g) >= 2) return " bgcolor=\"#CCFFCC\"";
+      if (est_entier(g) && EntToInt(g) < -1) return " bgcolor=\"#FFCCCC\"";
+    }
+    return "";
   }
-  if (contient_champ(champs, "groupe")) {
-    Alo* g = get_prop(e, cle("groupe"));
-    for (const char* q : {"qualifie", "exempte", "qualifie1", "exempte1"})
-      if (g == cle(q)) return " bgcolor=\"#CCFFCC\"";
-    return " bgcolor=\"#FFCCCC\"";
+  bool medailles, groupe, groupe_g;
+};
+
+// The text escaped for the page: a text of plain printable ASCII without a character that
+// escaping changes is taken as it stands (most cells), any other goes through echapper_html.
+std::string echapper_cellule(std::string t) {
+  for (char ch : t) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' || ch == '\\')
+      return echapper_html(t);
   }
-  if (contient_champ(champs, "groupeG")) {
-    Alo* g = get_prop(e, cle("groupeG"));
-    if (est_entier(g) && EntToInt(g) >= 2) return " bgcolor=\"#CCFFCC\"";
-    if (est_entier(g) && EntToInt(g) < -1) return " bgcolor=\"#FFCCCC\"";
-  }
-  return std::string();
+  return t;
 }
 
 // What the rows of a table need of one column, found once for the table.
 struct ColonneHtml {
   Alo* champ = nullptr;
+  Alo* description = nullptr;  // the field's description in the table's class
   bool affiliation = false, enumere = false, groupe_g = false, statut = false, nom = false;
 };
 
-// The text of one cell (escaped but for the affiliation), from the field's value `v`.
-std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web) {
-  if (c.affiliation) return texte_affiliation_html(e, web, true);
+// The text of one cell (escaped but for the affiliation), from the field's value `v`; the
+// affiliation by the pages' kind `genre`.
+std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web, const std::string& genre) {
+  static Symbole* const exempte1 = cle("exempte1");
+  if (c.affiliation) return texte_affiliation_html(e, web, true, genre);
   std::string t;
   if (c.groupe_g) {
     if (est_entier(v))
@@ -137,13 +162,13 @@ std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web) {
       t = texte(AloToTexte(v));
   } else if (c.statut) {
     if (v) t = texte(AloToTexte(v));
-  } else if (v && (c.enumere || v == cle("exempte1"))) {
+  } else if (v && (c.enumere || v == exempte1)) {
     t = texte_accorde(AloToTexte(v), marque_genre(e));
     if (!t.empty() && t.back() == '1') t.pop_back();
   } else if (v) {
     t = AloToTexte(v);
   }
-  return echapper_html(t);
+  return echapper_cellule(std::move(t));
 }
 
 // The members of a team, each on a line of its own under its name.
@@ -169,6 +194,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
       ColonneHtml k;
       k.champ = car(c);
       k.affiliation = est_affiliation(k.champ);
+      k.description = description_champ(classe, k.champ);
       const DescriptionChamp* dc = d ? d->champ(k.champ) : nullptr;
       k.enumere = dc && est_type_enumere(dc->type());
       k.groupe_g = k.champ == cle("groupeG");
@@ -177,6 +203,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
       colonnes.push_back(k);
     }
   }
+  const std::string genre = genre_affiliation_html();
   const size_t n_lignes = static_cast<size_t>(longueur(entites));
   r.reserve(r.size() + 256 + n_lignes * (32 + colonnes.size() * 48));
   r += "<table class=\"liste\" summary=\"";
@@ -196,21 +223,27 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   }
   r += "</tr>";
   r += CRLF;
+  const CouleursLignes couleurs(champs, mode);
   for (Alo* l = entites; consp(l); l = cdr(l)) {
     Alo* e = car(l);
     r += "<tr";
-    r += couleur_ligne(e, champs, mode);
+    r += couleurs.couleur(e);
     r += ">";
     r += CRLF;
     premier = true;
+    const bool de_la_classe = est_objet(e) && get_prop(e, sym_classe()) == classe;
+    auto valeur = [&](const ColonneHtml& c) {
+      return de_la_classe && est_symbole(c.champ) ? valeur_decrite(c.description, e, static_cast<Symbole*>(c.champ))
+                                                  : valeur_champ_calculee(e, c.champ);
+    };
     for (const ColonneHtml& c : colonnes) {
-      Alo* v = c.affiliation ? nullptr : valeur_champ_calculee(e, c.champ);
-      const std::string t = texte_cellule(e, c, v, web);
+      Alo* v = c.affiliation ? nullptr : valeur(c);
+      const std::string t = texte_cellule(e, c, v, web, genre);
       r += premier ? "  <td class=\"GBD\"" : "  <td class=\"BD\"";
       premier = false;
       if (c.groupe_g)
         r += " align=\"center\"";
-      else if (est_entier(c.affiliation ? valeur_champ_calculee(e, c.champ) : v))
+      else if (est_entier(c.affiliation ? valeur(c) : v))
         r += " align=\"right\"";
       r += ">&nbsp;";
       r += t;
