@@ -26,7 +26,8 @@
 namespace valdore {
 namespace {
 
-// A competition of 4,000 ranked fencers in 20 clubs, kept for the run.
+// A competition of n ranked fencers in 20 clubs (made again for each size: the writer clears
+// the ranks of every competitor of the table, as a real ranking of every fencer would).
 struct Banc {
   Banc() {
     essai::preparer_langage_et_textes();
@@ -36,6 +37,13 @@ struct Banc {
     put_prop(c, StrToChaine("Championnat de Valdore"), StrToSym("titre1"));
     setqq(StrToSym("ma_competition"), c);
     installer_services_entites();
+  }
+  void preparer(int n) {
+    if (n == static_cast<int>(rangs.size())) return;
+    rangs.clear();
+    c_.clear();
+    tireurs.reset();
+    clubs.reset();
     clubs = std::make_unique<TFicheEntites>(StrToSym("club"));
     tireurs = std::make_unique<TFicheEntites>(StrToSym("tireur"));
     for (int i = 0; i < 20; ++i) {
@@ -44,7 +52,7 @@ struct Banc {
       clubs->inserer_ligne(e);
       c_.push_back(e);
     }
-    for (int i = 1; i <= 4000; ++i) {
+    for (int i = 1; i <= n; ++i) {
       Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
@@ -53,10 +61,10 @@ struct Banc {
       rangs.push_back(e);
     }
   }
-  // The first n fencers ranked 1 to n (a new list); the writer clears the ranks after.
-  Alo* classement(int n) const {
+  // Every fencer ranked 1 to n (a new list); the writer clears the ranks after.
+  Alo* classement() const {
     Alo* l = nullptr;
-    for (int i = std::min(n, static_cast<int>(rangs.size())) - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(rangs.size()) - 1; i >= 0; --i) {
       put_prop(rangs[static_cast<size_t>(i)], IntToEnt(i + 1), StrToSym("rang"));
       l = cons(rangs[static_cast<size_t>(i)], l);
     }
@@ -109,12 +117,12 @@ std::string page_simple(Alo* lignes, const std::string& tete, const std::string&
 
 void BM_PageClassementGeneral(benchmark::State& etat) {
   Banc& b = banc();
-  const int n = static_cast<int>(etat.range(0));
+  b.preparer(static_cast<int>(etat.range(0)));
   Alo* classe = StrToSym("tireur");
   Alo* champs = get_prop(classe, StrToSym("champs_clas_web"));
   std::vector<double> projet, reference;
   for (auto _ : etat) {
-    Alo* lignes = b.classement(n);
+    Alo* lignes = b.classement();
     std::string page;
     auto t = Horloge::now();
     liste_html(false, "", 'F', page, false, false, true, couleur_medailles, "", "Classement general", champs, lignes,
@@ -130,7 +138,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
     }
     const std::string tete = page.substr(0, fin_titres + 7), pied = page.substr(fin_table);
     liberer_cellules(lignes);
-    lignes = b.classement(n);
+    lignes = b.classement();
     t = Horloge::now();
     const std::string simple = page_simple(lignes, tete, pied);
     reference.push_back(ms_depuis(t));
