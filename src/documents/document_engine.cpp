@@ -712,6 +712,10 @@ int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
 
 bool MoteurDocument::index_pages_utilisable() const { return !mode_diapo(); }
 
+bool MoteurDocument::compte_a_jour() const {
+  return comptage_valide_ && hauteur_comptee_ == hauteur_page && largeur_comptee_ == largeur_page;
+}
+
 void MoteurDocument::noter_debut_page(int n, Alo* ligne, int groupe) {
   if (!index_pages_utilisable() || n < 1 || static_cast<size_t>(n) != debuts_pages_.size() + 1) return;
   DebutPage d{ligne, groupe, 0};
@@ -808,6 +812,11 @@ bool MoteurDocument::affiche_page(Canevas& c) {
   } else {
     // From the nearest page start known at or before the page (the first row, its
     // match-sheet group starting over, when none is), the pages between measured and noted.
+    // Starts noted on another page size are of no use here.
+    if (!compte_a_jour()) {
+      debuts_pages_.clear();
+      comptage_valide_ = false;
+    }
     const size_t connu = index_pages_utilisable() ? std::min(debuts_pages_.size(), static_cast<size_t>(std::max(a, 1))) : 0;
     int i = 1;
     if (connu > 0) {
@@ -936,7 +945,7 @@ void MoteurDocument::precedente() {
 void MoteurDocument::premiere() {
   // A paper document keeps its count: page 1 is drawn from its start. On a display station
   // the pages are fitted again from the first.
-  if (!index_pages_utilisable() || !comptage_valide_) {
+  if (!index_pages_utilisable() || !compte_a_jour()) {
     paginer(true, true);
     return;
   }
@@ -945,7 +954,7 @@ void MoteurDocument::premiere() {
 }
 
 void MoteurDocument::derniere() {
-  if (index_pages_utilisable() && comptage_valide_ && nbpages > 0) {
+  if (index_pages_utilisable() && compte_a_jour() && nbpages > 0) {
     // The last page counted, drawn from its own start.
     if (page_affichee == nbpages) return;
     page_a_imp = nbpages;
@@ -1661,8 +1670,7 @@ void MoteurDocument::imprimer_pages(SurfaceImpression& s, int de, int a) {
   pix_cm = pix_cm_imprimante;
   sur_imprimante = true;
   // The pages are counted once: a job on the size of the last count keeps that count.
-  const bool meme_compte = comptage_valide_ && index_pages_utilisable() && !impression_composite &&
-                           hauteur_comptee_ == hauteur_page && largeur_comptee_ == largeur_page;
+  const bool meme_compte = index_pages_utilisable() && !impression_composite && compte_a_jour();
   if (!meme_compte) compter_pages();
   if (a < 0) a = nbpages;
   page_affichee = -1;

@@ -357,6 +357,8 @@ class MoteurDocument {
   // the start of the page before.
   void noter_debut_page(int n, Alo* ligne, int groupe);
   bool index_pages_utilisable() const;
+  // Whether the last count holds and was made on the page size of now.
+  bool compte_a_jour() const;
   // Whether the document is drawn by the list renderer (lists and rankings).
   bool est_liste_simple() const;
   std::vector<DebutPage> debuts_pages_;

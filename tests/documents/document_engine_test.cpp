@@ -150,6 +150,32 @@ TEST_F(ListeEssai, EveryPageDrawnFromTheIndexOfPageStartsIsThePageTheStepsDraw) 
   EXPECT_EQ(m.page_montree().textes(), pas[static_cast<size_t>(n - 2)]);
 }
 
+TEST_F(ListeEssai, APrintJobOnTheScreensPageSizeDrawsTheScreensPagesAndTheScreenKeepsItsPage) {
+  // The job reuses the screen's count: each sheet is the page the screen shows, and after a
+  // PDF the window still shows the page it showed.
+  ouvrir(300);
+  MoteurDocument& m = moteur();
+  const int n = m.nbpages;
+  ASSERT_GE(n, 5);
+  std::vector<std::vector<std::string>> ecran;
+  for (int p = 1; p <= n; ++p) {
+    m.page_a_imp = p;
+    m.montrer_page(false);
+    ecran.push_back(m.page_montree().textes());
+  }
+  SurfaceEnregistree feuilles(21.0, 29.7);
+  m.imprimer_pages(feuilles, 1, -1);
+  ASSERT_EQ(static_cast<int>(feuilles.pages().size()), n);
+  for (int p = 0; p < n; ++p) EXPECT_EQ(feuilles.pages()[static_cast<size_t>(p)]->textes(), ecran[static_cast<size_t>(p)]) << p + 1;
+  m.reinitialise();
+  m.page_a_imp = 3;
+  m.montrer_page(false);
+  ASSERT_TRUE(m.ecrire_pdf("document.pdf"));
+  EXPECT_EQ(m.page_affichee, 3);
+  EXPECT_EQ(m.nbpages, n);
+  EXPECT_EQ(m.page_montree().textes(), ecran[2]);
+}
+
 TEST_F(ListeEssai, TheLastPageIsCountedExactlyWhenTheFirstPageHoldsFewerRows) {
   // Extra rules under the first rows make the first page hold fewer rows than the others:
   // a count made from the rows of one page would announce pages that do not exist.
