@@ -1,8 +1,9 @@
-// The competition folder: opening a folder of 400 fencers, 250 clubs, 120 nations and 80
-// referees, lock and all (target: under 100 ms); saving after one changed fencer, which
-// writes only the changed table and the main file (under 20 ms); backing up a folder of 200
-// files (5 MB) (under 1 s, the user's window never held more than 100 ms at a time: the
-// counter plus_longue_tranche_ms is the longest time between two calls of the event pump).
+// The competition folder: opening a folder of 400, 1,600 and 4,000 fencers, 250 clubs, 120
+// nations and 80 referees, lock and all (target: 1,600 fencers under 50 ms, headless);
+// saving after one changed fencer, which writes only the changed table and the main file
+// (under 20 ms); backing up a folder of 200 files (5 MB) (under 1 s, the user's window never
+// held more than 100 ms at a time: the counter plus_longue_tranche_ms is the longest time
+// between two calls of the event pump).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,8 +43,9 @@ void preparer() {
   (void)fait;
 }
 
-// A competition folder of 400 fencers, 40 leagues, 250 clubs, 120 nations and 80 referees.
-std::string ecrire_dossier(const std::string& nom) {
+// A competition folder of 400 fencers (or as many as asked), 40 leagues, 250 clubs, 120
+// nations and 80 referees.
+std::string ecrire_dossier(const std::string& nom, int nombre_tireurs = 400) {
   const fs::path racine = fs::temp_directory_path() / ("valdore_bench_dossier_" + std::to_string(::getpid()));
   const fs::path d = racine / nom;
   fs::create_directories(d);
@@ -77,14 +79,14 @@ std::string ecrire_dossier(const std::string& nom) {
            std::to_string(l) + "] [nation1 " + std::to_string(1 + l % nations) + "] [licence \"" +
            std::to_string(100000 + i) + "\"] [date_nais \"~" + std::to_string(1 + i % 28) + "/3/1990\"]}";
   };
-  fichier("tireur", 400, [&](int i) { return personne("tireur", i); });
+  fichier("tireur", nombre_tireurs, [&](int i) { return personne("tireur", i); });
   fichier("arbitre", 80, [&](int i) { return personne("arbitre", i); });
   return d.string();
 }
 
 void BM_OuvrirDossier(benchmark::State& etat) {
   preparer();
-  const std::string dossier = ecrire_dossier("Ouvrir");
+  const std::string dossier = ecrire_dossier("Ouvrir" + std::to_string(etat.range(0)), static_cast<int>(etat.range(0)));
   for (auto _ : etat) {
     if (!ouvrir_ceci(dossier + "/competition.vdw", false, false, false)) {
       etat.SkipWithError("the folder did not open");
@@ -97,7 +99,7 @@ void BM_OuvrirDossier(benchmark::State& etat) {
   }
   fs::remove_all(fs::path(dossier).parent_path());
 }
-BENCHMARK(BM_OuvrirDossier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvrirDossier)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_SauverUnTireurChange(benchmark::State& etat) {
   preparer();

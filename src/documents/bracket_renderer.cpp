@@ -402,7 +402,7 @@ struct Crochet {
 
 void MoteurDocument::affiche_tableaux(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   if (!debut_page) return;
   const double z = get_prop(modele, k("avec_clasmt")) ? hauteur_zone_defilante() : 0;
   double marge = 0;

@@ -276,10 +276,18 @@ void MoteurDocument::init() {
 }
 
 void MoteurDocument::liberer_donnees() {
-  dereferencer_protege(les_entites_a_imp);
-  dereferencer_protege(entrees_);
-  dereferencer_protege(entites_mesurees);
+  // Each list is let go and forgotten: one that another holder keeps alive stays in its
+  // variable after a dereference, and would be let go once more (perhaps after its cells
+  // were freed and made again into the next document's rows) when the next document opens.
+  for (Alo** v : {&les_entites_a_imp, &entrees_, &entites_mesurees}) {
+    dereferencer_protege(*v);
+    *v = nullptr;
+  }
   debut_page = suite_liste = nullptr;
+  debuts_pages_.clear();
+  comptage_valide_ = false;
+  largeurs_necessaires_.clear();
+  infos_colonnes_.clear();
 }
 
 Alo* MoteurDocument::valeur_formats(Symbole* cle) { return cle ? get_prop(formats_classe, cle) : nullptr; }
@@ -632,6 +640,8 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     lignes_liste();
   }
   if (typedoc != "text" && typedoc != "poule" && typedoc != "tableau") tenir(entites_mesurees, copylist(les_entites_a_imp));
+  largeurs_necessaires_.clear();
+  infos_colonnes_.clear();
   preparer_colonnes();
   paginer(premiere_page, premiere_page);
 }
@@ -668,25 +678,68 @@ void MoteurDocument::paginer(bool premiere_page, bool) {
 void MoteurDocument::compter_pages() { compter(false, 0, 0); }
 
 int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
-  // Every page measured; with the row kept, the page that now holds the row that began the
-  // page shown before.
+  // Every page measured, its start noted in the index; with the row kept, the page that now
+  // holds the row that began the page shown before.
   largeurs_max.assign(colonnes.size(), 0);
   int page_du_rang = 0;
   nbpages = 0;
   suite_liste = les_entites_a_imp;
   position_groupe = 0;
+  debuts_pages_.clear();
   while (suite_liste) {
     ++nbpages;
     page_a_imp = nbpages;
     debut_page = suite_liste;
+    noter_debut_page(nbpages, suite_liste, position_groupe);
     const int groupe_avant = position_groupe;
     tracer_page(*canevas_mesure_, false, true);
-    if (garder && page_du_rang == 0 && total - longueur(suite_liste) > ancien_rang) page_du_rang = nbpages;
+    if (garder && page_du_rang == 0) {
+      noter_debut_page(nbpages + 1, suite_liste, position_groupe);
+      const int apres = static_cast<size_t>(nbpages) < debuts_pages_.size() ? debuts_pages_[static_cast<size_t>(nbpages)].rang
+                                                                           : total - longueur(suite_liste);
+      if (apres > ancien_rang) page_du_rang = nbpages;
+    }
     // A renderer that placed nothing (not even the next codes of a match-sheet group): no
     // endless count.
     if (suite_liste == debut_page && position_groupe == groupe_avant) break;
   }
+  // The entry past the last page (noted for the kept row) is no page start.
+  if (debuts_pages_.size() > static_cast<size_t>(nbpages)) debuts_pages_.resize(static_cast<size_t>(nbpages));
+  hauteur_comptee_ = hauteur_page;
+  largeur_comptee_ = largeur_page;
+  comptage_valide_ = true;
   return page_du_rang;
+}
+
+bool MoteurDocument::index_pages_utilisable() const { return !mode_diapo(); }
+
+bool MoteurDocument::compte_a_jour() const {
+  return comptage_valide_ && hauteur_comptee_ == hauteur_page && largeur_comptee_ == largeur_page;
+}
+
+void MoteurDocument::noter_debut_page(int n, Alo* ligne, int groupe) {
+  if (!index_pages_utilisable() || n < 1 || static_cast<size_t>(n) != debuts_pages_.size() + 1) return;
+  DebutPage d{ligne, groupe, 0};
+  if (n > 1) {
+    // The rows from the start of the page before: a page start always lies further on.
+    const DebutPage& avant = debuts_pages_.back();
+    int rang = avant.rang;
+    Alo* l = avant.ligne;
+    while (l && l != ligne) {
+      l = cdr(l);
+      ++rang;
+    }
+    d.rang = l == ligne ? rang : longueur(les_entites_a_imp) - longueur(ligne);
+  } else {
+    d.rang = longueur(les_entites_a_imp) - longueur(ligne);
+  }
+  debuts_pages_.push_back(d);
+}
+
+int MoteurDocument::rang_de(Alo* debut) const {
+  const size_t i = static_cast<size_t>(std::max(1, page_a_imp) - 1);
+  if (i < debuts_pages_.size() && debuts_pages_[i].ligne == debut) return debuts_pages_[i].rang;
+  return longueur(les_entites_a_imp) - longueur(debut);
 }
 
 void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
@@ -695,6 +748,12 @@ void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
     c.remplir({0, 0, c.largeur(), c.hauteur()});
   }
   dessiner_document(c, dessiner, comptage);
+}
+
+bool MoteurDocument::est_liste_simple() const {
+  for (const char* t : {"text", "poule_sheets", "match_sheets", "poule", "team_forms", "tableau", "team_sheets"})
+    if (typedoc == t) return false;
+  return true;
 }
 
 void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool comptage) {
@@ -743,24 +802,43 @@ bool MoteurDocument::affiche_page(Canevas& c) {
     else if (impression_composite) return false;
   }
   const int a = page_a_imp, b = page_affichee;
-  auto placer_debut = [&](Alo* l) {
-    rang_debut_page = longueur(les_entites_a_imp) - longueur(l);
-    return l;
-  };
   if (a == b || !les_entites_a_imp) {
     // The same page again: its match-sheet group from where that page began.
     position_groupe = position_groupe_page;
     tracer_page(c, true, false);
   } else if (a == b + 1) {
     debut_page = suite_liste;
+    noter_debut_page(a, suite_liste, position_groupe);
     tracer_page(c, true, false);
   } else {
-    // A replay from the first row: the match-sheet group starts over with it.
-    suite_liste = placer_debut(les_entites_a_imp);
-    position_groupe = 0;
-    for (int i = 1; i < a && suite_liste; ++i) {
+    // From the nearest page start known at or before the page (the first row, its
+    // match-sheet group starting over, when none is), the pages between measured and noted.
+    // Starts noted on another page size are of no use here.
+    if (!compte_a_jour()) {
+      debuts_pages_.clear();
+      comptage_valide_ = false;
+    }
+    const size_t connu = index_pages_utilisable() ? std::min(debuts_pages_.size(), static_cast<size_t>(std::max(a, 1))) : 0;
+    int i = 1;
+    if (connu > 0) {
+      suite_liste = debuts_pages_[connu - 1].ligne;
+      position_groupe = debuts_pages_[connu - 1].groupe;
+      rang_debut_page = debuts_pages_[connu - 1].rang;
+      i = static_cast<int>(connu);
+    } else {
+      debuts_pages_.clear();
+      suite_liste = les_entites_a_imp;
+      rang_debut_page = 0;
+      position_groupe = 0;
+      noter_debut_page(1, suite_liste, 0);
+    }
+    for (; i < a && suite_liste; ++i) {
       debut_page = suite_liste;
+      const int page = page_a_imp;
+      page_a_imp = i;
       tracer_page(*canevas_mesure_, false, false);
+      page_a_imp = page;
+      noter_debut_page(i + 1, suite_liste, position_groupe);
     }
     debut_page = suite_liste;
     tracer_page(c, true, false);
@@ -865,9 +943,25 @@ void MoteurDocument::precedente() {
   }
 }
 
-void MoteurDocument::premiere() { paginer(true, true); }
+void MoteurDocument::premiere() {
+  // A paper document keeps its count: page 1 is drawn from its start. On a display station
+  // the pages are fitted again from the first.
+  if (!index_pages_utilisable() || !compte_a_jour()) {
+    paginer(true, true);
+    return;
+  }
+  page_a_imp = 1;
+  montrer_page(true);
+}
 
 void MoteurDocument::derniere() {
+  if (index_pages_utilisable() && compte_a_jour() && nbpages > 0) {
+    // The last page counted, drawn from its own start.
+    if (page_affichee == nbpages) return;
+    page_a_imp = nbpages;
+    montrer_page(true);
+    return;
+  }
   while (suite_liste) {
     Alo* avant = suite_liste;
     const int groupe_avant = position_groupe;
@@ -1125,30 +1219,56 @@ double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
 void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
                                          double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
                                          double hauteur_ligne) {
-  const int barre = mode == 1 ? get_prop_entier(ligne, k("barre")) : 0;
+  static const struct {
+    Symbole *barre = k("barre"), *equipe = k("equipe"), *nomprenom = k("nomprenom"), *nom = k("nom"),
+            *pasclas = k("pasclas"), *groupeg = k("groupeg"), *nomchamp = k("nomchamp"), *prenom = k("prenom"),
+            *matches = k("matches"), *vic_match = k("vic_match");
+  } cl;
+  const int barre = mode == 1 ? get_prop_entier(ligne, cl.barre) : 0;
+  const bool equipes = !est_individuelle() && classe_base == cl.equipe;
+  // What each column's cells need of its field, read once while the columns stay the same.
+  if (infos_colonnes_.size() != colonnes.size() || classe_infos_ != classe_base || equipes_infos_ != equipes ||
+      !std::equal(colonnes.begin(), colonnes.end(), infos_colonnes_.begin(),
+                  [](const ColonneDocument& a, const InfoColonne& b) { return a.champ == b.colonne; })) {
+    infos_colonnes_.clear();
+    for (const ColonneDocument& col : colonnes) {
+      InfoColonne info;
+      info.colonne = col.champ;
+      info.champ = equipes && col.champ == cl.nomprenom ? cl.nom : col.champ;
+      info.description = description_champ(classe_base, info.champ);
+      info.pasclas = get_prop(info.description, cl.pasclas) != nullptr;
+      info.genre = genre_champ(info.description);
+      info.genre_cellule = get_prop(info.description, cl.nomchamp) == cl.prenom ? std::string("prenom") : info.genre;
+      info.nom = est_champ_nom(info.champ->nom);
+      info.marge = est_champ_marge(col.champ->nom);
+      info.lignes_titre = nb_lignes_titre(description_champ(classe_base, col.champ));
+      infos_colonnes_.push_back(std::move(info));
+    }
+    classe_infos_ = classe_base;
+    equipes_infos_ = equipes;
+  }
   int n = 1;
   if (mode == 0)
-    for (const ColonneDocument& col : colonnes) n = std::max(n, nb_lignes_titre(description_champ(classe_base, col.champ)));
+    for (const InfoColonne& info : infos_colonnes_) n = std::max(n, info.lignes_titre);
   haut_table = y - 0.1 * hauteur_ligne;
-  const bool equipes = !est_individuelle() && classe_base == k("equipe");
   bool gauche_fixe = false;
   double x_nom = -1, largeur_nom = 0;
   for (int j = 0; j < n; ++j) {
     double x = 0;
     for (size_t i = 0; i < colonnes.size(); ++i) {
-      Symbole* champ = colonnes[i].champ;
-      if (equipes && champ == k("nomprenom")) champ = k("nom");
-      Alo* d = description_champ(classe_base, champ);
-      if (get_prop(d, k("pasclas"))) continue;
+      const InfoColonne& info = infos_colonnes_[i];
+      Symbole* champ = info.champ;
+      Alo* d = info.description;
+      if (info.pasclas) continue;
       // A column of qualification marks takes at least the width of its longest word.
-      if (champ == k("groupeg")) {
+      if (champ == cl.groupeg) {
         const int mini = static_cast<int>(mesures.largeur(c.police, "\xE9liminated"));
         if (colonnes[i].largeur < mini) colonnes[i].largeur = mini;
       }
       const double w = largeur_colonne_cm(i);
-      const bool nom = est_champ_nom(champ->nom);
+      const bool nom = info.nom;
       const double t_cm = w - (nom ? 0.2 : 0.1);
-      const std::string genre = genre_champ(d);
+      const std::string& genre = info.genre;
       std::string texte_cellule_;
       if (champ == k("message_clas")) {
         texte_cellule_ = message_de_rang(get_prop(competition_courante(), k("message_clas")), message_clas,
@@ -1172,8 +1292,7 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       } else if (mode == 1 && ligne) {
         texte_cellule_ = texte_champ(ligne, champ);
         if (dessiner)
-          texte_cellule_ = texte_cellule(texte_cellule_, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre,
-                                         mesures, c.police, cmtopix(t_cm));
+          texte_cellule_ = texte_cellule(texte_cellule_, info.genre_cellule, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 0 && !description_marge(d)) {
         if (champ == k("ligue1")) {
           texte_cellule_ = j == 0 ? majuscule_initiale(libelle_classe(k("ligue"), "1")) : std::string();
@@ -1188,17 +1307,16 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       const double tw = texte_cellule_.empty() ? 0 : largeur_texte_cm(c, texte_cellule_);
       double decalage = 0.1;
       if (genre == "date" || genre == "entier" || genre == "decimal") decalage = w - 0.1 - tw;
-      if (champ == k("groupeg") || champ == k("matches") ||
-          (mode_diapo() && (genre == "entier" || champ == k("vic_match"))))
+      if (champ == cl.groupeg || champ == cl.matches || (mode_diapo() && (genre == "entier" || champ == cl.vic_match)))
         decalage = (w - 0.1 - tw) / 2;
       if (dessiner && !trim_espaces(texte_cellule_).empty()) c.ecrire(cmtopix(x + decalage), cmtopix(y), texte_cellule_);
-      if (champ == k("nom")) {
+      if (champ == cl.nom) {
         x_nom = x + decalage;
         largeur_nom = t_cm;
       }
       if (!dessiner && i < largeurs_mesurees.size() && !texte_cellule_.empty())
         largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, texte_cellule_)) + 2);
-      const bool marge = est_champ_marge(colonnes[i].champ->nom);
+      const bool marge = info.marge;
       if (!marge && !gauche_fixe) {
         gauche_x = x;
         gauche_fixe = true;
@@ -1236,7 +1354,7 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
 
 double MoteurDocument::debut_de_page(Canevas& c, bool dessiner, double& pied) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   pied = hauteur_pied(c);
   double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, dessiner, true, y, -1);
@@ -1263,6 +1381,7 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   Alo* nation_prec = nullptr;
   const bool saut_nation = get_prop(modele, k("saut_page")) == k("nation") && valeur_formats(cle_ordre_select) == k("ordre_structure");
   const bool liste_equipes = classe_base == k("equipe") && (typedoc == "list" || typedoc == "general_ranking");
+  Symbole* const nation1 = k("nation1");
   while (suite_liste) {
     // Rows that are not objects (page numbers of a bracket, pool numbers) have no fields.
     Alo* ligne = est_objet(car(suite_liste)) ? car(suite_liste) : nullptr;
@@ -1274,7 +1393,7 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
     }
     if (placees > 0) {
       if (y + r + r * membres + pied > limite) break;
-      if (saut_nation && get_prop(ligne, k("nation1")) != nation_prec) break;
+      if (saut_nation && get_prop(ligne, nation1) != nation_prec) break;
     }
     const bool derniere = y + 2 * r + r * membres + pied > limite || !cdr(suite_liste);
     if (mode_diapo() && couleur_fond == couleurs::blanc) c.police.couleur = couleur_ligne(ligne);
@@ -1296,7 +1415,7 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
     affiche_ligne_liste(c, dessiner, y, y_trait, haut, droite_x, gauche_x, trait, 1, ligne, r);
     if (!titres && placees == 0) haut_table = haut;
     c.police = avant;  // the font colour again
-    nation_prec = get_prop(ligne, k("nation1"));
+    nation_prec = get_prop(ligne, nation1);
     suite_liste = cdr(suite_liste);
     ++placees;
   }
@@ -1430,6 +1549,12 @@ std::string MoteurDocument::titre_colonne(size_t i) {
 }
 
 int MoteurDocument::largeur_necessaire(Symbole* champ) {
+  if (!(police_largeurs_ == police)) {
+    largeurs_necessaires_.clear();
+    police_largeurs_ = police;
+  }
+  for (const auto& [f, w] : largeurs_necessaires_)
+    if (f == champ) return w;
   Alo* d = description_champ(classe_base, champ);
   if (description_marge(d)) return 0;
   double titre = 0;
@@ -1443,7 +1568,9 @@ int MoteurDocument::largeur_necessaire(Symbole* champ) {
     }
     contenu = std::max(contenu, mesures.largeur(police, texte_champ(car(c), champ)));
   }
-  return cmtopix(0.2) + static_cast<int>(std::max(titre, contenu)) + 2;
+  const int w = cmtopix(0.2) + static_cast<int>(std::max(titre, contenu)) + 2;
+  largeurs_necessaires_.emplace_back(champ, w);
+  return w;
 }
 
 void MoteurDocument::verifier_colonnes() {
@@ -1495,7 +1622,15 @@ void MoteurDocument::verifier_colonnes() {
       liste += (liste.empty() ? majuscule_initiale(texte("col_etroite")) + " : " : ", ") + libelle;
     }
   }
-  if (change) enregistrer_colonnes(false);
+  if (change) {
+    enregistrer_colonnes(false);
+    // A list's rows keep their height whatever the widths; other documents may break
+    // their pages elsewhere, so their page starts are found again.
+    if (!est_liste_simple()) {
+      debuts_pages_.clear();
+      comptage_valide_ = false;
+    }
+  }
   etat_ajuster = autre_etroit ? 2 : nom_etroit ? 1 : 0;
   indice_ajuster = texte("ajuste_col") + (liste.empty() ? std::string() : ", " + liste);
 }
@@ -1535,7 +1670,9 @@ void MoteurDocument::imprimer_pages(SurfaceImpression& s, int de, int a) {
   largeur_page = s.largeur_cm() - 1.0;
   pix_cm = pix_cm_imprimante;
   sur_imprimante = true;
-  compter_pages();
+  // The pages are counted once: a job on the size of the last count keeps that count.
+  const bool meme_compte = index_pages_utilisable() && !impression_composite && compte_a_jour();
+  if (!meme_compte) compter_pages();
   if (a < 0) a = nbpages;
   page_affichee = -1;
   suite_liste = les_entites_a_imp;
@@ -1604,6 +1741,7 @@ bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
   const double h = hauteur_page, l = largeur_page;
   const bool metriques = metriques_imprimante;
   noter_erreur_ecriture("");
+  const int page = std::max(1, page_affichee);
   std::unique_ptr<SurfaceImpression> s = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
   bool fait = false;
   if (s) {
@@ -1613,11 +1751,21 @@ bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
   // The user asked for the file: a failure is told, with the file and the reason.
   if (!fait) dire_ecriture_impossible(chemin);
   appliquer_marques_impression(fait);
-  // A file is not the printer: the screen keeps its own page.
+  // A file is not the printer: the screen keeps its own page. When the file's pages are the
+  // screen's (the same size, counted once), that page is drawn again from its start;
+  // otherwise the document is laid out again for the screen.
+  const bool meme_pages = comptage_valide_ && hauteur_comptee_ == h && largeur_comptee_ == l;
   hauteur_page = h;
   largeur_page = l;
   metriques_imprimante = metriques;
-  reinitialiser(false);
+  pix_cm = pix_cm_ecran;
+  if (meme_pages && index_pages_utilisable()) {
+    page_a_imp = std::max(1, std::min(page, nbpages));
+    page_affichee = -1;
+    montrer_page(false);
+  } else {
+    reinitialiser(false);
+  }
   return fait;
 }
 

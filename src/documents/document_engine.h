@@ -311,6 +311,10 @@ class MoteurDocument {
   int largeur_image() const { return cmtopix(largeur_page) + 1; }
   int hauteur_image() const { return cmtopix(hauteur_page) + 1; }
 
+  // The rank in the rows of a page start (0 for the first row): read from the index of page
+  // starts when the start is there, else counted.
+  int rang_de(Alo* debut) const;
+
   // The window's hooks: a page was drawn (repaint, page panel, column grid); the document
   // asks to be shown (modal unless a slide show).
   std::function<void()> sur_page_montree;
@@ -340,6 +344,47 @@ class MoteurDocument {
   Alo* valeur_formats(Symbole* cle);
   double largeur_colonne_cm(size_t i) const { return pixscreentocm(colonnes[i].largeur); }
   void lignes_legende(Canevas& c, const std::string& texte, bool dessiner, double x, double& y);
+
+  // The start of a page: its first row, the match-sheet group position there and the row's
+  // rank. The counting pass and a replay of pages keep them page by page (debuts_pages_[i] is
+  // page i + 1), so that a page is drawn from its own start without the pages before it.
+  // Paper pages only: on a display station a measure pass may fit the columns again.
+  struct DebutPage {
+    Alo* ligne = nullptr;
+    int groupe = 0;
+    int rang = 0;
+  };
+  // Notes the start of page n (1-based) when the index reaches it; the rank counted on from
+  // the start of the page before.
+  void noter_debut_page(int n, Alo* ligne, int groupe);
+  bool index_pages_utilisable() const;
+  // Whether the last count holds and was made on the page size of now.
+  bool compte_a_jour() const;
+  // Whether the document is drawn by the list renderer (lists and rankings).
+  bool est_liste_simple() const;
+  std::vector<DebutPage> debuts_pages_;
+  // The page size of the last count (a print job on the same size reuses it) and whether it
+  // still holds (a change of layout that can move page breaks ends it).
+  double hauteur_comptee_ = -1, largeur_comptee_ = -1;
+  bool comptage_valide_ = false;
+  // The width each column needs over the rows measured (the column check), by field, in the
+  // font they were measured in; emptied with each new layout.
+  std::vector<std::pair<Symbole*, int>> largeurs_necessaires_;
+  Police police_largeurs_;
+
+  // What the list renderer needs of each column's field (its description, kind, flags), read
+  // once for the columns as they stand rather than for every cell.
+  struct InfoColonne {
+    Symbole* colonne = nullptr;  // the column's field
+    Symbole* champ = nullptr;    // the field its cells show (a team's name for nomprenom)
+    Alo* description = nullptr;
+    bool pasclas = false, nom = false, marge = false;
+    int lignes_titre = 1;
+    std::string genre, genre_cellule;
+  };
+  std::vector<InfoColonne> infos_colonnes_;
+  Alo* classe_infos_ = nullptr;
+  bool equipes_infos_ = false;
 
   Alo* entrees_ = nullptr;  // the rows given to the document (held)
   bool est_texte_a_nous_ = false;

@@ -134,7 +134,7 @@ void MoteurDocument::grille_appels_video(Canevas& c, double& y, int blocs) {
 
 void MoteurDocument::affiche_feuilles_matchs(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   position_groupe_page = position_groupe;
   const double pied = hauteur_pied(c);
   double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;

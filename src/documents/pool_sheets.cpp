@@ -51,7 +51,7 @@ std::string texte_arbitre(Alo* a) { return a ? nom_et_nation(a) : std::string();
 
 void MoteurDocument::affiche_feuilles_poules(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   if (!debut_page) return;
   const std::string item = AloToTexte(car(debut_page));
   if (dessiner) affiche_une_feuille(c, item);

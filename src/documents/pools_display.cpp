@@ -59,7 +59,7 @@ Alo* vue_classement(Alo* ligne, Alo* entite) {
 
 void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   int limite = get_prop_entier(modele, k("nbPoulesPage"));
   if (limite <= 0) limite = 100;
   const double z = get_prop(modele, k("avec_clasmt")) ? hauteur_zone_defilante() : 0;
@@ -277,7 +277,7 @@ void MoteurDocument::affiche_zone_defilante(Canevas& c) {
 
 void MoteurDocument::affiche_fiches_equipes(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   if (!debut_page) return;
   if (dessiner) affiche_fiche_equipe(c, car(debut_page));
   suite_liste = cdr(debut_page);

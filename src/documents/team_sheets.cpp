@@ -73,7 +73,7 @@ void MoteurDocument::mesurer_colonne_rencontre(Canevas& c, const std::vector<std
 
 void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
   suite_liste = debut_page;
-  rang_debut_page = longueur(les_entites_a_imp) - longueur(debut_page);
+  rang_debut_page = rang_de(debut_page);
   if (!debut_page) return;
   Alo* element = car(debut_page);
   suite_liste = cdr(debut_page);

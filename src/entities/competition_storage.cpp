@@ -318,7 +318,16 @@ void charger_tables(bool reseau) {
   for (Symbole* c : reseau ? std::vector<Symbole*>{voc().piste} : classes_tables()) {
     TFicheEntites* t = fiche_table(c);
     if (!t) continue;
-    charger(t, repertoire_competition());
+    // The rows are written to the grid once, below, after every table is read.
+    t->affichage_differe = true;
+    try {
+      charger(t, repertoire_competition());
+    } catch (...) {
+      t->affichage_differe = false;
+      t->afficher_tout();
+      throw;
+    }
+    t->affichage_differe = false;
     fin_sauvegarde_differee(t, "");
     effacer_sauvegarde_differee(t);
     chargees.push_back(t);

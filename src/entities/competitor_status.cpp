@@ -47,6 +47,7 @@ Alo* statut_non_normal(Alo* a) {
 }
 
 Alo* statut_court(Alo* s) {
+  if (!s) return nullptr;
   for (const StatutLigne& l : STATUTS)
     if (s == sym(l.stocke) || s == sym(l.affiche)) return l.court ? sym(l.court) : nullptr;
   return s;

@@ -279,7 +279,10 @@ int TFicheEntites::ajouter_ligne_chargee(Alo* e) {
   ajouter_a(index_noms_, r);
   ajouter_a(index_noms_prenoms_, r);
   StringGrid1.selectionner(std::max(0, StringGrid1.colonne()), r);
-  afficher_ligne(r);
+  if (affichage_differe)
+    indexer_ligne(r);
+  else
+    afficher_ligne(r);
   return r;
 }
 

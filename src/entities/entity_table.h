@@ -91,8 +91,12 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   // Row insertion: the one way an entity enters the table outside loading.
   void inserer_ligne(Alo* entite);
   // Appends a row holding the entity as loading does (FixedRows 1, current row the new one,
-  // the entity attached and held, the row displayed); no key, stamp or check.
+  // the entity attached and held, the row displayed unless the table's display waits for the
+  // end of the loading); no key, stamp or check.
   int ajouter_ligne_chargee(Alo* entite);
+  // While set, loaded rows are indexed but not written to the grid: the opening of a folder
+  // writes every table's grid once, after all its rows are read (afficher_tout).
+  bool affichage_differe = false;
   // Puts another entity on a row: the new one is held, the old one released.
   void remplacer_entite_ligne(int ligne, Alo* entite);
   // Removes a data row and releases its entity.

@@ -127,10 +127,6 @@ bool dans(Alo* v, std::initializer_list<Symbole*> l) {
 // ---------------------------------------------------------------------------------------
 // Field values
 
-namespace {
-
-// The value of the field of that description for the entity: valeur_calculee once the
-// field's description has been looked up in its class.
 Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
   const Cles& k = cles();
   Alo* regle = prop(description, k.si_besoin);
@@ -152,8 +148,6 @@ Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
   }
   return v;
 }
-
-}  // namespace
 
 Alo* valeur_calculee(Alo* classe, Alo* entite, Alo* champ) {
   if (!est_symbole(champ)) return nullptr;

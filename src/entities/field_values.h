@@ -25,6 +25,9 @@ namespace valdore {
 Alo* valeur_calculee(Alo* classe, Alo* entite, Alo* champ);
 // valeur_calculee with the entity's class.
 Alo* valeur_champ_calculee(Alo* entite, Alo* champ);
+// valeur_calculee once the field's description has been looked up in the class (the
+// class's property of the field's name), for a writer of many rows of one class.
+Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ);
 // The text of the field for documents: empty without value; series, group marks and
 // reasons by their own texts; enumerated values (and exempte) agreed with the entity's
 // gender; otherwise the value's display text.

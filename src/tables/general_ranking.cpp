@@ -350,8 +350,10 @@ Alo* clasmt_gene(Alo* modele) {
 }
 
 void convertir_attribut(Alo* entites, Alo* cle_propriete) {
+  // An entity without the property keeps none (its short form is nil).
   for (Alo* c = entites; consp(c); c = cdr(c))
-    if (est_objet(car(c))) put_prop(car(c), statut_court(get_prop(car(c), cle_propriete)), cle_propriete);
+    if (est_objet(car(c)))
+      if (Alo* v = get_prop(car(c), cle_propriete)) put_prop(car(c), statut_court(v), cle_propriete);
 }
 
 void document_classement(Alo* modele, Alo* entites, const std::string& titre) {

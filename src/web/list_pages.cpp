@@ -92,101 +92,168 @@ std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
 }
 
 // The row colour of an entity: medals by rank, then by qualification group, then by the
-// provisional group.
-std::string couleur_ligne(Alo* e, Alo* champs, int mode) {
-  if (mode == couleur_medailles && contient_champ(champs, "rang")) {
-    switch (get_prop_entier(e, cle("rang"))) {
-      case 1:
-        return " bgcolor=\"#F7F74C\"";
-      case 2:
-        return " bgcolor=\"#C3C3C3\"";
-      case 3:
-        return " bgcolor=\"#B58231\"";
-      default:
-        return " bgcolor=\"#FFCCCC\"";
+// provisional group. Which of those fields the table shows is read once for the table.
+struct CouleursLignes {
+  CouleursLignes(Alo* champs, int mode)
+      : medailles(mode == couleur_medailles && contient_champ(champs, "rang")),
+        groupe(contient_champ(champs, "groupe")),
+        groupe_g(contient_champ(champs, "groupeG")) {}
+  const char* couleur(Alo* e) const {
+    static const struct {
+      Symbole *rang = cle("rang"), *groupe = cle("groupe"), *groupe_g = cle("groupeG");
+      Symbole* qualifies[4] = {cle("qualifie"), cle("exempte"), cle("qualifie1"), cle("exempte1")};
+    } k;
+    if (medailles) {
+      switch (get_prop_entier(e, k.rang)) {
+        case 1:
+          return " bgcolor=\"#F7F74C\"";
+        case 2:
+          return " bgcolor=\"#C3C3C3\"";
+        case 3:
+          return " bgcolor=\"#B58231\"";
+        default:
+          return " bgcolor=\"#FFCCCC\"";
+      }
     }
+    if (groupe) {
+      Alo* g = get_prop(e, k.groupe);
+      for (Symbole* q : k.qualifies)
+        if (g == q) return " bgcolor=\"#CCFFCC\"";
+      return " bgcolor=\"#FFCCCC\"";
+    }
+    if (groupe_g) {
+      Alo* g = get_prop(e, k.groupe_g);
+      if (est_entier(g) && EntToInt(g) >= 2) return " bgcolor=\"#CCFFCC\"";
+      if (est_entier(g) && EntToInt(g) < -1) return " bgcolor=\"#FFCCCC\"";
+    }
+    return "";
   }
-  if (contient_champ(champs, "groupe")) {
-    Alo* g = get_prop(e, cle("groupe"));
-    for (const char* q : {"qualifie", "exempte", "qualifie1", "exempte1"})
-      if (g == cle(q)) return " bgcolor=\"#CCFFCC\"";
-    return " bgcolor=\"#FFCCCC\"";
+  bool medailles, groupe, groupe_g;
+};
+
+// The text escaped for the page: a text of plain printable ASCII without a character that
+// escaping changes is taken as it stands (most cells), any other goes through echapper_html.
+std::string echapper_cellule(std::string t) {
+  for (char ch : t) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' || ch == '\\')
+      return echapper_html(t);
   }
-  if (contient_champ(champs, "groupeG")) {
-    Alo* g = get_prop(e, cle("groupeG"));
-    if (est_entier(g) && EntToInt(g) >= 2) return " bgcolor=\"#CCFFCC\"";
-    if (est_entier(g) && EntToInt(g) < -1) return " bgcolor=\"#FFCCCC\"";
-  }
-  return std::string();
+  return t;
 }
 
-bool type_enumere(Alo* classe, Alo* champ) {
-  const std::optional<DescriptionClasse> d = classe_installee(classe);
-  const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
-  return c && est_type_enumere(c->type());
-}
+// What the rows of a table need of one column, found once for the table.
+struct ColonneHtml {
+  Alo* champ = nullptr;
+  Alo* description = nullptr;  // the field's description in the table's class
+  bool affiliation = false, enumere = false, groupe_g = false, statut = false, nom = false;
+};
 
-// The text of one cell (escaped but for the affiliation).
-std::string texte_cellule(Alo* e, Alo* champ, Alo* classe, bool web) {
-  if (est_affiliation(champ)) return texte_affiliation_html(e, web, true);
-  Alo* v = valeur_champ_calculee(e, champ);
+// The text of one cell (escaped but for the affiliation), from the field's value `v`; the
+// affiliation by the pages' kind `genre`.
+std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web, const std::string& genre) {
+  static Symbole* const exempte1 = cle("exempte1");
+  if (c.affiliation) return texte_affiliation_html(e, web, true, genre);
   std::string t;
-  if (champ == cle("groupeG")) {
+  if (c.groupe_g) {
     if (est_entier(v))
       t = texte_marque_groupe(EntToInt(v));
     else if (v)
       t = texte(AloToTexte(v));
-  } else if (champ == cle("statut_clas")) {
+  } else if (c.statut) {
     if (v) t = texte(AloToTexte(v));
-  } else if (v && (type_enumere(classe, champ) || v == cle("exempte1"))) {
+  } else if (v && (c.enumere || v == exempte1)) {
     t = texte_accorde(AloToTexte(v), marque_genre(e));
     if (!t.empty() && t.back() == '1') t.pop_back();
   } else if (v) {
     t = AloToTexte(v);
   }
-  return echapper_html(t);
+  return echapper_cellule(std::move(t));
 }
 
 // The members of a team, each on a line of its own under its name.
-std::string lignes_membres(Alo* equipe) {
+void lignes_membres(Alo* equipe, std::string& r) {
   ComptesEquipe comptes;
   Alo* membres = controle_equipe(equipe, true, false, comptes, 0);
-  std::string r;
-  for (Alo* m = membres; consp(m); m = cdr(m))
-    r +=
-        "<br />&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + echapper_html(nom_prenom_texte(car(m))) + "&nbsp;";
+  for (Alo* m = membres; consp(m); m = cdr(m)) {
+    r += "<br />&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    r += echapper_html(nom_prenom_texte(car(m)));
+    r += "&nbsp;";
+  }
   liberer_cellules(membres);
-  return r;
 }
 
-std::string tableau_liste(Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
-                          int mode, const std::string& h3) {
-  std::string r =
-      "<table class=\"liste\" summary=\"" + echapper_html(h3) + "\">" + CRLF + "<tr>" + CRLF;
+// The table of the page, written on at the end of `r` (one buffer for the whole page; the
+// class description is read once per column, not once per cell).
+void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
+                   int mode, const std::string& h3) {
+  std::vector<ColonneHtml> colonnes;
+  {
+    const std::optional<DescriptionClasse> d = classe_installee(classe);
+    for (Alo* c = champs; consp(c); c = cdr(c)) {
+      ColonneHtml k;
+      k.champ = car(c);
+      k.affiliation = est_affiliation(k.champ);
+      k.description = description_champ(classe, k.champ);
+      const DescriptionChamp* dc = d ? d->champ(k.champ) : nullptr;
+      k.enumere = dc && est_type_enumere(dc->type());
+      k.groupe_g = k.champ == cle("groupeG");
+      k.statut = k.champ == cle("statut_clas");
+      k.nom = k.champ == sym_nom();
+      colonnes.push_back(k);
+    }
+  }
+  const std::string genre = genre_affiliation_html();
+  const size_t n_lignes = static_cast<size_t>(longueur(entites));
+  r.reserve(r.size() + 256 + n_lignes * (32 + colonnes.size() * 48));
+  r += "<table class=\"liste\" summary=\"";
+  r += echapper_html(h3);
+  r += "\">";
+  r += CRLF;
+  r += "<tr>";
+  r += CRLF;
   Alo* premiere = consp(entites) ? car(entites) : nullptr;
   bool premier = true;
-  for (Alo* c = champs; consp(c); c = cdr(c), premier = false)
-    r += std::string("  <th") + (premier ? " class=\"HGBD\"" : " class=\"HBD\"") + ">&nbsp;" +
-         libelle_colonne(classe, car(c), premiere) + "&nbsp;</th>" + CRLF;
-  r += std::string("</tr>") + CRLF;
+  for (const ColonneHtml& c : colonnes) {
+    r += premier ? "  <th class=\"HGBD\">&nbsp;" : "  <th class=\"HBD\">&nbsp;";
+    r += libelle_colonne(classe, c.champ, premiere);
+    r += "&nbsp;</th>";
+    r += CRLF;
+    premier = false;
+  }
+  r += "</tr>";
+  r += CRLF;
+  const CouleursLignes couleurs(champs, mode);
   for (Alo* l = entites; consp(l); l = cdr(l)) {
     Alo* e = car(l);
-    r += "<tr" + couleur_ligne(e, champs, mode) + ">" + CRLF;
+    r += "<tr";
+    r += couleurs.couleur(e);
+    r += ">";
+    r += CRLF;
     premier = true;
-    for (Alo* c = champs; consp(c); c = cdr(c), premier = false) {
-      Alo* champ = car(c);
-      std::string t = texte_cellule(e, champ, classe, web);
-      if (membres_equipe && champ == sym_nom() && !t.empty()) t += lignes_membres(e);
-      const std::string alignement = champ == cle("groupeG") ? " align=\"center\""
-                                     : est_entier(valeur_champ_calculee(e, champ))
-                                         ? " align=\"right\""
-                                         : "";
-      r += std::string("  <td") + (premier ? " class=\"GBD\"" : " class=\"BD\"") + alignement +
-           ">&nbsp;" + t + "&nbsp;</td>" + CRLF;
+    const bool de_la_classe = est_objet(e) && get_prop(e, sym_classe()) == classe;
+    auto valeur = [&](const ColonneHtml& c) {
+      return de_la_classe && est_symbole(c.champ) ? valeur_decrite(c.description, e, static_cast<Symbole*>(c.champ))
+                                                  : valeur_champ_calculee(e, c.champ);
+    };
+    for (const ColonneHtml& c : colonnes) {
+      Alo* v = c.affiliation ? nullptr : valeur(c);
+      const std::string t = texte_cellule(e, c, v, web, genre);
+      r += premier ? "  <td class=\"GBD\"" : "  <td class=\"BD\"";
+      premier = false;
+      if (c.groupe_g)
+        r += " align=\"center\"";
+      else if (est_entier(c.affiliation ? valeur(c) : v))
+        r += " align=\"right\"";
+      r += ">&nbsp;";
+      r += t;
+      if (membres_equipe && c.nom && !t.empty()) lignes_membres(e, r);
+      r += "&nbsp;</td>";
+      r += CRLF;
     }
-    r += std::string("</tr>") + CRLF;
+    r += "</tr>";
+    r += CRLF;
   }
-  return r;
 }
 
 // The competitors' count text ("il y a 12 tireurs").
@@ -250,9 +317,12 @@ bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::stri
            echapper_html(texte("qualifie1%") + "++ = " + texte("qual_probable")) + " &nbsp; " +
            echapper_html(texte("elimine1%") + "-- = " + texte("elim_probable")) +
            "</i></small></span></p>" + CRLF;
-    r += tableau_liste(colonnes, entites, classe, web, membres_equipe, mode_couleur, h3);
-    r += std::string("</table>") + CRLF + pied_html(dossier_de(chemin), marqueur) + CRLF;
-    texte_page = r;
+    tableau_liste(r, colonnes, entites, classe, web, membres_equipe, mode_couleur, h3);
+    r += "</table>";
+    r += CRLF;
+    r += pied_html(dossier_de(chemin), marqueur);
+    r += CRLF;
+    texte_page = std::move(r);
     if (ecrire && !ecrire_page_html(chemin, texte_page)) texte_page.clear();
   } catch (const std::exception& e) {
     signaler_echec("liste_html", e);

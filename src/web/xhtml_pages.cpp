@@ -245,7 +245,10 @@ std::string genre_affiliation_html() {
 }
 
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul) {
-  const std::string genre = genre_affiliation_html();
+  return texte_affiliation_html(entite, web, seul, genre_affiliation_html());
+}
+
+std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::string& genre) {
   if (genre == "drapeau" && seul)
     return image_drapeau(echapper_html(trim_espaces(code_nation(entite))), web);
   std::string t;

@@ -121,6 +121,8 @@ std::string genre_affiliation_html();
 // The affiliation text of the entity by the affiliation kind, escaped; alone: between two
 // "&nbsp;" (with the kind drapeau, the flag image only); otherwise after the entity's name.
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul);
+// The same for a kind already read (genre_affiliation_html), for a writer of many rows.
+std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::string& genre);
 // The class attribute of a grid cell from its style text (border words haut, bas, gauche,
 // droite run together, and class words "class=" name ";"): " class=\"HBD fencer\"", or empty.
 std::string classes_case(const std::string& style);

@@ -81,6 +81,101 @@ TEST_F(ListeEssai, NavigationMovesPageByPageAndTheCountIsExact) {
   EXPECT_EQ(m.page_affichee, 3);
 }
 
+TEST_F(ListeEssai, TheSameDocumentLaidOutTwiceGivesTheSamePages) {
+  // A long list whose parameter record holds its rows: the first document is freed with its
+  // rows and parameters, then the same list is made and laid out again. Nothing of the first
+  // may reach the second (a row list let go twice loses the rows of the next one).
+  tireurs(300);
+  auto une_fois = [&] {
+    Alo* lignes = nullptr;
+    for (int i = 0; i < 6; ++i) lignes = nconc(lignes, liste_entites(StrToSym("tireur")));
+    Alo* p = creer_objet();
+    incr_compte(p);
+    put_prop(p, lignes, StrToSym("les_entites_a_imp"));
+    Alo* modele = creer_objet();
+    incr_compte(modele);
+    put_prop(modele, StrToSym("list"), StrToSym("type"));
+    put_prop(modele, StrToSym("tireur"), StrToSym("classedebase"));
+    put_prop(modele, StrToSym("champs_doc"), StrToSym("champs"));
+    put_prop(modele, StrToAlo("(marge_gche nomprenom club1 presence marge_dte)"), StrToSym("champs_info_select"));
+    MoteurDocument& m = moteur();
+    m.document(modele, p);
+    std::vector<std::string> textes = m.page_montree().textes();
+    m.derniere();
+    for (const std::string& t : m.page_montree().textes()) textes.push_back(t);
+    const std::pair<int, int> r{m.nbpages, longueur(m.les_entites_a_imp)};
+    m.liberer_donnees();
+    dereferencer(modele);
+    dereferencer(p);
+    return std::make_pair(r, textes);
+  };
+  const auto premier = une_fois();
+  EXPECT_EQ(premier.first.second, 1800);
+  const auto second = une_fois();
+  EXPECT_EQ(second.first, premier.first);
+  EXPECT_EQ(second.second, premier.second);
+}
+
+TEST_F(ListeEssai, EveryPageDrawnFromTheIndexOfPageStartsIsThePageTheStepsDraw) {
+  // The pages met one by one from the first, against each page drawn alone (its start read
+  // from the index the count kept), in any order, and on a fresh layout after the last page.
+  ouvrir(500);
+  MoteurDocument& m = moteur();
+  const int n = m.nbpages;
+  ASSERT_GE(n, 10);
+  std::vector<std::vector<std::string>> pas;
+  pas.push_back(m.page_montree().textes());
+  while (m.suite_liste) {
+    m.suivante();
+    pas.push_back(m.page_montree().textes());
+  }
+  ASSERT_EQ(static_cast<int>(pas.size()), n);
+  for (int page : {n, 1, n / 2, 3, n - 1, 2, n}) {
+    m.page_a_imp = page;
+    m.montrer_page(false);
+    EXPECT_EQ(m.page_affichee, page);
+    EXPECT_EQ(m.page_montree().textes(), pas[static_cast<size_t>(page - 1)]) << "page " << page;
+  }
+  m.premiere();
+  EXPECT_EQ(m.page_montree().textes(), pas[0]);
+  m.derniere();
+  EXPECT_EQ(m.page_affichee, n);
+  EXPECT_EQ(m.suite_liste, nullptr);
+  EXPECT_EQ(m.page_montree().textes(), pas.back());
+  m.precedente();
+  EXPECT_EQ(m.page_montree().textes(), pas[static_cast<size_t>(n - 2)]);
+  // Laid out again with the page kept: the same page, drawn from the new count.
+  m.reinitialise_et_meme_page();
+  EXPECT_EQ(m.page_affichee, n - 1);
+  EXPECT_EQ(m.page_montree().textes(), pas[static_cast<size_t>(n - 2)]);
+}
+
+TEST_F(ListeEssai, APrintJobOnTheScreensPageSizeDrawsTheScreensPagesAndTheScreenKeepsItsPage) {
+  // The job reuses the screen's count: each sheet is the page the screen shows, and after a
+  // PDF the window still shows the page it showed.
+  ouvrir(300);
+  MoteurDocument& m = moteur();
+  const int n = m.nbpages;
+  ASSERT_GE(n, 5);
+  std::vector<std::vector<std::string>> ecran;
+  for (int p = 1; p <= n; ++p) {
+    m.page_a_imp = p;
+    m.montrer_page(false);
+    ecran.push_back(m.page_montree().textes());
+  }
+  SurfaceEnregistree feuilles(21.0, 29.7);
+  m.imprimer_pages(feuilles, 1, -1);
+  ASSERT_EQ(static_cast<int>(feuilles.pages().size()), n);
+  for (int p = 0; p < n; ++p) EXPECT_EQ(feuilles.pages()[static_cast<size_t>(p)]->textes(), ecran[static_cast<size_t>(p)]) << p + 1;
+  m.reinitialise();
+  m.page_a_imp = 3;
+  m.montrer_page(false);
+  ASSERT_TRUE(m.ecrire_pdf("document.pdf"));
+  EXPECT_EQ(m.page_affichee, 3);
+  EXPECT_EQ(m.nbpages, n);
+  EXPECT_EQ(m.page_montree().textes(), ecran[2]);
+}
+
 TEST_F(ListeEssai, TheLastPageIsCountedExactlyWhenTheFirstPageHoldsFewerRows) {
   // Extra rules under the first rows make the first page hold fewer rows than the others:
   // a count made from the rows of one page would announce pages that do not exist.

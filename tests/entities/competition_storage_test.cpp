@@ -142,6 +142,28 @@ TEST_F(DossierCompetition, OpensEditsSavesClosesAndReopensUnchanged) {
   EXPECT_EQ(lire(dossier_ + "/tireur.txt"), tireurs);
 }
 
+TEST_F(DossierCompetition, EachOpenedTableShowsEveryRowAsItsOwnDisplayWritesIt) {
+  // The grids are written once, after the rows are read: every cell holds what the row's own
+  // display writes, the references shown as the entities they became.
+  ASSERT_TRUE(ouvrir());
+  for (Symbole* classe : {voc().tireur, voc().club}) {
+    TFicheEntites* t = fiche_table(classe);
+    ASSERT_NE(t, nullptr);
+    GrilleTexte& g = t->StringGrid1;
+    ASSERT_EQ(g.nb_lignes(), nb_entites(classe) + 1);
+    std::vector<std::vector<std::string>> lues;
+    for (int r = 1; r < g.nb_lignes(); ++r) lues.push_back(g.ligne(r));
+    t->afficher_tout();
+    for (int r = 1; r < g.nb_lignes(); ++r) EXPECT_EQ(g.ligne(r), lues[static_cast<size_t>(r - 1)]) << classe->nom << r;
+  }
+  bool vu = false;
+  GrilleTexte& g = fiche_table(voc().tireur)->StringGrid1;
+  for (int r = 1; r < g.nb_lignes(); ++r)
+    for (const std::string& c : g.ligne(r)) vu = vu || c == "DUPONT";
+  EXPECT_TRUE(vu);
+  ASSERT_TRUE(fermer_compe(true, false, false));
+}
+
 TEST_F(DossierCompetition, TheOpenedTablesHaveTheirButtonsMenusAndPicture) {
   ASSERT_TRUE(ouvrir());
   for (const auto& t : fenetres_tables()) EXPECT_NE(commandes_de(*t), nullptr) << t->classe_table->nom;

@@ -50,26 +50,51 @@ QFont vers_qfont(const Police& p, double dpi_appareil) {
   return f;
 }
 
+struct CanevasQt::PoliceFaite {
+  PoliceFaite(const Police& p, double dpi, QPaintDevice* appareil)
+      : police(p), qt(vers_qfont(p, dpi)), metriques(qt, appareil) {}
+  Police police;  // its colour left out: the colour is the pen's
+  QFont qt;
+  QFontMetricsF metriques;
+};
+
 CanevasQt::CanevasQt(QPainter& peintre, double largeur, double hauteur)
     : p_(peintre), largeur_(largeur), hauteur_(hauteur) {
   dpi_ = p_.device() ? p_.device()->logicalDpiY() : PIXELS_PAR_POUCE;
   p_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-QFont CanevasQt::police_qt() const { return vers_qfont(police, dpi_); }
+CanevasQt::~CanevasQt() = default;
+
+const CanevasQt::PoliceFaite& CanevasQt::police_faite() const {
+  Police cle = police;
+  cle.couleur = 0;
+  if (derniere_ && derniere_->police == cle) return *derniere_;
+  for (const auto& f : polices_)
+    if (f->police == cle) return *(derniere_ = f.get());
+  polices_.push_back(std::make_unique<PoliceFaite>(cle, dpi_, p_.device()));
+  return *(derniere_ = polices_.back().get());
+}
 
 void CanevasQt::ecrire(double x, double y, const std::string& texte) {
   const QString t = vers_qstring(texte);
-  QFont f = police_qt();
-  QFontMetricsF m(f, p_.device());
+  const PoliceFaite& f = police_faite();
   if (brosse_pleine)
-    p_.fillRect(QRectF(x, y, m.horizontalAdvance(t), m.height()), vers_qcolor(couleur_brosse));
-  p_.setFont(f);
-  p_.setPen(vers_qcolor(police.couleur));
-  p_.drawText(QPointF(x, y + m.ascent()), t);
+    p_.fillRect(QRectF(x, y, f.metriques.horizontalAdvance(t), f.metriques.height()), vers_qcolor(couleur_brosse));
+  if (police_posee_ != &f) {
+    p_.setFont(f.qt);
+    police_posee_ = &f;
+  }
+  if (!pinceau_texte_pose_ || pinceau_texte_ != police.couleur) {
+    p_.setPen(vers_qcolor(police.couleur));
+    pinceau_texte_ = police.couleur;
+    pinceau_texte_pose_ = true;
+  }
+  p_.drawText(QPointF(x, y + f.metriques.ascent()), t);
 }
 
 void CanevasQt::ligne(double x1, double y1, double x2, double y2) {
+  pinceau_texte_pose_ = false;
   p_.setPen(QPen(vers_qcolor(couleur_pinceau), std::max(1, epaisseur_pinceau)));
   p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
@@ -78,6 +103,7 @@ void CanevasQt::rectangle(const Rect& r) {
   const QRectF q(r.gauche, r.haut, r.largeur(), r.hauteur());
   if (brosse_pleine) p_.fillRect(q, vers_qcolor(couleur_brosse));
   const double e = std::max(1, epaisseur_pinceau);
+  pinceau_texte_pose_ = false;
   p_.setPen(QPen(vers_qcolor(couleur_pinceau), e));
   p_.setBrush(Qt::NoBrush);
   // The frame lies inside the rectangle, as the desktop toolkit draws it.
@@ -89,6 +115,7 @@ void CanevasQt::remplir(const Rect& r) {
 }
 
 void CanevasQt::cadre(const Rect& r) {
+  pinceau_texte_pose_ = false;
   p_.setPen(QPen(vers_qcolor(couleur_brosse), 1));
   p_.setBrush(Qt::NoBrush);
   p_.drawRect(QRectF(r.gauche + 0.5, r.haut + 0.5, r.largeur() - 1, r.hauteur() - 1));
@@ -116,12 +143,10 @@ bool LecteurImagesQt::taille(const std::string& chemin, int& largeur, int& haute
 }
 
 double CanevasQt::largeur_texte(const std::string& texte) const {
-  return QFontMetricsF(police_qt(), p_.device()).horizontalAdvance(vers_qstring(texte));
+  return police_faite().metriques.horizontalAdvance(vers_qstring(texte));
 }
 
-double CanevasQt::hauteur_texte(const std::string&) const {
-  return QFontMetricsF(police_qt(), p_.device()).height();
-}
+double CanevasQt::hauteur_texte(const std::string&) const { return police_faite().metriques.height(); }
 
 // The metrics of the last font asked (windows measure many texts in one font in a row).
 // Kept for the whole run, never destroyed after the application's font database.

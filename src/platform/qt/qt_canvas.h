@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -28,6 +29,7 @@ class CanevasQt : public Canevas {
   // Draws with the painter on a surface of that size in reference pixels; the painter's device
   // gives the resolution the fonts are scaled for.
   CanevasQt(QPainter& peintre, double largeur, double hauteur);
+  ~CanevasQt() override;
 
   double largeur() const override { return largeur_; }
   double hauteur() const override { return hauteur_; }
@@ -41,10 +43,20 @@ class CanevasQt : public Canevas {
   double hauteur_texte(const std::string& texte) const override;
 
  private:
-  QFont police_qt() const;
+  // A font of the canvas made once: the Qt font and its metrics on the device.
+  struct PoliceFaite;
+  const PoliceFaite& police_faite() const;
   QPainter& p_;
   double largeur_, hauteur_;
   double dpi_;
+  // The fonts made so far (a document writes thousands of cells in a few fonts), the one of
+  // the last text, and what the painter holds from the last text written (a line or a frame
+  // changes the pen).
+  mutable std::vector<std::unique_ptr<PoliceFaite>> polices_;
+  mutable const PoliceFaite* derniere_ = nullptr;
+  const PoliceFaite* police_posee_ = nullptr;
+  Couleur pinceau_texte_ = COULEUR_DEFAUT;
+  bool pinceau_texte_pose_ = false;
 };
 
 // Reads the size of picture files through QImageReader.
