@@ -20,6 +20,7 @@
 #include <string>
 
 #include "lang/values.h"
+#include "platform/serial_port.h"
 
 namespace valdore {
 
@@ -104,6 +105,15 @@ class FichePiste {
   std::string attente_envoi;
   // Penalty panels: caption ("" for 0 and 1) and colour ("", "jaune", "rouge", "noir").
   std::string legende_pcarte_d, couleur_pcarte_d, legende_pcarte_g, couleur_pcarte_g;
+
+  // The serial lines: the apparatus (ComPortAPP) and the piste screen (ComPortEcranPiste).
+  PortSerie port_app, port_ecran;
+  // Apparatus bytes received and not yet cut into frames; bytes that arrived while this
+  // piste was processing its frames (a question may be open); the re-entry flag.
+  std::string tampon_appareil, attente_appareil;
+  bool trames_en_cours = false;
+  // The last bout ended by an apparatus reset to 0/0.
+  bool fin_par_raz = false;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();
