@@ -315,6 +315,7 @@ void injecter_reception_appareil(FichePiste& f, const std::string& caracteres) {
   f.attente_appareil.clear();
   if (f.tampon_appareil.size() >= 200) f.tampon_appareil = arrivee;
   else f.tampon_appareil += arrivee;
+  f.heure_reception = horloge().millisecondes();
   signaler_activite(f);
   traiter_trames_appareil(f);
 }

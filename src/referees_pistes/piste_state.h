@@ -15,6 +15,7 @@
 // match list it builds for a pool bout.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,12 @@ class FichePiste {
   bool trames_en_cours = false;
   // The last bout ended by an apparatus reset to 0/0.
   bool fin_par_raz = false;
+  // The exchanges with a network apparatus, in milliseconds of the clock (0: none since the
+  // last reset): the last HELLO sent, the last DISP sent, the last message received; the
+  // HELLOs sent since the DISP; the last error text.
+  int64_t heure_hello = 0, heure_disp = 0, heure_reception = 0;
+  int hello_depuis_disp = 0;
+  std::string derniere_erreur;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();

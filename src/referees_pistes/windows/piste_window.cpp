@@ -1,5 +1,7 @@
 #include "referees_pistes/windows/piste_window.h"
 
+#include "referees_pistes/windows/piste_setup_window.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 
 namespace valdore {
@@ -22,7 +25,8 @@ const char* const elements_menu[] = {"MatchSuivant1", "Matchprcdent1", "AutreMat
                                      "ArretEnAnnulant1", "Arretmatchparabandon1", "RoundSuivant1",
                                      "RoundPrecedent1", "Matchsuivantmanuel1", "Matchsuivantautomatique1",
                                      "Matchsuivantautosansnext1", "passercartonsmanuel1", "passercartonsauto1",
-                                     "MenuCartonsSaisie", "dureematch1"};
+                                     "MenuCartonsSaisie", "dureematch1", "connexion1", "deconnexion1",
+                                     "Parametrage1"};
 // The inversions: of the window's layout, of the fencers' sides, and their explanation.
 const char* const elements_inverser[] = {"InverserLapiste1", "InverserLestireurs1", "Explications1"};
 
@@ -203,7 +207,8 @@ void TFichePiste::textes_fenetre_piste() {
       {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"}, {"passercartonsmanuel1", "PasseManuel"},
       {"passercartonsauto1", "PasseAuto"}, {"Inverser1", "Inverser"}, {"InverserLapiste1", "InverserLapiste"},
       {"InverserLestireurs1", "InverserLestireurs"}, {"Explications1", "Explications"}, {"MenuCartonsSaisie", "Carton"},
-      {"dureematch1", "duree"}};
+      {"dureematch1", "duree"}, {"connexion1", "Connexion"}, {"deconnexion1", "Deconnexion"},
+      {"Parametrage1", "parametrage"}};
   for (const auto& [n, k] : legendes)
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
 }
@@ -282,6 +287,7 @@ void TFichePiste::rafraichir() {
 void installer_fenetres_pistes() {
   installer_fabrique_vue_piste([](FichePiste& f) -> std::unique_ptr<VuePiste> { return std::make_unique<TFichePiste>(f); });
   installer_fenetre_temps_pistes();
+  installer_dialogue_para_piste();
 }
 
 }  // namespace valdore
