@@ -71,7 +71,7 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // to use, with the choice of all or selected pistes beside them; the bout counts.
   int x = 4;
   for (Bouton* b :
-       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s, &BtnMenuPistes}) {
     b->fixer_limites(x, 4, 96, 24);
     PanelBtnPistes.ajouter(*b);
     x += 100;
@@ -98,6 +98,10 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { commande_piste(nom); };
   }
+  // The pistes' menu under the mouse that pressed its button.
+  BtnMenuPistes.sur_clic = [this] {
+    PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(), table.haut() + BtnMenuPistes.haut());
+  };
   for (const auto& e : PopupMenuPistes.elements()) {
     const std::string nom = e->nom();
     e->sur_clic = [nom] { commande_piste(nom); };
@@ -121,6 +125,7 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.BtnDecon.fixer_legende(texte_maj("Deconnexion"));
   p.BtnLancerPistesSelect.fixer_legende(texte_maj("lancer"));
   p.Check1par_s.fixer_legende(texte_maj("lancer") + " 1/s");
+  p.BtnMenuPistes.fixer_legende("Menu");
   p.LabelFini.fixer_legende(texte_maj("matches_termines"));
   p.LabelEnvoyer.fixer_legende(texte_maj("envoyer_principal"));
   p.LabelEnvoyer.fixer_position(p.ComboQuandEnvoyer.gauche() - 20 - p.LabelEnvoyer.largeur(),

@@ -32,12 +32,6 @@ void journal_trame(const std::string& libelle, const std::string& trame) {
   if (traces_pistes().log_cyrano) console_log(libelle + texte_lisible(trame));
 }
 
-std::string heure_console() {
-  const DateHeure t = horloge().maintenant();
-  char h[16];
-  std::snprintf(h, sizeof h, "%02d:%02d:%02d", t.heure, t.minute, t.seconde);
-  return h;
-}
 
 // The two characters of a score for display: a leading "0" shown as a blank.
 std::string affichage_score(std::string t) {
@@ -79,8 +73,8 @@ void traiter_scores(FichePiste& f, const std::string& famille, const std::string
   bool suivant = false;
   if (f.automatique && nd == 0 && ng == 0 && !(ad == 0 && ag == 0)) {
     if (((ad == 1 || ad == 45) && ag == 0) || (ad == 0 && (ag == 1 || ag == 45))) {
-      console_piste(0, heure_console() + " Passage de " + std::to_string(ag) + "/" + std::to_string(ad) +
-                           " à 0/0 : pas de fin de match");
+      console_piste(0, "Passage de " + std::to_string(ag) + "/" + std::to_string(ad) +
+                           " \xE0" " 0/0 : pas de fin de match");
     } else if (f.mode_suivant == "Manuel") {
       fixer_mode_piste(f, false);
     } else {
@@ -147,7 +141,7 @@ void traiter_trame(FichePiste& f, const std::string& trame, Changements& c) {
     journal_trame("No match Allstar/SG31 : ", trame);
     traiter_round(f, borne_round(entier_trame(reste_trame(t, 3))), false, c);
   } else if (commence(t, s3 + "02" + STX) || commence(t, s3 + "O2" + STX)) {
-    journal_trame("Points Swatch (ignorés) : ", trame);
+    journal_trame("Points Swatch (ignor\xE9" "s) : ", trame);
   } else if (commence(t, std::string{SOH, DC4}) || commence(t, s3 + "L")) {
     journal_trame("Lampes : ", trame);
     const std::string r = reste_trame(t, t[1] == DC4 ? 2 : 3);
@@ -167,13 +161,13 @@ void traiter_trame(FichePiste& f, const std::string& trame, Changements& c) {
     journal_trame("Points SG31 : ", trame);
     traiter_scores(f, "sg31", champ_trame(t, 4, 2), champ_trame(t, 7, 2), "", c);
   } else if (commence(t, s3 + "P")) {
-    journal_trame("Priorité SG31 : ", trame);
+    journal_trame("Priorit\xE9" " SG31 : ", trame);
     fixer_priorite(f, champ_trame(t, 4, 1), c.cartons);
   } else if (commence(t, s3 + "C")) {
     journal_trame("Cartons SG31 : ", trame);
     traiter_cartons_sg31(f, t, c);
   } else if (commence(t, std::string{SOH, DC2})) {
-    journal_trame("Err SG31 (ignoré) : ", trame);
+    journal_trame("Err SG31 (ignor\xE9" ") : ", trame);
   } else {
     journal_trame("## Message de header inconnu : ", trame);
   }
@@ -275,7 +269,7 @@ std::string extraire_trame(std::string& tampon) {
       tampon.erase(0, eot + 1);
       continue;
     }
-    if (soh > 0) journal_trame("## Caractères avant SOH : ", tampon.substr(0, soh));
+    if (soh > 0) journal_trame("## Caract\xE8" "res avant SOH : ", tampon.substr(0, soh));
     std::string trame = tampon.substr(soh, eot - soh + 1);
     tampon.erase(0, eot + 1);
     return trame;

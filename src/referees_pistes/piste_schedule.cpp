@@ -1,13 +1,16 @@
 #include "referees_pistes/piste_schedule.h"
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <vector>
 
+#include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
+#include "entities/piste_window.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
@@ -124,11 +127,21 @@ bool message_recu_principal(const std::string& texte, const std::string& expedit
   return true;
 }
 
+void ecrire_console_piste_attente(TFicheEntites& t) {
+  const std::vector<std::string> lignes = prendre_console_piste_attente();
+  CommandesPiste* c = commandes_piste(t);
+  if (!c) return;
+  c->ConsolePiste.fixer_max_lignes(100);
+  // The lines come time-stamped from the console queue.
+  for (const std::string& l : lignes) c->ConsolePiste.ajouter(l);
+}
+
 void tic_table_pistes() {
   TFicheEntites* t = table_pistes();
   if (!t || !competition_ouverte()) return;
   PlanningPistes& p = planning_pistes();
   const int64_t T = horloge().millisecondes();
+  etape("console", [&] { ecrire_console_piste_attente(*t); });
   etape("hello", [&] { planifier_hello(*t, T); });
   etape("quand_envoyer", [&] {
     if (p.derniere_diffusion >= 0 && T - p.derniere_diffusion < 15000) return;

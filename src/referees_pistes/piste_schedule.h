@@ -33,6 +33,9 @@ PlanningPistes& planning_pistes();
 void planifier_hello(TFicheEntites& t, int64_t maintenant);
 // Launches the queued pistes (a_lancer), at most one with "lancer 1/s", else the quota.
 void lancer_pistes_marquees(TFicheEntites& t);
+// The piste console lines queued since the last tick (time-stamped by the queue) into the
+// piste table's console; the console keeps the last 100 lines.
+void ecrire_console_piste_attente(TFicheEntites& t);
 // One tick of the piste table's timer.
 void tic_table_pistes();
 // Main computer: "|quandenvoyeraprincipal|" + network id + "|" + n + "|" to every known

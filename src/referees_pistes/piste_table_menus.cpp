@@ -59,7 +59,7 @@ bool lancer_simulation_pistes(TFicheEntites& t) {
   int tempo = 10, pourcentage = 50;
   bool ok = false;
   lire_deux_entiers(texte_maj("lance_simu_pistes") + "\r" + "Tempo en 1/10s de la simulation",
-                    "Pourcentage de scores modifiés", tempo, pourcentage, ok);
+                    "Pourcentage de scores modifi\xE9" "s", tempo, pourcentage, ok);
   if (!ok || tempo <= 0) return false;
   pourcentage = std::clamp(pourcentage, 1, 100);
   l.fixer_pourcentage_simulation(pourcentage);

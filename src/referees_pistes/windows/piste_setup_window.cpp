@@ -75,7 +75,7 @@ TFicheParaPiste::TFicheParaPiste() : Fiche("TFicheParaPiste") {
 }
 
 void TFicheParaPiste::textes() {
-  fixer_legende("Paramétrage de fenêtre de piste");
+  fixer_legende("Param\xE9" "trage de fen\xEA" "tre de piste");
   nomPiste1.fixer_legende(texte_maj("piste"));
   BtnCouleur.fixer_legende(texte_maj("couleur"));
   BtnOK.fixer_legende(texte_maj("OK"));
@@ -163,6 +163,7 @@ bool TFicheParaPiste::parametrer(FichePiste& f) {
   f_ = &f;
   champ_.clear();
   p_ = lire_parametres_piste(f);
+  textes();
   EditNomPiste.fixer_saisie(p_.nom);
   RadioGroupFonct.fixer_indice(p_.mode);
   CheckBoxSortie.fixer_coche(p_.sortie);
@@ -170,7 +171,6 @@ bool TFicheParaPiste::parametrer(FichePiste& f) {
   EditPortIp.fixer_saisie(p_.port);
   EditPortCom.fixer_saisie(p_.port_com);
   EditIPsortie.fixer_saisie(p_.ip_sortie);
-  textes();
   afficher_etat_port();
   disposer_panneaux();
   donner_focus(EditNomPiste);
