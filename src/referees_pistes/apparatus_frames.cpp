@@ -16,6 +16,7 @@
 #include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
+#include "referees_pistes/piste_screen.h"
 
 namespace valdore {
 
@@ -188,11 +189,6 @@ TracesPistes& traces_pistes() {
   return t;
 }
 
-std::function<void(FichePiste&)>& envoi_etat_piste() {
-  static std::function<void(FichePiste&)> e;
-  return e;
-}
-
 std::string texte_lisible(const std::string& brut) {
   std::string r;
   r.reserve(brut.size() + 16);
@@ -324,7 +320,8 @@ void traiter_trames_appareil(FichePiste& f) {
         Changements c;
         traiter_trame(f, t, c);
         if (c.un()) {
-          if (envoi_etat_piste()) envoi_etat_piste()(f);
+          envoyer_changements_ecran(f);
+          envoyer_etat_afficheurs(f);
           maj_etat_match(f, false, true);
         }
       }

@@ -67,8 +67,4 @@ void fermer_ports_piste(FichePiste& f);
 // Binds the piste's apparatus port to its receiving.
 void brancher_port_appareil(FichePiste& f);
 
-// What a change of the live state sends to the piste display programs and the piste
-// screen (installed with the piste screens; nothing by default).
-std::function<void(FichePiste&)>& envoi_etat_piste();
-
 }  // namespace valdore

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,11 @@ class FichePiste {
   int64_t heure_hello = 0, heure_disp = 0, heure_reception = 0;
   int hello_depuis_disp = 0;
   std::string derniere_erreur;
+  // The piste screen: the last message sent of each field (the mirror of what it shows),
+  // its receive buffer and the bytes that came while its messages were handled.
+  std::map<std::string, std::string> miroir_ecran;
+  std::string tampon_ecran, attente_ecran;
+  bool ecran_en_cours = false;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();
