@@ -22,6 +22,7 @@
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_substitutes.h"
 #include "services/network_services.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
@@ -455,6 +456,7 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
     parametrer_fenetre_piste(f);
     return true;
   }
+  if (commande_remplacant(f, nom)) return true;
   if (nom == "MatchSuivant1" || nom == "BtnMatchSuiv") {
     lancer_match(f, true);
   } else if (nom == "BtnFinMatch" || nom == "ArretEnTerminant1") {
