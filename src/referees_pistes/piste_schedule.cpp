@@ -38,6 +38,10 @@ void etape(const char* nom, const std::function<void()>& corps) {
 }
 
 bool connectee(Alo* e) { return get_prop(e, cle("connecte")) == cle("oui"); }
+// A piste without apparatus (manual entry) is launched by its mark as a connected one is.
+bool manuelle(Alo* e) {
+  return get_prop_texte(e, cle("Ip")).empty() && get_prop_texte(e, cle("ComIn")).empty();
+}
 
 }  // namespace
 
@@ -67,6 +71,8 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     if (!e) continue;
     if (connectee(e)) {
       ++connectees;
+      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+    } else if (manuelle(e)) {
       if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
     } else {
       put_prop(e, nullptr, cle("a_lancer"));
@@ -138,7 +144,7 @@ void ecrire_console_piste_attente(TFicheEntites& t) {
 
 void tic_table_pistes() {
   TFicheEntites* t = table_pistes();
-  if (!t || !competition_ouverte()) return;
+  if (!t || !competition_courante()) return;
   PlanningPistes& p = planning_pistes();
   const int64_t T = horloge().millisecondes();
   etape("console", [&] { ecrire_console_piste_attente(*t); });

@@ -29,7 +29,8 @@ struct PlanningPistes {
 };
 PlanningPistes& planning_pistes();
 
-// The HELLO schedule at the time t (milliseconds of the clock).
+// The HELLO schedule at the time t (milliseconds of the clock). A marked piste that is not
+// connected loses its mark, unless it has no apparatus at all (manual entry).
 void planifier_hello(TFicheEntites& t, int64_t maintenant);
 // Launches the queued pistes (a_lancer), at most one with "lancer 1/s", else the quota.
 void lancer_pistes_marquees(TFicheEntites& t);

@@ -131,18 +131,25 @@ TEST_F(ConsolePistes, ASilentApparatusGetsHellosAfterItsDisp) {
 TEST_F(ConsolePistes, QueuedPistesAreLaunchedOneASecondWithTheSwitch) {
   pistes_ip(10);
   TFicheEntites& t = *table_pistes();
-  for (int k = 1; k < t.nb_lignes(); ++k) put_prop(t.entite(k), s("vrai"), s("a_lancer"));
+  for (int k = 1; k < t.nb_lignes(); ++k) {
+    fiche_de_piste(t.entite(k));
+    put_prop(t.entite(k), s("vrai"), s("a_lancer"));
+  }
   planning_pistes().un_par_seconde = true;
   planifier_hello(t, horloge_.millisecondes());
   int restant = 0;
   for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
-  // The four manual pistes are not connected and lose their mark; one of the ten is launched.
+  // One piste a second: one of the ten is launched.
   EXPECT_EQ(restant, 9);
   planning_pistes().un_par_seconde = false;
   planifier_hello(t, horloge_.millisecondes());
   restant = 0;
   for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
   EXPECT_EQ(restant, 7);  // the quota of 10 connected pistes: 2
+  // A marked piste with an apparatus that is not connected loses its mark.
+  put_prop(t.entite(t.nb_lignes() - 1), s("non"), s("connecte"));
+  planifier_hello(t, horloge_.millisecondes());
+  EXPECT_EQ(get_prop(t.entite(t.nb_lignes() - 1), s("a_lancer")), nullptr);
 }
 
 TEST_F(ConsolePistes, AFailingStepOfTheTickLeavesTheResendingOfResultsRunning) {
