@@ -1,6 +1,7 @@
 #include "entities/piste_window.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/interaction.h"
 #include "base/texts.h"
@@ -52,6 +53,11 @@ const ElementPiste elements_piste[] = {
     {"lancerSimuToutes", "lance_simu_pistes"},
     {"ArreterSimulation1", "stop_simu"},
     {"ArreterSimuAppareils", "stop_simu"},
+    {"WarningPiste1", ""},
+    {"LogCyrano1", ""},
+    {"TraceCyrano1", ""},
+    {"LogHello1", ""},
+    {"RemplacantManuel1", ""},
 };
 
 }  // namespace
@@ -119,6 +125,13 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.element("ajouterIP_allstar")->fixer_legende(ip + " Allstar");
   p.element("ajouterIP_favero")->fixer_legende(ip + " Favero");
   p.element("MenuHello")->fixer_legende(texte_maj("envoyer") + " HELLO");
+  p.element("WarningPiste1")->fixer_legende("Show Cyrano warnings");
+  p.element("LogCyrano1")->fixer_legende("Debug: Log Cyrano messages");
+  p.element("TraceCyrano1")->fixer_legende("Debug: Trace Cyrano messages");
+  p.element("LogHello1")->fixer_legende("Debug: Log / Trace including HELLO");
+  std::string manuel = texte("manuel");
+  for (char& ch : manuel) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  p.element("RemplacantManuel1")->fixer_legende(texte_maj("rempla_equipe") + " : " + manuel);
   p.BtnAjouterPiste.fixer_legende(texte_maj("Ajouter"));
   p.BtnVoir.fixer_legende(texte_maj("voir"));
   p.BtnCon.fixer_legende(texte_maj("Connexion"));

@@ -14,9 +14,12 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
+#include "entities/piste_window.h"
+#include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_schedule.h"
+#include "referees_pistes/piste_substitutes.h"
 #include "services/apparatus_link.h"
 
 namespace valdore {
@@ -113,6 +116,19 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     put_prop(e, nullptr, cle("etatAPP"));
     liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
     f->heure_hello = horloge().millisecondes();
+    return true;
+  }
+  // The debug switches and the manual substitutes, each item checked while its switch is on.
+  bool* commutateur = nom == "WarningPiste1"       ? &traces_pistes().avertissements
+                      : nom == "LogCyrano1"        ? &traces_pistes().log_cyrano
+                      : nom == "TraceCyrano1"      ? &traces_pistes().trace_cyrano
+                      : nom == "LogHello1"         ? &traces_pistes().hello
+                      : nom == "RemplacantManuel1" ? &remplacant_manuel()
+                                                   : nullptr;
+  if (commutateur) {
+    *commutateur = !*commutateur;
+    if (CommandesPiste* c = commandes_piste(t))
+      if (ElementMenu* el = c->element(nom)) el->fixer_coche(*commutateur);
     return true;
   }
   if (nom == "Check1par_s") {

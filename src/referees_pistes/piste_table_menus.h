@@ -1,7 +1,9 @@
 // The piste table's menu commands of the running pistes (by component name): the default
 // automatic next-match mode (Nextmatchautodefaut1), HELLO to the selected piste (MenuHello),
 // "lancer 1/s" (Check1par_s), and the apparatus simulation on every piste (lancerSimuToutes,
-// ArreterSimulation1, ArreterSimuAppareils).
+// ArreterSimulation1, ArreterSimuAppareils), the debug switches of the apparatus traces
+// (WarningPiste1, LogCyrano1, TraceCyrano1, LogHello1) and the manual substitutes
+// (RemplacantManuel1), each item checked while its switch is on.
 //
 // An auxiliary station refuses to start the simulation while results wait for the main
 // computer's acknowledgement: starting it would empty that register and lose them.

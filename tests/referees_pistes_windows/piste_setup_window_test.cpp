@@ -7,6 +7,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "base/console.h"
+#include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_table_menus.h"
@@ -168,6 +169,14 @@ TEST_F(ParametragePistes, ThePisteTableMenuSendsHelloAndRunsTheSimulation) {
   EXPECT_FALSE(simulation_en_cours());
   ASSERT_FALSE(port_.montres.empty());
   EXPECT_NE(port_.montres.back().find("End of simulation"), std::string::npos);
+  // A debug switch: on, its item checked; off again.
+  essai::cliquer_bouton(qt, c.BtnMenuPistes);
+  cliquer_menu(qt, c.PopupMenuPistes, "LogCyrano1");
+  EXPECT_TRUE(traces_pistes().log_cyrano);
+  EXPECT_TRUE(c.element("LogCyrano1")->coche());
+  essai::cliquer_bouton(qt, c.BtnMenuPistes);
+  cliquer_menu(qt, c.PopupMenuPistes, "LogCyrano1");
+  EXPECT_FALSE(traces_pistes().log_cyrano);
   // The piste table with its console.
   for (int tic = 0; tic < 3; ++tic) {
     for (int k = 0; k < 40; ++k) console_piste(0, "Passage de 1/0 \xE0" " 0/0 : pas de fin de match " + std::to_string(tic * 40 + k));
