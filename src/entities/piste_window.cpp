@@ -1,6 +1,7 @@
 #include "entities/piste_window.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/interaction.h"
 #include "base/texts.h"
@@ -52,6 +53,11 @@ const ElementPiste elements_piste[] = {
     {"lancerSimuToutes", "lance_simu_pistes"},
     {"ArreterSimulation1", "stop_simu"},
     {"ArreterSimuAppareils", "stop_simu"},
+    {"WarningPiste1", ""},
+    {"LogCyrano1", ""},
+    {"TraceCyrano1", ""},
+    {"LogHello1", ""},
+    {"RemplacantManuel1", ""},
 };
 
 }  // namespace
@@ -71,7 +77,7 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // to use, with the choice of all or selected pistes beside them; the bout counts.
   int x = 4;
   for (Bouton* b :
-       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
+       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s, &BtnMenuPistes}) {
     b->fixer_limites(x, 4, 96, 24);
     PanelBtnPistes.ajouter(*b);
     x += 100;
@@ -98,6 +104,10 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { commande_piste(nom); };
   }
+  // The pistes' menu under the mouse that pressed its button.
+  BtnMenuPistes.sur_clic = [this] {
+    PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(), table.haut() + BtnMenuPistes.haut());
+  };
   for (const auto& e : PopupMenuPistes.elements()) {
     const std::string nom = e->nom();
     e->sur_clic = [nom] { commande_piste(nom); };
@@ -115,12 +125,20 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.element("ajouterIP_allstar")->fixer_legende(ip + " Allstar");
   p.element("ajouterIP_favero")->fixer_legende(ip + " Favero");
   p.element("MenuHello")->fixer_legende(texte_maj("envoyer") + " HELLO");
+  p.element("WarningPiste1")->fixer_legende("Show Cyrano warnings");
+  p.element("LogCyrano1")->fixer_legende("Debug: Log Cyrano messages");
+  p.element("TraceCyrano1")->fixer_legende("Debug: Trace Cyrano messages");
+  p.element("LogHello1")->fixer_legende("Debug: Log / Trace including HELLO");
+  std::string manuel = texte("manuel");
+  for (char& ch : manuel) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  p.element("RemplacantManuel1")->fixer_legende(texte_maj("rempla_equipe") + " : " + manuel);
   p.BtnAjouterPiste.fixer_legende(texte_maj("Ajouter"));
   p.BtnVoir.fixer_legende(texte_maj("voir"));
   p.BtnCon.fixer_legende(texte_maj("Connexion"));
   p.BtnDecon.fixer_legende(texte_maj("Deconnexion"));
   p.BtnLancerPistesSelect.fixer_legende(texte_maj("lancer"));
   p.Check1par_s.fixer_legende(texte_maj("lancer") + " 1/s");
+  p.BtnMenuPistes.fixer_legende("Menu");
   p.LabelFini.fixer_legende(texte_maj("matches_termines"));
   p.LabelEnvoyer.fixer_legende(texte_maj("envoyer_principal"));
   p.LabelEnvoyer.fixer_position(p.ComboQuandEnvoyer.gauche() - 20 - p.LabelEnvoyer.largeur(),

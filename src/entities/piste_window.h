@@ -33,7 +33,7 @@ class CommandesPiste {
   Panneau PanelBtnPistes{"PanelBtnPistes"};
   Bouton BtnAjouterPiste{"BtnAjouterPiste"}, BtnVoir{"BtnVoir"}, BtnCon{"BtnCon"},
       BtnDecon{"BtnDecon"}, BtnLancerPistesSelect{"BtnLancerPistesSelect"},
-      Check1par_s{"Check1par_s"};
+      Check1par_s{"Check1par_s"}, BtnMenuPistes{"BtnMenuPistes"};
   Etiquette LabelFini{"LabelFini"}, LabelEnvoyer{"LabelEnvoyer"}, LabelRecus{"LabelRecus"},
       LabelSansAR{"LabelSansAR"}, LabelID{"LabelID"};
   ListeDeroulante ComboQuandEnvoyer{"ComboQuandEnvoyer"}, ComboID{"ComboID"};

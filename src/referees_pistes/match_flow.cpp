@@ -19,7 +19,10 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "platform/os.h"
+#include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
+#include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_substitutes.h"
 #include "services/network_services.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
@@ -440,6 +443,20 @@ void diffuser_askipconfig(bool force) {
 }
 
 bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
+  if (nom == "connexion1") {
+    reconfigurer_port_piste(f, false, 'o', true);
+    return true;
+  }
+  if (nom == "deconnexion1") {
+    reconfigurer_port_piste(f, false, 'n', true);
+    terminer_match_piste(f, false);
+    return true;
+  }
+  if (nom == "Parametrage1") {
+    parametrer_fenetre_piste(f);
+    return true;
+  }
+  if (commande_remplacant(f, nom)) return true;
   if (nom == "MatchSuivant1" || nom == "BtnMatchSuiv") {
     lancer_match(f, true);
   } else if (nom == "BtnFinMatch" || nom == "ArretEnTerminant1") {

@@ -23,6 +23,8 @@
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/timetable.h"
 
 namespace valdore {
@@ -56,24 +58,6 @@ std::vector<Alo*> lignes(TFicheEntites& t) {
   for (int k = 1; k < t.nb_lignes(); ++k)
     if (Alo* e = t.entite(k)) r.push_back(e);
   return r;
-}
-
-bool ip_valide(const std::string& ip) {
-  int parts = 0, n = -1;
-  for (size_t k = 0; k <= ip.size(); ++k) {
-    const char c = k < ip.size() ? ip[k] : '.';
-    if (c == '.') {
-      if (n < 0 || n > 255) return false;
-      ++parts;
-      n = -1;
-    } else if (c >= '0' && c <= '9') {
-      n = (n < 0 ? 0 : n) * 10 + (c - '0');
-      if (n > 999) return false;
-    } else {
-      return false;
-    }
-  }
-  return parts == 4;
 }
 
 Alo* nouvelle_piste(const std::string& nom, const std::string& ip, int port) {
@@ -417,7 +401,11 @@ void commande_table_pistes(const std::string& nom) {
     int port = m == "M" ? 50101 : 50100;
     bool confirme = false;
     lire_entier(texte("port"), port, confirme);
-    if (!confirme || port <= 0) return;
+    if (!confirme) return;
+    if (port < 1 || port > 65535) {
+      attention(texte("port_incorrect"));
+      return;
+    }
     const std::string erreurs = ajouter_pistes_ip(*t, m, liste, trim_espaces(ip), port);
     if (!erreurs.empty()) attention(erreurs);
   } else if (nom == "BtnAjouterPiste" || nom == "ajouterune") {
@@ -467,22 +455,8 @@ void commande_table_pistes(const std::string& nom) {
     const std::string commande = nom == "Matchsuivant1" ? "MatchSuivant1" : nom;
     for (int k = premiere; k <= derniere; ++k)
       if (FichePiste* f = fiche_de_piste(t->entite(k))) commande_fenetre_piste(*f, commande);
-  } else {
+  } else if (!commande_menu_table_pistes(*t, nom, premiere, derniere)) {
     information(texte("partie_pas_encore_disponible"));
-  }
-}
-
-void tic_table_pistes() {
-  TFicheEntites* t = table_pistes();
-  if (!t) return;
-  // A few pistes at a time.
-  int lances = 0;
-  for (Alo* e : lignes(*t)) {
-    if (lances >= 3) break;
-    if (get_prop(e, cle("a_lancer")) != cle("vrai")) continue;
-    lancer_piste(e);
-    put_prop(e, nullptr, cle("a_lancer"));
-    ++lances;
   }
 }
 

@@ -68,7 +68,5 @@ std::string annonce_pistes(const std::string& ip_locale, int port, const std::st
 void lignes_video_pistes();
 // The piste table window's commands, by component name.
 void commande_table_pistes(const std::string& nom);
-// One tick of the piste table's timer: launches the pistes marked a_lancer.
-void tic_table_pistes();
 
 }  // namespace valdore

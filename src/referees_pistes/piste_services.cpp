@@ -8,6 +8,8 @@
 #include "lang/objects.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
+#include "referees_pistes/piste_schedule.h"
+#include "referees_pistes/piste_setup.h"
 #include "referees_pistes/timetable.h"
 
 #include <filesystem>
@@ -23,6 +25,9 @@ void ServicesArbitresPistes::montrer_fenetre_piste(Alo* piste) {
   if (FichePiste* f = fiche_de_piste(piste); f && f->vue()) f->vue()->montrer();
 }
 
+void ServicesArbitresPistes::parametrer_piste(Alo* piste) {
+  if (FichePiste* f = fiche_de_piste(piste)) parametrer_fenetre_piste(*f);
+}
 void ServicesArbitresPistes::reinit_piste_chargee(Alo* piste) { valdore::reinit_piste_chargee(piste); }
 void ServicesArbitresPistes::commande_piste(const std::string& nom) { commande_table_pistes(nom); }
 void ServicesArbitresPistes::tic_pistes() { tic_table_pistes(); }

@@ -15,11 +15,14 @@
 // match list it builds for a pool bout.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "lang/values.h"
+#include "platform/serial_port.h"
 
 namespace valdore {
 
@@ -104,6 +107,26 @@ class FichePiste {
   std::string attente_envoi;
   // Penalty panels: caption ("" for 0 and 1) and colour ("", "jaune", "rouge", "noir").
   std::string legende_pcarte_d, couleur_pcarte_d, legende_pcarte_g, couleur_pcarte_g;
+
+  // The serial lines: the apparatus (ComPortAPP) and the piste screen (ComPortEcranPiste).
+  PortSerie port_app, port_ecran;
+  // Apparatus bytes received and not yet cut into frames; bytes that arrived while this
+  // piste was processing its frames (a question may be open); the re-entry flag.
+  std::string tampon_appareil, attente_appareil;
+  bool trames_en_cours = false;
+  // The last bout ended by an apparatus reset to 0/0.
+  bool fin_par_raz = false;
+  // The exchanges with a network apparatus, in milliseconds of the clock (0: none since the
+  // last reset): the last HELLO sent, the last DISP sent, the last message received; the
+  // HELLOs sent since the DISP; the last error text.
+  int64_t heure_hello = 0, heure_disp = 0, heure_reception = 0;
+  int hello_depuis_disp = 0;
+  std::string derniere_erreur;
+  // The piste screen: the last message sent of each field (the mirror of what it shows),
+  // its receive buffer and the bytes that came while its messages were handled.
+  std::map<std::string, std::string> miroir_ecran;
+  std::string tampon_ecran, attente_ecran;
+  bool ecran_en_cours = false;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();

@@ -16,6 +16,7 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   std::string fichier_temp_pistes() override;
   void montrer_fenetre_piste(Alo* piste) override;
   void reinit_piste_chargee(Alo* piste) override;
+  void parametrer_piste(Alo* piste) override;
   void commande_piste(const std::string& nom) override;
   void tic_pistes() override;
   void affecter_pistes_heures_poules(int mode) override;

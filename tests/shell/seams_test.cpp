@@ -82,6 +82,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_tableaux", "tables"},
     {"installer_services_documents", "documents"},
     {"installer_services_reseau", "network"},
+    {"installer_liaison_appareils", "network"},
     {"installer_services_web", "web_pages"},
     {"installer_services_arbitres", "referees_pistes_services"},
     {"installer_fabrique_vue_piste", "piste_windows"},

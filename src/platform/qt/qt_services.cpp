@@ -8,6 +8,7 @@
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_serial_port.h"
 
 namespace valdore {
 
@@ -30,6 +31,7 @@ void installer_services_qt() {
   installer_fenetres_qt();
   installer_popups_qt();
   installer_service_impression(&impression_qt());
+  installer_pilote_serie_qt();
 }
 
 }  // namespace valdore

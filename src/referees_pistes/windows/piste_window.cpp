@@ -1,5 +1,7 @@
 #include "referees_pistes/windows/piste_window.h"
 
+#include "referees_pistes/windows/piste_setup_window.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -8,9 +10,11 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 
 namespace valdore {
@@ -22,9 +26,14 @@ const char* const elements_menu[] = {"MatchSuivant1", "Matchprcdent1", "AutreMat
                                      "ArretEnAnnulant1", "Arretmatchparabandon1", "RoundSuivant1",
                                      "RoundPrecedent1", "Matchsuivantmanuel1", "Matchsuivantautomatique1",
                                      "Matchsuivantautosansnext1", "passercartonsmanuel1", "passercartonsauto1",
-                                     "MenuCartonsSaisie", "dureematch1"};
+                                     "MenuCartonsSaisie", "dureematch1", "connexion1", "deconnexion1",
+                                     "Parametrage1"};
 // The inversions: of the window's layout, of the fencers' sides, and their explanation.
 const char* const elements_inverser[] = {"InverserLapiste1", "InverserLestireurs1", "Explications1"};
+// The substitutes of the two teams.
+const char* const elements_remplacant[] = {"MettreRemp0", "MettreRemp0AssautX", "RemettreTitulaire0", "OterRemp0",
+                                           "MettreRemp1", "MettreRemp1AssautX", "RemettreTitulaire1", "OterRemp1",
+                                           "decrireEquipe"};
 
 int lire(const std::string& t) {
   int n = 0;
@@ -116,6 +125,8 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   for (const char* n : elements_menu) MenuPiste.ajouter(n, n);
   ElementMenu& inverser = MenuPiste.ajouter("Inverser1", "Inverser1");
   for (const char* n : elements_inverser) inverser.ajouter(n, n);
+  ElementMenu& remplacant = MenuPiste.ajouter("Remplacant1", "Remplacant1");
+  for (const char* n : elements_remplacant) remplacant.ajouter(n, n);
   fixer_menu_principal(&MenuPiste);
   inverser.trouver("InverserLapiste1")->sur_clic = [this] { inverser_la_piste(); };
   inverser.trouver("Explications1")->sur_clic = [] {
@@ -123,8 +134,9 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   };
   std::vector<ElementMenu*> flux;
   for (const auto& el : MenuPiste.elements())
-    if (el.get() != &inverser) flux.push_back(el.get());
+    if (el.get() != &inverser && el.get() != &remplacant) flux.push_back(el.get());
   flux.push_back(inverser.trouver("InverserLestireurs1"));
+  for (const char* n : elements_remplacant) flux.push_back(remplacant.trouver(n));
   for (ElementMenu* el : flux) {
     const std::string n = el->nom();
     el->sur_clic = [this, n] {
@@ -203,9 +215,22 @@ void TFichePiste::textes_fenetre_piste() {
       {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"}, {"passercartonsmanuel1", "PasseManuel"},
       {"passercartonsauto1", "PasseAuto"}, {"Inverser1", "Inverser"}, {"InverserLapiste1", "InverserLapiste"},
       {"InverserLestireurs1", "InverserLestireurs"}, {"Explications1", "Explications"}, {"MenuCartonsSaisie", "Carton"},
-      {"dureematch1", "duree"}};
+      {"dureematch1", "duree"}, {"connexion1", "Connexion"}, {"deconnexion1", "Deconnexion"},
+      {"Parametrage1", "parametrage"}};
   for (const auto& [n, k] : legendes)
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
+  if (ElementMenu* r = MenuPiste.trouver("Remplacant1")) {
+    r->fixer_legende(texte_maj("rempla_equipe_menu"));
+    for (const char* n : elements_remplacant) {
+      const std::string nom = n;
+      const std::string equipe = nom.find('1') != std::string::npos ? "2" : "1";
+      const char* k = nom.rfind("MettreRemp", 0) == 0 ? (nom.find("AssautX") != std::string::npos ? "MettreRempAssautX" : "MettreRemp")
+                      : nom.rfind("Remettre", 0) == 0 ? "RemettreTituAssautX"
+                      : nom.rfind("Oter", 0) == 0     ? "OterRemp"
+                                                      : "decrireEquipe";
+      if (ElementMenu* el = r->trouver(n)) el->fixer_legende(message(k, new Chaine(equipe)));
+    }
+  }
 }
 
 void TFichePiste::rafraichir() {
@@ -282,6 +307,7 @@ void TFichePiste::rafraichir() {
 void installer_fenetres_pistes() {
   installer_fabrique_vue_piste([](FichePiste& f) -> std::unique_ptr<VuePiste> { return std::make_unique<TFichePiste>(f); });
   installer_fenetre_temps_pistes();
+  installer_dialogue_para_piste();
 }
 
 }  // namespace valdore

@@ -1,0 +1,179 @@
+#include "referees_pistes/piste_schedule.h"
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "competition/current_competition.h"
+#include "entities/entity_table.h"
+#include "entities/piste_window.h"
+#include "lang/objects.h"
+#include "platform/clock.h"
+#include "pools/formula.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/piste_state.h"
+#include "referees_pistes/piste_table_menus.h"
+#include "services/apparatus_link.h"
+
+namespace valdore {
+
+namespace {
+
+Symbole* cle(const char* n) { return StrToSym(n); }
+
+constexpr int64_t INACTIF_MS = 20000;
+
+// One step of the tick under its own guard.
+void etape(const char* nom, const std::function<void()>& corps) {
+  try {
+    corps();
+  } catch (const std::exception& e) {
+    if (planning_pistes().erreurs[nom]++ == 0) console_log(std::string("## Erreur du timer des pistes (") + nom + ") : " + e.what());
+  }
+}
+
+bool connectee(Alo* e) { return get_prop(e, cle("connecte")) == cle("oui"); }
+// A piste without apparatus (manual entry) is launched by its mark as a connected one is.
+bool manuelle(Alo* e) {
+  return get_prop_texte(e, cle("Ip")).empty() && get_prop_texte(e, cle("ComIn")).empty();
+}
+
+}  // namespace
+
+PlanningPistes& planning_pistes() {
+  static PlanningPistes p;
+  return p;
+}
+
+void lancer_pistes_marquees(TFicheEntites& t) {
+  PlanningPistes& p = planning_pistes();
+  const int limite = p.un_par_seconde ? 1 : std::max(1, p.quota);
+  int pris = 0;
+  for (int k = 1; k < t.nb_lignes() && pris < limite; ++k) {
+    Alo* e = t.entite(k);
+    if (!e || get_prop(e, cle("a_lancer")) != cle("vrai")) continue;
+    put_prop(e, nullptr, cle("a_lancer"));
+    ++pris;
+    if (!get_prop(e, cle("PoulTab"))) lancer_piste(e);
+  }
+}
+
+void planifier_hello(TFicheEntites& t, int64_t T) {
+  PlanningPistes& p = planning_pistes();
+  int connectees = 0, marquees = 0;
+  for (int k = 1; k < t.nb_lignes(); ++k) {
+    Alo* e = t.entite(k);
+    if (!e) continue;
+    if (connectee(e)) {
+      ++connectees;
+      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+    } else if (manuelle(e)) {
+      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+    } else {
+      put_prop(e, nullptr, cle("a_lancer"));
+    }
+  }
+  p.quota = (connectees + 7) / 8;
+  if (marquees > 0) lancer_pistes_marquees(t);
+  const int n = t.nb_lignes();
+  if (p.curseur >= n || p.curseur < 1) p.curseur = 1;
+  int envoyes = 0, ligne = p.curseur, derniere = p.curseur;
+  for (int visite = 0; visite < n - 1 && envoyes < p.quota; ++visite) {
+    derniere = ligne;
+    Alo* e = t.entite(ligne);
+    ligne = ligne + 1 >= n ? 1 : ligne + 1;
+    if (!e || !connectee(e)) continue;
+    FichePiste* f = fiche_de_piste(e);
+    if (!f) continue;
+    bool envoyer = false, decide = false;
+    if (f->heure_disp > 0 && f->heure_reception == 0) {
+      if (T - f->heure_disp >= 2000 && f->hello_depuis_disp == 0) envoyer = decide = true;
+      else if (T - f->heure_disp >= 5000 && f->hello_depuis_disp == 1) envoyer = decide = true;
+    }
+    if (!decide) envoyer = f->heure_hello == 0 || T - f->heure_hello >= 15000;
+    const bool entendue = f->heure_reception > 0 && T - f->heure_reception < INACTIF_MS;
+    put_prop(e, cle(entendue ? "oui" : "non"), cle("actif"));
+    if (envoyer) {
+      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
+      f->heure_hello = T;
+      ++f->hello_depuis_disp;
+      ++envoyes;
+    }
+  }
+  p.curseur = derniere + 1 >= n ? 1 : derniere + 1;
+}
+
+void diffuser_quand_envoyer(int choix) {
+  const std::string texte = "|quandenvoyeraprincipal|" + id_reseau_courant() + "|" + std::to_string(choix) + "|";
+  for (const std::string& a : liaison_appareils().auxiliaires_connus()) {
+    const size_t deux_points = a.find(':');
+    if (deux_points == std::string::npos) continue;
+    const std::string p = a.substr(deux_points + 1);
+    const int port = p.find_first_not_of("0123456789") == std::string::npos && p.size() <= 5 ? entier_trame(p) : 0;
+    if (port < 1 || port > 65535) continue;
+    liaison_appareils().envoyer_udp(a.substr(0, deux_points), port, texte);
+  }
+}
+
+bool message_recu_principal(const std::string& texte, const std::string& expediteur) {
+  static const std::string tag = "|quandenvoyeraprincipal|";
+  if (texte.compare(0, tag.size(), tag) != 0 || !mode_auxiliaire()) return false;
+  // Only the main computer this station is attached to steers it.
+  const std::string principal = liaison_appareils().adresse_principal();
+  if (principal.empty() || expediteur != principal) return false;
+  const std::string reste = texte.substr(tag.size());
+  const std::string id = champ_n("|", reste, 1), n = champ_n("|", reste, 2);
+  if (id != id_reseau_courant() || n.size() != 1 || n[0] < '0' || n[0] > '4') return false;
+  fixer_choix_envoi_principal(n[0] - '0');
+  return true;
+}
+
+void ecrire_console_piste_attente(TFicheEntites& t) {
+  const std::vector<std::string> lignes = prendre_console_piste_attente();
+  CommandesPiste* c = commandes_piste(t);
+  if (!c) return;
+  c->ConsolePiste.fixer_max_lignes(100);
+  // The lines come time-stamped from the console queue.
+  for (const std::string& l : lignes) c->ConsolePiste.ajouter(l);
+}
+
+void tic_table_pistes() {
+  TFicheEntites* t = table_pistes();
+  if (!t || !competition_courante()) return;
+  PlanningPistes& p = planning_pistes();
+  const int64_t T = horloge().millisecondes();
+  etape("console", [&] { ecrire_console_piste_attente(*t); });
+  etape("hello", [&] { planifier_hello(*t, T); });
+  etape("quand_envoyer", [&] {
+    if (p.derniere_diffusion >= 0 && T - p.derniere_diffusion < 15000) return;
+    p.derniere_diffusion = T;
+    const int c = choix_envoi_principal();
+    if (!mode_auxiliaire() && c >= 0 && c <= 4) diffuser_quand_envoyer(c);
+  });
+  etape("renvoi", [&] {
+    if (!mode_auxiliaire() || (p.dernier_renvoi >= 0 && T - p.dernier_renvoi < 2000)) return;
+    liaison_appareils().renvoyer_resultats_non_acquittes();
+    p.dernier_renvoi = T;
+    if (liaison_appareils().nb_resultats_non_acquittes() > 0) liaison_appareils().sauver_resultats_non_acquittes();
+  });
+  etape("simulation", [&] {
+    if (!simulation_en_cours()) return;
+    Symbole *phase = nullptr, *etape_formule = nullptr;
+    int tour = 0;
+    etat_formule(phase, etape_formule, tour);
+    Alo* compe = competition_courante();
+    if (phase == cle("termine") || (phase == cle("poules") && !get_prop(compe, cle("poules_a_saisir"))))
+      arreter_simulation_pistes();
+  });
+  etape("lignes", [&] {
+    for (int k = 1; k < t->nb_lignes(); ++k)
+      if (Alo* e = t->entite(k)) t->afficher_ligne_de(e);
+  });
+}
+
+}  // namespace valdore

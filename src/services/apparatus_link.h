@@ -1,0 +1,64 @@
+// What the pistes ask of the station network for their apparatus: the HELLO that keeps a
+// network apparatus alive, the apparatus simulation, the register of finished results that
+// wait for the main computer's acknowledgement, and the station's attachments (the known
+// auxiliary computers, the main computer this station is attached to). The network side
+// owns this port; until it is built the do-nothing default stands behind it: no HELLO
+// leaves, no simulator runs, the register is empty and no computer is known.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/seams.h"
+
+namespace valdore {
+
+class LiaisonAppareils {
+ public:
+  virtual ~LiaisonAppareils() = default;
+
+  // HELLO to the network apparatus of the piste (its name, address and port).
+  virtual void envoyer_hello(const std::string& piste, const std::string& ip, int port) {}
+
+  // ---- the register of results awaiting the main computer's acknowledgement ----
+  virtual size_t nb_resultats_non_acquittes() { return 0; }
+  // Sends them again; and writes them to the recovery file.
+  virtual void renvoyer_resultats_non_acquittes() {}
+  virtual void sauver_resultats_non_acquittes() {}
+  virtual void vider_resultats_non_acquittes() {}
+
+  // ---- the apparatus simulation ----
+  // The percentage (1..100) of the scores the simulators change.
+  virtual void fixer_pourcentage_simulation(int pourcentage) {}
+  // Starts the simulated apparatus of a piste (a simulated NEXT, then a message every tempo
+  // tenths of a second), its random base 0..99; stops it.
+  virtual void lancer_simulation_piste(const std::string& piste, const std::string& ip, int port, int tempo,
+                                       int base_aleatoire) {}
+  virtual void arreter_simulation_piste(const std::string& piste) {}
+  // The messages the simulators sent; the counters reset.
+  virtual long messages_simules() { return 0; }
+  virtual void raz_compteurs_simulation() {}
+
+  // ---- the station's attachments ----
+  // The known auxiliary computers, "address:port" each.
+  virtual std::vector<std::string> auxiliaires_connus() { return {}; }
+  // The address of the main computer this auxiliary station is attached to (empty: none).
+  virtual std::string adresse_principal() { return ""; }
+  // Sends one datagram to address:port.
+  virtual void envoyer_udp(const std::string& adresse, int port, const std::string& texte) {}
+};
+
+inline LiaisonAppareils*& liaison_appareils_courante() {
+  static LiaisonAppareils nul;
+  static LiaisonAppareils* courante = &nul;
+  return courante;
+}
+inline LiaisonAppareils& liaison_appareils() { return *liaison_appareils_courante(); }
+inline void installer_liaison_appareils(LiaisonAppareils* l) {
+  noter_couture("installer_liaison_appareils", l != nullptr);
+  static LiaisonAppareils nul;
+  liaison_appareils_courante() = l ? l : &nul;
+}
+
+}  // namespace valdore
