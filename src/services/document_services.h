@@ -109,6 +109,10 @@ class ServicesDocuments {
   virtual bool reglages_disponibles() const { return false; }
   // Validates a slide-show script; true without error.
   virtual bool verifier_script(Alo* script) { return true; }
+  // The page command of the display selector ("SetPage_" and its argument), called by the
+  // network reader from its own thread: kept for the document window's next timer tick while
+  // that timer runs (true: the reader answers "Ok_" and the argument); false otherwise.
+  virtual bool commande_page_distante(const std::string& argument) { return false; }
   // True while the document window runs a slide show unattended: no dialog may then wait
   // for a user, so the program's information dialogs go to the console instead.
   virtual bool diaporama_sans_surveillance() { return false; }
