@@ -5,6 +5,8 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/default_models.h"
+#include "documents/display_scripts.h"
+#include "ui/dialog_window.h"
 #include "documents/document_engine.h"
 #include "documents/model_files.h"
 #include "documents/page_command.h"
@@ -103,6 +105,19 @@ std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) { return texte_d
 
 bool ServicesDocumentsReels::commande_page_distante(const std::string& argument) {
   return boite_commande_page().deposer(argument);
+}
+
+bool ServicesDocumentsReels::verifier_script(Alo* script) { return valdore::verifier_script(script); }
+
+void ServicesDocumentsReels::executer_script() {
+  if (nombre_dialogues_ouverts() > 0 || !script_courant_affichage()) return;
+  valdore::executer_script(false, false);
+}
+
+void ServicesDocumentsReels::demarrer_script(Alo* script) {
+  abandonner_script();
+  fixer_script_courant(script);
+  valdore::executer_script(true, false);
 }
 
 std::string ServicesDocumentsReels::cle_bannieres_defaut() {

@@ -39,6 +39,11 @@ class ServicesDocumentsReels : public ServicesDocuments {
   bool lire_info_liste(Alo* modele) override { return modele != nullptr; }
   std::string texte_ordre(Alo* cle_ordre) override;
   bool commande_page_distante(const std::string& argument) override;
+  bool scripts_disponibles() const override { return true; }
+  bool verifier_script(Alo* script) override;
+  // The periodic run of the current script (main timer): not while a dialog is open.
+  void executer_script() override;
+  void demarrer_script(Alo* script) override;
   std::string cle_bannieres_defaut() override;
   // The settings window belongs to the document window's layer, which installs it here.
   bool reglages_disponibles() const override { return static_cast<bool>(afficheur_reglages); }

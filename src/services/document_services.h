@@ -46,6 +46,9 @@ class ServicesDocuments {
   // Evaluates the display script against the competition state and starts the actions of
   // the first matching rule.
   virtual void executer_script() {}
+  // A script chosen from the Script menu becomes the current one and is run at once (the
+  // user is told when no rule applies).
+  virtual void demarrer_script(Alo* script) {}
   // Whether the running of display scripts is there (the do-nothing default: no; the Script
   // menu then tells the user that it is not available yet).
   virtual bool scripts_disponibles() const { return false; }

@@ -3,6 +3,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
+#include "documents/display_scripts.h"
 #include "documents/documents.h"
 #include "documents/page_command.h"
 #include "documents/document_engine.h"
@@ -134,6 +135,7 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
     TimerImp.arreter();
     boite_commande_page().publier_minuterie_active(false);
     if (diaporama_en_cours) fin_diaporama();
+    abandonner_script();
     fin_logo = 0;
     m_.liberer_donnees();
   };
@@ -318,7 +320,14 @@ void Tfiche_imp::pas_diaporama() {
       if (m_.modele_diaporama && !m_.suite_liste) {
         int n = get_prop_entier(m_.modele, StrToSym("nbFois"));
         if (n > 0) put_prop(m_.modele, IntToEnt(--n), StrToSym("nbFois"));
-        if (n == 0 && get_prop(m_.modele, StrToSym("nbFois"))) del_prop(m_.modele, StrToSym("nonInterruptible"), true);
+        if (n == 0) {
+          lever_non_interruptible();
+          // The script's rotation moves on to its next document.
+          if (nombre_actions_courantes() > 1) {
+            action_suivante_script(-1);
+            return;
+          }
+        }
       }
       // The next page after the one on screen, else page 1 again (a text stays on its last
       // page unless it places the teams, which lays it out again).
