@@ -48,7 +48,7 @@ class ServicesDocuments {
   virtual void executer_script() {}
   // A script chosen from the Script menu becomes the current one and is run at once (the
   // user is told when no rule applies).
-  virtual void demarrer_script(Alo* script) {}
+  virtual void demarrer_script(Alo* script) { executer_script(); }
   // Whether the running of display scripts is there (the do-nothing default: no; the Script
   // menu then tells the user that it is not available yet).
   virtual bool scripts_disponibles() const { return false; }

@@ -1,5 +1,6 @@
 #include "documents/windows/document_window.h"
 
+#include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
@@ -348,7 +349,9 @@ void Tfiche_imp::pas_diaporama() {
       compteur_poules = 0;
       m_.reinitialise_et_meme_page();
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // The next tick starts afresh.
+    console_log(std::string("slide show step: ") + e.what());
   }
 }
 
