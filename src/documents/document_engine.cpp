@@ -1,5 +1,7 @@
 #include "documents/document_engine.h"
 
+#include "documents/banner_names.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -300,6 +302,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   typedoc = get_prop_texte(m, k("type"));
   message_clas = get_prop_majuscule(m, k("message_clas"));
   tempo = tempo_modele(m);
+  modele_diaporama = get_prop(m, k("diaporama")) != nullptr;
   classe_base = get_prop(p, k("classedebase"));
   if (!classe_base) classe_base = get_prop(m, k("classedebase"));
   formats_classe = k("formats_" + AloToTexte(classe_base));
@@ -379,7 +382,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   ajuster_colonnes_demande = true;
   reinitialise();
   if (mode_diapo() && longueur(les_entites_a_imp) == 1) tempo = 2;
-  if (!impression_composite && sur_montrer) sur_montrer(!get_prop(m, k("diaporama")));
+  if (!impression_composite && sur_montrer) sur_montrer(!modele_diaporama);
 }
 
 void MoteurDocument::lire_choix_colonnes() {
@@ -652,6 +655,7 @@ void MoteurDocument::preparer_ecran() {
 }
 
 void MoteurDocument::paginer(bool premiere_page, bool) {
+  mise_en_page_recente = true;
   if (get_prop(modele, k("diaporama"))) del_prop(modele, k("diaporama"), true);
   const bool garder = !premiere_page && typedoc == "list" &&
                       (classe_base == k("tireur") || classe_base == k("equipe") || classe_base == k("arbitre") ||
@@ -859,6 +863,11 @@ void MoteurDocument::montrer_page(bool apres_navigation) {
   if (sur_page_montree) sur_page_montree();
 }
 
+void MoteurDocument::remplacer_entrees(Alo* lignes) {
+  tenir(entrees_, lignes);
+  reinitialiser(false);
+}
+
 void MoteurDocument::reinitialise_et_meme_page() {
   const int page = page_affichee;
   reinitialise();
@@ -1063,6 +1072,7 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
   const std::string suffixe = std::to_string(n);
   std::string nom = trim_espaces(get_prop_texte(modele, k(n == 1 ? "banniereHaute" : "banniereBasse")));
   if (n == 1) nom = en_minuscules(nom);
+  nom = banniere_a_charger(modele, nom);
   if (nom.empty()) return 0;
   const std::string chemin = trouver_fichier(nom);
   int w = 0, h = 0;

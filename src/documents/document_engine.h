@@ -109,6 +109,9 @@ class MoteurDocument {
   void reinitialiser(bool premiere_page);
   void reinitialise() { reinitialiser(true); }
   void reinitialise_et_meme_page();
+  // The rows given to the document replaced (a live ranking refreshed), laid out again on the
+  // same page when it still exists.
+  void remplacer_entrees(Alo* lignes);
   void paginer(bool premiere_page, bool raz_compteurs);
   void compter_pages();
   // Draws page_a_imp on the canvas; false only during a composite print past the end.
@@ -289,6 +292,9 @@ class MoteurDocument {
   int etat_ajuster = 0;
   std::string indice_ajuster;
   bool impression_composite = false;
+  // Set by each layout (the slide show shows the page at once on its next tick and clears it),
+  // and whether the model opened last was a slide-show model (its key diaporama).
+  bool mise_en_page_recente = false, modele_diaporama = false;
   int compteur_pages = 0;
   // The match-sheet group position: the next code of the group at the head of the page, and
   // its value when the page drawn last began (a redraw of that page starts there again).

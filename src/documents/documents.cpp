@@ -5,8 +5,11 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/default_models.h"
+#include "documents/display_scripts.h"
+#include "ui/dialog_window.h"
 #include "documents/document_engine.h"
 #include "documents/model_files.h"
+#include "documents/page_command.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -100,8 +103,39 @@ void ServicesDocumentsReels::maj_menu_modeles(Fiche& fenetre, ElementMenu& eleme
 
 std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) { return texte_de_l_ordre(cle_ordre); }
 
+bool ServicesDocumentsReels::commande_page_distante(const std::string& argument) {
+  return boite_commande_page().deposer(argument);
+}
+
+bool ServicesDocumentsReels::verifier_script(Alo* script) { return valdore::verifier_script(script); }
+
+void ServicesDocumentsReels::executer_script() {
+  if (nombre_dialogues_ouverts() > 0 || !script_courant_affichage()) return;
+  valdore::executer_script(false, false);
+}
+
+void ServicesDocumentsReels::demarrer_script(Alo* script) {
+  abandonner_script();
+  fixer_script_courant(script);
+  valdore::executer_script(true, false);
+}
+
+std::string ServicesDocumentsReels::cle_bannieres_defaut() {
+  return mode_diapo() ? "bannieresDefautDiapo" : "bannieresDefaut";
+}
+
+namespace {
+ServicesDocumentsReels*& reels() {
+  static ServicesDocumentsReels* r = nullptr;
+  return r;
+}
+}  // namespace
+
+ServicesDocumentsReels* services_documents_reels() { return reels(); }
+
 void installer_documents() {
   static ServicesDocumentsReels services;
+  reels() = &services;
   installer_services_documents(&services);
   // The pools name their pistes as the documents do.
   installer_libelle_piste(libelle_piste_document);

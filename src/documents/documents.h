@@ -10,6 +10,8 @@
 // lire_info_liste confirms at once.
 #pragma once
 
+#include <functional>
+
 #include "services/document_services.h"
 
 namespace valdore {
@@ -36,7 +38,23 @@ class ServicesDocumentsReels : public ServicesDocuments {
   int nb_colonnes_tableaux(Alo* zones) override;
   bool lire_info_liste(Alo* modele) override { return modele != nullptr; }
   std::string texte_ordre(Alo* cle_ordre) override;
+  bool commande_page_distante(const std::string& argument) override;
+  bool scripts_disponibles() const override { return true; }
+  bool verifier_script(Alo* script) override;
+  // The periodic run of the current script (main timer): not while a dialog is open.
+  void executer_script() override;
+  void demarrer_script(Alo* script) override;
+  std::string cle_bannieres_defaut() override;
+  // The settings window belongs to the document window's layer, which installs it here.
+  bool reglages_disponibles() const override { return static_cast<bool>(afficheur_reglages); }
+  void afficher_reglages(Alo* modele, bool avec_impression) override {
+    if (afficheur_reglages) afficheur_reglages(modele, avec_impression);
+  }
+  std::function<void(Alo*, bool)> afficheur_reglages;
 };
+
+// The real services installed by installer_documents (nullptr before).
+ServicesDocumentsReels* services_documents_reels();
 
 // Installs the real document services (kept for the run).
 void installer_documents();

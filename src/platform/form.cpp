@@ -95,6 +95,12 @@ void Fiche::redimensionner_par_utilisateur(int largeur, int hauteur) {
 
 void Fiche::deplacer_par_utilisateur(int gauche, int haut) { fixer_position(gauche, haut); }
 
+bool Fiche::touche_par_utilisateur(int code, bool ctrl, char c) {
+  if (!actif()) return false;
+  if (code && sur_touche_bas && sur_touche_bas(code, ctrl)) return true;
+  return c && sur_caractere && sur_caractere(c, ctrl);
+}
+
 void Fiche::minimiser_par_utilisateur(bool minimisee) {
   if (minimisee == minimisee_) return;
   minimisee_ = minimisee;

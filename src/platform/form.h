@@ -17,6 +17,13 @@ class Bouton;
 
 enum class Bordure : uint8_t { redimensionnable, fixe, aucune };
 
+// The key codes that a form's key preview (Fiche::sur_touche_bas) receives; other keys come
+// as 0 with their character.
+namespace touches_fiche {
+constexpr int gauche = 37, haut = 38, droite = 39, bas = 40, page_haut = 33, page_bas = 34, debut = 36, fin = 35,
+              echap = 27, f11 = 122;
+}  // namespace touches_fiche
+
 namespace resultats {
 // Modal results, as the desktop toolkit numbers them.
 constexpr int aucun = 0, ok = 1, annuler = 2, abandonner = 3, reessayer = 4, ignorer = 5,
@@ -77,6 +84,15 @@ class Fiche : public Conteneur {
   // The program minimises or restores the window (a remote order): the same handlers run as
   // when the user does it, and the binding changes the window on screen.
   void minimiser(bool minimisee);
+
+  // Key preview: every key typed in the window reaches the form before its controls. First
+  // the key code (a touches_fiche code, 0 for another key) with Ctrl held or not; when that
+  // handler does not take it (false), the character the key types (0 when none) goes to
+  // sur_caractere. A handler that returns true keeps the key from the control.
+  std::function<bool(int code, bool ctrl)> sur_touche_bas;
+  std::function<bool(char c, bool ctrl)> sur_caractere;
+  bool apercu_touches() const { return sur_touche_bas || sur_caractere; }
+  bool touche_par_utilisateur(int code, bool ctrl, char c);
 
   // What the binding calls when the user acts on the window.
   void activer_par_utilisateur();

@@ -47,6 +47,9 @@ class ServicesDocuments {
   // Evaluates the display script against the competition state and starts the actions of
   // the first matching rule.
   virtual void executer_script() {}
+  // A script chosen from the Script menu becomes the current one and is run at once (the
+  // user is told when no rule applies).
+  virtual void demarrer_script(Alo* script) { executer_script(); }
   // Whether the running of display scripts is there (the do-nothing default: no; the Script
   // menu then tells the user that it is not available yet).
   virtual bool scripts_disponibles() const { return false; }
@@ -110,6 +113,10 @@ class ServicesDocuments {
   virtual bool reglages_disponibles() const { return false; }
   // Validates a slide-show script; true without error.
   virtual bool verifier_script(Alo* script) { return true; }
+  // The page command of the display selector ("SetPage_" and its argument), called by the
+  // network reader from its own thread: kept for the document window's next timer tick while
+  // that timer runs (true: the reader answers "Ok_" and the argument); false otherwise.
+  virtual bool commande_page_distante(const std::string& argument) { return false; }
   // True while the document window runs a slide show unattended: no dialog may then wait
   // for a user, so the program's information dialogs go to the console instead.
   virtual bool diaporama_sans_surveillance() { return false; }

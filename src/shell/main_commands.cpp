@@ -361,7 +361,7 @@ void ScriptClick(ElementMenu& item) {
     return;
   }
   script_en_cours() = script;
-  services_documents().executer_script();
+  services_documents().demarrer_script(script);
 }
 
 // ---------------------------------------------------------------------------------------

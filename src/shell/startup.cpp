@@ -25,7 +25,13 @@
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
+#include "documents/display_scripts.h"
 #include "documents/windows/document_window.h"
+#include "entities/entity_table.h"
+#include "entities/table_windows.h"
+#include "pools/pool_documents.h"
+#include "tables/table_document_models.h"
+#include "tables/table_documents.h"
 #include "entities/table_windows.h"
 #include "entities/windows/entity_windows.h"
 #include "lang/interpreter.h"
@@ -86,6 +92,41 @@
 #include "pools/windows/pool_entry_grid.h"
 
 namespace valdore {
+
+namespace {
+
+void installer_ouvreurs_scripts() {
+  enregistrer_ouvreur_document("list", [](Alo* m) {
+    TFicheEntites* t = fiche_table(StrToSym("tireur"));
+    if (!t) return false;
+    document_si_diaporama(*t, m);
+    return true;
+  });
+  enregistrer_ouvreur_document("time_piste", [](Alo* m) {
+    document_heures_pistes(m);
+    return true;
+  });
+  enregistrer_ouvreur_document("poule", [](Alo* m) {
+    document_poules_modele(m);
+    return true;
+  });
+  enregistrer_ouvreur_document("poule_ranking", [](Alo* m) { return document_classement_poules(m); });
+  enregistrer_ouvreur_document("tableau", [](Alo* m) {
+    document_tableau(m);
+    return true;
+  });
+  enregistrer_ouvreur_document("tableau_ranking", [](Alo* m) {
+    document_classement_tableaux(m);
+    return true;
+  });
+  enregistrer_ouvreur_document("general_ranking", [](Alo* m) {
+    document_clas_si_besoin(m);
+    return true;
+  });
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -418,6 +459,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     });
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
+    // The documents a display script shows, each opened by the subsystem that builds its data.
+    installer_ouvreurs_scripts();
     // The option dialogs of the pools and tables documents, with the header preview and editor.
     installer_dialogues_documents_poules_fenetres();
     installer_dialogues_documents_tableaux_fenetres();

@@ -175,6 +175,20 @@ TEST_F(FenetreDocumentEssai, TheSaveModelButtonWritesTheDocumentAsItStandsAsAMod
     cliquer(qt, "BtnSaveModel");
     EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
     EXPECT_EQ(essai::lire(dossier + "/gala.txt"), avant);
+    // A file that cannot be written (its folder is a file): the failure is shown, the model
+    // keeps its name and the caption still names gala.txt.
+    const std::string legende = f.legende();
+    effacer_dialogues_affiches();
+    dialogues_.ajouter_reponse(repondre_choix(1));
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier + "/gala.txt/autre.txt"));
+    dialogues_.ajouter_reponse(repondre(resultats::ok));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(get_prop_texte(m.modele, StrToSym("modele")), "gala.txt");
+    EXPECT_EQ(f.legende(), legende);
+    bool montre = false;
+    for (size_t i = 0; i < dialogues_affiches().size(); ++i)
+      montre = montre || essai::message_dialogue(i).find("autre.txt") != std::string::npos;
+    EXPECT_TRUE(montre);
   });
   // The file is a model of the type: the model menus and loader read it back.
   int resultat = -1;

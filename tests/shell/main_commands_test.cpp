@@ -2,6 +2,7 @@
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
 #include <gtest/gtest.h>
+#include "documents/windows/settings_window.h"
 #include "build_paths.h"
 
 #include <QAction>
@@ -766,6 +767,14 @@ TEST_F(Commandes, TheDefaultFontIsStoredInTheOptionsAndTheBannersObjectIsMade) {
   }
   choisir("BannieresParDefaut1");
   EXPECT_EQ(get_prop(c, StrToSym(cle.c_str())), b) << "the existing object is edited again";
+  // The settings window edits the object, without its print panel.
+  if (services_documents().reglages_disponibles()) {
+    TFicheReglageDoc& r = fenetre_reglages();
+    EXPECT_TRUE(r.visible());
+    EXPECT_EQ(r.modele(), b);
+    EXPECT_FALSE(r.avec_impression());
+    r.fermer();
+  }
   while (QWidget* w = QApplication::activeWindow()) {
     if (w == fen_.get()) break;
     w->hide();

@@ -502,7 +502,6 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -597,7 +596,6 @@ TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
   const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
   fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir_par_l_accueil(f, fen);
   ASSERT_TRUE(competition_ouverte());
@@ -645,7 +643,6 @@ TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
 // choice comes with that language chosen.
 TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   init_appli(f, dossiers_, demarrage_);
   f.montrer();
@@ -1624,7 +1621,6 @@ class FermetureFenetres : public Fenetres {
 TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir(f, fen, a);
   fermeture::DialoguesReels reels;
@@ -1674,7 +1670,6 @@ TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
 TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay) {
   const std::string a = poser_competition(dossiers_.competitions + "/CoupeR", "Coupe Reserve", "reserve01");
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir(f, fen, a);
   fermeture::DialoguesReels reels;
@@ -1751,7 +1746,6 @@ void poules_composees(TFicheAppli& f, FenetreQt& fen, DialoguesEnregistres& dial
 TEST_F(FermetureFenetres, ThePoolEntryWindowClosesEveryWayRightAfterTyping) {
   const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir(f, fen, a);
   poules_composees(f, fen, dialogues_);
@@ -1809,7 +1803,6 @@ TEST_F(FermetureFenetres, ThePoolEntryWindowClosesEveryWayRightAfterTyping) {
 TEST_F(FermetureFenetres, TheRankingDocumentClosesEveryWayRightAfterUse) {
   const std::string a = poser_competition_a_formuler(dossiers_.competitions + "/CoupeP");
   TFicheAppli f(false);
-  FenetresProgramme fenetres = creer_fenetres_programme();
   FenetreQt fen(f);
   ouvrir(f, fen, a);
   poules_composees(f, fen, dialogues_);

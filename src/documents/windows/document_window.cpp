@@ -1,13 +1,23 @@
 #include "documents/windows/document_window.h"
 
+#include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
+#include "documents/display_scripts.h"
+#include "documents/documents.h"
+#include "documents/page_command.h"
 #include "documents/document_engine.h"
 #include "documents/windows/header_editor.h"
+#include "documents/windows/settings_window.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "base/interaction.h"
 #include "platform/dialogs.h"
+#include "platform/screen.h"
+#include "services/pool_services.h"
+#include "tables/table_documents.h"
+#include "ui/dialog_window.h"
 #include "tables/general_ranking.h"
 
 namespace valdore {
@@ -37,7 +47,7 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
   fixer_taille(820, 900);
   ajouter(PanelOutils);
   PanelOutils.fixer_alignement(Alignement::haut);
-  PanelOutils.fixer_hauteur(34);
+  PanelOutils.fixer_hauteur(64);
   struct Place {
     Controle* c;
     std::string legende, indice;
@@ -58,12 +68,29 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
       {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
       {&BtnSaveModel, texte_maj("modele"), texte_maj("enregister_modele"), [this] { BtnSaveModelClick(); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
+      {&BtnReglage, texte_maj("reglages"), texte_maj("reglages_document"), [this] { BtnReglageClick(); }},
+      {&BtnPetiteFenetre, "[-]", texte_maj("petite_fenetre"), [this] { BtnPetiteFenetreClick(); }},
+      {&BtnGrandeFenetre, "[+]", texte_maj("grande_fenetre"), [this] { BtnGrandeFenetreClick(); }},
+      {&BtnPetitDiaporama, ">-", texte_maj("petit_diaporama"), [this] { BtnPetitDiaporamaClick(); }},
+      {&BtnGrandDiaporama, ">+", texte_maj("grand_diaporama"), [this] { BtnGrandDiaporamaClick(); }},
+      {&BtnMoins, "-", texte_maj("periode_moins"), [this] { changer_periode(-1); }},
+      {&BtnChrono, "6", texte_maj("Periode_change_page"), [this] { BtnChronoClick(); }},
+      {&BtnPlus, "+", texte_maj("periode_plus"), [this] { changer_periode(1); }},
+      {&BtnPoliceMoins, "a", texte_maj("police_moins"), [this] { changer_taille_police(-1); }},
+      {&BtnPolicePlus, "A", texte_maj("police_plus"), [this] { changer_taille_police(1); }},
+      {&BtnInterligneMoins, "=-", texte_maj("interligne_moins"), [this] { changer_interligne(-1); }},
+      {&BtnInterlignePlus, "=+", texte_maj("interligne_plus"), [this] { changer_interligne(1); }},
   };
-  int x = 4;
+  // The tools in rows as wide as the window.
+  int x = 4, y = 4;
   for (Place& p : places) {
     PanelOutils.ajouter(*p.c);
     const int largeur = p.c == &PanelNoPage ? 52 : p.legende.size() > 4 ? 80 : 36;
-    p.c->fixer_limites(x, 4, largeur, 26);
+    if (x + largeur > 816) {
+      x = 4;
+      y += 30;
+    }
+    p.c->fixer_limites(x, y, largeur, 26);
     x += largeur + 4;
     if (auto* b = dynamic_cast<Bouton*>(p.c)) {
       b->fixer_legende(p.legende);
@@ -81,14 +108,45 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
   Panel1.fixer_alignement(Alignement::client);
   Panel1.fixer_couleur(couleurs::gris);
   Panel1.ajouter(Image1);
-  Image1.sur_dessin = [this](Canevas& c) { rejouer(m_.page_montree().traces(), c); };
-  sur_fermeture = [this] { m_.liberer_donnees(); };
+  Image1.sur_dessin = [this](Canevas& c) {
+    // A display screen's page stands on its background colour.
+    if (mode_diapo()) {
+      c.couleur_brosse = m_.couleur_fond;
+      c.remplir(Rect{0, 0, static_cast<double>(m_.largeur_image()), static_cast<double>(m_.hauteur_image())});
+    }
+    rejouer(ecran_masque_ ? ecran_masque_->traces() : m_.page_montree().traces(), c);
+  };
+  PanelNoPage.sur_clic = [this] { PanelNoPageClick(); };
+  // The button that hides the tools of a slide show sits in the page's corner.
+  Panel1.ajouter(BtnFermerOutils);
+  BtnFermerOutils.fixer_limites(0, 0, 20, 20);
+  BtnFermerOutils.fixer_legende("x");
+  BtnFermerOutils.fixer_indice(texte_maj("cacher_outils"));
+  BtnFermerOutils.sur_clic = [this] { cacher_outils(); };
+  BtnFermerOutils.fixer_visible(false);
+  Image1.sur_double_clic = [this] { Image1DblClick(); };
+  TimerImp.sur_minuterie = [this] { TimerImpTimer(); };
+  sur_touche_bas = [this](int code, bool ctrl) { return FormKeyDown(code, ctrl); };
+  sur_caractere = [this](char c, bool ctrl) { return FormKeyPress(c, ctrl); };
+  sur_redimension = [this] {
+    if (mode_diapo() && visible()) demander_remise_en_page();
+  };
+  sur_fermeture = [this] {
+    if (fenetre_reglages().visible()) fenetre_reglages().fermer();
+    TimerImp.arreter();
+    boite_commande_page().publier_minuterie_active(false);
+    if (diaporama_en_cours) fin_diaporama();
+    abandonner_script();
+    fin_logo = 0;
+    m_.liberer_donnees();
+  };
 }
 
 Tfiche_imp::~Tfiche_imp() = default;
 
 void Tfiche_imp::rafraichir() {
   en_rafraichissement_ = true;
+  ecran_masque_.reset();
   maj_titre();
   PanelNoPage.fixer_legende(m_.texte_no_page());
   PanelNoPage.fixer_largeur(m_.nbpages < 10 ? 28 : m_.nbpages < 100 ? 40 : 52);
@@ -103,6 +161,11 @@ void Tfiche_imp::rafraichir() {
   BtnLangue.fixer_visible(seconde_langue_documents());
   BtnLangue.fixer_indice(m_.indice_langue());
   BtnSaveModel.fixer_actif(modele_enregistrable(m_));
+  BtnChrono.fixer_legende(std::to_string(m_.tempo));
+  // On a display station in an adjusting mode the font follows the screen.
+  const bool police_libre = !mode_diapo() || m_.ajustement == 0;
+  BtnPolicePlus.fixer_actif(police_libre);
+  BtnPoliceMoins.fixer_actif(police_libre);
   BtnAjuster.fixer_couleur(m_.etat_ajuster == 2 ? couleurs::rouge : m_.etat_ajuster == 1 ? couleurs::jaune : COULEUR_DEFAUT);
   Image1.fixer_limites(8, 8, m_.largeur_image(), m_.hauteur_image());
   Image1.redessiner();
@@ -172,6 +235,428 @@ void Tfiche_imp::GrilleAffiMouseUp() {
   m_.colonnes_changees(colonnes);
 }
 
+// ---------------------------------------------------------------------------------------
+// Slide show
+
+namespace {
+
+bool type_liste_entites(const MoteurDocument& m) {
+  if (m.typedoc != "list") return false;
+  for (const char* c : {"tireur", "equipe", "arbitre", "nation", "ligue", "club"})
+    if (m.classe_base == StrToSym(c)) return true;
+  return false;
+}
+
+bool avec_classement(const MoteurDocument& m) {
+  return (m.typedoc == "poule" || m.typedoc == "tableau") && get_prop(m.modele, StrToSym("avec_clasmt"));
+}
+
+std::string type_classement(const MoteurDocument& m) {
+  return en_majuscules(get_prop_texte(m.modele, StrToSym("typeClas")));
+}
+
+// Whether the document is a ranking that changes while the competition runs.
+bool classement_vivant(const MoteurDocument& m) {
+  const std::string t = type_classement(m);
+  return m.typedoc == "tableau_ranking" || (m.typedoc == "general_ranking" && t != "M") ||
+         (m.typedoc == "poule_ranking" && t == "P") || avec_classement(m);
+}
+
+// The period typed by the user: 0 stops the page turns, any other value is held to 3..60.
+int periode_saisie(int n) { return n == 0 ? 0 : std::clamp(n, 3, 60); }
+
+}  // namespace
+
+void Tfiche_imp::TimerImpTimer() {
+  if (!mode_diapo()) return;
+  if (boite_commande_page().minuterie_active() != TimerImp.actif())
+    boite_commande_page().publier_minuterie_active(TimerImp.actif());
+  if (std::optional<std::string> a = boite_commande_page().prendre()) {
+    const CommandePage c = lire_commande_page(*a, m_.nbpages);
+    switch (c.genre) {
+      case CommandePage::Genre::precedente: prcdente1Click(); break;
+      case CommandePage::Genre::suivante: suivante1Click(); break;
+      case CommandePage::Genre::page: aller_page(c.numero); break;
+      case CommandePage::Genre::aucune: break;
+    }
+    return;
+  }
+  pas_diaporama();
+}
+
+void Tfiche_imp::pas_diaporama() {
+  if (nombre_dialogues_ouverts() > 0) return;
+  const int64_t maintenant = horloge().millisecondes();
+  if (fin_logo && maintenant < fin_logo) return;
+  if (get_prop(m_.modele, StrToSym("logo"))) {
+    if (diaporama_en_cours) fin_diaporama();
+    else fermer();
+    return;
+  }
+  if (remise_en_page_demandee && maintenant - heure_remise_en_page > 250) {
+    remise_en_page_demandee = false;
+    if (m_.ajustement == 2) ajustement_a_faire = true;
+    page_a_la_fenetre();
+    m_.reinitialiser(false);
+  }
+  if (!diaporama_en_cours || page_masquee || !m_.modele) return;
+  try {
+    const int tempo = m_.tempo;
+    ++tops;
+    if (ouvertDuReseau() && m_.nbpages <= 1 && tops > tempo * 5) {
+      tops = 0;
+    } else if (tops > tempo * 10) {
+      if (tempo == 0) tops = 1;
+      else if (m_.nbpages <= 1 || avec_classement(m_)) tops = 0;
+      else tops = -4;
+    } else if (m_.mise_en_page_recente) {
+      tops = 0;
+    }
+    if (classement_vivant(m_) && ++compteur_classement > periode_classement * 10) {
+      compteur_classement = 0;
+      updateClasTireursEnCours();
+    }
+    if (tops == 0) {
+      // A slide-show model shown a number of times by a display script counts its passes.
+      if (m_.modele_diaporama && !m_.suite_liste) {
+        int n = get_prop_entier(m_.modele, StrToSym("nbFois"));
+        if (n > 0) put_prop(m_.modele, IntToEnt(--n), StrToSym("nbFois"));
+        if (n == 0) {
+          lever_non_interruptible();
+          // The script's rotation moves on to its next document.
+          if (nombre_actions_courantes() > 1) {
+            action_suivante_script(-1);
+            return;
+          }
+        }
+      }
+      // The next page after the one on screen, else page 1 again (a text stays on its last
+      // page unless it places the teams, which lays it out again).
+      // A layout just made shows its page already.
+      if (m_.mise_en_page_recente) {
+        ecran_masque_.reset();
+        Image1.redessiner();
+      } else if (m_.suite_liste) {
+        m_.suivante();
+      } else if (m_.typedoc != "text" || get_prop(m_.modele, StrToSym("placement_equipes")) == sym_vrai()) {
+        m_.premiere();
+      }
+      m_.mise_en_page_recente = false;
+      compteur_poules = 0;
+    } else if (tops == -4) {
+      remplir_fond();
+    } else if (avec_classement(m_) && ++compteur_poules > periode_poules * 10) {
+      compteur_poules = 0;
+      m_.reinitialise_et_meme_page();
+    }
+  } catch (const std::exception& e) {
+    // The next tick starts afresh.
+    console_log(std::string("slide show step: ") + e.what());
+  }
+}
+
+void Tfiche_imp::updateClasTireursEnCours() {
+  const std::string t = type_classement(m_);
+  Alo* lignes = nullptr;
+  if (m_.typedoc == "general_ranking" && t != "M") lignes = classement_general_tableaux(true, 1, 10000);
+  else if (m_.typedoc == "tableau_ranking") lignes = classement_general_tableaux(false, 1, 10000);
+  else if (m_.typedoc == "poule_ranking" && t == "P") {
+    int dans_poules = 0, nombre = 0;
+    lignes = services_poules().classement_provisoire(dans_poules, nombre);
+  }
+  if (!lignes) return;
+  m_.remplacer_entrees(lignes);
+}
+
+void Tfiche_imp::debut_diaporama() {
+  diaporama_en_cours = true;
+  page_masquee = false;
+  tops = -1;
+  compteur_poules = compteur_classement = 1;
+  cacher_outils();
+  GrilleAffi.fixer_visible(false);
+  BtnFermerOutils.fixer_visible(true);
+  fixer_bordure(Bordure::aucune);
+  if (mode_diapo()) {
+    TimerImp.demarrer();
+    boite_commande_page().publier_minuterie_active(true);
+  }
+}
+
+void Tfiche_imp::fin_diaporama() {
+  diaporama_en_cours = false;
+  BtnFermerOutils.fixer_visible(false);
+  PanelOutils.fixer_visible(true);
+  GrilleAffi.fixer_visible(true);
+  fixer_bordure(Bordure::redimensionnable);
+}
+
+void Tfiche_imp::remplir_fond() {
+  ecran_masque_ = std::make_unique<CanevasEnregistreur>(m_.largeur_image(), m_.hauteur_image());
+  ecran_masque_->couleur_brosse = m_.couleur_fond;
+  ecran_masque_->remplir(Rect{0, 0, static_cast<double>(m_.largeur_image()), static_cast<double>(m_.hauteur_image())});
+  Image1.redessiner();
+}
+
+void Tfiche_imp::page_a_la_fenetre() {
+  if (!mode_diapo()) return;
+  const int cadre = m_.cmtopix(m_.cadre_diapo);
+  const int haut_outils = (PanelOutils.visible() ? PanelOutils.hauteur() : 0) + (GrilleAffi.visible() ? GrilleAffi.hauteur() : 0);
+  m_.largeur_page = m_.pixscreentocm(std::max(200, largeur() - 2 * cadre - 2));
+  m_.hauteur_page = m_.pixscreentocm(std::max(150, hauteur() - haut_outils - 2 * cadre - 2));
+}
+
+void Tfiche_imp::cacher_outils() { PanelOutils.fixer_visible(false); }
+
+void Tfiche_imp::masquer_page(bool masquer) {
+  if (!diaporama_en_cours) return;
+  if (masquer && !page_masquee) {
+    page_masquee = true;
+    remplir_fond();
+    double y = m_.hauteurTexte();
+    m_.entete_page(*ecran_masque_, true, false, y, 0);
+    Image1.redessiner();
+  } else if (!masquer && page_masquee) {
+    page_masquee = false;
+    ecran_masque_.reset();
+    Image1.redessiner();
+  }
+}
+
+void Tfiche_imp::aller_page(int n) {
+  if (m_.typedoc == "tableau" && get_prop(m_.modele, StrToSym("uneZone")) == sym_vrai()) {
+    m_.aller_a_zone(n);
+  } else if (m_.typedoc == "poule" && get_prop(m_.modele, StrToSym("de")) &&
+             get_prop_entier(m_.modele, StrToSym("de")) == get_prop_entier(m_.modele, StrToSym("a"))) {
+    m_.aller_a_poule(n);
+  } else {
+    m_.page_a_imp = std::max(1, std::min(n, std::max(1, m_.nbpages)));
+    m_.page_affichee = -1;
+    m_.montrer_page(false);
+    tops = 1;
+    compteur_poules = 1;
+  }
+}
+
+void Tfiche_imp::commande_page_distante() { TimerImpTimer(); }
+
+void Tfiche_imp::demander_remise_en_page() {
+  remise_en_page_demandee = true;
+  heure_remise_en_page = horloge().millisecondes();
+}
+
+bool Tfiche_imp::FormKeyDown(int code, bool) {
+  switch (code) {
+    case touches_fiche::gauche:
+    case touches_fiche::haut:
+    case touches_fiche::page_haut:
+      prcdente1Click();
+      return true;
+    case touches_fiche::droite:
+    case touches_fiche::bas:
+    case touches_fiche::page_bas:
+      suivante1Click();
+      return true;
+    case touches_fiche::debut:
+      premire1Click();
+      return true;
+    case touches_fiche::fin:
+      dernire1Click();
+      return true;
+    case touches_fiche::f11:
+      if (diaporama_en_cours) fin_diaporama();
+      else if (mode_diapo()) debut_diaporama();
+      return true;
+    case touches_fiche::echap:
+      if (diaporama_en_cours) fin_diaporama();
+      else fermer();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Tfiche_imp::FormKeyPress(char c, bool ctrl) {
+  const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!mode_diapo()) {
+    if (!ctrl) return false;
+    switch (u) {
+      case 'A': BtnReglageClick(); return true;
+      case 'P': ImprimerClick(); return true;
+      case 'F': BtnPoliceClick(); return true;
+      case 'G': changer_taille_police(1); return true;
+      case 'H': changer_taille_police(-1); return true;
+      case 'I': changer_interligne(1); return true;
+      case 'J': changer_interligne(-1); return true;
+      default: return false;
+    }
+  }
+  if (c == ' ') {
+    masquer_page(!page_masquee);
+    return true;
+  }
+  if (c >= '0' && c <= '9') {
+    m_.tempo = c - '0';
+    changer_periode(0);
+    return true;
+  }
+  if (c == '+' || u == 'P') {
+    changer_periode(1);
+    return true;
+  }
+  if (c == '-' || u == 'M') {
+    changer_periode(-1);
+    return true;
+  }
+  return false;
+}
+
+void Tfiche_imp::Image1DblClick() {
+  if (!diaporama_en_cours) return;
+  masquer_page(false);
+  PanelOutils.fixer_visible(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Modes and page format commands
+
+void Tfiche_imp::BtnGrandDiaporamaClick() {
+  m_.cadre_diapo = 0;
+  lancer_diaporama(true);
+}
+
+void Tfiche_imp::BtnPetitDiaporamaClick() {
+  m_.cadre_diapo = 0.08;
+  int choix_fait = position_petit_diaporama;
+  bool confirme = false;
+  choix("Position:", "LEFT\rRIGHT\rTop Left\rTop Right\rBottom Left\rBottom Right\r---", choix_fait, confirme);
+  if (!confirme || choix_fait < 1 || choix_fait > 7) return;
+  position_petit_diaporama = choix_fait;
+  if (choix_fait <= 6) {
+    const TailleEcran e = taille_ecran();
+    const int T = 0, L = 0, H = e.hauteur, W = e.largeur;
+    const int haut = choix_fait > 4 ? T + H / 2 : T;
+    const int gauche = choix_fait % 2 == 0 ? L + W / 2 : L;
+    const int hauteur = choix_fait > 2 ? H / 2 : H;
+    memoriser_fenetre_();
+    fixer_limites(gauche, haut, W / 2, hauteur);
+  }
+  lancer_diaporama(false);
+}
+
+void Tfiche_imp::BtnGrandeFenetreClick() {
+  m_.cadre_diapo = 0;
+  sortir_diaporama(true);
+}
+
+void Tfiche_imp::BtnPetiteFenetreClick() {
+  m_.cadre_diapo = 0.08;
+  sortir_diaporama(false);
+}
+
+void Tfiche_imp::lancer_diaporama(bool grand) {
+  if (diaporama_en_cours) {
+    masquer_page(false);
+    fin_diaporama();
+  }
+  if (grand) placer_sur_ecran();
+  else revenir_petite_fenetre();
+  demander_remise_en_page();
+  debut_diaporama();
+}
+
+void Tfiche_imp::sortir_diaporama(bool grand) {
+  masquer_page(false);
+  if (grand) placer_sur_ecran();
+  else revenir_petite_fenetre();
+  demander_remise_en_page();
+  fin_diaporama();
+}
+
+void Tfiche_imp::memoriser_fenetre_() { rect_memorise = {haut(), gauche(), hauteur(), largeur()}; }
+
+void Tfiche_imp::placer_sur_ecran() {
+  memoriser_fenetre_();
+  const TailleEcran e = taille_ecran();
+  fixer_limites(0, 0, e.largeur, e.hauteur);
+}
+
+void Tfiche_imp::revenir_petite_fenetre() {
+  if (largeur() < taille_ecran().largeur || rect_memorise.largeur <= 0) return;
+  fixer_limites(rect_memorise.gauche, rect_memorise.haut, rect_memorise.largeur, rect_memorise.hauteur);
+}
+
+void Tfiche_imp::changer_periode(int d) {
+  m_.tempo = std::clamp(m_.tempo + d, 3, 60);
+  BtnChrono.fixer_legende(std::to_string(m_.tempo));
+}
+
+void Tfiche_imp::BtnChronoClick() {
+  int n = m_.tempo;
+  bool confirme = false;
+  lire_entier(texte("Periode_change_page"), n, confirme);
+  if (!confirme) return;
+  m_.tempo = periode_saisie(n);
+  BtnChrono.fixer_legende(std::to_string(m_.tempo));
+}
+
+void Tfiche_imp::PanelNoPageClick() {
+  int n = m_.page_a_imp;
+  if (m_.typedoc == "tableau" && get_prop(m_.modele, StrToSym("uneZone")) == sym_vrai())
+    n = get_prop_entier(m_.modele, StrToSym("NumeroPage"));
+  else if (m_.typedoc == "poule" && get_prop(m_.modele, StrToSym("de")) &&
+           get_prop_entier(m_.modele, StrToSym("de")) == get_prop_entier(m_.modele, StrToSym("a")))
+    n = get_prop_entier(m_.modele, StrToSym("de"));
+  bool confirme = false;
+  lire_entier(texte("page"), n, confirme);
+  if (confirme) aller_page(n);
+}
+
+void Tfiche_imp::changer_taille_police(int d) {
+  Police p = m_.police;
+  const int s = static_cast<int>(p.taille);
+  p.taille = s < 20 ? std::max(5, s + d) : std::max(5, s + 2 * d);
+  m_.appliquer_police(p);
+}
+
+void Tfiche_imp::changer_interligne(int d) {
+  const int p = static_cast<int>(m_.interligne * 100 + 1e-6);
+  const int n = p < 130 ? std::min(300, std::max(30, p + 5 * d)) : std::min(300, std::max(30, p + 10 * d));
+  changer_interligne_pct(n);
+  TFicheReglageDoc& r = fenetre_reglages();
+  if (r.visible()) r.EditInterligne.fixer_saisie(std::to_string(n));
+}
+
+void Tfiche_imp::changer_interligne_pct(int p) {
+  m_.interligne = p / 100.0;
+  enregistrer_format();
+  m_.reinitialise();
+}
+
+void Tfiche_imp::enregistrer_format() {
+  Alo* liste = m_.liste_format_courante();
+  const bool pour_classe = m_.cle_champs_format && m_.formats_classe;
+  if (pour_classe) put_prop(m_.formats_classe, liste, m_.cle_champs_format);
+  if (est_objet(m_.modele)) put_prop(m_.modele, copytree(liste), StrToSym("champs_info_format"));
+  if (!pour_classe) liberer(liste);
+}
+
+void Tfiche_imp::changeCouleur() {
+  DemandeCouleur d;
+  d.titre = texte_maj("couleur");
+  d.couleur = m_.couleur_fond;
+  const std::optional<Couleur> c = dialogues().couleur(d);
+  if (!c) return;
+  m_.couleur_fond = *c;
+  if (*c == couleurs::blanc) m_.police.couleur = couleurs::noir;
+  enregistrer_format();
+  m_.reinitialiser(false);
+}
+
+void Tfiche_imp::BtnReglageClick() {
+  if (m_.modele) fenetre_reglages().afficher_reglages(m_.modele, true);
+}
+
 Tfiche_imp* fenetre_documents() { return fenetre(); }
 
 void installer_fenetre_documents() {
@@ -179,10 +664,18 @@ void installer_fenetre_documents() {
   if (!fenetre()) fenetre() = new Tfiche_imp(m);
   Tfiche_imp* f = fenetre();
   m.sur_page_montree = [f] { f->rafraichir(); };
+  if (ServicesDocumentsReels* s = services_documents_reels())
+    s->afficheur_reglages = [](Alo* modele, bool avec_impression) {
+      fenetre_reglages().afficher_reglages(modele, avec_impression);
+    };
   m.sur_montrer = [f, &m](bool modal) {
     f->rafraichir();
     if (!modal) {
+      // A slide-show model: placed on the whole screen and started at once.
+      f->placer_sur_ecran();
       f->montrer();
+      f->debut_diaporama();
+      f->demander_remise_en_page();
       return;
     }
     if (f->visible()) f->cacher();

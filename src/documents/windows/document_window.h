@@ -6,6 +6,12 @@
 // lets the user drag their widths and move them, which lays the document out again on the
 // same page.
 //
+// The window also runs the slide show of a display station: a 100 ms timer turns the pages
+// every `tempo` seconds (blanking the page for 0.4 s before a turn), refreshes live rankings,
+// carries out the page commands of the display selector and lays the document out again
+// after a resize. Its four modes (small and large window, small slide show at a screen
+// position, full slide show) and its keys follow the buttons of the tool panel.
+//
 // installer_fenetre_documents() makes the window for the run and binds it to the engine: a
 // document opened through the documents services is shown modally in it (returning when the
 // user closes it), a slide-show model without waiting.
@@ -13,6 +19,8 @@
 
 #include <memory>
 
+#include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
@@ -31,7 +39,12 @@ class Tfiche_imp : public Fiche {
   BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"}, BtnEntete{"BtnEntete"},
       BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
       BtnAjuster{"BtnAjuster"}, BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnSaveModel{"BtnSaveModel"},
-      BtnExit{"BtnExit"};
+      BtnExit{"BtnExit"}, BtnGrandDiaporama{"BtnGrandDiaporama"}, BtnPetitDiaporama{"BtnPetitDiaporama"},
+      BtnGrandeFenetre{"BtnGrandeFenetre"}, BtnPetiteFenetre{"BtnPetiteFenetre"}, BtnMoins{"BtnMoins"},
+      BtnChrono{"BtnChrono"}, BtnPlus{"BtnPlus"}, BtnPolicePlus{"BtnPolicePlus"}, BtnPoliceMoins{"BtnPoliceMoins"},
+      BtnInterlignePlus{"BtnInterlignePlus"}, BtnInterligneMoins{"BtnInterligneMoins"}, BtnReglage{"BtnReglage"},
+      BtnFermerOutils{"BtnFermerOutils"};
+  Minuterie TimerImp{100};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
   Panneau Panel1{"Panel1"};
@@ -61,12 +74,71 @@ class Tfiche_imp : public Fiche {
   // After the user dragged a column border or moved a column.
   void GrilleAffiMouseUp();
 
+  // ---- slide show ----
+  void TimerImpTimer();
+  void pas_diaporama();
+  void debut_diaporama();
+  void fin_diaporama();
+  void cacher_outils();
+  void masquer_page(bool masquer);
+  void aller_page(int n);
+  void commande_page_distante();
+  void updateClasTireursEnCours();
+  void demander_remise_en_page();
+  // Keys and characters of the window (its key preview); true when taken.
+  bool FormKeyDown(int code, bool ctrl);
+  bool FormKeyPress(char c, bool ctrl);
+  void Image1DblClick();
+
+  // ---- modes and page format commands ----
+  void BtnGrandDiaporamaClick();
+  void BtnPetitDiaporamaClick();
+  void BtnGrandeFenetreClick();
+  void BtnPetiteFenetreClick();
+  void lancer_diaporama(bool grand);
+  void sortir_diaporama(bool grand);
+  void placer_sur_ecran();
+  void revenir_petite_fenetre();
+  void changer_periode(int d);
+  void BtnChronoClick();
+  void PanelNoPageClick();
+  void changer_taille_police(int d);
+  void changer_interligne(int d);
+  void changer_interligne_pct(int p);
+  // The colour dialog on the page's background colour; confirmed, the document is laid out
+  // again in it.
+  void changeCouleur();
+  // The page format as it stands kept for the class and in the model.
+  void enregistrer_format();
+  // The document settings window for the model.
+  void BtnReglageClick();
+
+  bool diaporama_en_cours = false, page_masquee = false;
+  int tops = 0, compteur_poules = 0, compteur_classement = 0;
+  int periode_poules = 2, periode_classement = 10;
+  // The last position chosen for the small slide show (1..7).
+  int position_petit_diaporama = 1;
+  // The logo or message screen ends then (monotonic ms; 0: none).
+  int64_t fin_logo = 0;
+  bool remise_en_page_demandee = false, ajustement_a_faire = false;
+  int64_t heure_remise_en_page = 0;
+  struct Rectangle {
+    int haut = 0, gauche = 0, hauteur = 0, largeur = 0;
+  } rect_memorise;
+
   // Brings the page number panel, the column grid and the picture in line with the engine.
   void rafraichir();
 
  private:
+  void memoriser_fenetre_();
   MoteurDocument& m_;
   bool en_rafraichissement_ = false;
+  // The page filled with its background (the blank before a turn) and, when blanked, its
+  // header: shown instead of the engine's page until the engine shows one again.
+  void remplir_fond();
+  // On a display station the page takes the window's size (less the tools and the frame).
+  void page_a_la_fenetre();
+  std::unique_ptr<CanevasEnregistreur> ecran_masque_;
 };
 
 // The window of the run, made by installer_fenetre_documents (nullptr before).

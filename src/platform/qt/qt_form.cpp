@@ -1,6 +1,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -234,6 +235,58 @@ class LienControle : public Observateur {
   bool initialisation_ = false;  // appliquer_tout: the widget is being made, not changed
 };
 
+// The key preview of a form: the keys typed in any widget of its window reach the form first
+// (an application filter, since the focused control would otherwise take them).
+class FiltreTouchesFiche : public QObject {
+ public:
+  FiltreTouchesFiche(Fiche& f, QWidget* fenetre) : fiche_(&f), fenetre_(fenetre) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  void oublier() { fiche_ = nullptr; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !fiche_ || !fenetre_) return false;
+    // The key is seen where it is first delivered (the focused widget, or the window itself);
+    // not again on its way up to the parents (a key not taken is not taken there either).
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || (w != fenetre_ && (w->window() != fenetre_ || w != QApplication::focusWidget()))) return false;
+    Fiche* f = fiche_;
+    if (!f->apercu_touches()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    int code = 0;
+    switch (k->key()) {
+      case Qt::Key_Left: code = touches_fiche::gauche; break;
+      case Qt::Key_Right: code = touches_fiche::droite; break;
+      case Qt::Key_Up: code = touches_fiche::haut; break;
+      case Qt::Key_Down: code = touches_fiche::bas; break;
+      case Qt::Key_PageUp: code = touches_fiche::page_haut; break;
+      case Qt::Key_PageDown: code = touches_fiche::page_bas; break;
+      case Qt::Key_Home: code = touches_fiche::debut; break;
+      case Qt::Key_End: code = touches_fiche::fin; break;
+      case Qt::Key_Escape: code = touches_fiche::echap; break;
+      case Qt::Key_F11: code = touches_fiche::f11; break;
+      default: break;
+    }
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    char c = 0;
+    if (ctrl && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) {
+      c = static_cast<char>('A' + (k->key() - Qt::Key_A));
+    } else if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
+      const int octet = octet_de_unicode(k->text().at(0).unicode());
+      if (octet > 0) c = static_cast<char>(octet);
+    }
+    if (!code && !c) return false;
+    bool pris = false;
+    proteger(f->nom(), [&] { pris = f->touche_par_utilisateur(code, ctrl, c); });
+    return pris;
+  }
+
+ private:
+  Fiche* fiche_;
+  QPointer<QWidget> fenetre_;
+};
+
 class LiaisonFiche : public Observateur {
  public:
   struct Hote {
@@ -255,9 +308,16 @@ class LiaisonFiche : public Observateur {
     appliquer_fiche(Aspect::apparence);
     appliquer_geometrie();
     if (!hote_.modal && f.visible()) montrer();
+    filtre_touches_ = std::make_unique<FiltreTouchesFiche>(f, hote_.widget);
   }
 
   ~LiaisonFiche() override {
+    // The key filter may be the handler under way (a key that closes its window): it forgets
+    // the form at once and goes after the events, as the links do.
+    if (filtre_touches_) {
+      filtre_touches_->oublier();
+      detruire_apres_evenements(std::move(filtre_touches_));
+    }
     lacher_liens();
     if (fiche_) {
       lacher(fiche_);
@@ -271,6 +331,7 @@ class LiaisonFiche : public Observateur {
 
   void changement(Observable&, const Changement& ch) override {
     if (ch.aspect == Aspect::destruction) {
+      if (filtre_touches_) filtre_touches_->oublier();
       lacher(fiche_);
       fiche_ = nullptr;
       lacher_liens();
@@ -482,6 +543,7 @@ class LiaisonFiche : public Observateur {
 
   Fiche* fiche_;
   Hote hote_;
+  std::unique_ptr<FiltreTouchesFiche> filtre_touches_;
   QObject garde_;
   QPointer<FondQt> contenu_;
   std::unordered_map<const Controle*, std::unique_ptr<LienControle>> liens_;
