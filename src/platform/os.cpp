@@ -287,11 +287,19 @@ void raz_echec_ecriture() {
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
   int code = 0;
   if (ecriture_defaillante()) code = ENOSPC;
+  // A write of a set: the set flushes it with the others before its journal, and renames
+  // it with them; its writeback starts now.
+  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible)) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(fd) == 0) return 0;
+    // The set finds it missing at its commit and fails there.
+    code = errno;
+    ::unlink(temporaire.c_str());
+    noter_echec_ecriture(cible, code);
+    return code;
+  }
   if (::fsync(fd) != 0) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
-  // A write of a set: the set renames it with the others.
-  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible))
-    return 0;
   if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
   if (code != 0) {
     ::unlink(temporaire.c_str());
