@@ -2,7 +2,9 @@
 // six and seven, every bout entered): a folder opened, the round closed by the program's own
 // closing, then the save-all timed. The reference, from the same run: the files that save
 // changed, the same bytes written with plain open/write/close into the same folder (under
-// other names, removed after). Counters: the reference's time, the ratio and the bytes.
+// other names, removed after). Counters: the project's and the reference's time per save
+// (projet_ms, reference_ms), their ratio (rapport), the bytes and files written, and how many
+// of those files changed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -252,10 +254,12 @@ std::string preparer_dossier(int n, std::string& pourquoi) {
   return dossier;
 }
 
-// The files of the folder by name: their inode (a file the save put in place by a rename has
-// a new one) and their bytes.
+// The files of the folder by name: their inode and change time (a file the save put in
+// place by a rename has a new inode or, when the number was reused, a new change time) and
+// their bytes.
 struct Fichier {
   ino_t inode = 0;
+  int64_t change = 0;
   std::string octets;
 };
 std::map<std::string, Fichier> contenu(const std::string& dossier) {
@@ -265,7 +269,7 @@ std::map<std::string, Fichier> contenu(const std::string& dossier) {
       struct stat st {};
       if (::stat(e.path().c_str(), &st) != 0) continue;
       std::ifstream f(e.path(), std::ios::binary);
-      r[e.path().filename().string()] = {st.st_ino, std::string(std::istreambuf_iterator<char>(f), {})};
+      r[e.path().filename().string()] = {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec, std::string(std::istreambuf_iterator<char>(f), {})};
     }
   return r;
 }
@@ -302,7 +306,7 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
   }
   const std::string dossier = (env.racine / ("essai" + std::to_string(n))).string();
   double projet = 0, reference = 0;
-  double octets = 0, fichiers = 0;
+  double octets = 0, fichiers = 0, differents = 0;
   int tours = 0;
   for (auto _ : etat) {
     etat.PauseTiming();
@@ -332,10 +336,13 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     std::map<std::string, std::string> changes;
     for (auto& [nom, f] : contenu(dossier)) {
       auto it = ancien.find(nom);
-      if (nom != "etat.txt" && nom.rfind(".", 0) != 0 && (it == ancien.end() || it->second.inode != f.inode))
+      if (nom != "etat.txt" && nom.rfind(".", 0) != 0 && (it == ancien.end() || it->second.inode != f.inode || it->second.change != f.change))
         changes[nom] = std::move(f.octets);
     }
     fichiers = static_cast<double>(changes.size());
+    differents = 0;
+    for (const auto& [nom, o] : changes)
+      if (auto it = ancien.find(nom); it == ancien.end() || it->second.octets != o) ++differents;
     octets = 0;
     for (const auto& c : changes) octets += static_cast<double>(c.second.size());
     reference += ecrire_simplement(dossier, changes);
@@ -349,6 +356,7 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     etat.counters["rapport"] = reference > 0 ? projet / reference : 0;
     etat.counters["octets"] = octets;
     etat.counters["fichiers"] = fichiers;
+    etat.counters["fichiers_changes"] = differents;
   }
 }
 BENCHMARK(BM_SauverToutApresCloture)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);

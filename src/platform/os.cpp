@@ -312,7 +312,8 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
 
 bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
                         std::string* erreur) {
-  std::string cible = chemin_systeme(trouver_fichier(chemin).empty() ? chemin : trouver_fichier(chemin)).string();
+  const std::string trouve = trouver_fichier(chemin);
+  std::string cible = chemin_systeme(trouve.empty() ? chemin : trouve).string();
   cible = cible_reelle(cible);
   std::string temporaire;
   int code = 0;
