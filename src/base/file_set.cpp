@@ -59,6 +59,16 @@ void synchroniser_dossier(const std::string& dossier) {
   ::close(fd);
 }
 
+// Flushes a written file to disk. The error number, 0 on success.
+int synchroniser_fichier(const std::string& chemin) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int code = 0;
+  if (::fdatasync(fd) != 0) code = errno;
+  ::close(fd);
+  return code;
+}
+
 // The taker installed in the platform's safe write.
 bool prendre(const std::string& temporaire, const std::string& cible_brute) {
   Etat& e = etat();
@@ -118,6 +128,13 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   for (const Ecriture& w : e.ecritures)
     if (w.dossier == dossier) a_faire.push_back(w);
   if (a_faire.empty()) return true;
+  // The files on disk before the journal names them (their writeback started as each was
+  // written, so that these flushes mostly wait on one commit of the file system).
+  for (const Ecriture& w : a_faire)
+    if (const int code = synchroniser_fichier(w.temporaire); code != 0) {
+      erreur = "cannot write file " + w.cible + ": " + std::strerror(code);
+      return false;
+    }
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
   std::string texte = "ensemble 1\n";
   for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
@@ -134,9 +151,11 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
       ::unlink(w.temporaire.c_str());
     }
   }
+  // The renames on disk before the journal goes: a journal whose renames are all made is
+  // harmless (the opening finds no temporary file left and removes it), so its removal
+  // needs no flush of its own.
   synchroniser_dossier(dossier);
   ::unlink(journal.c_str());
-  synchroniser_dossier(dossier);
   e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
                                    [&](const Ecriture& w) { return w.dossier == dossier; }),
                     e.ecritures.end());

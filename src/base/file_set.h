@@ -4,10 +4,11 @@
 //
 // While an EnsembleFichiers is open, every safe write (ecrire_fichier_sur, the text files of
 // base/file_helpers.h) whose target lies directly in one of the set's folders stops once its
-// temporary file is flushed to disk: the temporary file is kept under its own name and the
-// target is left as it was. valider() then writes, in each folder, a small journal naming
-// every pair (temporary name, file name) followed by a closing line, flushes it, renames the
-// files in the order they were written, and removes the journal. A folder that is opened
+// temporary file is written and closed (its writeback started): the temporary file is kept
+// under its own name and the target is left as it was. valider() then flushes the set's
+// files of each folder to disk, writes a small journal naming every pair (temporary name,
+// file name) followed by a closing line, flushes it and the folder, renames the files in the
+// order they were written, flushes the folder and removes the journal. A folder that is opened
 // with a journal in it is mended by reprendre_ensemble_interrompu: a complete journal is
 // finished (the renames that remain are made), an incomplete one is dropped with the
 // temporary files it names. Nothing else changes: the files keep their names and formats.

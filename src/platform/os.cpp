@@ -324,13 +324,21 @@ void raz_echec_ecriture() {
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible) {
   int code = 0;
   if (ecriture_defaillante()) code = ENOSPC;
-  if (::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
   // Checked again: the target may have changed while the file was written.
   if (code == 0) code = verifier_cible_ordinaire(cible);
-  // A write of a set: the set renames it with the others.
-  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible))
-    return 0;
+  // A write of a set: the set flushes it with the others before its journal, and renames
+  // it with them; its writeback starts now.
+  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible)) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(fd) == 0) return 0;
+    // The set finds it missing at its commit and fails there.
+    code = errno;
+    ::unlink(temporaire.c_str());
+    noter_echec_ecriture(cible, code);
+    return code;
+  }
+  if (::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
   if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
   if (code != 0) {
     ::unlink(temporaire.c_str());
@@ -343,7 +351,8 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
 
 bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
                         std::string* erreur) {
-  std::string cible = chemin_systeme(trouver_fichier(chemin).empty() ? chemin : trouver_fichier(chemin)).string();
+  const std::string trouve = trouver_fichier(chemin);
+  std::string cible = chemin_systeme(trouve.empty() ? chemin : trouve).string();
   cible = cible_reelle(cible);
   std::string temporaire;
   int code = 0;

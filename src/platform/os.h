@@ -84,9 +84,9 @@ int creer_temporaire_voisin(const std::string& cible, std::string& temporaire);
 int valider_temporaire(int fd, const std::string& temporaire, const std::string& cible);
 
 // The taker of the safe writes that belong to a set of files written together
-// (base/file_set.h): when installed, valider_temporaire, once the temporary file is flushed
-// and closed, hands it over (system paths); a taker that returns true keeps it and renames
-// it later, and the write counts as done. It is also told of every write it does not take,
+// (base/file_set.h): when installed, valider_temporaire hands the temporary file over
+// (system paths) before flushing it; a taker that returns true keeps it (closed, its
+// writeback started), flushes it to disk and renames it later, and the write counts as done. It is also told of every write it does not take,
 // so that an older pending write of that target is dropped. Callable from any thread.
 using PreneurEcritures = bool (*)(const std::string& temporaire, const std::string& cible);
 void installer_preneur_ecritures(PreneurEcritures preneur);
