@@ -176,6 +176,8 @@ std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) {
 void afficher_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::nouveau, t); }
 void afficher_texte_aide_rouge(const std::string& t) { interaction().rapport(SorteRapport::nouveau_rouge, t); }
 void ajouter_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::ajout, t); }
+int questions_ouvertes() { return interaction().questions_ouvertes(); }
+
 void montrer_rapport() { interaction().rapport(SorteRapport::montrer, std::string()); }
 void cacher_rapport() { interaction().rapport(SorteRapport::cacher, std::string()); }
 void aide(const std::string& cle) { interaction().aide(cle); }

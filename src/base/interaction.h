@@ -75,6 +75,9 @@ class Interaction {
   virtual void rapport(SorteRapport sorte, const std::string& texte) = 0;
   // The help section of that key.
   virtual void aide(const std::string& cle) = 0;
+  // How many of the port's questions are open on screen now (the console port never has
+  // one): work that would change the screen under an open question waits for its answer.
+  virtual int questions_ouvertes() const { return 0; }
 };
 
 // The console port: each message goes to the console, each question gets its safe answer.
@@ -105,6 +108,8 @@ void installer_interaction(Interaction* port);
 Interaction* interaction_installee();
 // The port in use (the console port when none is installed).
 Interaction& interaction();
+// The questions of the port in use open on screen now (Interaction::questions_ouvertes).
+int questions_ouvertes();
 
 // ---- the questions, as the layers ask them ----
 

@@ -1,12 +1,12 @@
 #include "documents/documents.h"
 
+#include "base/interaction.h"
 #include "base/errors.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/default_models.h"
 #include "documents/display_scripts.h"
-#include "ui/dialog_window.h"
 #include "documents/document_engine.h"
 #include "documents/model_files.h"
 #include "documents/page_command.h"
@@ -110,7 +110,7 @@ bool ServicesDocumentsReels::commande_page_distante(const std::string& argument)
 bool ServicesDocumentsReels::verifier_script(Alo* script) { return valdore::verifier_script(script); }
 
 void ServicesDocumentsReels::executer_script() {
-  if (nombre_dialogues_ouverts() > 0 || !script_courant_affichage()) return;
+  if (questions_ouvertes() > 0 || !script_courant_affichage()) return;
   valdore::executer_script(false, false);
 }
 

@@ -857,6 +857,7 @@ class InteractionFenetre : public Interaction {
     }
   }
   void aide(const std::string& cle) override { aide_fenetre(cle); }
+  int questions_ouvertes() const override { return nombre_dialogues_ouverts(); }
 };
 
 }  // namespace

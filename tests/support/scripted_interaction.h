@@ -112,6 +112,11 @@ class InteractionScriptee : public Interaction {
   std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) override;
   void rapport(SorteRapport sorte, const std::string& texte) override;
   void aide(const std::string& cle) override;
+  // The relay's open questions (the dialog window's, where one is linked); none otherwise.
+  int questions_ouvertes() const override {
+    const Interaction* relais = relais_courant();
+    return relais ? relais->questions_ouvertes() : 0;
+  }
 
  private:
   // The next answer, checked against the kinds the question takes; nothing when the queue is

@@ -17,7 +17,6 @@
 #include "platform/screen.h"
 #include "services/pool_services.h"
 #include "tables/table_documents.h"
-#include "ui/dialog_window.h"
 #include "tables/general_ranking.h"
 
 namespace valdore {
@@ -285,7 +284,7 @@ void Tfiche_imp::TimerImpTimer() {
 }
 
 void Tfiche_imp::pas_diaporama() {
-  if (nombre_dialogues_ouverts() > 0) return;
+  if (questions_ouvertes() > 0) return;
   const int64_t maintenant = horloge().millisecondes();
   if (fin_logo && maintenant < fin_logo) return;
   if (get_prop(m_.modele, StrToSym("logo"))) {
