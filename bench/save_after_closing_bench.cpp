@@ -43,7 +43,7 @@
 #include "support/language_setup.h"
 #include "tables/bout_results.h"
 #include "tables/match_codes.h"
-#include "tables/pool_services_relay.h"
+#include "tables/folder_services.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_services.h"
@@ -90,37 +90,10 @@ class PortBanc : public InteractionConsole {
   }
 };
 
-const char* const GRILLES[] = {"tour_de_poules", "suite_tableaux", "description_tableau"};
-
-// The formula window's grids, which stand in a window: three tables of the formula's
-// classes read from and written to the open folder.
-class GrillesFormule : public essai::ServicesPoulesRelais {
- public:
-  std::vector<std::unique_ptr<TFicheEntites>> grilles;
-  void creer_grilles_formule() override {
-    grilles.clear();
-    for (const char* c : GRILLES) grilles.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
-  }
-  void formule_charger_grilles() override {
-    for (auto& g : grilles) charger(g.get(), repertoire_competition());
-  }
-  bool formule_enregistrer_tables() override {
-    bool ok = true;
-    for (auto& g : grilles) ok = enregistrerTable(g.get(), repertoire_competition()) && ok;
-    return ok;
-  }
-  void formule_fermer_grilles() override { grilles.clear(); }
-};
-
-class CrochetsDossier : public CrochetsTableaux {
- public:
-  std::string dossier_competition() override { return repertoire_competition(); }
-};
-
 struct Environnement {
   PortBanc port;
-  GrillesFormule grilles;
-  CrochetsDossier crochets;
+  essai::GrillesFormule grilles;
+  essai::CrochetsDossier crochets;
   fs::path racine = fs::temp_directory_path() / ("valdore_bench_save_close_" + std::to_string(::getpid()));
   Environnement() {
     essai::preparer_langage_et_textes();

@@ -45,7 +45,7 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
-#include "pool_services_relay.h"
+#include "folder_services.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -89,35 +89,6 @@ const char* const PRINCIPAL =
     " id_reseau \"dossier1\"\r\n"
     " date ~12/4/2026\r\n"
     ")  \r\n\r\n";
-
-const char* const GRILLES[] = {"tour_de_poules", "suite_tableaux", "description_tableau"};
-
-// The formula window's grids stand in a window the tests do not build: three entity tables
-// of the formula's classes, read from and written to their files of the open folder, every
-// save. The rest of the pools services is the engine's own.
-class GrillesFormule : public ServicesPoulesRelais {
- public:
-  std::vector<std::unique_ptr<TFicheEntites>> grilles;
-  void creer_grilles_formule() override {
-    grilles.clear();
-    for (const char* c : GRILLES) grilles.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
-  }
-  void formule_charger_grilles() override {
-    for (auto& g : grilles) charger(g.get(), repertoire_competition());
-  }
-  bool formule_enregistrer_tables() override {
-    bool ok = true;
-    for (auto& g : grilles) ok = enregistrerTable(g.get(), repertoire_competition()) && ok;
-    return ok;
-  }
-  void formule_fermer_grilles() override { grilles.clear(); }
-};
-
-// The tables' files live in the open competition's folder.
-class CrochetsDossier : public CrochetsTableaux {
- public:
-  std::string dossier_competition() override { return repertoire_competition(); }
-};
 
 // Where the run stands: phase, step, round and the results entered (pool bouts and table
 // matches with a winner), as one text.
