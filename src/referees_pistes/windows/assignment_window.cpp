@@ -224,6 +224,29 @@ TAffectationArbi::~TAffectationArbi() { recherche_.attendre(); }
 
 void TAffectationArbi::construire() {
   fixer_taille(1240, 780);
+  construire_menus();
+  construire_panneau_criteres();
+  construire_actions();
+  construire_barre_etat();
+  construire_zones_groupes();
+  construire_grilles();
+  construire_execution();
+  construire_parcours();
+  relier_liste_arbitres();
+  relier_grille_arbitres();
+  relier_affectation();
+  relier_manuel_et_modes();
+  relier_solutions();
+  relier_recherche_et_rapports();
+  sur_fermeture_demandee = [this] { return fermeture_demandee(); };
+  sur_fermeture = [this] { fermer_et_ecrire(); };
+  sur_activation = [this] { premiere_activation(); };
+  placer_barres_defaut(0, nb_barres - 1);
+  activer_criteres(true);
+}
+
+// The main menu: referees, display, hours and documents, with the bracket print.
+void TAffectationArbi::construire_menus() {
   fixer_menu_principal(&MenuPrincipal);
   MenuArbitres = &MenuPrincipal.ajouter("Arbitres", "Arbitres");
   AjoutDes = &MenuArbitres->ajouter("AjoutDes", "ajout_des_arbi");
@@ -281,7 +304,10 @@ void TAffectationArbi::construire() {
       noter_exception_avalee(std::string("Print a tableau: ") + e.what());
     }
   };
+}
 
+// The criteria panel: mode labels and buttons, the weight bars and the hours check.
+void TAffectationArbi::construire_panneau_criteres() {
   // Criteria panel: the mode labels and the four-nation button, then its five sub-panels,
   // stacked by placer_panneaux_criteres.
   placer(PanelCriteres, 4, 4, 420, 330);
@@ -330,8 +356,10 @@ void TAffectationArbi::construire() {
   PanelCheckHoraire.ajouter(CheckHoraires);
   placer(LabelDeA, 208, 2, 200, 18);
   PanelCheckHoraire.ajouter(LabelDeA);
+}
 
-  // Analysis and actions.
+// The analysis and action buttons beside the criteria.
+void TAffectationArbi::construire_actions() {
   placer(LabelRemplissage, 430, 8, 520, 18);
   placer(MemoEtatEnCours, 430, 28, 400, 110);
   placer(BtnAnalyser, 836, 28, 110, 23);
@@ -374,6 +402,10 @@ void TAffectationArbi::construire() {
   }
   placer(BtnAjouterDes2, 770, 314, 110, 23);
   placer(BtnSupprUnArbi, 882, 314, 110, 23);
+}
+
+// The status bar and its five panels.
+void TAffectationArbi::construire_barre_etat() {
   // The status bar's five panels, side by side.
   placer(StatusBar, 0, 754, 1240, 22);
   ajouter(StatusBar);
@@ -388,6 +420,10 @@ void TAffectationArbi::construire() {
       x += largeurs[i];
     }
   }
+}
+
+// The order combo, the zone and group panels, and the analysis controls added to the window.
+void TAffectationArbi::construire_zones_groupes() {
   placer(ComboOrdre, 996, 314, 150, 21);
   placer(BtnTrierArbitres, 1150, 313, 80, 23);
   ComboOrdre.fixer_liste_seule(true);
@@ -426,8 +462,10 @@ void TAffectationArbi::construire() {
            &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
+}
 
-  // Grids.
+// The bout (or pool) grid and the referee grid.
+void TAffectationArbi::construire_grilles() {
   placer(StringGridMatches, 4, 340, 760, 410);
   StringGridMatches.fixer_nb_colonnes(11);
   StringGridMatches.fixer_lignes_fixes(1);
@@ -438,8 +476,10 @@ void TAffectationArbi::construire() {
   StringGridArbi.fixer_selection_ligne(true);
   ajouter(StringGridMatches);
   ajouter(StringGridArbi);
+}
 
-  // Search layout.
+// The search panel: its controls and the ten ranked states.
+void TAffectationArbi::construire_execution() {
   placer(PanelExecution, 4, 4, 1232, 746);
   ajouter(PanelExecution);
   placer(LabelTitreExec, 8, 8, 800, 18);
@@ -484,8 +524,10 @@ void TAffectationArbi::construire() {
     PanelExecution.ajouter(*LabelsRemp[i]);
     PanelExecution.ajouter(*Memos[i]);
   }
+}
 
-  // Solutions browsing.
+// The solutions browsing panel.
+void TAffectationArbi::construire_parcours() {
   placer(PanelParcours, 430, 172, 600, 60);
   ajouter(PanelParcours);
   placer(LabelIndiceSol, 8, 8, 80, 18);
@@ -499,8 +541,10 @@ void TAffectationArbi::construire() {
   for (Controle* c : std::initializer_list<Controle*>{&LabelIndiceSol, &btn_prem, &btn_prev, &btn_suiv, &btn_der,
                                                       &btn_del_sol, &BtnEditSolution, &btnAnnulerParcourir})
     PanelParcours.ajouter(*c);
+}
 
-  // Handlers.
+// Handlers of the referee list: adding, removing, undo, order, groups and zones.
+void TAffectationArbi::relier_liste_arbitres() {
   AjoutTous->sur_clic = [this] {
     std::vector<int> tous;
     ContexteAffect& c = ctx_;
@@ -568,6 +612,10 @@ void TAffectationArbi::construire() {
     const int d = choisir_division(division_max(), ctx_.modes.division);
     if (d != 0) changer_division(d);
   };
+}
+
+// Handlers of the referee grid, the referee count, the video and hours checks and the adding menus.
+void TAffectationArbi::relier_grille_arbitres() {
   StringGridArbi.sur_selection = [this](int, int ligne) {
     auto* a = ligne >= 1 ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne)) : nullptr;
     afficher_neutralite(a ? static_cast<int>(a - ctx_.arbitres.data()) : -1);
@@ -607,6 +655,10 @@ void TAffectationArbi::construire() {
   };
   BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
   BtnSupprUnArbi.sur_clic = [this] { SupprUn->sur_clic(); };
+}
+
+// Handlers of the automatic assignment, clearing, roles and conflicts.
+void TAffectationArbi::relier_affectation() {
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
   btnClearAll.sur_clic = [this] {
@@ -669,6 +721,10 @@ void TAffectationArbi::construire() {
     supprimer_conflits(ctx_, lire_poids(ctx_.barres, ctx_.modes), e, false);
     nouvel_etat(std::move(e));
   };
+}
+
+// Handlers of the manual assignment and the mode buttons.
+void TAffectationArbi::relier_manuel_et_modes() {
   BtnAvecAffecteManuelle.sur_clic = [this] { basculer_manuel(true); };
   BtnSansAffecteManuelle.sur_clic = [this] { basculer_manuel(false); };
   PrendreArbitreSel.sur_clic = [this] { prendre_arbitre(false); };
@@ -707,6 +763,10 @@ void TAffectationArbi::construire() {
     const int d = choisir_division(division_max(), ctx_.modes.division);
     if (d != 0) ecrire_neutralite(ctx_, d);
   };
+}
+
+// Handlers of the kept solutions and their browsing.
+void TAffectationArbi::relier_solutions() {
   BtnAjouterSol.sur_clic = [this] {
     EtatAffect e = courant_;
     e.numero = ++numero_;
@@ -762,7 +822,10 @@ void TAffectationArbi::construire() {
     remplir_grille_matches();
     evaluer_et_afficher();
   };
-  // Search.
+}
+
+// Handlers of the search run, its timer and the reports.
+void TAffectationArbi::relier_recherche_et_rapports() {
   BtnStartAffect.sur_clic = [this] {
     const bool suivante = passer_phase_;
     passer_phase_ = false;
@@ -800,12 +863,6 @@ void TAffectationArbi::construire() {
       if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
     rapport_arbitres_peu_actifs(ctx_);
   };
-
-  sur_fermeture_demandee = [this] { return fermeture_demandee(); };
-  sur_fermeture = [this] { fermer_et_ecrire(); };
-  sur_activation = [this] { premiere_activation(); };
-  placer_barres_defaut(0, nb_barres - 1);
-  activer_criteres(true);
 }
 
 void TAffectationArbi::premiere_activation() {

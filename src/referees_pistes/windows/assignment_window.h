@@ -202,6 +202,20 @@ class TAffectationArbi : public Fiche {
 
  private:
   void construire();
+  void construire_menus();
+  void construire_panneau_criteres();
+  void construire_actions();
+  void construire_barre_etat();
+  void construire_zones_groupes();
+  void construire_grilles();
+  void construire_execution();
+  void construire_parcours();
+  void relier_liste_arbitres();
+  void relier_grille_arbitres();
+  void relier_affectation();
+  void relier_manuel_et_modes();
+  void relier_solutions();
+  void relier_recherche_et_rapports();
   void preparer_ouverture();
   bool verifier_heures_pistes();
   void textes_fenetre();
