@@ -171,6 +171,15 @@ class PageAccueil {
   void construire_liste();
   void trier();
   void mettre_en_page();
+  // The fonts of the page and the height of a line of plain text.
+  struct PolicesAccueil {
+    Police normal, gras, titre;
+    double lh = 0;
+  };
+  double bandeau_bienvenue(double y, const PolicesAccueil& polices);
+  double bandeau_competition(Alo* compe, double y, const PolicesAccueil& polices);
+  double choix_des_sources(double y, const PolicesAccueil& polices);
+  double bandeau_entree(size_t i, double y, const PolicesAccueil& polices);
   void clic_zone(const ZoneClic& z);
   void menu_entree(const EntreeCompetition& e);
   void ajuster_defilement();
