@@ -109,8 +109,19 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   PanelToutFormule.fixer_alignement(Alignement::client);
   PanelChargerFormule.fixer_alignement(Alignement::client);
   PanelChargerFormule.fixer_visible(false);
+  construire_parametres();
+  construire_panneau_poules();
+  construire_panneau_suites();
+  construire_panneau_tableaux();
+  construire_page_chargement();
+  relier_boutons();
+  sur_activation = [this] { afficher_parametres(); };
+  formule_en_texte(false);
+}
 
-  // General parameters and rounds.
+// The general parameters: the competition's, the pools' and the tables' labels, and the
+// buttons beside them.
+void Tficheformule::construire_parametres() {
   PanelToutFormule.ajouter(PanelGeneEtPoules);
   PanelGeneEtPoules.fixer_alignement(Alignement::haut);
   PanelGeneEtPoules.fixer_hauteur(310);
@@ -136,7 +147,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
     PanelParamPpaux.ajouter(*boutons[i]);
     boutons[i]->fixer_limites(640 + (i % 3) * 110, 60 + (i / 3) * 32, 105, 26);
   }
+}
 
+// The rounds of pools: their title bar with its buttons, and their grid.
+void Tficheformule::construire_panneau_poules() {
   PanelGeneEtPoules.ajouter(PanelParamPoules);
   PanelParamPoules.fixer_alignement(Alignement::client);
   PanelParamPoules.ajouter(PanelTitrePoules);
@@ -162,8 +176,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   Splitter1.fixer_alignement(Alignement::haut);
   Splitter1.fixer_hauteur(5);
   Splitter1.fixer_couleur(VIOLET);
+}
 
-  // Series and descriptions.
+// The series of tables: their title bar with its labels and buttons, and their grid.
+void Tficheformule::construire_panneau_suites() {
   PanelToutFormule.ajouter(PanelSuitesEtTableaux);
   PanelSuitesEtTableaux.fixer_alignement(Alignement::client);
   PanelSuitesEtTableaux.ajouter(PanelParamSuitesTab);
@@ -186,7 +202,7 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
     y += 19;
   }
   Label1_suite_tab.fixer_police(Police{"Arial", 9, true});
-  x = 340;
+  int x = 340;
   for (Bouton* b : {&BtnChargeSuiteTab, &BtnSaveFormule, &BtnResetFormuTab, &BtnModifierSuiteTab,
                     &BtnModificationForteSuiteTab}) {
     PanelTitreSuites.ajouter(*b);
@@ -195,7 +211,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   }
   PanelParamSuitesTab.ajouter(PanelGrilleSuitesTab);
   PanelGrilleSuitesTab.fixer_alignement(Alignement::client);
+}
 
+// The descriptions of tables: their title bar with its buttons, and their grid.
+void Tficheformule::construire_panneau_tableaux() {
   PanelSuitesEtTableaux.ajouter(Splitter2);
   Splitter2.fixer_alignement(Alignement::haut);
   Splitter2.fixer_hauteur(5);
@@ -221,8 +240,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   BtnModificationForteTab.fixer_limites(132, 2, 150, 26);
   PanelParamTableaux.ajouter(PanelGrilleTableaux);
   PanelGrilleTableaux.fixer_alignement(Alignement::client);
+}
 
-  // The load page.
+// The load page: its title bar with the cancel button, and the list of formulas to load.
+void Tficheformule::construire_page_chargement() {
   PanelChargerFormule.ajouter(PanelTitreCharger);
   PanelTitreCharger.fixer_alignement(Alignement::haut);
   PanelTitreCharger.fixer_hauteur(34);
@@ -231,8 +252,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   PanelChargerFormule.ajouter(ScrollBoxCharger);
   ScrollBoxCharger.fixer_alignement(Alignement::client);
   ScrollBoxCharger.fixer_couleur(couleurs::blanc);
+}
 
-  // Handlers.
+// The buttons and images of the panels, each to its command.
+void Tficheformule::relier_boutons() {
   BtnModifParamGen.sur_clic = [this] { modifierClick(); };
   BtnDocFormule.sur_clic = [this] { document1Click(); };
   BtnReset.sur_clic = [this] { raz1Click(); };
@@ -255,8 +278,6 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   ImageEtendreTab.sur_clic = [this] { ImageEtendreTabClick(); };
   ImageReduireTab.sur_clic = [this] { ImageReduireTabClick(); };
   BtnAnnulerCharger.sur_clic = [this] { BtnAnnulerChargerClick(); };
-  sur_activation = [this] { afficher_parametres(); };
-  formule_en_texte(false);
 }
 
 Tficheformule::~Tficheformule() {
