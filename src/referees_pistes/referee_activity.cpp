@@ -195,24 +195,10 @@ void maj_champs_activite() {
     if (!get_prop(classe, s(c.c_str()))) put_prop(classe, StrToAlo("{[type chaine] [sans_saisie vrai] [invisible vrai]}"), s(c.c_str()));
 }
 
-Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire) {
-  PorteeActivite p = exclus;
-  p.video = false;
-  return calculer_activite_arbitres(roles, ouvert, p, construire);
-}
+namespace {
 
-Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, bool construire) {
-  marquer_arbitres_activite(0);
-  exclus.premier_tableau_video = 0;
-  Symbole* phase = nullptr;
-  Symbole* etape = nullptr;
-  int tour = 0;
-  etat_formule(phase, etape, tour);
-  if (!phase || phase == s("debut")) return nullptr;
-  Comptes k;
-  int derniere = nb_tours_poules();
-  if (phase == s("poules")) derniere = etape == s("constitution") ? tour - 1 : tour;
-  if (exclus.video) derniere = 0;
+// Counts the referees of the pools of rounds 1 to derniere, the excluded rounds aside.
+void compter_poules(Comptes& k, int roles, int derniere, const PorteeActivite& exclus) {
   for (int t = 1; t <= derniere; ++t) {
     if (std::find(exclus.tours_exclus.begin(), exclus.tours_exclus.end(), t) != exclus.tours_exclus.end()) continue;
     for (int n = 1; n <= nb_poules_tour(t); ++n) {
@@ -228,85 +214,100 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, 
       }
     }
   }
-  if (phase != s("poules")) {
-    const bool individuel = est_individuelle();
-    const std::vector<Alo*> actifs = tableaux_actifs();
-    if (exclus.video) {
-      std::vector<int> tailles;
-      std::string lignes;
-      for (Alo* nom : actifs)
-        if (suite_principale(nom)) {
-          tailles.push_back(2 * longueur(matches_tableau(get_tableau(nom))));
-          lignes += (lignes.empty() ? "" : "\r") + std::string("Main tableau of ") + std::to_string(tailles.back());
-        }
-      if (tailles.empty()) {
-        attention(texte("erreur"));
-      } else {
-        int indice = 1;
-        bool ok = false;
-        choix("Indicate the first tableau of the video refereeing", lignes, indice, ok);
-        if (!ok || indice < 1 || indice > static_cast<int>(tailles.size())) return nullptr;
-        exclus.premier_tableau_video = tailles[static_cast<size_t>(indice - 1)];
-      }
+}
+
+// Asks which main table the video refereeing began with; false when the user gives up.
+bool choisir_premier_tableau_video(PorteeActivite& exclus, const std::vector<Alo*>& actifs) {
+  std::vector<int> tailles;
+  std::string lignes;
+  for (Alo* nom : actifs)
+    if (suite_principale(nom)) {
+      tailles.push_back(2 * longueur(matches_tableau(get_tableau(nom))));
+      lignes += (lignes.empty() ? "" : "\r") + std::string("Main tableau of ") + std::to_string(tailles.back());
     }
-    for (Alo* nom : actifs) {
-      const std::string n = AloToTexte(nom);
-      if (std::find(exclus.tableaux_exclus.begin(), exclus.tableaux_exclus.end(), n) != exclus.tableaux_exclus.end())
-        continue;
-      Alo* t = get_tableau(nom);
-      if (!t) continue;
-      const bool principale = suite_principale(nom);
-      const int taille = 2 * longueur(matches_tableau(t));
-      if (exclus.video && (!principale || exclus.premier_tableau_video == 0 || taille > exclus.premier_tableau_video))
-        continue;
-      const size_t genre = get_prop(description_tableau_de(nom), s("finales")) ? 2 : 1;
-      std::string colonne = "@t*";
-      if (principale)
-        for (const char* c : candidates)
-          if (std::string(c) == "@t" + std::to_string(taille)) colonne = c;
-      for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) {
-        Alo* mo = car(m);
-        Alo* liste = get_prop(mo, s("match"));
-        if (!est_competiteur(nieme(liste, 0)) || !est_competiteur(nieme(liste, 1))) continue;
-        if (!ouvert && !nieme(liste, M_VAINQUEUR)) continue;
-        const std::vector<Alo*> arbitres = liste_vec(get_prop(mo, s("arbitre")));
-        std::vector<Alo*> assauts;  // the referee of each relay bout (teams)
-        if (individuel) {
-          int rang = 0;
-          for (Alo* a : arbitres) {
-            const int role = rang > 0 ? 2 : 0;
-            if (role == 0 && roles != 2) ++k.genres[a][genre];
-            compter(k, a, colonne, role);
-            ++rang;
-          }
-          for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) {
-            if (roles != 1) ++k.genres[a][genre];
-            compter(k, a, colonne, 1);
-          }
-        } else {
-          for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) compter(k, a, colonne, 1);
-          for (Alo* x = get_prop(mo, s("arbitres_assauts")); consp(x); x = cdr(x)) assauts.push_back(car(x));
-          for (Alo* a : assauts.empty() ? arbitres : assauts) {
-            if (!a) continue;
-            if (roles != 2) ++k.genres[a][genre];
-            compter(k, a, colonne, 0);
-          }
-        }
-        for (Alo* x = get_prop(mo, s("appels_video")); consp(x); x = cdr(x)) {
-          const std::string appel = AloToTexte(car(x));
-          Alo* concerne = nullptr;
-          if (individuel) {
-            concerne = arbitres.empty() ? nullptr : arbitres.front();
-          } else if (!appel.empty() && appel[0] >= '1' && appel[0] <= '9') {
-            const size_t i = static_cast<size_t>(appel[0] - '1');
-            concerne = i < assauts.size() ? assauts[i] : nullptr;
-          }
-          compter_appel(k, concerne, appel);
-        }
-      }
+  if (tailles.empty()) {
+    attention(texte("erreur"));
+  } else {
+    int indice = 1;
+    bool ok = false;
+    choix("Indicate the first tableau of the video refereeing", lignes, indice, ok);
+    if (!ok || indice < 1 || indice > static_cast<int>(tailles.size())) return false;
+    exclus.premier_tableau_video = tailles[static_cast<size_t>(indice - 1)];
+  }
+  return true;
+}
+
+// Counts the referees of one bout of a table in the given column: referees and assistants (the
+// relay bouts' referees for teams), video referees, and their video calls.
+void compter_match(Comptes& k, Alo* mo, bool individuel, int roles, size_t genre, const std::string& colonne) {
+  const std::vector<Alo*> arbitres = liste_vec(get_prop(mo, s("arbitre")));
+  std::vector<Alo*> assauts;  // the referee of each relay bout (teams)
+  if (individuel) {
+    int rang = 0;
+    for (Alo* a : arbitres) {
+      const int role = rang > 0 ? 2 : 0;
+      if (role == 0 && roles != 2) ++k.genres[a][genre];
+      compter(k, a, colonne, role);
+      ++rang;
+    }
+    for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) {
+      if (roles != 1) ++k.genres[a][genre];
+      compter(k, a, colonne, 1);
+    }
+  } else {
+    for (Alo* a : liste_vec(get_prop(mo, s("arbitreVideo")))) compter(k, a, colonne, 1);
+    for (Alo* x = get_prop(mo, s("arbitres_assauts")); consp(x); x = cdr(x)) assauts.push_back(car(x));
+    for (Alo* a : assauts.empty() ? arbitres : assauts) {
+      if (!a) continue;
+      if (roles != 2) ++k.genres[a][genre];
+      compter(k, a, colonne, 0);
     }
   }
-  // Write the counts; totals and shortfall marks over the referees considered.
+  for (Alo* x = get_prop(mo, s("appels_video")); consp(x); x = cdr(x)) {
+    const std::string appel = AloToTexte(car(x));
+    Alo* concerne = nullptr;
+    if (individuel) {
+      concerne = arbitres.empty() ? nullptr : arbitres.front();
+    } else if (!appel.empty() && appel[0] >= '1' && appel[0] <= '9') {
+      const size_t i = static_cast<size_t>(appel[0] - '1');
+      concerne = i < assauts.size() ? assauts[i] : nullptr;
+    }
+    compter_appel(k, concerne, appel);
+  }
+}
+
+// Counts the referees of the bouts of the active tables, the excluded ones aside (with only the
+// video ones, the main tables from the first of the video refereeing on); a bout still to be
+// fenced counts only when `ouvert`.
+void compter_tableaux(Comptes& k, int roles, bool ouvert, const PorteeActivite& exclus,
+                      const std::vector<Alo*>& actifs, bool individuel) {
+  for (Alo* nom : actifs) {
+    const std::string n = AloToTexte(nom);
+    if (std::find(exclus.tableaux_exclus.begin(), exclus.tableaux_exclus.end(), n) != exclus.tableaux_exclus.end())
+      continue;
+    Alo* t = get_tableau(nom);
+    if (!t) continue;
+    const bool principale = suite_principale(nom);
+    const int taille = 2 * longueur(matches_tableau(t));
+    if (exclus.video && (!principale || exclus.premier_tableau_video == 0 || taille > exclus.premier_tableau_video))
+      continue;
+    const size_t genre = get_prop(description_tableau_de(nom), s("finales")) ? 2 : 1;
+    std::string colonne = "@t*";
+    if (principale)
+      for (const char* c : candidates)
+        if (std::string(c) == "@t" + std::to_string(taille)) colonne = c;
+    for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) {
+      Alo* mo = car(m);
+      Alo* liste = get_prop(mo, s("match"));
+      if (!est_competiteur(nieme(liste, 0)) || !est_competiteur(nieme(liste, 1))) continue;
+      if (!ouvert && !nieme(liste, M_VAINQUEUR)) continue;
+      compter_match(k, mo, individuel, roles, genre, colonne);
+    }
+  }
+}
+
+// Writes the counts on the referees: pools, bouts, finals, video calls and the used columns.
+void ecrire_comptes(const Comptes& k) {
   for (const auto& [a, g] : k.genres) {
     put_prop(a, IntToEnt(g[0]), s("poules"));
     put_prop(a, IntToEnt(g[1]), s("matches"));
@@ -327,6 +328,11 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, 
     }
     if (vue) utilisees.push_back(c);
   }
+}
+
+// The totals of the referees considered and their shortfall from the mean; with `construire`,
+// their rates of video calls, and the list of those shown.
+Alo* totaux_et_manques(const Comptes& k, bool ouvert, bool construire) {
   Alo* consideres = ouvert ? entites_presentes(s("arbitre")) : liste_entites(s("arbitre"));
   int somme = 0, nb = 0;
   for (Alo* x = consideres; consp(x); x = cdr(x)) {
@@ -358,6 +364,38 @@ Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, 
     r = cons(a, r);
   }
   liberer_cellules(consideres);
+  return r;
+}
+
+}  // namespace
+
+Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire) {
+  PorteeActivite p = exclus;
+  p.video = false;
+  return calculer_activite_arbitres(roles, ouvert, p, construire);
+}
+
+Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, bool construire) {
+  marquer_arbitres_activite(0);
+  exclus.premier_tableau_video = 0;
+  Symbole* phase = nullptr;
+  Symbole* etape = nullptr;
+  int tour = 0;
+  etat_formule(phase, etape, tour);
+  if (!phase || phase == s("debut")) return nullptr;
+  Comptes k;
+  int derniere = nb_tours_poules();
+  if (phase == s("poules")) derniere = etape == s("constitution") ? tour - 1 : tour;
+  if (exclus.video) derniere = 0;
+  compter_poules(k, roles, derniere, exclus);
+  if (phase != s("poules")) {
+    const bool individuel = est_individuelle();
+    const std::vector<Alo*> actifs = tableaux_actifs();
+    if (exclus.video && !choisir_premier_tableau_video(exclus, actifs)) return nullptr;
+    compter_tableaux(k, roles, ouvert, exclus, actifs, individuel);
+  }
+  ecrire_comptes(k);
+  Alo* r = totaux_et_manques(k, ouvert, construire);
   if (construire) maj_champs_activite();
   return r;
 }
