@@ -327,6 +327,16 @@ class MoteurDocument {
   std::function<void(bool modal)> sur_montrer;
 
  private:
+  // The steps of a team-match sheet (team_sheets.cpp).
+  struct FeuilleRencontre;
+  void cotes_rencontre(FeuilleRencontre& f);
+  void geometrie_rencontre(Canevas& c, FeuilleRencontre& f);
+  std::string ligne_score_rencontre(Canevas& c, FeuilleRencontre& f, double& y);
+  void arbitres_et_compositions(Canevas& c, const FeuilleRencontre& f, double& y);
+  void colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f, bool cote_gauche, bool dessiner,
+                            const std::vector<int>& codes, Alo* scores, double y);
+  void grille_relais(Canevas& c, FeuilleRencontre& f, bool dessiner, double& y);
+  void bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f, bool dessiner, double& y);
   // The start of a list or text page: the cursor on the page start, the footer height, the
   // header drawn; the position below it.
   double debut_de_page(Canevas& c, bool dessiner, double& pied);
