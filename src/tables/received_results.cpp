@@ -370,6 +370,159 @@ bool en_phase_tableaux() {
   return etat == cle("tableaux") || (etat == cle("termine") && nb_suites_tableaux() > 0);
 }
 
+// What a received match result comes to: the sides' statuses, their results and the winner,
+// and whether the result is unknown.
+struct IssueRecue {
+  Alo* statut[2] = {nullptr, nullptr};
+  Alo* resultats[2] = {nullptr, nullptr};
+  Alo* vainqueur = nullptr;
+  bool inconnu = false;
+};
+
+// Applies a received team encounter to its match, the match put back as it was when it fails.
+ResultatRecu appliquer_rencontre_recue(ResultatRecu r, Alo* re, Alo* match, Alo* tableau, Alo* nom, int numero,
+                                       bool principal) {
+  Sauvegarde avant(match);
+  try {
+    appliquer_rencontre(re, match);
+  } catch (...) {
+    avant.remettre();
+    throw;
+  }
+  tableau_modifie(tableau, "XML_to_tableau_");
+  if (principal) maj_match_gen_tableau(tableau, numero);
+  crochets_tableaux().signaler_modification(nom, numero);
+  r.applique = true;
+  noter_applique(re, "Rencontre " + AloToTexte(nom) + " " + std::to_string(numero));
+  return r;
+}
+
+// Refuses a relay bout number that the match's relay order or the number of relays leaves out.
+void verifier_assaut_recu(const ChampsMatch& f, Alo* match, Alo* nom, int numero, bool relais) {
+  if (relais && !est_equipes_armes_mixtes()) {
+    for (int s = 0; s < 2; ++s) {
+      const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
+      if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
+        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
+                std::to_string(f.assaut));
+    }
+  } else if (relais && f.assaut > nombre_relais()) {
+    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " + std::to_string(f.assaut));
+  }
+}
+
+// The outcome of a received result set on the match: the sides' statuses (withdrawn,
+// excluded, abandoned for a medical reason or normal), their results and the winner.
+IssueRecue poser_issue_recue(const ChampsMatch& f, Alo* liste, Alo* const c[2], bool relais) {
+  IssueRecue i;
+  Alo** statut = i.statut;
+  bool medical[2] = {false, false};
+  for (int s = 0; s < 2; ++s) {
+    std::string st = f.statut[s];
+    if (st == "e") st = "z";
+    if (st == "m") {
+      st = "a";
+      medical[s] = true;
+    }
+    statut[s] = st.empty() ? nullptr : cle(st.c_str());
+  }
+  auto hors = [](Alo* s) { return s == cle("a") || s == cle("f") || s == cle("z"); };
+  Alo** resultats = i.resultats;
+  Alo*& vainqueur = i.vainqueur;
+  if (hors(statut[0]) || hors(statut[1])) {
+    for (int s = 0; s < 2; ++s) {
+      if (hors(statut[s])) {
+        resultats[s] = statut_de_lettre(statut[s]);
+        changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? cle("oui") : nullptr);
+      } else {
+        changer_statut(c[s], cle("normal"));
+      }
+    }
+    if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
+    else vainqueur = hors(statut[0]) ? c[1] : c[0];
+  } else {
+    for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], cle("normal"), nullptr);
+    if (!statut[0] || !statut[1]) statut[0] = statut[1] = cle("c");
+    for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
+    if (f.statut_match == "1") vainqueur = c[0];
+    else if (f.statut_match == "2") vainqueur = c[1];
+  }
+  i.inconnu = f.statut_match == "i";
+  const bool inconnu = i.inconnu;
+  if (inconnu && relais && f.assaut >= 2) {
+    poser(liste, M_VAINQUEUR, nullptr);
+  } else {
+    if (inconnu) resultats[0] = resultats[1] = nullptr;
+    poser(liste, M_RESULTAT1, resultats[0]);
+    poser(liste, M_RESULTAT2, resultats[1]);
+  }
+  if (!(inconnu && relais && f.assaut >= 2)) poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
+  return i;
+}
+
+// The details of a received result set on the match: cards, priority, relay bout, lamps,
+// the side on the left, the clock, the date, the referees and the video calls.
+void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* const c[2], bool relais) {
+  Cartons cartons[2];
+  for (int s = 0; s < 2; ++s) {
+    int* champs[7] = {&cartons[s].jaune, &cartons[s].rouge, &cartons[s].noir, &cartons[s].p_jaune,
+                      &cartons[s].p_rouge, &cartons[s].p_noir, &cartons[s].coach};
+    for (size_t k = 0; k < f.cartons[s].size(); ++k) *champs[k] = f.cartons[s][k];
+    if (!f.cartons[s].empty() || consp(nieme(liste, POS_CARTONS_1 + s)))
+      maj_cartons_coach(c[s], liste, POS_CARTONS_1 + s, cartons[s], true);
+  }
+  poser(liste, 9, f.priorite ? static_cast<Alo*>(IntToEnt(f.priorite)) : nieme(liste, 9));
+  poser(liste, 10, relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
+  for (int s = 0; s < 2; ++s)
+    if (f.lampes[s].size() == 2) maj_carton(liste, 11 + s, f.lampes[s][0], f.lampes[s][1]);
+  poser(liste, 13, IntToEnt(f.un_a_gauche));
+  poser(liste, 14, f.chrono);
+  put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
+  Alo* cles_arbitres = nullptr;
+  auto poser_cles = [&](const char* propriete, const std::vector<int>& cles) {
+    std::vector<Alo*> v;
+    for (int k : cles) v.push_back(IntToEnt(k));
+    cles_arbitres = TListToListe(v);
+    meme_cles(match, cle(propriete), cles_arbitres);
+    if (cles_arbitres && compte(cles_arbitres) == 0) liberer(cles_arbitres);
+  };
+  poser_cles("arbitre", f.arbitres);
+  poser_cles("arbitres_assauts", f.arbitres_assauts);
+  poser_cles("arbitreVideo", f.arbitres_video);
+  std::vector<Alo*> appels;
+  for (const std::string& a : f.appels) appels.push_back(new Chaine(a));
+  put_prop(match, TListToListe(appels), cle("appels_video"));
+}
+
+// Sends the received match to the live page.
+void envoyer_match_live_recu(const ChampsMatch& f, Alo* match, Alo* liste, Alo* nom, int numero, bool relais,
+                             const IssueRecue& i, Alo* const tireurs_assaut[2]) {
+  Alo* const* statut = i.statut;
+  Alo* e = creer_objet();
+  incr_compte(e);
+  auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, cle(k)); };
+  champ_live("piste", get_prop(match, cle("piste_no")));
+  champ_live("tableau", nom);
+  champ_live("numero", IntToEnt(numero));
+  champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
+  champ_live("unAgauche", IntToEnt(f.un_a_gauche));
+  champ_live("priorite", IntToEnt(f.priorite));
+  champ_live("lampes1", nieme(liste, 11));
+  champ_live("lampes2", nieme(liste, 12));
+  champ_live("cartons1", nieme(liste, POS_CARTONS_1));
+  champ_live("cartons2", nieme(liste, POS_CARTONS_2));
+  champ_live("chrono", nieme(liste, 14));
+  champ_live("resultat1", nieme(liste, M_RESULTAT1));
+  champ_live("resultat2", nieme(liste, M_RESULTAT2));
+  champ_live("vainqueur", nieme(liste, M_VAINQUEUR));
+  champ_live("statut1", statut[0]);
+  champ_live("statut2", statut[1]);
+  champ_live("tireur1", tireurs_assaut[0]);
+  champ_live("tireur2", tireurs_assaut[1]);
+  suites().envoyer_match_live(e);
+  dereferencer(e);
+}
+
 ResultatRecu appliquer(Alo* ma, Alo* re) {
   ResultatRecu r;
   if (!ma && !re) refuser("XML_to_tableau_suite_, re=nil et ma=nil");
@@ -391,21 +544,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     refuser("Le match du r\xe9sultat recu n'est pas pr\xeat " + AloToTexte(nom) + " " + std::to_string(numero));
   const bool principal = !estAuxiliaireOuDiapo();
 
-  if (re) {
-    Sauvegarde avant(match);
-    try {
-      appliquer_rencontre(re, match);
-    } catch (...) {
-      avant.remettre();
-      throw;
-    }
-    tableau_modifie(tableau, "XML_to_tableau_");
-    if (principal) maj_match_gen_tableau(tableau, numero);
-    crochets_tableaux().signaler_modification(nom, numero);
-    r.applique = true;
-    noter_applique(re, "Rencontre " + AloToTexte(nom) + " " + std::to_string(numero));
-    return r;
-  }
+  if (re) return appliquer_rencontre_recue(r, re, match, tableau, nom, numero, principal);
 
   // ---- every field checked before anything is written ----
   ChampsMatch f = lire_champs_match(ma);
@@ -417,16 +556,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   } libere{f.chrono};
   r.compte = f.compte;
   const bool relais = est_par_equipes() && f.assaut > 0 && f.assaut < 10;
-  if (relais && !est_equipes_armes_mixtes()) {
-    for (int s = 0; s < 2; ++s) {
-      const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
-      if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
-        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
-                std::to_string(f.assaut));
-    }
-  } else if (relais && f.assaut > nombre_relais()) {
-    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " + std::to_string(f.assaut));
-  }
+  verifier_assaut_recu(f, match, nom, numero, relais);
 
   // A blocked decided match keeps the main computer's result, sent again to the stations.
   if (nieme(liste, M_VAINQUEUR) && bloque(match)) {
@@ -451,76 +581,10 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   Sauvegarde avant(match);
   try {
     Alo* vainqueur_avant = nieme(liste, M_VAINQUEUR);
-    Alo* statut[2] = {nullptr, nullptr};
-    bool medical[2] = {false, false};
-    for (int s = 0; s < 2; ++s) {
-      std::string st = f.statut[s];
-      if (st == "e") st = "z";
-      if (st == "m") {
-        st = "a";
-        medical[s] = true;
-      }
-      statut[s] = st.empty() ? nullptr : cle(st.c_str());
-    }
-    auto hors = [](Alo* s) { return s == cle("a") || s == cle("f") || s == cle("z"); };
-    Alo* resultats[2] = {nullptr, nullptr};
-    Alo* vainqueur = nullptr;
-    if (hors(statut[0]) || hors(statut[1])) {
-      for (int s = 0; s < 2; ++s) {
-        if (hors(statut[s])) {
-          resultats[s] = statut_de_lettre(statut[s]);
-          changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? cle("oui") : nullptr);
-        } else {
-          changer_statut(c[s], cle("normal"));
-        }
-      }
-      if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
-      else vainqueur = hors(statut[0]) ? c[1] : c[0];
-    } else {
-      for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], cle("normal"), nullptr);
-      if (!statut[0] || !statut[1]) statut[0] = statut[1] = cle("c");
-      for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
-      if (f.statut_match == "1") vainqueur = c[0];
-      else if (f.statut_match == "2") vainqueur = c[1];
-    }
-    const bool inconnu = f.statut_match == "i";
-    if (inconnu && relais && f.assaut >= 2) {
-      poser(liste, M_VAINQUEUR, nullptr);
-    } else {
-      if (inconnu) resultats[0] = resultats[1] = nullptr;
-      poser(liste, M_RESULTAT1, resultats[0]);
-      poser(liste, M_RESULTAT2, resultats[1]);
-    }
-    if (!(inconnu && relais && f.assaut >= 2)) poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
-    Cartons cartons[2];
-    for (int s = 0; s < 2; ++s) {
-      int* champs[7] = {&cartons[s].jaune, &cartons[s].rouge, &cartons[s].noir, &cartons[s].p_jaune,
-                        &cartons[s].p_rouge, &cartons[s].p_noir, &cartons[s].coach};
-      for (size_t k = 0; k < f.cartons[s].size(); ++k) *champs[k] = f.cartons[s][k];
-      if (!f.cartons[s].empty() || consp(nieme(liste, POS_CARTONS_1 + s)))
-        maj_cartons_coach(c[s], liste, POS_CARTONS_1 + s, cartons[s], true);
-    }
-    poser(liste, 9, f.priorite ? static_cast<Alo*>(IntToEnt(f.priorite)) : nieme(liste, 9));
-    poser(liste, 10, relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
-    for (int s = 0; s < 2; ++s)
-      if (f.lampes[s].size() == 2) maj_carton(liste, 11 + s, f.lampes[s][0], f.lampes[s][1]);
-    poser(liste, 13, IntToEnt(f.un_a_gauche));
-    poser(liste, 14, f.chrono);
-    put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
-    Alo* cles_arbitres = nullptr;
-    auto poser_cles = [&](const char* propriete, const std::vector<int>& cles) {
-      std::vector<Alo*> v;
-      for (int k : cles) v.push_back(IntToEnt(k));
-      cles_arbitres = TListToListe(v);
-      meme_cles(match, cle(propriete), cles_arbitres);
-      if (cles_arbitres && compte(cles_arbitres) == 0) liberer(cles_arbitres);
-    };
-    poser_cles("arbitre", f.arbitres);
-    poser_cles("arbitres_assauts", f.arbitres_assauts);
-    poser_cles("arbitreVideo", f.arbitres_video);
-    std::vector<Alo*> appels;
-    for (const std::string& a : f.appels) appels.push_back(new Chaine(a));
-    put_prop(match, TListToListe(appels), cle("appels_video"));
+    const IssueRecue issue = poser_issue_recue(f, liste, c, relais);
+    const bool inconnu = issue.inconnu;
+    Alo* const* resultats = issue.resultats;
+    poser_details_recus(f, match, liste, c, relais);
     Alo* tireurs_assaut[2] = {c[0], c[1]};
     if (relais) {
       poser_score_relais(match, f.assaut, inconnu ? nullptr : resultats[0], inconnu ? nullptr : resultats[1]);
@@ -544,31 +608,8 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     if (suites().ajouter_match_recu)
       suites().ajouter_match_recu(nom_phase_tableau(nom), numero, relais ? f.assaut : 0, nieme(liste, M_RESULTAT2),
                                   nieme(liste, M_RESULTAT1), f.statut_match, tireurs_assaut[1], tireurs_assaut[0]);
-    if (suites().envoyer_match_live) {
-      Alo* e = creer_objet();
-      incr_compte(e);
-      auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, cle(k)); };
-      champ_live("piste", get_prop(match, cle("piste_no")));
-      champ_live("tableau", nom);
-      champ_live("numero", IntToEnt(numero));
-      champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
-      champ_live("unAgauche", IntToEnt(f.un_a_gauche));
-      champ_live("priorite", IntToEnt(f.priorite));
-      champ_live("lampes1", nieme(liste, 11));
-      champ_live("lampes2", nieme(liste, 12));
-      champ_live("cartons1", nieme(liste, POS_CARTONS_1));
-      champ_live("cartons2", nieme(liste, POS_CARTONS_2));
-      champ_live("chrono", nieme(liste, 14));
-      champ_live("resultat1", nieme(liste, M_RESULTAT1));
-      champ_live("resultat2", nieme(liste, M_RESULTAT2));
-      champ_live("vainqueur", nieme(liste, M_VAINQUEUR));
-      champ_live("statut1", statut[0]);
-      champ_live("statut2", statut[1]);
-      champ_live("tireur1", tireurs_assaut[0]);
-      champ_live("tireur2", tireurs_assaut[1]);
-      suites().envoyer_match_live(e);
-      dereferencer(e);
-    }
+    if (suites().envoyer_match_live)
+      envoyer_match_live_recu(f, match, liste, nom, numero, relais, issue, tireurs_assaut);
   } catch (...) {
     avant.remettre();
     propage_resultat(tableau, numero, false);
