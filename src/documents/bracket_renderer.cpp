@@ -234,6 +234,84 @@ struct Crochet {
     }
   }
 
+  // The name of a table above its first slot, on two lines when it is too wide for one.
+  void nom_du_tableau(Alo* tableau, double x, double largeur, double y_noms, int g, bool sur2) {
+    Police avant = c.police;
+    std::string nom = trim_espaces(nom_phase_tableau(get_prop(tableau, k("nom"))));
+    const double gauche = g == 1 ? x : x - largeur;
+    const int lim = d.cmtopix(largeur - 0.1);
+    if (sur2 && d.mesures.largeur(c.police, nom) > lim) {
+      const std::string l1 =
+          texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
+      const std::string l2 =
+          texte_cellule(trim_espaces(nom.substr(std::min(l1.size(), nom.size()))), "chaine",
+                        d.mesures, c.police, lim);
+      c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms), l1);
+      c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms + th()), l2);
+    } else {
+      nom = texte_cellule(nom, "chaine", d.mesures, c.police, lim);
+      const double xn =
+          std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
+      c.ecrire(d.cmtopix(xn), d.cmtopix(y_noms), nom);
+    }
+    c.police = avant;
+  }
+
+  // The grey lines that join a match's two slots (and their left edges for the losers' full
+  // boxes), the time and piste of a match still to fence on a one-zone page, and the score of a
+  // decided one.
+  void traits_et_score(Alo* match, Alo* l, double x, double xx, double y, double y2, int g, bool battus,
+                       bool pleines, bool une_zone, bool arbitres, bool constitue) {
+    Alo* gagnant = nieme(l, M_VAINQUEUR);
+    c.couleur_pinceau = couleurs::gris;
+    c.ligne(d.cmtopix(xx), d.cmtopix(y + th()), d.cmtopix(xx), d.cmtopix(y2 + th()));
+    if (battus && pleines)
+      c.ligne(d.cmtopix(x), d.cmtopix(y + th()), d.cmtopix(x), d.cmtopix(y2 + th()));
+    c.couleur_pinceau = d.police.couleur;
+    const Police avant = c.police;
+    if (une_zone && !gagnant && !nieme(l, M_RESULTAT1) && !nieme(l, M_RESULTAT2)) {
+      c.police.taille = static_cast<int>(avant.taille * 4 + 4) / 5;
+      const std::string hp = trim_espaces(texte_heure_piste_match(match));
+      const double ecart = d.largeur_texte_cm(c, "222");
+      const double xh = g == 1 ? xx + ecart : xx - ecart - d.largeur_texte_cm(c, hp);
+      c.ecrire(d.cmtopix(xh), d.cmtopix((y + y2) / 2 + th() / 2), hp);
+      c.police = avant;
+    }
+    const std::string s = texte_score_match(l, true);
+    if (!arbitres && !constitue && gagnant && !s.empty()) {
+      const double xs = g == 1 ? xx + 0.2 : xx - 0.2 - d.largeur_texte_cm(c, "222");
+      c.ecrire(d.cmtopix(xs), d.cmtopix((y + y2) / 2 + th() + 0.05), s);
+    }
+  }
+
+  // The time and piste of a match (with its code when the model asks for it), as the model's
+  // piste option says: for every match in referee mode, else those of two real competitors (1)
+  // or without a bye (2) still to fence.
+  void heure_et_piste(Alo* match, Alo* l, Alo* tableau, int R, double xx, double y, double p, int g, int piste,
+                      int espacement, bool suite, bool pleines, bool arbitres) {
+    Alo* m = d.modele;
+    Alo* gagnant = nieme(l, M_VAINQUEUR);
+    const bool deux_reels = est_competiteur(nieme(l, 0)) && est_competiteur(nieme(l, 1));
+    const bool sans_exempt = !est_nobody(nieme(l, 0)) && !est_nobody(nieme(l, 1));
+    if (arbitres || (piste == 1 && deux_reels && !gagnant) ||
+        (piste == 2 && sans_exempt && !gagnant)) {
+      std::string hp = trim_espaces(texte_heure_piste_match(match));
+      if (get_prop(m, k("nomMatch")) && suite)
+        hp = code_match(get_prop(tableau, k("nom")), R) + " " + hp;
+      if (!trim_espaces(hp).empty()) {
+        const Police avant = c.police;
+        c.police.taille = static_cast<int>(avant.taille * 4 + 4) / 5;
+        c.police.italique = true;
+        const double wt = d.largeur_texte_cm(c, hp);
+        const double xh = g == 1 ? xx - 0.3 - wt : xx + 0.3;
+        const double yh = (pleines && espacement == 1 ? y + th() : y + p / 2) +
+                          d.pixtocm(c.epaisseur_pinceau + 1);
+        c.ecrire(d.cmtopix(xh), d.cmtopix(yh), hp);
+        c.police = avant;
+      }
+    }
+  }
+
   // One series; true when something was drawn.
   bool serie(double& x, double& bas_premier, double& p_dernier, double& y_dernier,
              double& x_dernier, int a, int b, int espacement, bool battus, bool marge_col,
@@ -297,27 +375,7 @@ struct Crochet {
         cases(xx, marge_col, true, pleines, AloToTexte(nieme(l, haut ? M_RANG1 : M_RANG2)), g,
               substitut, qui, y);
         const double largeur = std::abs(xx - x);
-        if (J == 1 && avec_nom && dessiner) {
-          Police avant = c.police;
-          std::string nom = trim_espaces(nom_phase_tableau(get_prop(tableau, k("nom"))));
-          const double gauche = g == 1 ? x : x - largeur;
-          const int lim = d.cmtopix(largeur - 0.1);
-          if (sur2 && d.mesures.largeur(c.police, nom) > lim) {
-            const std::string l1 =
-                texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
-            const std::string l2 =
-                texte_cellule(trim_espaces(nom.substr(std::min(l1.size(), nom.size()))), "chaine",
-                              d.mesures, c.police, lim);
-            c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms), l1);
-            c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms + th()), l2);
-          } else {
-            nom = texte_cellule(nom, "chaine", d.mesures, c.police, lim);
-            const double xn =
-                std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
-            c.ecrire(d.cmtopix(xn), d.cmtopix(y_noms), nom);
-          }
-          c.police = avant;
-        }
+        if (J == 1 && avec_nom && dessiner) nom_du_tableau(tableau, x, largeur, y_noms, g, sur2);
         if (montrer_resultat && nieme(l, haut ? M_RESULTAT1 : M_RESULTAT2))
           score_a(g, texte_resultat(nieme(l, haut ? M_RESULTAT1 : M_RESULTAT2), true), y, xx);
         y2 = y + p;
@@ -334,49 +392,10 @@ struct Crochet {
             x_fin = x2;
           }
         }
-        if (suite && a > 1 && dessiner) {
-          c.couleur_pinceau = couleurs::gris;
-          c.ligne(d.cmtopix(xx), d.cmtopix(y + th()), d.cmtopix(xx), d.cmtopix(y2 + th()));
-          if (battus && pleines)
-            c.ligne(d.cmtopix(x), d.cmtopix(y + th()), d.cmtopix(x), d.cmtopix(y2 + th()));
-          c.couleur_pinceau = d.police.couleur;
-          const Police avant = c.police;
-          if (une_zone && !gagnant && !nieme(l, M_RESULTAT1) && !nieme(l, M_RESULTAT2)) {
-            c.police.taille = static_cast<int>(avant.taille * 4 + 4) / 5;
-            const std::string hp = trim_espaces(texte_heure_piste_match(match));
-            const double ecart = d.largeur_texte_cm(c, "222");
-            const double xh = g == 1 ? xx + ecart : xx - ecart - d.largeur_texte_cm(c, hp);
-            c.ecrire(d.cmtopix(xh), d.cmtopix((y + y2) / 2 + th() / 2), hp);
-            c.police = avant;
-          }
-          const std::string s = texte_score_match(l, true);
-          if (!arbitres && !constitue && gagnant && !s.empty()) {
-            const double xs = g == 1 ? xx + 0.2 : xx - 0.2 - d.largeur_texte_cm(c, "222");
-            c.ecrire(d.cmtopix(xs), d.cmtopix((y + y2) / 2 + th() + 0.05), s);
-          }
-        }
+        if (suite && a > 1 && dessiner) traits_et_score(match, l, x, xx, y, y2, g, battus, pleines, une_zone, arbitres, constitue);
         // Time and piste.
-        if (piste > 0 && dessiner && a > 1) {
-          const bool deux_reels = est_competiteur(nieme(l, 0)) && est_competiteur(nieme(l, 1));
-          const bool sans_exempt = !est_nobody(nieme(l, 0)) && !est_nobody(nieme(l, 1));
-          if (arbitres || (piste == 1 && deux_reels && !gagnant) ||
-              (piste == 2 && sans_exempt && !gagnant)) {
-            std::string hp = trim_espaces(texte_heure_piste_match(match));
-            if (get_prop(m, k("nomMatch")) && suite)
-              hp = code_match(get_prop(tableau, k("nom")), R) + " " + hp;
-            if (!trim_espaces(hp).empty()) {
-              const Police avant = c.police;
-              c.police.taille = static_cast<int>(avant.taille * 4 + 4) / 5;
-              c.police.italique = true;
-              const double wt = d.largeur_texte_cm(c, hp);
-              const double xh = g == 1 ? xx - 0.3 - wt : xx + 0.3;
-              const double yh = (pleines && espacement == 1 ? y + th() : y + p / 2) +
-                                d.pixtocm(c.epaisseur_pinceau + 1);
-              c.ecrire(d.cmtopix(xh), d.cmtopix(yh), hp);
-              c.police = avant;
-            }
-          }
-        }
+        if (piste > 0 && dessiner && a > 1)
+          heure_et_piste(match, l, tableau, R, xx, y, p, g, piste, espacement, suite, pleines, arbitres);
         y += 2 * p;
         dessine = true;
       }
