@@ -402,6 +402,118 @@ bool principal_en_ecriture = false;  // the main file's own write, after its pie
 
 }  // namespace
 
+namespace {
+
+// The lock held, no save of the folder is under way: a save cut short while it renamed its
+// files into place is finished (or dropped) and the temporary files it left are removed.
+void reprendre_ecritures_interrompues(const std::string& f) {
+  // A save stopped while it renamed its files into place is finished (or, when its journal
+  // is incomplete, dropped) first: the folder then holds exactly one save.
+  abandonner_ecritures_en_attente();
+  const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
+  if (reprise.journal)
+    console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
+            std::to_string(reprise.fichiers) + " file(s) in " + f);
+  if (!reprise.erreur.empty()) {
+    erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
+    Alo* arg = StrToChaine(f);
+    attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
+    liberer(arg);
+  }
+  const int n = supprimer_temporaires_abandonnes(f, 0);
+  if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
+}
+
+// Reads the folder's main file into the competition; false (the competition closed) when it
+// is refused, defines no competition or names an unknown state of the formula.
+bool lire_fichier_principal(const std::string& chemin, const std::string& f) {
+  const bool lu = lire_fichier_competition(chemin);
+  if (!lu || !est_objet(competition_courante())) {
+    // A file read without error that defines no competition (empty, header only), or one
+    // refused before it is evaluated (a line beyond reason), is refused by name too.
+    if (lu || !raison_fichier_principal_refuse(chemin).empty()) refuser_fichier_principal(chemin);
+    fin_fermer();
+    return false;
+  }
+  put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
+  retenir_nombres_annonces(chemin, classes_tables());
+  if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
+    erreur_console("ERROR: " + chemin + ": " + raison);
+    Alo* arg = StrToChaine(chemin);
+    attention(message("fic_pas_charge", arg) + "\r" + raison);
+    liberer(arg);
+    fin_fermer();
+    return false;
+  }
+  return true;
+}
+
+// Writes to the console which competition opens and how, and takes the character set it names.
+void annoncer_ouverture(Alo* c, const std::string& f) {
+  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
+          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
+          get_prop_texte(c, k("titre_reduit")));
+  if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
+  // The competition's character set, when it names one.
+  const std::string codage = get_prop_texte(c, k("encoding"));
+  if (!codage.empty()) {
+    int numero = -1;
+    std::string libelle;
+    chercher_codage(codage, numero, libelle);
+    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
+  }
+}
+
+// Loads the pools, rankings and tables of the folder and reports what could not be read; false
+// (the competition closed) when the user does not open it anyway.
+bool charger_phases(Alo* c) {
+  // The placeholders that pools, rankings and tables make count in the report with
+  // those of the entity tables.
+  fixer_mode_accumulation(true);
+  bool mauvais = !services_poules().charger_poules();
+  services_poules().noms_fichiers_classement();
+  if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
+  fixer_mode_accumulation(false);
+  if (!fichiers_refuses().empty()) mauvais = true;
+  put_prop(c, IntToEnt(0), k("numSave"));
+  put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  for (auto& t : tables_possedees()) {
+    fin_sauvegarde_differee(t.get(), "");
+    effacer_sauvegarde_differee(t.get());
+  }
+  etat_sauvegardes().modifiee_depuis_sauvegarde = false;
+  const RapportChargement& r = rapport_chargement();
+  if (r.entites_perdues > 0) {
+    Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
+    tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
+    liberer_cellules(args);
+  }
+  if (r.objets_pour_cles > 0)
+    tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
+           majuscules_texte(r.classes_objets));
+  if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
+  if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
+    // The files that could not be read, by name (with the line where it can).
+    std::string noms;
+    for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
+    for (const std::string& t : decouper_mots(r.texte_tables_echouees))
+      if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
+    tracer("### >>> " + texte("use_backup") + " :" + noms);
+    if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
+      const bool ferme = fermer_compe(false, false, false);
+      console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+      return false;
+    }
+  } else if (r.tables_formule_echouees > 0) {
+    tracer(texte("err_load_formula"));
+    attention(texte("err_load_formula"));
+  }
+  marquer_modifiee_si_pas_termine();
+  return true;
+}
+
+}  // namespace
+
 bool ouvrir_competition(const std::string& chemin) {
   DossiersCompetition& d = dossiers_competition();
   const std::string f = d.competition;
@@ -417,44 +529,9 @@ bool ouvrir_competition(const std::string& chemin) {
   retenir_nombres_annonces("", {});
   // The lock is held: no save of this folder is under way, so every temporary file that a
   // save cut short left behind is abandoned.
-  if (!reseau && estPosteSeul()) {
-    // A save stopped while it renamed its files into place is finished (or, when its journal
-    // is incomplete, dropped) first: the folder then holds exactly one save.
-    abandonner_ecritures_en_attente();
-    const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
-    if (reprise.journal)
-      console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
-              std::to_string(reprise.fichiers) + " file(s) in " + f);
-    if (!reprise.erreur.empty()) {
-      erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
-      Alo* arg = StrToChaine(f);
-      attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
-      liberer(arg);
-    }
-    const int n = supprimer_temporaires_abandonnes(f, 0);
-    if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
-  }
+  if (!reseau && estPosteSeul()) reprendre_ecritures_interrompues(f);
 
-  if (!reseau) {
-    const bool lu = lire_fichier_competition(chemin);
-    if (!lu || !est_objet(competition_courante())) {
-      // A file read without error that defines no competition (empty, header only), or one
-      // refused before it is evaluated (a line beyond reason), is refused by name too.
-      if (lu || !raison_fichier_principal_refuse(chemin).empty()) refuser_fichier_principal(chemin);
-      fin_fermer();
-      return false;
-    }
-    put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
-    retenir_nombres_annonces(chemin, classes_tables());
-    if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
-      erreur_console("ERROR: " + chemin + ": " + raison);
-      Alo* arg = StrToChaine(chemin);
-      attention(message("fic_pas_charge", arg) + "\r" + raison);
-      liberer(arg);
-      fin_fermer();
-      return false;
-    }
-  }
+  if (!reseau && !lire_fichier_principal(chemin, f)) return false;
   if (!verifier_schema()) {
     fin_fermer();
     return false;
@@ -501,63 +578,9 @@ bool ouvrir_competition(const std::string& chemin) {
   etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
   put_prop(c, StrToChaine(services_reseau().premiere_ip_locale()), k("Ip_session_principale"));
 
-  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
-          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
-          get_prop_texte(c, k("titre_reduit")));
-  if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
-  // The competition's character set, when it names one.
-  const std::string codage = get_prop_texte(c, k("encoding"));
-  if (!codage.empty()) {
-    int numero = -1;
-    std::string libelle;
-    chercher_codage(codage, numero, libelle);
-    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
-  }
+  annoncer_ouverture(c, f);
 
-  if (!mode_commondata() && !estAuxiliaireOuDiapo()) {
-    // The placeholders that pools, rankings and tables make count in the report with
-    // those of the entity tables.
-    fixer_mode_accumulation(true);
-    bool mauvais = !services_poules().charger_poules();
-    services_poules().noms_fichiers_classement();
-    if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
-    fixer_mode_accumulation(false);
-    if (!fichiers_refuses().empty()) mauvais = true;
-    put_prop(c, IntToEnt(0), k("numSave"));
-    put_prop(c, IntToEnt(0), k("numSaveCopie"));
-    for (auto& t : tables_possedees()) {
-      fin_sauvegarde_differee(t.get(), "");
-      effacer_sauvegarde_differee(t.get());
-    }
-    etat_sauvegardes().modifiee_depuis_sauvegarde = false;
-    const RapportChargement& r = rapport_chargement();
-    if (r.entites_perdues > 0) {
-      Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
-      tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
-      liberer_cellules(args);
-    }
-    if (r.objets_pour_cles > 0)
-      tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
-             majuscules_texte(r.classes_objets));
-    if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
-    if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
-      // The files that could not be read, by name (with the line where it can).
-      std::string noms;
-      for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
-      for (const std::string& t : decouper_mots(r.texte_tables_echouees))
-        if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
-      tracer("### >>> " + texte("use_backup") + " :" + noms);
-      if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
-        const bool ferme = fermer_compe(false, false, false);
-        console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
-        return false;
-      }
-    } else if (r.tables_formule_echouees > 0) {
-      tracer(texte("err_load_formula"));
-      attention(texte("err_load_formula"));
-    }
-    marquer_modifiee_si_pas_termine();
-  }
+  if (!mode_commondata() && !estAuxiliaireOuDiapo() && !charger_phases(c)) return false;
   if (phase_lue) {
     bool cree = false;
     services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
