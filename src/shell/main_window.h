@@ -265,6 +265,12 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void creer_menus_prevus();
   void creer_onglets();
   void installer_taches();
+  void installer_taches_tick_200ms();
+  void installer_taches_400ms();
+  void installer_taches_seconde();
+  void installer_taches_seconde_suite();
+  void installer_taches_2s();
+  void installer_taches_diapo();
   void Quitter1Click();
   Onglet* ajouter_onglet(const std::string& suffixe, const std::string& donnee);
   std::string legende_onglet(const std::string& donnee) const;
