@@ -332,6 +332,8 @@ class MoteurDocument {
   void cotes_rencontre(FeuilleRencontre& f);
   void geometrie_rencontre(Canevas& c, FeuilleRencontre& f);
   std::string ligne_score_rencontre(Canevas& c, FeuilleRencontre& f, double& y);
+  std::string haut_feuille_rencontre(Canevas& c, FeuilleRencontre& f, bool continuation, double& y,
+                                     double& y_entete);
   void arbitres_et_compositions(Canevas& c, const FeuilleRencontre& f, double& y);
   void colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f, bool cote_gauche, bool dessiner,
                             const std::vector<int>& codes, Alo* scores, double y);

@@ -386,6 +386,52 @@ void MoteurDocument::bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f
   }
 }
 
+// The top of the sheet: the page's header (a score sheet's, or the video sheet's with the
+// match's phase, piste, time and number) unless the match goes on a page, then the phase and
+// score line of a score sheet or the referees and rosters; the score line's text.
+std::string MoteurDocument::haut_feuille_rencontre(Canevas& c, FeuilleRencontre& f, bool continuation, double& y,
+                                                   double& y_entete) {
+  const bool score = f.score;
+  const double lh = f.lh, bh = f.bh;
+  Alo* match = f.match;
+  if (continuation) {
+    // Drawn from its score line on.
+  } else if (score) {
+    entete_page(c, true, !mode_diapo(), y, 1);
+  } else {
+    y = 5.5 * lh;
+    const std::string pn = get_prop_texte(match, k("piste_no"));
+    entete_feuille_video(c, y, f.phase,
+                         trim_espaces(pn).empty() ? std::string() : libelle_piste(pn),
+                         trim_espaces(moment_hhmm(get_prop(match, k("heure")))), f.t_match, bh);
+  }
+  if (!continuation) y_entete = y;
+  std::string texte_score_ligne;
+  if (score) {
+    if (continuation) {
+      // No phase line of its own.
+    } else if (mode_diapo()) {
+      y += 0.2 * lh;
+      const std::string pn = get_prop_texte(match, k("piste_no"));
+      ecrire_ligne_stylee(c, "C", true,
+                          f.phase + " - " +
+                              (trim_espaces(pn).empty()
+                                   ? texte_maj("match") + " " + get_prop_texte(match, k("numero"))
+                                   : libelle_piste(pn)),
+                          margeG(), y);
+      y += 0.5 * lh;
+    } else {
+      y += lh;
+      c.ecrire(cmtopix(largeur_texte_cm(c, "aaaaaa")), cmtopix(y), f.phase);
+      y += 2 * lh;
+    }
+    texte_score_ligne = ligne_score_rencontre(c, f, y);
+  } else {
+    arbitres_et_compositions(c, f, y);
+  }
+  return texte_score_ligne;
+}
+
 void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
   suite_liste = debut_page;
   rang_debut_page = rang_de(debut_page);
@@ -437,41 +483,7 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
     // Geometry (cm).
     geometrie_rencontre(c, f);
     const double lh = f.lh, bh = f.bh;
-    if (continuation) {
-      // Drawn from its score line on.
-    } else if (score) {
-      entete_page(c, true, !mode_diapo(), y, 1);
-    } else {
-      y = 5.5 * lh;
-      const std::string pn = get_prop_texte(match, k("piste_no"));
-      entete_feuille_video(c, y, f.phase,
-                           trim_espaces(pn).empty() ? std::string() : libelle_piste(pn),
-                           trim_espaces(moment_hhmm(get_prop(match, k("heure")))), f.t_match, bh);
-    }
-    if (!continuation) y_entete = y;
-    std::string texte_score_ligne;
-    if (score) {
-      if (continuation) {
-        // No phase line of its own.
-      } else if (mode_diapo()) {
-        y += 0.2 * lh;
-        const std::string pn = get_prop_texte(match, k("piste_no"));
-        ecrire_ligne_stylee(c, "C", true,
-                            f.phase + " - " +
-                                (trim_espaces(pn).empty()
-                                     ? texte_maj("match") + " " + get_prop_texte(match, k("numero"))
-                                     : libelle_piste(pn)),
-                            margeG(), y);
-        y += 0.5 * lh;
-      } else {
-        y += lh;
-        c.ecrire(cmtopix(largeur_texte_cm(c, "aaaaaa")), cmtopix(y), f.phase);
-        y += 2 * lh;
-      }
-      texte_score_ligne = ligne_score_rencontre(c, f, y);
-    } else {
-      arbitres_et_compositions(c, f, y);
-    }
+    const std::string texte_score_ligne = haut_feuille_rencontre(c, f, continuation, y, y_entete);
     // The bout grid.
     const double y_grille = y;
     grille_relais(c, f, dessiner, y);
