@@ -13,6 +13,7 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
+#include "network/network_services.h"
 #include "pools/barrage.h"
 #include "pools/windows/barrage_form.h"
 #include "pools/pool_services_layer.h"
@@ -204,6 +205,8 @@ void installer_services_programme() {
   installer_poules_saisie();
   // The pistes, the piste windows and the timetable answer the pools and tables windows.
   installer_services_arbitres_pistes();
+  // The station's UDP endpoint, the station messages and the Cyrano link of the pistes.
+  installer_reseau_programme();
   // The HTML page writers (lists, rankings, simple pages) answer the web seam's page services.
   installer_services_web_pages();
   // Ties at a cut are settled in the barrage dialog.
