@@ -203,12 +203,7 @@ std::string PointReseau::ips_locales() {
 }
 
 std::string PointReseau::relire_ips_locales() {
-  std::string r;
-  for (const std::string& a : adresses_ipv4_locales()) {
-    if (a == "127.0.0.1" || a == "0.0.0.0") continue;
-    r += (r.empty() ? "" : " / ") + a;
-  }
-  ips_ = r.empty() ? "127.0.0.1" : r;
+  ips_ = texte_adresses_locales();
   ips_lues_ = true;
   return ips_;
 }

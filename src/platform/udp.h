@@ -50,10 +50,4 @@ bool pilote_udp_installe();
 // A new unbound socket of the driver; nullptr without a driver.
 std::unique_ptr<SocketUdp> creer_socket_udp();
 
-// The IPv4 addresses of this computer's interfaces in dotted form, in the system's order
-// (loopback included; the caller filters). Read from the installed source, empty without.
-using SourceAdressesLocales = std::function<std::vector<std::string>()>;
-void installer_source_adresses_locales(SourceAdressesLocales source);
-std::vector<std::string> adresses_ipv4_locales();
-
 }  // namespace valdore

@@ -4,7 +4,6 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 #include <QObject>
 #include <QUdpSocket>
 
@@ -78,18 +77,10 @@ class SocketUdpQt : public SocketUdp {
   QUdpSocket socket_;
 };
 
-std::vector<std::string> adresses_qt() {
-  std::vector<std::string> r;
-  for (const QHostAddress& a : QNetworkInterface::allAddresses())
-    if (a.protocol() == QAbstractSocket::IPv4Protocol) r.push_back(a.toString().toStdString());
-  return r;
-}
-
 }  // namespace
 
 void installer_pilote_udp_qt() {
   installer_pilote_udp([] { return std::make_unique<SocketUdpQt>(); });
-  installer_source_adresses_locales(adresses_qt);
 }
 
 }  // namespace valdore

@@ -1,5 +1,5 @@
 // The UDP driver of the programs, over Qt Network: an exclusive bind on every IPv4 address,
-// datagrams handed on from Qt's event loop one at a time, and the interfaces' IPv4 addresses.
+// datagrams handed on from Qt's event loop one at a time.
 #pragma once
 
 namespace valdore {
