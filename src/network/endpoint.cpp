@@ -12,6 +12,7 @@
 #include "network/cyrano_frames.h"
 #include "platform/clock.h"
 #include "platform/os.h"
+#include "referees_pistes/apparatus_frames.h"
 
 namespace valdore {
 
@@ -99,7 +100,7 @@ void PointReseau::envoyer_udp_ou_rediriger(const std::string& adresse, int port,
     p = port_relais_sortie;
   }
   envoyer_udp(a, p, t);
-  if (log_cyrano && (t.find("|EFP1|") != std::string::npos || t.find("|EFP1.1|") != std::string::npos))
+  if (traces_pistes().log_cyrano && (t.find("|EFP1|") != std::string::npos || t.find("|EFP1.1|") != std::string::npos))
     tracer_cyrano("TO " + a + " " + t);
 }
 
@@ -109,7 +110,7 @@ void PointReseau::recevoir(const DatagrammeUdp& d) {
     if (d.trop_long) return;  // longer than the read size: dropped
     const std::string& texte = d.octets;
     dernier_recu = texte;
-    if (log_cyrano && (texte.find("|EFP1|") != std::string::npos || texte.find("|EFP1.1|") != std::string::npos))
+    if (traces_pistes().log_cyrano && (texte.find("|EFP1|") != std::string::npos || texte.find("|EFP1.1|") != std::string::npos))
       tracer_cyrano("FROM " + d.adresse + " " + texte);
     if (commence(texte, "|VLD1|")) dernier_recu = decoder_VLD1(texte);
     if (erreur_lecture_simulee) {
@@ -244,11 +245,16 @@ bool PointReseau::ouvrir_trace_cyrano() {
 }
 
 void PointReseau::tracer_cyrano(const std::string& ligne) {
-  if (!log_hello && ligne.find("HELLO") != std::string::npos) return;
+  if (!traces_pistes().hello && ligne.find("HELLO") != std::string::npos) return;
   if (fichier_log_.empty() || !fichier_existe(fichier_log_)) ouvrir_trace_cyrano();
   if (fichier_log_.empty()) return;
   const DateHeure t = horloge().maintenant();
   tampon_log_ += deux(t.heure) + ":" + deux(t.minute) + ":" + deux(t.seconde) + " " + ligne + "\r\n";
+  const int64_t ms = horloge().millisecondes();
+  if (ms - vidage_log_ >= 1000) {
+    vidage_log_ = ms;
+    vider_trace_cyrano();
+  }
 }
 
 void PointReseau::vider_trace_cyrano() {

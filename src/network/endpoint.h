@@ -11,6 +11,7 @@
 // table message; a copy of the program never relays anything else for anyone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,8 +96,8 @@ class PointReseau {
   bool adresse_locale(const std::string& adresse);
 
   // ---- the Cyrano log ----
-  bool log_cyrano = false;
-  bool log_hello = false;
+  // On with the piste table's "Debug: Log Cyrano messages", HELLO lines with "Debug: Log /
+  // Trace including HELLO". Lines are buffered and written at most once a second.
   void tracer_cyrano(const std::string& ligne);
   void vider_trace_cyrano();
   const std::string& fichier_trace_cyrano() const { return fichier_log_; }
@@ -111,6 +112,7 @@ class PointReseau {
   bool ips_lues_ = false;
   std::string ips_;
   std::string fichier_log_, tampon_log_;
+  int64_t vidage_log_ = 0;
 };
 
 // The text less its first n characters "address$port$" parts; used by tests.

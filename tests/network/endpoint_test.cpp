@@ -7,6 +7,11 @@
 #include "base/scrambler.h"
 #include "network/endpoint.h"
 #include "network/network_fixture.h"
+#include "network/network_services.h"
+#include "base/run_log.h"
+#include "platform/os.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "support/temp_folder.h"
 #include "platform/qt/qt_udp.h"
 #include "support/service_guard.h"
 
@@ -167,6 +172,50 @@ TEST_F(PointEssai, RealSocketsOnLoopbackWithADatagramLongerThanTheReadSize) {
   EXPECT_EQ(vu[0], "127.0.0.1 |EFP1|NEXT|1|c|%|");
   p.envoyer_udp("127.0.0.1", pair.port(), "|EFP1|ACK|1|c|%|");
   EXPECT_EQ(pair.attendre_texte("ACK"), "|EFP1|ACK|1|c|%|");
+}
+
+TEST_F(PointEssai, DiscoveryCoversEveryPortThatTheProgramsBind) {
+  PiloteEnregistreur r;
+  installer_pilote_udp(r.pilote());
+  PointReseau p;
+  ServicesReseauStation s(p);
+  s.demander_applis_lancees();
+  std::vector<int> ports;
+  for (const auto& e : r.envois) {
+    EXPECT_TRUE(e.diffusion);
+    EXPECT_NE(decoder_VLD1(e.octets).find("|DemandeAppliLancee|&numero=1&|"), std::string::npos);
+    ports.push_back(e.port);
+  }
+  std::vector<int> attendus;
+  for (int k = 50100; k <= 50120; ++k) attendus.push_back(k);
+  EXPECT_EQ(ports, attendus) << "the copies bind up to 50109 and the piste displays up to 50120";
+}
+
+TEST_F(PointEssai, CyranoLogOfFramesSentAndReceived) {
+  essai::DossierTemporaire d;
+  const std::string ancien = dossier_logs();
+  fixer_dossier_logs(d.chemin());
+  TracesPistes& t = traces_pistes();
+  const TracesPistes avant = t;
+  t.log_cyrano = true;
+  PiloteEnregistreur r;
+  installer_pilote_udp(r.pilote());
+  {
+    PointReseau p;
+    ASSERT_EQ(p.ouvrir_port_udp(), 50100);
+    p.envoyer_udp_ou_rediriger("10.0.0.7", 50101, "|EFP1|ACK|1|c|%|");
+    p.envoyer_udp_ou_rediriger("10.0.0.7", 50101, "|EFP1|HELLO|1|c|%|");
+    p.recevoir(de("10.0.0.7", 50101, "|EFP1.1|INFO|1|c|%|"));
+    p.vider_trace_cyrano();
+    ASSERT_FALSE(p.fichier_trace_cyrano().empty());
+    const std::string texte = lire_fichier(p.fichier_trace_cyrano()).value_or("");
+    EXPECT_EQ(texte.rfind("Cyrano messages - ", 0), 0u) << texte;
+    EXPECT_NE(texte.find(" TO 10.0.0.7 |EFP1|ACK|1|c|%|\r\n"), std::string::npos) << texte;
+    EXPECT_NE(texte.find(" FROM 10.0.0.7 |EFP1.1|INFO|1|c|%|\r\n"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("HELLO"), std::string::npos) << "HELLO lines only when admitted";
+  }
+  t = avant;
+  fixer_dossier_logs(ancien);
 }
 
 }  // namespace
