@@ -236,12 +236,12 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
     double pire_tick = 0;
     QElapsedTimer horloge_tick;
     horloge_tick.start();
-    qint64 dernier = 0;
+    qint64 dernier = 0;  // nanoseconds
     QTimer minuterie;
     minuterie.setTimerType(Qt::PreciseTimer);
     QObject::connect(&minuterie, &QTimer::timeout, [&] {
-      const qint64 t = horloge_tick.elapsed();
-      if (dernier) pire_tick = std::max(pire_tick, static_cast<double>(t - dernier - 20));
+      const qint64 t = horloge_tick.nsecsElapsed();
+      if (dernier) pire_tick = std::max(pire_tick, static_cast<double>(t - dernier) / 1e6 - 20.0);
       dernier = t;
     });
     minuterie.start(20);

@@ -24,7 +24,7 @@ void ServicesReseauStation::demander_applis_lancees() {
   if (point_.ouvrir_port_udp() < 0) return;
   ++numero_demande_;
   const std::string m = "|VLD1|" + nom_ordinateur() + "|" + std::to_string(point_.port()) + "|" +
-                        contexte_station().application + "|DemandeAppliLancee|&numero=" +
+                        fenetre_application().titre_produit() + "|DemandeAppliLancee|&numero=" +
                         std::to_string(numero_demande_) + "&|";
   for (int p = PORT_DIFFUSION_PREMIER; p <= PORT_DIFFUSION_DERNIER; ++p) point_.diffuser_udp(p, m);
 }
@@ -64,7 +64,7 @@ void brancher_point_reseau(PointReseau& point) {
   c.envoyer = [&point](const std::string& a, int p, const std::string& t) { point.envoyer_udp(a, p, t); };
   c.page = [](const std::string& argument) { return services_documents().commande_page_distante(argument); };
   c.ordinateur = nom_ordinateur();
-  c.application = mode_diapo() ? "DiapoValdore" : "Valdore";
+  c.application = [] { return fenetre_application().titre_produit(); };
 }
 
 PointReseau& point_reseau_programme() {

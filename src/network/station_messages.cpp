@@ -129,7 +129,8 @@ void traiter_message_VLD1(const std::string& texte, const std::string& adresse) 
     return;
   }
   auto repondre = [&](const std::string& mot) {
-    if (c.envoyer && c.port) c.envoyer(adresse, m.port, message_station(c.ordinateur, c.port(), c.application, mot));
+    if (c.envoyer && c.port)
+      c.envoyer(adresse, m.port, message_station(c.ordinateur, c.port(), c.application ? c.application() : "Valdore", mot));
   };
   if (m.commande == "DemandeCompetition") {
     if (!(c.auxiliaire_ou_web && c.auxiliaire_ou_web()) && c.decouverte) c.decouverte(m, adresse);
@@ -148,12 +149,11 @@ void traiter_message_VLD1(const std::string& texte, const std::string& adresse) 
       console_log("Commande " + m.commande + " ignor\xE9" "e (pas un poste diaporama) de " + adresse);
       return;
     }
+    // Answered only when done: a station that cannot do it says nothing.
     if (m.commande == "Minimize") {
-      if (c.minimiser) c.minimiser();
-      repondre("OkMinimize");
+      if (c.minimiser) c.minimiser(), repondre("OkMinimize");
     } else if (m.commande == "Restore") {
-      if (c.restaurer) c.restaurer();
-      repondre("OkRestore");
+      if (c.restaurer) c.restaurer(), repondre("OkRestore");
     } else if (c.page && c.page(m.commande.substr(8))) {
       repondre("Ok_" + m.commande);
     }

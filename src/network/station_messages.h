@@ -51,7 +51,8 @@ struct ContexteStation {
   std::function<void(const MessageStation& m, const std::string& adresse)> decouverte;
   std::function<bool(const std::string& argument)> page;
   std::function<void()> minimiser, restaurer;
-  std::string ordinateur, application;
+  std::string ordinateur;
+  std::function<std::string()> application;  // the program's label ("Valdore", "DiapoValdore" ...)
 };
 ContexteStation& contexte_station();
 

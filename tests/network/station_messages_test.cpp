@@ -78,7 +78,7 @@ class DispatchEssai : public ::testing::Test {
     c.minimiser = [this] { ++minimise_; };
     c.restaurer = [this] { ++restaure_; };
     c.ordinateur = "A";
-    c.application = "DiapoValdore";
+    c.application = [] { return std::string("DiapoValdore"); };
   }
   void TearDown() override { contexte_station() = sauve_; }
   void recu(const std::string& clair) { traiter_message_VLD1(coder_VLD1(clair), "10.0.0.9"); }
