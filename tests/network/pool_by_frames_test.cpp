@@ -9,6 +9,12 @@
 
 #include "network/frames_fixture.h"
 
+#include <algorithm>
+
+#include "base/console.h"
+#include "lang/messages.h"
+#include "lang/value_printer.h"
+
 namespace valdore {
 namespace {
 
@@ -56,6 +62,16 @@ TEST_F(PisteParTrames, AWholeRoundOfPoolsAndATableMatchFencedByFramesOnly) {
   const std::string tableaux = image_tableaux();
   EXPECT_NE(tableaux.find("=15/"), std::string::npos) << tableaux;
   EXPECT_NE(tableaux.find(">" + AloToTexte(get_prop(gagnant, sym_nom()))), std::string::npos) << tableaux;
+  // The next table match of the piste ends on a forfeit of the right fencer: the left one
+  // goes on, whatever the touches.
+  const std::string disp2 = next("1");
+  ASSERT_FALSE(disp2.empty());
+  ASSERT_TRUE(lire_trame(disp2, t));
+  ASSERT_EQ(envoyer_info(info(disp2, 3, 1, "E", "F", "U"), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
+  Alo* forfait = par_id_[t.droite.id];
+  Alo* qualifie = par_id_[t.gauche.id];
+  EXPECT_NE(image_tableaux().find(">" + AloToTexte(get_prop(qualifie, sym_nom()))), std::string::npos) << image_tableaux();
+  EXPECT_EQ(get_prop(forfait, StrToSym("status")), StrToSym("forfait"));
 }
 
 TEST_F(PisteParTrames, WhatTheApparatusIsAnswered) {
@@ -100,6 +116,59 @@ TEST_F(PisteParTrames, NoAckWhenTheBoutCannotBeRecorded) {
   f->numero = 0;
   EXPECT_EQ(envoyer_info(info(disp, 5, 1, "E", "V", "D"), "|NAK|"), "|EFP1|NAK|1|cip01|%|");
   EXPECT_TRUE(appareil_.attendre_texte("|ACK|", 100).empty());
+}
+
+TEST_F(PisteParTrames, WhatTheLinkDoesWithFramesItMustNotObey) {
+  inscrits_en_poules(8, 1);
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  // NEXT while the piste waits for its operator: only a line on the piste console.
+  f->mode_suivant = "Manuel";
+  prendre_console_piste_attente();
+  EXPECT_TRUE(next("1").empty());
+  EXPECT_FALSE(f->match_en_cours());
+  bool vu = false;
+  for (const std::string& l : prendre_console_piste_attente())
+    vu = vu || l.find(message_args("Demande_suivant", {StrToChaine("1")})) != std::string::npos;
+  EXPECT_TRUE(vu);
+  // A frame for another competition, and for a piste that is not connected: nothing.
+  f->mode_suivant = "Automatique";
+  appareil_.envoyer(point_.port(), composer_next("1", "cip99", false));
+  appareil_.envoyer(point_.port(), composer_next("1", "", false));
+  put_prop(pistes_[0], StrToSym("non"), StrToSym("connecte"));
+  appareil_.envoyer(point_.port(), composer_next("1", "cip01", false));
+  EXPECT_TRUE(appareil_.attendre_texte("|DISP|", 300).empty());
+  EXPECT_FALSE(f->match_en_cours());
+  put_prop(pistes_[0], nullptr, StrToSym("connecte"));
+  // A HELLO of the apparatus is not answered.
+  appareil_.envoyer(point_.port(), "|EFP1|HELLO|1|cip01|%|");
+  EXPECT_TRUE(appareil_.attendre_texte("|", 200).empty());
+}
+
+TEST_F(PisteParTrames, CopiesForThePisteDisplays) {
+  inscrits_en_poules(8, 1);
+  PairUdp afficheur;
+  // One display elsewhere, one that would be this very program, one that is not an address.
+  put_prop(pistes_[0],
+           new Chaine("127.0.0.1:" + std::to_string(afficheur.port()) + " + 127.0.0.1:" + std::to_string(point_.port()) +
+                      " + 300.1.1.1:50120"),
+           StrToSym("IpSortie"));
+  options_cyrano().checksum = true;
+  prendre_console_piste_attente();
+  const std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  const std::string copie = afficheur.attendre_texte("|DISP|");
+  options_cyrano().checksum = false;
+  ASSERT_FALSE(copie.empty());
+  // The frame, the next pair's name blocks, then the trailer counting what comes before it.
+  ASSERT_EQ(copie.rfind(disp, 0), 0u) << copie;
+  const size_t l = copie.find("|length=");
+  ASSERT_NE(l, std::string::npos);
+  EXPECT_EQ(std::count(copie.begin(), copie.begin() + static_cast<long>(l), '%'), 5) << copie;
+  EXPECT_EQ(copie.substr(l), "|length=" + std::to_string(l) + "|checksum=" + std::to_string(somme_octets_2048(copie.substr(0, l))) + "|");
+  int lignes = 0;
+  for (const std::string& x : prendre_console_piste_attente())
+    lignes += x.find("Error, sending to a Lumora which is this Valdore") != std::string::npos;
+  EXPECT_EQ(lignes, 1);
 }
 
 }  // namespace
