@@ -38,7 +38,11 @@ void LiaisonStation::envoyer_hello(const std::string& piste, const std::string&,
 }
 
 void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
-  if (FichePiste* f = fiche_de_piste(piste)) renvoyer_disp(*f, chrono);
+  FichePiste* f = fiche_de_piste(piste);
+  if (!f) return;
+  // A bout just installed has no relay ended yet.
+  fin_de_relais(*f) = false;
+  renvoyer_disp(*f, chrono);
 }
 
 void brancher_point_reseau(PointReseau& point) {
