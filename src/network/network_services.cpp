@@ -1,5 +1,7 @@
 #include "network/network_services.h"
 
+#include "base/interaction.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
@@ -20,14 +22,18 @@ void ServicesReseauStation::envoyer_udp(const std::string& adresse, int port, co
   point_.envoyer_udp(adresse, port, texte);
 }
 
-void ServicesReseauStation::demander_applis_lancees() {
-  if (point_.ouvrir_port_udp() < 0) return;
-  ++numero_demande_;
-  const std::string m = "|VLD1|" + nom_ordinateur() + "|" + std::to_string(point_.port()) + "|" +
-                        fenetre_application().titre_produit() + "|DemandeAppliLancee|&numero=" +
-                        std::to_string(numero_demande_) + "&|";
-  for (int p = PORT_DIFFUSION_PREMIER; p <= PORT_DIFFUSION_DERNIER; ++p) point_.diffuser_udp(p, m);
+bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
+  if (point.ouvrir_port_udp() < 0) return false;
+  const std::string m = "|VLD1|" + nom_ordinateur() + "|" + std::to_string(point.port()) + "|" +
+                        fenetre_application().titre_produit() + "|DemandeAppliLancee|&numero=" + std::to_string(numero) +
+                        "&|";
+  for (int p = PORT_DIFFUSION_PREMIER; p <= PORT_DIFFUSION_DERNIER; ++p) point.diffuser_udp(p, m);
+  return true;
 }
+
+void ServicesReseauStation::demander_applis_lancees() { information(texte("partie_pas_encore_disponible")); }
+void ServicesReseauStation::montrer_configuration() { information(texte("partie_pas_encore_disponible")); }
+void ServicesReseauStation::montrer_reception() { information(texte("partie_pas_encore_disponible")); }
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
 

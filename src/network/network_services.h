@@ -26,7 +26,11 @@ class ServicesReseauStation : public ServicesReseau {
   std::string premiere_ip_locale() override { return point_.premiere_ip_locale(); }
   void relire_ips_locales() override { point_.relire_ips_locales(); }
   std::string ips_locales() override { return point_.ips_locales(); }
+  // The discovery of running programs, the network configuration window and the reception
+  // window are still to come: the user is told so.
   void demander_applis_lancees() override;
+  void montrer_configuration() override;
+  void montrer_reception() override;
   void diffuser_askipconfig() override;
   void diffuser_udp(int port, const std::string& texte) override { point_.diffuser_udp(port, texte); }
   int port_udp() override { return point_.port(); }
@@ -35,8 +39,11 @@ class ServicesReseauStation : public ServicesReseau {
 
  private:
   PointReseau& point_;
-  int numero_demande_ = 0;
 };
+
+// Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
+// ranges (false without a station port).
+bool diffuser_demande_applis_lancees(PointReseau& point, int numero);
 
 class LiaisonStation : public LiaisonAppareils {
  public:

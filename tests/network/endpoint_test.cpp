@@ -178,8 +178,7 @@ TEST_F(PointEssai, DiscoveryCoversEveryPortThatTheProgramsBind) {
   PiloteEnregistreur r;
   installer_pilote_udp(r.pilote());
   PointReseau p;
-  ServicesReseauStation s(p);
-  s.demander_applis_lancees();
+  ASSERT_TRUE(diffuser_demande_applis_lancees(p, 1));
   std::vector<int> ports;
   for (const auto& e : r.envois) {
     EXPECT_TRUE(e.diffusion);
