@@ -41,7 +41,10 @@ bool couper_routage(const std::string& r, std::string& adresse, int& port, std::
 }
 
 PointReseau::PointReseau() = default;
-PointReseau::~PointReseau() { fermer(); }
+PointReseau::~PointReseau() {
+  vider_trace_cyrano();
+  fermer();
+}
 
 int PointReseau::ouvrir_port_udp() {
   if (port_ > 0) return port_;
