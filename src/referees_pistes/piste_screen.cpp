@@ -62,13 +62,12 @@ void envoyer(FichePiste& f, const std::vector<std::pair<std::string, std::string
   if (!sortie.empty()) f.port_ecran.ecrire(sortie);
 }
 
-// The weapon's letter: F, E or S.
+}  // namespace
+
 std::string lettre_arme() {
   const std::string a = minuscule_trim(get_prop_texte(competition_courante(), cle("arme")));
   return a.empty() ? "" : a[0] == 'e' ? "E" : a[0] == 's' ? "S" : "F";
 }
-
-}  // namespace
 
 std::string message_champ_ecran(int champ, const std::string& valeur) {
   char n[8];

@@ -41,6 +41,8 @@ void effacer_ecran(FichePiste& f);
 void injecter_reception_ecran(FichePiste& f, const std::string& caracteres);
 void brancher_port_ecran(FichePiste& f);
 
+// The weapon's letter of the open competition: F, E or S (empty when unknown).
+std::string lettre_arme();
 // A value made safe for a field of the INFO message.
 std::string valeur_info(const std::string& v);
 // "|EFP1.1|INFO|" ... the piste's state for the piste display programs.

@@ -11,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/piste_bouts.h"
+#include "services/apparatus_link.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
 
@@ -400,6 +401,8 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool envoye
     f.erreur_visible = false;
   }
   afficher_round_piste(f, f.round > 0 ? f.round : 1);
+  // The network apparatus and the piste displays get the bout just installed.
+  if (envoyer && f.liste_match && piste_connectee_ip(f)) liaison_appareils().envoyer_disp(f.entite, chrono);
 }
 
 void fixer_mode_piste(FichePiste& f, bool automatique) {

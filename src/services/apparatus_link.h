@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/seams.h"
+#include "lang/values.h"
 
 namespace valdore {
 
@@ -20,6 +21,9 @@ class LiaisonAppareils {
 
   // HELLO to the network apparatus of the piste (its name, address and port).
   virtual void envoyer_hello(const std::string& piste, const std::string& ip, int port) {}
+  // The bout now installed on the piste (its piste entity) goes to its network apparatus
+  // (DISP) and to its piste displays.
+  virtual void envoyer_disp(Alo* piste, const std::string& chrono) {}
 
   // ---- the register of results awaiting the main computer's acknowledgement ----
   virtual size_t nb_resultats_non_acquittes() { return 0; }

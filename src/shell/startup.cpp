@@ -13,6 +13,8 @@
 #include "base/texts.h"
 #include "lang/values.h"
 #include "platform/os.h"
+#include "network/network_services.h"
+#include "network/station_messages.h"
 #include "pools/barrage.h"
 #include "pools/windows/barrage_form.h"
 #include "pools/pool_services_layer.h"
@@ -204,6 +206,8 @@ void installer_services_programme() {
   installer_poules_saisie();
   // The pistes, the piste windows and the timetable answer the pools and tables windows.
   installer_services_arbitres_pistes();
+  // The station's UDP endpoint, the station messages and the Cyrano link of the pistes.
+  installer_reseau_programme();
   // The HTML page writers (lists, rankings, simple pages) answer the web seam's page services.
   installer_services_web_pages();
   // Ties at a cut are settled in the barrage dialog.
@@ -429,6 +433,9 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     }
     if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
     fiche.port_udp = services_reseau().ouvrir_port_udp();
+    // A display station obeys the display selector's minimise and restore on its main window.
+    contexte_station().minimiser = [&fiche] { fiche.minimiser(true); };
+    contexte_station().restaurer = [&fiche] { fiche.minimiser(false); };
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.
     installer_fenetre_formule();

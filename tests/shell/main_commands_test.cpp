@@ -1031,8 +1031,9 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
   EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
   EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 7s") << "61 is beyond 60";
   EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 3s");
-  // The web and network items: the user told while their parts are not there, then reached.
-  for (const char* n : {"VoirlestempsHTTP1", "FaireErreurReadUDP1"}) {
+  // The web items: the user told while their parts are not there, then reached; the
+  // network's simulated read error is reached.
+  for (const char* n : {"VoirlestempsHTTP1"}) {
     u_.messages.clear();
     cliquer_menu(*f_->Dvpt1, n);
     ASSERT_EQ(u_.messages.size(), 1u) << n;

@@ -31,7 +31,7 @@ namespace {
 // by start-up.
 const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
                                           "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window", "web_pages", "barrage_window"};
+                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window", "web_pages", "barrage_window", "station_network"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -81,8 +81,8 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_poules", "pools"},
     {"installer_services_tableaux", "tables"},
     {"installer_services_documents", "documents"},
-    {"installer_services_reseau", "network"},
-    {"installer_liaison_appareils", "network"},
+    {"installer_services_reseau", "station_network"},
+    {"installer_liaison_appareils", "station_network"},
     {"installer_services_web", "web_pages"},
     {"installer_services_arbitres", "referees_pistes_services"},
     {"installer_fabrique_vue_piste", "piste_windows"},

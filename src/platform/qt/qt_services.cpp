@@ -9,6 +9,7 @@
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_serial_port.h"
+#include "platform/qt/qt_udp.h"
 
 namespace valdore {
 
@@ -32,6 +33,7 @@ void installer_services_qt() {
   installer_popups_qt();
   installer_service_impression(&impression_qt());
   installer_pilote_serie_qt();
+  installer_pilote_udp_qt();
 }
 
 }  // namespace valdore

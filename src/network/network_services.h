@@ -1,0 +1,68 @@
+// The station network as the rest of the program reaches it: the services of the station's
+// endpoint (ServicesReseau) and the apparatus link of the pistes (LiaisonAppareils) over the
+// one endpoint of the run, and their installation by start-up.
+#pragma once
+
+#include <string>
+
+#include "network/endpoint.h"
+#include "services/apparatus_link.h"
+#include "services/network_services.h"
+
+namespace valdore {
+
+// The ports every discovery broadcast covers: every port that a copy of the manager
+// (50100-50109) or a piste display (50100-50120) may bind.
+constexpr int PORT_DIFFUSION_PREMIER = 50100;
+constexpr int PORT_DIFFUSION_DERNIER = 50120;
+
+class ServicesReseauStation : public ServicesReseau {
+ public:
+  explicit ServicesReseauStation(PointReseau& point) : point_(point) {}
+  bool disponible() const override { return true; }
+  void choisir_version_protocole(const std::string& version) override;
+  int ouvrir_port_udp() override;
+  void envoyer_udp(const std::string& adresse, int port, const std::string& texte) override;
+  std::string premiere_ip_locale() override { return point_.premiere_ip_locale(); }
+  void relire_ips_locales() override { point_.relire_ips_locales(); }
+  std::string ips_locales() override { return point_.ips_locales(); }
+  // The discovery of running programs, the network configuration window and the reception
+  // window are still to come: the user is told so.
+  void demander_applis_lancees() override;
+  void montrer_configuration() override;
+  void montrer_reception() override;
+  void diffuser_askipconfig() override;
+  void diffuser_udp(int port, const std::string& texte) override { point_.diffuser_udp(port, texte); }
+  int port_udp() override { return point_.port(); }
+  void faire_erreur_lecture_udp() override { point_.erreur_lecture_simulee = true; }
+  void cyrano_v11() override;
+
+ private:
+  PointReseau& point_;
+};
+
+// Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
+// ranges (false without a station port).
+bool diffuser_demande_applis_lancees(PointReseau& point, int numero);
+
+class LiaisonStation : public LiaisonAppareils {
+ public:
+  explicit LiaisonStation(PointReseau& point) : point_(point) {}
+  void envoyer_hello(const std::string& piste, const std::string& ip, int port) override;
+  void envoyer_disp(Alo* piste, const std::string& chrono) override;
+  void envoyer_udp(const std::string& adresse, int port, const std::string& texte) override {
+    point_.envoyer_udp(adresse, port, texte);
+  }
+
+ private:
+  PointReseau& point_;
+};
+
+// Wires the endpoint's routes (Cyrano link, station messages) and the station-message
+// context to the open competition and the program's modes.
+void brancher_point_reseau(PointReseau& point);
+// The run's endpoint, its services installed (start-up).
+PointReseau& point_reseau_programme();
+void installer_reseau_programme();
+
+}  // namespace valdore
