@@ -424,7 +424,10 @@ bool ouvrir_competition(const std::string& chemin) {
     const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
     if (reprise.journal)
       console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
-              std::to_string(reprise.fichiers) + " file(s) in " + f);
+              std::to_string(reprise.fichiers) + " file(s), " + std::to_string(reprise.supprimes) +
+              " removed, in " + f);
+    if (reprise.remis > 0)
+      console("Removal of an unsaved change undone: " + std::to_string(reprise.remis) + " file(s) put back in " + f);
     if (!reprise.erreur.empty()) {
       erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
       Alo* arg = StrToChaine(f);

@@ -250,14 +250,7 @@ void dedoubler_poules_handisport(Alo* tour, int taille) {
 }
 
 void effacer_fichiers_classement_provisoire() {
-  bool reste = false;
-  for (const std::string& dossier :
-       {dossier_competition_poules(), copie_poules_active() ? dossier_copie_poules() : std::string()}) {
-    if (dossier.empty()) continue;
-    const std::string chemin = joindre_chemin(dossier, "claspou_prov.txt");
-    if (fichier_existe(chemin) && !supprimer_fichier(chemin)) reste = true;
-  }
-  effacement_du() = reste;
+  effacement_du() = !supprimer_fichier_classement("claspou_prov.txt");
 }
 
 bool effacement_classement_provisoire_du() { return effacement_du(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "base/file_set.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -174,6 +175,17 @@ Alo* entree_classement(const std::string& nom_fichier) {
 
 void oter_classement_cache(const std::string& nom_fichier) {
   if (Alo* e = entree_classement(nom_fichier)) magasin = del1q(magasin, e);
+}
+
+bool supprimer_fichier_classement(const std::string& nom_fichier) {
+  bool reste = false;
+  for (const std::string& dossier :
+       {dossier_competition_poules(), copie_poules_active() ? dossier_copie_poules() : std::string()}) {
+    if (dossier.empty()) continue;
+    const std::string chemin = joindre_chemin(dossier, nom_fichier);
+    if (fichier_existe(chemin) && !supprimer_avec_ensemble(chemin)) reste = true;
+  }
+  return !reste;
 }
 
 bool classement_valide(const std::string& nom_fichier) {
