@@ -1,5 +1,6 @@
 #include "tables/bout_results.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -39,11 +40,6 @@ char premiere_lettre(const std::string& mot, char defaut) {
   for (char c : t)
     if (std::isalpha(static_cast<unsigned char>(c))) return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return defaut;
-}
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
 }
 
 int entier_tete(const std::string& t, size_t debut) {

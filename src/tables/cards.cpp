@@ -1,5 +1,6 @@
 #include "tables/cards.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
@@ -18,11 +19,6 @@ namespace valdore {
 namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 std::string blancs_reduits(const std::string& t) {
   std::string r;

@@ -1,5 +1,6 @@
 #include "tables/match_codes.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/run_log.h"
@@ -23,11 +24,6 @@ namespace valdore {
 namespace {
 
 Symbole* cle(const char* n) { return StrToSym(n); }
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 bool chiffres(const std::string& t) {
   for (char c : t)

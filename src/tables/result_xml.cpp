@@ -1,6 +1,7 @@
 #include "tables/result_xml.h"
 
 #include "base/character_sets.h"
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -32,11 +33,6 @@ std::string echappe(const std::string& t) { return echapper_balisage(t, "iso-885
 std::string attr(const std::string& nom, const std::string& valeur) { return nom + "=\"" + echappe(valeur) + "\""; }
 
 std::string texte_competition(const char* k) { return AloToTexte(get_prop(competition_courante(), cle(k))); }
-
-std::string minuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t;
-}
 
 std::string trim(const std::string& t) {
   size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');

@@ -5,6 +5,7 @@
 // fields; the French digit row; cards and a video appeal with a picture of the window; a
 // refused entry leaving the register of results waiting for acknowledgement alone; a store
 // that fails part-way keeping the bout on screen.
+#include "base/code_page.h"
 #include "base/console.h"
 #include "competition/current_competition.h"
 #include "entities/windows/search_dialog.h"
@@ -39,12 +40,6 @@ namespace valdore {
 namespace {
 
 Symbole* s(const char* n) { return StrToSym(n); }
-std::string majuscules(std::string t) {
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return t;
-}
-
 void taper(QWidget* w, const std::string& t) { essai::taper_touches(w, t); }
 void entree(QWidget* w) { essai::presser_touche(w, Qt::Key_Return, "\r"); }
 void cliquer(DialogueFicheQt& d, const Controle& bouton) { essai::cliquer_bouton(d, bouton); }

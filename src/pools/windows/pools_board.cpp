@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -68,11 +69,6 @@ class CanevasDecale : public Canevas {
   Canevas& c_;
   double dx_, dy_;
 };
-
-std::string minuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // Whole seconds of an interval in milliseconds.
 int64_t secondes(int64_t ms) { return ms / 1000; }
