@@ -18,6 +18,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 std::string capitaliser(std::string t) {
   if (!t.empty()) t[0] = majuscule_car(t[0]);

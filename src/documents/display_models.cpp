@@ -14,6 +14,7 @@
 #include "documents/model_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "pools/formula.h"
@@ -22,14 +23,12 @@ namespace valdore {
 
 namespace {
 
-Symbole* k(const char* nom) { return StrToSym(nom); }
-
 // The current model's value under the key put under the same key of the new model (an
 // absent key stays absent); lists and objects are copied so that neither model changes the
 // other's.
 void copier(Alo* nouveau, Alo* courant, const char* cle) {
-  Alo* v = get_prop(courant, k(cle));
-  if (v) put_prop(nouveau, copytree(v), k(cle));
+  Alo* v = get_prop(courant, sym(cle));
+  if (v) put_prop(nouveau, copytree(v), sym(cle));
 }
 
 void copier_tous(Alo* nouveau, Alo* courant, std::initializer_list<const char*> cles) {
@@ -47,16 +46,16 @@ Alo* copie_formats(MoteurDocument& m, Symbole* cle) {
 // shown), a range up to the round's last pool 1 and 1000 (every pool however many there
 // are), any other range as it stands.
 void normaliser_poules(Alo* nouveau, Alo* courant) {
-  const int de = get_prop_entier(courant, k("de")), a = get_prop_entier(courant, k("a"));
-  const int poules = nb_poules_tour(get_prop_entier(courant, k("tour")));
+  const int de = get_prop_entier(courant, sym("de")), a = get_prop_entier(courant, sym("a"));
+  const int poules = nb_poules_tour(get_prop_entier(courant, sym("tour")));
   int d = de, f = a;
   if (de == a) d = f = 0;
   else if (a == poules) {
     d = 1;
     f = 1000;
   }
-  put_prop(nouveau, IntToEnt(d), k("de"));
-  put_prop(nouveau, IntToEnt(f), k("a"));
+  put_prop(nouveau, IntToEnt(d), sym("de"));
+  put_prop(nouveau, IntToEnt(f), sym("a"));
 }
 
 std::string apres_derniere_barre(const std::string& chemin) {
@@ -75,15 +74,15 @@ std::string chemin_modele_txt(const std::string& chemin) {
 Alo* construire_modele_affichage(MoteurDocument& m) {
   Alo* courant = m.modele;
   Alo* n = creer_objet();
-  put_prop(n, k(m.typedoc.c_str()), k("type"));
-  if (m.classe_base) put_prop(n, m.classe_base, k("classeDeBase"));
-  if (Alo* v = copie_formats(m, m.cle_champs_select)) put_prop(n, v, k("champs_info_select"));
-  if (Alo* v = copie_formats(m, m.cle_champs_taille)) put_prop(n, v, k("champs_info_taille"));
-  put_prop(n, m.liste_format_courante(), k("champs_info_format"));
-  if (Alo* v = copie_formats(m, m.cle_selection_select)) put_prop(n, v, k("selection_select"));
-  if (Alo* v = copie_formats(m, m.cle_ordre_select)) put_prop(n, v, k("ordre_select"));
+  put_prop(n, sym(m.typedoc.c_str()), sym("type"));
+  if (m.classe_base) put_prop(n, m.classe_base, sym("classeDeBase"));
+  if (Alo* v = copie_formats(m, m.cle_champs_select)) put_prop(n, v, sym("champs_info_select"));
+  if (Alo* v = copie_formats(m, m.cle_champs_taille)) put_prop(n, v, sym("champs_info_taille"));
+  put_prop(n, m.liste_format_courante(), sym("champs_info_format"));
+  if (Alo* v = copie_formats(m, m.cle_selection_select)) put_prop(n, v, sym("selection_select"));
+  if (Alo* v = copie_formats(m, m.cle_ordre_select)) put_prop(n, v, sym("ordre_select"));
   copier_tous(n, courant, {"tempo", "cacher_noms_champs", "titre_modele"});
-  if (get_prop(courant, k("titre_modele")))
+  if (get_prop(courant, sym("titre_modele")))
     copier_tous(n, courant, {"titre1", "titre2", "titre3", "titre4", "style1", "style2", "style3", "style4"});
   copier_tous(n, courant,
               {"sous_titre_coche", "banniereHaute", "banniereBasse", "TqBanniere1", "TqBanniere2", "posiBanniere1",
@@ -114,7 +113,7 @@ Alo* construire_modele_type(MoteurDocument& m) {
   for (const char* cle : cles) copier(n, c, cle);
   if (t == "poule" || t == "poule_ranking") {
     if (t == "poule") normaliser_poules(n, c);
-    put_prop(n, IntToEnt(100), k("tour"));
+    put_prop(n, IntToEnt(100), sym("tour"));
   }
   return n;
 }
@@ -126,7 +125,7 @@ bool modele_enregistrable(const MoteurDocument& m) {
   for (const char* t : toujours)
     if (m.typedoc == t) return true;
   if (m.typedoc == "tableau" || m.typedoc == "tableau_ranking")
-    return get_prop(m.modele, k("de")) && get_prop(m.modele, k("a"));
+    return get_prop(m.modele, sym("de")) && get_prop(m.modele, sym("a"));
   return false;
 }
 
@@ -144,8 +143,8 @@ bool enregistrer_modele_affichage(MoteurDocument& m) {
     ~Liberation() { liberer(v); }
   } liberation{nouveau};
   if (!mode_diapo() && !m.choisir_ajustement(texte("ajuste_col_modele"))) return false;
-  put_prop(nouveau, IntToEnt(m.ajustement), k("ajustement"));
-  const std::string propose = get_prop_texte(m.modele, k("modele"));
+  put_prop(nouveau, IntToEnt(m.ajustement), sym("ajustement"));
+  const std::string propose = get_prop_texte(m.modele, sym("modele"));
   DemandeNomFichier d;
   d.sorte = SorteNomFichier::enregistrer;
   d.titre = texte_maj("enreg_celui_appli");
@@ -158,13 +157,13 @@ bool enregistrer_modele_affichage(MoteurDocument& m) {
   const std::string chemin = chemin_modele_txt(*choisi);
   if (fichier_existe(chemin) && !confirmer_ecrasement(chemin)) return false;
   const std::string nom = apres_derniere_barre(chemin);
-  put_prop(nouveau, StrToChaine(nom), k("modele"));
+  put_prop(nouveau, StrToChaine(nom), sym("modele"));
   if (!ecrire_fichier_alo(true, chemin, nouveau, false)) {
     // Shown, not ignored: the user would otherwise take the model for saved.
     dire_ecriture_impossible(chemin);
     return false;
   }
-  put_prop(m.modele, StrToChaine(nom), k("modele"));
+  put_prop(m.modele, StrToChaine(nom), sym("modele"));
   return true;
 }
 
@@ -174,10 +173,10 @@ bool memoriser_modele_affichage(MoteurDocument& m) {
   bool change = false;
   auto poser = [&](Alo* v, const char* cle) {
     change = false;
-    put_prop_si_change(c, v, k(cle), change);
+    put_prop_si_change(c, v, sym(cle), change);
     if (!change) liberer(v);
   };
-  poser(k(m.typedoc.c_str()), "type");
+  poser(sym(m.typedoc.c_str()), "type");
   poser(m.classe_base, "classeDeBase");
   poser(copie_formats(m, m.cle_champs_select), "champs_info_select");
   poser(copie_formats(m, m.cle_champs_taille), "champs_info_taille");

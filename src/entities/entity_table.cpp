@@ -16,12 +16,11 @@
 #include "entities/entity_editing.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
+#include "lang/symbol_lookup.h"
 #include "services/pool_services.h"
 #include "competition/current_competition.h"
 
 namespace valdore {
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
@@ -243,8 +244,6 @@ void masquer_tables();
 
 // ---- helpers shared by the entities layer ----
 
-// The symbol of a name, interned once per call site's name.
-Symbole* sym(const char* nom);
 // The field description of a field in a class (nil when none).
 Alo* description_champ(Alo* classe, Alo* champ);
 // The `nobody` entity (the value of the symbol nobody), or nil.

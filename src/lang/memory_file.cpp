@@ -9,6 +9,7 @@
 #include "lang/objects.h"
 #include "base/scrambler.h"
 #include "base/text_helpers.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 
@@ -33,7 +34,6 @@ RolesPosteFichiers& roles() {
 
 bool auxiliaire_ou_diapo() { return roles().auxiliaire_ou_diapo && roles().auxiliaire_ou_diapo(); }
 bool mode_diapo() { return roles().mode_diapo && roles().mode_diapo(); }
-
 
 // The option descri_from_app of the options object: on unless it holds faux.
 bool descri_from_app() {
@@ -90,8 +90,6 @@ class NomEnArgument {
  private:
   Alo* v_;
 };
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The characters the line feeder looks at: control characters, double quotes and the
 // starts of comments.

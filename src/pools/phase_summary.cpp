@@ -11,6 +11,7 @@
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "platform/memo.h"
 #include "pools/formula.h"
@@ -22,8 +23,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 std::string nom_de(Alo* a) { return a ? AloToStr(a) : std::string(); }
 
@@ -77,8 +76,8 @@ std::map<std::string, bool> commandes_phase(Alo* phase, Alo* etape, int tour) {
 
 bool poules_preparer_phase() {
   if (!estPosteSeul() || nb_tours_poules_formule() < 1) return false;
-  if (etat_phase() != s("debut")) return false;
-  return fixer_etat_formule(s("poules"), s("constitution"), 1);
+  if (etat_phase() != sym("debut")) return false;
+  return fixer_etat_formule(sym("poules"), sym("constitution"), 1);
 }
 
 ResumePoules calculer_resume_poules(bool& complet) {
@@ -125,7 +124,7 @@ ResumePoules calculer_resume_poules(bool& complet) {
         for (const char* f : feuilles) r.menus[f] = true;
         r.menus["repartition"] = !mode_diapo();
       }
-      Alo* a_saisir = get_prop(competition_courante(), s("poules_a_saisir"));
+      Alo* a_saisir = get_prop(competition_courante(), sym("poules_a_saisir"));
       if (consp(a_saisir)) {
         Alo* compte = nb_sans_piste_heure_arbi_resu(tour);
         const int sans_piste = EntToInt(car(compte)), sans_heure = EntToInt(car(cdr(compte)));
@@ -181,9 +180,9 @@ JaugesPoules calculer_jauges_poules() {
   j.poules = nb_poules_tour_formule(tour);
   for (int n = 1; n <= j.poules; ++n) {
     Alo* p = get_poule(tour, n, "affiche_etat_poules");
-    if (!p || get_prop_entier(p, s("plein")) != 100) continue;
+    if (!p || get_prop_entier(p, sym("plein")) != 100) continue;
     ++j.completes;
-    const int b = get_prop_entier(p, s("bloque"));
+    const int b = get_prop_entier(p, sym("bloque"));
     if (b == 1) ++j.bloquees;
     else if (b == 2) ++j.verifiees;
   }
@@ -235,7 +234,7 @@ void dessiner_jauge(Canevas& c, int largeur, int hauteur, int part, int total, C
 
 Couleur couleur_poule(Alo* poule, int pourcentage) {
   if (pourcentage >= 100) {
-    const int b = get_prop_entier(poule, s("bloque"));
+    const int b = get_prop_entier(poule, sym("bloque"));
     if (b == 1) return couleur_rvb(255, 128, 0);
     if (b == 2) return couleur_rvb(0, 255, 255);
     return couleur_rvb(144, 233, 135);
@@ -244,13 +243,13 @@ Couleur couleur_poule(Alo* poule, int pourcentage) {
   return couleur_rvb(255, 255, 157);
 }
 
-bool est_bloquee(Alo* poule) { return get_prop_entier(poule, s("bloque")) != 0; }
+bool est_bloquee(Alo* poule) { return get_prop_entier(poule, sym("bloque")) != 0; }
 
 std::string texte_titre_poule(Alo* poule, int pourcentage) {
-  std::string t = majuscule_initiale(message("poule_no", {get_prop(poule, s("numero"))}));
-  const std::string heure = get_prop_texte(poule, s("heure"));
+  std::string t = majuscule_initiale(message("poule_no", {get_prop(poule, sym("numero"))}));
+  const std::string heure = get_prop_texte(poule, sym("heure"));
   if (!heure.empty()) t += "    " + heure;
-  const std::string piste = get_prop_texte(poule, s("piste_no"));
+  const std::string piste = get_prop_texte(poule, sym("piste_no"));
   if (!piste.empty()) t += "    " + libelle_piste(piste);
   if (pourcentage >= 0) t += "    " + std::to_string(pourcentage) + "%";
   return t;
@@ -293,8 +292,8 @@ std::vector<int> rendre_poules_modifiables() {
   const int tour = tour_phase();
   for (int n = 1, fin = nb_poules_tour_formule(tour); n <= fin; ++n) {
     Alo* p = get_poule(tour, n, "ToutModifiabledistance1Click");
-    if (!p || get_prop_entier(p, s("bloque")) <= 0) continue;
-    put_prop(p, IntToEnt(0), s("bloque"));
+    if (!p || get_prop_entier(p, sym("bloque")) <= 0) continue;
+    put_prop(p, IntToEnt(0), sym("bloque"));
     marquer_modifie(p, "ToutModifiabledistance1Click");
     changees.push_back(n);
   }

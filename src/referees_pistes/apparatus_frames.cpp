@@ -12,6 +12,7 @@
 #include "entities/entity_table.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
@@ -22,8 +23,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, DLE = 0x10, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14;
 
 bool commence(const std::string& t, const std::string& debut) { return t.compare(0, debut.size(), debut) == 0; }
@@ -32,7 +31,6 @@ bool commence(const std::string& t, const std::string& debut) { return t.compare
 void journal_trame(const std::string& libelle, const std::string& trame) {
   if (traces_pistes().log_cyrano) console_log(libelle + texte_lisible(trame));
 }
-
 
 // The two characters of a score for display: a leading "0" shown as a blank.
 std::string affichage_score(std::string t) {
@@ -371,20 +369,20 @@ void reconfigurer_port_piste(FichePiste& f, bool force, char action, bool rafrai
   Alo* e = f.entite;
   if (!e) return;
   bool connecte = false;
-  if (force || !get_prop_texte(e, cle("ComIn")).empty()) {
+  if (force || !get_prop_texte(e, sym("ComIn")).empty()) {
     if (action != '=') {
       const bool ouvert = f.port_app.ouvert();
       if (!((ouvert && action == 'o') || (!ouvert && action == 'n'))) basculer_port_com(f, f.port_app, "");
     }
     connecte = f.port_app.ouvert();
     const std::string d = texte_port_com(f.port_app);
-    put_prop(e, d.empty() ? nullptr : new Chaine(d), cle("ComIn"));
+    put_prop(e, d.empty() ? nullptr : new Chaine(d), sym("ComIn"));
   } else {
-    if (get_prop_texte(e, cle("Ip")).empty()) return;
-    const bool non = get_prop(e, cle("connecte")) == cle("non");
+    if (get_prop_texte(e, sym("Ip")).empty()) return;
+    const bool non = get_prop(e, sym("connecte")) == sym("non");
     connecte = action == 'i' ? non : action == 'o' ? true : action == 'n' ? false : !non;
   }
-  put_prop(e, cle(connecte ? "oui" : "non"), cle("connecte"));
+  put_prop(e, sym(connecte ? "oui" : "non"), sym("connecte"));
   if (rafraichir_table)
     if (TFicheEntites* t = table_pistes()) t->afficher_ligne_de(e);
   fixer_mode_piste(f, f.automatique && connecte);

@@ -12,6 +12,7 @@
 #include "entities/entity_table.h"
 #include "entities/piste_window.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "referees_pistes/apparatus_frames.h"
@@ -24,8 +25,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 constexpr int64_t INACTIF_MS = 20000;
 
 // One step of the tick under its own guard.
@@ -37,10 +36,10 @@ void etape(const char* nom, const std::function<void()>& corps) {
   }
 }
 
-bool connectee(Alo* e) { return get_prop(e, cle("connecte")) == cle("oui"); }
+bool connectee(Alo* e) { return get_prop(e, sym("connecte")) == sym("oui"); }
 // A piste without apparatus (manual entry) is launched by its mark as a connected one is.
 bool manuelle(Alo* e) {
-  return get_prop_texte(e, cle("Ip")).empty() && get_prop_texte(e, cle("ComIn")).empty();
+  return get_prop_texte(e, sym("Ip")).empty() && get_prop_texte(e, sym("ComIn")).empty();
 }
 
 }  // namespace
@@ -56,10 +55,10 @@ void lancer_pistes_marquees(TFicheEntites& t) {
   int pris = 0;
   for (int k = 1; k < t.nb_lignes() && pris < limite; ++k) {
     Alo* e = t.entite(k);
-    if (!e || get_prop(e, cle("a_lancer")) != cle("vrai")) continue;
-    put_prop(e, nullptr, cle("a_lancer"));
+    if (!e || get_prop(e, sym("a_lancer")) != sym("vrai")) continue;
+    put_prop(e, nullptr, sym("a_lancer"));
     ++pris;
-    if (!get_prop(e, cle("PoulTab"))) lancer_piste(e);
+    if (!get_prop(e, sym("PoulTab"))) lancer_piste(e);
   }
 }
 
@@ -71,11 +70,11 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     if (!e) continue;
     if (connectee(e)) {
       ++connectees;
-      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+      if (get_prop(e, sym("a_lancer")) == sym("vrai")) ++marquees;
     } else if (manuelle(e)) {
-      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+      if (get_prop(e, sym("a_lancer")) == sym("vrai")) ++marquees;
     } else {
-      put_prop(e, nullptr, cle("a_lancer"));
+      put_prop(e, nullptr, sym("a_lancer"));
     }
   }
   p.quota = (connectees + 7) / 8;
@@ -97,9 +96,9 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     }
     if (!decide) envoyer = f->heure_hello == 0 || T - f->heure_hello >= 15000;
     const bool entendue = f->heure_reception > 0 && T - f->heure_reception < INACTIF_MS;
-    put_prop(e, cle(entendue ? "oui" : "non"), cle("actif"));
+    put_prop(e, sym(entendue ? "oui" : "non"), sym("actif"));
     if (envoyer) {
-      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
+      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")), get_prop_entier(e, sym("port")));
       f->heure_hello = T;
       ++f->hello_depuis_disp;
       ++envoyes;
@@ -167,7 +166,7 @@ void tic_table_pistes() {
     int tour = 0;
     etat_formule(phase, etape_formule, tour);
     Alo* compe = competition_courante();
-    if (phase == cle("termine") || (phase == cle("poules") && !get_prop(compe, cle("poules_a_saisir"))))
+    if (phase == sym("termine") || (phase == sym("poules") && !get_prop(compe, sym("poules_a_saisir"))))
       arreter_simulation_pistes();
   });
   etape("lignes", [&] {

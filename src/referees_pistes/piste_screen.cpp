@@ -7,6 +7,7 @@
 #include "competition/current_competition.h"
 #include "entities/field_tools.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_setup.h"
 #include "services/apparatus_link.h"
@@ -14,8 +15,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, FF = 0x0C, DLE = 0x10, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14;
 const std::string MARQUE = "\xF1";
@@ -28,14 +27,14 @@ std::string a_droite(const std::string& t, size_t n) { return t.size() >= n ? t 
 
 // The fencers on the right and on the left (the fencers of the current relay in teams).
 std::pair<Alo*, Alo*> tireurs_cotes(FichePiste& f) {
-  Alo* t1 = f.entite ? get_prop(f.entite, cle("entite1")) : nullptr;
-  Alo* t2 = f.entite ? get_prop(f.entite, cle("entite2")) : nullptr;
+  Alo* t1 = f.entite ? get_prop(f.entite, sym("entite1")) : nullptr;
+  Alo* t2 = f.entite ? get_prop(f.entite, sym("entite2")) : nullptr;
   return f.inverse ? std::make_pair(t2, t1) : std::make_pair(t1, t2);
 }
 
 std::string dossard(Alo* t) {
   char b[16];
-  std::snprintf(b, sizeof b, "%04d", t ? static_cast<int>(get_prop_entier(t, cle("dossard")) % 10000) : 0);
+  std::snprintf(b, sizeof b, "%04d", t ? static_cast<int>(get_prop_entier(t, sym("dossard")) % 10000) : 0);
   return b;
 }
 
@@ -65,7 +64,7 @@ void envoyer(FichePiste& f, const std::vector<std::pair<std::string, std::string
 }  // namespace
 
 std::string lettre_arme() {
-  const std::string a = minuscule_trim(get_prop_texte(competition_courante(), cle("arme")));
+  const std::string a = minuscule_trim(get_prop_texte(competition_courante(), sym("arme")));
   return a.empty() ? "" : a[0] == 'e' ? "E" : a[0] == 's' ? "S" : "F";
 }
 
@@ -175,20 +174,20 @@ std::string valeur_info(const std::string& v) {
 
 std::string message_info_afficheurs(FichePiste& f) {
   Alo* e = f.entite;
-  auto champ = [&](const char* n) { return valeur_info(get_prop_texte(e, cle(n))); };
+  auto champ = [&](const char* n) { return valeur_info(get_prop_texte(e, sym(n))); };
   const bool connecte = appareil_connecte(f);
-  std::string round = get_prop_texte(e, cle("round"));
+  std::string round = get_prop_texte(e, sym("round"));
   if (round.size() > 1) round = round.substr(1, 1);
   std::string prio = "N";
   if (connecte) prio = f.priorite == "1" ? "R" : f.priorite == "2" ? "L" : "N";
-  Alo* arbitre = get_prop(e, cle("arbitre"));
+  Alo* arbitre = get_prop(e, sym("arbitre"));
   const bool objet_arbitre = arbitre && arbitre->genre() == Genre::objet;
   std::string m = "|EFP1.1|INFO|" + champ("piste") + "|" + valeur_info(id_reseau_courant()) + "||" + champ("PoulTab") +
                   "|" + champ("numero") + "|" + valeur_info(round) + "|" + champ("heure") + "|" +
                   valeur_info(f.chrono) + "|" + (est_individuelle() ? "I" : "T") + "|" + lettre_arme() + "|" + prio + "||" +
                   (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym_cle())) : "") + "|" +
-                  (objet_arbitre ? valeur_info(get_prop_texte(arbitre, cle("nom"))) : "") + "|" +
-                  (objet_arbitre ? valeur_info(get_prop_texte(get_prop(arbitre, cle("nation1")), cle("nom"))) : "") +
+                  (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym("nom"))) : "") + "|" +
+                  (objet_arbitre ? valeur_info(get_prop_texte(get_prop(arbitre, sym("nation1")), sym("nom"))) : "") +
                   "|%|";
   auto bloc = [&](int k) {
     // k: the competitor (1 or 2) on that side.
@@ -210,7 +209,7 @@ std::string message_info_afficheurs(FichePiste& f) {
 }
 
 void envoyer_etat_afficheurs(FichePiste& f) {
-  const std::string sortie = trim_espaces(get_prop_texte(f.entite, cle("IpSortie")));
+  const std::string sortie = trim_espaces(get_prop_texte(f.entite, sym("IpSortie")));
   if (sortie.empty()) return;
   const std::string m = message_info_afficheurs(f);
   size_t debut = 0;

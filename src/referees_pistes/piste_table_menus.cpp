@@ -12,6 +12,7 @@
 #include "competition/options.h"
 #include "entities/entity_table.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "entities/piste_window.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 struct Simulation {
   bool en_cours = false;
@@ -42,12 +41,12 @@ Simulation& simulation() {
 bool simulation_en_cours() { return simulation().en_cours; }
 
 bool choisir_match_suivant_auto() {
-  const bool sans_next = match_suivant_quand_auto_option() == cle("automatiqueSansNext");
+  const bool sans_next = match_suivant_quand_auto_option() == sym("automatiqueSansNext");
   const std::optional<int> c = choix_parmi(texte_maj("Matchsuivantauto_defaut"),
                                            {texte_maj("Matchsuivantautomatique"), texte_maj("Matchsuivantautosansnext")},
                                            sans_next ? 1 : 0);
   if (!c) return false;
-  fixer_option("MatchSuivantQuandAuto_defaut", cle(*c == 1 ? "automatiqueSansNext" : "Automatique"));
+  fixer_option("MatchSuivantQuandAuto_defaut", sym(*c == 1 ? "automatiqueSansNext" : "Automatique"));
   enregistrer_options();
   return true;
 }
@@ -73,9 +72,9 @@ bool lancer_simulation_pistes(TFicheEntites& t) {
     Alo* e = t.entite(k);
     if (!e) continue;
     lancer_piste(e);
-    const std::string ip = get_prop_texte(e, cle("Ip"));
+    const std::string ip = get_prop_texte(e, sym("Ip"));
     if (!ip.empty())
-      l.lancer_simulation_piste(get_prop_texte(e, cle("piste")), ip, get_prop_entier(e, cle("port")), tempo,
+      l.lancer_simulation_piste(get_prop_texte(e, sym("piste")), ip, get_prop_entier(e, sym("port")), tempo,
                                 static_cast<int>(SourceHasard::commune().entier(100)));
   }
   simulation().en_cours = true;
@@ -103,7 +102,7 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     choisir_match_suivant_auto();
     const std::string defaut = match_suivant_quand_auto_option()->nom;
     for (FichePiste* f : fiches_pistes()) {
-      if (get_prop_texte(f->entite, cle("Ip")).empty()) continue;
+      if (get_prop_texte(f->entite, sym("Ip")).empty()) continue;
       if (f->mode_suivant != "Manuel") f->mode_suivant = defaut;
     }
     return true;
@@ -113,8 +112,8 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     Alo* e = t.entite(premiere);
     FichePiste* f = fiche_de_piste(e);
     if (!f) return true;
-    put_prop(e, nullptr, cle("etatAPP"));
-    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
+    put_prop(e, nullptr, sym("etatAPP"));
+    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")), get_prop_entier(e, sym("port")));
     f->heure_hello = horloge().millisecondes();
     return true;
   }

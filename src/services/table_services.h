@@ -49,7 +49,8 @@ class ServicesTableaux {
   // The general ranking as a list of ranking rows.
   virtual Alo* clasmt_gene(Alo* modele) { return nullptr; }
   virtual void document_classement(Alo* modele, Alo* liste, const std::string& titre) {}
-  virtual void effacer_clastab_prov() {}
+  // Drops the provisional ranking of the tables (store and files); false when a file stays.
+  virtual bool effacer_clastab_prov() { return true; }
   // Entities of a ranking with a rank from 0 to 10000, each carrying rang.
   virtual Alo* liste_par_rangs(Alo* classement) { return nullptr; }
   virtual Alo* liste_par_rangs_entre(Alo* classement, Alo* classes, int premier, int dernier) {

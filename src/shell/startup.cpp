@@ -368,8 +368,8 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
   if (!e.supprimer_clastab_prov)
     e.supprimer_clastab_prov = [] {
       if (!effacement_clastab_prov_demande()) return;
-      effacement_clastab_prov_demande() = false;
-      services_tableaux().effacer_clastab_prov();
+      // A file that could not be removed is tried again at the next timed save.
+      effacement_clastab_prov_demande() = !services_tableaux().effacer_clastab_prov();
     };
   if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
   if (!e.sauvegarder_memoire)

@@ -79,6 +79,10 @@ class ServicesTableauxMoteur : public ServicesTableaux {
     return false;
   }
   Alo* clasmt_gene(Alo* modele) override { return valdore::clasmt_gene(modele); }
+  bool effacer_clastab_prov() override {
+    oter_classement_cache("clastab_prov");
+    return supprimer_fichier_classement("clastab_prov.txt");
+  }
   Alo* chercher_dans_classement(Alo* entite, Alo* classement) override {
     return valdore::chercher_dans_classement(entite, classement);
   }

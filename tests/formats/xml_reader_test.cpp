@@ -12,6 +12,7 @@
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "support/value_balance.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
@@ -33,8 +34,6 @@ namespace {
 
 const std::string DONNEES = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/xml/";
 const std::string REELS = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/";
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The stored text, as it is (display texts are trimmed).
 std::string attr(Alo* objet, const char* cle) { return texte_atome(get_prop(objet, sym(cle))); }

@@ -17,6 +17,7 @@
 
 #include "base/run_log.h"
 #include "build_paths.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
@@ -24,8 +25,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC2 = "\x12", DC3 = "\x13", DC4 = "\x14";
 
@@ -106,11 +105,11 @@ class AppareilSerie : public essai::PistesEssai {
     PistesEssai::SetUp();
     inscrits(6);
     ligne_tour(1);
-    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    fixer_etat_formule(sym("poules"), sym("constitution"), 1);
     composer(1, 6);
     installer_interaction(&port_);
     poule_ = get_poule(1, 1, "essai");
-    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    put_prop(poule_, new Chaine("1"), sym("piste_no"));
     f_ = fiche_de_piste(pistes_[0]);
     installer_pilote_serie_qt();
   }
@@ -269,7 +268,7 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
   ASSERT_TRUE(p.pret()) << "socat";
   // The piste's apparatus on the serial line, linked as the piste menu's connection does.
   f_->port_app.reglages.port = p.piste();
-  put_prop(pistes_[0], new Chaine(p.piste() + "(-)"), s("ComIn"));
+  put_prop(pistes_[0], new Chaine(p.piste() + "(-)"), sym("ComIn"));
   reconfigurer_port_piste(*f_, false, 'o', false);
   ASSERT_TRUE(f_->port_app.ouvert());
   // The bytes received, counted on their way to the piste.
@@ -279,8 +278,8 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
     recus += o.size();
     vers_piste(o);
   };
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("ComIn")), p.piste() + "(+)");
-  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("oui"));
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("ComIn")), p.piste() + "(+)");
+  EXPECT_EQ(get_prop(pistes_[0], sym("connecte")), sym("oui"));
   for (const Cas& c : cas) {
     installer(c.i, c.j);
     const int numero = f_->numero;
@@ -304,7 +303,7 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
   // Disconnecting closes the line.
   reconfigurer_port_piste(*f_, false, 'n', false);
   EXPECT_FALSE(f_->port_app.ouvert());
-  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("non"));
+  EXPECT_EQ(get_prop(pistes_[0], sym("connecte")), sym("non"));
 }
 
 TEST_F(AppareilSerie, AResetFromOneTouchIsNoEndOfBout) {

@@ -9,6 +9,7 @@
 
 #include "base/run_log.h"
 #include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
@@ -19,8 +20,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The station network's side as a recorder.
 class LiaisonEnregistree : public LiaisonAppareils {
@@ -71,8 +70,8 @@ class ConsolePistes : public essai::PistesEssai {
     TFicheEntites& tp = table("piste");
     for (int k = 1; k <= n; ++k) {
       Alo* e = StrToAlo("{[piste \"P" + std::to_string(k) + "\"] [Ip \"10.0.0." + std::to_string(k) + "\"] [port 50100]}");
-      put_prop(e, s("piste"), sym_classe());
-      put_prop(e, s("oui"), s("connecte"));
+      put_prop(e, sym("piste"), sym_classe());
+      put_prop(e, sym("oui"), sym("connecte"));
       tp.inserer_ligne(e);
       fiche_de_piste(e);
     }
@@ -100,10 +99,10 @@ TEST_F(ConsolePistes, HellosAreSpreadOneForEightConnectedPistesATick) {
   f2->heure_reception = horloge_.millisecondes() - 1000;
   planning_pistes().curseur = 5;
   planifier_hello(t, horloge_.millisecondes());
-  EXPECT_EQ(get_prop(t.entite(5), s("actif")), s("non"));
-  EXPECT_EQ(get_prop(t.entite(6), s("actif")), s("oui"));
+  EXPECT_EQ(get_prop(t.entite(5), sym("actif")), sym("non"));
+  EXPECT_EQ(get_prop(t.entite(6), sym("actif")), sym("oui"));
   // Without connected pistes nothing is visited.
-  for (int k = 1; k < t.nb_lignes(); ++k) put_prop(t.entite(k), s("non"), s("connecte"));
+  for (int k = 1; k < t.nb_lignes(); ++k) put_prop(t.entite(k), sym("non"), sym("connecte"));
   liaison_.hellos.clear();
   planifier_hello(t, horloge_.millisecondes() + 60000);
   EXPECT_EQ(planning_pistes().quota, 0);
@@ -133,23 +132,23 @@ TEST_F(ConsolePistes, QueuedPistesAreLaunchedOneASecondWithTheSwitch) {
   TFicheEntites& t = *table_pistes();
   for (int k = 1; k < t.nb_lignes(); ++k) {
     fiche_de_piste(t.entite(k));
-    put_prop(t.entite(k), s("vrai"), s("a_lancer"));
+    put_prop(t.entite(k), sym("vrai"), sym("a_lancer"));
   }
   planning_pistes().un_par_seconde = true;
   planifier_hello(t, horloge_.millisecondes());
   int restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   // One piste a second: one of the ten is launched.
   EXPECT_EQ(restant, 9);
   planning_pistes().un_par_seconde = false;
   planifier_hello(t, horloge_.millisecondes());
   restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   EXPECT_EQ(restant, 7);  // the quota of 10 connected pistes: 2
   // A marked piste with an apparatus that is not connected loses its mark.
-  put_prop(t.entite(t.nb_lignes() - 1), s("non"), s("connecte"));
+  put_prop(t.entite(t.nb_lignes() - 1), sym("non"), sym("connecte"));
   planifier_hello(t, horloge_.millisecondes());
-  EXPECT_EQ(get_prop(t.entite(t.nb_lignes() - 1), s("a_lancer")), nullptr);
+  EXPECT_EQ(get_prop(t.entite(t.nb_lignes() - 1), sym("a_lancer")), nullptr);
 }
 
 TEST_F(ConsolePistes, AFailingStepOfTheTickLeavesTheResendingOfResultsRunning) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/qt/qt_serial_port.h"
+#include "lang/symbol_lookup.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_screen.h"
@@ -21,8 +22,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC3 = "\x13", DC4 = "\x14";
 
@@ -135,14 +134,14 @@ TEST_F(EcranPiste, TheScreenLineGetsTheChangedFieldsAndEchoesItsPassThroughComma
 TEST_F(EcranPiste, TheInfoMessageKeepsItsFieldsWhateverTheNamesHold) {
   FichePiste& f = *fiche_de_piste(pistes_[0]);
   Alo* e = pistes_[0];
-  put_prop(e, new Chaine("P|1%"), s("piste"));
-  put_prop(e, new Chaine("DUPONT|Jean%"), s("nom1"));
-  put_prop(e, new Chaine("FRA"), s("nat1"));
-  put_prop(e, new Chaine("SMITH"), s("nom2"));
-  put_prop(e, new Chaine("GB|R"), s("nat2"));
-  put_prop(e, IntToEnt(3), s("score1"));
-  put_prop(e, IntToEnt(2), s("score2"));
-  put_prop(e, new Chaine("10.0.0.9:50200+10.0.0.10:0"), s("IpSortie"));
+  put_prop(e, new Chaine("P|1%"), sym("piste"));
+  put_prop(e, new Chaine("DUPONT|Jean%"), sym("nom1"));
+  put_prop(e, new Chaine("FRA"), sym("nat1"));
+  put_prop(e, new Chaine("SMITH"), sym("nom2"));
+  put_prop(e, new Chaine("GB|R"), sym("nat2"));
+  put_prop(e, IntToEnt(3), sym("score1"));
+  put_prop(e, IntToEnt(2), sym("score2"));
+  put_prop(e, new Chaine("10.0.0.9:50200+10.0.0.10:0"), sym("IpSortie"));
   envoyer_etat_afficheurs(f);
   ASSERT_EQ(liaison_.envois.size(), 1u);  // the item with port 0 is not a destination
   const std::string m = message_info_afficheurs(f);

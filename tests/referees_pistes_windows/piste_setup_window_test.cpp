@@ -4,6 +4,7 @@
 // and stopped); pictures of the dialog and of the piste table with its console.
 #include "entities/piste_window.h"
 #include "entities/table_windows.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "base/console.h"
@@ -31,8 +32,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 void retaper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
   auto* e = qobject_cast<QLineEdit*>(d.widget_de(c));
   ASSERT_NE(e, nullptr) << c.nom();
@@ -58,8 +57,8 @@ class ParametragePistes : public essai::PistesEssai {
     installer_fenetres_pistes();
     installer_liaison_appareils(&liaison_);
     installer_interaction(&port_);
-    put_prop(pistes_[1], new Chaine("10.0.0.2"), s("Ip"));
-    put_prop(pistes_[1], IntToEnt(50100), s("port"));
+    put_prop(pistes_[1], new Chaine("10.0.0.2"), sym("Ip"));
+    put_prop(pistes_[1], IntToEnt(50100), sym("port"));
   }
   void TearDown() override {
     liberer_fenetres_pistes();
@@ -137,11 +136,11 @@ TEST_F(ParametragePistes, TheSetUpDialogFromThePisteMenuChecksAndWritesThePiste)
         vu = true;
       }));
   EXPECT_TRUE(vu);
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("piste")), "Rouge");
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("Ip")), "10.0.0.7");
-  EXPECT_EQ(get_prop_entier(pistes_[0], s("port")), 50101);
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("IpSortie")), "192.168.0.12:50100+192.168.0.15:50120");
-  EXPECT_EQ(get_prop(pistes_[0], s("Ip2")), nullptr);
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("piste")), "Rouge");
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("Ip")), "10.0.0.7");
+  EXPECT_EQ(get_prop_entier(pistes_[0], sym("port")), 50101);
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("IpSortie")), "192.168.0.12:50100+192.168.0.15:50120");
+  EXPECT_EQ(get_prop(pistes_[0], sym("Ip2")), nullptr);
   w->cacher();
 }
 
@@ -157,7 +156,7 @@ TEST_F(ParametragePistes, ThePisteTableMenuSendsHelloAndRunsTheSimulation) {
   t.StringGrid1.selectionner(2, 2);
   essai::cliquer_bouton(qt, c.BtnMenuPistes);
   cliquer_menu(qt, c.PopupMenuPistes, "MenuHello");
-  EXPECT_EQ(liaison_.hellos, (std::vector<std::string>{get_prop_texte(t.entite(2), s("piste"))}));
+  EXPECT_EQ(liaison_.hellos, (std::vector<std::string>{get_prop_texte(t.entite(2), sym("piste"))}));
   // The simulation on every piste: the network piste gets its simulator.
   port_.deux.push_back({10, 50});
   essai::cliquer_bouton(qt, c.BtnMenuPistes);

@@ -16,6 +16,7 @@
 #include "program_start.h"
 #include "support/temp_folder.h"
 #include "tables/formula_access.h"
+#include "tables/table_store.h"
 #include "ui/dialog_window.h"
 
 namespace valdore {

@@ -9,6 +9,7 @@
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 
+#include "base/code_page.h"
 #include "base/run_log.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -282,7 +283,11 @@ TEST_F(Bouts, ReservedCharactersOfAttributesComeBackAsTyped) {
 TEST_F(Bouts, CardsAreStoredOnceAndTheCoachCardIsShared) {
   TFicheEntites* ft = fiche_table(StrToSym("tireur"));
   ASSERT_NE(ft, nullptr);
-  for (int i : {0, 1, 2}) put_prop(t_[static_cast<size_t>(i)], StrToChaine("Dupont"), StrToSym("coach"));
+  // One coach, written in either case: the accented letters (Latin-1 bytes) compare by the
+  // code page's case, so the third fencer shares the card.
+  ASSERT_EQ(majuscules("\xE9\xE8"), std::string("\xC9\xC8"));
+  for (int i : {0, 1}) put_prop(t_[static_cast<size_t>(i)], StrToChaine("H\xE9l\xE8ne"), StrToSym("coach"));
+  put_prop(t_[2], StrToChaine("H\xC9L\xC8NE"), StrToSym("coach"));
   Alo* l = liste(1);
   Cartons c;
   c.jaune = 1;

@@ -4,6 +4,7 @@
 // Extract showing the kept fencers renumbered, Save writing the base (checked by xmllint)
 // and closing; Save disabled while nobody is kept; a picture of the dialog.
 #include "base/text_helpers.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
@@ -22,8 +23,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 // The Qt dialogs with the save dialog answered by the test.
 class DialoguesEnregistrement : public DialoguesQt {
  public:
@@ -41,12 +40,12 @@ class ExtractionEcran : public essai::CompetitionEssai {
     CompetitionEssai::SetUp();
     installer_dialogues(&dialogues_);
     installer_fenetre_extraction();
-    put_prop(competition_, garder(nouvelle_date(27, 12, 2026)), s("date"));
-    put_prop(formule_courante(), s("termine"), s("etat"));
+    put_prop(competition_, garder(nouvelle_date(27, 12, 2026)), sym("date"));
+    put_prop(formule_courante(), sym("termine"), sym("etat"));
     t_ = tireurs(6);
     put_prop(t_[2], sym_feminin(), sym_sexe());
     Alo* l = nullptr;
-    for (int i = 5; i >= 0; --i) l = cons(liste3(s("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
+    for (int i = 5; i >= 0; --i) l = cons(liste3(sym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
     stocker_classement("clas_gene", 1, l);
     dialogues_.chemin = dossier_ / "base.xml";
   }

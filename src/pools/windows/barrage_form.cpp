@@ -9,6 +9,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/dialogs.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
@@ -20,8 +21,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // Puts the line in the list at its alphabetical place.
 void inserer_trie(BoiteListe& liste, const std::string& texte, void* objet) {
@@ -39,7 +38,7 @@ std::string texte_statut(Alo* lettre) {
 
 std::string texte_ligne_barrage(Alo* ligne) {
   Alo* e = nieme(ligne, COL_ENTITE);
-  return nom_et_affiliation(e, nullptr) + "(" + AloToTexte(get_prop(e, s("serie"))) + ")";
+  return nom_et_affiliation(e, nullptr) + "(" + AloToTexte(get_prop(e, sym("serie"))) + ")";
 }
 
 TFicheBarrage::TFicheBarrage() : Fiche("TFicheBarrage") {
