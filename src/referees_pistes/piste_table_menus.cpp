@@ -248,10 +248,14 @@ void choisir_protocole_cyrano() {
   const std::optional<int> c =
       choix_parmi("&Protocol choice", {"Cyrano 1.0", "New Cyrano 1.1 with P-card"}, version_cyrano() == "1.1" ? 1 : 0);
   if (!c) return;
-  version_lue() = *c == 1 ? "1.1" : "1.0";
-  fixer_option_texte("versionCyrano", version_lue());
+  fixer_version_cyrano(*c == 1 ? "1.1" : "1.0");
   enregistrer_options();
   afficher_protocole_cyrano();
+}
+
+void fixer_version_cyrano(const std::string& version) {
+  version_lue() = version == "1.1" ? "1.1" : "1.0";
+  fixer_option_texte("versionCyrano", version_lue());
 }
 
 int identifiant_tireurs() { return indice_identifiant(); }

@@ -29,6 +29,8 @@ bool simulation_en_cours();
 // The apparatus protocol version, "1.0" or "1.1": read once from the option versionCyrano
 // (anything but "1.1" is "1.0"), changed by the protocol choice.
 const std::string& version_cyrano();
+// Puts the version in force (what the protocol choice confirms): the options keep it.
+void fixer_version_cyrano(const std::string& version);
 // The protocol panel (PanelCyrano): "Cyrano 1.0" on aqua, "Cyrano 1.1 (P-card)" on yellow,
 // "No protocol" on silver; the network side is told the version in force.
 void afficher_protocole_cyrano();
