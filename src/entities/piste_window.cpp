@@ -5,7 +5,9 @@
 
 #include "base/interaction.h"
 #include "base/texts.h"
+#include "competition/options.h"
 #include "entities/entity_table.h"
+#include "entities/field_tools.h"
 #include "entities/table_windows.h"
 #include "platform/screen.h"
 #include "services/network_services.h"
@@ -66,6 +68,7 @@ const ElementPiste elements_piste[] = {
     {"TraceLumora1", ""},
     {"MettreMarquedanslog1", ""},
     {"esterconflitsdenoIPetdepistes1", ""},
+    {"Tailledesnomscourts2", ""},
 };
 
 // The menu of the selected piste.
@@ -127,6 +130,8 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // The pistes' menu under the mouse that pressed its button.
   BtnMenuPistes.sur_clic = [this] {
     commande_piste("PopupMenu1");
+    element("Tailledesnomscourts2")
+        ->fixer_legende(texte("TailleNomsCourts") + ": " + std::to_string(taille_noms_courts_option()));
     PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(), table.haut() + BtnMenuPistes.haut());
   };
   for (const auto& e : PopupMenuPistes.elements()) {
@@ -134,6 +139,8 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
     e->sur_clic = [nom] { commande_piste(nom); };
   }
   TimerEntites.sur_minuterie = [] { services_arbitres().tic_pistes(); };
+  // The short-name size is the entity tables' own command.
+  element("Tailledesnomscourts2")->sur_clic = [this] { Tailledesnomscourts1Click(table); };
   construire_panneau_piste();
 }
 

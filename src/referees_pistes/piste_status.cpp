@@ -204,6 +204,7 @@ void commande_cette_piste(TFicheEntites& t, const std::string& nom) {
     if (CommandesPiste* c = commandes_piste(t)) c->LabelEtatPiste.fixer_legende("");
     liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
     f->heure_hello = horloge().millisecondes();
+    afficher_etat_pistes(t);
     return;
   }
   // The piste window's own commands, by their item names there.

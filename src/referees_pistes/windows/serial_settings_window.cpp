@@ -63,7 +63,7 @@ bool TFicheReglagesPort::regler(ReglagesPortSerie& r) {
   LabelBits.fixer_legende("Data bits");
   LabelParite.fixer_legende("Parity");
   LabelArrets.fixer_legende("Stop bits");
-  CheckMateriel.fixer_legende("Hardware flow (RTS/CTS)");
+  CheckMateriel.fixer_legende("RTS/CTS flow");
   CheckXonXoff.fixer_legende("XON/XOFF");
   CheckDTR.fixer_legende("DTR");
   CheckRTS.fixer_legende("RTS");
