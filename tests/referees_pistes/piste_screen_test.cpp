@@ -2,22 +2,13 @@
 // serial line (only the changed fields, the full refresh, pass-through commands, nothing
 // while the port is closed), and the INFO message to the piste display programs with the
 // separators inside names replaced.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
+#include "support/pseudo_terminals.h"
 #include "support/temp_folder.h"
 
 namespace valdore {
@@ -35,16 +26,6 @@ class LiaisonUdp : public LiaisonAppareils {
   std::vector<std::string> envois;
 };
 
-bool attendre(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 class EcranPiste : public essai::PistesEssai {
  protected:
@@ -87,24 +68,10 @@ TEST_F(EcranPiste, MessagesOfTheScreenFields) {
 
 TEST_F(EcranPiste, TheScreenLineGetsTheChangedFieldsAndEchoesItsPassThroughCommands) {
   const essai::DossierTemporaire d;
-  QProcess socat;
-  const std::string piste = d.chemin() + "/ecran", ecran = d.chemin() + "/tv";
-  socat.start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + piste),
-                        QString::fromStdString("pty,raw,echo=0,link=" + ecran)});
-  ASSERT_TRUE(socat.waitForStarted(5000));
-  ASSERT_TRUE(attendre([&] { return std::filesystem::exists(piste) && std::filesystem::exists(ecran); }));
-  const int fd = ::open(ecran.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  auto lire = [&](size_t au_moins) {
-    std::string r;
-    attendre([&] {
-      char b[512];
-      const ssize_t k = ::read(fd, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      return r.size() >= au_moins;
-    }, 2000);
-    return r;
-  };
+  essai::PaireTerminaux p(d.chemin());
+  ASSERT_TRUE(p.pret()) << "socat";
+  const std::string piste = p.piste();
+  auto lire = [&](size_t au_moins) { return p.lire_cote_appareil(au_moins, 2000); };
   FichePiste& f = *fiche_de_piste(pistes_[0]);
   // The port closed: nothing sent, the mirror untouched.
   envoyer_changements_ecran(f);
@@ -123,14 +90,11 @@ TEST_F(EcranPiste, TheScreenLineGetsTheChangedFieldsAndEchoesItsPassThroughComma
   EXPECT_EQ(lire(1), message_commande_ecran("G11") + message_champ_ecran(5, " 1"));
   // The screen asks a refresh, and sends an advertising command back through the piste.
   const std::string tv = SOH + DC4 + "TV" + EOT, pub = SOH + DC4 + "QPUB1" + EOT;
-  ASSERT_EQ(::write(fd, (tv + pub).data(), tv.size() + pub.size()), static_cast<ssize_t>(tv.size() + pub.size()));
+  ASSERT_TRUE(p.envoyer(tv + pub, tv.size() + pub.size()));
   std::string tout2;
   for (const auto& [n, m] : messages_ecran(f)) tout2 += m;
   EXPECT_EQ(lire(tout2.size() + pub.size()), tout2 + pub);
   f.port_ecran.fermer();
-  ::close(fd);
-  socat.kill();
-  socat.waitForFinished(5000);
 }
 
 TEST_F(EcranPiste, TheInfoMessageKeepsItsFieldsWhateverTheNamesHold) {

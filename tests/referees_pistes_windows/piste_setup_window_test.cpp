@@ -16,7 +16,9 @@
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "platform/clock.h"
 #include "competition/options.h"
+#include "lang/messages.h"
 #include "platform/qt/qt_serial_port.h"
+#include "support/pseudo_terminals.h"
 #include "support/temp_folder.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_setup_window.h"
@@ -374,28 +376,18 @@ TEST_F(ParametragePistes, TheProtocolPanelAndTheMenuSwitchesOfThePisteTable) {
 TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWhatTheScreenGot) {
   installer_pilote_serie_qt();
   const essai::DossierTemporaire d;
-  QProcess socat;
-  const std::string piste = d.chemin() + "/ecran", ecran = d.chemin() + "/tv";
-  socat.start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + piste),
-                        QString::fromStdString("pty,raw,echo=0,link=" + ecran)});
-  ASSERT_TRUE(socat.waitForStarted(5000));
-  QElapsedTimer chrono;
-  chrono.start();
-  while (!(std::filesystem::exists(piste) && std::filesystem::exists(ecran)) && chrono.elapsed() < 5000) QThread::msleep(10);
-  const int fd = ::open(ecran.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
+  essai::PaireTerminaux paire(d.chemin());
+  ASSERT_TRUE(paire.pret()) << "socat";
+  const std::string piste = paire.piste();
+  // What the screen got, up to the text awaited.
+  std::string recu;
   auto lire = [&](const std::string& attendu) {
-    std::string r;
-    QElapsedTimer e;
-    e.start();
-    while (r.find(attendu) == std::string::npos && e.elapsed() < 3000) {
-      char b[512];
-      const ssize_t k = ::read(fd, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      QApplication::processEvents();
-      QThread::msleep(2);
+    while (recu.find(attendu) == std::string::npos) {
+      const std::string r = paire.lire_cote_appareil(1, 3000);
+      if (r.empty()) break;
+      recu += r;
     }
-    return r;
+    return recu;
   };
   Alo* e = pistes_[0];
   bout_sur_piste(e);
@@ -472,9 +464,51 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
   QApplication::processEvents();
   EXPECT_EQ(liaison_.envois, (std::vector<std::string>{"10.0.0.9:50200 |EFP1|PHOTO-NEXT|"}));
   w->cacher();
-  ::close(fd);
-  socat.kill();
-  socat.waitForFinished(5000);
+  installer_pilote_serie(nullptr);
+}
+
+TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSettings) {
+  installer_pilote_serie_qt();
+  const essai::DossierTemporaire d;
+  essai::PaireTerminaux paire(d.chemin());
+  ASSERT_TRUE(paire.pret()) << "socat";
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  bool vu = false;
+  ASSERT_TRUE(essai::sur_ecran([&] { parametrer_fenetre_piste(*f); },
+                               [&](DialogueFicheQt& dlg) {
+                                 TFicheParaPiste& p = fiche_para_piste();
+                                 auto* radio = dlg.widget_de(p.RadioGroupFonct);
+                                 ASSERT_NE(radio, nullptr);
+                                 auto boutons = radio->findChildren<QAbstractButton*>();
+                                 ASSERT_EQ(boutons.size(), 3);
+                                 QTest::mouseClick(boutons[2], Qt::LeftButton);
+                                 QApplication::processEvents();
+                                 dlg.synchroniser();
+                                 ASSERT_EQ(p.RadioGroupFonct.indice(), 2);
+                                 retaper(dlg, p.EditPortCom, paire.piste());
+                                 // The port named: told, its settings asked at 9600 baud, then opened.
+                                 EXPECT_TRUE(essai::agir_sur_fenetre<TFicheReglagesPort>(
+                                     [&] { essai::cliquer_bouton(dlg, p.BtnConnexionComAPP); },
+                                     [&](DialogueFicheQt& r, TFicheReglagesPort& reglages) {
+                                       EXPECT_EQ(reglages.EditPort.saisie(), paire.piste());
+                                       essai::cliquer_bouton(r, reglages.BtnOK);
+                                     }));
+                                 EXPECT_TRUE(f->port_app.ouvert()) << f->port_app.derniere_erreur();
+                                 EXPECT_EQ(p.LabelPortAPP.legende(),
+                                           message("connexionPort", new Chaine(paire.piste())));
+                                 dlg.synchroniser();
+                                 essai::capturer(dlg, "piste_setup_dialog_serial");
+                                 essai::cliquer_controle(dlg, p.BtnOK);
+                                 vu = true;
+                               }));
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(get_prop_texte(pistes_[0], s("ComIn")), paire.piste() + "(+)");
+  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("oui"));
+  EXPECT_EQ(get_prop(pistes_[0], s("Ip")), nullptr);
+  EXPECT_NE(std::find(port_.montres.begin(), port_.montres.end(),
+                      message("ConnexionComPour", new Chaine(paire.piste()))),
+            port_.montres.end());
+  fermer_ports_piste(*f);
   installer_pilote_serie(nullptr);
 }
 

@@ -137,8 +137,14 @@ void TFicheParaPiste::RadioGroupFonctClick() {
 
 void TFicheParaPiste::BtnConnexionComAPPClick() {
   if (!f_) return;
-  if (!f_->port_app.ouvert()) f_->port_app.reglages.port = trim_espaces(EditPortCom.saisie());
-  reconfigurer_port_piste(*f_, true, f_->port_app.ouvert() ? 'n' : 'o', true);
+  if (f_->port_app.ouvert()) {
+    reconfigurer_port_piste(*f_, true, 'n', true);
+  } else {
+    // The port typed: told, its settings asked, then opened; the piste records its state.
+    const std::string nom = trim_espaces(EditPortCom.saisie());
+    if (!nom.empty()) basculer_port_com(*f_, f_->port_app, nom);
+    reconfigurer_port_piste(*f_, true, '=', true);
+  }
   afficher_etat_port();
 }
 
