@@ -6,12 +6,12 @@
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "entities/field_tools.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/formula.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_table_menus.h"
-#include "lang/lists.h"
-#include "pools/formula.h"
 #include "services/apparatus_link.h"
 
 namespace valdore {

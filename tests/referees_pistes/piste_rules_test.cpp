@@ -3,8 +3,11 @@
 // plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
 // the previous match asked before its winner is cleared and refused once the winner's next
 // bout has started, the apparatus's round held within the format's bound.
+#include "entities/field_values.h"
+#include "lang/messages.h"
 #include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_status.h"
 #include "services/web_services.h"
 #include "tables/team_matches.h"
 
@@ -358,6 +361,25 @@ class PisteTableau : public essai::PistesEssai {
   Alo* a16_ = nullptr;
   FichePiste* f_ = nullptr;
 };
+
+TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
+  fixer_etat_formule(s("tableaux"), s("en_cours"), 1);
+  put_prop(a16_, s("en_cours"), s("etat"));
+  put_prop(a16_, IntToEnt(1), s("jour"));
+  Alo* m = match_no(a16_, 3);
+  put_prop(m, new Chaine("1"), s("piste_no"));
+  put_prop(m, new Chaine("14:30"), s("heure"));
+  Alo* l = liste_match(m);
+  // Piste 1: its match of the second day, competitor 2 first.
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.couleur, couleurs_panneau_piste::ciel);
+  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(s("a16")) + " " +
+                           message("match_no", IntToEnt(3)) + " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
+                           nom_et_nation(nieme(l, M_TIREUR1)));
+  // Piste 2 has none: the days still to fence are told.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste") + " " + texte("jour") + " 2/2");
+}
 
 TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
   tirer(1, 14, 14, "R");

@@ -467,7 +467,15 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
   installer_pilote_serie(nullptr);
 }
 
+// The toolkit's dialogs, the colour dialog answering a colour of the test.
+class DialoguesCouleur : public DialoguesQt {
+ public:
+  std::optional<Couleur> couleur(const DemandeCouleur&) override { return couleurs::jaune; }
+};
+
 TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSettings) {
+  DialoguesCouleur dialogues;
+  installer_dialogues(&dialogues);
   installer_pilote_serie_qt();
   const essai::DossierTemporaire d;
   essai::PaireTerminaux paire(d.chemin());
@@ -496,6 +504,12 @@ TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSetti
                                  EXPECT_TRUE(f->port_app.ouvert()) << f->port_app.derniere_erreur();
                                  EXPECT_EQ(p.LabelPortAPP.legende(),
                                            message("connexionPort", new Chaine(paire.piste())));
+                                 // The colour of the piste window's fencer panels.
+                                 essai::cliquer_controle(dlg, p.BtnCouleur);
+                                 auto* w = dynamic_cast<TFichePiste*>(f->vue());
+                                 ASSERT_NE(w, nullptr);
+                                 EXPECT_EQ(w->PanelInfoTir1.couleur(), couleurs::jaune);
+                                 EXPECT_EQ(w->PanelInfoTir2.couleur(), couleurs::jaune);
                                  dlg.synchroniser();
                                  essai::capturer(dlg, "piste_setup_dialog_serial");
                                  essai::cliquer_controle(dlg, p.BtnOK);
@@ -510,6 +524,7 @@ TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSetti
             port_.montres.end());
   fermer_ports_piste(*f);
   installer_pilote_serie(nullptr);
+  installer_dialogues(&dialogues_qt_);
 }
 
 }  // namespace

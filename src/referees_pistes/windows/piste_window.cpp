@@ -15,10 +15,10 @@
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste_screen.h"
-#include "services/apparatus_link.h"
 #include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
+#include "services/apparatus_link.h"
 
 namespace valdore {
 
