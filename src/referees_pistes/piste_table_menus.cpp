@@ -259,6 +259,18 @@ void fixer_version_cyrano(const std::string& version) {
 }
 
 int identifiant_tireurs() { return indice_identifiant(); }
+void fixer_identifiant_tireurs(int indice) { indice_identifiant() = indice == 1 ? 1 : 0; }
+
+Alo* identifiant_tireur(Alo* tireur) {
+  if (!tireur) return nullptr;
+  if (identifiant_tireurs() != 1) return get_prop(tireur, sym_cle());
+  Alo* id = get_prop(tireur, cle("id"));
+  if (!id) {
+    id = get_prop(tireur, sym_cle());
+    put_prop(tireur, id, cle("id"));
+  }
+  return id;
+}
 
 bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   CommandesPiste* c = commandes_piste(t);
@@ -281,7 +293,7 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   } else if (nom == "PanelCyrano") {
     choisir_protocole_cyrano();
   } else if (nom == "ComboID") {
-    indice_identifiant() = std::max(0, c->ComboID.indice());
+    fixer_identifiant_tireurs(c->ComboID.indice());
   } else if (nom == "ButtonRAZ") {
     liaison_appareils().raz_compteurs_simulation();
   } else if (nom == "BtnClearSansAR") {

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "lang/values.h"
+
 namespace valdore {
 
 class TFicheEntites;
@@ -38,6 +40,10 @@ void afficher_protocole_cyrano();
 void choisir_protocole_cyrano();
 // How the apparatus know the fencers (ComboID): 0 by their key (cle), 1 by their ID.
 int identifiant_tireurs();
+void fixer_identifiant_tireurs(int indice);
+// What the apparatus gets as a fencer's identifier: its key, or with the ID choice its id
+// (made from its key when it has none).
+Alo* identifiant_tireur(Alo* tireur);
 // The commands of the piste table that concern the table itself and not its chosen rows
 // (the menus' preparation, the status panel and its buttons, the protocol, the counters, the
 // console): run before the rows are chosen, so that opening a menu keeps the choice of all

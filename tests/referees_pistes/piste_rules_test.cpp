@@ -8,6 +8,7 @@
 #include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_status.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "services/web_services.h"
 #include "tables/team_matches.h"
 
@@ -379,6 +380,22 @@ TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
   // Piste 2 has none: the days still to fence are told.
   p = etat_panneau_piste(*table_pistes(), 2, 0);
   EXPECT_EQ(p.tireurs, texte("no_match_this_piste") + " " + texte("jour") + " 2/2");
+}
+
+TEST_F(PisteTableau, TheFencersGoToTheApparatusByTheirKeyOrByTheirId) {
+  Alo* l = liste_match(match_no(a16_, 1));
+  Alo* t1 = nieme(l, M_TIREUR1);
+  Alo* t2 = nieme(l, M_TIREUR2);
+  put_prop(t2, new Chaine("FRA-0042"), s("id"));
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  // The ID choice: the id, made from the key for a fencer without one.
+  fixer_identifiant_tireurs(1);
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  fixer_identifiant_tireurs(0);
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur2"))), "FRA-0042");
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  EXPECT_EQ(AloToTexte(get_prop(t1, s("id"))), AloToTexte(get_prop(t1, sym_cle())));
 }
 
 TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
