@@ -68,6 +68,11 @@ class LiaisonNotee : public LiaisonAppareils {
     envois.push_back(a + ":" + std::to_string(port) + " " + t);
   }
   std::vector<std::string> envois;
+  void raz_compteurs_simulation() override { ++raz; }
+  void vider_resultats_non_acquittes() override { ++vidages; }
+  int nb_erreurs_cyrano() override { return erreurs; }
+  void raz_erreurs_cyrano() override { erreurs = 0; }
+  int raz = 0, vidages = 0, erreurs = 0;
   void lancer_simulation_piste(const std::string& piste, const std::string&, int, int, int) override {
     simulees.push_back(piste);
   }
@@ -525,6 +530,60 @@ TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSetti
   fermer_ports_piste(*f);
   installer_pilote_serie(nullptr);
   installer_dialogues(&dialogues_qt_);
+}
+
+TEST_F(ParametragePistes, TheCounterButtonsTheConsoleAndTheSendingModeOfThePisteTable) {
+  TFicheEntites& t = *table_pistes();
+  const std::unique_ptr<FenetreQt> fenetre = montrer_table(t);
+  FenetreQt& qt = *fenetre;
+  CommandesPiste& c = *commandes_piste(t);
+  // The Cyrano errors: counted by the tick, explained from 30 on and reset by their button.
+  liaison_.erreurs = 35;
+  tic_table_pistes();
+  qt.synchroniser();
+  EXPECT_EQ(c.LabelErrCyrano.legende(), "ERRORS: 35");
+  port_.montres.clear();
+  essai::cliquer_bouton(qt, c.BtnClearErrorCyr);
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_EQ(port_.montres[0].rfind("Many Cyrano errors", 0), 0u);
+  EXPECT_EQ(liaison_.erreurs, 0);
+  tic_table_pistes();
+  qt.synchroniser();
+  EXPECT_FALSE(qt.widget_de(c.BtnClearErrorCyr)->isVisible());
+  // The simulation counters; the finished matches not acknowledged dropped only on yes.
+  essai::cliquer_bouton(qt, c.ButtonRAZ);
+  EXPECT_EQ(liaison_.raz, 1);
+  port_.reponses = {false, true};
+  essai::cliquer_bouton(qt, c.BtnClearSansAR);
+  EXPECT_EQ(liaison_.vidages, 0);
+  essai::cliquer_bouton(qt, c.BtnClearSansAR);
+  EXPECT_EQ(liaison_.vidages, 1);
+  // The console emptied.
+  console_piste(0, "ligne");
+  ecrire_console_piste_attente(t);
+  ASSERT_EQ(c.ConsolePiste.nombre_lignes(), 1u);
+  essai::cliquer_bouton(qt, c.BtnViderConsole);
+  EXPECT_EQ(c.ConsolePiste.nombre_lignes(), 0u);
+  // The stop button of the simulation, shown while it runs.
+  port_.deux.push_back({10, 50});
+  essai::cliquer_bouton(qt, c.BtnMenuPistes);
+  cliquer_menu(qt, c.PopupMenuPistes, "lancerSimuToutes");
+  qt.synchroniser();
+  ASSERT_TRUE(qt.widget_de(c.ArreterSimuAppareils)->isVisible());
+  essai::cliquer_bouton(qt, c.ArreterSimuAppareils);
+  EXPECT_FALSE(simulation_en_cours());
+  qt.synchroniser();
+  EXPECT_FALSE(qt.widget_de(c.ArreterSimuAppareils)->isVisible());
+  // On an auxiliary station opened from a folder: the sending mode, not available yet.
+  fixer_mode_auxiliaire(true);
+  essai::cliquer_bouton(qt, c.BtnMenuPistes);
+  EXPECT_TRUE(c.element("Modeenvoi1")->visible());
+  port_.montres.clear();
+  cliquer_menu(qt, c.PopupMenuPistes, "Modeenvoi1");
+  fixer_mode_auxiliaire(false);
+  ASSERT_EQ(port_.montres.size(), 1u);
+  EXPECT_EQ(port_.montres[0], texte("partie_pas_encore_disponible"));
+  t.cacher();
 }
 
 }  // namespace
