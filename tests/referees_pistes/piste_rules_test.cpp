@@ -52,6 +52,15 @@ class PistePoule : public essai::PistesEssai {
   FichePiste* f_ = nullptr;
 };
 
+TEST_F(PistePoule, TheStatusPanelOfAPisteWithoutBoutTellsItsNextPool) {
+  fixer_etat_formule(s("poules"), s("en_cours"), 1);
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.tireurs, majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
+  // A piste without pool.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
+}
+
 TEST_F(PistePoule, TheRulesOfABoutAsThePisteStoresThem) {
   struct Cas {
     const char* regle;
