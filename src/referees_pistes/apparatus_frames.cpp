@@ -342,6 +342,15 @@ void brancher_port_appareil(FichePiste& f) {
   f.port_app.sur_caracteres = [&f](const std::string& octets) { injecter_reception_appareil(f, octets); };
 }
 
+namespace {
+DialogueReglagesPort& dialogue_reglages_port() {
+  static DialogueReglagesPort d;
+  return d;
+}
+}  // namespace
+
+void installer_dialogue_reglages_port(DialogueReglagesPort d) { dialogue_reglages_port() = std::move(d); }
+
 bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
   try {
     if (p.ouvert()) {
@@ -352,6 +361,7 @@ bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
     if (!nom.empty()) {
       information(message("ConnexionComPour", new Chaine(nom)));
       p.reglages.port = nom;
+      if (const DialogueReglagesPort& d = dialogue_reglages_port(); d && !d(p.reglages)) return false;
     }
     if (&p == &f.port_app) brancher_port_appareil(f);
     if (!p.ouvrir()) {

@@ -360,6 +360,7 @@ void lignes_video_pistes() {
 void commande_table_pistes(const std::string& nom) {
   TFicheEntites* t = table_pistes();
   if (!t) return;
+  if (commande_panneau_pistes(*t, nom)) return;
   // "tous" or the selection; every command puts the choice back on the selection.
   CommandesPiste* c = commandes_piste(*t);
   const bool tous = c && c->RadioGroupTous.indice() == 0;
@@ -368,6 +369,7 @@ void commande_table_pistes(const std::string& nom) {
   if (nom == "BtnCon") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');
   } else if (nom == "BtnDecon") {
+    arreter_simulation_pistes();
     connecter_lignes_pistes(*t, premiere, derniere, 'n');
   } else if (nom == "BtnLancerPistesSelect" || nom == "LancerLesPistes") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');

@@ -18,6 +18,7 @@
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
+#include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
 
@@ -147,6 +148,14 @@ void tic_table_pistes() {
   PlanningPistes& p = planning_pistes();
   const int64_t T = horloge().millisecondes();
   etape("console", [&] { ecrire_console_piste_attente(*t); });
+  etape("panneau", [&] {
+    afficher_etat_pistes(*t);
+    if (CommandesPiste* c = commandes_piste(*t)) {
+      const int n = liaison_appareils().nb_erreurs_cyrano();
+      c->LabelErrCyrano.fixer_legende(n != 0 ? "ERRORS: " + std::to_string(n) : "");
+      c->BtnClearErrorCyr.fixer_visible(n > 0);
+    }
+  });
   etape("hello", [&] { planifier_hello(*t, T); });
   etape("quand_envoyer", [&] {
     if (p.derniere_diffusion >= 0 && T - p.derniere_diffusion < 15000) return;

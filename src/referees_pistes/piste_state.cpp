@@ -12,6 +12,7 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "pools/piste_bouts.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
@@ -309,8 +310,8 @@ void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
   Alo* t1 = relais.first ? relais.first : nieme(f.liste_match, 0);
   Alo* t2 = relais.second ? relais.second : nieme(f.liste_match, 1);
   if (f.entite) {
-    put_prop(f.entite, t1 ? get_prop(t1, sym_cle()) : nullptr, sym("tireur1"));
-    put_prop(f.entite, t2 ? get_prop(t2, sym_cle()) : nullptr, sym("tireur2"));
+    put_prop(f.entite, identifiant_tireur(t1), sym("tireur1"));
+    put_prop(f.entite, identifiant_tireur(t2), sym("tireur2"));
     put_prop(f.entite, t1, sym("entite1"));
     put_prop(f.entite, t2, sym("entite2"));
     put_prop(f.entite, t1 ? new Chaine(nom_court(t1)) : nullptr, sym("nom1"));

@@ -127,6 +127,8 @@ class FichePiste {
   std::map<std::string, std::string> miroir_ecran;
   std::string tampon_ecran, attente_ecran;
   bool ecran_en_cours = false;
+  // The final bout mark of the screen (CheckFinale): "Q11" when set, else "Q01".
+  bool finale = false;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();

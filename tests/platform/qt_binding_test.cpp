@@ -281,6 +281,18 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
   EXPECT_EQ(f.bouton_clics, 1);
   f.bouton.fixer_actif(false);
   EXPECT_FALSE(bouton->isEnabled());
+  // A button that captions and disables itself in its own click shows it at once.
+  f.bouton.fixer_actif(true);
+  f.bouton.sur_clic = [&f] {
+    ++f.bouton_clics;
+    f.bouton.fixer_legende("Done");
+    f.bouton.fixer_actif(false);
+  };
+  ASSERT_TRUE(bouton->isEnabled());
+  bouton->click();
+  EXPECT_EQ(f.bouton_clics, 2);
+  EXPECT_EQ(bouton->text(), "Done");
+  EXPECT_FALSE(bouton->isEnabled());
 
   auto* label = enfant<QLabel>(fen, "Label1");
   ASSERT_NE(label, nullptr);
@@ -311,6 +323,7 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
   f.outils.fixer_visible(false);
   EXPECT_FALSE(enfant<QWidget>(fen, "PanelTools")->isVisible());
   EXPECT_EQ(fen.widget_de(f.grille)->y(), 0);
+
 }
 
 TEST(FenetreQt, ErrorsRaisedByHandlersAreReportedNotThrownThroughQt) {

@@ -21,6 +21,7 @@
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
+#include "support/pseudo_terminals.h"
 #include "support/temp_folder.h"
 
 namespace valdore {
@@ -33,70 +34,8 @@ std::string lire_donnees(const std::string& nom) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Runs Qt's event loop until the condition holds or the time is out.
-bool attendre(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-// A pseudo-terminal pair: the piste's end (opened by the serial driver) and the apparatus's
-// end (written by the test).
-class PaireTerminaux {
- public:
-  explicit PaireTerminaux(const std::string& dossier)
-      : piste_(dossier + "/piste"), appareil_(dossier + "/appareil") {
-    socat_.start("socat", {"pty,raw,echo=0,ignoreeof,link=" + QString::fromStdString(piste_),
-                           "pty,raw,echo=0,ignoreeof,link=" + QString::fromStdString(appareil_)});
-    pret_ = socat_.waitForStarted(5000) && attendre([this] {
-              return std::filesystem::exists(piste_) && std::filesystem::exists(appareil_);
-            });
-  }
-  ~PaireTerminaux() {
-    if (fd_ >= 0) ::close(fd_);
-    socat_.kill();
-    socat_.waitForFinished(5000);
-  }
-  bool pret() const { return pret_; }
-  const std::string& piste() const { return piste_; }
-  // Writes bytes on the apparatus's end at about the pace of a 9600 baud line (a byte a
-  // millisecond): the piste's buffer limits are made for that pace, not for a burst.
-  bool envoyer(const std::string& octets, size_t morceau = 7) {
-    if (fd_ < 0) fd_ = ::open(appareil_.c_str(), O_RDWR | O_NOCTTY);
-    if (fd_ < 0) return false;
-    for (size_t k = 0; k < octets.size(); k += morceau) {
-      const std::string m = octets.substr(k, morceau);
-      if (::write(fd_, m.data(), m.size()) != static_cast<ssize_t>(m.size())) return false;
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < static_cast<qint64>(m.size())) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-  }
-  std::string lire_cote_appareil(size_t n, int ms = 3000) {
-    std::string r;
-    if (fd_ < 0) fd_ = ::open(appareil_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    attendre([&] {
-      char b[256];
-      const ssize_t k = ::read(fd_, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      return r.size() >= n;
-    }, ms);
-    return r;
-  }
-
- private:
-  QProcess socat_;
-  std::string piste_, appareil_;
-  int fd_ = -1;
-  bool pret_ = false;
-};
+using essai::attendre;
+using essai::PaireTerminaux;
 
 // A round of one pool of six on piste 1.
 class AppareilSerie : public essai::PistesEssai {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/piste_fixture.h"
 #include "services/apparatus_link.h"
@@ -223,6 +224,49 @@ TEST_F(ConsolePistes, TheSimulationIsRefusedOnAnAuxiliaryWhileResultsAwaitAcknow
   arreter_simulation_pistes();
   EXPECT_FALSE(simulation_en_cours());
   installer_interaction(&port_);
+}
+
+TEST_F(ConsolePistes, TheStatusPanelTellsHowLongTheApparatusHasBeenSilent) {
+  namespace c = couleurs_panneau_piste;
+  pistes_ip(1);
+  TFicheEntites& t = *table_pistes();
+  const int ligne = t.nb_lignes() - 1;
+  Alo* e = t.entite(ligne);
+  FichePiste& f = *fiche_de_piste(e);
+  const int64_t T = horloge_.millisecondes();
+  // Without a match: sky blue, no inactivity shown, and the next match told.
+  EtatPanneauPiste p = etat_panneau_piste(t, ligne, T);
+  EXPECT_TRUE(p.visible);
+  EXPECT_EQ(p.couleur, c::ciel);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
+  f.heure_hello = T - 500;
+  EXPECT_EQ(etat_panneau_piste(t, ligne, T).inactivite, "");
+  put_prop(e, IntToEnt(1), s("PoulTab"));
+  // (seconds since the DISP, HELLOs since, seconds since the last message or -1 for none)
+  struct Cas {
+    int disp, hellos, recu;
+    Couleur couleur;
+    const char* inactivite;
+  };
+  for (const Cas& k : {Cas{1, 1, -1, c::vert, ""}, Cas{4, 0, -1, c::vert, "Inactivity: 4s"},
+                       Cas{4, 1, -1, c::jaune, "Inactivity: 4s"}, Cas{8, 1, -1, c::jaune, "Inactivity: 8s"},
+                       Cas{8, 2, -1, c::saumon, "Inactivity: 8s"}, Cas{60, 1, 1, c::vert, ""},
+                       Cas{60, 1, 16, c::jaune, "Inactivity: 16s"}, Cas{60, 1, 32, c::saumon, "Inactivity: 32s"},
+                       Cas{20, 2, 15, c::vert, "Inactivity: 15s"}}) {
+    f.heure_hello = T - 10000;
+    f.heure_disp = T - k.disp * 1000;
+    f.hello_depuis_disp = k.hellos;
+    f.heure_reception = k.recu < 0 ? 0 : T - k.recu * 1000;
+    p = etat_panneau_piste(t, ligne, T);
+    EXPECT_EQ(p.couleur, k.couleur) << k.disp << " " << k.hellos << " " << k.recu;
+    EXPECT_EQ(p.inactivite, k.inactivite) << k.disp << " " << k.hellos << " " << k.recu;
+  }
+  // A HELLO just sent is told instead of the inactivity.
+  f.heure_hello = T - 1500;
+  EXPECT_EQ(etat_panneau_piste(t, ligne, T).inactivite, "Hello");
+  // A row without a live piste, or beyond the table, shows nothing.
+  EXPECT_FALSE(etat_panneau_piste(t, 0, T).visible);
+  EXPECT_FALSE(etat_panneau_piste(t, t.nb_lignes(), T).visible);
 }
 
 TEST(AdressesPistes, PortsAndAddressesAreChecked) {

@@ -3,9 +3,13 @@
 // plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
 // the previous match asked before its winner is cleared and refused once the winner's next
 // bout has started, the apparatus's round held within the format's bound.
+#include "entities/field_values.h"
+#include "lang/messages.h"
 #include "pools/pool_entry.h"
 #include "lang/symbol_lookup.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_status.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "services/web_services.h"
 #include "tables/team_matches.h"
 
@@ -46,6 +50,15 @@ class PistePoule : public essai::PistesEssai {
   Alo* poule_ = nullptr;
   FichePiste* f_ = nullptr;
 };
+
+TEST_F(PistePoule, TheStatusPanelOfAPisteWithoutBoutTellsItsNextPool) {
+  fixer_etat_formule(s("poules"), s("en_cours"), 1);
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.tireurs, majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
+  // A piste without pool.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
+}
 
 TEST_F(PistePoule, TheRulesOfABoutAsThePisteStoresThem) {
   struct Cas {
@@ -357,6 +370,41 @@ class PisteTableau : public essai::PistesEssai {
   Alo* a16_ = nullptr;
   FichePiste* f_ = nullptr;
 };
+
+TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
+  fixer_etat_formule(s("tableaux"), s("en_cours"), 1);
+  put_prop(a16_, s("en_cours"), s("etat"));
+  put_prop(a16_, IntToEnt(1), s("jour"));
+  Alo* m = match_no(a16_, 3);
+  put_prop(m, new Chaine("1"), s("piste_no"));
+  put_prop(m, new Chaine("14:30"), s("heure"));
+  Alo* l = liste_match(m);
+  // Piste 1: its match of the second day, competitor 2 first.
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.couleur, couleurs_panneau_piste::ciel);
+  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(s("a16")) + " " +
+                           message("match_no", IntToEnt(3)) + " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
+                           nom_et_nation(nieme(l, M_TIREUR1)));
+  // Piste 2 has none: the days still to fence are told.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste") + " " + texte("jour") + " 2/2");
+}
+
+TEST_F(PisteTableau, TheFencersGoToTheApparatusByTheirKeyOrByTheirId) {
+  Alo* l = liste_match(match_no(a16_, 1));
+  Alo* t1 = nieme(l, M_TIREUR1);
+  Alo* t2 = nieme(l, M_TIREUR2);
+  put_prop(t2, new Chaine("FRA-0042"), s("id"));
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  // The ID choice: the id, made from the key for a fencer without one.
+  fixer_identifiant_tireurs(1);
+  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  fixer_identifiant_tireurs(0);
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur2"))), "FRA-0042");
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  EXPECT_EQ(AloToTexte(get_prop(t1, s("id"))), AloToTexte(get_prop(t1, sym_cle())));
+}
 
 TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
   tirer(1, 14, 14, "R");

@@ -200,9 +200,11 @@ TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelSho
   qt.synchroniser();
   EXPECT_EQ(w->LabelSituationVLD.legende(), texte_maj("SituationVLD"));
   EXPECT_EQ(w->LabelArbiDte.legende(), texte("deLarbitre"));
-  // Without an apparatus the apparatus panel is hidden and the window ends below the situation.
+  // Without an apparatus the apparatus panel is hidden and the screen's mirror follows the
+  // situation at the window's bottom.
   EXPECT_FALSE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
-  EXPECT_EQ(w->hauteur(), w->PanelInfos.haut() + w->PanelInfos.hauteur());
+  EXPECT_EQ(w->PanelEcranPiste.haut(), w->PanelInfos.haut() + w->PanelInfos.hauteur());
+  EXPECT_EQ(w->hauteur(), w->PanelEcranPiste.haut() + w->PanelEcranPiste.hauteur());
   const int droite_x = qt.widget_de(w->PanelTir1)->x(), gauche_x = qt.widget_de(w->PanelTir2)->x();
   ASSERT_GT(droite_x, gauche_x);
   const std::string nom_droite = w->NomDtePiste.legende();
@@ -237,7 +239,8 @@ TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelSho
   qt.synchroniser();
   EXPECT_TRUE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
   EXPECT_EQ(w->LabelConAPP.legende(), texte_maj("connexion") + " : IP : 10.0.0.7 (2e piste)");
-  EXPECT_EQ(w->hauteur(), w->PanelAcquiAuto.haut() + w->PanelAcquiAuto.hauteur());
+  EXPECT_EQ(w->PanelEcranPiste.haut(), w->PanelAcquiAuto.haut() + w->PanelAcquiAuto.hauteur());
+  EXPECT_EQ(w->hauteur(), w->PanelEcranPiste.haut() + w->PanelEcranPiste.hauteur());
   EXPECT_EQ(w->NomDteRetourAPP.legende(),
             get_prop_texte(pistes_[0], sym(f->inverse ? "nom2" : "nom1")) + " - " +
                 get_prop_texte(pistes_[0], sym(f->inverse ? "nat2" : "nat1")));

@@ -664,6 +664,9 @@ class LienBouton : public LienControle {
     if (b_ && bouton_ && ch.aspect == Aspect::texte) bouton_->setText(vers_qstring(b_->legende()));
   }
   void oublier() override { b_ = nullptr; }
+  // A click changes nothing the button's widget holds by itself: whatever its handler does to
+  // the button (hidden, disabled, captioned anew) shows at once.
+  bool montrer_pendant_transmission(const Changement&) const override { return true; }
 
  private:
   Bouton* b_;
