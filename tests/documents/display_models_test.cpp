@@ -83,6 +83,20 @@ TEST_F(ModelesAffichageEssai, TheSavedFileNameEndsInTxt) {
   for (const auto& [choisi, ecrit] : cas) EXPECT_EQ(chemin_modele_txt(choisi), ecrit);
 }
 
+TEST(EnvoiModele, AnHttpAddressWithoutPortGoesOverHttpsAndTheWebNameKeepsItsPlainCharacters) {
+  const std::pair<const char*, const char*> adresses[] = {
+      {"http://models.example.org", "https://models.example.org"},
+      {"HTTP://models.example.org/base", "https://models.example.org/base"},
+      {"http://10.0.0.5:8080/base", "http://10.0.0.5:8080/base"},
+      {"http://[::1]:81", "http://[::1]:81"},
+      {"http://[::1]/x", "https://[::1]/x"},
+      {"https://models.example.org:444", "https://models.example.org:444"},
+  };
+  for (const auto& [base, attendue] : adresses) EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
+  EXPECT_EQ(nom_modele_web("my model!"), "mymodel");
+  EXPECT_EQ(nom_modele_web("Fin\xE9_1-b"), "Fin_1-b");
+}
+
 TEST_F(ModelesAffichageEssai, TheSettingsWrittenBackSayWhetherTheOrderChanged) {
   tireurs(10);
   services_documents().document_new(modele_liste(StrToSym("tireur")));

@@ -212,7 +212,9 @@ void Tfiche_imp::choisir_police() {
 void Tfiche_imp::BtnSaveModelClick() {
   if (!m_.modele) return;
   put_prop(m_.modele, IntToEnt(m_.tempo), StrToSym("tempo"));
-  if (enregistrer_modele_affichage(m_)) maj_titre();
+  enregistrer_modele_affichage(m_);
+  // The web name of an upload shows even when nothing was written here.
+  maj_titre();
 }
 
 bool Tfiche_imp::choisir_ajustement(const std::string& titre) { return m_.choisir_ajustement(titre); }
@@ -221,6 +223,8 @@ void Tfiche_imp::maj_titre() {
   std::string t = titre_fenetre(texte("document"), false);
   const std::string fichier = get_prop_texte(m_.modele, StrToSym("modele"));
   if (!fichier.empty()) t += " - " + texte("modele") + ", file: " + fichier;
+  const std::string nom_web = get_prop_texte(m_.modele, StrToSym("nom"));
+  if (mode_createur_modeles() && !nom_web.empty()) t += " | web: " + nom_web;
   fixer_legende(t);
 }
 
