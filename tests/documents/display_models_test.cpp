@@ -4,6 +4,7 @@
 #include "sheet_fixture.h"
 
 #include "documents/display_models.h"
+#include "documents/screen_placement.h"
 
 namespace valdore {
 namespace {
@@ -95,6 +96,30 @@ TEST(EnvoiModele, AnHttpAddressWithoutPortGoesOverHttpsAndTheWebNameKeepsItsPlai
   for (const auto& [base, attendue] : adresses) EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
   EXPECT_EQ(nom_modele_web("my model!"), "mymodel");
   EXPECT_EQ(nom_modele_web("Fin\xE9_1-b"), "Fin_1-b");
+}
+
+TEST(PlacementEcran, ThePercentagesAreHeldToTheirBoundsAndGiveTheRectangleRoundedUp) {
+  struct Cas {
+    const char* texte;
+    int haut, gauche, hauteur, largeur;
+  } cas[] = {{"", 0, 0, 100, 100},
+             {"top=50,left=25,height=50,width=75", 50, 25, 50, 75},
+             {"top=95 left=-3 height=10", 80, 0, 20, 100},
+             {"left= 30 width=90 top=", 0, 30, 100, 70},
+             {"height=x", 0, 0, 20, 100}};
+  for (const Cas& c : cas) {
+    const PourcentagesPlacement p = lire_pourcentages_placement(c.texte);
+    EXPECT_EQ(p.haut, c.haut) << c.texte;
+    EXPECT_EQ(p.gauche, c.gauche) << c.texte;
+    EXPECT_EQ(p.hauteur, c.hauteur) << c.texte;
+    EXPECT_EQ(p.largeur, c.largeur) << c.texte;
+  }
+  // A second monitor right of the first; heights and widths rounded up.
+  const RectanglePlacement r = rectangle_placement({33, 10, 33, 50}, {0, 1920, 1080, 1366});
+  EXPECT_EQ(r.haut, 356);
+  EXPECT_EQ(r.gauche, 1920 + 136);
+  EXPECT_EQ(r.hauteur, 357);
+  EXPECT_EQ(r.largeur, 683);
 }
 
 TEST_F(ModelesAffichageEssai, TheSettingsWrittenBackSayWhetherTheOrderChanged) {

@@ -1015,18 +1015,26 @@ class LienGrille : public LienControle {
 
 class LienDessin : public LienControle {
  public:
-  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), dessin_(w) { w->boite = &b; }
+  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), b_(&b), dessin_(w) {
+    w->boite = &b;
+  }
 
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
     if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
+    if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
+      dessin_->setMouseTracking(b_->suivi_souris());
+      dessin_->setCursor(b_->curseur_cache() ? Qt::BlankCursor : Qt::ArrowCursor);
+    }
   }
   void oublier() override {
+    b_ = nullptr;
     if (dessin_) dessin_->boite = nullptr;
   }
 
  private:
+  BoiteDessin* b_;
   QPointer<DessinQt> dessin_;
 };
 
