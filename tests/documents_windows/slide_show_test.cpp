@@ -3,8 +3,10 @@
 // page 1 after the last), a page command handed over by the network reader's thread moves it
 // at the next tick (out-of-range, empty and 0 commands ignored), the chrono button takes a
 // typed period as 0 (stop) or held to 3..60, the keys typed in the window change the period,
-// blank the page and leave the slide show, and the mode buttons place the window; offscreen
-// picture of the running slide show.
+// blank the page and leave the slide show, and the mode buttons place the window; the
+// floating tool bar, the cursor that hides when the mouse rests, the logo and message screens
+// and the placement a remote-controlled station is asked for; offscreen pictures of the
+// running slide show, the floating tool bar and the message screen.
 #include <QApplication>
 #include <QTest>
 
@@ -252,6 +254,7 @@ TEST_F(DiaporamaEssai, ADoubleClickShowsTheFloatingToolBarWhoseButtonsActOnTheWi
   EXPECT_EQ(b.Grille.nb_colonnes(), f.GrilleAffi.nb_colonnes());
   FenetreQt qb(b);
   qb.show();
+  essai::capturer(qb, "floating_tool_bar");
   // The period on both chrono buttons, the page buttons on the window's document.
   essai::cliquer_bouton_nomme(qb, "BtnPlus");
   EXPECT_EQ(m.tempo, 7);
@@ -281,7 +284,7 @@ TEST_F(DiaporamaEssai, TheCursorHidesFiveSecondsAfterTheMouseStoppedUnlessAToolI
   QTest::mouseMove(page, QPoint(50, 50));
   avancer(4800);
   EXPECT_FALSE(f.Image1.curseur_cache());
-  EXPECT_EQ(page->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_NE(page->cursor().shape(), Qt::BlankCursor);
   avancer(300);
   EXPECT_TRUE(f.Image1.curseur_cache());
   EXPECT_EQ(page->cursor().shape(), Qt::BlankCursor);
@@ -372,6 +375,7 @@ TEST_F(DiaporamaEssai, TheMessageScreenCentresItsLinesUnderTheCompetitionsSlideS
   EXPECT_EQ(ys[1] - ys[0], d + d / 2);
   EXPECT_EQ(ys[3] - ys[2], d);
   EXPECT_EQ(f.fin_logo, horloge_.millisecondes() + 20000);
+  essai::capturer(*qt_, "message_screen");
   fixer_competition_ouverte(false);
   message_diapo() = {};
 }

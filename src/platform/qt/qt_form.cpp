@@ -1025,7 +1025,9 @@ class LienDessin : public LienControle {
     if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
     if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
       dessin_->setMouseTracking(b_->suivi_souris());
-      dessin_->setCursor(b_->curseur_cache() ? Qt::BlankCursor : Qt::ArrowCursor);
+      // Shown, the area takes its window's cursor again (the arrow, or a busy cursor).
+      if (b_->curseur_cache()) dessin_->setCursor(Qt::BlankCursor);
+      else dessin_->unsetCursor();
     }
   }
   void oublier() override {
