@@ -5,6 +5,8 @@
 
 #include "documents/display_models.h"
 #include "documents/screen_placement.h"
+#include "build_paths.h"
+#include "support/stand_in_server.h"
 
 namespace valdore {
 namespace {
@@ -96,6 +98,23 @@ TEST(EnvoiModele, AnHttpAddressWithoutPortGoesOverHttpsAndTheWebNameKeepsItsPlai
   for (const auto& [base, attendue] : adresses) EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
   EXPECT_EQ(nom_modele_web("my model!"), "mymodel");
   EXPECT_EQ(nom_modele_web("Fin\xE9_1-b"), "Fin_1-b");
+}
+
+TEST(EnvoiModele, ASessionHoldingALineEndIsNotSentAsAHeader) {
+  const std::string donnees = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/";
+  essai::ServeurEssai serveur(donnees + "http_stand_in.py", 2);
+  ASSERT_TRUE(serveur.pret());
+  options_envoi_modele().autorites = donnees + "http_stand_in_cert.pem";
+  const std::string base = serveur.adresse_tls("localhost", "/model/insert");
+  const ReponseHttp r =
+      poster_modele_web(base, champs_envoi_modele("S", "nom1", "t", "{}", "iso-8859-1"), "abc\r\nX-Injecte: 1");
+  EXPECT_TRUE(r.ok()) << r.erreur;
+  EXPECT_EQ(r.corps, "true insert");
+  const std::string requete = http_get(serveur.adresse_tls("localhost", "/last"), options_envoi_modele()).corps;
+  EXPECT_EQ(requete.find("Authorization"), std::string::npos) << requete;
+  EXPECT_EQ(requete.find("X-Injecte"), std::string::npos) << requete;
+  EXPECT_NE(requete.find("System=S&Name=nom1&Title=t&Content=%7B%7D&encoding=iso-8859-1"), std::string::npos) << requete;
+  options_envoi_modele() = OptionsHttp();
 }
 
 TEST(PlacementEcran, ThePercentagesAreHeldToTheirBoundsAndGiveTheRectangleRoundedUp) {
