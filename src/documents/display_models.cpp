@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/character_sets.h"
+#include "base/run_log.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -16,7 +18,9 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
+#include "platform/http.h"
 #include "platform/os.h"
+#include "services/web_services.h"
 #include "pools/formula.h"
 
 namespace valdore {
@@ -129,6 +133,127 @@ bool modele_enregistrable(const MoteurDocument& m) {
   return false;
 }
 
+std::string nom_modele_web(const std::string& saisi) {
+  std::string r;
+  for (unsigned char c : saisi)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+      r += static_cast<char>(c);
+  return r;
+}
+
+std::string adresse_envoi_modele(const std::string& base) {
+  static const std::string http = "http://";
+  if (base.size() < http.size() || en_minuscules(base.substr(0, http.size())) != http) return base;
+  const std::string reste = base.substr(http.size());
+  // The authority ends at the first "/", "?" or "#"; a port named there belongs to plain HTTP.
+  const std::string autorite = reste.substr(0, reste.find_first_of("/?#"));
+  const size_t crochet = autorite.rfind(']');
+  const size_t deux_points = autorite.rfind(':');
+  if (deux_points != std::string::npos && (crochet == std::string::npos || deux_points > crochet)) return base;
+  return "https://" + reste;
+}
+
+std::vector<ChampHttp> champs_envoi_modele(const std::string& systeme, const std::string& nom,
+                                           const std::string& titre, const std::string& contenu,
+                                           const std::string& codage) {
+  auto doubler = [](const std::string& t) {
+    std::string r;
+    for (char c : t) {
+      r += c;
+      if (c == '\'') r += c;
+    }
+    return r;
+  };
+  return {{"System", doubler(systeme)},
+          {"Name", doubler(nom)},
+          {"Title", doubler(titre)},
+          {"Content", doubler(contenu)},
+          {"encoding", codage}};
+}
+
+OptionsHttp& options_envoi_modele() {
+  static OptionsHttp o;
+  return o;
+}
+
+ReponseHttp poster_modele_web(const std::string& base, const std::vector<ChampHttp>& champs,
+                              const std::string& jeton) {
+  const std::string adresse = adresse_envoi_modele(base) + "/prog/disp_save_model.php";
+  OptionsHttp o = options_envoi_modele();
+  const bool sur = en_minuscules(adresse.substr(0, 8)) == "https://";
+  // The session travels only over TLS, and only as one header line.
+  const bool jeton_propre = std::none_of(jeton.begin(), jeton.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  if (!jeton.empty()) {
+    if (sur && jeton_propre) o.entetes.push_back("Authorization: Bearer " + jeton);
+    else console_log(sur ? "model upload: the web session is not a plain text, not sent"
+                         : "model upload: plain HTTP address, the web session is not sent");
+  }
+  return http_post(adresse, champs, o);
+}
+
+namespace {
+
+// Whether the service's answer reports a refusal: empty, or beginning with "false" (any
+// case), a leading byte-order mark ignored.
+bool reponse_refus(const std::string& reponse) {
+  std::string t = reponse;
+  if (t.rfind("\xEF\xBB\xBF", 0) == 0) t.erase(0, 3);
+  return t.empty() || en_minuscules(t.substr(0, 5)) == "false";
+}
+
+// The upload of model-creator mode: asks the web name and title until the service takes the
+// model or the user cancels. `nom_web` receives the name proposed or typed last.
+void envoyer_modele_web(MoteurDocument& m, Alo* nouveau, const std::string& fichier_propose, std::string& nom_web) {
+  ServicesWeb& web = services_web();
+  const std::string base = web.adresse_service_web();
+  if (base.empty()) {
+    console_log("model upload: no web service address set");
+    return;
+  }
+  if (!question("Saving on " + base, true)) return;
+  nom_web = AloToTexte(get_prop(m.modele, sym("nom")));
+  if (trim_espaces(nom_web).empty() && !trim_espaces(fichier_propose).empty()) {
+    nom_web = fichier_propose;
+    if (nom_web.size() >= 4 && en_minuscules(nom_web.substr(nom_web.size() - 4)) == ".txt")
+      nom_web.erase(nom_web.size() - 4);
+  }
+  std::string titre = AloToTexte(get_prop(m.modele, sym("titre")));
+  for (;;) {
+    bool ok = false;
+    lire_champs_gen("string", "string", "Name of the model\rUse only letters, digits - _", ok, nom_web, titre,
+                    "Title of the model", 700);
+    if (!ok) return;
+    const std::string nom = nom_modele_web(nom_web);
+    if (nom.size() <= 3) {
+      information("Needs at least 4 characters");
+      continue;
+    }
+    nom_web = nom;
+    put_prop(m.modele, StrToChaine(nom), sym("nom"));
+    put_prop(m.modele, StrToChaine(titre), sym("titre"));
+    put_prop(nouveau, StrToChaine(nom), sym("nom"));
+    put_prop(nouveau, StrToChaine(titre), sym("titre"));
+    const std::string jeton = web.connecte_diffusion() ? web.session_diffusion() : std::string();
+    const ReponseHttp r = poster_modele_web(
+        base, champs_envoi_modele(web.id_systeme_diffusion(), nom, titre, AloToStrOpt("R", nouveau), nom_codage()),
+        jeton);
+    if (r.echec != EchecHttp::aucun || r.code < 200 || r.code >= 300) {
+      attention("ERROR: " + (r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur));
+      continue;
+    }
+    if (reponse_refus(r.corps)) {
+      attention("ERROR " + r.corps.substr(0, 120));
+      continue;
+    }
+    if (r.corps.find("insert") != std::string::npos) information("New model stored");
+    else if (r.corps.find("update") != std::string::npos) information("Model updated");
+    return;
+  }
+}
+
+}  // namespace
+
 bool enregistrer_modele_affichage(MoteurDocument& m) {
   const std::string dossier = racine_modeles() + "/" + m.typedoc;
   if (!creer_repertoire(dossier, true)) return false;
@@ -144,7 +269,16 @@ bool enregistrer_modele_affichage(MoteurDocument& m) {
   } liberation{nouveau};
   if (!mode_diapo() && !m.choisir_ajustement(texte("ajuste_col_modele"))) return false;
   put_prop(nouveau, IntToEnt(m.ajustement), sym("ajustement"));
-  const std::string propose = get_prop_texte(m.modele, sym("modele"));
+  std::string propose = get_prop_texte(m.modele, sym("modele"));
+  if (mode_createur_modeles()) {
+    std::string nom_web;
+    envoyer_modele_web(m, nouveau, propose, nom_web);
+    if (!question("Saving on this computer", true)) return false;
+    if (trim_espaces(propose).empty()) {
+      propose = nom_modele_web(nom_web);
+      if (!propose.empty()) propose += ".txt";
+    }
+  }
   DemandeNomFichier d;
   d.sorte = SorteNomFichier::enregistrer;
   d.titre = texte_maj("enreg_celui_appli");

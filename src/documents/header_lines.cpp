@@ -46,6 +46,12 @@ std::string texte_ligne_entete(Alo* modele, int n) {
   return t;
 }
 
+std::string titre_message_diapo() {
+  Alo* compe = competition_courante();
+  const std::string diapo = mode_diapo() ? get_prop_texte(compe, k("titre_diapo")) : std::string();
+  return diapo.empty() ? get_prop_texte(compe, k("titre_ligne")) : diapo;
+}
+
 std::string style_ligne_entete(Alo* modele, int n) {
   Alo* s = get_prop(modele, sym(("style" + std::to_string(n)).c_str()));
   if (s) return AloToTexte(s);

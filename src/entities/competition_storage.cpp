@@ -169,6 +169,8 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
   if (competition_ouverte() || occupe_) return false;
   fixer_ouvert_client_udp(client_udp);
   fixer_ouvert_internet(client_web);
+  // Only an opening from the web service as model creator sets it again (after this one).
+  fixer_mode_createur_modeles(false);
   DossiersCompetition& d = dossiers_competition();
   d.auxiliaire.clear();
   const bool reseau = ouvertDuReseau();

@@ -339,6 +339,12 @@ std::vector<std::string> fichiers_scripts() {
 }
 
 void ScriptClick(ElementMenu& item) {
+  std::string nom = item.legende();
+  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
+  lancer_script(nom);
+}
+
+void lancer_script(const std::string& nom) {
   // Nothing would run the script: the user is told.
   if (!services_documents().scripts_disponibles()) {
     partie_a_venir();
@@ -348,8 +354,6 @@ void ScriptClick(ElementMenu& item) {
     liberer(courant);
     courant = nullptr;
   }
-  std::string nom = item.legende();
-  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
   Alo* script = services_documents().charger_fichier_modele("scripts", nom);
   if (!script) {
     attention(texte_maj("erreur") + " : " + nom);

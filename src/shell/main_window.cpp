@@ -1022,6 +1022,8 @@ void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
   fixer_annonce_principal(r, StrToSym(genre));
   if (ouvrir_ceci) ouvrir_ceci("", false, true);
   if (!competition_ouverte()) id_web.clear();
+  // Opened as model creator: the display models are offered for upload.
+  fixer_mode_createur_modeles(competition_ouverte() && requete == "?a");
 }
 
 // ---- tab strip ----

@@ -714,7 +714,8 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
         break;
       }
     EXPECT_EQ(p.MenuOpenWeb.popups_demandes(), 1);
-    ASSERT_EQ(p.MenuOpenWeb.nombre(), 3u);
+    ASSERT_EQ(p.MenuOpenWeb.nombre(), 4u);
+    EXPECT_EQ(p.MenuOpenWeb.element(2).legende(), "Open a competition as model creator");
     p.choisir_jour_web("2022-11-09");
     p.MenuOpenWeb.element(0).cliquer();  // today's competitions
     EXPECT_EQ(p.jour_web(), "2022-11-08");

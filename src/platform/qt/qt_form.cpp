@@ -1018,18 +1018,28 @@ class LienGrille : public LienControle {
 
 class LienDessin : public LienControle {
  public:
-  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), dessin_(w) { w->boite = &b; }
+  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), b_(&b), dessin_(w) {
+    w->boite = &b;
+  }
 
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
     if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
+    if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
+      dessin_->setMouseTracking(b_->suivi_souris());
+      // Shown, the area takes its window's cursor again (the arrow, or a busy cursor).
+      if (b_->curseur_cache()) dessin_->setCursor(Qt::BlankCursor);
+      else dessin_->unsetCursor();
+    }
   }
   void oublier() override {
+    b_ = nullptr;
     if (dessin_) dessin_->boite = nullptr;
   }
 
  private:
+  BoiteDessin* b_;
   QPointer<DessinQt> dessin_;
 };
 
