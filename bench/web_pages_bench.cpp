@@ -121,6 +121,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
   Alo* classe = StrToSym("tireur");
   Alo* champs = get_prop(classe, StrToSym("champs_clas_web"));
   std::vector<double> projet, reference;
+  size_t octets = 0;
   for (auto _ : etat) {
     Alo* lignes = b.classement();
     std::string page;
@@ -128,6 +129,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
     liste_html(false, "", 'F', page, false, false, true, couleur_medailles, "", "Classement general", champs, lignes,
                classe);
     projet.push_back(ms_depuis(t));
+    octets = page.size();
     // The head up to the end of the title row, the foot from the end of the table.
     const size_t fin_titres = page.find("</tr>\r\n");
     const size_t fin_table = page.rfind("</table>");
@@ -152,6 +154,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
   etat.counters["ms_valdore"] = p;
   etat.counters["ms_reference"] = r;
   etat.counters["rapport"] = r > 0 ? p / r : 0;
+  etat.counters["octets"] = static_cast<double>(octets);
 }
 BENCHMARK(BM_PageClassementGeneral)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond);
 

@@ -205,7 +205,9 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   }
   const std::string genre = genre_affiliation_html();
   const size_t n_lignes = static_cast<size_t>(longueur(entites));
-  r.reserve(r.size() + 256 + n_lignes * (32 + colonnes.size() * 48));
+  // Room enough that the page is never copied as it grows (pages not written to cost no
+  // memory): a row of a general ranking takes some 225 bytes for four columns.
+  r.reserve(r.size() + 256 + n_lignes * (64 + colonnes.size() * 64));
   r += "<table class=\"liste\" summary=\"";
   r += echapper_html(h3);
   r += "\">";
@@ -304,9 +306,10 @@ bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::stri
   texte_page.clear();
   Alo* colonnes = champs_ajustes(champs, avec_statut);
   try {
-    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon"))
-      for (const char* a : {"statut_clas", "vic_match", "groupe"})
-        convertir_attribut(entites, cle(a));
+    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon")) {
+      static const std::vector<Symbole*> convertis = {cle("statut_clas"), cle("vic_match"), cle("groupe")};
+      convertir_attributs(entites, convertis);
+    }
     copier_feuilles_style(chemin);
     LangueDocumentsPages langue;
     const bool provisoire = mode_couleur == couleur_provisoire;
