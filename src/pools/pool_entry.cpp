@@ -80,18 +80,24 @@ char touche_saisie(char touche) {
 }
 
 std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
+  // Interned once: a page or a sheet asks for every cell of every pool.
+  static Symbole *const etoiles = cle("***"), *const c = cle("c"), *const d = cle("d"), *const w = cle("w"),
+                        *const v = cle("v"), *const a = cle("a"), *const z = cle("z"), *const f = cle("f"),
+                        *const xx = cle("xx");
   Alo* s = car(cellule);
-  Alo* score = nieme(cellule, 1);
-  const std::string touches = score ? AloToTexte(score) : std::string();
-  if (s == cle("***")) return "***";
-  if (s == cle("c")) return "#" + touches;
-  if (s == cle("d")) return touches;
-  if (s == cle("w")) return std::string(1, l.victoire) + touches;
-  if (s == cle("v")) return std::string(1, l.victoire);
-  if (s == cle("a")) return std::string(1, l.abandon);
-  if (s == cle("z")) return std::string(1, l.exclusion);
-  if (s == cle("f")) return std::string(1, l.forfait);
-  if (s == cle("xx")) return "X";
+  auto touches = [&] {
+    Alo* score = nieme(cellule, 1);
+    return score ? AloToTexte(score) : std::string();
+  };
+  if (s == etoiles) return "***";
+  if (s == c) return "#" + touches();
+  if (s == d) return touches();
+  if (s == w) return std::string(1, l.victoire) + touches();
+  if (s == v) return std::string(1, l.victoire);
+  if (s == a) return std::string(1, l.abandon);
+  if (s == z) return std::string(1, l.exclusion);
+  if (s == f) return std::string(1, l.forfait);
+  if (s == xx) return "X";
   return std::string();
 }
 
