@@ -15,6 +15,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "page_bench_helpers.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
@@ -24,13 +25,7 @@
 namespace valdore::banc {
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-double ms_depuis(Horloge::time_point t) { return std::chrono::duration<double, std::milli>(Horloge::now() - t).count(); }
-
-double mediane(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using namespace banc_pages;
 
 // The plain writer: each pool's title, its table head and its rows (place, name, affiliation
 // by nation, one cell per bout), between the head and foot given.
@@ -115,21 +110,10 @@ void BM_PagePoulesTour(benchmark::State& etat) {
     debut = Horloge::now();
     const std::string simple = page_simple(t.poules, tete, pied);
     reference.push_back(ms_depuis(debut));
-    if (simple != page) {
-      const auto ecart = std::mismatch(simple.begin(), simple.end(), page.begin(), page.end());
-      const size_t n = static_cast<size_t>(ecart.first - simple.begin());
-      etat.SkipWithError(("the plain writer's page differs from the project's at byte " + std::to_string(n) + ": " +
-                          page.substr(n > 40 ? n - 40 : 0, 80))
-                             .c_str());
-      return;
-    }
+    if (!memes_pages(etat, simple, page)) return;
   }
-  const double p = mediane(projet), r = mediane(reference);
   etat.counters["poules"] = static_cast<double>(t.poules.size());
-  etat.counters["ms_valdore"] = p;
-  etat.counters["ms_reference"] = r;
-  etat.counters["rapport"] = r > 0 ? p / r : 0;
-  etat.counters["octets"] = static_cast<double>(octets);
+  rapporter(etat, projet, reference, octets);
 }
 BENCHMARK(BM_PagePoulesTour)->Unit(benchmark::kMillisecond);
 
