@@ -72,8 +72,8 @@ bool est_affiliation(Alo* champ) {
   return false;
 }
 
-// The column label of a field.
-std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
+// The column label of a field, by the description of the table's class (when installed).
+std::string libelle_colonne(const DescriptionClasse* d, Alo* champ, Alo* premiere) {
   std::string t;
   if (champ == cle("ligue1")) {
     t = libelle_classe(cle("ligue"), "0");
@@ -82,7 +82,6 @@ std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
   } else if (champ == cle("region")) {
     t = texte("region");
   } else {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
     Alo* k = c ? c->cle_libelle() : champ;
     // An integer column takes the key's short form (key + "%") when there is one.
@@ -188,8 +187,8 @@ void lignes_membres(Alo* equipe, std::string& r) {
 void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
                    int mode, const std::string& h3) {
   std::vector<ColonneHtml> colonnes;
+  const std::optional<DescriptionClasse> d = classe_installee(classe);
   {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     for (Alo* c = champs; consp(c); c = cdr(c)) {
       ColonneHtml k;
       k.champ = car(c);
@@ -218,7 +217,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   bool premier = true;
   for (const ColonneHtml& c : colonnes) {
     r += premier ? "  <th class=\"HGBD\">&nbsp;" : "  <th class=\"HBD\">&nbsp;";
-    r += libelle_colonne(classe, c.champ, premiere);
+    r += libelle_colonne(d ? &*d : nullptr, c.champ, premiere);
     r += "&nbsp;</th>";
     r += CRLF;
     premier = false;
