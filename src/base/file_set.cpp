@@ -215,6 +215,7 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   // it), so its removal needs no flush of its own.
   synchroniser_dossier(dossier);
   ::unlink(journal.c_str());
+  oublier_listage_dossier(dossier);
   e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
                                    [&](const Ecriture& w) { return w.dossier == dossier; }),
                     e.ecritures.end());
@@ -235,6 +236,7 @@ EnsembleFichiers::EnsembleFichiers(const std::vector<std::string>& dossiers) {
     const std::string n = normal(chemin_systeme(d).string());
     if (std::find(couverts_.begin(), couverts_.end(), n) != couverts_.end()) continue;
     couverts_.push_back(n);
+    garder_listage_dossier(n);  // new file names are looked up in one listing of the folder
     // The first set over a folder commits it; a set inside it joins.
     if (e.ouverts[n]++ == 0) propres_.push_back(n);
   }
@@ -243,8 +245,10 @@ EnsembleFichiers::EnsembleFichiers(const std::vector<std::string>& dossiers) {
 EnsembleFichiers::~EnsembleFichiers() {
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
-  for (const std::string& n : couverts_)
+  for (const std::string& n : couverts_) {
     if (--e.ouverts[n] <= 0) e.ouverts.erase(n);
+    lacher_listage_dossier(n);
+  }
 }
 
 bool EnsembleFichiers::valider(std::string* erreur) {

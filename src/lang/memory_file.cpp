@@ -763,7 +763,9 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
   bool premiere = true;
   for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) {
     if (!p->valeur || est_ovni(p->valeur)) continue;
-    f.lignes.push_back((premiere ? "{" : " ") + p->en_texte(options));
+    std::string ligne(premiere ? "{" : " ");
+    p->ajouter_texte(ligne, options);
+    f.lignes.push_back(std::move(ligne));
     premiere = false;
   }
   if (premiere) f.lignes.push_back("{");

@@ -79,18 +79,24 @@ char touche_saisie(char touche) {
 }
 
 std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
+  // Interned once: a page or a sheet asks for every cell of every pool.
+  static Symbole *const etoiles = sym("***"), *const c = sym("c"), *const d = sym("d"), *const w = sym("w"),
+                        *const v = sym("v"), *const a = sym("a"), *const z = sym("z"), *const f = sym("f"),
+                        *const xx = sym("xx");
   Alo* s = car(cellule);
-  Alo* score = nieme(cellule, 1);
-  const std::string touches = score ? AloToTexte(score) : std::string();
-  if (s == sym("***")) return "***";
-  if (s == sym("c")) return "#" + touches;
-  if (s == sym("d")) return touches;
-  if (s == sym("w")) return std::string(1, l.victoire) + touches;
-  if (s == sym("v")) return std::string(1, l.victoire);
-  if (s == sym("a")) return std::string(1, l.abandon);
-  if (s == sym("z")) return std::string(1, l.exclusion);
-  if (s == sym("f")) return std::string(1, l.forfait);
-  if (s == sym("xx")) return "X";
+  auto touches = [&] {
+    Alo* score = nieme(cellule, 1);
+    return score ? AloToTexte(score) : std::string();
+  };
+  if (s == etoiles) return "***";
+  if (s == c) return "#" + touches();
+  if (s == d) return touches();
+  if (s == w) return std::string(1, l.victoire) + touches();
+  if (s == v) return std::string(1, l.victoire);
+  if (s == a) return std::string(1, l.abandon);
+  if (s == z) return std::string(1, l.exclusion);
+  if (s == f) return std::string(1, l.forfait);
+  if (s == xx) return "X";
   return std::string();
 }
 

@@ -25,6 +25,7 @@
 #include "pools/round_closing.h"
 #include "services/web_services.h"
 
+#include <algorithm>
 #include <map>
 
 namespace valdore {
@@ -114,14 +115,33 @@ std::string page_xhtml(const std::string& titre, const std::string& corps) {
 }
 
 std::string ligne_xhtml(const std::vector<std::string>& cellules, bool entete) {
-  const std::string b = entete ? "th" : "td";
-  std::string r = "<tr>";
-  for (const std::string& c : cellules) r += "<" + b + ">" + echapper_xml(c) + "</" + b + ">";
-  return r + "</tr>\n";
+  std::string r;
+  ajouter_ligne_xhtml(r, cellules, entete);
+  return r;
+}
+
+void ajouter_ligne_xhtml(std::string& r, const std::vector<std::string>& cellules, bool entete) {
+  r += "<tr>";
+  for (const std::string& c : cellules) ajouter_cellule_xhtml(r, c, entete);
+  r += "</tr>\n";
+}
+
+void ajouter_cellule_xhtml(std::string& r, const std::string& texte, bool entete) {
+  r += entete ? "<th>" : "<td>";
+  // A text of plain printable ASCII without markup characters stands as it is (most cells).
+  const bool simple = std::all_of(texte.begin(), texte.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && ch != '&' && ch != '<' && ch != '>' && ch != '"' && ch != '\'';
+  });
+  r += simple ? texte : echapper_xml(texte);
+  r += entete ? "</th>" : "</td>";
 }
 
 std::string affiliation_html(Alo* e) {
-  const std::string o = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  return affiliation_html(e, get_prop_texte(competition_courante(), sym("HTML_tab_affiliation")));
+}
+
+std::string affiliation_html(Alo* e, const std::string& o) {
   auto texte_de = [&](const char* champ) {
     Alo* v = get_prop(e, sym(champ));
     if (est_symbole(v) && est_objet(val_symbole(v))) v = val_symbole(v);
@@ -179,7 +199,10 @@ PageHtml poules_en_html(int tour) {
   if (n <= 0) return p;
   p.titre = titre_page(texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(tour)}));
   std::string c = entete_page(p.titre);
+  c.reserve(c.size() + static_cast<size_t>(n) * 2048);
   const LettresGrille lettres = lettres_grille();
+  const std::string nom = texte_maj("nom"), affiliation = texte_maj("affiliation");
+  const std::string mode_affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   for (int k = 1; k <= n; ++k) {
     Alo* pl = get_poule(tour, k, "poules_en_html");
     if (!pl) continue;
@@ -195,14 +218,22 @@ PageHtml poules_en_html(int tour) {
     c += "<table>\n";
     Alo* feuille = get_prop(pl, sym("les_tir_feuille"));
     const int taille = longueur(feuille);
-    std::vector<std::string> tete{"", texte_maj("nom"), texte_maj("affiliation")};
+    std::vector<std::string> tete{"", nom, affiliation};
     for (int j = 1; j <= taille; ++j) tete.push_back(std::to_string(j));
-    c += ligne_xhtml(tete, true);
+    ajouter_ligne_xhtml(c, tete, true);
+    // The rows of the grid walked with the sheet (a cell found by its place would walk the
+    // grid again for each one).
     int i = 0;
-    for (Alo* f = feuille; consp(f); f = cdr(f), ++i) {
-      std::vector<std::string> l{std::to_string(i + 1), nom_tireur(car(f)), affiliation_html(car(f))};
-      for (int j = 0; j < taille; ++j) l.push_back(texte_cellule(cellule_poule(pl, i, j), lettres));
-      c += ligne_xhtml(l);
+    Alo* rangee = grille_poule(pl);
+    for (Alo* f = feuille; consp(f); f = cdr(f), ++i, rangee = cdr(rangee)) {
+      c += "<tr>";
+      ajouter_cellule_xhtml(c, std::to_string(i + 1), false);
+      ajouter_cellule_xhtml(c, nom_tireur(car(f)), false);
+      ajouter_cellule_xhtml(c, affiliation_html(car(f), mode_affiliation), false);
+      Alo* case_ = consp(rangee) ? car(rangee) : nullptr;
+      for (int j = 0; j < taille; ++j, case_ = cdr(case_))
+        ajouter_cellule_xhtml(c, texte_cellule(consp(case_) ? car(case_) : nullptr, lettres), false);
+      c += "</tr>\n";
     }
     c += "</table>\n";
   }

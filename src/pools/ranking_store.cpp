@@ -658,9 +658,10 @@ void raz_rangs_entites() {
       v.push_back(sym(k));
     return v;
   }();
-  Alo* l = liste_entites(table_competiteurs());
-  for (Alo* c = l; consp(c); c = cdr(c)) del_props(car(c), cles);
-  liberer_cellules(l);
+  // The table's rows walked in place (no list of every competitor made for it).
+  TFicheEntites* t = fiche_table(table_competiteurs());
+  if (!t) return;
+  for (int r = 1; r < t->nb_lignes(); ++r) del_props(t->entite(r), cles);
 }
 
 void raz_c5() {

@@ -207,6 +207,8 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
   PageHtml p;
   if (premier) *premier = nullptr;
   std::string corps;
+  const std::string affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  static Symbole* const numero = sym("numero");
   for (size_t k = 0; k < premiers.size() && k < derniers.size(); ++k) {
     if (!premiers[k] || !derniers[k]) continue;
     for (Alo* nom : suite_a_partir_de(premiers[k], derniers[k])) {
@@ -221,20 +223,26 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
       std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"), "", texte_maj("nom"),
                                     texte_maj("affiliation"), ""};
       if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
-      corps += ligne_xhtml(tete, true);
+      ajouter_ligne_xhtml(corps, tete, true);
+      // Each bout's row written straight on the page (one buffer for the page).
+      corps.reserve(corps.size() + static_cast<size_t>(longueur(matches_tableau(t))) * 192);
       for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
         Alo* l = liste_match(car(c));
-        std::vector<std::string> cell{AloToStrOuZero(get_prop(car(c), sym("numero"))),
-                                      nom_competiteur(nieme(l, M_TIREUR1)), affiliation_html(nieme(l, M_TIREUR1)),
-                                      texte_resultat(nieme(l, M_RESULTAT1)), nom_competiteur(nieme(l, M_TIREUR2)),
-                                      affiliation_html(nieme(l, M_TIREUR2)), texte_resultat(nieme(l, M_RESULTAT2))};
+        corps += "<tr>";
+        ajouter_cellule_xhtml(corps, AloToStrOuZero(get_prop(car(c), numero)));
+        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR1)));
+        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR1), affiliation));
+        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT1)));
+        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR2)));
+        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR2), affiliation));
+        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT2)));
         if (avec_arbitres) {
           std::string a;
           for (Alo* r = get_prop(car(c), sym("arbitre")); consp(r); r = cdr(r))
             a += (a.empty() ? "" : ", ") + nom_et_nation(car(r));
-          cell.push_back(a);
+          ajouter_cellule_xhtml(corps, a);
         }
-        corps += ligne_xhtml(cell);
+        corps += "</tr>\n";
       }
       corps += "</table>\n";
     }

@@ -71,8 +71,8 @@ bool est_affiliation(Alo* champ) {
   return false;
 }
 
-// The column label of a field.
-std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
+// The column label of a field, by the description of the table's class (when installed).
+std::string libelle_colonne(const DescriptionClasse* d, Alo* champ, Alo* premiere) {
   std::string t;
   if (champ == sym("ligue1")) {
     t = libelle_classe(sym("ligue"), "0");
@@ -81,7 +81,6 @@ std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
   } else if (champ == sym("region")) {
     t = texte("region");
   } else {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
     Alo* k = c ? c->cle_libelle() : champ;
     // An integer column takes the key's short form (key + "%") when there is one.
@@ -187,8 +186,8 @@ void lignes_membres(Alo* equipe, std::string& r) {
 void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
                    int mode, const std::string& h3) {
   std::vector<ColonneHtml> colonnes;
+  const std::optional<DescriptionClasse> d = classe_installee(classe);
   {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     for (Alo* c = champs; consp(c); c = cdr(c)) {
       ColonneHtml k;
       k.champ = car(c);
@@ -204,7 +203,9 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   }
   const std::string genre = genre_affiliation_html();
   const size_t n_lignes = static_cast<size_t>(longueur(entites));
-  r.reserve(r.size() + 256 + n_lignes * (32 + colonnes.size() * 48));
+  // Room enough that the page is never copied as it grows (pages not written to cost no
+  // memory): a row of a general ranking takes some 225 bytes for four columns.
+  r.reserve(r.size() + 256 + n_lignes * (64 + colonnes.size() * 64));
   r += "<table class=\"liste\" summary=\"";
   r += echapper_html(h3);
   r += "\">";
@@ -215,7 +216,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   bool premier = true;
   for (const ColonneHtml& c : colonnes) {
     r += premier ? "  <th class=\"HGBD\">&nbsp;" : "  <th class=\"HBD\">&nbsp;";
-    r += libelle_colonne(classe, c.champ, premiere);
+    r += libelle_colonne(d ? &*d : nullptr, c.champ, premiere);
     r += "&nbsp;</th>";
     r += CRLF;
     premier = false;
@@ -303,9 +304,10 @@ bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::stri
   texte_page.clear();
   Alo* colonnes = champs_ajustes(champs, avec_statut);
   try {
-    if (get_prop(competition_courante(), sym("type_rep_statut")) != sym("abandon"))
-      for (const char* a : {"statut_clas", "vic_match", "groupe"})
-        convertir_attribut(entites, sym(a));
+    if (get_prop(competition_courante(), sym("type_rep_statut")) != sym("abandon")) {
+      static const std::vector<Symbole*> convertis = {sym("statut_clas"), sym("vic_match"), sym("groupe")};
+      convertir_attributs(entites, convertis);
+    }
     copier_feuilles_style(chemin);
     LangueDocumentsPages langue;
     const bool provisoire = mode_couleur == couleur_provisoire;

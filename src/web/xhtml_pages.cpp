@@ -262,7 +262,14 @@ std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::
   else
     t = code_nation(entite);
   t = echapper_html(trim_espaces(t));
-  if (seul) return "&nbsp;" + t + "&nbsp;";
+  if (seul) {
+    std::string r;
+    r.reserve(t.size() + 12);
+    r += "&nbsp;";
+    r += t;
+    r += "&nbsp;";
+    return r;
+  }
   return echapper_html(nom_prenom_texte(entite)) + "&nbsp;" + t;
 }
 
