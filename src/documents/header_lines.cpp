@@ -48,8 +48,8 @@ std::string texte_ligne_entete(Alo* modele, int n) {
 
 std::string titre_message_diapo() {
   Alo* compe = competition_courante();
-  const std::string diapo = mode_diapo() ? get_prop_texte(compe, k("titre_diapo")) : std::string();
-  return diapo.empty() ? get_prop_texte(compe, k("titre_ligne")) : diapo;
+  const std::string diapo = mode_diapo() ? get_prop_texte(compe, sym("titre_diapo")) : std::string();
+  return diapo.empty() ? get_prop_texte(compe, sym("titre_ligne")) : diapo;
 }
 
 std::string style_ligne_entete(Alo* modele, int n) {

@@ -146,7 +146,7 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
       // The names go to the apparatus again; the switch is kept with the competition.
       for (FichePiste* f : fiches_pistes())
         if (f->match_en_cours()) afficher_match_piste(*f, false);
-      put_prop(competition_courante(), *commutateur ? cle("vrai") : nullptr, cle("CyrillictoLatin"));
+      put_prop(competition_courante(), *commutateur ? sym("vrai") : nullptr, sym("CyrillictoLatin"));
       marquer_modifiee();
     }
     return true;
@@ -227,7 +227,7 @@ void afficher_protocole_cyrano() {
   const std::string& v = version_cyrano();
   services_reseau().choisir_version_protocole(v);
   // Opening a competition (which makes the piste table) brings back its Cyrillic switch.
-  if (Alo* compe = competition_courante()) traces_pistes().cyrillique = get_prop(compe, cle("CyrillictoLatin")) == cle("vrai");
+  if (Alo* compe = competition_courante()) traces_pistes().cyrillique = get_prop(compe, sym("CyrillictoLatin")) == sym("vrai");
   TFicheEntites* t = table_pistes();
   CommandesPiste* c = t ? commandes_piste(*t) : nullptr;
   if (!c) return;
@@ -263,10 +263,10 @@ void fixer_identifiant_tireurs(int indice) { indice_identifiant() = indice == 1 
 Alo* identifiant_tireur(Alo* tireur) {
   if (!tireur) return nullptr;
   if (identifiant_tireurs() != 1) return get_prop(tireur, sym_cle());
-  Alo* id = get_prop(tireur, cle("id"));
+  Alo* id = get_prop(tireur, sym("id"));
   if (!id) {
     id = get_prop(tireur, sym_cle());
-    put_prop(tireur, id, cle("id"));
+    put_prop(tireur, id, sym("id"));
   }
   return id;
 }

@@ -241,7 +241,7 @@ TEST_F(ConsolePistes, TheStatusPanelTellsHowLongTheApparatusHasBeenSilent) {
   EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
   f.heure_hello = T - 500;
   EXPECT_EQ(etat_panneau_piste(t, ligne, T).inactivite, "");
-  put_prop(e, IntToEnt(1), s("PoulTab"));
+  put_prop(e, IntToEnt(1), sym("PoulTab"));
   // (seconds since the DISP, HELLOs since, seconds since the last message or -1 for none)
   struct Cas {
     int disp, hellos, recu;

@@ -52,7 +52,7 @@ class PistePoule : public essai::PistesEssai {
 };
 
 TEST_F(PistePoule, TheStatusPanelOfAPisteWithoutBoutTellsItsNextPool) {
-  fixer_etat_formule(s("poules"), s("en_cours"), 1);
+  fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
   EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
   EXPECT_EQ(p.tireurs, majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
   // A piste without pool.
@@ -372,17 +372,17 @@ class PisteTableau : public essai::PistesEssai {
 };
 
 TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
-  fixer_etat_formule(s("tableaux"), s("en_cours"), 1);
-  put_prop(a16_, s("en_cours"), s("etat"));
-  put_prop(a16_, IntToEnt(1), s("jour"));
+  fixer_etat_formule(sym("tableaux"), sym("en_cours"), 1);
+  put_prop(a16_, sym("en_cours"), sym("etat"));
+  put_prop(a16_, IntToEnt(1), sym("jour"));
   Alo* m = match_no(a16_, 3);
-  put_prop(m, new Chaine("1"), s("piste_no"));
-  put_prop(m, new Chaine("14:30"), s("heure"));
+  put_prop(m, new Chaine("1"), sym("piste_no"));
+  put_prop(m, new Chaine("14:30"), sym("heure"));
   Alo* l = liste_match(m);
   // Piste 1: its match of the second day, competitor 2 first.
   EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
   EXPECT_EQ(p.couleur, couleurs_panneau_piste::ciel);
-  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(s("a16")) + " " +
+  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(sym("a16")) + " " +
                            message("match_no", IntToEnt(3)) + " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
                            nom_et_nation(nieme(l, M_TIREUR1)));
   // Piste 2 has none: the days still to fence are told.
@@ -394,16 +394,16 @@ TEST_F(PisteTableau, TheFencersGoToTheApparatusByTheirKeyOrByTheirId) {
   Alo* l = liste_match(match_no(a16_, 1));
   Alo* t1 = nieme(l, M_TIREUR1);
   Alo* t2 = nieme(l, M_TIREUR2);
-  put_prop(t2, new Chaine("FRA-0042"), s("id"));
-  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
-  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  put_prop(t2, new Chaine("FRA-0042"), sym("id"));
+  ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
   // The ID choice: the id, made from the key for a fencer without one.
   fixer_identifiant_tireurs(1);
-  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 1));
   fixer_identifiant_tireurs(0);
-  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur2"))), "FRA-0042");
-  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], s("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
-  EXPECT_EQ(AloToTexte(get_prop(t1, s("id"))), AloToTexte(get_prop(t1, sym_cle())));
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur2"))), "FRA-0042");
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  EXPECT_EQ(AloToTexte(get_prop(t1, sym("id"))), AloToTexte(get_prop(t1, sym_cle())));
 }
 
 TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {

@@ -143,7 +143,7 @@ class EcranPisteEquipes : public EcranPiste {
 };
 
 TEST_F(EcranPisteEquipes, TheTeamColourFollowsTheFirstRelayOrderAndTheSides) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   FichePiste f(pistes_[0]);
   Alo* rencontre = StrToAlo("{[heure \"10:00\"]}");
   f.objet_match = rencontre;
@@ -154,7 +154,7 @@ TEST_F(EcranPisteEquipes, TheTeamColourFollowsTheFirstRelayOrderAndTheSides) {
   };
   for (const Cas& c : {Cas{"123", false, "GREEN"}, Cas{"123", true, "RED  "}, Cas{"456", false, "RED  "},
                        Cas{"456", true, "GREEN"}}) {
-    put_prop(rencontre, StrToAlo(std::string("(\"") + c.ordre1 + "\" \"456\")"), s("ordre_des_matches"));
+    put_prop(rencontre, StrToAlo(std::string("(\"") + c.ordre1 + "\" \"456\")"), sym("ordre_des_matches"));
     f.inverse = c.inverse;
     EXPECT_EQ(valeur(f, "champ20"), c.couleur) << c.ordre1 << " " << c.inverse;
   }
@@ -169,13 +169,13 @@ TEST_F(EcranPisteEquipes, TheTeamColourFollowsTheFirstRelayOrderAndTheSides) {
   EXPECT_EQ(noms[1], "finale");
   f.objet_match = nullptr;
   // Individual bouts carry no colour.
-  put_prop(competition_, s("individuelle"), s("type_compe"));
+  put_prop(competition_, sym("individuelle"), sym("type_compe"));
   EXPECT_EQ(valeur(f, "champ20"), "?");
 }
 
 TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePenaltyLevels) {
   fixer_version_cyrano("1.1");
-  put_prop(formule_, IntToEnt(2), s("nutour"));
+  put_prop(formule_, IntToEnt(2), sym("nutour"));
   FichePiste& f = *fiche_de_piste(pistes_[0]);
   Alo* e = pistes_[0];
   auto blocs = [&] {
@@ -192,10 +192,10 @@ TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePe
   // A connected network apparatus: each block ends with the level of the fencer on its side
   // (right: one red penalty card, 2; left: one black, 4), and the levels change sides with
   // the fencers.
-  put_prop(e, new Chaine("10.0.0.5"), s("Ip"));
-  put_prop(e, s("oui"), s("connecte"));
-  put_prop(e, new Chaine("DROITE"), s("nom1"));
-  put_prop(e, new Chaine("GAUCHE"), s("nom2"));
+  put_prop(e, new Chaine("10.0.0.5"), sym("Ip"));
+  put_prop(e, sym("oui"), sym("connecte"));
+  put_prop(e, new Chaine("DROITE"), sym("nom1"));
+  put_prop(e, new Chaine("GAUCHE"), sym("nom2"));
   f.pr_d = "1";
   f.pn_g = "1";
   b = blocs();
@@ -207,7 +207,7 @@ TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePe
   EXPECT_EQ(b[1].substr(b[1].size() - 2), "2|");
   f.inverse = false;
   // The photo commands go to the same destinations under the protocol's name.
-  put_prop(e, new Chaine("10.0.0.9:50200"), s("IpSortie"));
+  put_prop(e, new Chaine("10.0.0.9:50200"), sym("IpSortie"));
   envoyer_photos_afficheurs(f, "PHOTO-NEXT");
   fixer_version_cyrano("1.0");
   envoyer_photos_afficheurs(f, "PHOTO-STOP");

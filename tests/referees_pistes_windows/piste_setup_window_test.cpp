@@ -249,19 +249,19 @@ TEST_F(ParametragePistes, ThePisteTableMenuSendsHelloAndRunsTheSimulation) {
 
 // A bout on the piste of the row: fencers, scores, and the exchange times of its apparatus.
 void bout_sur_piste(Alo* e) {
-  put_prop(e, IntToEnt(1), s("PoulTab"));
-  put_prop(e, new Chaine("Poule 1"), s("PoulTabAffi"));
-  put_prop(e, IntToEnt(3), s("numero"));
-  put_prop(e, new Chaine("ALPHA"), s("nom1"));
-  put_prop(e, new Chaine("FRA"), s("nat1"));
-  put_prop(e, new Chaine("BETA"), s("nom2"));
-  put_prop(e, new Chaine("ITA"), s("nat2"));
-  put_prop(e, IntToEnt(2), s("score1"));
-  put_prop(e, IntToEnt(1), s("score2"));
-  put_prop(e, s("fencing"), s("etatAPP"));
+  put_prop(e, IntToEnt(1), sym("PoulTab"));
+  put_prop(e, new Chaine("Poule 1"), sym("PoulTabAffi"));
+  put_prop(e, IntToEnt(3), sym("numero"));
+  put_prop(e, new Chaine("ALPHA"), sym("nom1"));
+  put_prop(e, new Chaine("FRA"), sym("nat1"));
+  put_prop(e, new Chaine("BETA"), sym("nom2"));
+  put_prop(e, new Chaine("ITA"), sym("nat2"));
+  put_prop(e, IntToEnt(2), sym("score1"));
+  put_prop(e, IntToEnt(1), sym("score2"));
+  put_prop(e, sym("fencing"), sym("etatAPP"));
   Alo* alpha = StrToAlo("{[nom \"ALPHA\"] [prenom \"Ann\"] [dossard 12]}");
-  put_prop(alpha, s("tireur"), sym_classe());
-  put_prop(e, alpha, s("entite1"));
+  put_prop(alpha, sym("tireur"), sym_classe());
+  put_prop(e, alpha, sym("entite1"));
 }
 
 TEST_F(ParametragePistes, TheStatusPanelShowsTheSelectedPisteAndItsMenuActsOnIt) {
@@ -293,7 +293,7 @@ TEST_F(ParametragePistes, TheStatusPanelShowsTheSelectedPisteAndItsMenuActsOnIt)
   EXPECT_TRUE(c.PopupMenu2.trouver("ArretEnAnnulant2")->actif());
   cliquer_menu(qt, c.PopupMenu2, "MenuHello2");
   EXPECT_EQ(liaison_.hellos, (std::vector<std::string>{f->nom}));
-  EXPECT_EQ(get_prop(e, s("etatAPP")), nullptr);
+  EXPECT_EQ(get_prop(e, sym("etatAPP")), nullptr);
   EXPECT_EQ(c.LabelDureeInactif.legende(), "Hello");
   // The next row by its button: no match there, the panel sky blue and the stop items off.
   essai::cliquer_bouton(qt, c.BtnRight);
@@ -363,7 +363,7 @@ TEST_F(ParametragePistes, TheProtocolPanelAndTheMenuSwitchesOfThePisteTable) {
   EXPECT_FALSE(c.element("LogHello1")->visible());
   cliquer_menu(qt, c.PopupMenuPistes, "CyrillictoLatin1");
   EXPECT_TRUE(traces_pistes().cyrillique);
-  EXPECT_EQ(get_prop(competition_, s("CyrillictoLatin")), s("vrai"));
+  EXPECT_EQ(get_prop(competition_, sym("CyrillictoLatin")), sym("vrai"));
   // The IP conflicts question goes out even while broadcasting is off.
   ReseauDiffusion reseau;
   installer_services_reseau(&reseau);
@@ -429,7 +429,7 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
       }));
   ASSERT_TRUE(f->port_ecran.ouvert()) << f->port_ecran.derniere_erreur();
   EXPECT_EQ(f->port_ecran.reglages.vitesse, 19200);
-  EXPECT_EQ(get_prop_texte(e, s("ComOut")), piste + "(+)");
+  EXPECT_EQ(get_prop_texte(e, sym("ComOut")), piste + "(+)");
   std::string tout;
   for (const auto& [n, m] : messages_ecran(*f)) tout += m;
   EXPECT_NE(lire(tout).find(tout), std::string::npos);
@@ -457,9 +457,9 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
   EXPECT_EQ(w->NomEPD.legende(), "");
   essai::cliquer_bouton(qt, w->BtnConnexionEcran);
   EXPECT_FALSE(f->port_ecran.ouvert());
-  EXPECT_EQ(get_prop_texte(e, s("ComOut")), piste + "(-)");
+  EXPECT_EQ(get_prop_texte(e, sym("ComOut")), piste + "(-)");
   // The photo commands from the piste's menu go to its piste displays.
-  put_prop(e, new Chaine("10.0.0.9:50200"), s("IpSortie"));
+  put_prop(e, new Chaine("10.0.0.9:50200"), sym("IpSortie"));
   w->rafraichir();
   EXPECT_EQ(w->MenuPiste.trouver("Lumorais1")->legende(), "Lumora: 10.0.0.9:50200");
   QAction* a = qt.action_de(*w->MenuPiste.trouver("PicturesonLumorauntilnextmatch1"));
@@ -520,9 +520,9 @@ TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSetti
                                  vu = true;
                                }));
   EXPECT_TRUE(vu);
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("ComIn")), paire.piste() + "(+)");
-  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("oui"));
-  EXPECT_EQ(get_prop(pistes_[0], s("Ip")), nullptr);
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("ComIn")), paire.piste() + "(+)");
+  EXPECT_EQ(get_prop(pistes_[0], sym("connecte")), sym("oui"));
+  EXPECT_EQ(get_prop(pistes_[0], sym("Ip")), nullptr);
   EXPECT_NE(std::find(port_.montres.begin(), port_.montres.end(),
                       message("ConnexionComPour", new Chaine(paire.piste()))),
             port_.montres.end());
