@@ -27,7 +27,9 @@
 #include "finished_competition.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services.h"
+#include "pools/ranking_store.h"
 #include "shell/startup.h"
+#include "tables/general_ranking.h"
 
 namespace valdore {
 namespace {
@@ -65,6 +67,14 @@ void BM_DocumentGlobalPdf400(benchmark::State& etat) {
   static QGuiApplication app(argc, argv);
   installer_mesureur_qt();
   CompetitionFinie c;
+  // The rankings a finished competition has stored: each round's, and the general ranking.
+  for (int tour = 1; tour <= 2; ++tour) {
+    Alo* l = nullptr;
+    for (int i = TIREURS; i-- > 0;)
+      l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), c.b.entites[static_cast<size_t>(i)]), l);
+    enregistrer_classement("claspou_fin_" + std::to_string(tour), tour, l);
+  }
+  calculer_clas_gene(false);
   installer_documents();
   moteur_documents().init();
   installer_service_impression(&impression_qt());

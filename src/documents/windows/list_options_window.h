@@ -39,7 +39,7 @@ class TFicheInfoListe : public Fiche {
   Tedit_entier EditPremier;
   ZoneSaisie EditCle{"EditCle"};
   BoiteDessin Image1{"Image1"};
-  BoutonCommande BtnPeriode{"BtnPeriode"}, BtnMessages{"BtnMessages"}, BtnEntete{"BtnEntete"}, BtnOK{"BtnOK"},
+  BoutonCommande BtnPeriode{"BtnPeriode"}, BtnMessages{"BtnMessages"}, BtnEntete{"BtnEntete"}, BtnOK{"BtnOk"},
       BtnAnnuler{"BtnAnnuler"};
 
   // Runs the dialog on the model: true on OK, false on Cancel or a nil model. The model is

@@ -35,7 +35,7 @@ class TFicheChoixFeuillesMatchs : public Fiche {
   CaseACocher CheckVideo{"CheckVideo"};
   BoiteDessin Image1{"Image1"};
   Panneau PanelCumul{"PanelCumul"};
-  BoutonCommande BtnOK{"BtnOK"}, BtnOK2{"BtnOK2"}, BtnAjouter{"BtnAjouter"}, BtnEffacer{"BtnEffacer"},
+  BoutonCommande BtnOK{"BtnOk"}, BtnOK2{"BtnOK2"}, BtnAjouter{"BtnAjouter"}, BtnEffacer{"BtnEffacer"},
       BtnAnnuler{"BtnAnnuler"}, BtnEntete{"BtnEntete"};
 
   // Runs the dialog on the model (nil: the symbol feuille_match's own object, video off at
