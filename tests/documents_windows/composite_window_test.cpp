@@ -191,9 +191,12 @@ TEST_F(DocumentGlobalEssai, TheTablePartsComeFromTheMultiTableRowsMarkedGlobal) 
     cliquer(d, f.RadioTab2);
     ASSERT_EQ(document_global().nb_parties_tableaux, 2);
     EXPECT_EQ(f.CheckParties[0]->legende(), "Tableau de 64");
-    // Shown alone: the document window opens on the part's document.
+    // Shown alone: the document window opens on the part's document, without its own print
+    // button while the composite document's window is open.
     EXPECT_TRUE(essai::agir_sur_fenetre<Tfiche_imp>([&] { cliquer(d, *f.BtnParties[1]); },
-                                                    [](DialogueFicheQt&, Tfiche_imp&) {}));
+                                                    [](DialogueFicheQt&, Tfiche_imp& w) {
+                                                      EXPECT_FALSE(w.BtnImprimer.actif());
+                                                    }));
     EXPECT_EQ(zones_, (std::vector<std::string>{"(((a8 a2)))"}));
     cliquer(d, f.BtnAnnuler);
   }));
