@@ -75,6 +75,7 @@ void BM_DocumentGlobalPdf400(benchmark::State& etat) {
     enregistrer_classement("claspou_fin_" + std::to_string(tour), tour, l);
   }
   calculer_clas_gene(false);
+  for (Alo* e : c.b.entites) put_prop(e, StrToSym("present"), StrToSym("presence"));
   installer_documents();
   moteur_documents().init();
   installer_service_impression(&impression_qt());
