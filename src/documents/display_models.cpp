@@ -22,6 +22,7 @@
 #include "platform/os.h"
 #include "services/web_services.h"
 #include "pools/formula.h"
+#include "services/document_services.h"
 
 namespace valdore {
 
@@ -123,7 +124,7 @@ Alo* construire_modele_type(MoteurDocument& m) {
 }
 
 bool modele_enregistrable(const MoteurDocument& m) {
-  if (m.impression_composite) return false;
+  if (m.impression_composite || services_documents().document_global_en_cours()) return false;
   static const char* const toujours[] = {"list",        "general_ranking", "poule",      "poule_ranking",
                                          "poule_sheets", "match_sheets",    "team_sheets", "time_piste"};
   for (const char* t : toujours)

@@ -1727,6 +1727,11 @@ bool MoteurDocument::dialogue_impression_composite() {
   return travail_composite_ != nullptr;
 }
 
+bool MoteurDocument::travail_composite_pdf(const std::string& chemin) {
+  travail_composite_ = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
+  return travail_composite_ != nullptr;
+}
+
 void MoteurDocument::debut_impression() {
   impression_composite = true;
   compteur_pages = 1;

@@ -420,8 +420,11 @@ void TFicheAppli::creer_menus_prevus() {
                           {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
                           {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
                           {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
-                          {"MenuAppelsArbi", "appels_video"}})
-    a_venir(Documents1, nom, cle);
+                          {"MenuAppelsArbi", "appels_video"}}) {
+    // The composite document: several documents printed as one, with running page numbers.
+    if (std::string(nom) == "DocumentGlobal1") item(Documents1, nom, cle, "", [] { services_documents().ouvrir_document_global(); });
+    else a_venir(Documents1, nom, cle);
+  }
   // HTML.
   for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
                           {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},

@@ -28,6 +28,8 @@
 #include "documents/document_engine.h"
 #include "documents/documents.h"
 #include "documents/display_scripts.h"
+#include "documents/composite_document.h"
+#include "documents/windows/composite_window.h"
 #include "documents/windows/document_window.h"
 #include "entities/entity_table.h"
 #include "entities/table_windows.h"
@@ -128,6 +130,29 @@ void installer_ouvreurs_scripts() {
 }
 
 }  // namespace
+
+// The parts of the composite document, each produced by the subsystem that owns its data.
+void installer_parties_document_global() {
+  ActionsDocumentGlobal a;
+  auto liste = [](Alo* classe, Alo* modele) {
+    if (TFicheEntites* t = fiche_table(classe)) preparer_document_table(*t, modele);
+  };
+  a.affiliation = [liste](int choix, Alo* modele) {
+    liste(StrToSym(choix == 0 ? "nation" : choix == 1 ? "ligue" : "club"), modele);
+  };
+  a.entites = [liste](Alo* modele) { liste(table_competiteurs(), modele); };
+  a.statistiques = [] { statistiques_engages(); };
+  a.formule = [] {
+    if (Tficheformule* f = fiche_formule()) f->document1Click();
+  };
+  a.poules = [](Alo* modele) { document_poules(modele); };
+  a.classement_poules = [](Alo* modele) { document_classement_poules(modele); };
+  a.tableaux = [](Alo* modele) { document_plusieurs_tableaux(modele); };
+  a.classement_general = [](Alo* modele) { document_clas_gene(modele); };
+  a.arbitres = [] { services_arbitres().document_activite_arbitres(0); };
+  installer_actions_document_global(std::move(a));
+}
+
 
 
 namespace {
@@ -468,6 +493,10 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_documents();
     // The documents a display script shows, each opened by the subsystem that builds its data.
     installer_ouvreurs_scripts();
+    // The composite document: its window, the list-options and match-sheet dialogs, and the
+    // owners that produce each of its parts.
+    installer_fenetre_document_global();
+    installer_parties_document_global();
     // The option dialogs of the pools and tables documents, with the header preview and editor.
     installer_dialogues_documents_poules_fenetres();
     installer_dialogues_documents_tableaux_fenetres();

@@ -59,6 +59,10 @@ struct ResultatDemarrage {
   std::string fichier_textes;      // the main language file loaded ("" when none)
 };
 
+// The producers of the composite document's parts, each the subsystem that owns the data
+// (lists of the entity tables, statistics, formula, pools, rankings, tables, referees).
+void installer_parties_document_global();
+
 // Runs the first start-up steps (1 above). Never raises.
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers);
 

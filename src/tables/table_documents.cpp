@@ -80,6 +80,8 @@ void feuilles_match_menu(Alo* modele) {
     m = modele_partage("feuille_match");
     if (nouveau) put_prop(m, sym_faux(), sym("video"));
   }
+  // The bouts, their order and the page breaks are chosen in the match-sheet selection.
+  if (!services_documents().choisir_feuilles_match(m)) return;
   document_feuilles_match(m);
 }
 

@@ -242,6 +242,14 @@ void ecrire_actifs_competition() {
 
 Alo* clastab_initial() { return classement_stocke("clastab_initial"); }
 
+bool dans_max_min(Alo* objet, int n) {
+  Alo* mm = get_prop(objet, StrToSym("max_min"));
+  if (!consp(mm)) return true;
+  const int max = nieme_entier(mm, 0);
+  const int min = nieme_entier(mm, 1);
+  return n >= min && n <= max;
+}
+
 std::vector<Alo*> tableaux_actifs() {
   if (ouvertDuReseau()) {
     std::vector<Alo*> r;

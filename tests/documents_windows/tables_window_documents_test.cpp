@@ -16,6 +16,7 @@
 #include "documents/pdf_check.h"
 #include "documents/windows/document_window.h"
 #include "documents_windows/button_click.h"
+#include "documents_windows/tables_doc_menu.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
@@ -30,10 +31,10 @@
 namespace valdore {
 namespace {
 
-class DocumentsFenetreTableaux : public essai::CompetitionEssai {
+class DocumentsFenetreTableaux : public essai::DocumentsTableauxEssai {
  protected:
   void SetUp() override {
-    CompetitionEssai::SetUp();
+    DocumentsTableauxEssai::SetUp();
     installer_dialogues(&dialogues_);
     installer_documents();
     moteur_documents().init();
@@ -58,46 +59,12 @@ class DocumentsFenetreTableaux : public essai::CompetitionEssai {
     installer_horloge(nullptr);
     oublier_colonnes();
     for (const char* m : {"modele_tableau", "rencontre"}) setqq(StrToSym(m), nullptr);
-    CompetitionEssai::TearDown();
+    DocumentsTableauxEssai::TearDown();
   }
   // This run's columns, widths and page format of the bracket documents.
   static void oublier_colonnes() {
     for (const char* c : {"champs_tab_select", "champs_tab_taille", "champs_tab_format"})
       put_prop(StrToSym("formats_tireur"), nullptr, StrToSym(c));
-  }
-  // The 50 fencers ranked after the pools into the table of 64, constituted.
-  void table_de_64() {
-    std::vector<Alo*> t = tireurs(50, {"LYON", "NICE", "METZ", "BREST", "DIJON"});
-    serie("a", 64, 2, "((classement_initial 1 64))");
-    groupes("a", 64);
-    for (int n = 64; n >= 2; n /= 2)
-      put_prop(description("a" + std::to_string(n)), StrToChaine("tableau de " + std::to_string(n)),
-               StrToSym("nom_etendu"));
-    classement_poules(t);
-    port_.reponses.push_back(true);
-    ASSERT_TRUE(constituer());
-  }
-  // The tables window on screen, its Doc button clicked: the pop-up menu shown.
-  QMenu* menu_doc(FenetreQt& fen) {
-    TFicheTableaux& f = fenetre_tableaux();
-    f.fixer_taille(1200, 800);
-    f.montrer();
-    f.lancer_tableaux(false);
-    f.redessiner(0, true);
-    fen.synchroniser();
-    QApplication::processEvents();
-    auto* b = qobject_cast<QPushButton*>(fen.widget_de(f.BtnDoc));
-    EXPECT_NE(b, nullptr);
-    if (!b) return nullptr;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  }
-  static QAction* action(QMenu* m, const std::string& texte) {
-    if (!m) return nullptr;
-    for (QAction* a : m->actions())
-      if (a->text().toStdString() == texte) return a;
-    return nullptr;
   }
   static void cliquer(FenetreQt& qt, const char* nom) { essai::cliquer_bouton_nomme(qt, nom); }
   essai::GardeServices garde_;

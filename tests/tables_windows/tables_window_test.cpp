@@ -265,8 +265,8 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   EXPECT_EQ(saisies_, clics);
   ASSERT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   EXPECT_EQ(rangs(classement_stocke("clas_gene")), classement_code);
-  // Once finished, the proposed action is the composite document, which is not built yet: a
-  // click says so.
+  // Once finished, the proposed action is the composite document; without the documents
+  // layer, a click says that it is not available.
   f.redessiner(3, true);
   montrer(fen);
   ASSERT_TRUE(f.BtnActionProposee.visible());

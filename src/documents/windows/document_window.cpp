@@ -163,6 +163,8 @@ void Tfiche_imp::rafraichir() {
   ecran_masque_.reset();
   maj_titre();
   PanelNoPage.fixer_legende(m_.texte_no_page());
+  // A part shown from the composite document's window prints with the whole job, not alone.
+  BtnImprimer.fixer_actif(!services_documents().document_global_en_cours());
   PanelNoPage.fixer_largeur(m_.nbpages < 10 ? 28 : m_.nbpages < 100 ? 40 : 52);
   GrilleAffi.fixer_nb_colonnes(static_cast<int>(m_.colonnes.size()));
   for (size_t i = 0; i < m_.colonnes.size(); ++i) {

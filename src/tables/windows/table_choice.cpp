@@ -173,14 +173,6 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   return true;
 }
 
-bool dans_max_min(Alo* objet, int n) {
-  Alo* mm = get_prop(objet, StrToSym("max_min"));
-  if (!consp(mm)) return true;
-  const int max = nieme_entier(mm, 0);
-  const int min = nieme_entier(mm, 1);
-  return n >= min && n <= max;
-}
-
 Alo* tireur_du_relais(Alo* membres, int position, const std::string& relais) {
   if (est_equipes_armes_mixtes() || position < 1 || static_cast<int>(relais.size()) < position) return nullptr;
   const int k = est_equipes_mixtes() ? 4 : 3;
