@@ -1,6 +1,7 @@
 #include "entities/competition_xml_writer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/character_sets.h"
@@ -11,13 +12,13 @@
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
-#include "entities/competition_chooser.h"
 #include "entities/entity_table.h"
 #include "entities/team_checks.h"
 #include "lang/dates.h"
@@ -498,6 +499,34 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
                 "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
+}
+
+std::vector<std::string> identifiants_competitions() {
+  std::vector<std::string> r;
+  Alo* l = liste_entites(table_competiteurs());
+  for (Alo* e = l; consp(e); e = cdr(e)) {
+    const std::string id = trim_espaces(AloToTexte(get_prop(car(e), StrToSym("idcompetition"))));
+    if (!id.empty() && std::find(r.begin(), r.end(), id) == r.end()) r.push_back(id);
+  }
+  liberer_cellules(l);
+  return r;
+}
+
+namespace {
+ChoixCompetitionMulti& choix_competition_multi() {
+  static ChoixCompetitionMulti c;
+  return c;
+}
+}  // namespace
+
+void installer_choix_competition_multi(ChoixCompetitionMulti choix) {
+  noter_couture("installer_choix_competition_multi", static_cast<bool>(choix));
+  choix_competition_multi() = std::move(choix);
+}
+
+std::string choisir_competition_multi() {
+  if (!choix_competition_multi()) return "tous";
+  return choix_competition_multi()(identifiants_competitions());
 }
 
 }  // namespace valdore

@@ -77,6 +77,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_lecteur_fichier_contexte", "real_default"},
     {"installer_selection_multiple", "entities"},
     {"installer_recherche_reserve", "entities"},
+    {"installer_choix_competition_multi", "entities"},
     // services of the subsystems
     {"installer_services_poules", "pools"},
     {"installer_services_tableaux", "tables"},

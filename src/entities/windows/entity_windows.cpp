@@ -1,9 +1,11 @@
 #include "entities/windows/entity_windows.h"
 
+#include "entities/competition_xml_writer.h"
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/reserve.h"
 #include "entities/row_operations.h"
+#include "entities/windows/competition_chooser.h"
 #include "entities/windows/entry_form.h"
 #include "entities/windows/multi_selection.h"
 #include "entities/windows/search_dialog.h"
@@ -14,6 +16,7 @@ namespace valdore {
 void installer_fenetres_entites() {
   installer_fiche_saisie();
   installer_dialogues_tables();
+  installer_choix_competition_multi(choisir_competition_dans_fiche);
 }
 
 void installer_dialogues_tables() {

@@ -7,7 +7,7 @@
 
 namespace valdore {
 
-// Installs both (start-up).
+// Installs both, and the competition chooser of a multi-competition base (start-up).
 void installer_fenetres_entites();
 // The entity search, the reserve search and the multi-selection of every table through the
 // search and multi-selection dialogs.
