@@ -524,6 +524,9 @@ void installer_choix_competition_multi(ChoixCompetitionMulti choix) {
   choix_competition_multi() = std::move(choix);
 }
 
+[[maybe_unused]] const bool instantane_choix_competition_multi =
+    enregistrer_instantane_couture("installer_choix_competition_multi", instantane_stockage(&choix_competition_multi));
+
 std::string choisir_competition_multi() {
   if (!choix_competition_multi()) return "tous";
   return choix_competition_multi()(identifiants_competitions());

@@ -318,4 +318,7 @@ void installer_port_fenetre_poules(PortFenetrePoules port) {
   port_fenetre_poules() = std::move(port);
 }
 
+[[maybe_unused]] const bool instantane_port_fenetre_poules =
+    enregistrer_instantane_couture("installer_port_fenetre_poules", instantane_stockage(&port_fenetre_poules));
+
 }  // namespace valdore

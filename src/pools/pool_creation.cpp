@@ -154,6 +154,9 @@ void installer_suites_composition(SuitesComposition suites) {
   suites_composition() = std::move(suites);
 }
 
+[[maybe_unused]] const bool instantane_suites_composition =
+    enregistrer_instantane_couture("installer_suites_composition", instantane_stockage(&suites_composition));
+
 SuitesComposition& suites_composition() {
   static SuitesComposition suites;
   return suites;

@@ -226,10 +226,16 @@ void installer_dialogues_documents_poules(DialoguesDocumentsPoules d) {
   dialogues() = std::move(d);
 }
 
+[[maybe_unused]] const bool instantane_dialogues_documents_poules =
+    enregistrer_instantane_couture("installer_dialogues_documents_poules", instantane_stockage(&dialogues));
+
 void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e) {
   noter_couture("installer_extensions_tableaux_poules", static_cast<bool>(e.commande));
   extensions() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_extensions_tableaux_poules =
+    enregistrer_instantane_couture("installer_extensions_tableaux_poules", instantane_stockage(&extensions));
 
 bool document_modele_poules(Alo* modele) {
   if (!modele) return false;

@@ -138,6 +138,9 @@ void installer_ouverture_saisie_poule(OuvertureSaisiePoule o) {
   ouverture_poule() = std::move(o);
 }
 
+[[maybe_unused]] const bool instantane_ouverture_saisie_poule =
+    enregistrer_instantane_couture("installer_ouverture_saisie_poule", instantane_stockage(&ouverture_poule));
+
 BoutChoisi choisir_match_poule(const std::string& libelle, Alo* poule, int tour) {
   return choix_installe().donne ? choix_installe().donne(libelle, poule, tour) : BoutChoisi{};
 }
@@ -150,6 +153,8 @@ void installer_choix_match_poule(ChoixMatchPoule c) {
   choix_installe() = std::move(c);
 }
 
+[[maybe_unused]] const bool instantane_choix_match_poule =
+    enregistrer_instantane_couture("installer_choix_match_poule", instantane_stockage(&choix_installe));
 
 // ---- live records and team details ----
 

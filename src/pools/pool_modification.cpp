@@ -87,6 +87,9 @@ void installer_modification_poules(FenetreModificationPoules f) {
   fenetre_installee() = std::move(f);
 }
 
+[[maybe_unused]] const bool instantane_modification_poules =
+    enregistrer_instantane_couture("installer_modification_poules", instantane_stockage(&fenetre_installee));
+
 bool modifier_poules() {
   if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee()) return false;
   const bool r = fenetre_installee()();

@@ -171,6 +171,9 @@ void installer_barrage_exemptes(BarrageExemptes barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 
+[[maybe_unused]] const bool instantane_barrage_exemptes =
+    enregistrer_instantane_couture("installer_barrage_exemptes", instantane_stockage(&barrage_installe));
+
 bool exempter_par_rang(Alo*& lignes, int coupe) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);

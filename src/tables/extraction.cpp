@@ -145,6 +145,9 @@ void installer_dialogue_extraction(std::function<void()> montrer) {
   dialogue_extraction() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_extraction =
+    enregistrer_instantane_couture("installer_dialogue_extraction", instantane_stockage(&dialogue_extraction));
+
 void Extraction1Click() {
   Alo* c = competition_courante();
   if (!c || estAuxiliaireOuDiapo()) return;

@@ -62,6 +62,9 @@ void installer_port_poules_saisie(PortPoulesSaisie port) {
   port_installe = std::move(port);
 }
 
+[[maybe_unused]] const bool instantane_port_poules_saisie =
+    enregistrer_instantane_couture("installer_port_poules_saisie", instantane_variable(port_installe));
+
 PortPoulesSaisie& port_poules_saisie() {
   static PortPoulesSaisie p;
   p = port_installe;

@@ -589,6 +589,9 @@ void installer_suites_reception(SuitesReception s) {
   suites() = std::move(s);
 }
 
+[[maybe_unused]] const bool instantane_suites_reception =
+    enregistrer_instantane_couture("installer_suites_reception", instantane_stockage(&suites));
+
 bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   Alo* actuel = get_prop(match, propriete);
   if (longueur(actuel) == longueur(cles)) {

@@ -311,6 +311,9 @@ void installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux d) {
   dialogues() = std::move(d);
 }
 
+[[maybe_unused]] const bool instantane_dialogues_documents_tableaux =
+    enregistrer_instantane_couture("installer_dialogues_documents_tableaux", instantane_stockage(&dialogues));
+
 DialoguesDocumentsTableaux& dialogues_documents_tableaux() { return dialogues(); }
 
 Alo* choisir_un_tableau(const std::string& titre, int taille_min, int taille_max) {

@@ -624,6 +624,9 @@ void installer_dialogue_qui_commence(std::function<void()> montrer) {
   dialogue_qui_commence() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_qui_commence =
+    enregistrer_instantane_couture("installer_dialogue_qui_commence", instantane_stockage(&dialogue_qui_commence));
+
 namespace {
 
 OuvertureFeuilleRencontre& ouverture_feuille() {
@@ -642,5 +645,8 @@ void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
   noter_couture("installer_saisie_ordre_rencontre", static_cast<bool>(ouverture));
   ouverture_feuille() = std::move(ouverture);
 }
+
+[[maybe_unused]] const bool instantane_saisie_ordre_rencontre =
+    enregistrer_instantane_couture("installer_saisie_ordre_rencontre", instantane_stockage(&ouverture_feuille));
 
 }  // namespace valdore

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
@@ -71,6 +72,8 @@ bool GardeServices::enregistrer_instantane(Instantane instantane) {
 
 GardeServices::GardeServices() {
   for (const Instantane& i : instantanes_des_couches_basses()) restaurer_.push_back(i());
+  // The seams that registered their snapshot (base/seams.h): those of every library linked.
+  for (const auto& [nom, instantane] : instantanes_coutures()) restaurer_.push_back(instantane());
   for (const Instantane& i : instantanes_enregistres()) restaurer_.push_back(i());
   effacer_les_traces();
 }

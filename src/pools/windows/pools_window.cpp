@@ -91,6 +91,9 @@ void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
   suites() = std::move(su);
 }
 
+[[maybe_unused]] const bool instantane_suites_fenetre_poules =
+    enregistrer_instantane_couture("installer_suites_fenetre_poules", instantane_stockage(&suites));
+
 void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   noter_couture("installer_equipes_poules_fenetre", static_cast<bool>(e.qui_commence),
                 membres_vides({{"qui_commence", static_cast<bool>(e.qui_commence)},
@@ -99,6 +102,9 @@ void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
                                {"rencontre", static_cast<bool>(e.rencontre)}}));
   equipes() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_equipes_poules_fenetre =
+    enregistrer_instantane_couture("installer_equipes_poules_fenetre", instantane_stockage(&equipes));
 
 bool tireurs_non_definis(Alo* match) {
   Alo* paire = get_prop(match, s("tireur"));
