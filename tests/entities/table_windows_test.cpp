@@ -294,7 +294,6 @@ class DocumentsTables : public FenetresTables {
     installer_services_documents(&docs_);
   }
   void TearDown() override {
-    installer_services_documents(nullptr);
     fixer_mode_FIE(false);
     FenetresTables::TearDown();
   }
@@ -332,8 +331,8 @@ TEST_F(DocumentsTables, InOfficialRulesModeTheListHasItsSubtitleAndVersion) {
   TFicheEntites& t = creer("tireur");
   fixer_mode_FIE(true);
   // The version dialog: pass to the next version.
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche(
-      [](Fiche& f) { dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer(); }));
+  installer_dialogue_version([](const std::string&, const std::string&, const std::string&,
+                                const VersionDocument& v) { return std::optional<int>(v.numero + 1); });
   DocumentADefinirClick(t);
   ASSERT_EQ(docs_.modeles.size(), 1u);
   Alo* m = docs_.modeles[0];

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "entities/document_versions.h"
+#include "entities/windows/version_dialog.h"
 #include "entities/entity_fixture.h"
 #include "entities/windows/entry_form.h"
 #include "entities/windows/multi_selection.h"

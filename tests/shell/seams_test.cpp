@@ -78,6 +78,8 @@ const std::vector<Couture> COUTURES = {
     {"installer_selection_multiple", "entities"},
     {"installer_recherche_reserve", "entities"},
     {"installer_choix_competition_multi", "entities"},
+    {"installer_choix_agglomeration", "entities"},
+    {"installer_dialogue_version", "entities"},
     // services of the subsystems
     {"installer_services_poules", "pools"},
     {"installer_services_tableaux", "tables"},
