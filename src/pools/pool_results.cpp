@@ -12,7 +12,6 @@
 #include "lang/lists.h"
 #include "pools/pool_entry.h"
 #include "lang/objects.h"
-#include "platform/string_grid.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
@@ -49,6 +48,9 @@ void installer_barrage_poule(BarragePoule barrage) {
   noter_couture("installer_barrage_poule", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
+
+[[maybe_unused]] const bool instantane_barrage_poule =
+    enregistrer_instantane_couture("installer_barrage_poule", instantane_stockage(&barrage_installe));
 
 bool qualifier_par_rang(Alo* lignes_triees, int coupe) {
   for (Alo* c = lignes_triees; consp(c); c = cdr(c)) {
@@ -231,26 +233,6 @@ void recalculer_poules() {
     put_prop(competition, a_saisir, s("poules_a_saisir"));
   else
     liberer(a_saisir);
-}
-
-// ---- the cells of the entry grid ----
-
-void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (!consp(cellule) || !consp(cdr(cellule))) return;
-  set_nieme(cellule, 0, symbole);
-  set_nieme(cellule, 1, touches);
-  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule, lettres_grille()));
-}
-
-void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (consp(cellule)) {
-    if (car(cellule) && !cle.empty()) information(texte(cle) + "\r" + texte("efface_sym"));
-    int i = 0;
-    for (Alo* c = cellule; consp(c) && i < 3; c = cdr(c), ++i) set_nieme(cellule, i, nullptr);
-  }
-  grille.fixer_cellule(colonne, rangee, std::string());
 }
 
 }  // namespace valdore
