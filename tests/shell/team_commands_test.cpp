@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
-#include "entities/entity_services.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
 #include "shell/team_commands.h"
-#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
 #include "tables/team_matches.h"
-#include "user_folders.h"
 
 #include <string>
 #include <vector>
@@ -23,27 +18,7 @@
 namespace valdore {
 namespace {
 
-class CommandesEquipes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installer_dialogues(&dialogues);
-    dossiers = essai::dossiers_dans(d);
-    demarrage = demarrer_programme(false, dossiers);
-    installer_services_entites();
-  }
-  void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
-    installer_saisie_ordre_rencontre(nullptr);
-    setqq(StrToSym("ma_competition"), nullptr);
-    raz_etat_poste();
-    installer_dialogues(nullptr);
-  }
-  essai::GardeServices garde;
-  DialoguesEnregistres dialogues;
-  essai::DossierTemporaire d;
-  DossiersAppli dossiers;
-  ResultatDemarrage demarrage;
-};
+using CommandesEquipes = essai::CommandesEssai;
 
 TEST_F(CommandesEquipes, TheCompetitionMenuOpensWhoStartsInATeamCompetition) {
   TFicheAppli f(false);
