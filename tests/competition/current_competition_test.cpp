@@ -21,6 +21,7 @@
 #include "support/shown_dialogs.h"
 
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,6 +88,7 @@ class PoulesEnregistrees : public ServicesPoules {
 
 class Competition : public ::testing::Test {
  protected:
+  essai::GardeServices garde_services_;  // taken first, put back last
   void SetUp() override {
     essai::preparer_langage_et_textes();
     raz_etat_poste();
@@ -111,7 +113,6 @@ class Competition : public ::testing::Test {
                           "mes_CommonData", "options"})
       setqq(s(n), nullptr);
     fixer_dossier_options("");
-    installer_services_poules(nullptr);
     installer_fenetre_application(nullptr);
     installer_dialogues(nullptr);
     raz_etat_poste();

@@ -42,7 +42,6 @@ class ScriptsEssai : public essai::DocumentsEssai {
   void TearDown() override {
     abandonner_script();
     for (const char* t : {"list", "poule", "time_piste"}) enregistrer_ouvreur_document(t, nullptr);
-    installer_services_poules(nullptr);
     fixer_racine_modeles(std::string());
     DocumentsEssai::TearDown();
   }

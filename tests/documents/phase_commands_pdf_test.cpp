@@ -27,7 +27,6 @@ class CommandesPhasePdf : public essai::FeuillesEssai {
     put_prop(formule_, s("en_cours"), s("etatTour"));
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
     for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"}) setqq(s(m), nullptr);
     installer_service_impression(nullptr);
     FeuillesEssai::TearDown();

@@ -51,7 +51,6 @@ class DocumentsFenetreTableaux : public essai::CompetitionEssai {
     fenetre_tableaux().cacher();
     moteur_documents().liberer_donnees();
     services_documents().liberer_modeles();
-    installer_dialogues_documents_tableaux({});
     installer_service_impression(nullptr);
     installer_dialogues(nullptr);
     fixer_competition_ouverte(false);

@@ -66,7 +66,6 @@ class EcritureXml : public essai::TablesEssai {
   void TearDown() override {
     liberer(poules_.clas_gene);
     poules_.clas_gene = nullptr;
-    installer_services_poules(nullptr);
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     fixer_codage_force("");
     vider_encodages_xml();

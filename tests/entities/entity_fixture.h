@@ -29,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "competition/current_competition.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 
 namespace valdore::essai {
 
@@ -51,6 +52,10 @@ inline std::string dossier_competition_essai() {
 
 class TablesEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     installer_dialogues(&dialogues_);

@@ -318,8 +318,6 @@ class StatutSelonProgression : public FicheSaisieEssai {
     installer_services_tableaux(&tableaux_);
   }
   void TearDown() override {
-    installer_services_poules(nullptr);
-    installer_services_tableaux(nullptr);
     for (Alo* l : lignes_) liberer(l);
     FicheSaisieEssai::TearDown();
   }

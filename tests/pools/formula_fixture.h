@@ -43,7 +43,6 @@ class FormuleEssai : public TablesEssai {
     fixer_controle_suites_et_tours(false);
     fixer_controle_descriptions(false);
     setqq(StrToSym("ma_formule"), nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(port_avant_);  // the executable's own port, as it was
     TablesEssai::TearDown();
   }

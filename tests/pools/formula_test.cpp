@@ -15,7 +15,6 @@ namespace {
 class ModeleFormule : public essai::FormuleEssai {
  protected:
   void TearDown() override {
-    installer_services_tableaux(nullptr);
     FormuleEssai::TearDown();
   }
 };

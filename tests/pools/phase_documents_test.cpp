@@ -39,11 +39,7 @@ class DocumentsPoules : public essai::TourEssai {
     installer_services_documents(&docs_);
   }
   void TearDown() override {
-    installer_services_documents(nullptr);
-    installer_services_web(nullptr);
     installer_interaction(ancien_port_);
-    installer_suites_changement_cours({});
-    installer_ouverture_saisie_poule(nullptr);
     setqq(s("modele_texte_essai"), nullptr);
     TourEssai::TearDown();
   }

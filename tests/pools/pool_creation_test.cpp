@@ -30,10 +30,6 @@ class CreationPoules : public PoulesEssai {
     SourceHasard::commune().semer(11);
   }
   void TearDown() override {
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_poule(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // n present fencers of series 1..n, all of one nation.

@@ -34,9 +34,6 @@ class CompetitionPoules : public PoulesEssai {
     SourceHasard::commune().semer(3);
   }
   void TearDown() override {
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
     PoulesEssai::TearDown();
   }
 

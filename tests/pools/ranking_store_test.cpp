@@ -25,7 +25,6 @@ class MagasinClassements : public PoulesEssai {
     for (int k : {1042, 77, 5}) tireurs_.push_back(tireur(k, "T" + std::to_string(k)));
   }
   void TearDown() override {
-    installer_services_web(nullptr);
     PoulesEssai::TearDown();
   }
 

@@ -18,8 +18,6 @@ namespace valdore::essai {
 class TourEssai : public PoulesEssai {
  protected:
   void TearDown() override {
-    installer_barrage_tour(nullptr);
-    installer_suites_cloture({});
     PoulesEssai::TearDown();
   }
 

@@ -21,7 +21,6 @@ class BarrageEcran : public PoulesEssai {
     installer_fiche_barrage();
   }
   void TearDown() override {
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   GardeServices garde_;

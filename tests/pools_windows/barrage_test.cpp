@@ -28,10 +28,6 @@ class Barrage : public PoulesEssai {
   }
   void TearDown() override {
     liberer(lignes_);
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // Rows (status, rank, entity) of fencers A, B, C ...; rank 0 leaves the rank nil.

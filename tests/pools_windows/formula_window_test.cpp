@@ -60,7 +60,6 @@ class FenetreFormuleEssai : public essai::FormuleEssai {
     qt_.reset();
     fenetre_.reset();
     fixer_dossiers_ressources("", "");
-    installer_services_documents(nullptr);
     tableaux_pour_formule() = TableauxPourFormule{};
     installer_interaction(port_avant_);
     FormuleEssai::TearDown();

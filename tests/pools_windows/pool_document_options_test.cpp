@@ -46,8 +46,6 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     }
   }
   void TearDown() override {
-    installer_dialogues_documents_poules({});
-    installer_services_documents(nullptr);
     for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(s(m), nullptr);
     PoulesEssai::TearDown();
   }

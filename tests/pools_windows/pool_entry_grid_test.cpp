@@ -86,7 +86,6 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
     mettre_poule_cache(1, 1, p_);
   }
   void TearDown() override {
-    installer_ouverture_saisie_poule(nullptr);
     installer_interaction(nullptr);
     PoulesEssai::TearDown();
   }

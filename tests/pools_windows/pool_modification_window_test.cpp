@@ -61,7 +61,6 @@ class FenetreModification : public TourEssai {
     installer_fenetre_modification_poules();
   }
   void TearDown() override {
-    installer_modification_poules(nullptr);
     TourEssai::TearDown();
   }
   // The next question answered by a click on its button (btnOUI, btnNON); its text kept.

@@ -45,7 +45,6 @@ class PagesHtmlFenetrePoules : public TourEssai {
     options_html() = OptionsHtml{};
     fiche_poules_fenetre().vider_listes_affichage();
     fiche_poules_fenetre().cacher();
-    installer_port_fenetre_poules({});
     fixer_competition_ouverte(false);
     TourEssai::TearDown();
   }

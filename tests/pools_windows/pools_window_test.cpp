@@ -68,7 +68,6 @@ class AvecFenetrePoules : public TourEssai {
     fiche_poules_fenetre().vider_listes_affichage();
     fiche_poules_fenetre().derniere_actualisation = PlateauPoules::JAMAIS;
     fiche_poules_fenetre().BtnActualiser.fixer_actif(true);
-    installer_port_fenetre_poules({});
     fixer_competition_ouverte(false);
     TourEssai::TearDown();
   }

@@ -66,7 +66,6 @@ class ParametragePistes : public essai::PistesEssai {
     installer_liaison_appareils(nullptr);
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }

@@ -58,7 +58,6 @@ class FenetresPistes : public essai::PistesEssai {
     liberer_fenetres_pistes();
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }
@@ -336,7 +335,6 @@ class FenetreHorairesTableau : public essai::PistesEssai {
   void TearDown() override {
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }

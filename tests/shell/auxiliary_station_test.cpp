@@ -17,6 +17,7 @@
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -43,6 +44,7 @@ class PoulesEquipes : public ServicesPoules {
 
 class Auxiliaires : public ::testing::Test {
  protected:
+  essai::GardeServices garde_services_;  // taken first, put back last
   void SetUp() override {
     essai::preparer_langage_et_textes();
     installer_dialogues(&dialogues);
@@ -50,8 +52,6 @@ class Auxiliaires : public ::testing::Test {
   }
   void TearDown() override {
     raz_etat_poste();
-    installer_services_reseau(nullptr);
-    installer_services_poules(nullptr);
     installer_dialogues(nullptr);
   }
   DialoguesEnregistres dialogues;

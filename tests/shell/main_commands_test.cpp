@@ -118,7 +118,6 @@ class Commandes : public ::testing::Test {
   }
   void TearDown() override {
     // A test's stand-in publisher is gone with the test body; closing must not reach it.
-    installer_services_web(nullptr);
     if (competition_ouverte()) fermer_compe(false, false, false);
     fen_.reset();
     f_.reset();

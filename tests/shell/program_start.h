@@ -47,18 +47,6 @@ struct ProgrammeDemarre {
   ~ProgrammeDemarre() {
     fiche->minuterie().arreter();
     fiche.reset();
-    installer_crochets_tableaux(nullptr);
-    installer_port_classements(PortClassements{});
-    installer_suites_deroulement(SuitesDeroulement{});
-    installer_suites_saisie(SuitesSaisie{});
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_suites_composition(SuitesComposition{});
-    installer_suites_cloture(SuitesCloture{});
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_fenetre_poules(PortFenetrePoules{});
-    installer_suites_fenetre_poules(SuitesFenetrePoules{});
     sources_etat_competition() = SourcesEtatCompetition{};
     suivi_auxiliaire() = SuiviAuxiliaire{};
   }

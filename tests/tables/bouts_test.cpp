@@ -78,7 +78,6 @@ class Bouts : public essai::TableauxEssai {
   }
   void TearDown() override {
     vider_registre_non_acquittes();
-    installer_services_reseau(nullptr);
     TableauxEssai::TearDown();
   }
 
@@ -364,7 +363,6 @@ class BoutsPoule : public Bouts {
     installer_port_poules_saisie(port);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     Bouts::TearDown();
   }
   bool saisir_poule(const std::string& code, const std::string& s1, const std::string& s2) {

@@ -242,15 +242,7 @@ class DossierQuiRouvre : public ::testing::Test {
   void TearDown() override {
     fixer_defaillance_ecriture(0);
     fermer();
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     raz_dossiers_poules();
-    installer_crochets_tableaux(nullptr);
-    installer_services_tableaux(nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(nullptr);
     raz_etat_poste();
     etat_sauvegardes() = EtatSauvegardes{};

@@ -49,7 +49,6 @@ class DocumentsDesTableaux : public essai::CompetitionEssai {
     ASSERT_NE(a8_, nullptr);
   }
   void TearDown() override {
-    installer_services_web(nullptr);
     fixer_defaillance_ecriture(0);
     CompetitionEssai::TearDown();
   }

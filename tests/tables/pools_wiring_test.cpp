@@ -31,8 +31,6 @@ class MagasinsDesPoules : public essai::TableauxEssai {
     t_ = tireurs(4);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     vider_poules();
     vider_classements();
     raz_dossiers_poules();

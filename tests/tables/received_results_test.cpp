@@ -401,7 +401,6 @@ class ReceptionPoules : public Reception {
     mettre_poule_cache(1, 1, p_);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     vider_poules();
     raz_dossiers_poules();
     Reception::TearDown();

@@ -36,6 +36,7 @@
 #include "services/table_services.h"
 #include "support/language_setup.h"
 #include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
@@ -158,6 +159,10 @@ class ServicesPoulesEssai : public ServicesPoules {
 
 class TableauxEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     raz_etat_poste();
@@ -182,9 +187,6 @@ class TableauxEssai : public ::testing::Test {
   void TearDown() override {
     vider_cache_tableaux();
     vider_classements_internes();
-    installer_services_tableaux(nullptr);
-    installer_services_poules(nullptr);
-    installer_crochets_tableaux(nullptr);
     installer_interaction(nullptr);
     for (Alo*& r : lignes_) dereferencer(r);
     lignes_.clear();

@@ -51,7 +51,6 @@ class ExtractionEcran : public essai::CompetitionEssai {
     dialogues_.chemin = dossier_ / "base.xml";
   }
   void TearDown() override {
-    installer_dialogue_extraction(nullptr);
     CompetitionEssai::TearDown();
   }
   bool ouvrir(const std::function<void(DialogueFicheQt&, TFicheExtraire&)>& actions) {

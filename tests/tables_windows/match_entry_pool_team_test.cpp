@@ -43,9 +43,6 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     installer_choix_match_poule_fenetre();
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     vider_poules();
     vider_classements();
     raz_dossiers_poules();

@@ -99,7 +99,6 @@ class SaisieMatchEcran : public essai::TableauxEssai {
     put_prop(competition_, liste1(s("a8")), s("tableaux_en_cours"));
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
     raz_etat_poste();
     vider_registre_non_acquittes();
     TableauxEssai::TearDown();

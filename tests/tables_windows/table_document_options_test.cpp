@@ -40,8 +40,6 @@ class OptionsDocumentsTableaux : public essai::CompetitionEssai {
     ASSERT_TRUE(constituer());
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
-    installer_services_documents(nullptr);
     for (const char* m : {"modele_tableau", "rencontre"}) setqq(s(m), nullptr);
     CompetitionEssai::TearDown();
   }

@@ -77,8 +77,6 @@ class FenetreTableaux : public essai::CompetitionEssai {
   void TearDown() override {
     fenetre_tableaux().raz_affichage();
     fenetre_tableaux().EditCherche.fixer_saisie("");
-    installer_saisie_match(nullptr);
-    installer_port_fenetre_tableaux(FenetreTableauxPort{});
     fixer_competition_ouverte(false);
     CompetitionEssai::TearDown();
   }

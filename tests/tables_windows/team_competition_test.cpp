@@ -54,8 +54,6 @@ class CompetitionEquipesEcran : public essai::CompetitionEssai {
     vider_matchs_gen();
   }
   void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     CompetitionEssai::TearDown();
   }

@@ -72,7 +72,6 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
     creer_matchs_gen_tableau(nullptr, a4_, 0);
   }
   void TearDown() override {
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }

@@ -31,7 +31,6 @@ class PagesListes : public essai::PagesEssai {
   void TearDown() override {
     options_html().langue_documents = false;
     liberer_textes(table_documents());
-    installer_services_web(nullptr);
     PagesEssai::TearDown();
   }
   // The fencers' list in the local mode; its text (the file holds the same).
