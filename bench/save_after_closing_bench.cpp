@@ -5,20 +5,6 @@
 // other names, removed after). Counters: the project's and the reference's time per save
 // (projet_ms, reference_ms), their ratio (rapport), the bytes and files written, and how many
 // of those files changed.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -42,11 +28,25 @@
 #include "services/network_services.h"
 #include "support/language_setup.h"
 #include "tables/bout_results.h"
-#include "tables/match_codes.h"
 #include "tables/folder_services.h"
+#include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -2,16 +2,6 @@
 // slide-show model, a page every 6 s, its rows replaced by a fresh ranking every 2 s (what
 // the live-ranking refresh does), for one minute of 100 ms timer ticks. Reported: the worst
 // tick (target under 30 ms) and the mean tick.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -26,6 +16,16 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -4,15 +4,6 @@
 // fields read straight from each row). The plain writer takes the page's head and foot from
 // the project's page (they do not grow with the ranking) and writes every row itself; the
 // run stops with an error when the two pages differ.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -22,6 +13,15 @@
 #include "lang/value_reader.h"
 #include "support/language_setup.h"
 #include "web/list_pages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

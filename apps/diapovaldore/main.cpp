@@ -1,10 +1,10 @@
 // The display station: the tournament manager's code in display-station mode.
-#include <QApplication>
-
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

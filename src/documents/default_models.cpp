@@ -1,14 +1,14 @@
 #include "documents/default_models.h"
 
-#include <array>
-#include <cctype>
-
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
+
+#include <array>
+#include <cctype>
 
 namespace valdore {
 

@@ -1,13 +1,9 @@
 #include "documents/display_models.h"
 
-#include "competition/competition_files.h"
-
-#include <algorithm>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "documents/document_engine.h"
@@ -17,6 +13,9 @@
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

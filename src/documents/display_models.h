@@ -9,9 +9,9 @@
 // and the dialogs service and reports its outcome; nothing here raises.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

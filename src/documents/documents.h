@@ -10,9 +10,9 @@
 // lire_info_liste confirms at once.
 #pragma once
 
-#include <functional>
-
 #include "services/document_services.h"
+
+#include <functional>
 
 namespace valdore {
 

@@ -1,14 +1,10 @@
 #include "entities/competition_xml_writer.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/file_helpers.h"
 #include "base/errors.h"
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
@@ -29,6 +25,10 @@
 #include "services/pool_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 

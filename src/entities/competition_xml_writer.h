@@ -13,11 +13,11 @@
 // Latin-1 lacks is written as a numeric character reference. Lines end with CR LF.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,12 +1,5 @@
 #include "entities/document_versions.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <utility>
-
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/run_log.h"
@@ -18,6 +11,13 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "services/document_services.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace valdore {
 

@@ -9,12 +9,12 @@
 // Dates are day numbers with their fraction (days since 30 December 1899).
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,24 +1,24 @@
 #include "entities/entity_editing.h"
 
-#include <chrono>
-
 #include "base/code_page.h"
-#include "base/seams.h"
-#include "dictionary/data_dictionary.h"
 #include "base/interaction.h"
-#include "lang/lists.h"
-#include "lang/messages.h"
-#include "lang/objects.h"
+#include "base/seams.h"
 #include "base/texts.h"
-#include "formats/xml_reader.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "services/network_services.h"
+#include "formats/xml_reader.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
 #include "platform/clock.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
-#include "competition/current_competition.h"
+
+#include <chrono>
 
 namespace valdore {
 

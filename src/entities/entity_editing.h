@@ -6,12 +6,12 @@
 // actions of the table window and the test of whether an entity may be deleted.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/form.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "lang/values.h"
-#include "platform/form.h"
 
 namespace valdore {
 

@@ -1,12 +1,10 @@
 #include "entities/entity_merge.h"
 
-#include <string>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
@@ -17,7 +15,9 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

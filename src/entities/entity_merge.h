@@ -6,10 +6,10 @@
 // TAgglo, entities/windows/merge_dialog.h).
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

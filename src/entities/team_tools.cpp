@@ -1,10 +1,6 @@
 #include "entities/team_tools.h"
 
-#include <string>
-#include <vector>
-
 #include "base/code_page.h"
-#include "platform/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -17,8 +13,12 @@
 #include "entities/orders.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/code_page.h"
 #include "platform/menu.h"
 #include "services/document_services.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "formats/column_files.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -12,6 +9,9 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace valdore {
 

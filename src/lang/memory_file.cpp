@@ -1,14 +1,14 @@
 #include "lang/memory_file.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/scrambler.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/text_helpers.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 

@@ -1,8 +1,5 @@
 #include "pools/phase_summary.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -18,6 +15,9 @@
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "services/referee_services.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace valdore {
 

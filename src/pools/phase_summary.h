@@ -12,14 +12,14 @@
 // Main thread only.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/colours_fonts.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/canvas.h"
-#include "platform/colours_fonts.h"
 
 namespace valdore {
 

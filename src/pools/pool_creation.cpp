@@ -1,7 +1,5 @@
 #include "pools/pool_creation.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -30,6 +28,8 @@
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 

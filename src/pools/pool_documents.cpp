@@ -1,4 +1,3 @@
-#include "platform/code_page.h"
 #include "pools/pool_documents.h"
 
 #include "base/console.h"
@@ -15,6 +14,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"

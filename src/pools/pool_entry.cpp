@@ -1,16 +1,16 @@
 #include "pools/pool_entry.h"
 
-#include <algorithm>
-
 #include "base/seams.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "competition/current_competition.h"
 #include "pools/formula.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "services/web_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "pools/pool_results.h"
 
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -10,11 +8,13 @@
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
-#include "pools/pool_entry.h"
 #include "lang/objects.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
+
+#include <vector>
 
 namespace valdore {
 

@@ -10,10 +10,10 @@
 // no other: a withdrawal set outside this grid (another pool, the entity table) stays.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "pools/pool_round_entry.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -21,6 +18,9 @@
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

@@ -1,4 +1,3 @@
-#include "platform/code_page.h"
 #include "pools/pool_studies.h"
 
 #include "base/interaction.h"
@@ -10,10 +9,11 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
-#include "pools/pool_documents.h"
 #include "pools/pool_creation.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_store.h"
 #include "services/document_services.h"
 

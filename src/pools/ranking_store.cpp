@@ -1,12 +1,7 @@
 #include "pools/ranking_store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <unordered_map>
-#include <vector>
-
 #include "base/console.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -25,7 +20,12 @@
 #include "pools/ranking_rows.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
-#include "base/interaction.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace valdore {
 

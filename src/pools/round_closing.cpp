@@ -1,9 +1,5 @@
 #include "pools/round_closing.h"
 
-#include <algorithm>
-#include <optional>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/seams.h"
@@ -22,6 +18,10 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace valdore {
 

@@ -1,10 +1,5 @@
 #include "referees_pistes/piste_schedule.h"
 
-#include <cstdio>
-#include <exception>
-#include <functional>
-#include <vector>
-
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
@@ -19,6 +14,11 @@
 #include "referees_pistes/piste_state.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "referees_pistes/piste_screen.h"
 
-#include <cstdio>
-
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
@@ -10,6 +8,8 @@
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_setup.h"
 #include "services/apparatus_link.h"
+
+#include <cstdio>
 
 namespace valdore {
 

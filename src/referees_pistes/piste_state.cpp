@@ -1,7 +1,5 @@
 #include "referees_pistes/piste_state.h"
 
-#include <cctype>
-
 #include "base/console.h"
 #include "base/seams.h"
 #include "base/texts.h"
@@ -13,6 +11,8 @@
 #include "pools/piste_bouts.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
+
+#include <cctype>
 
 namespace valdore {
 

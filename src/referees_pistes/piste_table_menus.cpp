@@ -3,24 +3,24 @@
 // piste.
 #include "referees_pistes/piste_table_menus.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "entities/entity_table.h"
+#include "entities/piste_window.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
-#include "entities/piste_window.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_substitutes.h"
 #include "services/apparatus_link.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace valdore {
 

@@ -6,11 +6,11 @@
 // leaves, no simulator runs, the register is empty and no computer is known.
 #pragma once
 
+#include "base/seams.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "base/seams.h"
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "tables/extraction.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -19,6 +17,8 @@
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
+
+#include <algorithm>
 
 namespace valdore {
 

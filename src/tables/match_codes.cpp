@@ -11,8 +11,8 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
-#include "tables/bout_formula.h"
 #include "services/pool_services.h"
+#include "tables/bout_formula.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 

@@ -1,27 +1,26 @@
 // The open competition and the station's role: predicates, change marking, titles, menu
 // states, context and categories files, and the per-user values.
-#include "competition/current_competition.h"
-
-#include "dictionary/data_dictionary.h"
 #include "base/errors.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/run_log.h"
-#include "base/texts.h"
 #include "lang/value_reader.h"
-#include "services/network_services.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "support/temp_folder.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
-#include "competition/options.h"
-#include "support/shown_dialogs.h"
-
 #include "support/language_setup.h"
 #include "support/service_guard.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>

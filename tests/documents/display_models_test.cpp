@@ -2,7 +2,6 @@
 // the titles copied only with the model's own titles, the type-only keys, the ".txt" name of
 // the saved file, and the window's settings written back into the model in use.
 #include "sheet_fixture.h"
-
 #include "documents/display_models.h"
 
 namespace valdore {

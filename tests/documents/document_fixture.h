@@ -4,13 +4,6 @@
 // the engine freed at the end.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -25,6 +18,13 @@
 #include "services/network_services.h"
 #include "support/language_setup.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 

@@ -5,20 +5,20 @@
 // typed period as 0 (stop) or held to 3..60, the keys typed in the window change the period,
 // blank the page and leave the slide show, and the mode buttons place the window; offscreen
 // picture of the running slide show.
-#include <QApplication>
-#include <QTest>
-
-#include <thread>
-
 #include "competition/current_competition.h"
 #include "documents/document_fixture.h"
 #include "documents/windows/document_window.h"
 #include "documents_windows/button_click.h"
 #include "platform/dialogs.h"
-#include "platform/qt/qt_form.h"
 #include "platform/screen.h"
+#include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 #include "ui/dialog_window.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <thread>
 
 namespace valdore {
 namespace {

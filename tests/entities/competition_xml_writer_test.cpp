@@ -3,18 +3,11 @@
 // restoring of the competition's id and of the export flag on every way out, the failure
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
-#include "competition/options.h"
 #include "build_paths.h"
-#include "support/shown_dialogs.h"
-#include "entities/competition_xml_writer.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <set>
-
 #include "base/character_sets.h"
 #include "base/journal.h"
+#include "competition/options.h"
+#include "entities/competition_xml_writer.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
 #include "entities/reserve.h"
@@ -24,7 +17,13 @@
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "support/service_guard.h"
+#include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
 
 namespace valdore {
 namespace {

@@ -1,7 +1,6 @@
 // Document versions: nothing outside the official-rules mode, the number the version dialog
 // gives written on the owner and logged, nothing without the dialog.
 #include "entities/document_versions.h"
-
 #include "entities/version_fixture.h"
 #include "support/shown_dialogs.h"
 

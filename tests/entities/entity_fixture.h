@@ -4,6 +4,24 @@
 #pragma once
 
 #include "build_paths.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_services.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "entities/table_files.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/dialogs.h"
+#include "services/network_services.h"
+#include "support/language_setup.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,24 +30,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "dictionary/data_dictionary.h"
-#include "ui/dialog_window.h"
-#include "lang/interpreter.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "lang/value_reader.h"
-#include "entities/entity_editing.h"
-#include "entities/entity_services.h"
-#include "entities/field_values.h"
-#include "entities/entity_table.h"
-#include "entities/table_files.h"
-#include "services/network_services.h"
-#include "platform/dialogs.h"
-#include "competition/current_competition.h"
-#include "support/language_setup.h"
-#include "support/service_guard.h"
 
 namespace valdore::essai {
 

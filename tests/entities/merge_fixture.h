@@ -2,9 +2,9 @@
 // clubs, fencers and referees: the set-up of the merge tests.
 #pragma once
 
-#include <string>
-
 #include "entities/entity_fixture.h"
+
+#include <string>
 
 namespace valdore::essai {
 

@@ -3,15 +3,15 @@
 // official-rules mode on.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "base/run_log.h"
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "platform/clock.h"
 #include "support/temp_folder.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore::essai {
 

@@ -2,9 +2,9 @@
 #include "base/errors.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/values.h"
 #include "support/raised_message.h"
 #include "support/value_balance.h"
-#include "lang/values.h"
 
 #include <gtest/gtest.h>
 

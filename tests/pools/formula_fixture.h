@@ -3,9 +3,6 @@
 // recorded. Rows are added from value text ("[nom a] [origine1 \"...\"]").
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "entities/entity_fixture.h"
@@ -14,6 +11,9 @@
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
 #include "pools/formula_services.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 

@@ -4,14 +4,13 @@
 // entry of referees in the official-rules mode (a local permission, the mode untouched on
 // every way out), the pools page as well-formed XHTML with its page number, and the ORIS
 // send items.
-#include "pools/pool_documents.h"
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/os.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_studies.h"
@@ -19,8 +18,8 @@
 #include "pools/round_redo.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
-#include "support/scripted_interaction.h"
 #include "support/document_stand_ins.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 
 #include <cstdlib>

@@ -5,20 +5,14 @@
 #pragma once
 
 #include "build_paths.h"
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
-#include "lang/messages.h"
 #include "lang/memory_file.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
@@ -32,6 +26,12 @@
 #include "support/language_setup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 

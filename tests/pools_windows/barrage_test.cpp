@@ -1,18 +1,18 @@
 // The barrage at a cut: the good status up to the cut, the dialog of the tied entities and
 // what the user's moves give, taking all the tied entities, cancels.
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "pools/pool_fixture.h"
-#include "pools/windows/barrage_form.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
-#include "pools/round_closing.h"
 #include "pools/ranking_rows.h"
+#include "pools/round_closing.h"
+#include "pools/windows/barrage_form.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace valdore::essai {
 namespace {

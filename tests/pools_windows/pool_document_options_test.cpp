@@ -11,10 +11,10 @@
 #include "pools/pool_store.h"
 #include "pools/windows/pool_document_options.h"
 #include "services/document_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/service_guard.h"
 
 #include <QCheckBox>

@@ -19,8 +19,8 @@
 #include "pools/windows/pool_entry_grid.h"
 #include "services/web_services.h"
 #include "support/modal_window.h"
-#include "support/scripted_interaction.h"
 #include "support/screenshots.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 

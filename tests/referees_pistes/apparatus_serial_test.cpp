@@ -3,6 +3,13 @@
 // bounds, one piste's open question holding none of the other pistes' bytes, and whole pool
 // bouts read from the recorded streams of each family over a pseudo-terminal pair (socat)
 // through the Qt serial driver, every byte passing the line unchanged.
+#include "build_paths.h"
+#include "base/run_log.h"
+#include "platform/qt/qt_serial_port.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste_fixture.h"
+#include "support/temp_folder.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,17 +17,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "base/run_log.h"
-#include "build_paths.h"
-#include "platform/qt/qt_serial_port.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "referees_pistes/piste_fixture.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

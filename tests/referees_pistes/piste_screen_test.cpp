@@ -2,6 +2,13 @@
 // serial line (only the changed fields, the full refresh, pass-through commands, nothing
 // while the port is closed), and the INFO message to the piste display programs with the
 // separators inside names replaced.
+#include "platform/qt/qt_serial_port.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_screen.h"
+#include "services/apparatus_link.h"
+#include "support/temp_folder.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -9,15 +16,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <filesystem>
-
-#include "platform/qt/qt_serial_port.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "referees_pistes/piste_fixture.h"
-#include "referees_pistes/piste_screen.h"
-#include "services/apparatus_link.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

@@ -2,11 +2,11 @@
 // address refused with the focus on the address, port 0 refused, the piste written on OK;
 // the piste table's menu by its button (HELLO to the selected piste, the simulation started
 // and stopped); pictures of the dialog and of the piste table with its console.
+#include "base/console.h"
 #include "entities/piste_window.h"
 #include "entities/table_windows.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
-#include "base/console.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"

@@ -5,8 +5,7 @@
 // competition and formula are closed.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include "user_folders.h"
 #include "competition/current_competition.h"
 #include "entities/entity_services.h"
 #include "lang/objects.h"
@@ -14,7 +13,8 @@
 #include "shell/startup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 

@@ -1,10 +1,8 @@
 // The result entry commands in the main window's competition menu: each opens its window
 // through the model's seam (stand-ins here record the openings), and the pool entries tell
 // the user when no round is being fenced.
-#include <gtest/gtest.h>
-
-#include "base/texts.h"
 #include "command_fixture.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/pool_entry.h"
@@ -12,6 +10,8 @@
 #include "shell/main_window.h"
 #include "support/shown_dialogs.h"
 #include "tables/match_entry_seam.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -9,25 +9,25 @@
 // tests of the executable find them as they expect.
 #pragma once
 
-#include <memory>
-
+#include "user_folders.h"
 #include "competition/station_state.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/round_closing.h"
+#include "pools/windows/pools_window.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
-#include "pools/phase_summary.h"
-#include "pools/windows/pools_window.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_progress.h"
-#include "user_folders.h"
+
+#include <memory>
 
 namespace valdore::essai {
 

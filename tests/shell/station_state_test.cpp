@@ -1,15 +1,6 @@
 // The state file of the auxiliary stations: what a main station writes and when, what an
 // auxiliary reloads from it, a reload that fails being tried again, and an auxiliary
 // following a main station that runs in another process.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <spawn.h>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
-
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
@@ -21,6 +12,15 @@
 #include "support/language_setup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 

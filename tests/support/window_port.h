@@ -3,11 +3,11 @@
 // the programs). Included by one source file of each such executable.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 

@@ -1,6 +1,9 @@
 // Match codes, the rules of a bout result and its storing into a table match and a pool
 // grid, cards and video appeals, and the result documents of an auxiliary station with
 // their register of results waiting for acknowledgement.
+#include "base/run_log.h"
+#include "competition/current_competition.h"
+#include "lang/lists.h"
 #include "tables/bout_results.h"
 #include "tables/cards.h"
 #include "tables/match_codes.h"
@@ -8,10 +11,6 @@
 #include "tables/result_xml.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
-
-#include "base/run_log.h"
-#include "competition/current_competition.h"
-#include "lang/lists.h"
 
 #include <array>
 #include <deque>

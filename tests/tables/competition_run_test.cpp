@@ -4,6 +4,19 @@
 // progress of the tables after each result, to the ranking after the tables and the general
 // ranking; and a team competition of 16 teams with its order sheets. The table files are
 // then read again and give the same state.
+#include "lang/lists.h"
+#include "pools/barrage.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
+#include "pools/pool_services_layer.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include "tables/bout_results.h"
 #include "tables/constitution.h"
 #include "tables/general_ranking.h"
@@ -14,20 +27,6 @@
 #include "tables/table_rankings.h"
 #include "tables/team_matches.h"
 #include "tables/xml_check.h"
-
-#include "lang/lists.h"
-#include "pools/barrage.h"
-#include "pools/pool_creation.h"
-#include "pools/pool_folders.h"
-#include "pools/pool_services_layer.h"
-#include "pools/pool_store.h"
-#include "pools/ranking_store.h"
-#include "pools/round_closing.h"
-#include "pools/pool_results.h"
-#include "pools/ranking_rows.h"
-#include "pools/pool_round_entry.h"
-#include "support/scripted_interaction.h"
-#include "support/service_guard.h"
 
 #include <map>
 

@@ -2,24 +2,14 @@
 // pools redone, the competition taken back to the previous round, pools and tables filled by
 // simulation to the end of the competition, a table redone; the pool, ranking and table
 // files read back to the same state at each step.
-#include "tables/table_redo.h"
-
-#include "tables/constitution.h"
-#include "tables/general_ranking.h"
-#include "tables/propagation.h"
-#include "tables/pool_round_fixture.h"
-#include "tables/table_fixture.h"
-#include "tables/table_progress.h"
-#include "tables/table_services.h"
-
 #include "lang/lists.h"
-#include "pools/barrage.h"
 #include "lang/messages.h"
+#include "pools/barrage.h"
 #include "pools/pool_creation.h"
-#include "pools/pool_formula_view.h"
-#include "pools/pool_round_entry.h"
 #include "pools/pool_folders.h"
+#include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
@@ -28,6 +18,14 @@
 #include "pools/simulated_filling.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/pool_round_fixture.h"
+#include "tables/propagation.h"
+#include "tables/table_fixture.h"
+#include "tables/table_progress.h"
+#include "tables/table_redo.h"
+#include "tables/table_services.h"
 
 namespace valdore {
 namespace {

@@ -5,12 +5,6 @@
 // answers, and every bout of a round typed by its code into the bout entry.
 #pragma once
 
-#include <functional>
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lang/lists.h"
 #include "pools/barrage.h"
 #include "pools/pool_creation.h"
@@ -25,6 +19,12 @@
 #include "tables/bout_results.h"
 #include "tables/match_codes.h"
 #include "tables/table_fixture.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::essai {
 

@@ -4,17 +4,16 @@
 // keeps the place of his round marked as not finished; the initial ranking of the tables
 // takes only the qualified who may still fence; and the ranking documents with their
 // versions, second language, short statuses and bars, and the republication asked.
-#include "tables/constitution.h"
-#include "tables/general_ranking.h"
-#include "tables/table_fixture.h"
-#include "tables/table_rankings.h"
-
 #include "base/texts.h"
 #include "entities/document_versions.h"
 #include "lang/lists.h"
 #include "platform/dialogs.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/table_fixture.h"
+#include "tables/table_rankings.h"
 
 #include <map>
 #include <optional>

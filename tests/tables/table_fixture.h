@@ -8,18 +8,9 @@
 // competition run bout by bout through the entry of results (CompetitionEssai).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -47,7 +38,15 @@
 #include "tables/table_services.h"
 #include "tables/table_store.h"
 
-#include "base/text_helpers.h"
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::essai {
 

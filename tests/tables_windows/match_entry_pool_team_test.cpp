@@ -10,15 +10,15 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "support/modal_window.h"
 #include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_entry_seam.h"
-#include "tables/team_entry.h"
 #include "tables/table_fixture.h"
+#include "tables/team_entry.h"
 #include "tables/windows/match_entry_window.h"
-#include "pools/windows/pool_bout_choice.h"
-#include "pools/windows/pool_entry_grid.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -9,10 +9,10 @@
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/general_matches.h"
+#include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
 #include "tables/team_entry.h"
 #include "tables/windows/team_entry_window.h"
-#include "tables/scripted_integers.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>

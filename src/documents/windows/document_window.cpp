@@ -1,23 +1,23 @@
 #include "documents/windows/document_window.h"
 
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
 #include "documents/display_scripts.h"
+#include "documents/document_engine.h"
 #include "documents/documents.h"
 #include "documents/page_command.h"
-#include "documents/document_engine.h"
 #include "documents/windows/header_editor.h"
 #include "documents/windows/settings_window.h"
 #include "lang/objects.h"
 #include "lang/values.h"
-#include "base/interaction.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "services/pool_services.h"
-#include "tables/table_documents.h"
 #include "tables/general_ranking.h"
+#include "tables/table_documents.h"
 
 namespace valdore {
 

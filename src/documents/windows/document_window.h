@@ -17,14 +17,14 @@
 // user closes it), a slide-show model without waiting.
 #pragma once
 
-#include <memory>
-
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
+
+#include <memory>
 
 namespace valdore {
 

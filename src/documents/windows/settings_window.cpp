@@ -1,7 +1,5 @@
 #include "documents/windows/settings_window.h"
 
-#include <algorithm>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -12,6 +10,8 @@
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -4,13 +4,13 @@
 // installer_fenetres_entites installs it as the XML writer's chooser.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -11,16 +11,16 @@
 // convert names its field, keeps the form open on it and stores nothing.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "entities/competitor_status.h"
 #include "entities/entity_editing.h"
-#include "ui/typed_edit_fields.h"
 #include "platform/command_buttons.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

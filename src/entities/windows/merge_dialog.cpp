@@ -1,10 +1,5 @@
 #include "entities/windows/merge_dialog.h"
 
-#include <algorithm>
-#include <initializer_list>
-#include <string>
-#include <utility>
-
 #include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -13,6 +8,11 @@
 #include "entities/field_values.h"
 #include "formats/message_arguments.h"
 #include "lang/messages.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace valdore {
 

@@ -5,14 +5,14 @@
 // (entities/document_versions.h).
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "entities/document_versions.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/simple_controls.h"
+
+#include <optional>
+#include <string>
 
 namespace valdore {
 

@@ -1,8 +1,6 @@
 // The formula window: layout, captions, the handlers of its buttons and the load page.
 #include "pools/windows/formula_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,10 +10,10 @@
 #include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -30,6 +28,8 @@
 #include "services/document_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -2,10 +2,10 @@
 // touches ...), whose symbol and touches the setters write and whose text the grid shows.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
 #include "platform/string_grid.h"
+
+#include <string>
 
 namespace valdore {
 

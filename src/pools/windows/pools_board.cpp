@@ -1,9 +1,5 @@
 #include "pools/windows/pools_board.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -19,6 +15,10 @@
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "ui/drawing_helpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 namespace valdore {
 

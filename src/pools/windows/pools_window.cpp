@@ -1,7 +1,5 @@
 #include "pools/windows/pools_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -25,10 +23,10 @@
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_modification.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/round_closing.h"
-#include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "services/document_services.h"
@@ -36,6 +34,8 @@
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "referees_pistes/windows/piste_setup_window.h"
 
-#include <initializer_list>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -11,6 +9,8 @@
 #include "platform/focus.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_state.h"
+
+#include <initializer_list>
 
 namespace valdore {
 

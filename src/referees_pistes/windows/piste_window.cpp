@@ -1,10 +1,5 @@
 #include "referees_pistes/windows/piste_window.h"
 
-#include "referees_pistes/windows/piste_setup_window.h"
-
-#include <initializer_list>
-#include <vector>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -16,6 +11,9 @@
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
+
+#include <initializer_list>
+#include <vector>
 
 namespace valdore {
 
