@@ -5,6 +5,7 @@
 // services is the engine's own, reached through the relay.
 #pragma once
 
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
