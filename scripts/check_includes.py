@@ -89,7 +89,6 @@ STILL_IN_MODEL = {
     "src/competition/current_competition.cpp": {"platform/dialogs.h"},
     "src/competition/folder_helpers.cpp": {"platform/menu.h"},
     "src/competition/options.cpp": {"platform/dialogs.h"},
-    "src/entities/entity_editing.h": {"platform/form.h"},
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
     "src/entities/piste_window.h": {"platform/combo_box.h", "platform/memo.h", "platform/menu.h",

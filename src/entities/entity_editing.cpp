@@ -319,9 +319,9 @@ Alo* creer_et_lancer_saisie(TFicheEntites* t, Alo* e, bool nouveau, int sans_nav
   t->fiche_saisie = fabrique()(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
   if (!t->fiche_saisie) return nouveau ? nullptr : e;
   FormulaireSaisie& f = *t->fiche_saisie;
-  f.fenetre().fixer_position(t->gauche() + 100, t->haut());
+  f.placer(t->gauche() + 100, t->haut());
   f.initSaisie(e, nouveau, sans_navigation);
-  f.fenetre().montrer_modal();
+  f.montrer_saisie();
   Alo* r = f.derniere_entite();
   if (r && get_prop(r, s().modifie) && mode_auxiliaire()) envoyer_entite_au_principal(r);
   return r;

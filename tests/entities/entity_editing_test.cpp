@@ -25,7 +25,8 @@ struct SaisieEssai : Fiche, FormulaireSaisie {
   bool statut_bloque_pendant = false;
   SaisieEssai(TFicheEntites* t, std::function<void(Alo*)> c)
       : Fiche("FicheSaisie"), table(t), changer(std::move(c)) {}
-  Fiche& fenetre() override { return *this; }
+  void placer(int gauche, int haut) override { fixer_position(gauche, haut); }
+  void montrer_saisie() override { montrer_modal(); }
   void initSaisie(Alo* e, bool nouveau, int) override {
     ++ouvertures;
     Alo* statut = description_champ(table->classe_table, S("status"));

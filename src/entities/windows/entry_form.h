@@ -70,7 +70,8 @@ class TFicheSaisie : public TformSais, public FormulaireSaisie {
   const Champ* champ_de(const Controle* c) const;
 
   // ---- FormulaireSaisie ----
-  Fiche& fenetre() override { return *this; }
+  void placer(int gauche, int haut) override { fixer_position(gauche, haut); }
+  void montrer_saisie() override { montrer_modal(); }
   void initSaisie(Alo* entite, bool nouveau, int sans_navigation) override;
   Alo* derniere_entite() const override { return derniere_stockee; }
 

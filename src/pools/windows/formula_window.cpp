@@ -487,9 +487,9 @@ void Tficheformule::modifierClick() {
   fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, S("champs_affiches")), nullptr,
                                         texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
-    fiche_parametres->fenetre().fixer_position(50, 50);
+    fiche_parametres->placer(50, 50);
     fiche_parametres->initSaisie(f, false, 1);
-    fiche_parametres->fenetre().montrer_modal();
+    fiche_parametres->montrer_saisie();
   }
   Alo* nouveau_niveau = get_prop(f, k().dernier_tour_par_niveau);
   if (nouveau_niveau != ancien_niveau) {
