@@ -100,7 +100,6 @@ STILL_IN_MODEL = {
     "src/entities/reserve.cpp": {"platform/menu.h"},
     "src/entities/sorting.cpp": {"platform/menu.h"},
     "src/entities/team_tools.cpp": {"platform/menu.h"},
-    "src/pools/phase_summary.cpp": {"platform/memo.h"},
     "src/pools/pool_pages.cpp": {"platform/menu.h"},
     "src/documents/model_files.cpp": {"platform/menu.h"},
 }

@@ -9,7 +9,6 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
-#include "platform/memo.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_formula_view.h"
@@ -202,15 +201,6 @@ std::vector<std::string> lignes_memo(const std::string& texte) {
     debut = fin + 1;
   }
   return lignes;
-}
-
-int memo_si_change(Memo& memo, const std::string& texte) {
-  std::vector<std::string> lignes = lignes_memo(texte);
-  if (memo.lignes() == lignes) return -1;
-  int n = 0;
-  for (const std::string& l : lignes) n += static_cast<int>(l.size() / 100) + 1;
-  memo.fixer_lignes(std::move(lignes));
-  return n;
 }
 
 void dessiner_jauge(Canevas& c, int largeur, int hauteur, int part, int total, Couleur couleur) {

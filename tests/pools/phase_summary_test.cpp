@@ -135,14 +135,6 @@ TEST_F(Resume, GaugesCountCompleteLockedAndVerifiedPools) {
     if (t.genre == TraceDessin::Genre::remplissage) EXPECT_NE(t.brosse, COULEUR_JAUGE_COMPLETE);
 }
 
-TEST(ResumeMemo, TheMemoIsRewrittenOnlyWhenItsLinesChange) {
-  Memo m("MemoPoules");
-  EXPECT_EQ(memo_si_change(m, " - Tour 1\r - Poules"), 2);
-  EXPECT_EQ(m.lignes(), (std::vector<std::string>{" Tour 1", " Poules"}));
-  EXPECT_EQ(memo_si_change(m, " - Tour 1\r - Poules"), -1);
-  EXPECT_EQ(memo_si_change(m, std::string(150, 'x')), 2);
-}
-
 TEST(ResumeNoms, TheNameCutByHalvingEqualsTheCutOneLetterAtATimeInFewMeasurements) {
   int mesures = 0;
   auto mesurer = [&mesures](const std::string& t) {

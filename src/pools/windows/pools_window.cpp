@@ -29,6 +29,7 @@
 #include "pools/round_closing.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
+#include "pools/windows/summary_memo.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
