@@ -4,27 +4,6 @@
 // the PDF and PNG writers against a plain QPainter program drawing the same cells into the
 // same kind of file, a PDF of 150 pages of lists (its peak resident size reported), and the
 // same 150-page list laid out twice (the second must match the first).
-#include <benchmark/benchmark.h>
-
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -38,6 +17,27 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -7,20 +7,6 @@
 // (projet_ms, reference_ms), their ratio (rapport), the durable reference's time and ratio
 // (reference_durable_ms, rapport_durable), the bytes and files written, and how many
 // of those files changed.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -44,11 +30,25 @@
 #include "services/network_services.h"
 #include "support/language_setup.h"
 #include "tables/bout_results.h"
-#include "tables/match_codes.h"
 #include "tables/folder_services.h"
+#include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

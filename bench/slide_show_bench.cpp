@@ -6,18 +6,6 @@
 // on a screen-sized picture through Qt (what the screen does at each turn anyway). Then the
 // refresh of the rows alone at 400 rows against twice the refresh at 200 rows (its reference:
 // a refresh linear in the rows gives a ratio near 1).
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -32,6 +20,18 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

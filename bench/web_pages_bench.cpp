@@ -4,6 +4,17 @@
 // fields read straight from each row). The plain writer takes the page's head and foot from
 // the project's page (they do not grow with the ranking) and writes every row itself; the
 // run stops with an error when the two pages differ.
+#include "page_bench_helpers.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_services.h"
+#include "entities/entity_table.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "support/language_setup.h"
+#include "web/list_pages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,17 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "competition/current_competition.h"
-#include "dictionary/data_dictionary.h"
-#include "entities/entity_services.h"
-#include "entities/entity_table.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "lang/value_reader.h"
-#include "page_bench_helpers.h"
-#include "support/language_setup.h"
-#include "web/list_pages.h"
 
 namespace valdore {
 namespace {

@@ -14,17 +14,6 @@
 //   --report DIR         writes one line on the standard output each time the document window
 //                        shows another page ("shown TYPE MODEL page N/M") and a picture of the
 //                        window in DIR (MODEL_page_N.png, MODEL without its ".txt")
-#include <QApplication>
-#include <QMetaObject>
-#include <QPixmap>
-#include <QTimer>
-#include <QWidget>
-
-#include <cstdio>
-#include <iostream>
-#include <string>
-#include <thread>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "documents/document_engine.h"
@@ -37,6 +26,17 @@
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
 
 namespace {
 

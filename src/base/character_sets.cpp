@@ -1,10 +1,9 @@
-#include "base/interaction.h"
-
-#include "base/errors.h"
 #include "base/character_sets.h"
 
 #include "base/code_page.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"

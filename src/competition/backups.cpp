@@ -1,16 +1,8 @@
 #include "competition/backups.h"
 
-#include <chrono>
-#include <cstdio>
-#include <atomic>
-#include <future>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/file_set.h"
 #include "base/interaction.h"
@@ -27,6 +19,14 @@
 #include "lang/values.h"
 #include "platform/clock.h"
 #include "platform/os.h"
+
+#include <chrono>
+#include <cstdio>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace valdore {
 

@@ -1,9 +1,6 @@
 #include "competition/competition_file.h"
+
 #include "build_paths.h"
-
-#include <memory>
-#include <optional>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -23,6 +20,9 @@
 #include "platform/os.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+
+#include <memory>
+#include <optional>
 
 namespace valdore {
 

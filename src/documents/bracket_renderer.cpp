@@ -2,8 +2,6 @@
 // followed round by round to the winner of that zone, with an optional series drawn right to
 // left on the left side (the losers' tables) and a small table under each final; and the
 // shared texts of a bout.
-#include <algorithm>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -23,6 +21,8 @@
 #include "tables/piste_queries.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <algorithm>
 
 namespace valdore {
 

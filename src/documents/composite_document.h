@@ -13,12 +13,12 @@
 // rows of check boxes from this state.
 #pragma once
 
+#include "lang/values.h"
+
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

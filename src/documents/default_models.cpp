@@ -1,8 +1,5 @@
 #include "documents/default_models.h"
 
-#include <array>
-#include <cctype>
-
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "lang/lists.h"
@@ -10,6 +7,9 @@
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
+
+#include <array>
+#include <cctype>
 
 namespace valdore {
 

@@ -1,15 +1,11 @@
 #include "documents/display_models.h"
 
-#include "competition/competition_files.h"
-
-#include <algorithm>
-#include <vector>
-
 #include "base/character_sets.h"
-#include "base/run_log.h"
 #include "base/interaction.h"
+#include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "documents/document_engine.h"
@@ -20,9 +16,12 @@
 #include "lang/value_printer.h"
 #include "platform/http.h"
 #include "platform/os.h"
-#include "services/web_services.h"
 #include "pools/formula.h"
 #include "services/document_services.h"
+#include "services/web_services.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

@@ -9,11 +9,11 @@
 // and the dialogs service and reports its outcome; nothing here raises.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/http.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

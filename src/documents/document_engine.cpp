@@ -1,11 +1,5 @@
 #include "documents/document_engine.h"
 
-#include "documents/banner_names.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
@@ -13,6 +7,7 @@
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
+#include "documents/banner_names.h"
 #include "documents/header_lines.h"
 #include "documents/renderer_helpers.h"
 #include "entities/document_versions.h"
@@ -29,6 +24,10 @@
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "tables/general_ranking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace valdore {
 

@@ -18,15 +18,15 @@
 // it, a test reads it. The window is told through sur_page_montree and sur_montrer.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "documents/drawing_primitives.h"
 #include "lang/values.h"
 #include "platform/canvas.h"
 #include "platform/printing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

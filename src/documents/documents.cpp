@@ -1,7 +1,7 @@
 #include "documents/documents.h"
 
-#include "base/interaction.h"
 #include "base/errors.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"

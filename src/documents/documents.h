@@ -11,9 +11,9 @@
 // confirms at once and the match-sheet selection takes the model as it is).
 #pragma once
 
-#include <functional>
-
 #include "services/document_services.h"
+
+#include <functional>
 
 namespace valdore {
 

@@ -1,13 +1,13 @@
 #include "documents/header_lines.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "documents/drawing_primitives.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace valdore {
 

@@ -5,10 +5,10 @@
 // steps a style; and the preview drawing of a model's header.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
 #include "platform/canvas.h"
+
+#include <string>
 
 namespace valdore {
 

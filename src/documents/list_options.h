@@ -7,10 +7,10 @@
 // user anything.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

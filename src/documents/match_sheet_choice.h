@@ -9,10 +9,10 @@
 // Codes are handled in lower case (as their symbols are); the dialog shows them in capitals.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

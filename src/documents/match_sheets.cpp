@@ -1,7 +1,5 @@
 // The match sheets of direct-elimination bouts (plain and video-refereeing), several a page,
 // the framed cells and the video appeal form, and the marks of printed sheets.
-#include <algorithm>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -20,6 +18,8 @@
 #include "tables/piste_queries.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <algorithm>
 
 namespace valdore {
 

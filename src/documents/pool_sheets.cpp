@@ -1,8 +1,5 @@
 // The pool score sheet (one pool a page, for the referee to fill in) and the pool row that
 // the pools document draws too.
-#include <algorithm>
-#include <cmath>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -20,6 +17,9 @@
 #include "pools/piste_bouts.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_store.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace valdore {
 

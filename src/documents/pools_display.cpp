@@ -1,8 +1,6 @@
 // The pools document (as many pool boxes a page as fit, with their results and, on display
 // stations, the bouts in progress coloured), the scrolling ranking zone at the foot of a
 // slide-show page, the team forms and the roster and relay texts of the team-match sheets.
-#include <algorithm>
-
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -21,6 +19,8 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -1,8 +1,6 @@
 // The team-match sheets: one sheet a team match (three fencers a side, or four for mixed
 // teams), printed for the referees with its empty score column (and optionally the video
 // appeal form), or as a score sheet showing the running score of a match being fenced.
-#include <algorithm>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -23,6 +21,8 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "tables/team_entry.h"
+
+#include <algorithm>
 
 namespace valdore {
 

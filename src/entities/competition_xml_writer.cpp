@@ -1,23 +1,20 @@
 #include "entities/competition_xml_writer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/file_helpers.h"
 #include "base/errors.h"
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
-#include "entities/competition_chooser.h"
 #include "entities/entity_table.h"
 #include "entities/team_checks.h"
 #include "lang/dates.h"
@@ -29,6 +26,10 @@
 #include "services/pool_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 
@@ -496,6 +497,37 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
                 "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
+}
+
+std::vector<std::string> identifiants_competitions() {
+  std::vector<std::string> r;
+  Alo* l = liste_entites(table_competiteurs());
+  for (Alo* e = l; consp(e); e = cdr(e)) {
+    const std::string id = trim_espaces(AloToTexte(get_prop(car(e), StrToSym("idcompetition"))));
+    if (!id.empty() && std::find(r.begin(), r.end(), id) == r.end()) r.push_back(id);
+  }
+  liberer_cellules(l);
+  return r;
+}
+
+namespace {
+ChoixCompetitionMulti& choix_competition_multi() {
+  static ChoixCompetitionMulti c;
+  return c;
+}
+}  // namespace
+
+void installer_choix_competition_multi(ChoixCompetitionMulti choix) {
+  noter_couture("installer_choix_competition_multi", static_cast<bool>(choix));
+  choix_competition_multi() = std::move(choix);
+}
+
+[[maybe_unused]] const bool instantane_choix_competition_multi =
+    enregistrer_instantane_couture("installer_choix_competition_multi", instantane_stockage(&choix_competition_multi));
+
+std::string choisir_competition_multi() {
+  if (!choix_competition_multi()) return "tous";
+  return choix_competition_multi()(identifiants_competitions());
 }
 
 }  // namespace valdore

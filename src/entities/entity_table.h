@@ -24,19 +24,18 @@
 // table window; they never raise. Grid order means rows 1 .. RowCount-1 from the top.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 namespace valdore {
 
 class TFicheEntites;

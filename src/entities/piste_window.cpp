@@ -1,8 +1,5 @@
 #include "entities/piste_window.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/options.h"
@@ -12,6 +9,9 @@
 #include "platform/screen.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace valdore {
 

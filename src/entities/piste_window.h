@@ -7,14 +7,14 @@
 // referee services (commande_piste) and each tick of the timer to tic_pistes.
 #pragma once
 
-#include <string>
-
 #include "platform/clock.h"
 #include "platform/combo_box.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
 
 namespace valdore {
 

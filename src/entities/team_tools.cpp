@@ -1,11 +1,6 @@
 #include "entities/team_tools.h"
 
-#include <string>
-#include <vector>
-
 #include "base/code_page.h"
-#include "lang/symbol_lookup.h"
-#include "platform/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -18,8 +13,13 @@
 #include "entities/orders.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/code_page.h"
 #include "platform/menu.h"
 #include "services/document_services.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "formats/column_files.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -13,6 +10,9 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace valdore {
 

@@ -1,7 +1,6 @@
 #include "lang/lists.h"
 
 #include "base/texts.h"
-
 #include "lang/objects.h"
 #include "platform/random_source.h"
 

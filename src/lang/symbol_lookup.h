@@ -1,10 +1,10 @@
 // The lookup of a symbol by its name, written one way everywhere: sym("nom").
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <string_view>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,14 +1,13 @@
 #include "lang/values.h"
 
-#include "lang/value_diagnostics.h"
-#include "lang/value_pool.h"
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
+#include "lang/value_diagnostics.h"
+#include "lang/value_pool.h"
 #include "platform/os.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 // replaced by blanks, so that a name holding one never shifts the fields that follow it.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,12 +1,13 @@
 #include "platform/os.h"
 
+#include "platform/code_page.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <atomic>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <map>
 #include <chrono>
@@ -20,8 +21,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include "platform/code_page.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
 // The small controls: panel, label, push button, and a drawing area painted through the canvas.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
-
-#include "platform/control.h"
 
 namespace valdore {
 

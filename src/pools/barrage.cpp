@@ -38,6 +38,9 @@ void installer_dialogue_barrage(DialogueBarrage d) {
   dialogue_installe() = std::move(d);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_barrage =
+    enregistrer_instantane_couture("installer_dialogue_barrage", instantane_stockage(&dialogue_installe));
+
 const DialogueBarrage& dialogue_barrage() {
   static const DialogueBarrage defaut = sans_dialogue;
   return dialogue_installe() ? dialogue_installe() : defaut;

@@ -1,8 +1,6 @@
 #include "pools/bout_order.h"
+
 #include "build_paths.h"
-
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -17,6 +15,8 @@
 #include "platform/os.h"
 #include "pools/number_input.h"
 #include "pools/pool_formula_view.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -2,10 +2,6 @@
 // document's lines.
 #include "pools/formula_files.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <memory>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -36,6 +32,10 @@
 #include "pools/formula_keys.h"
 #include "services/network_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "pools/phase_summary.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -13,12 +10,14 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "platform/memo.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "services/referee_services.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace valdore {
 
@@ -203,15 +202,6 @@ std::vector<std::string> lignes_memo(const std::string& texte) {
   return lignes;
 }
 
-int memo_si_change(Memo& memo, const std::string& texte) {
-  std::vector<std::string> lignes = lignes_memo(texte);
-  if (memo.lignes() == lignes) return -1;
-  int n = 0;
-  for (const std::string& l : lignes) n += static_cast<int>(l.size() / 100) + 1;
-  memo.fixer_lignes(std::move(lignes));
-  return n;
-}
-
 void dessiner_jauge(Canevas& c, int largeur, int hauteur, int part, int total, Couleur couleur) {
   c.couleur_brosse = couleurs::blanc;
   c.remplir({0, 0, static_cast<double>(largeur), static_cast<double>(hauteur)});
@@ -316,5 +306,8 @@ void installer_port_fenetre_poules(PortFenetrePoules port) {
                                {"vider_listes_affichage", static_cast<bool>(port.vider_listes_affichage)}}));
   port_fenetre_poules() = std::move(port);
 }
+
+[[maybe_unused]] const bool instantane_port_fenetre_poules =
+    enregistrer_instantane_couture("installer_port_fenetre_poules", instantane_stockage(&port_fenetre_poules));
 
 }  // namespace valdore

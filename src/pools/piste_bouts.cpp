@@ -47,6 +47,10 @@ void installer_libelle_piste(LibellePiste l) {
   noter_couture("installer_libelle_piste", static_cast<bool>(l));
   libelle_installe() = std::move(l);
 }
+
+[[maybe_unused]] const bool instantane_libelle_piste =
+    enregistrer_instantane_couture("installer_libelle_piste", instantane_stockage(&libelle_installe));
+
 std::string libelle_piste(const std::string& piste) {
   return libelle_installe() ? libelle_installe()(piste) : piste;
 }

@@ -1,7 +1,5 @@
 #include "pools/pool_creation.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -31,6 +29,8 @@
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -152,6 +152,9 @@ void installer_suites_composition(SuitesComposition suites) {
            {"rafraichir_fenetre_poules", static_cast<bool>(suites.rafraichir_fenetre_poules)}}));
   suites_composition() = std::move(suites);
 }
+
+[[maybe_unused]] const bool instantane_suites_composition =
+    enregistrer_instantane_couture("installer_suites_composition", instantane_stockage(&suites_composition));
 
 SuitesComposition& suites_composition() {
   static SuitesComposition suites;

@@ -1,5 +1,3 @@
-#include "platform/code_page.h"
-#include "lang/symbol_lookup.h"
 #include "pools/pool_documents.h"
 
 #include "base/console.h"
@@ -16,6 +14,8 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
@@ -224,10 +224,16 @@ void installer_dialogues_documents_poules(DialoguesDocumentsPoules d) {
   dialogues() = std::move(d);
 }
 
+[[maybe_unused]] const bool instantane_dialogues_documents_poules =
+    enregistrer_instantane_couture("installer_dialogues_documents_poules", instantane_stockage(&dialogues));
+
 void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e) {
   noter_couture("installer_extensions_tableaux_poules", static_cast<bool>(e.commande));
   extensions() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_extensions_tableaux_poules =
+    enregistrer_instantane_couture("installer_extensions_tableaux_poules", instantane_stockage(&extensions));
 
 bool document_modele_poules(Alo* modele) {
   if (!modele) return false;

@@ -1,17 +1,17 @@
 #include "pools/pool_entry.h"
 
-#include <algorithm>
-
 #include "base/seams.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "competition/current_competition.h"
 #include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "services/web_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -143,6 +143,9 @@ void installer_ouverture_saisie_poule(OuvertureSaisiePoule o) {
   ouverture_poule() = std::move(o);
 }
 
+[[maybe_unused]] const bool instantane_ouverture_saisie_poule =
+    enregistrer_instantane_couture("installer_ouverture_saisie_poule", instantane_stockage(&ouverture_poule));
+
 BoutChoisi choisir_match_poule(const std::string& libelle, Alo* poule, int tour) {
   return choix_installe().donne ? choix_installe().donne(libelle, poule, tour) : BoutChoisi{};
 }
@@ -154,6 +157,9 @@ void installer_choix_match_poule(ChoixMatchPoule c) {
                 membres_vides({{"donne", static_cast<bool>(c.donne)}, {"libre", static_cast<bool>(c.libre)}}));
   choix_installe() = std::move(c);
 }
+
+[[maybe_unused]] const bool instantane_choix_match_poule =
+    enregistrer_instantane_couture("installer_choix_match_poule", instantane_stockage(&choix_installe));
 
 // ---- live records and team details ----
 

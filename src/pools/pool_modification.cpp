@@ -6,9 +6,9 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/competitor_status.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/competitor_status.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -85,6 +85,9 @@ void installer_modification_poules(FenetreModificationPoules f) {
   noter_couture("installer_modification_poules", static_cast<bool>(f));
   fenetre_installee() = std::move(f);
 }
+
+[[maybe_unused]] const bool instantane_modification_poules =
+    enregistrer_instantane_couture("installer_modification_poules", instantane_stockage(&fenetre_installee));
 
 bool modifier_poules() {
   if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee()) return false;

@@ -11,13 +11,12 @@
 // (echapper_xml), so that every page is well-formed whatever the entities are called.
 #pragma once
 
-#include <functional>
-
-#include <string>
-#include <vector>
-
 #include "entities/competition_xml_writer.h"
 #include "lang/values.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

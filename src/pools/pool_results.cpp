@@ -1,7 +1,5 @@
 #include "pools/pool_results.h"
 
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -10,13 +8,14 @@
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
+#include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "pools/pool_entry.h"
-#include "lang/objects.h"
-#include "platform/string_grid.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
+
+#include <vector>
 
 namespace valdore {
 
@@ -48,6 +47,9 @@ void installer_barrage_poule(BarragePoule barrage) {
   noter_couture("installer_barrage_poule", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
+
+[[maybe_unused]] const bool instantane_barrage_poule =
+    enregistrer_instantane_couture("installer_barrage_poule", instantane_stockage(&barrage_installe));
 
 bool qualifier_par_rang(Alo* lignes_triees, int coupe) {
   for (Alo* c = lignes_triees; consp(c); c = cdr(c)) {
@@ -230,26 +232,6 @@ void recalculer_poules() {
     put_prop(competition, a_saisir, sym("poules_a_saisir"));
   else
     liberer(a_saisir);
-}
-
-// ---- the cells of the entry grid ----
-
-void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (!consp(cellule) || !consp(cdr(cellule))) return;
-  set_nieme(cellule, 0, symbole);
-  set_nieme(cellule, 1, touches);
-  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule, lettres_grille()));
-}
-
-void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (consp(cellule)) {
-    if (car(cellule) && !cle.empty()) information(texte(cle) + "\r" + texte("efface_sym"));
-    int i = 0;
-    for (Alo* c = cellule; consp(c) && i < 3; c = cdr(c), ++i) set_nieme(cellule, i, nullptr);
-  }
-  grille.fixer_cellule(colonne, rangee, std::string());
 }
 
 }  // namespace valdore

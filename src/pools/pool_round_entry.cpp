@@ -1,8 +1,5 @@
 #include "pools/pool_round_entry.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -22,6 +19,9 @@
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 
@@ -169,6 +169,9 @@ void installer_barrage_exemptes(BarrageExemptes barrage) {
   noter_couture("installer_barrage_exemptes", static_cast<bool>(barrage));
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
+
+[[maybe_unused]] const bool instantane_barrage_exemptes =
+    enregistrer_instantane_couture("installer_barrage_exemptes", instantane_stockage(&barrage_installe));
 
 bool exempter_par_rang(Alo*& lignes, int coupe) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {

@@ -1,10 +1,5 @@
 #include "pools/pool_store.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
-#include <vector>
-
 #include "base/console.h"
 #include "base/number_helpers.h"
 #include "base/run_log.h"
@@ -29,6 +24,11 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace valdore {
 

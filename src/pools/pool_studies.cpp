@@ -1,5 +1,3 @@
-#include "platform/code_page.h"
-#include "lang/symbol_lookup.h"
 #include "pools/pool_studies.h"
 
 #include "base/interaction.h"
@@ -11,10 +9,12 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
-#include "pools/pool_documents.h"
 #include "pools/pool_creation.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_store.h"
 #include "services/document_services.h"
 

@@ -1,13 +1,8 @@
 #include "pools/ranking_store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <unordered_map>
-#include <vector>
-
 #include "base/console.h"
 #include "base/file_set.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -27,7 +22,12 @@
 #include "pools/ranking_rows.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
-#include "base/interaction.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace valdore {
 

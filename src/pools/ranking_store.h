@@ -17,10 +17,10 @@
 // field is nil, a field of digits an integer, anything else a symbol.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

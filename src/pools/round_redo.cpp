@@ -58,6 +58,10 @@ void installer_suites_changement_cours(SuitesChangementCours s) {
                                {"etat_auxiliaires_change", static_cast<bool>(s.etat_auxiliaires_change)}}));
   suites() = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_changement_cours =
+    enregistrer_instantane_couture("installer_suites_changement_cours", instantane_stockage(&suites));
+
 SuitesChangementCours& suites_changement_cours() { return suites(); }
 
 bool autoriser_changement(const std::string& historique, const std::string& question) {

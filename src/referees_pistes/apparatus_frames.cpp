@@ -1,8 +1,5 @@
 #include "referees_pistes/apparatus_frames.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -18,6 +15,9 @@
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_screen.h"
+
+#include <cctype>
+#include <cstdio>
 
 namespace valdore {
 

@@ -11,10 +11,10 @@
 // (DC3, DC1, EOT, FF and 0xF1 included): only the trace writes them readably.
 #pragma once
 
+#include "referees_pistes/piste_state.h"
+
 #include <functional>
 #include <string>
-
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 

@@ -1,10 +1,9 @@
 // The texts of an evaluation, built on the main thread when they are shown.
-#include "referees_pistes/assignment_evaluation.h"
-
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
+#include "referees_pistes/assignment_evaluation.h"
 
 #include <algorithm>
 

@@ -1,8 +1,5 @@
 #include "referees_pistes/match_flow.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -14,12 +11,12 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "platform/os.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
-#include "platform/os.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_setup.h"
@@ -32,6 +29,9 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "tables/team_matches.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

@@ -1,23 +1,17 @@
 #include "referees_pistes/piste.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <cctype>
-#include <map>
-#include <memory>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "entities/entity_editing.h"
 #include "competition/folder_helpers.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/table_files.h"
 #include "entities/piste_window.h"
 #include "entities/sorting.h"
+#include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -27,6 +21,12 @@
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/timetable.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <cctype>
+#include <map>
+#include <memory>
 
 namespace valdore {
 

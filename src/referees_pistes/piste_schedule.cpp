@@ -1,10 +1,5 @@
 #include "referees_pistes/piste_schedule.h"
 
-#include <cstdio>
-#include <exception>
-#include <functional>
-#include <vector>
-
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
@@ -21,6 +16,11 @@
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "referees_pistes/piste_screen.h"
 
-#include <cstdio>
-
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
@@ -14,6 +12,8 @@
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
+
+#include <cstdio>
 
 namespace valdore {
 

@@ -12,11 +12,11 @@
 // message's separators) replaced by blanks: a value never splits a field or a block.
 #pragma once
 
+#include "referees_pistes/piste_state.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 

@@ -1,6 +1,4 @@
 // The piste half of the referees and pistes services.
-#include "referees_pistes/referees_pistes_services.h"
-
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -11,6 +9,7 @@
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/timetable.h"
 
 #include <filesystem>

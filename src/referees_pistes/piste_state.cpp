@@ -1,7 +1,5 @@
 #include "referees_pistes/piste_state.h"
 
-#include <cctype>
-
 #include "base/console.h"
 #include "base/seams.h"
 #include "base/texts.h"
@@ -16,6 +14,8 @@
 #include "services/apparatus_link.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
+
+#include <cctype>
 
 namespace valdore {
 

@@ -15,14 +15,14 @@
 // match list it builds for a pool bout.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/serial_port.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "lang/values.h"
-#include "platform/serial_port.h"
 
 namespace valdore {
 

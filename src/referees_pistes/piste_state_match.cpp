@@ -1,8 +1,6 @@
 // The piste's live state written into the running bout: scores, cards, priority, round,
 // lamps, sides and chrono into the table match list or the two pool cells; the end of the
 // bout with its winner stored in the pool or the table.
-#include "referees_pistes/piste_state.h"
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -22,6 +20,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/piste_state.h"
 #include "services/web_services.h"
 #include "tables/bout_results.h"
 #include "tables/match_codes.h"

@@ -1,8 +1,5 @@
 #include "referees_pistes/piste_status.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "base/text_helpers.h"
@@ -24,6 +21,9 @@
 #include "tables/piste_queries.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace valdore {
 

@@ -8,10 +8,10 @@
 // selected piste's menu (BtnMenuCettePiste) act on that piste.
 #pragma once
 
+#include "platform/colours_fonts.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/colours_fonts.h"
 
 namespace valdore {
 

@@ -4,8 +4,6 @@
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
-
-#include <cctype>
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -15,6 +13,8 @@
 #include "referees_pistes/piste_screen.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
+
+#include <cctype>
 
 namespace valdore {
 

@@ -3,9 +3,6 @@
 // piste.
 #include "referees_pistes/piste_table_menus.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
@@ -27,6 +24,9 @@
 #include "referees_pistes/piste_substitutes.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace valdore {
 

@@ -11,9 +11,9 @@
 // computer's acknowledgement: starting it would empty that register and lose them.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,12 +1,5 @@
 #include "referees_pistes/timetable.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <map>
-#include <set>
-#include <sstream>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -20,6 +13,13 @@
 #include "pools/pool_store.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace valdore {
 

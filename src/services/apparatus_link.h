@@ -6,13 +6,12 @@
 // leaves, no simulator runs, the register is empty and no computer is known.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include "base/seams.h"
 #include "lang/values.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
 namespace valdore {
 
 class LiaisonAppareils {

@@ -144,6 +144,9 @@ inline void installer_services_documents(ServicesDocuments* s) {
   static ServicesDocuments nul;
   services_documents_courants() = s ? s : &nul;
 }
+// The tests' service guard puts the services in use back after each test.
+inline const bool instantane_services_documents =
+    enregistrer_instantane_couture("installer_services_documents", instantane_stockage(&services_documents_courants));
 
 // A document request: the default free-text model (its team-placement variant with
 // placement) with le_sous_titre, les_entites_a_imp (the list, counted by the model) and aide

@@ -248,5 +248,8 @@ inline void installer_services_web(ServicesWeb* s) {
   static ServicesWeb nul;
   services_web_courants() = s ? s : &nul;
 }
+// The tests' service guard puts the services in use back after each test.
+inline const bool instantane_services_web =
+    enregistrer_instantane_couture("installer_services_web", instantane_stockage(&services_web_courants));
 
 }  // namespace valdore

@@ -1,7 +1,5 @@
 #include "shell/engine_hooks.h"
 
-#include "pools/phase_summary.h"
-
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -17,6 +15,7 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/formula_files.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"

@@ -18,11 +18,11 @@
 // goes through their services, whose null implementations stand in until they are built.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "tables/table_hooks.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,10 +1,6 @@
 #include "shell/home_page.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <sys/stat.h>
-
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -17,13 +13,17 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/character_sets.h"
 #include "lang/value_reader.h"
 #include "platform/settings.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace valdore {
 

@@ -1,12 +1,5 @@
 #include "shell/main_commands.h"
 
-#include "lang/symbol_lookup.h"
-#include "pools/pool_pages.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -15,20 +8,29 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "documents/model_files.h"
 #include "entities/entity_table.h"
-#include "entities/field_values.h"
-#include "competition/action_history.h"
 #include "entities/entry_statistics.h"
+#include "entities/field_values.h"
 #include "entities/table_windows.h"
+#include "formats/imported_record.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_round_entry.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
@@ -45,14 +47,11 @@
 #include "tables/competition_xml_phases.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
-#include "formats/imported_record.h"
-#include "competition/folder_helpers.h"
-#include "lang/lists.h"
 #include "ui/help_window.h"
-#include "documents/model_files.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 namespace valdore {
 

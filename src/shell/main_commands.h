@@ -11,10 +11,10 @@
 // of the timing-system file) is put back on every way out, errors included.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

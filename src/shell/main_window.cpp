@@ -1,8 +1,5 @@
 #include "shell/main_window.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -42,6 +39,9 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace valdore {
 

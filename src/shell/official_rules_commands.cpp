@@ -1,7 +1,5 @@
 #include "shell/official_rules_commands.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -20,6 +18,8 @@
 #include "shell/main_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -14,13 +14,13 @@
 //    speed and start, and the home page.
 #pragma once
 
+#include "competition/options.h"
+#include "platform/form.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "competition/options.h"
-#include "platform/form.h"
 
 namespace valdore {
 

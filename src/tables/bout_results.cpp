@@ -146,6 +146,9 @@ void installer_suites_saisie(SuitesSaisie suites) {
   suites_installees = std::move(suites);
 }
 
+[[maybe_unused]] const bool instantane_suites_saisie =
+    enregistrer_instantane_couture("installer_suites_saisie", instantane_variable(suites_installees));
+
 LettresSaisie lettres_saisie() {
   LettresSaisie l;
   l.abandon = premiere_lettre("abandon", 'A');

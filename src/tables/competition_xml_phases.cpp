@@ -1,8 +1,5 @@
 #include "tables/competition_xml_phases.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -22,6 +19,9 @@
 #include "tables/formula_access.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

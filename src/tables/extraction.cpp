@@ -1,7 +1,5 @@
 #include "tables/extraction.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -20,6 +18,8 @@
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -143,6 +143,9 @@ void installer_dialogue_extraction(std::function<void()> montrer) {
   noter_couture("installer_dialogue_extraction", static_cast<bool>(montrer));
   dialogue_extraction() = std::move(montrer);
 }
+
+[[maybe_unused]] const bool instantane_dialogue_extraction =
+    enregistrer_instantane_couture("installer_dialogue_extraction", instantane_stockage(&dialogue_extraction));
 
 void Extraction1Click() {
   Alo* c = competition_courante();

@@ -13,8 +13,8 @@
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
-#include "tables/bout_formula.h"
 #include "services/pool_services.h"
+#include "tables/bout_formula.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
@@ -56,6 +56,9 @@ void installer_port_poules_saisie(PortPoulesSaisie port) {
                      {"numero_match_poule", static_cast<bool>(port.numero_match_poule)}}));
   port_installe = std::move(port);
 }
+
+[[maybe_unused]] const bool instantane_port_poules_saisie =
+    enregistrer_instantane_couture("installer_port_poules_saisie", instantane_variable(port_installe));
 
 PortPoulesSaisie& port_poules_saisie() {
   static PortPoulesSaisie p;

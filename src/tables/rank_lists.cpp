@@ -1,8 +1,5 @@
 #include "tables/rank_lists.h"
 
-#include <algorithm>
-#include <set>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -17,18 +14,21 @@
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/team_checks.h"
-#include "lang/symbol_lookup.h"
-#include "pools/pool_round_entry.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
+
+#include <algorithm>
+#include <set>
 
 namespace valdore {
 

@@ -4,19 +4,19 @@
 #include "base/errors.h"
 #include "base/run_log.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/table_files.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "lang/messages.h"
-#include "base/text_helpers.h"
 #include "platform/clock.h"
-#include "entities/table_files.h"
 #include "pools/formula.h"
 #include "pools/ranking_store.h"
 #include "tables/bout_formula.h"
@@ -628,6 +628,9 @@ void installer_suites_reception(SuitesReception s) {
                                {"envoyer_match_live", static_cast<bool>(s.envoyer_match_live)}}));
   suites() = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_reception =
+    enregistrer_instantane_couture("installer_suites_reception", instantane_stockage(&suites));
 
 bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   Alo* actuel = get_prop(match, propriete);

@@ -17,12 +17,12 @@
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
-#include "pools/formula.h"
-#include "pools/pool_documents.h"
-#include "pools/pool_pages.h"
-#include "pools/piste_bouts.h"
-#include "pools/pool_folders.h"
 #include "pools/bout_order.h"
+#include "pools/formula.h"
+#include "pools/piste_bouts.h"
+#include "pools/pool_documents.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
@@ -311,6 +311,9 @@ void installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux d) {
   noter_couture("installer_dialogues_documents_tableaux", static_cast<bool>(d.options_tableau));
   dialogues() = std::move(d);
 }
+
+[[maybe_unused]] const bool instantane_dialogues_documents_tableaux =
+    enregistrer_instantane_couture("installer_dialogues_documents_tableaux", instantane_stockage(&dialogues));
 
 DialoguesDocumentsTableaux& dialogues_documents_tableaux() { return dialogues(); }
 

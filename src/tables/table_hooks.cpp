@@ -42,4 +42,7 @@ void installer_crochets_tableaux(CrochetsTableaux* c) {
   courants() = c ? c : &nuls();
 }
 
+[[maybe_unused]] const bool instantane_crochets_tableaux =
+    enregistrer_instantane_couture("installer_crochets_tableaux", instantane_stockage(&courants));
+
 }  // namespace valdore

@@ -1,6 +1,7 @@
 #include "tables/table_model.h"
 
 #include "base/console.h"
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -10,7 +11,6 @@
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_store.h"
-#include "base/interaction.h"
 
 #include <algorithm>
 

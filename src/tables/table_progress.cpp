@@ -62,6 +62,10 @@ void installer_suites_deroulement(SuitesDeroulement s) {
                                {"redessiner", static_cast<bool>(s.redessiner)}}));
   suites = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_deroulement =
+    enregistrer_instantane_couture("installer_suites_deroulement", instantane_variable(suites));
+
 const std::string& texte_deroulement() { return texte_courant; }
 const std::string& texte_statut_deroulement() { return statut_courant; }
 void fixer_correction_propagation(bool oui) { correction = oui; }

@@ -121,6 +121,9 @@ void installer_port_fenetre_tableaux(FenetreTableauxPort port) {
   port_fenetre() = std::move(port);
 }
 
+[[maybe_unused]] const bool instantane_port_fenetre_tableaux =
+    enregistrer_instantane_couture("installer_port_fenetre_tableaux", instantane_stockage(&port_fenetre));
+
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;
   installer_services_tableaux(&moteur);

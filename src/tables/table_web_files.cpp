@@ -23,11 +23,11 @@
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_folders.h"
+#include "services/web_services.h"
 #include "tables/table_documents.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
-#include "services/web_services.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -358,4 +358,7 @@ void installer_saisie_rencontre(MontrerSaisieRencontre montrer) {
   montreur() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_saisie_rencontre =
+    enregistrer_instantane_couture("installer_saisie_rencontre", instantane_stockage(&montreur));
+
 }  // namespace valdore

@@ -5,21 +5,21 @@
 #include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/team_checks.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "platform/random_source.h"
 #include "pools/formula.h"
 #include "services/pool_services.h"
+#include "tables/general_matches.h"
 #include "tables/match_codes.h"
-#include "tables/table_model.h"
 #include "tables/result_xml.h"
 #include "tables/table_hooks.h"
+#include "tables/table_model.h"
 #include "tables/table_store.h"
-#include "tables/general_matches.h"
-#include "entities/team_checks.h"
-#include "lang/messages.h"
 
 #include <cctype>
 
@@ -623,6 +623,9 @@ void installer_dialogue_qui_commence(std::function<void()> montrer) {
   dialogue_qui_commence() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_qui_commence =
+    enregistrer_instantane_couture("installer_dialogue_qui_commence", instantane_stockage(&dialogue_qui_commence));
+
 namespace {
 
 OuvertureFeuilleRencontre& ouverture_feuille() {
@@ -641,5 +644,8 @@ void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
   noter_couture("installer_saisie_ordre_rencontre", static_cast<bool>(ouverture));
   ouverture_feuille() = std::move(ouverture);
 }
+
+[[maybe_unused]] const bool instantane_saisie_ordre_rencontre =
+    enregistrer_instantane_couture("installer_saisie_ordre_rencontre", instantane_stockage(&ouverture_feuille));
 
 }  // namespace valdore

@@ -1,9 +1,8 @@
 #include "web/web_pages_services.h"
 
+#include "platform/settings.h"
 #include "web/list_pages.h"
 #include "web/xhtml_pages.h"
-
-#include "platform/settings.h"
 
 namespace valdore {
 

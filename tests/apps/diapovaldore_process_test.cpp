@@ -4,6 +4,10 @@
 // goes in through the program's page-command reader on its standard input (the station's
 // network endpoint hands the same commands to the same box); the program reports each page
 // it shows on its standard output and photographs its window.
+#include "build_paths.h"
+#include "support/screenshots.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -11,16 +15,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "build_paths.h"
-#include "support/screenshots.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

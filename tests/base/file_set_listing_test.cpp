@@ -1,15 +1,15 @@
 // While a set of writes covers a folder, file names in another case are answered from one
 // listing of the folder: the answers must stay those of the folder as it is, whatever the
 // helpers (or another program) changed in it since the listing was read.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-
 #include "base/file_helpers.h"
 #include "base/file_set.h"
 #include "platform/os.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace valdore {
 namespace {

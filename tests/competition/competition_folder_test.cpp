@@ -1,13 +1,6 @@
 // The competition folder below the tables: the main file's header and its reading back, the
 // network identifier, the operating-system lock seen from another process, the permission
 // file, the folder helpers and file dialogs, the dated backup folders and the copy's health.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
@@ -16,8 +9,8 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/folder_lock.h"
-#include "competition/recent_competitions.h"
 #include "competition/options.h"
+#include "competition/recent_competitions.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -32,6 +25,13 @@
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -1,27 +1,27 @@
 // The open competition and the station's role: predicates, change marking, titles, menu
 // states, context and categories files, and the per-user values.
-#include "competition/current_competition.h"
-
-#include "dictionary/data_dictionary.h"
 #include "base/errors.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/run_log.h"
-#include "base/texts.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "services/network_services.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "support/temp_folder.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
-#include "competition/options.h"
-#include "support/shown_dialogs.h"
-
 #include "support/language_setup.h"
+#include "support/service_guard.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -86,6 +86,7 @@ class PoulesEnregistrees : public ServicesPoules {
 
 class Competition : public ::testing::Test {
  protected:
+  essai::GardeServices garde_services_;  // taken first, put back last
   void SetUp() override {
     essai::preparer_langage_et_textes();
     raz_etat_poste();
@@ -110,7 +111,6 @@ class Competition : public ::testing::Test {
                           "mes_CommonData", "options"})
       setqq(sym(n), nullptr);
     fixer_dossier_options("");
-    installer_services_poules(nullptr);
     installer_fenetre_application(nullptr);
     installer_dialogues(nullptr);
     raz_etat_poste();

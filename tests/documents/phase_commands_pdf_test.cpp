@@ -3,17 +3,17 @@
 // written as PDF and PNG, checked with qpdf and pdfinfo and compared with their reviewed
 // pictures (their PNG pictures, drawn offscreen, left in the test output folder): the pool
 // sheets, the pools document and an ongoing team match of a table of 16 teams.
+#include "pdf_check.h"
+#include "sheet_fixture.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
-#include "pdf_check.h"
 #include "platform/qt/qt_printing.h"
-#include "pools/pool_documents.h"
 #include "pools/formula.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_store.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
-#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {
@@ -26,7 +26,6 @@ class CommandesPhasePdf : public essai::FeuillesEssai {
     put_prop(formule_, sym("en_cours"), sym("etatTour"));
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
     for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"}) setqq(sym(m), nullptr);
     installer_service_impression(nullptr);
     FeuillesEssai::TearDown();

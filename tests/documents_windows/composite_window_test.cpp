@@ -4,12 +4,6 @@
 // job written as PDF whose pages carry running numbers across the parts (pdfinfo, pdftotext),
 // the page count told, the choices remembered until the competition is closed; a picture of
 // the window. The parts' documents are stand-ins that open text documents of known length.
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QRadioButton>
-#include <filesystem>
-
 #include "base/errors.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -19,11 +13,12 @@
 #include "documents/pdf_check.h"
 #include "documents/windows/composite_window.h"
 #include "documents/windows/document_window.h"
+#include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_dialogs.h"
-#include "pools/formula.h"
 #include "platform/qt/qt_printing.h"
+#include "pools/formula.h"
 #include "services/document_services.h"
 #include "support/field_typing.h"
 #include "support/modal_window.h"
@@ -32,7 +27,13 @@
 #include "tables/constitution.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/tables_window.h"
-#include "documents_windows/tables_doc_menu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -4,31 +4,31 @@
 // button writes the file chosen in the save dialog, the header editor stores what is typed
 // and steps the styles; the table windows' document request reaches a real document; and
 // offscreen pictures of the window on a list and on a ranking and of the header editor.
-#include "documents/windows/document_window.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QImage>
-#include <filesystem>
-
-#include "base/character_sets.h"
 #include "build_paths.h"
+#include "base/character_sets.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
+#include "documents/windows/document_window.h"
 #include "documents/windows/header_editor.h"
 #include "documents_windows/button_click.h"
 #include "entities/table_windows.h"
+#include "lang/value_reader.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
-#include "lang/value_reader.h"
 #include "platform/qt/qt_printing.h"
-#include "support/screenshots.h"
 #include "services/web_services.h"
+#include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -3,17 +3,11 @@
 // typed (a reversed range refused), two ranges added together without repeats, the order and
 // its page breaks, and the chosen bouts written into the match-sheet model; a model whose
 // page-break choice is out of range opens on "page full".
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/match_sheet_choice.h"
 #include "documents/windows/match_sheet_window.h"
+#include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/code_page.h"
@@ -30,7 +24,13 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "tables/windows/tables_window.h"
-#include "documents_windows/tables_doc_menu.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 namespace valdore {
 namespace {

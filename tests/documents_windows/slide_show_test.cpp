@@ -7,26 +7,26 @@
 // floating tool bar, the cursor that hides when the mouse rests, the logo and message screens
 // and the placement a remote-controlled station is asked for; offscreen pictures of the
 // running slide show, the floating tool bar and the message screen.
-#include <QApplication>
-#include <QTest>
-
-#include <QImage>
-#include <thread>
-
 #include "competition/current_competition.h"
 #include "documents/document_fixture.h"
 #include "documents/windows/document_window.h"
 #include "documents/windows/floating_tool_bar.h"
-#include "lang/objects.h"
-#include "services/web_services.h"
-#include "support/temp_folder.h"
 #include "documents_windows/button_click.h"
+#include "lang/objects.h"
 #include "platform/dialogs.h"
+#include "platform/screen.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_form.h"
-#include "platform/screen.h"
+#include "services/web_services.h"
 #include "support/screenshots.h"
+#include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QImage>
+
+#include <thread>
 
 namespace valdore {
 namespace {

@@ -5,8 +5,14 @@
 // pop-up menu.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "lang/objects.h"
+#include "platform/control.h"
+#include "platform/qt/qt_form.h"
+#include "tables/constitution.h"
+#include "tables/table_fixture.h"
+#include "tables/windows/tables_window.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -17,13 +23,6 @@
 
 #include <string>
 #include <vector>
-
-#include "lang/objects.h"
-#include "platform/control.h"
-#include "platform/qt/qt_form.h"
-#include "tables/constitution.h"
-#include "tables/table_fixture.h"
-#include "tables/windows/tables_window.h"
 
 namespace valdore::essai {
 

@@ -2,14 +2,6 @@
 // window: the Doc button, the bracket item, the bracket options dialog confirmed, then the
 // document window's PDF button; the file is sound for qpdf, of the document's pages, and its
 // first page is the reviewed picture. Clicks go through the toolkit to the Qt widgets.
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QPushButton>
-#include <QTest>
-#include <filesystem>
-
 #include "competition/current_competition.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
@@ -27,6 +19,15 @@
 #include "tables/table_fixture.h"
 #include "tables/windows/table_document_options.h"
 #include "tables/windows/tables_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -52,7 +53,6 @@ class DocumentsFenetreTableaux : public essai::DocumentsTableauxEssai {
     fenetre_tableaux().cacher();
     moteur_documents().liberer_donnees();
     services_documents().liberer_modeles();
-    installer_dialogues_documents_tableaux({});
     installer_service_impression(nullptr);
     installer_dialogues(nullptr);
     fixer_competition_ouverte(false);

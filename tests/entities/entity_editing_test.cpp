@@ -1,16 +1,15 @@
 // Adding, modifying and deleting entities: defaults of new entities, the duplicate refusal
 // and dialogue, the propagation of affiliation changes, modification stamps by station
 // role, status changes, the entry actions of the window and the deletion test.
-#include "entities/entity_editing.h"
-
-#include "lang/symbol_lookup.h"
-#include "ui/dialog_window.h"
 #include "base/code_page.h"
 #include "base/texts.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
+#include "lang/symbol_lookup.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "ui/dialog_window.h"
 
 namespace valdore {
 namespace {
@@ -25,7 +24,8 @@ struct SaisieEssai : Fiche, FormulaireSaisie {
   bool statut_bloque_pendant = false;
   SaisieEssai(TFicheEntites* t, std::function<void(Alo*)> c)
       : Fiche("FicheSaisie"), table(t), changer(std::move(c)) {}
-  Fiche& fenetre() override { return *this; }
+  void placer(int gauche, int haut) override { fixer_position(gauche, haut); }
+  void montrer_saisie() override { montrer_modal(); }
   void initSaisie(Alo* e, bool nouveau, int) override {
     ++ouvertures;
     Alo* statut = description_champ(table->classe_table, sym("status"));

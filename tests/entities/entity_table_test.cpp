@@ -1,9 +1,9 @@
 // The entity table window as the container of its class: header and rows, accessors and
 // lookups (with their indexes kept right across changes of the grid), the display of
 // cells, the insertion of a row, and the lifetime of entities when tables are emptied.
-#include "lang/values.h"
 #include "entities/entity_fixture.h"
 #include "lang/symbol_lookup.h"
+#include "lang/values.h"
 #include "services/pool_services.h"
 
 namespace valdore {

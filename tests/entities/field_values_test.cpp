@@ -1,19 +1,18 @@
 // Field values and display texts of entities: computed fields, categories, names,
 // affiliations, short names and class labels.
-#include "entities/field_values.h"
-
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/field_values.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "competition/current_competition.h"
-#include "competition/options.h"
-
 #include "support/language_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

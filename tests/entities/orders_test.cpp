@@ -1,14 +1,13 @@
 // Orders of entities and the comparators the sorts use.
-#include "entities/orders.h"
-
 #include "dictionary/data_dictionary.h"
+#include "entities/field_values.h"
+#include "entities/orders.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "entities/field_values.h"
 #include "services/pool_services.h"
 
 #include <gtest/gtest.h>

@@ -4,24 +4,24 @@
 // order and shape of the objects made, the errors with their place (and nothing kept after
 // one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
 // conversion command.
-#include "base/character_sets.h"
 #include "build_paths.h"
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
-#include "support/value_balance.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
-#include "formats/xml_reader.h"
 #include "platform/dialogs.h"
-
-#include <QTemporaryDir>
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "support/value_balance.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "lang/values.h"
 #include "support/raised_message.h"
 #include "support/value_balance.h"
-#include "lang/values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,18 @@
-#include <gtest/gtest.h>
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/error_hook.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_texts.h"
+#include "support/screenshots.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -16,20 +29,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
-
-#include "platform/canvas.h"
-#include "platform/clock.h"
-#include "platform/error_hook.h"
-#include "platform/form.h"
-#include "platform/memo.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "platform/qt/qt_texts.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
-#include "support/screenshots.h"
 
 namespace valdore {
 namespace {

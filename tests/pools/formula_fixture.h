@@ -3,9 +3,6 @@
 // recorded. Rows are added from value text ("[nom a] [origine1 \"...\"]").
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "entities/entity_fixture.h"
@@ -15,6 +12,9 @@
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
 #include "pools/formula_services.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 
@@ -44,7 +44,6 @@ class FormuleEssai : public TablesEssai {
     fixer_controle_suites_et_tours(false);
     fixer_controle_descriptions(false);
     setqq(StrToSym("ma_formule"), nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(port_avant_);  // the executable's own port, as it was
     TablesEssai::TearDown();
   }

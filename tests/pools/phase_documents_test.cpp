@@ -4,8 +4,6 @@
 // entry of referees in the official-rules mode (a local permission, the mode untouched on
 // every way out), the pools page as well-formed XHTML with its page number, and the ORIS
 // send items.
-#include "pools/pool_documents.h"
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -13,6 +11,7 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/os.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_studies.h"
@@ -20,8 +19,8 @@
 #include "pools/round_redo.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
-#include "support/scripted_interaction.h"
 #include "support/document_stand_ins.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 
 #include <cstdlib>
@@ -38,11 +37,7 @@ class DocumentsPoules : public essai::TourEssai {
     installer_services_documents(&docs_);
   }
   void TearDown() override {
-    installer_services_documents(nullptr);
-    installer_services_web(nullptr);
     installer_interaction(ancien_port_);
-    installer_suites_changement_cours({});
-    installer_ouverture_saisie_poule(nullptr);
     setqq(sym("modele_texte_essai"), nullptr);
     TourEssai::TearDown();
   }

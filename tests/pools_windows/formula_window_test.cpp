@@ -2,7 +2,19 @@
 // the pools services, the buttons of the rounds, the resets, the load page and its entries,
 // the general parameters' corrections, the document request, the sections, and offscreen
 // pictures of the window, of its load page and of the wizard's first question.
+#include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
+#include "platform/code_page.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula_files.h"
+#include "pools/formula_fixture.h"
 #include "pools/windows/formula_window.h"
+#include "services/document_services.h"
+#include "support/screenshots.h"
+#include "support/scripted_interaction.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,20 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <filesystem>
 
-#include "entities/windows/entry_form.h"
-#include "entities/table_windows.h"
-#include "platform/code_page.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "pools/formula_files.h"
-#include "pools/formula_fixture.h"
-#include "services/document_services.h"
-#include "support/scripted_interaction.h"
-#include "support/screenshots.h"
-#include "support/temp_folder.h"
-#include "ui/dialog_window.h"
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -60,7 +60,6 @@ class FenetreFormuleEssai : public essai::FormuleEssai {
     qt_.reset();
     fenetre_.reset();
     fixer_dossiers_ressources("", "");
-    installer_services_documents(nullptr);
     tableaux_pour_formule() = TableauxPourFormule{};
     installer_interaction(port_avant_);
     FormuleEssai::TearDown();

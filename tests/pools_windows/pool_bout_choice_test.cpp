@@ -42,7 +42,6 @@ class ChoixMatchPouleEcran : public essai::PoulesEssai {
     }
   }
   void TearDown() override {
-    installer_choix_match_poule(ChoixMatchPoule{});
     PoulesEssai::TearDown();
   }
   static void choisir(DialogueFicheQt& d, const Controle& c, int i) {

@@ -12,10 +12,10 @@
 #include "pools/pool_store.h"
 #include "pools/windows/pool_document_options.h"
 #include "services/document_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/service_guard.h"
 
 #include <QCheckBox>
@@ -45,8 +45,6 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     }
   }
   void TearDown() override {
-    installer_dialogues_documents_poules({});
-    installer_services_documents(nullptr);
     for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(sym(m), nullptr);
     PoulesEssai::TearDown();
   }

@@ -20,8 +20,8 @@
 #include "pools/windows/pool_entry_grid.h"
 #include "services/web_services.h"
 #include "support/modal_window.h"
-#include "support/scripted_interaction.h"
 #include "support/screenshots.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 
@@ -85,7 +85,6 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
     mettre_poule_cache(1, 1, p_);
   }
   void TearDown() override {
-    installer_ouverture_saisie_poule(nullptr);
     installer_interaction(nullptr);
     PoulesEssai::TearDown();
   }

@@ -3,20 +3,8 @@
 // bounds, one piste's open question holding none of the other pistes' bytes, and whole pool
 // bouts read from the recorded streams of each family over a pseudo-terminal pair (socat)
 // through the Qt serial driver, every byte passing the line unchanged.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "base/run_log.h"
 #include "build_paths.h"
+#include "base/run_log.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
@@ -24,6 +12,16 @@
 #include "support/pseudo_terminals.h"
 #include "support/temp_folder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 namespace valdore {
 namespace {
 

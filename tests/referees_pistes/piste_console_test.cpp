@@ -4,20 +4,20 @@
 // of results), the sending choice taken only from the main computer this station is attached
 // to, the simulation refused on an auxiliary while results await acknowledgement, and the
 // checks of addresses and ports.
-#include <fstream>
-#include <iterator>
-
 #include "base/run_log.h"
 #include "competition/current_competition.h"
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
+#include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
-#include "referees_pistes/piste_fixture.h"
 #include "services/apparatus_link.h"
 #include "support/temp_folder.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace valdore {
 namespace {

@@ -5,8 +5,8 @@
 // bout has started, the apparatus's round held within the format's bound.
 #include "entities/field_values.h"
 #include "lang/messages.h"
-#include "pools/pool_entry.h"
 #include "lang/symbol_lookup.h"
+#include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"

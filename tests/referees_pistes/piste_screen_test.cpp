@@ -2,8 +2,8 @@
 // serial line (only the changed fields, the full refresh, pass-through commands, nothing
 // while the port is closed), and the INFO message to the piste display programs with the
 // separators inside names replaced.
-#include "platform/qt/qt_serial_port.h"
 #include "lang/symbol_lookup.h"
+#include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_screen.h"
@@ -12,6 +12,14 @@
 #include "support/pseudo_terminals.h"
 #include "support/temp_folder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 namespace valdore {
 namespace {
 

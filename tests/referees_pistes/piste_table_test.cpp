@@ -1,10 +1,9 @@
 // The piste table as a set: lookups by name and serial port, a loaded row, the address plans
 // of the makers' apparatus, the announcement of the connected pistes and the file name of
 // the table on an auxiliary station.
-#include "referees_pistes/piste_fixture.h"
-
 #include "lang/symbol_lookup.h"
 #include "platform/os.h"
+#include "referees_pistes/piste_fixture.h"
 
 namespace valdore {
 namespace {

@@ -1,10 +1,9 @@
 // The timetable: piste lists and typed times, the global, formula, step-by-step and colour
 // fillings of the pools of a round and of a table, the checks of the lines and the writing
 // of the times, pistes and settings.
-#include "referees_pistes/piste_fixture.h"
-
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
+#include "referees_pistes/piste_fixture.h"
 
 namespace valdore {
 namespace {

@@ -2,31 +2,31 @@
 // address refused with the focus on the address, port 0 refused, the piste written on OK;
 // the piste table's menu by its button (HELLO to the selected piste, the simulation started
 // and stopped); pictures of the dialog and of the piste table with its console.
+#include "base/console.h"
+#include "competition/options.h"
 #include "entities/piste_window.h"
 #include "entities/table_windows.h"
+#include "lang/messages.h"
 #include "lang/symbol_lookup.h"
+#include "platform/clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
-#include "base/console.h"
+#include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"
-#include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_status.h"
-#include "referees_pistes/windows/serial_settings_window.h"
-#include "platform/clock.h"
-#include "competition/options.h"
-#include "lang/messages.h"
-#include "platform/qt/qt_serial_port.h"
-#include "support/pseudo_terminals.h"
-#include "support/temp_folder.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/piste_window.h"
+#include "referees_pistes/windows/serial_settings_window.h"
 #include "services/apparatus_link.h"
 #include "support/modal_window.h"
+#include "support/pseudo_terminals.h"
 #include "support/screenshots.h"
+#include "support/temp_folder.h"
 #include "tables_windows/on_screen.h"
 
 #include <QAbstractButton>
@@ -47,7 +47,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <filesystem>
 
 namespace valdore {
@@ -103,7 +102,6 @@ class ParametragePistes : public essai::PistesEssai {
     installer_liaison_appareils(nullptr);
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }

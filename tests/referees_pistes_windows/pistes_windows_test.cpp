@@ -57,7 +57,6 @@ class FenetresPistes : public essai::PistesEssai {
     liberer_fenetres_pistes();
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }
@@ -338,7 +337,6 @@ class FenetreHorairesTableau : public essai::PistesEssai {
   void TearDown() override {
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }

@@ -1,6 +1,10 @@
 // Match codes, the rules of a bout result and its storing into a table match and a pool
 // grid, cards and video appeals, and the result documents of an auxiliary station with
 // their register of results waiting for acknowledgement.
+#include "base/code_page.h"
+#include "base/run_log.h"
+#include "competition/current_competition.h"
+#include "lang/lists.h"
 #include "tables/bout_results.h"
 #include "tables/cards.h"
 #include "tables/match_codes.h"
@@ -8,11 +12,6 @@
 #include "tables/result_xml.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
-
-#include "base/code_page.h"
-#include "base/run_log.h"
-#include "competition/current_competition.h"
-#include "lang/lists.h"
 
 #include <array>
 #include <deque>
@@ -79,7 +78,6 @@ class Bouts : public essai::TableauxEssai {
   }
   void TearDown() override {
     vider_registre_non_acquittes();
-    installer_services_reseau(nullptr);
     TableauxEssai::TearDown();
   }
 
@@ -369,7 +367,6 @@ class BoutsPoule : public Bouts {
     installer_port_poules_saisie(port);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     Bouts::TearDown();
   }
   bool saisir_poule(const std::string& code, const std::string& s1, const std::string& s2) {

@@ -5,28 +5,7 @@
 // fail from each of its writes on; after each, the folder is opened again by the program's
 // own opening: it opens without a question, in a state the run had reached, and the
 // competition then runs to its general ranking with every fencer in it.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <random>
-#include <set>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include "folder_services.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -45,7 +24,6 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
-#include "folder_services.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -72,6 +50,27 @@
 #include "tables/table_progress.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace valdore::essai {
 namespace {
@@ -243,15 +242,7 @@ class DossierQuiRouvre : public ::testing::Test {
   void TearDown() override {
     fixer_defaillance_ecriture(0);
     fermer();
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     raz_dossiers_poules();
-    installer_crochets_tableaux(nullptr);
-    installer_services_tableaux(nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(nullptr);
     raz_etat_poste();
     etat_sauvegardes() = EtatSauvegardes{};

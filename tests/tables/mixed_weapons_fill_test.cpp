@@ -1,13 +1,12 @@
 // The simulated filling of a mixed-weapons team table: each match gets the line-ups that the
 // table's who starts decides before it is won; a table whose who starts is not decided is
 // not filled.
-#include "tables/table_redo.h"
-
 #include "lang/symbol_lookup.h"
+#include "support/service_guard.h"
 #include "tables/table_fixture.h"
 #include "tables/table_model.h"
+#include "tables/table_redo.h"
 #include "tables/table_store.h"
-#include "support/service_guard.h"
 
 namespace valdore {
 namespace {

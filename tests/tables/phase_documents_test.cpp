@@ -5,8 +5,6 @@
 // pages written well-formed with their page numbers), the range of the ongoing team matches,
 // the order of the match sheets, the immediate sheet of a new match, the multi-table rows,
 // and the ORIS items.
-#include "tables/table_web_files.h"
-
 #include "base/console.h"
 #include "base/texts.h"
 #include "lang/dates.h"
@@ -18,13 +16,14 @@
 #include "platform/os.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
+#include "support/document_stand_ins.h"
 #include "tables/constitution.h"
 #include "tables/match_codes.h"
-#include "tables/table_model.h"
 #include "tables/table_documents.h"
 #include "tables/table_fixture.h"
+#include "tables/table_model.h"
+#include "tables/table_web_files.h"
 #include "tables/xml_check.h"
-#include "support/document_stand_ins.h"
 
 #include <fstream>
 #include <iostream>
@@ -48,7 +47,6 @@ class DocumentsDesTableaux : public essai::CompetitionEssai {
     ASSERT_NE(a8_, nullptr);
   }
   void TearDown() override {
-    installer_services_web(nullptr);
     fixer_defaillance_ecriture(0);
     CompetitionEssai::TearDown();
   }

@@ -2,13 +2,13 @@
 // in one pass: a normal status drops the property (the pass goes on past it), the others
 // take their code (dnf, exc, dns), values that are no status stay, and properties not asked
 // for are left alone.
-#include <gtest/gtest.h>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "tables/general_ranking.h"
 #include "tables/table_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

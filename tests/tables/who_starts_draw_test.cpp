@@ -1,15 +1,14 @@
 // Who starts for several tables and which team takes the low relay ranks: drawn without a
 // dialog in official-rules mode, one choice for all tables when asked, kept choices left
 // alone, reproducible draws from the seedable source, and the rows of the who-starts dialog.
-#include "tables/general_matches.h"
 #include "lang/symbol_lookup.h"
-#include "tables/table_fixture.h"
-#include "tables/team_matches.h"
-
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
+#include "tables/general_matches.h"
+#include "tables/table_fixture.h"
 #include "tables/table_services.h"
+#include "tables/team_matches.h"
 
 namespace valdore {
 namespace {

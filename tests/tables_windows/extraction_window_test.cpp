@@ -4,12 +4,12 @@
 // Extract showing the kept fencers renumbered, Save writing the base (checked by xmllint)
 // and closing; Save disabled while nobody is kept; a picture of the dialog.
 #include "base/text_helpers.h"
+#include "lang/dates.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
-#include "lang/dates.h"
 #include "tables/extraction.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/extraction_window.h"
@@ -50,7 +50,6 @@ class ExtractionEcran : public essai::CompetitionEssai {
     dialogues_.chemin = dossier_ / "base.xml";
   }
   void TearDown() override {
-    installer_dialogue_extraction(nullptr);
     CompetitionEssai::TearDown();
   }
   bool ouvrir(const std::function<void(DialogueFicheQt&, TFicheExtraire&)>& actions) {

@@ -11,15 +11,15 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "support/modal_window.h"
 #include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_entry_seam.h"
-#include "tables/team_entry.h"
 #include "tables/table_fixture.h"
+#include "tables/team_entry.h"
 #include "tables/windows/match_entry_window.h"
-#include "pools/windows/pool_bout_choice.h"
-#include "pools/windows/pool_entry_grid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,9 +42,6 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     installer_choix_match_poule_fenetre();
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     vider_poules();
     vider_classements();
     raz_dossiers_poules();

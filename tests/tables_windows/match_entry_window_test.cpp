@@ -14,8 +14,8 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
-#include "support/search_answers.h"
 #include "support/screenshots.h"
+#include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
@@ -94,7 +94,6 @@ class SaisieMatchEcran : public essai::TableauxEssai {
     put_prop(competition_, liste1(sym("a8")), sym("tableaux_en_cours"));
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
     raz_etat_poste();
     vider_registre_non_acquittes();
     TableauxEssai::TearDown();

@@ -392,7 +392,6 @@ class FeuilleRencontrePoule : public FeuilleRencontreEcran {
     installer_port_poules_saisie(port);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     installer_services_poules(&poules_);
     FeuilleRencontreEcran::TearDown();
   }

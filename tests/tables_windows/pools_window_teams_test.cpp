@@ -85,11 +85,6 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
     mettre_poule_cache(1, 1, poule_);
   }
   void TearDown() override {
-    installer_choix_match_poule(ChoixMatchPoule{});
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_equipes_poules_fenetre(EquipesPoulesFenetre{});
-    installer_port_fenetre_tableaux(FenetreTableauxPort{});
-    installer_services_documents(nullptr);
     installer_services_poules(&poules_);
     vider_poules();
     fiche_aide().cacher();

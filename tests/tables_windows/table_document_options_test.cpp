@@ -8,10 +8,10 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "services/document_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/constitution.h"
 #include "tables/table_documents.h"
@@ -39,8 +39,6 @@ class OptionsDocumentsTableaux : public essai::CompetitionEssai {
     ASSERT_TRUE(constituer());
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
-    installer_services_documents(nullptr);
     for (const char* m : {"modele_tableau", "rencontre"}) setqq(sym(m), nullptr);
     CompetitionEssai::TearDown();
   }

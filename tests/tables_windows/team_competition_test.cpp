@@ -3,8 +3,8 @@
 // round's matches; each match gets its order sheet from those ranks, then its relay scores
 // typed key by key in the detailed team entry window (the first match with a substitution
 // through its button), then its final score; the general match objects follow every step.
-#include "platform/qt/qt_dialogs.h"
 #include "lang/symbol_lookup.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/service_guard.h"
 #include "tables/bout_results.h"
@@ -53,8 +53,6 @@ class CompetitionEquipesEcran : public essai::CompetitionEssai {
     vider_matchs_gen();
   }
   void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     CompetitionEssai::TearDown();
   }

@@ -10,10 +10,10 @@
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/general_matches.h"
+#include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
 #include "tables/team_entry.h"
 #include "tables/windows/team_entry_window.h"
-#include "tables/scripted_integers.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>
@@ -71,7 +71,6 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
     creer_matchs_gen_tableau(nullptr, a4_, 0);
   }
   void TearDown() override {
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }

@@ -54,7 +54,6 @@ class QuiCommenceEcran : public essai::TableauxEssai {
     put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));                // c4 decided
   }
   void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }

@@ -7,9 +7,9 @@
 #include "documents/documents.h"
 #include "documents/windows/list_options_window.h"
 #include "documents/windows/match_sheet_window.h"
+#include "platform/dialogs.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
-#include "platform/dialogs.h"
 #include "pools/round_closing.h"
 
 #include <initializer_list>

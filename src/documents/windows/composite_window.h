@@ -6,15 +6,15 @@
 // competition is closed); this window draws it and writes the user's choices back into it.
 #pragma once
 
-#include <array>
-#include <memory>
-#include <string>
-
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
+
+#include <array>
+#include <memory>
+#include <string>
 
 namespace valdore {
 

@@ -17,16 +17,16 @@
 // user closes it), a slide-show model without waiting.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "documents/windows/floating_tool_bar.h"
 
-#include <functional>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -11,6 +9,8 @@
 #include "documents/windows/document_window.h"
 #include "lang/values.h"
 #include "pools/pool_documents.h"
+
+#include <functional>
 
 namespace valdore {
 

@@ -9,9 +9,6 @@
 // display station); the dialog's messages button opens it.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "documents/list_options.h"
 #include "lang/values.h"
 #include "platform/check_box.h"
@@ -22,6 +19,9 @@
 #include "platform/memo.h"
 #include "platform/simple_controls.h"
 #include "ui/typed_edit_fields.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

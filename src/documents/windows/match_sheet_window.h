@@ -5,9 +5,6 @@
 // (documents/match_sheet_choice).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -17,6 +14,9 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

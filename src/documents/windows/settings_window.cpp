@@ -1,7 +1,5 @@
 #include "documents/windows/settings_window.h"
 
-#include <algorithm>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -13,6 +11,8 @@
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+
+#include <algorithm>
 
 namespace valdore {
 

@@ -1,5 +1,21 @@
 #include "platform/qt/qt_form.h"
 
+#include "platform/code_page.h"
+#include "platform/command_buttons.h"
+#include "platform/error_hook.h"
+#include "platform/focus.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_control_kinds.h"
+#include "platform/qt/qt_grid_model.h"
+#include "platform/qt/qt_lifetime.h"
+#include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,25 +39,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
-
-#include "platform/code_page.h"
-#include "platform/command_buttons.h"
-#include "platform/error_hook.h"
-#include "platform/focus.h"
-#include "platform/form.h"
-#include "platform/memo.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_control_kinds.h"
-#include "platform/qt/qt_grid_model.h"
-#include "platform/qt/qt_lifetime.h"
-#include "platform/qt/qt_menus.h"
-#include "platform/qt/qt_texts.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 
 namespace valdore {
 

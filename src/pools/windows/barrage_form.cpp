@@ -1,7 +1,5 @@
 #include "pools/windows/barrage_form.h"
 
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "entities/field_values.h"
@@ -17,6 +15,8 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+
+#include <vector>
 
 namespace valdore {
 

@@ -1,8 +1,6 @@
 // The formula window: layout, captions, the handlers of its buttons and the load page.
 #include "pools/windows/formula_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,10 +10,10 @@
 #include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -31,6 +29,8 @@
 #include "services/document_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -508,9 +508,9 @@ void Tficheformule::modifierClick() {
   fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, sym("champs_affiches")), nullptr,
                                         texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
-    fiche_parametres->fenetre().fixer_position(50, 50);
+    fiche_parametres->placer(50, 50);
     fiche_parametres->initSaisie(f, false, 1);
-    fiche_parametres->fenetre().montrer_modal();
+    fiche_parametres->montrer_saisie();
   }
   Alo* nouveau_niveau = get_prop(f, k().dernier_tour_par_niveau);
   if (nouveau_niveau != ancien_niveau) {

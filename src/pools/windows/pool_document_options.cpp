@@ -45,6 +45,10 @@ void installer_entete_dialogues_poules(EnteteDialogues e) {
   noter_couture("installer_entete_dialogues_poules", static_cast<bool>(e.dessiner));
   entete_dialogues_poules() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_entete_dialogues_poules =
+    enregistrer_instantane_couture("installer_entete_dialogues_poules", instantane_stockage(&entete_dialogues_poules));
+
 EnteteDialogues& entete_dialogues_poules() {
   static EnteteDialogues e;
   return e;

@@ -1,9 +1,5 @@
 #include "pools/windows/pools_board.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -21,6 +17,10 @@
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "ui/drawing_helpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 namespace valdore {
 

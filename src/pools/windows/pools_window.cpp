@@ -1,7 +1,5 @@
 #include "pools/windows/pools_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -26,17 +24,20 @@
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_modification.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/round_closing.h"
-#include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
+#include "pools/windows/summary_memo.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -84,6 +85,9 @@ void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
   suites() = std::move(su);
 }
 
+[[maybe_unused]] const bool instantane_suites_fenetre_poules =
+    enregistrer_instantane_couture("installer_suites_fenetre_poules", instantane_stockage(&suites));
+
 void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   noter_couture("installer_equipes_poules_fenetre", static_cast<bool>(e.qui_commence),
                 membres_vides({{"qui_commence", static_cast<bool>(e.qui_commence)},
@@ -92,6 +96,9 @@ void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
                                {"rencontre", static_cast<bool>(e.rencontre)}}));
   equipes() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_equipes_poules_fenetre =
+    enregistrer_instantane_couture("installer_equipes_poules_fenetre", instantane_stockage(&equipes));
 
 bool tireurs_non_definis(Alo* match) {
   Alo* paire = get_prop(match, sym("tireur"));

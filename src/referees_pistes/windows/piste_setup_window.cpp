@@ -1,7 +1,5 @@
 #include "referees_pistes/windows/piste_setup_window.h"
 
-#include <initializer_list>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -13,6 +11,8 @@
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_state.h"
 #include "referees_pistes/windows/piste_window.h"
+
+#include <initializer_list>
 
 namespace valdore {
 

@@ -1,10 +1,5 @@
 #include "referees_pistes/windows/piste_window.h"
 
-#include "referees_pistes/windows/piste_setup_window.h"
-
-#include <initializer_list>
-#include <vector>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -19,6 +14,9 @@
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 #include "services/apparatus_link.h"
+
+#include <initializer_list>
+#include <vector>
 
 namespace valdore {
 

@@ -1,13 +1,13 @@
 #include "referees_pistes/windows/serial_settings_window.h"
 
-#include <initializer_list>
-#include <string>
-
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/focus.h"
 #include "referees_pistes/apparatus_frames.h"
+
+#include <initializer_list>
+#include <string>
 
 namespace valdore {
 

@@ -7,11 +7,11 @@
 // course, pools/round_redo.h) and writes what was decided into the action history.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 
