@@ -5,7 +5,7 @@
 #include "competition/current_competition.h"
 #include "documents/header_lines.h"
 #include "documents/windows/header_editor.h"
-#include "entities/competition_chooser.h"
+#include "entities/competition_xml_writer.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
