@@ -30,7 +30,8 @@ using namespace banc_pages;
 // The plain writer: one row per bout (number, each competitor's name, nation and result).
 std::string page_simple(Alo* tableau, const std::string& tete, const std::string& pied) {
   std::string r;
-  r.reserve(tete.size() + pied.size() + static_cast<size_t>(longueur(matches_tableau(tableau))) * 160);
+  r.reserve(tete.size() + pied.size() +
+            static_cast<size_t>(longueur(matches_tableau(tableau))) * 160);
   r += tete;
   Symbole *numero = StrToSym("numero"), *prenom = StrToSym("prenom");
   auto competiteur = [&](Alo* e) {

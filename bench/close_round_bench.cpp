@@ -23,10 +23,12 @@ void BM_CloreUnTourDe400(benchmark::State& state) {
     state.ResumeTiming();
     int nombre = 0;
     Alo* lignes = classement_des_poules(true, false, nombre);
-    if (!lignes || nombre != TIREURS_TOUR || tour_phase() != 2) state.SkipWithError("the round was not closed");
+    if (!lignes || nombre != TIREURS_TOUR || tour_phase() != 2)
+      state.SkipWithError("the round was not closed");
     liberer(lignes);
   }
-  if (longueur(get_fic_clas("claspou_init_2.txt")) != 300) state.SkipWithError("the next round's entry ranking");
+  if (longueur(get_fic_clas("claspou_init_2.txt")) != 300)
+    state.SkipWithError("the next round's entry ranking");
   (void)t;
 }
 BENCHMARK(BM_CloreUnTourDe400)->Unit(benchmark::kMillisecond);

@@ -28,7 +28,8 @@ void BM_EcrireXmlCompetitionFinie(benchmark::State& state) {
     const std::string t = document_xml_competition(o, ecrire_phases_xml, nombre);
     octets = t.size();
     matches = 0;
-    for (size_t p = t.find("<Match "); p != std::string::npos; p = t.find("<Match ", p + 1)) ++matches;
+    for (size_t p = t.find("<Match "); p != std::string::npos; p = t.find("<Match ", p + 1))
+      ++matches;
     benchmark::DoNotOptimize(t.data());
   }
   state.counters["octets"] = static_cast<double>(octets);

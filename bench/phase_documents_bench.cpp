@@ -80,7 +80,8 @@ void BM_EtudeRepartition58Poules3000Clubs(benchmark::State& state) {
   put_prop(f, IntToEnt(1), StrToSym("nutour"));
   for (int p = 0; p < poules; ++p) {
     Alo* l = nullptr;
-    for (int k = par_poule; k-- > 0;) l = cons(b.entites[static_cast<size_t>(p * par_poule + k)], l);
+    for (int k = par_poule; k-- > 0;)
+      l = cons(b.entites[static_cast<size_t>(p * par_poule + k)], l);
     Alo* x = poule(1, p + 1, l, false, '?', nullptr, nullptr, false);
     liberer_cellules(l);
     mettre_poule_cache(1, p + 1, x);

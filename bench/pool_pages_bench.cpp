@@ -29,7 +29,8 @@ using namespace banc_pages;
 
 // The plain writer: each pool's title, its table head and its rows (place, name, affiliation
 // by nation, one cell per bout), between the head and foot given.
-std::string page_simple(const std::vector<Alo*>& poules, const std::string& tete, const std::string& pied) {
+std::string page_simple(const std::vector<Alo*>& poules, const std::string& tete,
+                        const std::string& pied) {
   std::string r;
   r.reserve(tete.size() + pied.size() + poules.size() * 2048);
   r += tete;

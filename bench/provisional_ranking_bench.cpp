@@ -40,7 +40,10 @@ void BM_ClassementProvisoireApresUnResultat(benchmark::State& state) {
     Alo* entites = classement_provisoire(dans_poules, lignes);
     if (lignes < 1200) state.SkipWithError("the provisional ranking is short");
     liberer_cellules(entites);
-    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+    meilleur =
+        std::min(meilleur,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut)
+                     .count());
   }
   // The best run besides the mean: what the ranking takes when the machine is not busy.
   state.counters["ms_meilleur"] = meilleur;

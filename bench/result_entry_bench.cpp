@@ -43,7 +43,8 @@ void BM_ToucheGrillePouleDe12(benchmark::State& state) {
   put_prop(formule, IntToEnt(1), StrToSym("nutour"));
   banc::entite_banc(c, "tour_de_poules", 1, "[nombre_poules 1]");
   Alo* l = nullptr;
-  for (int i = 12; i >= 1; --i) l = cons(banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"), l);
+  for (int i = 12; i >= 1; --i)
+    l = cons(banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"), l);
   Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
   liberer_cellules(l);
   mettre_poule_cache(1, 1, p);

@@ -26,7 +26,8 @@ double pic_memoire_mo() {
 
 // A series A from `grand` down to the final, constituted, half of its first table fenced.
 void preparer(banc::Banc& b, int grand) {
-  b.serie("a", grand, 2, "((classement_initial 1 " + std::to_string(grand) + "))", "classement_initial");
+  b.serie("a", grand, 2, "((classement_initial 1 " + std::to_string(grand) + "))",
+          "classement_initial");
   b.classement(grand);
   constituer();
   Alo* t = get_tableau(premier_tableau_actif(suites_tableaux()[0]));

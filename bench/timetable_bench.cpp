@@ -21,7 +21,10 @@ PistesHeures& modele() {
     p.poules = false;
     p.nb_places = p.nb_a_placer = 512;
     p.methode = 2;
-    p.pistes = "1-30 " + std::string("1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30");
+    p.pistes =
+        "1-30 " +
+        std::string(
+            "1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30 1-30");
     p.heure1 = "8:00";
     p.intervalle = "20";
     p.nombre = 1;

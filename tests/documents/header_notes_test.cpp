@@ -65,8 +65,8 @@ TEST_F(NotesEssai, APoolRankingNotesTheLastRoundByLevelOrTheRankingByRankInThePo
 }
 
 TEST_F(NotesEssai, ABracketNotesTablesByLevelOnPaperOnly) {
-  Alo* modele = garder(StrToAlo(
-      "{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
+  Alo* modele = garder(
+      StrToAlo("{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
   services_documents().document_new(modele);
   put_prop(formule_, IntToEnt(8), StrToSym("tableaux_par_niveau"));
   put_prop(formule_, IntToEnt(3), StrToSym("nb_tab_niveaux"));
@@ -101,8 +101,10 @@ TEST_F(NotesEssai, OnAMultiCompetitionBaseTheModelsCompetitionComesBeforeTheSele
     if (c.competition) put_prop(m, StrToAlo(c.competition), classe_competition());
     services_documents().document_new(m);
     const std::string& st = moteur().sous_titre_doc;
-    if (c.attendu) EXPECT_NE(st.find(c.attendu), std::string::npos) << st;
-    else EXPECT_EQ(st.find("COUPE D'HIVER"), std::string::npos) << st;
+    if (c.attendu)
+      EXPECT_NE(st.find(c.attendu), std::string::npos) << st;
+    else
+      EXPECT_EQ(st.find("COUPE D'HIVER"), std::string::npos) << st;
     EXPECT_EQ(st.find("TOUS"), std::string::npos) << st;
   }
 }

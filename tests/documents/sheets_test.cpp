@@ -61,8 +61,8 @@ TEST_F(FeuillesEssai, TheParametersLineCountsTheFencersInThePools) {
   poule_de(1, tireurs(4));
   services_documents().document_new(garder(modele_feuilles(liste1(StrToChaine("1")))));
   const CanevasEnregistreur& page = moteur().page_montree();
-  EXPECT_TRUE(contient_texte(page, message("il_y_a", {IntToEnt(18), table_competiteurs()}) + "    " +
-                                       texte("qual_indice")));
+  EXPECT_TRUE(contient_texte(page, message("il_y_a", {IntToEnt(18), table_competiteurs()}) +
+                                       "    " + texte("qual_indice")));
   EXPECT_FALSE(contient_texte(page, message("il_y_a", {IntToEnt(8), table_competiteurs()})));
 }
 

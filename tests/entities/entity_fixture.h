@@ -92,7 +92,8 @@ class TablesEssai : public ::testing::Test {
 
   // The five tables of the test competition, loaded from a folder and resolved.
   void charger_competition(const std::string& dossier) {
-    for (const char* c : {"nation", "ligue", "club", "tireur", "arbitre"}) charger(&table(c), dossier);
+    for (const char* c : {"nation", "ligue", "club", "tireur", "arbitre"})
+      charger(&table(c), dossier);
     for (auto& t : tables_) remplacer_cles(t.get());
   }
 

@@ -30,7 +30,8 @@ TablesFuzz* fuzz = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz = &demarrer_tables_fuzz(argc, argv, {"tireur", "arbitre"}, PremieresEntites::creees_marquees);
+  fuzz =
+      &demarrer_tables_fuzz(argc, argv, {"tireur", "arbitre"}, PremieresEntites::creees_marquees);
   // The table of orders is loaded once for the run.
   charger_ordre_des_matches();
   // One placeholder made and let go, so that what its first report leaves for the run is

@@ -31,8 +31,7 @@ void verifier_aller_retour(Alo* v) {
   try {
     relu = lire(f);
   } catch (const erreur_gene& e) {
-    std::fprintf(stderr, "the printed text does not read back:\n%s\n%s\n", texte.c_str(),
-                 e.what());
+    std::fprintf(stderr, "the printed text does not read back:\n%s\n%s\n", texte.c_str(), e.what());
     std::abort();
   }
   const std::string avant = AloToStrOpt("R", v), apres = AloToStrOpt("R", relu);

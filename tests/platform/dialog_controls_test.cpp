@@ -26,8 +26,8 @@ TEST(ZoneSaisie, KeysGoThroughTheHandlerThenEditTheText) {
   std::vector<int> vues;
   z.sur_touche = [&](char& k) {
     vues.push_back(static_cast<unsigned char>(k));
-    if (k == 'x') k = 0;       // refused
-    if (k == 'a') k = 'A';     // changed
+    if (k == 'x') k = 0;    // refused
+    if (k == 'a') k = 'A';  // changed
   };
   z.fixer_longueur_max(4);
   z.taper_texte("xab");

@@ -5,10 +5,10 @@
 #include "platform/track_bar.h"
 #include "platform/qt/qt_form.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QSlider>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -55,8 +55,10 @@ TEST_F(ModificationPoules, TypedOrdersAreCheckedAndRead) {
     EXPECT_EQ(verifier(c.n, c.texte), c.ok) << c.texte;
     if (c.ligne) {
       const std::string l = c.ligne;
-      const std::string attendu = texte(l.substr(0, l.find(':'))) + ": " + l.substr(l.find(':') + 1);
-      EXPECT_NE(console_jointe().find(attendu), std::string::npos) << c.texte << " / " << console_jointe();
+      const std::string attendu =
+          texte(l.substr(0, l.find(':'))) + ": " + l.substr(l.find(':') + 1);
+      EXPECT_NE(console_jointe().find(attendu), std::string::npos)
+          << c.texte << " / " << console_jointe();
     }
   }
   Alo* a = lire_ordre_matches("(1-2 3-4 1-3)");
@@ -112,7 +114,8 @@ class PoulesStockees : public ModificationPoules {
   }
   static std::vector<Alo*> feuille(Alo* p) {
     std::vector<Alo*> r;
-    for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c)) r.push_back(car(c));
+    for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
+      r.push_back(car(c));
     return r;
   }
   std::vector<Alo*> t_;
@@ -150,7 +153,8 @@ TEST_F(PoulesStockees, AnUnchangedPoolKeepsItsResults) {
 
 TEST_F(PoulesStockees, AFencerInNoPoolJoinsTheEntryRanking) {
   Alo* l = nullptr;
-  for (int k = 7; k >= 0; --k) l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
+  for (int k = 7; k >= 0; --k)
+    l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
   std::vector<Alo*> hors = candidats_hors_poules();
   ASSERT_EQ(hors.size(), 1u);
   EXPECT_EQ(hors[0], t_[8]);

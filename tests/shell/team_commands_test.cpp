@@ -68,8 +68,9 @@ TEST_F(CommandesEquipes, TheCompetitionMenuOpensTheOrderSheetInATeamCompetition)
   ASSERT_NE(ordre, nullptr);
   EXPECT_EQ(ordre->legende(), texte_maj("sais_ordre_equipe"));
   std::vector<std::string> ouvertures;
-  installer_saisie_ordre_rencontre(
-      [&](Alo* sorte, const std::string& code) { ouvertures.push_back(AloToTexte(sorte) + ":" + code); });
+  installer_saisie_ordre_rencontre([&](Alo* sorte, const std::string& code) {
+    ouvertures.push_back(AloToTexte(sorte) + ":" + code);
+  });
   fixer_competition_ouverte(true);
   Alo* c = creer_objet();
   setqq(StrToSym("ma_competition"), c);

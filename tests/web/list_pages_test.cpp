@@ -255,7 +255,8 @@ TEST_F(PagesListes, TheWebSeamAnswersWithThePageWriters) {
   EXPECT_TRUE(services_web().pages_html_disponibles());
   EXPECT_FALSE(services_web().disponible());
   std::string titre, texte;
-  EXPECT_TRUE(services_web().liste_en_html(sym("tireur"), page("tireurs.htm"), false, titre, texte));
+  EXPECT_TRUE(
+      services_web().liste_en_html(sym("tireur"), page("tireurs.htm"), false, titre, texte));
   EXPECT_TRUE(fichier_existe(page("tireurs.htm")));
   // The generic list through the seam: the given fields, entities and headings.
   Alo* champs = liste2(sym_nom(), sym("nation1"));

@@ -230,7 +230,8 @@ TEST_F(PiecesPage, TheSimplePageIsWrittenWellFormedAndAFailedWriteIsReported) {
   EXPECT_EQ(texte, "");
   const std::vector<std::string> c = console_attente();
   ASSERT_EQ(c.size(), 1u);
-  EXPECT_NE(c[0].find("cannot write " + chemin + ": " + std::strerror(ENOSPC)), std::string::npos) << c[0];
+  EXPECT_NE(c[0].find("cannot write " + chemin + ": " + std::strerror(ENOSPC)), std::string::npos)
+      << c[0];
   EXPECT_EQ(lire(chemin), t + "\r\n");
   fixer_defaillance_ecriture(0);
   // In the web mode the page is only returned.
