@@ -1,46 +1,78 @@
-// The piste display program's main window (first slice): its caption, the tool panel with
-// the menu button, the screen picture (for now the title screen: black with the program's
-// title), and the pop-up menu with its Quit item.
+// The piste display program's main window: the screen picture painted by the display
+// object, the tool panel, the menu of display modes, the one-second timer of the alternate
+// modes, and the UDP endpoint on the first free port of 50100-50120 that takes Cyrano frames
+// and the display selector's messages.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "piste_display/piste_screen.h"
+#include "piste_display/piste_state.h"
+#include "piste_display/selector_replies.h"
+#include "platform/check_box.h"
+#include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "platform/udp.h"
 
 namespace valdore {
-
-class Canevas;
 
 class TFicheEcranPiste : public Fiche {
  public:
   TFicheEcranPiste();
   ~TFicheEcranPiste() override;
 
-  // "Lumora 1.4 - 8/3/2022".
   static std::string titre_programme();
 
-  // Start-up of the window: the caption, then the captions of the controls.
-  void Initialiser();
-  // The caption: program title, computer name, local addresses, reception port (or "no
-  // reception port") and the display selector's session code when one is set.
+  // Start-up: folders from the program's folder, the log, the reception port, the display
+  // object, the timer.
+  void Initialiser(const std::string& dossier_programme);
   void TitreFenetre();
+  void MontrerOutils(bool montrer);
+  void ChangerMode(const std::string& lettre);
+  void ChangerEcranAlterne();
+  bool mode_grands_noms() const;
+  void FormResize();
+  void BtnEffacerClick();
 
-  int port_udp = -1;
-  std::string code_session;
+  // The UDP endpoint: the first free port of 50100..50120 when none is bound.
+  void chercher_port();
+  bool OuvrirPort(int port);
+  void Envoyer(const std::string& adresse, int port, const std::string& texte);
+  void recevoir(const DatagrammeUdp& d);
+
+  EtatPiste etat;
+  ReglagesPiste reglages;
+  EcranMemorise ecran{0, 0};
+  TAffichagePiste affichage{etat, reglages};
+  IntakePiste intake;
 
   Panneau PanelTools{"PanelTools"};
   Bouton BtnMenu{"BtnMenu"};
+  Bouton BtnClear{"BtnClear"};
+  Bouton BtnPiste{"BtnPiste"};
+  CaseACocher CBAvecLampesBlanches{"CBAvecLampesBlanches"};
+  Etiquette LabelErrors{"LabelErrors"};
+  Bouton BtnFermerOutils{"BtnFermerOutils"};
   BoiteDessin ImageEcran{"ImageEcran"};
   Menu PopupMenu1{"PopupMenu1"};
   ElementMenu* Quitter1 = nullptr;
+  Minuterie Timer1{1000};
 
-  // Pops the menu up below the menu button.
   void BtnMenuClick();
+  // Called after each painting of the screen (the program may write it to a picture).
+  std::function<void(const EcranMemorise&)> apres_dessin;
 
  private:
-  void dessiner_ecran(Canevas& c);
+  void redessiner();
+  void lire_expediteurs_autorises();
+  std::string dossier_programme_, dossier_base_;
+  std::unique_ptr<SocketUdp> socket_;
+  ActionsSelecteur actions_selecteur_;
+  bool premier_tic_ = true;
 };
 
 }  // namespace valdore
