@@ -4,21 +4,21 @@
 
 namespace valdore {
 
-namespace {
 // The main program's table (which gives Windows-1258 to Vietnamese), and Thai on its own
 // entry: the Thai font character set with the Thai code page.
-const std::string TABLE_AFFICHAGE = [] {
-  std::string t = table_codages();
-  t.pop_back();  // the final "%"
-  return t + "%222|windows-874|Thai encoding%";
-}();
-}  // namespace
 
-const std::string& table_encodages_2() { return TABLE_AFFICHAGE; }
+const std::string& table_encodages_2() {
+  static const std::string table = [] {
+    std::string t = table_codages();
+    t.pop_back();  // the final "%"
+    return t + "%222|windows-874|Thai encoding%";
+  }();
+  return table;
+}
 
 std::vector<EncodageAffichage> encodages_2() {
   std::vector<EncodageAffichage> v;
-  const std::string& t = TABLE_AFFICHAGE;
+  const std::string& t = table_encodages_2();
   size_t p = 0;
   while (p + 1 < t.size()) {
     const size_t b1 = t.find('|', p), b2 = t.find('|', b1 + 1), fin = t.find('%', b2 + 1);

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_form.h"
 #include "shell/main_window.h"
 #include "support/screenshots.h"
+#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -98,22 +99,27 @@ TEST(FenetreValdore, CaptionsComeFromTheShippedLanguageTexts) {
 TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   TFicheEcranPiste f;
   EXPECT_EQ(f.legende(), "Affichage");
-  f.Initialiser();
+  essai::DossierTemporaire d;
+  f.Initialiser(d.chemin());
   const std::string debut = "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
-  EXPECT_EQ(f.legende(), debut + " - no reception port");
-  f.port_udp = 50101;
-  f.code_session = "ABC";
+  EXPECT_EQ(f.legende(), debut + " Port: NIL");
+  f.reglages.port_udp = 50101;
+  f.reglages.code_session = "ABC";
   f.TitreFenetre();
   EXPECT_EQ(f.legende(), debut + " Port: 50101 - Switch: ABC");
 
-  // The screen is black with the title in the middle.
+  // The empty screen: black, with the red and the green band; the Clear button writes the
+  // program's title in the middle.
   CanevasEnregistreur c(f.ImageEcran.largeur(), f.ImageEcran.hauteur());
+  f.ImageEcran.dessiner(c);
+  EXPECT_EQ(c.traces().front().brosse, couleurs::noir);
+  f.BtnClear.cliquer();
+  c.effacer();
   f.ImageEcran.dessiner(c);
   ASSERT_EQ(c.textes(), std::vector<std::string>{"Lumora 1.4 - 8/3/2022"});
   const TraceDessin* t = c.trouver_texte("Lumora 1.4 - 8/3/2022");
   EXPECT_EQ(t->police.couleur, couleurs::blanc);
   EXPECT_NEAR((t->rect.gauche + t->rect.droite) / 2, c.largeur() / 2, 1);
-  EXPECT_EQ(c.traces().front().brosse, couleurs::noir);
 
   // The menu pops up under the menu button; 27 pixels higher without a border.
   f.fixer_position(100, 50);
@@ -125,7 +131,6 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   EXPECT_EQ(f.PopupMenu1.y_popup(), 4 + 50 + 24 + 32 - 27);
   f.fixer_bordure(Bordure::redimensionnable);
 
-  f.Initialiser();
   FenetreQt fen(f);
   f.montrer();
   const std::string png = essai::capturer(fen, "lumora_main_window");
