@@ -2,12 +2,16 @@
 
 #include <fstream>
 
+#include "display_support/display_dialogs.h"
 #include "display_support/display_log.h"
+#include "display_support/display_texts.h"
 #include "display_support/display_strings.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
 
 namespace valdore {
+
+using namespace affichage;  // the display programs' dialogs
 
 namespace {
 int64_t maintenant_ms() { return horloge().maintenant().en_millisecondes(); }
@@ -17,7 +21,7 @@ TFicheEcranPiste::TFicheEcranPiste()
     : Fiche("TFicheEcranPiste"),
       intake(etat, reglages,
              ActionsIntake{
-                 .console = nullptr,
+                 .console = [this](const std::string& t) { Console.Ajouter(t); },
                  .rejet = [this](const std::string&, const std::string&) {
                    LabelErrors.fixer_legende("ERRORS: " + std::to_string(etat.compteur_erreurs));
                  },
@@ -82,26 +86,33 @@ TFicheEcranPiste::TFicheEcranPiste()
   sur_minimisation = [this] { reglages.minimise = true; };
   sur_restauration = [this] { reglages.minimise = false; };
 
-  ElementMenu& modes = PopupMenu1.ajouter("Displaymode1", "Display mode");
-  const std::pair<const char*, const char*> items[] = {
-      {"ModeClassic1", "Classic mode"}, {"ModeLarge1", "Big names mode"},
-      {"ModeAlternaneTimer1", "Alternate mode (timer)"}, {"ModeAlternaneFencing1", "Alternate mode (fencing)"},
-      {"Logo1", "Logo"}, {"LogoEphemere", "Logo (Temporary)"}};
-  const char* lettres[] = {"C", "L", "T", "F", "O", "E"};
-  for (size_t i = 0; i < 6; ++i) {
-    ElementMenu& e = modes.ajouter(items[i].first, items[i].second);
-    const std::string l = lettres[i];
-    e.sur_clic = [this, l] { ChangerMode(l); };
-  }
-  PopupMenu1.ajouter("effacer2", "effacer").sur_clic = [this] { BtnEffacerClick(); };
-  PopupMenu1.ajouter("inverserpiste1", "inverser piste").sur_clic = [this] {
-    reglages.inverser_cotes = !reglages.inverser_cotes;
-    affichage.Effacer(false);
-    redessiner();
+  construire_menu();
+  PanelMargeDroite.fixer_alignement(Alignement::droite);
+  PanelMargeDroite.fixer_largeur(6);
+  PanelMargeDroite.fixer_visible(false);
+  ajouter(PanelMargeDroite);
+  PanelMargeBasse.fixer_alignement(Alignement::bas);
+  PanelMargeBasse.fixer_hauteur(6);
+  PanelMargeBasse.fixer_visible(false);
+  ajouter(PanelMargeBasse);
+  BtnPiste.sur_clic = [this] { BtnPisteClick(); };
+  Console.montrer_messages = &reglages.montrer_messages;
+  FicheConfig.port = [this] { return reglages.port_udp; };
+  FicheConfig.ouvrir = [this](int p) {
+    reglages.port_udp = p;
+    if (OuvrirPort(p)) return true;
+    reglages.port_udp = -1;
+    return false;
   };
-  Quitter1 = &PopupMenu1.ajouter("Quitter1", "Quitter");
-  Quitter1->sur_clic = [this] { fermer(); };
-  ajouter_menu_popup(PopupMenu1);
+  FicheConfig.apres_changement = [this] { MettreTextes(); };
+  sur_fermeture_demandee = [this] { return question_2(texte_maj_2("justequitter") + " Lumora ?", false); };
+  // Ctrl+K brings the tools back.
+  sur_touche_bas = [this](int code, bool ctrl) {
+    if (!(ctrl && code == 'K')) return false;
+    MontrerOutils(true);
+    FormResize();
+    return true;
+  };
 
   Timer1.sur_minuterie = [this] {
     ChangerEcranAlterne();
@@ -120,6 +131,7 @@ TFicheEcranPiste::TFicheEcranPiste()
     FormResize();
   };
   actions_selecteur_.diaporama_visible = [] { return false; };
+  actions_selecteur_.console = [this](const std::string& t) { Console.Ajouter(t); };
   actions_selecteur_.nom_ordinateur = [] { return nom_ordinateur().substr(0, 15); };
   affichage.changer_mode = [this](const std::string& m) { ChangerMode(m); };
   affichage.SetCanvas(&ecran);
@@ -141,10 +153,12 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   reglages.dossier_photos = joindre_chemin(r1, "Photos") + "/";
   reglages.dossier_images = joindre_chemin(r1, "Images") + "/";
   reglages.fichier_logo = joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "logo.bmp");
+  installer_attention_2(attention_dialogue_2);
+  ChargerLangue();
   lire_expediteurs_autorises();
   chercher_port();
   FormResize();
-  TitreFenetre();
+  MettreTextes();
   Timer1.demarrer();
 }
 
@@ -246,13 +260,6 @@ void TFicheEcranPiste::ChangerEcranAlterne() {
     affichage.Effacer(false);
     redessiner();
   }
-}
-
-void TFicheEcranPiste::BtnMenuClick() {
-  int x = BtnMenu.gauche() + gauche() + 6;
-  int y = BtnMenu.haut() + haut() + BtnMenu.hauteur() + 32;
-  if (bordure() == Bordure::aucune) y -= 27;
-  PopupMenu1.montrer_a_la_souris(x, y);
 }
 
 // ---- UDP endpoint ----

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "piste_display/piste_display_forms.h"
 #include "piste_display/piste_screen.h"
 #include "piste_display/piste_state.h"
 #include "piste_display/selector_replies.h"
@@ -19,6 +20,13 @@
 #include "platform/udp.h"
 
 namespace valdore {
+
+// The maker's credit, postal address and two web addresses of the about box (settings; none
+// by default).
+struct CreditsLumora {
+  std::string auteur, adresse, site1, site2;
+};
+CreditsLumora& credits_lumora();
 
 class TFicheEcranPiste : public Fiche {
  public:
@@ -63,12 +71,37 @@ class TFicheEcranPiste : public Fiche {
   Minuterie Timer1{1000};
 
   void BtnMenuClick();
+  void BtnPisteClick();
+  void ChargerLangue();
+  void BtnLangue1Click();
+  void MettreTextes();
+  // The menu items' handlers.
+  void ContenuAlterne(bool minuterie);
+  void PeriodTimer1Click();
+  void Tailledesnoms1Click();
+  void SessioncodeforValdoreSwitch1Click();
+  void choisir_encodage_2(const std::string& nom);
+  void appliquer_charset(int numero);
+  void Characterencoding1Click();
+  void afficher_apropos();
+  void placer_quart(bool gauche, bool haut);
+
+  TFicheLangue FicheLangue;
+  TConsole Console;
+  TFicheInfoWeb FicheInfoWeb;
+  TFicheConfig FicheConfig;
+  Panneau PanelMargeDroite{"PanelMargeDroite"};
+  Panneau PanelMargeBasse{"PanelMargeBasse"};
+  // The menu items, by their names.
+  ElementMenu* item(const std::string& nom) const;
+  std::string fichier_langue_opt() const;
   // Called after each painting of the screen (the program may write it to a picture).
   std::function<void(const EcranMemorise&)> apres_dessin;
 
  private:
   void redessiner();
   void lire_expediteurs_autorises();
+  void construire_menu();
   std::string dossier_programme_, dossier_base_;
   std::unique_ptr<SocketUdp> socket_;
   ActionsSelecteur actions_selecteur_;

@@ -16,10 +16,13 @@
 #include "piste_display/piste_display_window.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "shell/main_window.h"
 #include "support/screenshots.h"
+#include "support/modal_window.h"
 #include "support/temp_folder.h"
+#include "display_support/display_dialogs.h"
 
 namespace valdore {
 namespace {
@@ -137,8 +140,21 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   QImage i(QString::fromStdString(png));
   ASSERT_FALSE(i.isNull());
   EXPECT_EQ(QColor(i.pixel(10, i.height() - 10)), QColor(0, 0, 0));
-  fen.action_de(*f.Quitter1)->trigger();
+  // Quitting asks first, "no" by default; the program ends only on "yes".
+  installer_fenetres_qt();
+  ServiceDialogues& dialogues_avant = dialogues();
+  DialoguesQt dialogues_qt;
+  installer_dialogues(&dialogues_qt);
+  EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
+      [&] { fen.action_de(*f.Quitter1)->trigger(); },
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) { essai::cliquer_bouton(d, q.btnNON); }));
+  EXPECT_TRUE(fen.isVisible());
+  EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
+      [&] { fen.action_de(*f.Quitter1)->trigger(); },
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) { essai::cliquer_bouton(d, q.btnOUI); }));
   EXPECT_FALSE(fen.isVisible());
+  installer_service_fenetres(nullptr);
+  installer_dialogues(&dialogues_avant);
 }
 
 TEST(FenetreSelecteur, CaptionAndOptionsMenu) {

@@ -1,5 +1,6 @@
 // The piste display program as it runs: `lumora` started offscreen, fed over loopback UDP
-// by a scripted scoring apparatus and a scripted display selector. After each frame its
+// by a scripted scoring apparatus and a scripted display selector, from a folder laid out
+// as on a piste computer (flags, photos, logo, the chosen language). After each frame its
 // screen (written to a picture after every painting) must be the screen of that frame:
 // names, scores, cards and priority follow the frames, then the next bout, then the logo on
 // the selector's command, which the program acknowledges.
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -40,12 +43,30 @@ class LumoraEnMarche : public ::testing::Test {
     }
     ASSERT_NE(port_, 0) << "no free port in 50100..50120";
     ASSERT_TRUE(selecteur_.bind(QHostAddress::LocalHost, 0));
+    // The program installed in a folder of its own, as on a piste computer: its language
+    // chosen, the flags, the photos and the logo in place.
+    namespace fs = std::filesystem;
+    const fs::path base = dossier_.chemin(), prog = base / "Lumora";
+    fs::create_directories(prog / "Ressources2" / "Textes");
+    fs::create_directories(base / "Ressources1" / "Drapeaux");
+    fs::create_directories(base / "Ressources1" / "Photos");
+    fs::copy_file(VALDORE_PROGRAMME_LUMORA, prog / "lumora");
+    const std::string d = essai::donnees_piste();
+    fs::copy_file(d + "logo.bmp", prog / "Ressources2" / "logo.bmp");
+    for (const char* f : {"FRA_dp.bmp", "ITA_dp.bmp"}) fs::copy_file(d + f, base / "Ressources1" / "Drapeaux" / f);
+    for (const char* f : {"12.jpg", "profil.jpg"}) fs::copy_file(d + f, base / "Ressources1" / "Photos" / f);
+    const std::string textes = (prog / "Ressources2" / "Textes" / "textes_eng.txt").string();
+    std::ofstream(textes, std::ios::binary) << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
+    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary) << textes << "\r\n";
+    reglages_.dossier_drapeaux = (base / "Ressources1" / "Drapeaux").string() + "/";
+    reglages_.dossier_photos = (base / "Ressources1" / "Photos").string() + "/";
+    reglages_.fichier_logo = (prog / "Ressources2" / "logo.bmp").string();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LUMORA_ECRAN_PNG", QString::fromStdString(png_));
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     programme_.setProcessEnvironment(env);
-    programme_.start(VALDORE_PROGRAMME_LUMORA, {});
+    programme_.start(QString::fromStdString((prog / "lumora").string()), {});
     ASSERT_TRUE(programme_.waitForStarted(10000));
     // The program answers the selector once it listens.
     std::string reponse;
@@ -104,7 +125,6 @@ class LumoraEnMarche : public ::testing::Test {
   EtatPiste etat_;
   ReglagesPiste reglages_;
   IntakePiste intake_{etat_, reglages_, ActionsIntake{}};
-  const bool sans_logo_ = (reglages_.fichier_logo = "/nonexistent/logo.bmp", true);
 };
 
 TEST_F(LumoraEnMarche, TheScreenFollowsTheFramesThenShowsTheLogo) {
