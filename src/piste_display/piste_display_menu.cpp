@@ -8,6 +8,7 @@
 #include "display_support/display_strings.h"
 #include "display_support/display_texts.h"
 #include "piste_display/piste_display_window.h"
+#include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 
@@ -104,6 +105,17 @@ void TFicheEcranPiste::construire_menu() {
     if (!reglages.avec_photos) reglages.photos_autre_ordi = false;
     redessiner();
   });
+  ElementMenu& photos = PopupMenu1.ajouter("PHOTOS1", "PHOTOS");
+  ajouter_item(photos, "MenuCache1", "Photo information", [this] { MenuCache1Click(); });
+  ajouter_item(photos, "WithPhotosAnotherComputer1", "With photos of another computer",
+               [this] { WithPhotosAnotherComputer1Click(); });
+  ajouter_item(photos, "pathofphotos1", "Source: no path of fencers' photos", [this] { pathofphotos1Click(); });
+  ajouter_item(photos, "MenuSelectCheminPhotos", "Select the source of fencers' photos",
+               [this] { MenuSelectCheminPhotosClick(); });
+  ajouter_item(photos, "MenuEnterCheminPhotos", "Enter the source of fencers' photos",
+               [this] { MenuEnterCheminPhotosClick(); });
+  ajouter_item(photos, "Copyphotosonthiscomputer1", "Copy photos on this computer",
+               [this] { Copyphotosonthiscomputer1Click(); });
   ajouter_item(PopupMenu1, "Tailledesnoms1", "Tailledesnoms", [this] { Tailledesnoms1Click(); });
   ajouter_item(PopupMenu1, "Flagwithframe1", "Flag with frame", [this] { reglages.drapeau_cadre = !reglages.drapeau_cadre; });
   ajouter_item(PopupMenu1, "effacer2", "effacer", [this] { BtnEffacerClick(); });
@@ -152,6 +164,15 @@ void TFicheEcranPiste::BtnMenuClick() {
   item("Tailledesnoms1")->fixer_legende("Max. name size: " + std::to_string(reglages.taille_max_nom));
   item("Rightmargin1")->fixer_coche(PanelMargeDroite.visible());
   item("BottomMargin1")->fixer_coche(PanelMargeBasse.visible());
+  item("WithPhotosAnotherComputer1")->fixer_actif(reglages.avec_photos);
+  item("WithPhotosAnotherComputer1")->fixer_legende(std::string("With photos of another computer: ") +
+                                                    (reglages.photos_autre_ordi ? "YES" : "NO"));
+  item("WithPhotosAnotherComputer1")->fixer_coche(reglages.photos_autre_ordi);
+  if (reglages.source_photos.empty()) LireDepotPhotos();
+  item("pathofphotos1")->fixer_legende(reglages.source_photos.empty() ? "Source: No path of fencers' photos"
+                                                                      : "Source: " + reglages.source_photos);
+  for (const char* n : {"pathofphotos1", "MenuSelectCheminPhotos", "MenuEnterCheminPhotos", "Copyphotosonthiscomputer1"})
+    item(n)->fixer_actif(reglages.photos_autre_ordi);
   Characterencoding1Click();
   int x = BtnMenu.gauche() + gauche() + 6;
   int y = BtnMenu.haut() + haut() + BtnMenu.hauteur() + 32;
@@ -270,6 +291,124 @@ void TFicheEcranPiste::placer_quart(bool a_gauche, bool en_haut) {
   PanelMargeDroite.fixer_visible(a_gauche);
   PanelMargeBasse.fixer_visible(en_haut);
   FormResize();
+}
+
+// ---- photos of another computer ----
+
+namespace {
+const char* const PAS_ACCES = "I CANNOT REACH / JE NE PEUX PAS ACCEDER A ";
+std::string sans_barre_finale(std::string d) {
+  if (!d.empty() && (d.back() == '/' || d.back() == '\\')) d.pop_back();
+  return d;
+}
+}  // namespace
+
+void TFicheEcranPiste::LireDepotPhotos() {
+  if (depot_lu_) return;
+  depot_lu_ = true;
+  if (auto c = lire_fichier(joindre_chemin(joindre_chemin(dossier_base_, "Ressources1"), "depotPhotos.opt")))
+    reglages.source_photos = trim_espaces_2(c->substr(0, c->find_first_of("\r\n")));
+}
+
+void TFicheEcranPiste::EcrireDepotPhotos() {
+  const std::string r1 = joindre_chemin(dossier_base_, "Ressources1");
+  creer_dossier(r1);
+  ecrire_fichier_sur(joindre_chemin(r1, "depotPhotos.opt"), reglages.source_photos + "\r\n");
+}
+
+void TFicheEcranPiste::WithPhotosAnotherComputer1Click() {
+  reglages.photos_autre_ordi = !reglages.photos_autre_ordi;
+  if (!reglages.photos_autre_ordi) return;
+  if (reglages.source_photos.empty()) LireDepotPhotos();
+  if (reglages.source_photos.empty())
+    information_2("Use the menu to select or enter the source of fencers' photos of the other computer");
+  else if (!dossier_existe(reglages.source_photos))
+    information_2(PAS_ACCES + reglages.source_photos);
+}
+
+void TFicheEcranPiste::pathofphotos1Click() {
+  if (reglages.source_photos.empty()) LireDepotPhotos();
+  if (reglages.source_photos.empty()) return;
+  const std::string dossier = sans_barre_finale(reglages.source_photos);
+  if (!dossier_existe(dossier)) return information_2(PAS_ACCES + dossier);
+  int total = 0, manquantes = 0;
+  compter_photos(reglages.source_photos, reglages.dossier_photos, total, manquantes);
+  std::string m = "I can reach / Je peux acc\xE9" "der \xE0 " + dossier;
+  if (total >= 0)
+    m += "\rPhotos in the other computer directory: " + std::to_string(total) + "\r" +
+         (manquantes > 0 ? "Photos which are not copied on this computer: " + std::to_string(manquantes)
+                         : std::string("All these photos are copied on this computer."));
+  information_2(m);
+}
+
+void TFicheEcranPiste::MenuEnterCheminPhotosClick() {
+  std::string t = reglages.source_photos;
+  for (;;) {
+    bool ok = false;
+    saisir_texte("Enter the source of fencers' photos", t, ok);
+    if (!ok) return;
+    if (t.empty() || (t.back() != '/' && t.back() != '\\')) t += "/";
+    reglages.source_photos = t;
+    if (dossier_existe(t)) return EcrireDepotPhotos();
+    information_2(PAS_ACCES + t);
+  }
+}
+
+void TFicheEcranPiste::MenuSelectCheminPhotosClick() {
+  if (!explication_montree_) {
+    explication_montree_ = true;
+    information_2("In the next window, you can select \"Network\" on the left and wait a moment\r"
+                  "If you don't see the computer you search, type \\\\xxxx where xxxx is the name of the computer "
+                  "and click \"Open\"\rWhen you are in the directory you want, select a photo or any file in the "
+                  "directory");
+  }
+  DemandeFichier d;
+  d.titre = "Select a picture or any file in the directory";
+  if (auto f = dialogues().fichier(d)) {
+    reglages.source_photos = dossier_de(*f) + "/";
+    EcrireDepotPhotos();
+  }
+}
+
+void TFicheEcranPiste::MenuCache1Click() {
+  const std::string d = reglages.dossier_photos;
+  if (!dossier_existe(d) && !creer_dossier(d)) return attention_dialogue_2("CANNOT CREATE " + d);
+  int n = 0;
+  for (const std::string& f : lister_fichiers(d)) {
+    std::string nom = nom_de(f);
+    for (char& c : nom)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (nom.size() > 4 && nom.compare(nom.size() - 4, 4, ".jpg") == 0) ++n;
+  }
+  information_2("The photo directory is " + d + "\rIt contains " + std::to_string(n) + " photos");
+}
+
+void TFicheEcranPiste::Copyphotosonthiscomputer1Click() {
+  const std::string dossier = sans_barre_finale(reglages.source_photos);
+  int total = -1, manquantes = -1;
+  if (!dossier.empty() && dossier_existe(dossier))
+    compter_photos(reglages.source_photos, reglages.dossier_photos, total, manquantes);
+  if (total < 0) return information_2(PAS_ACCES + dossier);
+  const std::string m = "Photos in the other computer directory: " + std::to_string(total);
+  if (manquantes == 0) return information_2(m + "\rAll these photos are copied on this computer.");
+  if (question_2(m + "\rPhotos which are not copied on this computer: " + std::to_string(manquantes) +
+                     "\rWould you like to copy these photos?",
+                 false))
+    lancer_copie_photos();
+}
+
+void TFicheEcranPiste::lancer_copie_photos() {
+  const std::string d = reglages.dossier_photos;
+  if (!dossier_existe(d) && !creer_dossier(d)) return attention_dialogue_2("CANNOT CREATE " + d);
+  FicheCopie.prete = false;
+  FicheCopie.source = reglages.source_photos;
+  FicheCopie.destination = d;
+  FicheCopie.file = lister_photos_a_copier(reglages.source_photos, d);
+  FicheCopie.prete = true;
+  FicheCopie.Label2.fixer_legende(FicheCopie.file.empty() ? "" : FicheCopie.file.front());
+  FicheCopie.Label1.fixer_legende("Remain: " + std::to_string(FicheCopie.file.size()));
+  FicheCopie.TimerCopie.demarrer();
+  FicheCopie.montrer_modal();
 }
 
 std::string TFicheEcranPiste::fichier_langue_opt() const {

@@ -134,6 +134,9 @@ TFicheEcranPiste::TFicheEcranPiste()
   actions_selecteur_.console = [this](const std::string& t) { Console.Ajouter(t); };
   actions_selecteur_.nom_ordinateur = [] { return nom_ordinateur().substr(0, 15); };
   affichage.changer_mode = [this](const std::string& m) { ChangerMode(m); };
+  affichage.copier_photo = [this](int cote, const std::string& nom) {
+    CopiesDePhotos::instance().copier_photo(cote, nom, reglages.source_photos, reglages.dossier_photos);
+  };
   affichage.SetCanvas(&ecran);
 }
 
@@ -152,6 +155,7 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   reglages.dossier_drapeaux = joindre_chemin(r1, "Drapeaux") + "/";
   reglages.dossier_photos = joindre_chemin(r1, "Photos") + "/";
   reglages.dossier_images = joindre_chemin(r1, "Images") + "/";
+  if (!dossier_existe(reglages.dossier_photos)) creer_dossier(reglages.dossier_photos);
   reglages.fichier_logo = joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "logo.bmp");
   installer_attention_2(attention_dialogue_2);
   ChargerLangue();

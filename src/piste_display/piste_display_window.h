@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "piste_display/photo_copy.h"
 #include "piste_display/piste_display_forms.h"
 #include "piste_display/piste_screen.h"
 #include "piste_display/piste_state.h"
@@ -90,6 +91,17 @@ class TFicheEcranPiste : public Fiche {
   TConsole Console;
   TFicheInfoWeb FicheInfoWeb;
   TFicheConfig FicheConfig;
+  TFicheCopie FicheCopie;
+  // The photo source (depotPhotos.opt) and the photo items.
+  void LireDepotPhotos();
+  void EcrireDepotPhotos();
+  void WithPhotosAnotherComputer1Click();
+  void pathofphotos1Click();
+  void MenuEnterCheminPhotosClick();
+  void MenuSelectCheminPhotosClick();
+  void MenuCache1Click();
+  void Copyphotosonthiscomputer1Click();
+  void lancer_copie_photos();
   Panneau PanelMargeDroite{"PanelMargeDroite"};
   Panneau PanelMargeBasse{"PanelMargeBasse"};
   // The menu items, by their names.
@@ -106,6 +118,7 @@ class TFicheEcranPiste : public Fiche {
   std::unique_ptr<SocketUdp> socket_;
   ActionsSelecteur actions_selecteur_;
   bool premier_tic_ = true;
+  bool depot_lu_ = false, explication_montree_ = false;
 };
 
 }  // namespace valdore
