@@ -8,6 +8,7 @@
 #include "display_support/display_strings.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
+#include "platform/screen.h"
 
 namespace valdore {
 
@@ -74,6 +75,17 @@ TFicheEcranPiste::TFicheEcranPiste()
     FormResize();
   };
   PanelTools.ajouter(BtnFermerOutils);
+  BtnGrandDiaporama.fixer_limites(680, 4, 56, 24);
+  BtnGrandDiaporama.fixer_legende("Full");
+  BtnGrandDiaporama.fixer_indice("Full sceen");
+  BtnGrandDiaporama.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnGrandDiaporama);
+  BtnPetiteFenetre.fixer_limites(680, 4, 56, 24);
+  BtnPetiteFenetre.fixer_legende("Window");
+  BtnPetiteFenetre.fixer_indice("Not full screen");
+  BtnPetiteFenetre.fixer_visible(false);
+  BtnPetiteFenetre.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnPetiteFenetre);
 
   ImageEcran.fixer_alignement(Alignement::client);
   ImageEcran.sur_dessin = [this](Canevas& c) { rejouer(ecran.traces(), c); };
@@ -163,6 +175,7 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   chercher_port();
   FormResize();
   MettreTextes();
+  rect_fenetre = {gauche(), haut(), largeur(), hauteur()};
   Timer1.demarrer();
 }
 
@@ -187,6 +200,27 @@ void TFicheEcranPiste::TitreFenetre() {
 void TFicheEcranPiste::MontrerOutils(bool montrer) {
   PanelTools.fixer_visible(montrer);
   fixer_bordure(montrer ? Bordure::redimensionnable : Bordure::aucune);
+}
+
+void TFicheEcranPiste::PleinEcranOuPas() {
+  if (!reglages.plein_ecran) {
+    reglages.plein_ecran = true;
+    fixer_bordure(Bordure::aucune);
+    rect_fenetre = {gauche(), haut(), largeur(), hauteur()};
+    const TailleEcran e = taille_ecran();
+    fixer_limites(0, 0, e.largeur, e.hauteur);
+    PanelTools.fixer_visible(false);
+    BtnPetiteFenetre.fixer_visible(true);
+    BtnGrandDiaporama.fixer_visible(false);
+  } else {
+    reglages.plein_ecran = false;
+    fixer_bordure(Bordure::redimensionnable);
+    fixer_limites(rect_fenetre.gauche, rect_fenetre.haut, rect_fenetre.largeur, rect_fenetre.hauteur);
+    PanelTools.fixer_visible(true);
+    BtnPetiteFenetre.fixer_visible(false);
+    BtnGrandDiaporama.fixer_visible(true);
+  }
+  FormResize();
 }
 
 bool TFicheEcranPiste::mode_grands_noms() const {

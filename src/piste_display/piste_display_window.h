@@ -66,6 +66,11 @@ class TFicheEcranPiste : public Fiche {
   CaseACocher CBAvecLampesBlanches{"CBAvecLampesBlanches"};
   Etiquette LabelErrors{"LabelErrors"};
   Bouton BtnFermerOutils{"BtnFermerOutils"};
+  Bouton BtnGrandDiaporama{"BtnGrandDiaporama"};
+  Bouton BtnPetiteFenetre{"BtnPetiteFenetre"};
+  // Full screen on the monitor, or back to the window's rectangle.
+  void PleinEcranOuPas();
+  struct { int gauche = 0, haut = 0, largeur = 0, hauteur = 0; } rect_fenetre;
   BoiteDessin ImageEcran{"ImageEcran"};
   Menu PopupMenu1{"PopupMenu1"};
   ElementMenu* Quitter1 = nullptr;

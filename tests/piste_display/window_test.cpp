@@ -7,6 +7,7 @@
 #include "piste_display/piste_display_window.h"
 #include "piste_display/selector_replies.h"
 #include "platform/clock.h"
+#include "platform/screen.h"
 #include "support/temp_folder.h"
 
 namespace valdore {
@@ -120,6 +121,24 @@ TEST_F(Fenetre, SendersAllowList) {
   EXPECT_EQ(f.etat.droite.nom, "DUPONT Jean");
   recevoir("10.0.0.2", std::string(8193, 'x'));
   EXPECT_EQ(f.etat.compteur_erreurs, 0);
+}
+
+TEST_F(Fenetre, FullScreenAndBack) {
+  f.fixer_limites(50, 60, 800, 450);
+  f.PleinEcranOuPas();
+  EXPECT_TRUE(f.reglages.plein_ecran);
+  EXPECT_FALSE(f.PanelTools.visible());
+  EXPECT_EQ(f.bordure(), Bordure::aucune);
+  EXPECT_EQ(f.largeur(), taille_ecran().largeur);
+  // A double click brings the tools back, and with them the button that leaves full screen.
+  f.ImageEcran.double_cliquer();
+  EXPECT_TRUE(f.PanelTools.visible());
+  f.BtnPetiteFenetre.cliquer();
+  EXPECT_FALSE(f.reglages.plein_ecran);
+  EXPECT_EQ(f.gauche(), 50);
+  EXPECT_EQ(f.largeur(), 800);
+  EXPECT_TRUE(f.PanelTools.visible());
+  EXPECT_TRUE(f.BtnGrandDiaporama.visible());
 }
 
 TEST_F(Fenetre, RejectedFramesShowInTheErrorLabel) {
