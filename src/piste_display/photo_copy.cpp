@@ -1,8 +1,8 @@
 #include "piste_display/photo_copy.h"
 
-#include <thread>
-
 #include "platform/os.h"
+
+#include <thread>
 
 namespace valdore {
 
@@ -13,13 +13,16 @@ std::string minuscules(std::string t) {
   return t;
 }
 bool est_jpeg(const std::string& o) {
-  return o.size() > 3 && static_cast<unsigned char>(o[0]) == 0xFF && static_cast<unsigned char>(o[1]) == 0xD8 &&
-         static_cast<unsigned char>(o[2]) == 0xFF;
+  return o.size() > 3 && static_cast<unsigned char>(o[0]) == 0xFF &&
+         static_cast<unsigned char>(o[1]) == 0xD8 && static_cast<unsigned char>(o[2]) == 0xFF;
 }
-bool finit_par_jpg(const std::string& n) { return n.size() > 4 && minuscules(n).compare(n.size() - 4, 4, ".jpg") == 0; }
+bool finit_par_jpg(const std::string& n) {
+  return n.size() > 4 && minuscules(n).compare(n.size() - 4, 4, ".jpg") == 0;
+}
 }  // namespace
 
-bool copier_une_photo(const std::string& source, const std::string& destination, const std::string& nom) {
+bool copier_une_photo(const std::string& source, const std::string& destination,
+                      const std::string& nom) {
   const auto octets = lire_fichier(source + nom);
   if (!octets || !est_jpeg(*octets)) return false;
   return ecrire_fichier_sur(destination + nom, *octets);
@@ -52,7 +55,8 @@ bool CopiesDePhotos::copier_photo(int cote, const std::string& nom, const std::s
   return true;
 }
 
-void compter_photos(const std::string& source, const std::string& local, int& total, int& manquantes) {
+void compter_photos(const std::string& source, const std::string& local, int& total,
+                    int& manquantes) {
   total = manquantes = -1;
   if (!dossier_existe(source)) return;
   total = manquantes = 0;
@@ -64,7 +68,8 @@ void compter_photos(const std::string& source, const std::string& local, int& to
   }
 }
 
-std::vector<std::string> lister_photos_a_copier(const std::string& source, const std::string& local) {
+std::vector<std::string> lister_photos_a_copier(const std::string& source,
+                                                const std::string& local) {
   std::vector<std::string> v;
   for (const std::string& f : lister_fichiers(source)) {
     const std::string n = minuscules(nom_de(f));
@@ -102,7 +107,8 @@ void TFicheCopie::copier_lot_photos() {
   if (file.empty()) return;
   const int64_t debut = horloge().millisecondes();
   size_t i = 0;
-  while (i < file.size() && (i == 0 || horloge().millisecondes() - debut < 2 * TimerCopie.intervalle()))
+  while (i < file.size() &&
+         (i == 0 || horloge().millisecondes() - debut < 2 * TimerCopie.intervalle()))
     copier_une_photo(source, destination, file[i++]);
   file.erase(file.begin(), file.begin() + static_cast<long>(i));
   if (file.empty()) fermer();

@@ -4,10 +4,6 @@
 // and the display selector's messages.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "piste_display/photo_copy.h"
 #include "piste_display/piste_display_forms.h"
 #include "piste_display/piste_screen.h"
@@ -20,6 +16,8 @@
 #include "platform/simple_controls.h"
 #include "platform/udp.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace valdore {
@@ -72,7 +70,9 @@ class TFicheEcranPiste : public Fiche {
   Bouton BtnPetiteFenetre{"BtnPetiteFenetre"};
   // Full screen on the monitor, or back to the window's rectangle.
   void PleinEcranOuPas();
-  struct { int gauche = 0, haut = 0, largeur = 0, hauteur = 0; } rect_fenetre;
+  struct {
+    int gauche = 0, haut = 0, largeur = 0, hauteur = 0;
+  } rect_fenetre;
   BoiteDessin ImageEcran{"ImageEcran"};
   Menu PopupMenu1{"PopupMenu1"};
   ElementMenu* Quitter1 = nullptr;

@@ -1,11 +1,11 @@
 // The entry form: built from the dictionary, filled from an entity, stored all or nothing
 // (a text that does not convert names its field and stores nothing), navigation among the
 // rows of its table, affiliations taken over by a new record, and the status dialogs.
+#include "entities/windows/entry_form.h"
 #include "competition/options.h"
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
-#include "entities/windows/entry_form.h"
 #include "entities/windows/search_dialog.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
@@ -22,7 +22,8 @@ class FicheSaisieEssai : public essai::TablesEssai {
     t_ = fiche_table(StrToSym("tireur"));
   }
   std::unique_ptr<TFicheSaisie> fiche() {
-    return creer_fiche_saisie(StrToSym("tireur"), t_->champs_affiches, t_, texte("fermer"), "Tireurs");
+    return creer_fiche_saisie(StrToSym("tireur"), t_->champs_affiches, t_, texte("fermer"),
+                              "Tireurs");
   }
   TFicheEntites* t_ = nullptr;
 };
@@ -32,7 +33,8 @@ TEST_F(FicheSaisieEssai, OneLabelAndOneControlPerShownField) {
   ASSERT_FALSE(f->lignes.empty());
   size_t montres = 0;
   for (Alo* l = t_->champs_affiches; l; l = cdr(l))
-    if (!get_prop(description_champ(StrToSym("tireur"), car(l)), StrToSym("sans_saisie"))) ++montres;
+    if (!get_prop(description_champ(StrToSym("tireur"), car(l)), StrToSym("sans_saisie")))
+      ++montres;
   EXPECT_EQ(f->lignes.size(), montres);
   for (const auto& c : f->lignes) {
     ASSERT_NE(c.controle, nullptr);

@@ -1,7 +1,7 @@
 // The entity search dialog: the filter (starts with, contains, exact, phonetic), the limit of
 // lines, the ranking, and the dialog as the user drives it, presence mode included.
-#include "entities/entity_fixture.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/entity_fixture.h"
 
 namespace valdore {
 namespace {
@@ -12,7 +12,8 @@ class Recherche : public essai::TablesEssai {
     essai::TablesEssai::SetUp();
     t_ = &table("tireur");
     for (const char* n : {"MARTIN", "BARRE", "ARNAUD", "PHILIPPE", "DUPONT"})
-      ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"] [presence absent]"), false);
+      ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"] [presence absent]"),
+                    false);
     candidats_ = liste_entites(StrToSym("tireur"));
     r_.preparer(candidats_, StrToSym("tireur"));
   }

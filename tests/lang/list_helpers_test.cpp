@@ -1,8 +1,8 @@
 // List helpers: counts, emptying lists with what they hold, and the random drawing of a
 // range (at random, or in the order the user chooses).
+#include "lang/list_helpers.h"
 #include "base/run_log.h"
 #include "base/texts.h"
-#include "lang/list_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/random_source.h"
 #include "support/scripted_interaction.h"
@@ -126,8 +126,7 @@ TEST_F(ListHelpers, OrderChosenByTheUser) {
   ASSERT_EQ(port.posees().size(), 2u);
   EXPECT_EQ(port.posees()[0].choix, (std::vector<std::string>{"ana", "bob", "cyd"}));
   EXPECT_EQ(port.posees()[1].choix, (std::vector<std::string>{"ana", "bob"}));
-  EXPECT_EQ(port.texte(0),
-            texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
+  EXPECT_EQ(port.texte(0), texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
 
   // A cancelled choice draws the rest at random: every item is still there once.
   port.effacer();

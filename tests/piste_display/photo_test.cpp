@@ -1,16 +1,16 @@
 // Photos of another computer: which photos are missing here, the copy of one photo (a file
 // that is not a JPEG picture is not copied), the background copy of a side, and the bulk
 // copy window's slices and STOP.
-#include <gtest/gtest.h>
-
-#include <QThread>
-#include <filesystem>
-#include <fstream>
-
 #include "piste_display/photo_copy.h"
 #include "platform/os.h"
 #include "screen_render.h"
 #include "support/temp_folder.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace valdore {
 namespace {
@@ -23,7 +23,9 @@ struct Dossiers {
     std::filesystem::create_directories(source);
     std::filesystem::create_directories(local);
   }
-  void ecrire(const std::string& chemin, const std::string& octets) { std::ofstream(chemin, std::ios::binary) << octets; }
+  void ecrire(const std::string& chemin, const std::string& octets) {
+    std::ofstream(chemin, std::ios::binary) << octets;
+  }
 };
 
 TEST(PhotosAutreOrdinateur, MissingPhotosAndTheCopyOfOne) {

@@ -1,14 +1,6 @@
 // The piste display's main window driven as a person does, through the toolkit: the
 // language window at the first start, the piste button with its question and input box,
 // the periods of the timer mode, the console of received texts and the encodings menu.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QTimer>
-#include <memory>
-#include <fstream>
-
 #include "display_support/display_dialogs.h"
 #include "display_support/display_texts.h"
 #include "frames.h"
@@ -18,6 +10,14 @@
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
 #include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
 
 namespace valdore {
 namespace {
@@ -59,7 +59,8 @@ TEST_F(FenetreEnQt, FirstStartAsksTheLanguageOnce) {
                                                       l.RGLangues.choisir_par_utilisateur(3);
                                                       essai::cliquer_bouton(d, l.BtnOk);
                                                     }));
-  EXPECT_EQ(essai::lire(d_ / "Ressources1/langLumora.opt"), prog_ + "/Ressources2/Textes/textes_fra.txt\r\n");
+  EXPECT_EQ(essai::lire(d_ / "Ressources1/langLumora.opt"),
+            prog_ + "/Ressources2/Textes/textes_fra.txt\r\n");
   EXPECT_EQ(f.Quitter1->legende(), "Quitter Lumora");
   TFicheEcranPiste g;
   EXPECT_FALSE(essai::agir_sur_fenetre<TFicheLangue>([&] { g.Initialiser(prog_); },
@@ -75,10 +76,9 @@ TEST_F(FenetreEnQt, PisteButtonAsksThenTakesThePiste) {
   auto changer = [&](const std::string& piste) {
     return essai::agir_sur_fenetre<TFicheDial_b>(
         [&] {
-          essai::agir_sur_fenetre<TFicheDialogue>([&] { essai::cliquer_bouton(fen, f.BtnPiste); },
-                                                  [](DialogueFicheQt& d, TFicheDialogue& q) {
-                                                    essai::cliquer_bouton(d, q.btnOUI);
-                                                  });
+          essai::agir_sur_fenetre<TFicheDialogue>(
+              [&] { essai::cliquer_bouton(fen, f.BtnPiste); },
+              [](DialogueFicheQt& d, TFicheDialogue& q) { essai::cliquer_bouton(d, q.btnOUI); });
         },
         [&](DialogueFicheQt& d, TFicheDial_b& s) {
           auto* e = qobject_cast<QLineEdit*>(d.widget_de(s.Edit1));
@@ -139,11 +139,13 @@ TEST_F(FenetreEnQt, ConsoleKeepsAHundredLinesAndEncodingsAreTicked) {
   f.Initialiser(prog_);
   FenetreQt fen(f);
   f.montrer();
-  for (int i = 0; i < 3; ++i) f.recevoir(DatagrammeUdp{"10.0.0.2", 5000, "|EFP1.1|ACK|" + std::to_string(i) + "|"});
+  for (int i = 0; i < 3; ++i)
+    f.recevoir(DatagrammeUdp{"10.0.0.2", 5000, "|EFP1.1|ACK|" + std::to_string(i) + "|"});
   EXPECT_FALSE(f.Console.visible()) << "messages not shown";
   fen.action_de(*f.item("ShowMessages1"))->trigger();
   EXPECT_TRUE(f.reglages.montrer_messages);
-  for (int i = 0; i < 150; ++i) f.recevoir(DatagrammeUdp{"10.0.0.2", 5000, "|EFP1.1|ACK|" + std::to_string(i) + "|"});
+  for (int i = 0; i < 150; ++i)
+    f.recevoir(DatagrammeUdp{"10.0.0.2", 5000, "|EFP1.1|ACK|" + std::to_string(i) + "|"});
   EXPECT_EQ(f.Console.Memo1.lignes().size(), 100u);
   EXPECT_TRUE(f.Console.visible());
   f.Console.fermer();

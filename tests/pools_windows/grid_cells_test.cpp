@@ -1,12 +1,12 @@
 // The cells of a pool's entry grid: each grid cell holds its pool cell, whose symbol and
 // touches the setters write and whose text the grid shows.
+#include "pools/windows/grid_cells.h"
 #include "lang/lists.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
-#include "pools/windows/grid_cells.h"
 
 #include <string>
 #include <vector>
@@ -30,10 +30,11 @@ TEST_F(CellulesGrille, TheEntryGridsCellsShowWhatTheyHold) {
     const char* symbole;
     int touches;
     const char* texte;
-  } cas[] = {{"v", 5, "V"}, {"w", 4, "V4"}, {"d", 3, "3"}, {"c", 2, "#2"}, {"a", -1, "A"},
+  } cas[] = {{"v", 5, "V"},  {"w", 4, "V4"}, {"d", 3, "3"},   {"c", 2, "#2"}, {"a", -1, "A"},
              {"z", -1, "E"}, {"f", -1, "F"}, {"xx", -1, "X"}, {"q", -1, ""}};
   for (const auto& c : cas) {
-    fixer_cellule_grille(g, 2, 1, StrToSym(c.symbole), c.touches < 0 ? nullptr : IntToEnt(c.touches));
+    fixer_cellule_grille(g, 2, 1, StrToSym(c.symbole),
+                         c.touches < 0 ? nullptr : IntToEnt(c.touches));
     EXPECT_EQ(g.cellule(2, 1), c.texte) << c.symbole;
     EXPECT_EQ(car(nieme(nieme(grille_poule(p), 0), 1)), StrToSym(c.symbole));
   }

@@ -2,6 +2,7 @@
 // reached from the pools window's item, the range of pools typed into its field (a range past
 // the last pool printing up to the last, one that holds no pool printing nothing), OK clicked;
 // the pools dialog's options stored on close, its ranking box, cancel; pictures of both.
+#include "pools/windows/pool_document_options.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -10,7 +11,6 @@
 #include "pools/pool_documents.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
-#include "pools/windows/pool_document_options.h"
 #include "services/document_services.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
@@ -38,14 +38,16 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     etat("poules", "en_cours", 1);
     for (int p = 1; p <= 6; ++p) {
       Alo* l = nullptr;
-      for (int i = 5; i >= 1; --i) l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
+      for (int i = 5; i >= 1; --i)
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       mettre_poule_cache(1, p, x);
     }
   }
   void TearDown() override {
-    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(sym(m), nullptr);
+    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"})
+      setqq(sym(m), nullptr);
     PoulesEssai::TearDown();
   }
   static void cocher(DialogueFicheQt& d, const Controle& c) {
@@ -69,8 +71,8 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
     const char* texte;
     std::vector<int> poules;  // empty: no document
   };
-  for (const Cas& c : {Cas{"1-99999999", {1, 2, 3, 4, 5, 6}}, Cas{"2_4", {2, 3, 4}}, Cas{"3", {3}}, Cas{"5-2", {}},
-                       Cas{"8-9", {}}}) {
+  for (const Cas& c : {Cas{"1-99999999", {1, 2, 3, 4, 5, 6}}, Cas{"2_4", {2, 3, 4}}, Cas{"3", {3}},
+                       Cas{"5-2", {}}, Cas{"8-9", {}}}) {
     docs_.ouverts = 0;
     ASSERT_TRUE(essai::agir_sur_fenetre<TLireFeuillePoulesFiche>(
         [&] { EXPECT_TRUE(commande_document_poules("MenuFeuillesPoulesADefinir")); },
@@ -78,7 +80,8 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
           EXPECT_TRUE(f.EditPoules.visible());
           EXPECT_EQ(f.EditPoules.saisie(), "1-6");
           essai::taper_champ(d, f.EditPoules, c.texte);
-          if (std::string(c.texte) == "1-99999999") EXPECT_FALSE(essai::capturer(d, "pool_sheets_options").empty());
+          if (std::string(c.texte) == "1-99999999")
+            EXPECT_FALSE(essai::capturer(d, "pool_sheets_options").empty());
           essai::cliquer_bouton(d, f.BtnOK);
         }))
         << c.texte;

@@ -1,10 +1,10 @@
 // The assignment's rows built from the bouts of a table and the state written back into them.
+#include "referees_pistes/assignment_rows.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_fixture.h"
 #include "referees_pistes/assignment_fixture.h"
-#include "referees_pistes/assignment_rows.h"
 #include "support/service_guard.h"
 #include "tables/table_store.h"
 
@@ -29,7 +29,8 @@ TEST_F(LignesTableauEssai, BoutsGiveRowsWithTheirQuartersAndTakeTheirReferees) {
   Alo* matchs = nullptr;
   for (int k = 8; k >= 1; --k) {
     Alo* t1 = tireur(100 + k, "T" + std::to_string(k), k == 3 ? fra : ita);
-    Alo* t2 = k == 8 ? static_cast<Alo*>(StrToSym("nobody")) : tireur(200 + k, "U" + std::to_string(k), ita);
+    Alo* t2 = k == 8 ? static_cast<Alo*>(StrToSym("nobody"))
+                     : tireur(200 + k, "U" + std::to_string(k), ita);
     matchs = cons(essai::match_a_heure(t1, t2, k == 1 ? t1 : nullptr, k, 10), matchs);
   }
   put_prop(t, matchs, StrToSym("les_matches"));

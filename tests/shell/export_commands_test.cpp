@@ -2,10 +2,10 @@
 // would: the competition XML base of all entities, of the present ones, and the result file
 // in the layout chosen among four. The target path is the competition's timing-system path,
 // so that no file dialog opens; the layout choice is answered by a scripted port.
+#include "shell/export_commands.h"
 #include "entities/entity_fixture.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
-#include "shell/export_commands.h"
 #include "shell/main_window.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
@@ -40,7 +40,9 @@ class CommandesExport : public essai::TablesEssai {
     EXPECT_TRUE(a) << nom;
     if (a) a->trigger();
     const std::string t = essai::lire(dossier_ / "sortie.xml");
-    EXPECT_EQ(std::system(("xmllint --noout '" + dossier_ / "sortie.xml" + "' 2>/dev/null").c_str()), 0) << nom;
+    EXPECT_EQ(
+        std::system(("xmllint --noout '" + dossier_ / "sortie.xml" + "' 2>/dev/null").c_str()), 0)
+        << nom;
     std::remove((dossier_ / "sortie.xml").c_str());
     return t;
   }
@@ -58,8 +60,9 @@ TEST_F(CommandesExport, TheFileMenuWritesTheXmlBasesAndTheResultFile) {
   ASSERT_TRUE(item);
   EXPECT_EQ(item->legende(), texte_maj("base_xml_tous"));
   EXPECT_EQ(&f.Fichier1->element(f.Fichier1->nombre() - 1), f.Quitter1);
-  for (const char* nom : {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
-                          "Complterunfichier1", "FicSwissTimingMTS600", "Extraction1", "ClassementNations1"}) {
+  for (const char* nom :
+       {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
+        "Complterunfichier1", "FicSwissTimingMTS600", "Extraction1", "ClassementNations1"}) {
     ElementMenu* e = f.Fichier1->trouver(nom);
     ASSERT_TRUE(e) << nom;
     EXPECT_NE(fen.action_de(*e), nullptr) << nom;

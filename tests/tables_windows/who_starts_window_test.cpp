@@ -2,6 +2,7 @@
 // the way the tables window opens it, shown modally and driven by real clicks on its check
 // boxes and buttons: the rows of the tables (ready, not ready, already decided), a table
 // ticked, OK with its questions, the choice stored; Cancel; a picture of the dialog.
+#include "tables/windows/who_starts_window.h"
 #include "competition/current_competition.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
@@ -11,7 +12,6 @@
 #include "tables/general_matches.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
-#include "tables/windows/who_starts_window.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>
@@ -35,7 +35,8 @@ class QuiCommenceEcran : public essai::TableauxEssai {
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     put_prop(competition_, sym("mixte"), sym("sexe"));
     for (int k = 0; k < 8; ++k)
-      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " + std::to_string(101 + k) + "]}")));
+      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " +
+                                         std::to_string(101 + k) + "]}")));
     for (const char* l : {"a", "b", "c"}) serie(l, 4, 4, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
     int e = 0;
@@ -51,7 +52,7 @@ class QuiCommenceEcran : public essai::TableauxEssai {
       }
     }
     poser(liste_match(match_no(tableaux_[1], 2)), M_TIREUR2, nullptr);  // b4 not ready
-    put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));                // c4 decided
+    put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));            // c4 decided
   }
   void TearDown() override {
     vider_matchs_gen();
