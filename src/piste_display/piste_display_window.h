@@ -1,46 +1,131 @@
-// The piste display program's main window (first slice): its caption, the tool panel with
-// the menu button, the screen picture (for now the title screen: black with the program's
-// title), and the pop-up menu with its Quit item.
+// The piste display program's main window: the screen picture painted by the display
+// object, the tool panel, the menu of display modes, the one-second timer of the alternate
+// modes, and the UDP endpoint on the first free port of 50100-50120 that takes Cyrano frames
+// and the display selector's messages.
 #pragma once
 
+#include "piste_display/photo_copy.h"
+#include "piste_display/piste_display_forms.h"
+#include "piste_display/piste_screen.h"
+#include "piste_display/piste_state.h"
+#include "piste_display/selector_replies.h"
+#include "platform/check_box.h"
+#include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "platform/udp.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace valdore {
 
-class Canevas;
+// The maker's credit, postal address and two web addresses of the about box (settings; none
+// by default).
+struct CreditsLumora {
+  std::string auteur, adresse, site1, site2;
+};
+CreditsLumora& credits_lumora();
 
 class TFicheEcranPiste : public Fiche {
  public:
   TFicheEcranPiste();
   ~TFicheEcranPiste() override;
 
-  // "Lumora 1.4 - 8/3/2022".
   static std::string titre_programme();
 
-  // Start-up of the window: the caption, then the captions of the controls.
-  void Initialiser();
-  // The caption: program title, computer name, local addresses, reception port (or "no
-  // reception port") and the display selector's session code when one is set.
+  // Start-up: folders from the program's folder, the log, the reception port, the display
+  // object, the timer.
+  void Initialiser(const std::string& dossier_programme);
   void TitreFenetre();
+  void MontrerOutils(bool montrer);
+  void ChangerMode(const std::string& lettre);
+  void ChangerEcranAlterne();
+  bool mode_grands_noms() const;
+  void FormResize();
+  void BtnEffacerClick();
 
-  int port_udp = -1;
-  std::string code_session;
+  // The UDP endpoint: the first free port of 50100..50120 when none is bound.
+  void chercher_port();
+  bool OuvrirPort(int port);
+  void Envoyer(const std::string& adresse, int port, const std::string& texte);
+  void recevoir(const DatagrammeUdp& d);
+
+  EtatPiste etat;
+  ReglagesPiste reglages;
+  EcranMemorise ecran{0, 0};
+  TAffichagePiste affichage{etat, reglages};
+  IntakePiste intake;
 
   Panneau PanelTools{"PanelTools"};
   Bouton BtnMenu{"BtnMenu"};
+  Bouton BtnClear{"BtnClear"};
+  Bouton BtnPiste{"BtnPiste"};
+  CaseACocher CBAvecLampesBlanches{"CBAvecLampesBlanches"};
+  Etiquette LabelErrors{"LabelErrors"};
+  Bouton BtnFermerOutils{"BtnFermerOutils"};
+  Bouton BtnGrandDiaporama{"BtnGrandDiaporama"};
+  Bouton BtnPetiteFenetre{"BtnPetiteFenetre"};
+  // Full screen on the monitor, or back to the window's rectangle.
+  void PleinEcranOuPas();
+  struct {
+    int gauche = 0, haut = 0, largeur = 0, hauteur = 0;
+  } rect_fenetre;
   BoiteDessin ImageEcran{"ImageEcran"};
   Menu PopupMenu1{"PopupMenu1"};
   ElementMenu* Quitter1 = nullptr;
+  Minuterie Timer1{1000};
 
-  // Pops the menu up below the menu button.
   void BtnMenuClick();
+  void BtnPisteClick();
+  void ChargerLangue();
+  void BtnLangue1Click();
+  void MettreTextes();
+  // The menu items' handlers.
+  void ContenuAlterne(bool minuterie);
+  void PeriodTimer1Click();
+  void Tailledesnoms1Click();
+  void SessioncodeforValdoreSwitch1Click();
+  void choisir_encodage_2(const std::string& nom);
+  void appliquer_charset(int numero);
+  void Characterencoding1Click();
+  void afficher_apropos();
+  void placer_quart(bool gauche, bool haut);
+
+  TFicheLangue FicheLangue;
+  TConsole Console;
+  TFicheInfoWeb FicheInfoWeb;
+  TFicheConfig FicheConfig;
+  TFicheCopie FicheCopie;
+  // The photo source (depotPhotos.opt) and the photo items.
+  void LireDepotPhotos();
+  void EcrireDepotPhotos();
+  void WithPhotosAnotherComputer1Click();
+  void pathofphotos1Click();
+  void MenuEnterCheminPhotosClick();
+  void MenuSelectCheminPhotosClick();
+  void MenuCache1Click();
+  void Copyphotosonthiscomputer1Click();
+  void lancer_copie_photos();
+  Panneau PanelMargeDroite{"PanelMargeDroite"};
+  Panneau PanelMargeBasse{"PanelMargeBasse"};
+  // The menu items, by their names.
+  ElementMenu* item(const std::string& nom) const;
+  std::string fichier_langue_opt() const;
+  // Called after each painting of the screen (the program may write it to a picture).
+  std::function<void(const EcranMemorise&)> apres_dessin;
 
  private:
-  void dessiner_ecran(Canevas& c);
+  void redessiner();
+  void lire_expediteurs_autorises();
+  void construire_menu();
+  std::string dossier_programme_, dossier_base_;
+  std::unique_ptr<SocketUdp> socket_;
+  ActionsSelecteur actions_selecteur_;
+  bool premier_tic_ = true;
+  bool depot_lu_ = false, explication_montree_ = false;
 };
 
 }  // namespace valdore

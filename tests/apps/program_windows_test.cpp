@@ -2,12 +2,16 @@
 // photographed offscreen (the pictures land in the test output folder).
 #include "base/texts.h"
 #include "display_selector/selector_window.h"
+#include "display_support/display_dialogs.h"
 #include "piste_display/piste_display_window.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "shell/main_window.h"
+#include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "support/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,23 +106,28 @@ TEST(FenetreValdore, CaptionsComeFromTheShippedLanguageTexts) {
 TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   TFicheEcranPiste f;
   EXPECT_EQ(f.legende(), "Affichage");
-  f.Initialiser();
+  essai::DossierTemporaire d;
+  f.Initialiser(d.chemin());
   const std::string debut =
       "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
-  EXPECT_EQ(f.legende(), debut + " - no reception port");
-  f.port_udp = 50101;
-  f.code_session = "ABC";
+  EXPECT_EQ(f.legende(), debut + " Port: NIL");
+  f.reglages.port_udp = 50101;
+  f.reglages.code_session = "ABC";
   f.TitreFenetre();
   EXPECT_EQ(f.legende(), debut + " Port: 50101 - Switch: ABC");
 
-  // The screen is black with the title in the middle.
+  // The empty screen: black, with the red and the green band; the Clear button writes the
+  // program's title in the middle.
   CanevasEnregistreur c(f.ImageEcran.largeur(), f.ImageEcran.hauteur());
+  f.ImageEcran.dessiner(c);
+  EXPECT_EQ(c.traces().front().brosse, couleurs::noir);
+  f.BtnClear.cliquer();
+  c.effacer();
   f.ImageEcran.dessiner(c);
   ASSERT_EQ(c.textes(), std::vector<std::string>{"Lumora 1.4 - 8/3/2022"});
   const TraceDessin* t = c.trouver_texte("Lumora 1.4 - 8/3/2022");
   EXPECT_EQ(t->police.couleur, couleurs::blanc);
   EXPECT_NEAR((t->rect.gauche + t->rect.droite) / 2, c.largeur() / 2, 1);
-  EXPECT_EQ(c.traces().front().brosse, couleurs::noir);
 
   // The menu pops up under the menu button; 27 pixels higher without a border.
   f.fixer_position(100, 50);
@@ -130,15 +139,31 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   EXPECT_EQ(f.PopupMenu1.y_popup(), 4 + 50 + 24 + 32 - 27);
   f.fixer_bordure(Bordure::redimensionnable);
 
-  f.Initialiser();
   FenetreQt fen(f);
   f.montrer();
   const std::string png = essai::capturer(fen, "lumora_main_window");
   QImage i(QString::fromStdString(png));
   ASSERT_FALSE(i.isNull());
   EXPECT_EQ(QColor(i.pixel(10, i.height() - 10)), QColor(0, 0, 0));
-  fen.action_de(*f.Quitter1)->trigger();
+  // Quitting asks first, "no" by default; the program ends only on "yes".
+  installer_fenetres_qt();
+  ServiceDialogues& dialogues_avant = dialogues();
+  DialoguesQt dialogues_qt;
+  installer_dialogues(&dialogues_qt);
+  EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
+      [&] { fen.action_de(*f.Quitter1)->trigger(); },
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) {
+        essai::cliquer_bouton(d, q.btnNON);
+      }));
+  EXPECT_TRUE(fen.isVisible());
+  EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
+      [&] { fen.action_de(*f.Quitter1)->trigger(); },
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) {
+        essai::cliquer_bouton(d, q.btnOUI);
+      }));
   EXPECT_FALSE(fen.isVisible());
+  installer_service_fenetres(nullptr);
+  installer_dialogues(&dialogues_avant);
 }
 
 TEST(FenetreSelecteur, CaptionAndOptionsMenu) {

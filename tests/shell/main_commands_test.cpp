@@ -1,14 +1,14 @@
 // The main window's commands of the competition settings, encodings, folders, official-rules
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
-#include "build_paths.h"
-#include "user_folders.h"
+#include "shell/main_commands.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
@@ -33,7 +33,6 @@
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
 #include "shell/html_commands.h"
-#include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/official_rules_commands.h"
 #include "shell/startup.h"
@@ -44,6 +43,7 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
+#include "user_folders.h"
 
 #include <QAction>
 #include <QApplication>

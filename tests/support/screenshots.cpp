@@ -1,5 +1,5 @@
-#include "build_paths.h"
 #include "support/screenshots.h"
+#include "build_paths.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 // Typed edit fields: the key filters (with the French digit row), the values read back, the
 // enumerated letters, the status-line texts, and the factory over every field type of the
 // data dictionary.
+#include "ui/typed_edit_fields.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/dates.h"
@@ -11,7 +12,6 @@
 #include "support/service_guard.h"
 #include "support/value_balance.h"
 #include "ui/dialog_window.h"
-#include "ui/typed_edit_fields.h"
 
 #include <gtest/gtest.h>
 
