@@ -199,8 +199,9 @@ def include_kind(kind, target, own):
 
 
 def by_folder_then_file(target):
-    folder, _, name = target.rpartition("/")
-    return (folder, name)
+    # The path as it is written, compared byte by byte: folder by folder, then the file name,
+    # which is also the order clang-format sorts a block in (so the two checks agree).
+    return target
 
 
 def include_run(lines):

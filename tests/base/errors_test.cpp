@@ -1,7 +1,7 @@
 // The program's error: the message rules of erreur (cut, prefix, translation of "annuler"),
 // its trace, and lever_erreur with and without logging.
-#include "base/errors.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/texts.h"
 
 #include <gtest/gtest.h>

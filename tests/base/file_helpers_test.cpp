@@ -1,8 +1,8 @@
 // File helpers against a temporary folder: the safe write and its failures, text files
 // opened and closed with their reports, path helpers, the safe joining of data-built
 // names, the launcher and the purge of old run logs.
-#include "base/file_helpers.h"
 #include "base/console.h"
+#include "base/file_helpers.h"
 #include "base/run_log.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"

@@ -1,8 +1,8 @@
 // Sets of files written together: the files of a set reach their names only together, a
 // set that fails keeps its files for the next one, and a folder left with a journal is
 // finished or dropped, never left half of one set and half of another.
-#include "base/file_set.h"
 #include "base/file_helpers.h"
+#include "base/file_set.h"
 #include "platform/os.h"
 #include "support/temp_folder.h"
 

@@ -1,8 +1,8 @@
 // The competition's pool and table files written from the memory file they hold, with the
 // save counters handed to the pools services.
-#include "competition/competition_files.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"

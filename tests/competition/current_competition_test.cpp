@@ -1,9 +1,9 @@
 // The open competition and the station's role: predicates, change marking, titles, menu
 // states, context and categories files, and the per-user values.
-#include "competition/current_competition.h"
 #include "base/errors.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"

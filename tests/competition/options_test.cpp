@@ -1,8 +1,8 @@
 // The application options: reading and writing "options.opt" and "langues.opt", the
 // settings derived at start-up, and the damaged options file kept aside.
-#include "competition/options.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"

@@ -1,8 +1,8 @@
 // The display models built from a document as it is shown: the pool range of a pools model,
 // the titles copied only with the model's own titles, the type-only keys, the ".txt" name of
 // the saved file, and the window's settings written back into the model in use.
-#include "documents/display_models.h"
 #include "build_paths.h"
+#include "documents/display_models.h"
 #include "documents/screen_placement.h"
 #include "sheet_fixture.h"
 #include "support/stand_in_server.h"

@@ -4,7 +4,6 @@
 // job written as PDF whose pages carry running numbers across the parts (pdfinfo, pdftotext),
 // the page count told, the choices remembered until the competition is closed; a picture of
 // the window. The parts' documents are stand-ins that open text documents of known length.
-#include "documents/windows/composite_window.h"
 #include "base/errors.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -12,6 +11,7 @@
 #include "documents/document_engine.h"
 #include "documents/documents.h"
 #include "documents/pdf_check.h"
+#include "documents/windows/composite_window.h"
 #include "documents/windows/document_window.h"
 #include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"

@@ -4,10 +4,10 @@
 // fencers chosen for "tous", the order changed then cancelled, a list losing its message key),
 // the rounds of a pool ranking by kind and state, and the ranking-messages dialog (written
 // back on the main station, read only on an auxiliary station).
-#include "documents/windows/list_options_window.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/list_options.h"
+#include "documents/windows/list_options_window.h"
 #include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "lang/objects.h"

@@ -3,10 +3,10 @@
 // typed (a reversed range refused), two ranges added together without repeats, the order and
 // its page breaks, and the chosen bouts written into the match-sheet model; a model whose
 // page-break choice is out of range opens on "page full".
-#include "documents/windows/match_sheet_window.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/match_sheet_choice.h"
+#include "documents/windows/match_sheet_window.h"
 #include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "lang/objects.h"

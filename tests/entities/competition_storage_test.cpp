@@ -2,7 +2,6 @@
 // through the opening, saving and closing operations: the lock held while it is open, the
 // load report and its question, the counters that decide what is written, the retries and
 // the guards, the permanent copy, and the closing that never loses unsaved changes.
-#include "entities/competition_storage.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -10,6 +9,7 @@
 #include "competition/competition_file.h"
 #include "competition/folder_lock.h"
 #include "competition/options.h"
+#include "entities/competition_storage.h"
 #include "entities/table_windows.h"
 #include "entity_fixture.h"
 #include "lang/lists.h"

@@ -1,9 +1,9 @@
 // Adding, modifying and deleting entities: defaults of new entities, the duplicate refusal
 // and dialogue, the propagation of affiliation changes, modification stamps by station
 // role, status changes, the entry actions of the window and the deletion test.
-#include "entities/entity_editing.h"
 #include "base/code_page.h"
 #include "base/texts.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
 #include "lang/symbol_lookup.h"

@@ -1,7 +1,7 @@
 // Duplicate search and merging: the automatic merge of exact duplicate clubs, the
 // references of every table moved to the kept entity with its league, and the reports.
-#include "entities/entity_merge.h"
 #include "base/texts.h"
+#include "entities/entity_merge.h"
 #include "entities/merge_fixture.h"
 #include "support/shown_dialogs.h"
 

@@ -1,9 +1,9 @@
 // The reports of the competitors' table (entry statistics, competitors out of combat), the
 // rows prepared for the web database, and the deletion of all teams.
-#include "entities/entry_statistics.h"
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "entities/entity_fixture.h"
+#include "entities/entry_statistics.h"
 #include "entities/row_operations.h"
 #include "entities/table_commands.h"
 #include "entities/web_rows.h"

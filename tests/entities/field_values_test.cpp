@@ -1,10 +1,10 @@
 // Field values and display texts of entities: computed fields, categories, names,
 // affiliations, short names and class labels.
-#include "entities/field_values.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/field_values.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"

@@ -1,7 +1,7 @@
 // Orders of entities and the comparators the sorts use.
-#include "entities/orders.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/field_values.h"
+#include "entities/orders.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"

@@ -1,12 +1,12 @@
 // The table windows: which commands a class and a station role show (a table of cases, no
 // screen), the columns and captions a new window gets, its status bar, and docking into a
 // page of the main window and back.
-#include "entities/table_windows.h"
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "entities/piste_window.h"
 #include "entities/row_operations.h"
+#include "entities/table_windows.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "services/document_services.h"

@@ -1,8 +1,8 @@
 // The chooser of one competition of a multi-competition base, as start-up installs it behind
 // the XML writer: TOUTES first and preselected, then the identifiers; the choice or "tous".
-#include "entities/windows/competition_chooser.h"
 #include "entities/competition_xml_writer.h"
 #include "entities/entity_fixture.h"
+#include "entities/windows/competition_chooser.h"
 #include "lang/objects.h"
 
 namespace valdore {

@@ -1,8 +1,8 @@
 // The merge dialog of the hand merge: the two rows chosen through the entity search, the
 // one kept chosen on the dialog, the merge refused for one row or the same row twice.
-#include "entities/windows/merge_dialog.h"
 #include "entities/entity_merge.h"
 #include "entities/merge_fixture.h"
+#include "entities/windows/merge_dialog.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 

@@ -1,7 +1,7 @@
 // The version dialog: the next version or a typed number written on the owner and logged, a
 // cancelled number keeping the dialog open, and the modifications listed since the version.
-#include "entities/windows/version_dialog.h"
 #include "entities/version_fixture.h"
+#include "entities/windows/version_dialog.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {

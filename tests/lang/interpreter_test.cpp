@@ -1,8 +1,8 @@
 // The interpreter of definition forms and the loaders of definition files.
-#include "lang/interpreter.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
+#include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"

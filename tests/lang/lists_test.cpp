@@ -1,6 +1,6 @@
 // List cells, their holder counts and the list library.
-#include "lang/lists.h"
 #include "base/errors.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/random_source.h"

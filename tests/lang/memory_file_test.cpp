@@ -1,11 +1,11 @@
 // The memory file: loading (clear and scrambled files, missing files), the line feeder's
 // comments, and saving through the safe write.
-#include "lang/memory_file.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
 #include "base/scrambler.h"
 #include "base/texts.h"
 #include "lang/lists.h"
+#include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"

@@ -1,8 +1,8 @@
 // Message composition: arguments put after their marks, brackets agreed with them, and the
 // user's data shown as it is.
-#include "lang/messages.h"
 #include "base/texts.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "support/value_balance.h"
 

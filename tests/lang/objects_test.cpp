@@ -1,7 +1,7 @@
 // Objects and properties: property operations and counts, printed forms, display texts.
-#include "lang/objects.h"
 #include "base/errors.h"
 #include "lang/lists.h"
+#include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "support/raised_message.h"

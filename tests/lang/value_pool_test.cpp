@@ -1,10 +1,10 @@
 // The value pool: blocks of every size are never handed out twice while in use, whatever
 // the order of making and freeing; freed blocks are made again before new pages are taken;
 // values a reader makes together leave the pages passed over usable by other values.
-#include "lang/value_pool.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_pool.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
 #include "support/value_balance.h"

@@ -1,11 +1,11 @@
 // Atoms, interning, printing, comparisons, conversions, holder counts and freeing.
-#include "lang/values.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_pool.h"
+#include "lang/values.h"
 #include "support/raised_message.h"
 #include "support/value_balance.h"
 

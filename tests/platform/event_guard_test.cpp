@@ -2,8 +2,8 @@
 // outermost handler is over, in the order asked; by real events through the binding, a form
 // destroyed by its own button, and a pop-up menu whose item opens a modal dialog while the
 // menu's binding is dropped, keep their widgets until their handlers have returned.
-#include "platform/event_guard.h"
 #include "platform/error_hook.h"
+#include "platform/event_guard.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_dialogs.h"

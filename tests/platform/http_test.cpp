@@ -1,5 +1,5 @@
-#include "platform/http.h"
 #include "build_paths.h"
+#include "platform/http.h"
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The list box: lines with their objects, single and multiple selection, the user's clicks
 // and double clicks, and the lines of a Qt list widget following it.
-#include "platform/list_box.h"
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/qt/qt_form.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/os.h"
 #include "platform/code_page.h"
+#include "platform/os.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/settings.h"
 #include "platform/os.h"
+#include "platform/settings.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

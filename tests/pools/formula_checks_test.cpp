@@ -2,10 +2,10 @@
 // series names and origins, the coverage of the initial ranking, the tables laid out from
 // the series with their destinations, ranked-after relation, groups and places, the reuse of
 // descriptions read from a model, and the description check.
-#include "pools/formula_checks.h"
 #include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "lang/messages.h"
+#include "pools/formula_checks.h"
 #include "pools/formula_fixture.h"
 
 #include <functional>

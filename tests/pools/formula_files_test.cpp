@@ -2,10 +2,10 @@
 // damaged file is refused with its line and changes nothing, the wizard's rounds and series,
 // the unfinished table's questions, the load page's listing and its sort keys, the shipped
 // standard files, and the lines of the formula document.
-#include "pools/formula_files.h"
 #include "build_paths.h"
 #include "competition/competition_file.h"
 #include "entities/table_windows.h"
+#include "pools/formula_files.h"
 #include "pools/formula_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"

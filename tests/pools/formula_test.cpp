@@ -1,10 +1,10 @@
 // The formula model and the phase state: the phase triple and fixer_etat_formule by station,
 // the lookups of rounds, series and tables on a laid-out formula (with the active tables of
 // the tables engine), table names, numbers and the texts of the formula.
-#include "pools/formula.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "lang/messages.h"
+#include "pools/formula.h"
 #include "pools/formula_fixture.h"
 #include "services/table_services.h"
 

@@ -1,13 +1,13 @@
 // The summary of the pools phase: its lines, the short state text and the proposed action
 // at each step; the gauges; the memo rewrite; the name cut by halving; the remote unlock
 // that marks every changed pool; the phase left alone by the summary.
-#include "pools/phase_summary.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "platform/memo.h"
 #include "pools/formula.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_store.h"
 #include "pools/round_fixture.h"
 

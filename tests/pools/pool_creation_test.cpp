@@ -1,12 +1,12 @@
 // The composition of a round: the dialogs and their suggestions, the pools made in the
 // store with the round's values, the entry ranking stored and the phase moved on; absurd
 // numbers refused with their range; cancels that leave nothing behind.
-#include "pools/pool_creation.h"
 #include "platform/random_source.h"
 #include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/number_input.h"
+#include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"

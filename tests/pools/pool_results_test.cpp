@@ -1,10 +1,10 @@
 // Pool results: withdrawals spread over the grid, the sums of each row, the fill
 // percentage, the pool ranking with its qualifiers, the started test and the list of pools
 // still to enter.
-#include "pools/pool_results.h"
 #include "pool_fixture.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_results.h"
 #include "pools/ranking_rows.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The ranking comparator, the tie test and the numbering of ranks of the pools phase.
-#include "pools/ranking_rows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "pools/ranking_rows.h"
 #include "support/language_setup.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The ranking store: the ranking file and its round trip, loading by phase, re-reading on
 // secondary stations, saving with its counters and reports, the backup, and the copy of a
 // ranking onto the entities.
-#include "pools/ranking_store.h"
 #include "base/console.h"
 #include "pool_fixture.h"
 #include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
 #include "services/web_services.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // the pools services, the buttons of the rounds, the resets, the load page and its entries,
 // the general parameters' corrections, the document request, the sections, and offscreen
 // pictures of the window, of its load page and of the wizard's first question.
-#include "pools/windows/formula_window.h"
 #include "entities/table_windows.h"
 #include "entities/windows/entry_form.h"
 #include "platform/code_page.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/qt_form.h"
 #include "pools/formula_files.h"
 #include "pools/formula_fixture.h"
+#include "pools/windows/formula_window.h"
 #include "services/document_services.h"
 #include "support/screenshots.h"
 #include "support/scripted_interaction.h"

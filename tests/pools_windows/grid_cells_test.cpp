@@ -1,12 +1,12 @@
 // The cells of a pool's entry grid: each grid cell holds its pool cell, whose symbol and
 // touches the setters write and whose text the grid shows.
-#include "pools/windows/grid_cells.h"
 #include "lang/lists.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
+#include "pools/windows/grid_cells.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 // The choice of one pool bout as a person uses it: opened through the model's seam, the bout
 // chosen in its drop-down list on screen, OK or cancel clicked; the free form's pool list; a
 // picture of the dialog.
-#include "pools/windows/pool_bout_choice.h"
 #include "base/texts.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
@@ -12,6 +11,7 @@
 #include "pools/pool_entry.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
+#include "pools/windows/pool_bout_choice.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"

@@ -2,7 +2,6 @@
 // reached from the pools window's item, the range of pools typed into its field (a range past
 // the last pool printing up to the last, one that holds no pool printing nothing), OK clicked;
 // the pools dialog's options stored on close, its ranking box, cancel; pictures of both.
-#include "pools/windows/pool_document_options.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -11,6 +10,7 @@
 #include "pools/pool_documents.h"
 #include "pools/pool_fixture.h"
 #include "pools/pool_store.h"
+#include "pools/windows/pool_document_options.h"
 #include "services/document_services.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"

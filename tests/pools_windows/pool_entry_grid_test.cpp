@@ -5,7 +5,6 @@
 // bout to 5 (and a pool to 15); the French digit row; a withdrawal; a locked pool; the
 // pistes-and-referees mode; pictures of both modes. Also the entry letters of each shipped
 // language.
-#include "pools/windows/pool_entry_grid.h"
 #include "base/texts.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
@@ -18,6 +17,7 @@
 #include "pools/pool_fixture.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "services/web_services.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"

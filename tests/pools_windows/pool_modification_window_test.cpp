@@ -2,7 +2,6 @@
 // pool with a result loaded after the red warning, a fencer moved to the reserve and back,
 // a typed order checked and stored, the window closed; a wrong typed order kept for
 // correction; the window grabbed offscreen with its orders panel.
-#include "pools/windows/pool_modification_window.h"
 #include "base/texts.h"
 #include "entities/windows/search_dialog.h"
 #include "platform/qt/qt_form.h"
@@ -11,6 +10,7 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
 #include "pools/round_fixture.h"
+#include "pools/windows/pool_modification_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,6 @@
 // window detached from its tab and attached again; the refresh delays of an auxiliary
 // station on the program's clock; the French federation's affiliation items; the fencer
 // lists of the round's pools.
-#include "pools/windows/pools_window.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
@@ -29,6 +28,7 @@
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "pools/windows/pool_entry_grid.h"
+#include "pools/windows/pools_window.h"
 #include "services/pool_services.h"
 #include "support/document_stand_ins.h"
 #include "support/modal_window.h"

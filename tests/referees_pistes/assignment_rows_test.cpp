@@ -1,10 +1,10 @@
 // The assignment's rows built from the bouts of a table and the state written back into them.
-#include "referees_pistes/assignment_rows.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_fixture.h"
 #include "referees_pistes/assignment_fixture.h"
+#include "referees_pistes/assignment_rows.h"
 #include "support/service_guard.h"
 #include "tables/table_store.h"
 

@@ -2,11 +2,11 @@
 // serial line (only the changed fields, the full refresh, pass-through commands, nothing
 // while the port is closed), and the INFO message to the piste display programs with the
 // separators inside names replaced.
-#include "referees_pistes/piste_screen.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
 #include "support/pseudo_terminals.h"

@@ -2,9 +2,9 @@
 // brought in at a relay bout (the piste then shows the substitute), the titular brought back
 // later, the substitution described and removed; a team without a fourth member; the
 // apparatus's request taken once, or only announced while substitutes are made by hand.
-#include "referees_pistes/piste_substitutes.h"
 #include "lang/symbol_lookup.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_substitutes.h"
 #include "tables/team_matches.h"
 
 namespace valdore {

@@ -1,6 +1,6 @@
 // The referee activity: pools counted by role, the weighted total and the shortfall mark.
-#include "referees_pistes/referee_activity.h"
 #include "pools/pool_fixture.h"
+#include "referees_pistes/referee_activity.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "services/document_services.h"
 #include "support/service_guard.h"

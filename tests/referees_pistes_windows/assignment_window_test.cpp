@@ -4,7 +4,6 @@
 // placed and removed by hand, a report written, and the assignment written into the pools on
 // closing. Pictures of the window before and after a search, of the criteria panel and of a
 // report's window are written to the test output folder.
-#include "referees_pistes/windows/assignment_window.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "entities/table_windows.h"
@@ -26,6 +25,7 @@
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/assignment_window.h"
 #include "services/document_services.h"
 #include "support/field_typing.h"
 #include "support/modal_window.h"

@@ -2,7 +2,6 @@
 // address refused with the focus on the address, port 0 refused, the piste written on OK;
 // the piste table's menu by its button (HELLO to the selected piste, the simulation started
 // and stopped); pictures of the dialog and of the piste table with its console.
-#include "referees_pistes/windows/piste_setup_window.h"
 #include "base/console.h"
 #include "competition/options.h"
 #include "entities/piste_window.h"
@@ -20,6 +19,7 @@
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "services/apparatus_link.h"

@@ -1,12 +1,12 @@
 // The result entry commands in the main window's competition menu: each opens its window
 // through the model's seam (stand-ins here record the openings), and the pool entries tell
 // the user when no round is being fenced.
-#include "shell/entry_commands.h"
 #include "base/texts.h"
 #include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/pool_entry.h"
+#include "shell/entry_commands.h"
 #include "shell/main_window.h"
 #include "support/shown_dialogs.h"
 #include "tables/match_entry_seam.h"

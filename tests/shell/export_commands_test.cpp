@@ -2,10 +2,10 @@
 // would: the competition XML base of all entities, of the present ones, and the result file
 // in the layout chosen among four. The target path is the competition's timing-system path,
 // so that no file dialog opens; the layout choice is answered by a scripted port.
-#include "shell/export_commands.h"
 #include "entities/entity_fixture.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
+#include "shell/export_commands.h"
 #include "shell/main_window.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"

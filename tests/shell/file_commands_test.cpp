@@ -3,7 +3,6 @@
 // real new-folder dialog, closed, opened again from the recent list, and the program quits
 // after its question. Each dialog is a real modal Qt dialog; a timer inside its loop takes
 // the screenshot and acts as the user would.
-#include "shell/file_commands.h"
 #include "build_paths.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -19,6 +18,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "support/language_setup.h"
 #include "support/screenshots.h"

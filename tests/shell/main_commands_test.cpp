@@ -1,7 +1,6 @@
 // The main window's commands of the competition settings, encodings, folders, official-rules
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
-#include "shell/main_commands.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -33,6 +32,7 @@
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
 #include "shell/html_commands.h"
+#include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/official_rules_commands.h"
 #include "shell/startup.h"

@@ -1,7 +1,6 @@
 // The main window as a new user meets it: start-up into an empty user folder, the home page
 // with its lists and clicks, the tab strip with a competition open, the banner, and the
 // console panel's commands.
-#include "shell/main_window.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
@@ -26,6 +25,7 @@
 #include "platform/settings.h"
 #include "services/network_services.h"
 #include "shell/auxiliary_reload.h"
+#include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/web_open.h"
 #include "support/screenshots.h"

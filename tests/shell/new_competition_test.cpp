@@ -4,7 +4,6 @@
 // reopens with the same entities; the open competition closed first; the parameters form;
 // the creation from the web service's data; the common base of the common-data
 // application.
-#include "shell/new_competition.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -33,6 +32,7 @@
 #include "platform/settings.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
+#include "shell/new_competition.h"
 #include "shell/web_open.h"
 #include "support/language_setup.h"
 #include "support/screenshots.h"

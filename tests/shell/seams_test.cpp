@@ -3,8 +3,8 @@
 // of a built subsystem is filled. A seam added later fails here until it has its line: its
 // installer is declared in a header below the shell (found by reading the headers), or it
 // notes itself in the register of the seams (base/seams.h).
-#include "base/seams.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "build_paths.h"
 #include "competition/action_history.h"
 #include "competition/station_state.h"

@@ -1,6 +1,5 @@
 // Start-up of the tournament manager: options before texts, the language file the options
 // name, and a main window whose captions come from the loaded texts.
-#include "shell/startup.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -12,6 +11,7 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"

@@ -1,8 +1,8 @@
 // The state file of the auxiliary stations: what a main station writes and when, what an
 // auxiliary reloads from it, a reload that fails being tried again, and an auxiliary
 // following a main station that runs in another process.
-#include "competition/station_state.h"
 #include "competition/current_competition.h"
+#include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/objects.h"
 #include "lang/values.h"

@@ -1,9 +1,9 @@
 // The connection to the web service: values encoded in the address, the address never logged
 // whole, the display password taken from the installation's settings, and the answers.
-#include "shell/web_open.h"
 #include "base/console.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "shell/web_open.h"
 #include "support/language_setup.h"
 #include "support/temp_folder.h"
 

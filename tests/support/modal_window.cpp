@@ -1,5 +1,5 @@
-#include "support/modal_window.h"
 #include "platform/code_page.h"
+#include "support/modal_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "support/screenshots.h"
 #include "build_paths.h"
+#include "support/screenshots.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,11 +1,11 @@
 // The general match objects: one per table match and per pool bout, refreshed from the match
 // lists and the pool grids, found by table and number, stamped, and written as change texts
 // for the other stations.
-#include "tables/general_matches.h"
 #include "lang/symbol_lookup.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
+#include "tables/general_matches.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 

@@ -4,13 +4,13 @@
 // its code for table matches and pool bouts alike, an accepted one is applied once (a second
 // copy changes nothing), relay bouts
 // record substitutions, a blocked match or a verified pool keeps the main computer's result.
-#include "tables/received_results.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
+#include "tables/received_results.h"
 #include "tables/table_fixture.h"
 #include "tables/table_services.h"
 

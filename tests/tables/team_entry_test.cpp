@@ -1,11 +1,11 @@
 // The detailed entry of a team match: the substitutes' markers in the relay strings, the
 // substitution dialogs' checks (with the rules of fencing in official-rules mode), the row
 // names, and what closing stores.
-#include "tables/team_entry.h"
 #include "lang/symbol_lookup.h"
 #include "tables/general_matches.h"
 #include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
+#include "tables/team_entry.h"
 
 namespace valdore {
 namespace {

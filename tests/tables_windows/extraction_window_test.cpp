@@ -3,7 +3,6 @@
 // and sexes panel shown by clearing "all" (competitors of no known category then stay out),
 // Extract showing the kept fencers renumbered, Save writing the base (checked by xmllint)
 // and closing; Save disabled while nobody is kept; a picture of the dialog.
-#include "tables/windows/extraction_window.h"
 #include "base/text_helpers.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
@@ -13,6 +12,7 @@
 #include "support/service_guard.h"
 #include "tables/extraction.h"
 #include "tables/table_fixture.h"
+#include "tables/windows/extraction_window.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>

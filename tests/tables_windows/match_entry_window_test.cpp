@@ -5,7 +5,6 @@
 // fields; the French digit row; cards and a video appeal with a picture of the window; a
 // refused entry leaving the register of results waiting for acknowledgement alone; a store
 // that fails part-way keeping the bout on screen.
-#include "tables/windows/match_entry_window.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "competition/current_competition.h"
@@ -22,6 +21,7 @@
 #include "tables/match_entry_seam.h"
 #include "tables/result_xml.h"
 #include "tables/table_fixture.h"
+#include "tables/windows/match_entry_window.h"
 #include "tables/windows/match_search.h"
 
 #include <QApplication>

@@ -4,7 +4,6 @@
 // and loaded, the ranks typed with Enter moving from field to field, the sheet validated;
 // the locking, the refusals, the blank sheet, who starts in a mixed event, a team pool
 // match, and a picture of the loaded sheet.
-#include "tables/windows/order_sheet_window.h"
 #include "base/console.h"
 #include "competition/current_competition.h"
 #include "entities/windows/search_dialog.h"
@@ -17,6 +16,7 @@
 #include "tables/match_codes.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
+#include "tables/windows/order_sheet_window.h"
 #include "tables_windows/on_screen.h"
 #include "ui/help_window.h"
 

@@ -2,7 +2,6 @@
 // reached from the tables window's item (the table lists, the last table proposed, the
 // referees rule, the losers' bracket on the left, OK and the model's keys, cancel), and the
 // choice of the ongoing team matches (the range typed kept within the table); pictures.
-#include "tables/windows/table_document_options.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -17,6 +16,7 @@
 #include "tables/constitution.h"
 #include "tables/table_documents.h"
 #include "tables/table_fixture.h"
+#include "tables/windows/table_document_options.h"
 #include "tables_windows/on_screen.h"
 
 #include <QComboBox>

@@ -6,7 +6,6 @@
 // elsewhere; the lock of a match; the quick search and its highlights, repainting only the
 // boxes whose outline changes; the table choice; and pictures of an A64 bracket, a zoomed
 // A512, the highlights of a search and the table choice dialog.
-#include "tables/windows/tables_window.h"
 #include "base/file_helpers.h"
 #include "base/run_log.h"
 #include "competition/action_history.h"
@@ -32,6 +31,7 @@
 #include "tables/table_services.h"
 #include "tables/table_store.h"
 #include "tables/windows/table_choice.h"
+#include "tables/windows/tables_window.h"
 #include "tables_windows/on_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"

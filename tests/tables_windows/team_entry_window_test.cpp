@@ -3,7 +3,6 @@
 // real key events and clicks: relay scores typed, a substitution through its button, the
 // columns swapped, the referee column shown and a referee chosen, and the window closed;
 // what closing stores; the mixed event's girls' panels; pictures of both.
-#include "tables/windows/team_entry_window.h"
 #include "competition/current_competition.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
@@ -14,6 +13,7 @@
 #include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
 #include "tables/team_entry.h"
+#include "tables/windows/team_entry_window.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>

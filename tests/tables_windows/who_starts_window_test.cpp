@@ -2,7 +2,6 @@
 // the way the tables window opens it, shown modally and driven by real clicks on its check
 // boxes and buttons: the rows of the tables (ready, not ready, already decided), a table
 // ticked, OK with its questions, the choice stored; Cancel; a picture of the dialog.
-#include "tables/windows/who_starts_window.h"
 #include "competition/current_competition.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
@@ -12,6 +11,7 @@
 #include "tables/general_matches.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
+#include "tables/windows/who_starts_window.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 // The program's dialog window, answered by the recording dialog service: what each kind
 // shows, the answers it gives back, the nesting limit and what happens past it.
-#include "ui/dialog_window.h"
 #include "base/console.h"
 #include "base/journal.h"
 #include "base/texts.h"
@@ -11,6 +10,7 @@
 #include "services/document_services.h"
 #include "support/service_guard.h"
 #include "support/value_balance.h"
+#include "ui/dialog_window.h"
 #include "ui/typed_edit_fields.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 // The help window: sections of the help files, key references, the fallback file, the
 // window's menu, the documents it asks for, and the shipped help files.
-#include "ui/help_window.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/lists.h"
@@ -9,6 +8,7 @@
 #include "services/document_services.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
+#include "ui/help_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Typed edit fields: the key filters (with the French digit row), the values read back, the
 // enumerated letters, the status-line texts, and the factory over every field type of the
 // data dictionary.
-#include "ui/typed_edit_fields.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/dates.h"
@@ -12,6 +11,7 @@
 #include "support/service_guard.h"
 #include "support/value_balance.h"
 #include "ui/dialog_window.h"
+#include "ui/typed_edit_fields.h"
 
 #include <gtest/gtest.h>
 

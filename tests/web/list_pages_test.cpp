@@ -4,7 +4,6 @@
 // given), the ranking after a round and, while the round is fenced, the provisional ranking on
 // the main computer and no page on an auxiliary one, the exempted, the documents language,
 // the web mode without local files, and the page services installed behind the web seam.
-#include "web/list_pages.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
@@ -13,6 +12,7 @@
 #include "pools/pool_pages.h"
 #include "pools/provisional_ranking.h"
 #include "services/web_services.h"
+#include "web/list_pages.h"
 #include "web/web_pages_services.h"
 #include "web/xhtml_pages.h"
 
