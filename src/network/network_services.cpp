@@ -3,10 +3,15 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "network/competition_data.h"
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
 #include "network/station_messages.h"
+#include "entities/competition_storage.h"
+#include "entities/entity_table.h"
+#include "lang/messages.h"
 #include "platform/os.h"
+#include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "services/document_services.h"
@@ -36,6 +41,79 @@ void ServicesReseauStation::montrer_configuration() { information(texte("partie_
 void ServicesReseauStation::montrer_reception() { information(texte("partie_pas_encore_disponible")); }
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
+
+void ServicesReseauStation::brancher_donnees() {
+  PointReseau& p = point_;
+  ServiceDonnees& sd = service_;
+  ClientDonnees& c = client_;
+  sd.envoyer = [&p](const std::string& a, int port, const std::string& t) { p.envoyer_udp(a, port, t); };
+  sd.port_propre = [&p] { return p.port(); };
+  sd.id_reseau = [] { return id_reseau_courant(); };
+  sd.competition_ouverte = [] { return competition_ouverte(); };
+  sd.source = [](const DemandeDonnees& d) { return reponse_donnees_competition(d); };
+  // A station is served only once the operator accepted it.
+  sd.approuver = [](const std::string& adresse, int port) {
+    return question(message_args("station_a_approuver", {StrToChaine(adresse), IntToEnt(port)}), false);
+  };
+  c.envoyer = sd.envoyer;
+  c.port_propre = sd.port_propre;
+  c.id_reseau = sd.id_reseau;
+  c.individuelle = [] { return est_individuelle(); };
+  c.appliquer = [&c](const std::string& classe, const std::string& charge) { appliquer_texte_classe(charge, classe, c); };
+  c.phase = [] {
+    Symbole* phase = nullptr;
+    Symbole* etape = nullptr;
+    int tour = 0;
+    etat_formule(phase, etape, tour);
+    return phase ? phase->nom : std::string("debut");
+  };
+  c.a_suites_tableaux = [] { return nb_suites_tableaux() > 0; };
+  c.nb_entites_local = [](const std::string& classe) {
+    return fiche_table(StrToSym(classe)) ? nb_entites(StrToSym(classe)) : -1;
+  };
+  c.fermer_sur_erreur = [](const std::string& texte) {
+    information(texte);
+    fermer_compe(false, false, false);
+  };
+  c.relever_compteur = [](int64_t n) {
+    Chaine* t = StrToChaine(std::to_string(n));
+    services_reseau().maj_compteur_OED(t, "");
+    liberer(t);
+  };
+  p.gestionnaires["|data_request|"] = [&sd](const std::string& a, int port, const std::string& t) {
+    sd.memoriser_data_request(a, port, t);
+  };
+  p.gestionnaires["|data_ack|"] = [&sd](const std::string& a, int port, const std::string& t) {
+    sd.recevoir_accuse_paquet(a, port, t);
+  };
+  p.gestionnaires["|data_result|"] = [&c](const std::string& a, int port, const std::string& t) {
+    if (estAuxiliaireOuDiapo() && competition_ouverte()) c.traiter_data_result_udp(a, port, t);
+  };
+}
+
+bool ServicesReseauStation::init_classes_udp(bool client_web) {
+  service_.vider();
+  service_.classes_servies.clear();
+  if (ouvert_client_udp()) {
+    client_.classe_competition = classe_competition()->nom;
+    client_.init_les_classes_a_mettre_a_jour();
+  } else if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau()) {
+    service_.classes_servies = catalogue_classes();
+    service_.classes_servies[0] = classe_competition()->nom;
+  }
+  return true;
+}
+
+void ServicesReseauStation::fixer_principal(const std::string& adresse, int port) {
+  client_.adresse_principal = adresse;
+  client_.port_principal = port;
+}
+
+void ServicesReseauStation::servir_demandes_udp() { service_.servir_demandes_udp(); }
+
+void ServicesReseauStation::client_demande_maj() {
+  if (ouvert_client_udp() && competition_ouverte()) client_.client_demande_maj();
+}
 
 void LiaisonStation::envoyer_hello(const std::string& piste, const std::string&, int) {
   TFicheEntites* t = table_pistes();
@@ -86,6 +164,7 @@ void installer_reseau_programme() {
   PointReseau& p = point_reseau_programme();
   brancher_point_reseau(p);
   static ServicesReseauStation services(p);
+  services.brancher_donnees();
   static LiaisonStation liaison(p);
   installer_services_reseau(&services);
   installer_liaison_appareils(&liaison);

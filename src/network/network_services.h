@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "network/data_client.h"
+#include "network/data_service.h"
 #include "network/endpoint.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
@@ -37,8 +39,20 @@ class ServicesReseauStation : public ServicesReseau {
   void faire_erreur_lecture_udp() override { point_.erreur_lecture_simulee = true; }
   void cyrano_v11() override;
 
+  // ---- the competition data exchange ----
+  bool init_classes_udp(bool client_web) override;
+  void fixer_principal(const std::string& adresse, int port) override;
+  void servir_demandes_udp() override;
+  void client_demande_maj() override;
+  ServiceDonnees& service_donnees() { return service_; }
+  ClientDonnees& client_donnees() { return client_; }
+  // Wires the data service and client to the endpoint, the open competition and the user.
+  void brancher_donnees();
+
  private:
   PointReseau& point_;
+  ServiceDonnees service_;
+  ClientDonnees client_;
 };
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind

@@ -995,6 +995,7 @@ void TFicheAppli::ouvrir_en_auxiliaire(const std::string& chemin) {
 void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id) {
   if (!mode_diapo_) fixer_mode_auxiliaire(true);
   principal = Principal{nom, adresse, id, port};
+  services_reseau().fixer_principal(adresse, port);
   try {
     if (ouvrir_ceci) ouvrir_ceci("", true, false);
   } catch (const std::exception& e) {
