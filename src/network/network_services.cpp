@@ -1,5 +1,6 @@
 #include "network/network_services.h"
 
+#include "base/console.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -12,6 +13,12 @@
 #include "lang/messages.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "tables/general_matches.h"
+#include "tables/table_store.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "services/document_services.h"
@@ -91,7 +98,35 @@ void ServicesReseauStation::brancher_donnees() {
   };
 }
 
+Alo* ServicesReseauStation::new_date_OED() {
+  if (mode_envoi_aux()) dvpt("error, new_date_OED appelee en ModeVldAuxForSending");
+  Alo* t = ServicesReseau::new_date_OED();
+  Alo* c = competition_courante();
+  if (est_objet(c) && !estAuxiliaireOuDiapo()) put_prop(c, IntToEnt(static_cast<int32_t>(compteur_OED_)), StrToSym("date_OED_max"));
+  return t;
+}
+
+void ServicesReseauStation::relever_compteur_competition() {
+  auto relever = [this](Alo* o) {
+    if (est_objet(o)) maj_compteur_OED(get_prop(o, StrToSym("date_OED")), "");
+  };
+  Alo* c = competition_courante();
+  relever(c);
+  if (est_objet(c)) maj_compteur_OED(get_prop(c, StrToSym("date_OED_max")), "");
+  relever(formule_courante());
+  for (const std::string& classe : catalogue_classes())
+    if (TFicheEntites* t = fiche_table(StrToSym(classe))) {
+      relever(t->classe_table);
+      for (int r = 1; r < t->nb_lignes(); ++r) relever(t->entite(r));
+    }
+  for (Alo* p : poules_du_cache()) relever(p);
+  for (Alo* t : cache_tableaux()) relever(t);
+  for (Alo* k = classements_en_memoire(); consp(k); k = cdr(k)) relever(car(k));
+  for (Alo* m : matchs_gen()) relever(m);
+}
+
 bool ServicesReseauStation::init_classes_udp(bool client_web) {
+  if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau()) relever_compteur_competition();
   service_.vider();
   service_.classes_servies.clear();
   if (ouvert_client_udp()) {

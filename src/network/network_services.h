@@ -39,6 +39,15 @@ class ServicesReseauStation : public ServicesReseau {
   void faire_erreur_lecture_udp() override { point_.erreur_lecture_simulee = true; }
   void cyrano_v11() override;
 
+  // ---- stamps ----
+  // A new stamp, kept also as the competition's high-water mark date_OED_max, which every
+  // save of the competition file writes: a restart never hands out a stamp already used.
+  Alo* new_date_OED() override;
+  // The counter raised from every stamped object of the open competition: the competition,
+  // its formula and high-water mark, the entity tables, pools, tables, rankings and match
+  // objects.
+  void relever_compteur_competition();
+
   // ---- the competition data exchange ----
   bool init_classes_udp(bool client_web) override;
   void fixer_principal(const std::string& adresse, int port) override;

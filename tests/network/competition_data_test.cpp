@@ -11,11 +11,19 @@
 #include "network/competition_data.h"
 #include "network/frames_fixture.h"
 #include "pools/pool_store.h"
+#include "tables/general_matches.h"
 
 namespace valdore {
 namespace {
 
 using essai::PisteParTrames;
+
+// The integer of a stamp text (the stamp freed).
+int64_t entier(Alo* tampon) {
+  const int64_t n = std::stoll(AloToTexte(tampon));
+  liberer(tampon);
+  return n;
+}
 
 class DonneesCompetition : public PisteParTrames {
  protected:
@@ -152,6 +160,38 @@ TEST_F(DonneesCompetition, ReceivedBoutsAreAppliedOrRefusedWithTheirCodes) {
   EXPECT_EQ(get_prop_entier(p, StrToSym("nutour")), 1);
   EXPECT_EQ(EntToInt(cadr(cellule)), 5);
   EXPECT_EQ(EntToInt(cadr(cellule_poule(p, 1, 0))), 3);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// A main computer started again on its saved competition: the counter comes back above every
+// stamp it handed out, those of pools and match objects and the high-water mark included, so
+// that an auxiliary never takes a change for one it already holds.
+TEST_F(DonneesCompetition, AfterARestartNewStampsAreAboveEveryStoredStamp) {
+  inscrits_en_poules(16, 2);
+  PointReseau point;
+  ServicesReseauStation station(point);
+  installer_services_reseau(&station);
+  Alo* p = poule_en_cache(1, 1);
+  ASSERT_NE(p, nullptr);
+  put_prop(p, new Chaine("500"), StrToSym("date_OED"));
+  for (Alo* m : matchs_gen()) put_prop(m, new Chaine("600"), StrToSym("date_OED"));
+  ASSERT_FALSE(matchs_gen().empty());
+  station.raz_date_OED();
+  station.init_classes_udp(false);
+  EXPECT_GT(entier(station.new_date_OED()), 600) << "pools and match objects raise the counter";
+
+  put_prop(competition_, IntToEnt(900), StrToSym("date_OED_max"));
+  station.raz_date_OED();
+  station.init_classes_udp(false);
+  const int64_t n = entier(station.new_date_OED());
+  EXPECT_EQ(n, 901) << "the high-water mark of the last save holds";
+  EXPECT_EQ(get_prop_entier(competition_, StrToSym("date_OED_max")), 901) << "and the next save writes the new one";
+  installer_services_reseau(nullptr);
 }
 
 }  // namespace
