@@ -43,7 +43,6 @@ bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
   return true;
 }
 
-void ServicesReseauStation::demander_applis_lancees() { information(texte("partie_pas_encore_disponible")); }
 void ServicesReseauStation::montrer_configuration() { information(texte("partie_pas_encore_disponible")); }
 void ServicesReseauStation::montrer_reception() { information(texte("partie_pas_encore_disponible")); }
 
@@ -87,6 +86,15 @@ void ServicesReseauStation::brancher_donnees() {
     services_reseau().maj_compteur_OED(t, "");
     liberer(t);
   };
+  Decouverte& d = decouverte_;
+  d.ouvrir_port = [&p] { return p.ouvrir_port_udp(); };
+  d.diffuser = [&p](int port, const std::string& t) { p.diffuser_udp(port, t); };
+  d.envoyer = sd.envoyer;
+  d.ordinateur = [] { return nom_ordinateur(); };
+  d.application = [] { return fenetre_application().titre_produit(); };
+  d.ports_applis.clear();
+  for (int port = PORT_DIFFUSION_PREMIER; port <= PORT_DIFFUSION_DERNIER; ++port) d.ports_applis.push_back(port);
+  contexte_station().decouverte = [&d](const MessageStation& m, const std::string& adresse) { d.traiter(m, adresse); };
   p.gestionnaires["|data_request|"] = [&sd](const std::string& a, int port, const std::string& t) {
     sd.memoriser_data_request(a, port, t);
   };
@@ -170,7 +178,7 @@ void brancher_point_reseau(PointReseau& point) {
   point.message_station = [](const std::string& texte, const std::string& adresse) {
     traiter_message_VLD1(texte, adresse);
   };
-  point.fermeture = [] { return fermeture_en_cours(); };
+  point.fermeture = [] { return fermeture_demandee(); };
   point.id_reseau = [] { return id_reseau_courant(); };
   point.poste_diaporama = [] { return mode_diapo(); };
   ContexteStation& c = contexte_station();

@@ -7,6 +7,7 @@
 
 #include "network/data_client.h"
 #include "network/data_service.h"
+#include "network/discovery.h"
 #include "network/endpoint.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
@@ -28,9 +29,12 @@ class ServicesReseauStation : public ServicesReseau {
   std::string premiere_ip_locale() override { return point_.premiere_ip_locale(); }
   void relire_ips_locales() override { point_.relire_ips_locales(); }
   std::string ips_locales() override { return point_.ips_locales(); }
-  // The discovery of running programs, the network configuration window and the reception
-  // window are still to come: the user is told so.
-  void demander_applis_lancees() override;
+  // The network configuration window and the reception window are still to come: the user
+  // is told so.
+  void demander_applis_lancees() override { decouverte_.demander_applis_lancees(); }
+  void demander_competitions() override { decouverte_.demander_competitions(); }
+  Alo* competitions_annoncees() override { return decouverte_.offres(); }
+  Decouverte& decouverte() { return decouverte_; }
   void montrer_configuration() override;
   void montrer_reception() override;
   void diffuser_askipconfig() override;
@@ -62,6 +66,7 @@ class ServicesReseauStation : public ServicesReseau {
   PointReseau& point_;
   ServiceDonnees service_;
   ClientDonnees client_;
+  Decouverte decouverte_;
 };
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
