@@ -39,7 +39,9 @@ class ClientDonnees {
   std::function<void(const std::string& texte)> fermer_sur_erreur;
   // Another competition's answer: the user told, "Fermer et Réouvrir" disabled.
   std::function<void()> autre_competition;
-  // Loading window: progress (0..100), the class being loaded, the end of the load.
+  // Loading window: shown when the load starts, progress (0..100), the class being loaded,
+  // the end of the load.
+  std::function<void()> debut_chargement;
   std::function<void(int)> progression;
   std::function<void(const std::string& classe)> classe_en_chargement;
   std::function<void()> chargement_termine;

@@ -65,12 +65,18 @@ void Decouverte::diffuser_demande(bool competitions) {
 }
 
 void Decouverte::demander_applis_lancees() {
-  if (!ouvrir_port || ouvrir_port() < 0) return;
+  if (!ouvrir_port || ouvrir_port() < 0) {
+    // Asked from the menu: the user sees why no application can answer.
+    afficher_texte_aide("DemandeAppliLancee not sent: this station has no UDP port");
+    return;
+  }
   std::string liste;
   for (int p : ports_applis) liste += std::to_string(p) + " ";
   tracer_si("applilancee", "Sending DemandeAppliLancee to ports " + liste);
   const std::string m = message("DemandeAppliLancee", "");
   for (int p : ports_applis) diffuser(p, m);
+  // The report window shows the request; the applications that answer are added to it.
+  afficher_texte_aide("Sending DemandeAppliLancee to ports " + liste);
 }
 
 void Decouverte::repondre_demande_competition(const MessageStation& m, const std::string& adresse, bool commondata) {

@@ -140,6 +140,7 @@ bool ServicesReseauStation::init_classes_udp(bool client_web) {
   if (ouvert_client_udp()) {
     client_.classe_competition = classe_competition()->nom;
     client_.init_les_classes_a_mettre_a_jour();
+    if (client_.debut_chargement) client_.debut_chargement();
   } else if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau()) {
     service_.classes_servies = catalogue_classes();
     service_.classes_servies[0] = classe_competition()->nom;
@@ -203,10 +204,15 @@ PointReseau& point_reseau_programme() {
   return p;
 }
 
+ServicesReseauStation& services_station_programme() {
+  static ServicesReseauStation services(point_reseau_programme());
+  return services;
+}
+
 void installer_reseau_programme() {
   PointReseau& p = point_reseau_programme();
   brancher_point_reseau(p);
-  static ServicesReseauStation services(p);
+  ServicesReseauStation& services = services_station_programme();
   services.brancher_donnees();
   static LiaisonStation liaison(p);
   installer_services_reseau(&services);

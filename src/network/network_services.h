@@ -91,6 +91,7 @@ class LiaisonStation : public LiaisonAppareils {
 void brancher_point_reseau(PointReseau& point);
 // The run's endpoint, its services installed (start-up).
 PointReseau& point_reseau_programme();
+ServicesReseauStation& services_station_programme();
 void installer_reseau_programme();
 
 }  // namespace valdore
