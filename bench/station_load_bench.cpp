@@ -179,8 +179,23 @@ struct Resultat {
   bool complet = false;
 };
 
+// The size of what the main computer serves for the whole competition (printed once).
+size_t taille_servie() {
+  size_t t = 0;
+  for (const std::string& c : catalogue_classes()) {
+    DemandeDonnees d;
+    d.classe = c;
+    d.compe = "banc";
+    const ReponseDonnees r = reponse_donnees_competition(d);
+    t += r.charge.size() + r.erreur.size();
+  }
+  return t;
+}
+
 Resultat charger(int n, double perte) {
   competition();
+  static const bool une_fois = (std::printf("served for the whole competition: %zu bytes\n", taille_servie()), true);
+  (void)une_fois;
   Reseau r(n, perte);
   int tics = 0;
   while (!r.tous_charges() && tics < 3000) r.tic(++tics);

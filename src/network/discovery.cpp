@@ -42,6 +42,7 @@ void Decouverte::vider_offres() {
   liberer(offres_);
   offres_ = nullptr;
   lignes_.clear();
+  if (offre_recue) offre_recue();
 }
 
 std::string Decouverte::message(const std::string& commande, const std::string& arguments) const {
@@ -141,6 +142,7 @@ void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adre
   offres_ = cons(o, offres_);
   lignes_.insert(lignes_.begin(), m.ordinateur + " " + adresse + ":" + std::to_string(m.port) + " " + avec_barres(m.arguments));
   tracer_si("opencompe", entete + " - adding to the list");
+  if (offre_recue) offre_recue();
 }
 
 void Decouverte::repondre_appli_lancee(const MessageStation& m, const std::string& adresse) {

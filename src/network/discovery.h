@@ -34,6 +34,9 @@ class Decouverte {
   // The ports "DemandeAppliLancee" goes to (the nine discovery ports unless set).
   std::vector<int> ports_applis = ports_decouverte();
 
+  // Told each time an offer is added (the offers window refreshes its rows).
+  std::function<void()> offre_recue;
+
   ~Decouverte();
 
   // The home page's automatic request: only when no competition is open.

@@ -35,6 +35,11 @@ class ServicesReseauStation : public ServicesReseau {
   void demander_competitions() override { decouverte_.demander_competitions(); }
   Alo* competitions_annoncees() override { return decouverte_.offres(); }
   Decouverte& decouverte() { return decouverte_; }
+  // The common-data request and the offers window (start-up installs the window).
+  void choisir_compe_udp(Fiche* fenetre) override {
+    if (montrer_offres) montrer_offres();
+  }
+  std::function<void()> montrer_offres;
   void montrer_configuration() override;
   void montrer_reception() override;
   void diffuser_askipconfig() override;

@@ -16,6 +16,7 @@
 #include "network/network_services.h"
 #include "network/station_messages.h"
 #include "network/windows/loading_window.h"
+#include "network/windows/offers_window.h"
 #include "pools/barrage.h"
 #include "pools/windows/barrage_form.h"
 #include "pools/pool_services_layer.h"
@@ -446,6 +447,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
         return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres());
       });
       reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
+      static TFicheChoixCompeUDP offres(reseau.decouverte());
+      reseau.montrer_offres = [] { offres.choisir(); };
     }
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.

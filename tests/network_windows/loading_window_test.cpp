@@ -47,3 +47,47 @@ TEST(FenetreChargement, FollowsTheLoadAndHidesWhenItIsComplete) {
 
 }  // namespace
 }  // namespace valdore
+
+#include "network/windows/offers_window.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/modal_window.h"
+
+namespace valdore {
+namespace {
+
+// The offers window: a common-data request broadcast, the answers listed as they arrive,
+// closed by its Cancel button.
+TEST(FenetreOffres, ListsTheAnswersOfTheRequestAndClosesOnCancel) {
+  essai::GardeServices garde;
+  essai::preparer_langage_et_textes();
+  DialoguesQt dialogues;
+  installer_dialogues(&dialogues);
+  Decouverte d;
+  std::vector<std::string> diffuses;
+  d.ouvrir_port = [] { return 50100; };
+  d.diffuser = [&](int p, const std::string& t) { diffuses.push_back(std::to_string(p) + " " + t); };
+  d.ordinateur = [] { return std::string("POSTE1"); };
+  TFicheChoixCompeUDP f(d);
+  bool annule = false;
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixCompeUDP>([&] { f.choisir(); }, [&](DialogueFicheQt& dq, TFicheChoixCompeUDP& w) {
+    EXPECT_EQ(diffuses.size(), 9u);
+    EXPECT_NE(diffuses[0].find("|DemandeCommonData|&numero=0&|"), std::string::npos);
+    MessageStation m;
+    m.ordinateur = "BASE";
+    m.port = 50102;
+    m.commande = "OkCommonData";
+    m.arguments = "&CommonData=cd1&titre=Base / Ligue&numero=0&";
+    d.traiter(m, "10.0.0.4");
+    EXPECT_EQ(w.ListBox1.nombre(), 1);
+    EXPECT_EQ(w.ListBox1.texte(0), "BASE 10.0.0.4:50102 |CommonData=cd1|titre=Base / Ligue|numero=0|");
+    dq.synchroniser();
+    EXPECT_FALSE(essai::capturer(dq, "offers_window").empty());
+    essai::cliquer_bouton(dq, w.BtnAnnuler);
+    annule = !dq.isVisible();
+  }));
+  EXPECT_TRUE(annule) << "Cancel closes the window";
+  installer_dialogues(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
