@@ -36,6 +36,9 @@ bool ServiceDonnees::station_admise(const std::string& adresse, int port) {
   auto it = decisions_.find({adresse, port});
   if (it != decisions_.end()) return it->second;
   // Without an approval rule no station is served: the identifier alone gives no access.
+  // While the operator is asked, the station's further requests are dropped (the question
+  // is put once; the auxiliary asks again after its time-out).
+  decisions_[{adresse, port}] = false;
   const bool oui = approuver ? approuver(adresse, port) : false;
   decisions_[{adresse, port}] = oui;
   return oui;
