@@ -1,9 +1,9 @@
 // The piste display program.
-#include <QApplication>
-
 #include "piste_display/piste_display_window.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,9 +1,9 @@
 // The display selector.
-#include <QApplication>
-
 #include "display_selector/selector_window.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -3,10 +3,10 @@
 // the selector's network part.
 #pragma once
 
-#include <string>
-
 #include "platform/form.h"
 #include "platform/menu.h"
+
+#include <string>
 
 namespace valdore {
 

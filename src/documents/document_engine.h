@@ -18,15 +18,15 @@
 // it, a test reads it. The window is told through sur_page_montree and sur_montrer.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "documents/drawing_primitives.h"
 #include "lang/values.h"
 #include "platform/canvas.h"
 #include "platform/printing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -245,6 +245,8 @@ class MoteurDocument {
   // (every document opened until its end prints at once, its pages numbered on from
   // compteur_pages) and its end (false when the job could not be completed).
   bool dialogue_impression_composite();
+  // The same job written into a PDF file of A4 sheets (false when the file cannot be made).
+  bool travail_composite_pdf(const std::string& chemin);
   void debut_impression();
   bool fin_impression();
 

@@ -1,8 +1,6 @@
 // The team-match sheets: one sheet a team match (three fencers a side, or four for mixed
 // teams), printed for the referees with its empty score column (and optionally the video
 // appeal form), or as a score sheet showing the running score of a match being fenced.
-#include <algorithm>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -15,6 +13,7 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
@@ -23,11 +22,11 @@
 #include "tables/table_store.h"
 #include "tables/team_entry.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 struct Cote {
   int indice = 0;
@@ -101,7 +100,7 @@ void MoteurDocument::cotes_rencontre(FeuilleRencontre& f) {
   Alo* match = f.match;
   const bool de_poule = f.de_poule;
   Alo* tireurs = f.tireurs;
-  Alo* ijk = get_prop(match, k("i_j_ind_prem"));
+  Alo* ijk = get_prop(match, sym("i_j_ind_prem"));
   int entree_droite = 0, entree_gauche = 1;
   if (de_poule && ijk) {
     const int i = EntToInt(nieme(ijk, 0)), j = EntToInt(nieme(ijk, 1)),
@@ -123,9 +122,9 @@ void MoteurDocument::cotes_rencontre(FeuilleRencontre& f) {
   for (Cote* s : {&droite, &gauche}) {
     if (f.avec_tireurs) {
       s->membres = nieme(tireurs, s->indice);
-      s->equipe = get_prop(car(s->membres), k("equipe"));
+      s->equipe = get_prop(car(s->membres), sym("equipe"));
     } else {
-      s->equipe = de_poule ? nieme(get_prop(p, k("les_tir_feuille")),
+      s->equipe = de_poule ? nieme(get_prop(p, sym("les_tir_feuille")),
                                    (s == &droite ? entree_droite : entree_gauche) - 1)
                            : nieme(liste_match(match), s->indice);
       if (s->equipe && est_nobody(s->equipe)) s->equipe = nullptr;
@@ -135,7 +134,7 @@ void MoteurDocument::cotes_rencontre(FeuilleRencontre& f) {
       }
     }
     if (!est_equipes_armes_mixtes())
-      s->ordre = AloToTexte(nieme(get_prop(match, k("ordre_des_matches")), s->indice));
+      s->ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s->indice));
   }
   droite.premier_numero = 1;
   gauche.premier_numero = est_equipes_mixtes() ? 5 : 4;
@@ -152,7 +151,7 @@ void MoteurDocument::geometrie_rencontre(Canevas& c, FeuilleRencontre& f) {
   // The grid's grille_rencontre column sets the unit (95 % of its width).
   int i_grille = -1;
   for (size_t i = 0; i < colonnes.size(); ++i)
-    if (colonnes[i].champ == k("grille_rencontre")) {
+    if (colonnes[i].champ == sym("grille_rencontre")) {
       Wc = 0.95 * largeur_colonne_cm(i);
       i_grille = static_cast<int>(i);
     }
@@ -194,9 +193,9 @@ std::string MoteurDocument::ligne_score_rencontre(Canevas& c, FeuilleRencontre& 
   std::string s = "-";
   if (!f.de_poule)
     s = texte_score(liste_match(f.match), f.gauche.indice, f.droite.indice, f.par_statut, false, true);
-  const std::string t = (f.gauche.equipe ? texte_champ(f.gauche.equipe, k("nom")) : std::string()) +
+  const std::string t = (f.gauche.equipe ? texte_champ(f.gauche.equipe, sym("nom")) : std::string()) +
                         "  " + s + "  " +
-                        (f.droite.equipe ? texte_champ(f.droite.equipe, k("nom")) : std::string());
+                        (f.droite.equipe ? texte_champ(f.droite.equipe, sym("nom")) : std::string());
   ecrire_ligne_stylee(c, "C", true, t, margeG(), y, f.droite.equipe, f.gauche.equipe);
   y += f.lh / 2;
   return t;
@@ -209,7 +208,7 @@ void MoteurDocument::arbitres_et_compositions(Canevas& c, const FeuilleRencontre
   const Cote& droite = f.droite;
   const Cote& gauche = f.gauche;
   // Referees.
-  Alo* arbitres = get_prop(f.match, k("arbitre"));
+  Alo* arbitres = get_prop(f.match, sym("arbitre"));
   const int lignes_arbitres = nieme(arbitres, 2) ? 3 : 2;
   for (int cote = 0; cote < 2; ++cote) {
     const double x1 = cote == 0 ? F : H, x2 = cote == 0 ? G : I;
@@ -247,12 +246,12 @@ void MoteurDocument::arbitres_et_compositions(Canevas& c, const FeuilleRencontre
     const double x1 = s == &gauche ? F : H, x2 = s == &gauche ? G : I;
     affiche_case(c, en_majuscules(texte("capitaine")), true, 2 * bh, y, x2 - x1, x1);
     affiche_case(c, en_majuscules(texte("signature")), true, 2 * bh, y, w / 2, x2);
-    if (get_prop(s->equipe, k("carton_coach")) == k("oui")) {
+    if (get_prop(s->equipe, sym("carton_coach")) == sym("oui")) {
       const bool plein = c.brosse_pleine;
       c.brosse_pleine = true;
       c.couleur_brosse = couleurs::jaune;
       std::string carte =
-          texte_maj("carton_coach") + ": " + get_prop_texte(s->equipe, k("coach"));
+          texte_maj("carton_coach") + ": " + get_prop_texte(s->equipe, sym("coach"));
       while (carte.size() > 1 && largeur_texte_cm(c, carte) > x2 - x1 - u) carte.pop_back();
       c.ecrire(cmtopix(x1 + u / 2), cmtopix(y + 2 * bh - hauteurTexte() - 0.05), carte);
       c.brosse_pleine = plein;
@@ -273,11 +272,11 @@ void MoteurDocument::colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f,
   Alo* match = f.match;
   const bool g = cote_gauche;
   const double x1 = g ? milieu - q * V - 5 * V : milieu + q * V;
-  std::vector<std::string> lignes{s.equipe ? texte_champ(s.equipe, k("nom")) : std::string()};
+  std::vector<std::string> lignes{s.equipe ? texte_champ(s.equipe, sym("nom")) : std::string()};
   const std::string avec_remplacements = ordre_relais_avec_remplacements(
-      s.ordre, score ? get_prop(match, k("remplacement")) : nullptr, s.indice);
+      s.ordre, score ? get_prop(match, sym("remplacement")) : nullptr, s.indice);
   for (const std::string& t :
-       textes_ordre_relais(score, get_prop(modele, k("NomSur10")) != nullptr,
+       textes_ordre_relais(score, get_prop(modele, sym("NomSur10")) != nullptr,
                            f.avec_tireurs ? s.membres : nullptr, avec_remplacements))
     lignes.push_back(t);
   if (!dessiner) mesurer_colonne_rencontre(c, lignes, f.i_grille);
@@ -332,7 +331,7 @@ void MoteurDocument::grille_relais(Canevas& c, FeuilleRencontre& f, bool dessine
   f.milieu = f.cx + (video ? 5 * f.V / 2 + pixscreentocm(20) / 4 : 0);
   const double V = f.V, rh = f.rh, milieu = f.milieu;
   std::vector<int> codes;
-  Alo* scores = get_prop(match, k("scores"));
+  Alo* scores = get_prop(match, sym("scores"));
   if (score)
     codes = codes_ecart_scores(nieme(scores, f.droite.indice), nieme(scores, f.gauche.indice),
                                f.par_statut);
@@ -340,7 +339,7 @@ void MoteurDocument::grille_relais(Canevas& c, FeuilleRencontre& f, bool dessine
   if (video && !f.de_poule) {
     const double xr = milieu - q * V - 5 * V - pixscreentocm(20) / 2 - 5 * V;
     std::vector<std::string> l{texte_maj("arbitre")};
-    Alo* aa = get_prop(match, k("arbitres_assauts"));
+    Alo* aa = get_prop(match, sym("arbitres_assauts"));
     for (int b = 0; b < f.relais; ++b) {
       Alo* a = nieme(aa, b);
       l.push_back(std::to_string(b + 1) + " - " + (a ? nom_prenom_texte(a) : std::string()));
@@ -400,10 +399,10 @@ std::string MoteurDocument::haut_feuille_rencontre(Canevas& c, FeuilleRencontre&
     entete_page(c, true, !mode_diapo(), y, 1);
   } else {
     y = 5.5 * lh;
-    const std::string pn = get_prop_texte(match, k("piste_no"));
+    const std::string pn = get_prop_texte(match, sym("piste_no"));
     entete_feuille_video(c, y, f.phase,
                          trim_espaces(pn).empty() ? std::string() : libelle_piste(pn),
-                         trim_espaces(moment_hhmm(get_prop(match, k("heure")))), f.t_match, bh);
+                         trim_espaces(moment_hhmm(get_prop(match, sym("heure")))), f.t_match, bh);
   }
   if (!continuation) y_entete = y;
   std::string texte_score_ligne;
@@ -412,11 +411,11 @@ std::string MoteurDocument::haut_feuille_rencontre(Canevas& c, FeuilleRencontre&
       // No phase line of its own.
     } else if (mode_diapo()) {
       y += 0.2 * lh;
-      const std::string pn = get_prop_texte(match, k("piste_no"));
+      const std::string pn = get_prop_texte(match, sym("piste_no"));
       ecrire_ligne_stylee(c, "C", true,
                           f.phase + " - " +
                               (trim_espaces(pn).empty()
-                                   ? texte_maj("match") + " " + get_prop_texte(match, k("numero"))
+                                   ? texte_maj("match") + " " + get_prop_texte(match, sym("numero"))
                                    : libelle_piste(pn)),
                           margeG(), y);
       y += 0.5 * lh;
@@ -439,14 +438,14 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
   Alo* element = car(debut_page);
   suite_liste = cdr(debut_page);
   const bool score =
-      get_prop(modele, k("avecScore")) && get_prop(modele, k("avecScore")) != sym_faux();
+      get_prop(modele, sym("avecScore")) && get_prop(modele, sym("avecScore")) != sym_faux();
   // A score sheet is laid out in the count too, since it may hold several matches a page.
   if (!dessiner && !mode_diapo() && !score) return;
   // A measure draws on a canvas of its own, thrown away.
   CanevasMuet mesure(cible.largeur(), cible.hauteur());
   mesure.police = cible.police;
   Canevas& c = dessiner ? cible : static_cast<Canevas&>(mesure);
-  if (dessiner && mode_diapo() && get_prop(modele, k("en_cours"))) {
+  if (dessiner && mode_diapo() && get_prop(modele, sym("en_cours"))) {
     // The match of the element brought up to date from the tables.
     try {
       Alo* t = get_tableau_via_cache(car(element), 0, "MAJ_MatchTout");
@@ -460,7 +459,7 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
     }
   }
   const bool video =
-      !score && get_prop(modele, k("video")) && get_prop(modele, k("video")) != sym_faux();
+      !score && get_prop(modele, sym("video")) && get_prop(modele, sym("video")) != sym_faux();
   placement_par_defaut();
   double y = 0, y_entete = 0;
   // A score sheet goes on with the next matches of the rows while they fit (below).
@@ -478,7 +477,7 @@ void MoteurDocument::affiche_rencontres(Canevas& cible, bool dessiner) {
     f.video = video;
     Alo* match = f.match;
     // Sides: the right side first.
-    f.tireurs = get_prop(match, k("tireur"));
+    f.tireurs = get_prop(match, sym("tireur"));
     cotes_rencontre(f);
     // Geometry (cm).
     geometrie_rencontre(c, f);

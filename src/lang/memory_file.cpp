@@ -1,14 +1,15 @@
 #include "lang/memory_file.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/scrambler.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/text_helpers.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 
@@ -33,7 +34,6 @@ RolesPosteFichiers& roles() {
 
 bool auxiliaire_ou_diapo() { return roles().auxiliaire_ou_diapo && roles().auxiliaire_ou_diapo(); }
 bool mode_diapo() { return roles().mode_diapo && roles().mode_diapo(); }
-
 
 // The option descri_from_app of the options object: on unless it holds faux.
 bool descri_from_app() {
@@ -90,8 +90,6 @@ class NomEnArgument {
  private:
   Alo* v_;
 };
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The characters the line feeder looks at: control characters, double quotes and the
 // starts of comments.
@@ -765,7 +763,9 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
   bool premiere = true;
   for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) {
     if (!p->valeur || est_ovni(p->valeur)) continue;
-    f.lignes.push_back((premiere ? "{" : " ") + p->en_texte(options));
+    std::string ligne(premiere ? "{" : " ");
+    p->ajouter_texte(ligne, options);
+    f.lignes.push_back(std::move(ligne));
     premiere = false;
   }
   if (premiere) f.lignes.push_back("{");

@@ -1,8 +1,5 @@
 #include "network/endpoint.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/run_log.h"
@@ -13,6 +10,9 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "referees_pistes/apparatus_frames.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace valdore {
 

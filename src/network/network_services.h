@@ -3,14 +3,15 @@
 // one endpoint of the run, and their installation by start-up.
 #pragma once
 
-#include <string>
-
 #include "network/data_client.h"
 #include "network/data_service.h"
 #include "network/discovery.h"
+#include <string>
 #include "network/endpoint.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -3,11 +3,11 @@
 // title), and the pop-up menu with its Quit item.
 #pragma once
 
-#include <string>
-
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -22,8 +22,9 @@
 
 #include <string>
 #include <vector>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "pools/provisional_ranking.h"
 
-#include <vector>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_formula_view.h"
@@ -9,6 +7,8 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+
+#include <vector>
 
 namespace valdore {
 

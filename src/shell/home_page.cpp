@@ -1,10 +1,6 @@
 #include "shell/home_page.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <sys/stat.h>
-
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -17,12 +13,17 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/character_sets.h"
 #include "lang/value_reader.h"
 #include "platform/settings.h"
 #include "services/network_services.h"
+#include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace valdore {
 
@@ -968,6 +969,15 @@ void PageAccueil::preparer_popups() {
   };
   MenuOpenWeb.ajouter("saisie_identifiant", texte_maj("saisie_identifiant")).sur_clic = [this] {
     if (ouvrir_internet) ouvrir_internet("?");
+  };
+  // Model creator: the broadcast system must be connected first (its client makes the
+  // connection); the competition is then asked as model author.
+  MenuOpenWeb.ajouter("ouvrir_createur", "Open a competition as model creator").sur_clic = [this] {
+    if (!services_web().connecte_diffusion()) {
+      attention(texte("diffusion_non_connectee"));
+      return;
+    }
+    if (ouvrir_internet) ouvrir_internet("?a");
   };
   MenuOpenWeb.ajouter("saisie_date", texte_maj("saisie_date")).sur_clic = [this] {
     std::string jour = jour_web_, vide;

@@ -13,16 +13,16 @@
 // the code that opens competitions.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/scroll_bar.h"
+#include "platform/simple_controls.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/canvas.h"
-#include "platform/menu.h"
-#include "platform/clock.h"
-#include "platform/scroll_bar.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "shell/main_window.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -42,6 +39,9 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace valdore {
 
@@ -420,8 +420,11 @@ void TFicheAppli::creer_menus_prevus() {
                           {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
                           {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
                           {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
-                          {"MenuAppelsArbi", "appels_video"}})
-    a_venir(Documents1, nom, cle);
+                          {"MenuAppelsArbi", "appels_video"}}) {
+    // The composite document: several documents printed as one, with running page numbers.
+    if (std::string(nom) == "DocumentGlobal1") item(Documents1, nom, cle, "", [] { services_documents().ouvrir_document_global(); });
+    else a_venir(Documents1, nom, cle);
+  }
   // HTML.
   for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
                           {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},
@@ -1023,6 +1026,8 @@ void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
   fixer_annonce_principal(r, StrToSym(genre));
   if (ouvrir_ceci) ouvrir_ceci("", false, true);
   if (!competition_ouverte()) id_web.clear();
+  // Opened as model creator: the display models are offered for upload.
+  fixer_mode_createur_modeles(competition_ouverte() && requete == "?a");
 }
 
 // ---- tab strip ----

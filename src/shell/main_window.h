@@ -13,11 +13,6 @@
 // The display-station program is the same window started in display-station mode.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "platform/form.h"
@@ -27,6 +22,11 @@
 #include "shell/home_page.h"
 #include "shell/main_timer.h"
 #include "shell/version_check.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

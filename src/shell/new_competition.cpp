@@ -1,7 +1,5 @@
 #include "shell/new_competition.h"
 
-#include <filesystem>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -27,9 +25,11 @@
 #include "entities/entity_table.h"
 #include "entities/reserve.h"
 #include "entities/table_files.h"
+#include "entities/windows/entry_form.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/xml_reader.h"
 #include "lang/dates.h"
+#include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
@@ -37,12 +37,12 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
-#include "entities/windows/entry_form.h"
-#include "lang/interpreter.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
+
+#include <filesystem>
 
 namespace valdore {
 

@@ -1,5 +1,6 @@
 #include "tables/bout_results.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -10,6 +11,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "tables/bout_formula.h"
@@ -28,8 +30,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 SuitesSaisie suites_installees;
 
 double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
@@ -39,11 +39,6 @@ char premiere_lettre(const std::string& mot, char defaut) {
   for (char c : t)
     if (std::isalpha(static_cast<unsigned char>(c))) return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return defaut;
-}
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
 }
 
 int entier_tete(const std::string& t, size_t debut) {
@@ -64,13 +59,13 @@ ScoreLu lire_score(const std::string& champ, int nombre_touches) {
   const char c = t[0];
   if (c == l.abandon || c == l.exclusion || c == l.forfait) {
     r.statut = true;
-    r.symbole = c == l.abandon ? cle("a") : c == l.exclusion ? cle("z") : cle("f");
-    r.valeur = c == l.abandon ? cle("abandon") : c == l.exclusion ? cle("exclusion") : cle("forfait");
+    r.symbole = c == l.abandon ? sym("a") : c == l.exclusion ? sym("z") : sym("f");
+    r.valeur = c == l.abandon ? sym("abandon") : c == l.exclusion ? sym("exclusion") : sym("forfait");
     return r;
   }
   if (c == l.victoire) {
     r.victoire = true;
-    r.symbole = cle("v");
+    r.symbole = sym("v");
     r.touches = t.size() > 1 ? entier_tete(t, 1) : nombre_touches;
   } else {
     r.touches = entier_tete(t, 0);
@@ -100,7 +95,7 @@ struct Instantane {
 
 std::string texte_statut(Alo* competiteur, const ScoreLu& s) {
   if (!s.statut) return std::string();
-  if (s.symbole == cle("a") && get_prop(competiteur, cle("medical")) == cle("oui")) return "m";
+  if (s.symbole == sym("a") && get_prop(competiteur, sym("medical")) == sym("oui")) return "m";
   return AloToTexte(s.symbole);
 }
 
@@ -122,11 +117,11 @@ void couper_a(Alo* liste, int n) { tronquer(liste, n); }
 
 Alo* enregistrement_live() { return creer_objet(); }
 
-void poser_prop(Alo* o, const char* k, Alo* v) { put_prop(o, v, cle(k)); }
+void poser_prop(Alo* o, const char* k, Alo* v) { put_prop(o, v, sym(k)); }
 
 // The relay bouts with a score on both sides.
 int relais_saisis(Alo* match) {
-  Alo* scores = get_prop(match, cle("scores"));
+  Alo* scores = get_prop(match, sym("scores"));
   const int a = nombre_non_nil(nieme(scores, 0)), b = nombre_non_nil(nieme(scores, 1));
   return a < b ? a : b;
 }
@@ -134,8 +129,8 @@ int relais_saisis(Alo* match) {
 // A competitor excluded by his score field gets the exclusion status (his medical flag
 // kept).
 void marquer_exclusion(Alo* competiteur, const ScoreLu& s) {
-  if (!s.statut || s.symbole != cle("z") || !est_competiteur(competiteur)) return;
-  changer_statut_medical(competiteur, cle("exclusion"), get_prop(competiteur, cle("medical")));
+  if (!s.statut || s.symbole != sym("z") || !est_competiteur(competiteur)) return;
+  changer_statut_medical(competiteur, sym("exclusion"), get_prop(competiteur, sym("medical")));
 }
 
 }  // namespace
@@ -150,6 +145,9 @@ void installer_suites_saisie(SuitesSaisie suites) {
            {"etat_auxiliaires_change", static_cast<bool>(suites.etat_auxiliaires_change)}}));
   suites_installees = std::move(suites);
 }
+
+[[maybe_unused]] const bool instantane_suites_saisie =
+    enregistrer_instantane_couture("installer_suites_saisie", instantane_variable(suites_installees));
 
 LettresSaisie lettres_saisie() {
   LettresSaisie l;
@@ -170,34 +168,34 @@ ScoreLu lire_score_poule(const std::string& champ, int n) {
 
 int touches_limite_tableau() {
   if (est_par_equipes()) return 5 * nombre_relais();
-  const int n = get_prop_entier(bouts::formule(), cle("nombre_touches_tableaux"));
+  const int n = get_prop_entier(bouts::formule(), sym("nombre_touches_tableaux"));
   return n > 0 ? n : 15;
 }
 
 void poser_case_poule(Alo* cellule, Alo* symbole, Alo* score) {
   set_nieme_so(cellule, 0, symbole);
-  const bool avec = symbole == cle("v") || symbole == cle("w") || symbole == cle("d") || symbole == cle("c");
+  const bool avec = symbole == sym("v") || symbole == sym("w") || symbole == sym("d") || symbole == sym("c");
   Alo* l = cellule;
   mettre_nieme(l, 1, avec ? score : nullptr);
 }
 
 void remettre_en_cours(Alo* tableau) {
-  if (get_prop(tableau, cle("etat")) == cle("termine")) put_prop(tableau, cle("en_cours"), cle("etat"));
+  if (get_prop(tableau, sym("etat")) == sym("termine")) put_prop(tableau, sym("en_cours"), sym("etat"));
 }
 
 void marquer_match_en_cours(Alo* poule, char c, int a, int b) {
   if (c == ' ') return;
   Alo* paire = liste2(IntToEnt(a - 1), IntToEnt(b - 1));
-  Alo* actuel = get_prop(poule, cle("en_cours"));
+  Alo* actuel = get_prop(poule, sym("en_cours"));
   const bool paire_seule = consp(actuel) && car(actuel) && car(actuel)->genre() == Genre::entier;
   if (c == '*') {
-    put_prop(poule, paire, cle("en_cours"));
+    put_prop(poule, paire, sym("en_cours"));
     return;
   }
   if (c >= 'a' && c <= 'j') {
     Alo* l = paire_seule ? nullptr : copylist(actuel);
     set_nieme(l, c - 'a', paire);
-    put_prop(poule, l, cle("en_cours"));
+    put_prop(poule, l, sym("en_cours"));
     return;
   }
   liberer(paire);
@@ -210,15 +208,15 @@ namespace {
 // The referees, video calls, piste and time typed for a table bout, set on the match.
 void poser_arbitres_piste_heure(const EtatSaisie& s, Alo* match) {
   if (s.arbitres_saisis) {
-    put_prop(match, s.arbitres, cle("arbitre"));
-    put_prop(match, s.arbitres_video, cle("arbitreVideo"));
+    put_prop(match, s.arbitres, sym("arbitre"));
+    put_prop(match, s.arbitres_video, sym("arbitreVideo"));
   }
   std::vector<Alo*> appels;
   for (const std::string& a : s.appels_video) appels.push_back(new Chaine(a));
-  put_prop(match, TListToListe(appels), cle("appels_video"));
+  put_prop(match, TListToListe(appels), sym("appels_video"));
   const std::string p = trim_espaces(s.piste);
-  put_prop(match, p.empty() ? nullptr : static_cast<Alo*>(new Chaine(p)), cle("piste_no"));
-  put_prop(match, s.heure.empty() ? nullptr : static_cast<Alo*>(new Chaine(s.heure)), cle("heure"));
+  put_prop(match, p.empty() ? nullptr : static_cast<Alo*>(new Chaine(p)), sym("piste_no"));
+  put_prop(match, s.heure.empty() ? nullptr : static_cast<Alo*>(new Chaine(s.heure)), sym("heure"));
 }
 
 // The winner of a table bout from the two scores read (nobody when both sides are out); false
@@ -268,7 +266,7 @@ bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, A
   if (est_par_equipes() && !vides && vainqueur && !a.statut && !b.statut) {
     const int attendus = nombre_relais();
     const int saisis = relais_saisis(match);
-    Alo* tireurs = get_prop(match, cle("tireur"));
+    Alo* tireurs = get_prop(match, sym("tireur"));
     if (saisis < attendus && nieme(tireurs, 0) && nieme(tireurs, 1) &&
         question(texte_maj("pas_detail_assaut") + " (" + std::to_string(attendus - saisis) + ")\r" + texte_maj("modif"),
                  true))
@@ -283,13 +281,13 @@ void poser_score_tableau(Alo* match, Alo* liste, const ScoreLu& a, const ScoreLu
                          Alo* vainqueur, std::string& statut1, std::string& statut2) {
   if (a.vide && b.vide) {
     couper_a(liste, 7);
-    put_prop(match, nullptr, cle("scores"));
-    put_prop(match, nullptr, cle("remplacement"));
+    put_prop(match, nullptr, sym("scores"));
+    put_prop(match, nullptr, sym("remplacement"));
   }
   statut1 = texte_statut(c1, a);
   statut2 = texte_statut(c2, b);
-  if (!a.statut) changer_statut(c1, cle("normal"));
-  if (!b.statut) changer_statut(c2, cle("normal"));
+  if (!a.statut) changer_statut(c1, sym("normal"));
+  if (!b.statut) changer_statut(c2, sym("normal"));
   // The rules of fencing scratch a fencer excluded in the tables: he has no place in the
   // rankings. His status says so wherever the exclusion was typed (entry window, piste,
   // received result), so that the general ranking lists him without a place.
@@ -322,8 +320,8 @@ void envoyer_bout_xml(const EtatSaisie& s, Alo* match, Alo* liste, Alo* c1, Alo*
   b.statut2 = lu ? statut2 : std::string();
   b.cartons1 = nieme(liste, POS_CARTONS_1);
   b.cartons2 = nieme(liste, POS_CARTONS_2);
-  b.piste = get_prop_texte(match, cle("piste_no"));
-  b.heure = get_prop_texte(match, cle("heure"));
+  b.piste = get_prop_texte(match, sym("piste_no"));
+  b.heure = get_prop_texte(match, sym("heure"));
   xml_match(b);
 }
 
@@ -332,7 +330,7 @@ void envoyer_live_tableau(const EtatSaisie& s, Alo* match, Alo* liste, Alo* c1, 
                           const std::string& statut2) {
   Alo* e = enregistrement_live();
   incr_compte(e);
-  poser_prop(e, "piste", get_prop(match, cle("piste_no")));
+  poser_prop(e, "piste", get_prop(match, sym("piste_no")));
   poser_prop(e, "tableau", s.match.nom);
   poser_prop(e, "numero", IntToEnt(s.match.numero));
   poser_prop(e, "tireur1", c1);
@@ -365,12 +363,12 @@ bool memoriser_match(EtatSaisie& s) {
   std::vector<StatutAvant> statuts_avant;
   for (int p : {M_TIREUR1, M_TIREUR2}) {
     Alo* c = nieme(liste, p);
-    if (est_competiteur(c)) statuts_avant.push_back({c, get_prop(c, cle("status")), get_prop(c, cle("medical"))});
+    if (est_competiteur(c)) statuts_avant.push_back({c, get_prop(c, sym("status")), get_prop(c, sym("medical"))});
   }
   try {
     bool en_cours = s.en_cours;
     if (!s.cartons_seuls) poser_arbitres_piste_heure(s, match);
-    if (s.sorte == cle("arbitre") || s.sorte == cle("piste")) return true;
+    if (s.sorte == sym("arbitre") || s.sorte == sym("piste")) return true;
 
     Alo* c1 = nieme(liste, M_TIREUR1);
     Alo* c2 = nieme(liste, M_TIREUR2);
@@ -391,9 +389,9 @@ bool memoriser_match(EtatSaisie& s) {
     };
     if (!nuls(s.cartons1) || consp(nieme(liste, POS_CARTONS_1))) maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
     if (!nuls(s.cartons2) || consp(nieme(liste, POS_CARTONS_2))) maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
-    put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
+    put_prop(match, nouveau_decimal(maintenant()), sym("DateModif"));
     if (mode_auxiliaire()) envoyer_bout_xml(s, match, liste, c1, c2, lu, statut1, statut2);
-    if (!propage_resultat(tableau, s.match.numero, get_prop(competition_courante(), cle("ImpressionImmediateMatch")) != nullptr))
+    if (!propage_resultat(tableau, s.match.numero, get_prop(competition_courante(), sym("ImpressionImmediateMatch")) != nullptr))
       throw std::runtime_error("propage_resultat");
     remettre_en_cours(tableau);
     tableau_modifie(tableau, "memoriser_match");
@@ -446,10 +444,10 @@ bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, 
   } else if (a.statut) {
     r = 2;
     sym1 = a.symbole;
-    sym2 = cle("xx");
+    sym2 = sym("xx");
   } else if (d.statut) {
     r = 1;
-    sym1 = cle("xx");
+    sym1 = sym("xx");
     sym2 = d.symbole;
   } else if (!vide) {
     if (a.touches > limite || d.touches > limite) {
@@ -492,7 +490,7 @@ bool ramener_dans_la_poule(const EtatSaisie& s, const BoutPoule& p,
       for (Alo* c : {nieme(nieme(p.grille, idx), k), nieme(nieme(p.grille, k), idx)}) {
         if (!consp(c) || c == p.cellule1 || c == p.cellule2) continue;
         Alo* sy = car(c);
-        if (sy == cle("a") || sy == cle("z") || sy == cle("f") || sy == cle("xx")) {
+        if (sy == sym("a") || sy == sym("z") || sy == sym("f") || sy == sym("xx")) {
           effacees.emplace_back(c, new Instantane(c));
           poser_case_poule(c, nullptr, nullptr);
           toute_la_poule = true;
@@ -511,11 +509,11 @@ void poser_cases_bout(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, in
     Alo* gagnante = r == 1 ? p.cellule1 : p.cellule2;
     Alo* perdante = r == 1 ? p.cellule2 : p.cellule1;
     const int tg = r == 1 ? a.touches : d.touches;
-    poser_case_poule(gagnante, tg == limite ? cle("v") : cle("w"), IntToEnt(tg));
-    poser_case_poule(perdante, cle("d"), IntToEnt(r == 1 ? d.touches : a.touches));
+    poser_case_poule(gagnante, tg == limite ? sym("v") : sym("w"), IntToEnt(tg));
+    poser_case_poule(perdante, sym("d"), IntToEnt(r == 1 ? d.touches : a.touches));
   } else if (en_cours && !vide && !a.statut && !d.statut) {
-    poser_case_poule(p.cellule1, cle("c"), IntToEnt(a.touches));
-    poser_case_poule(p.cellule2, cle("c"), IntToEnt(d.touches));
+    poser_case_poule(p.cellule1, sym("c"), IntToEnt(a.touches));
+    poser_case_poule(p.cellule2, sym("c"), IntToEnt(d.touches));
   } else if (a.statut || d.statut) {
     poser_case_poule(p.cellule1, sym1, nullptr);
     poser_case_poule(p.cellule2, sym2, nullptr);
@@ -523,12 +521,12 @@ void poser_cases_bout(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, in
     poser_case_poule(p.cellule1, nullptr, nullptr);
     poser_case_poule(p.cellule2, nullptr, nullptr);
   }
-  if (!a.statut) changer_statut(p.t1, cle("normal"));
-  if (!d.statut) changer_statut(p.t2, cle("normal"));
+  if (!a.statut) changer_statut(p.t1, sym("normal"));
+  if (!d.statut) changer_statut(p.t2, sym("normal"));
   if (vide) {
     tronquer(p.cellule1, 3);
     tronquer(p.cellule2, 3);
-    put_prop(p.poule, nullptr, cle("en_cours"));
+    put_prop(p.poule, nullptr, sym("en_cours"));
   }
 }
 
@@ -536,7 +534,7 @@ void poser_cases_bout(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, in
 void envoyer_live_poule(const EtatSaisie& s, const BoutPoule& p, PortPoulesSaisie& port) {
   Alo* e = enregistrement_live();
   incr_compte(e);
-  poser_prop(e, "piste", get_prop(p.poule, cle("piste_no")));
+  poser_prop(e, "piste", get_prop(p.poule, sym("piste_no")));
   poser_prop(e, "poule", IntToEnt(s.bout.poule));
   poser_prop(e, "numero", IntToEnt(port.numero_match_poule(p.poule, s.bout.haute, s.bout.basse)));
   poser_prop(e, "tireur1", p.t1);
@@ -593,11 +591,11 @@ bool memoriser_match_poule(EtatSaisie& s) {
     c2.p_jaune = c2.p_rouge = c2.p_noir = 0;
     maj_cartons_coach(t1, cellule1, POS_CARTONS_CELLULE, c1);
     maj_cartons_coach(t2, cellule2, POS_CARTONS_CELLULE, c2);
-    if (!vide) put_prop(poule, liste2(IntToEnt(h), IntToEnt(b)), cle("en_cours"));
+    if (!vide) put_prop(poule, liste2(IntToEnt(h), IntToEnt(b)), sym("en_cours"));
     Alo* tour = bouts::tour_de_poules(s.bout.tour);
     if (tour) {
-      put_prop(tour, cle("vrai"), cle("ModifWeb"));
-      put_prop(tour, nouveau_decimal(maintenant()), cle("DateModif"));
+      put_prop(tour, sym("vrai"), sym("ModifWeb"));
+      put_prop(tour, nouveau_decimal(maintenant()), sym("DateModif"));
     }
     port.marquer_modifie(poule, "saisie_match_pou");
     for (auto& e : effacees) delete e.second;
@@ -628,7 +626,7 @@ bool memoriser_match_poule(EtatSaisie& s) {
 }
 
 bool valider_saisie(EtatSaisie& s) {
-  const bool pool = s.sorte == cle("matchPoule");
+  const bool pool = s.sorte == sym("matchPoule");
   return pool ? memoriser_match_poule(s) : memoriser_match(s);
 }
 

@@ -1,8 +1,8 @@
 #include "tables/constitution.h"
 
-#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"

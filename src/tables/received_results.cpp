@@ -4,18 +4,19 @@
 #include "base/errors.h"
 #include "base/run_log.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/table_files.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
-#include "lang/objects.h"
-#include "lang/value_reader.h"
 #include "lang/messages.h"
-#include "base/text_helpers.h"
+#include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "lang/value_reader.h"
 #include "platform/clock.h"
-#include "entities/table_files.h"
 #include "pools/formula.h"
 #include "pools/ranking_store.h"
 #include "tables/bout_formula.h"
@@ -38,8 +39,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 SuitesReception& suites() {
   static SuitesReception s;
   return s;
@@ -50,7 +49,7 @@ bool& garde() {
   return g;
 }
 
-std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_prop(e, cle(nom)))); }
+std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_prop(e, sym(nom)))); }
 
 std::string expediteur(Alo* e) { return champ(e, "ip") + ":" + champ(e, "port"); }
 
@@ -128,7 +127,7 @@ Alo* copie_profonde(Alo* v) {
 double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
 
 bool bloque(Alo* match) {
-  Alo* b = get_prop(match, cle("bloque"));
+  Alo* b = get_prop(match, sym("bloque"));
   return b && !(est_entier(b) && EntToInt(b) == 0);
 }
 
@@ -220,12 +219,12 @@ ChampsMatch lire_champs_match(Alo* ma) {
 // substitution list that takes the bout (s, or s + 4 for the girls' substitute of a mixed
 // team); raises when the key is refused.
 int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
-  const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
+  const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
   if (ordre.empty()) return -1;
   if (n < 1 || n > static_cast<int>(ordre.size())) refuser(texte_maj("bad_num_match") + " : " + std::to_string(n));
   Alo* liste = liste_match(match);
   if (cle_de(nieme(liste, s)) == k) return -1;
-  Alo* composition = nieme(get_prop(match, cle("tireur")), s);
+  Alo* composition = nieme(get_prop(match, sym("tireur")), s);
   const char c = ordre[static_cast<size_t>(n - 1)];
   // The rank folds on the team's titulars: three, or four in a mixed team (whose ranks 4
   // and 8 are its fourth titular, not its first).
@@ -237,7 +236,7 @@ int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
   Alo* remplacant = nieme(composition, k_titulaires + (filles ? 1 : 0));
   if (!remplacant || cle_de(remplacant) != k) refuser(texte_maj("cle_ni_tir_ni_remp"));
   const int place = s + (filles ? 4 : 0);
-  Alo* r = get_prop(match, cle("remplacement"));
+  Alo* r = get_prop(match, sym("remplacement"));
   const int debut = nieme_entier(r, place);
   if (calculer_mode_FIE()) {
     // One substitution per match: the substitute keeps the relays of the fencer he
@@ -270,16 +269,16 @@ struct Sauvegarde {
     }
     for (const char* k : {"arbitre", "arbitres_assauts", "arbitreVideo", "appels_video", "scores", "remplacement",
                           "DateModif", "tireur", "ordre_des_matches"}) {
-      Alo* v = get_prop(m, cle(k));
+      Alo* v = get_prop(m, sym(k));
       if (v) {
         v = copie_profonde(v);
         incr_compte(v);
       }
-      props.emplace_back(cle(k), v);
+      props.emplace_back(sym(k), v);
     }
     for (int p : {M_TIREUR1, M_TIREUR2}) {
       Alo* e = nieme(liste_match(m), p);
-      if (est_competiteur(e)) statuts.push_back({e, get_prop(e, cle("status")), get_prop(e, cle("medical"))});
+      if (est_competiteur(e)) statuts.push_back({e, get_prop(e, sym("status")), get_prop(e, sym("medical"))});
     }
   }
   void remettre() {
@@ -328,19 +327,19 @@ void appliquer_rencontre(Alo* re, Alo* match) {
     refuser(faute);
   }
   // The keys of the line-ups become the fencers.
-  for (Alo* c = tireurs; consp(c); c = cdr(c)) remplacer_numeros_par_objets(car(c), cle("tireur"));
-  put_prop(match, tireurs, cle("tireur"));
-  put_prop(match, ordre, cle("ordre_des_matches"));
-  put_prop(match, scores, cle("scores"));
-  put_prop(match, remplacement, cle("remplacement"));
+  for (Alo* c = tireurs; consp(c); c = cdr(c)) remplacer_numeros_par_objets(car(c), sym("tireur"));
+  put_prop(match, tireurs, sym("tireur"));
+  put_prop(match, ordre, sym("ordre_des_matches"));
+  put_prop(match, scores, sym("scores"));
+  put_prop(match, remplacement, sym("remplacement"));
 }
 
 // The running score of a relay bout in each side's list.
 void poser_score_relais(Alo* match, int n, Alo* score1, Alo* score2) {
-  Alo* scores = get_prop(match, cle("scores"));
+  Alo* scores = get_prop(match, sym("scores"));
   if (!consp(scores)) {
     scores = liste2(nullptr, nullptr);
-    put_prop(match, scores, cle("scores"));
+    put_prop(match, scores, sym("scores"));
   }
   Alo* valeurs[2] = {score1, score2};
   for (int s = 0; s < 2; ++s) {
@@ -367,7 +366,7 @@ bool en_phase_tableaux() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  return etat == cle("tableaux") || (etat == cle("termine") && nb_suites_tableaux() > 0);
+  return etat == sym("tableaux") || (etat == sym("termine") && nb_suites_tableaux() > 0);
 }
 
 // What a received match result comes to: the sides' statuses, their results and the winner,
@@ -401,7 +400,7 @@ ResultatRecu appliquer_rencontre_recue(ResultatRecu r, Alo* re, Alo* match, Alo*
 void verifier_assaut_recu(const ChampsMatch& f, Alo* match, Alo* nom, int numero, bool relais) {
   if (relais && !est_equipes_armes_mixtes()) {
     for (int s = 0; s < 2; ++s) {
-      const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
+      const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
       if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
         refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
                 std::to_string(f.assaut));
@@ -424,25 +423,25 @@ IssueRecue poser_issue_recue(const ChampsMatch& f, Alo* liste, Alo* const c[2], 
       st = "a";
       medical[s] = true;
     }
-    statut[s] = st.empty() ? nullptr : cle(st.c_str());
+    statut[s] = st.empty() ? nullptr : sym(st.c_str());
   }
-  auto hors = [](Alo* s) { return s == cle("a") || s == cle("f") || s == cle("z"); };
+  auto hors = [](Alo* s) { return s == sym("a") || s == sym("f") || s == sym("z"); };
   Alo** resultats = i.resultats;
   Alo*& vainqueur = i.vainqueur;
   if (hors(statut[0]) || hors(statut[1])) {
     for (int s = 0; s < 2; ++s) {
       if (hors(statut[s])) {
         resultats[s] = statut_de_lettre(statut[s]);
-        changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? cle("oui") : nullptr);
+        changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? sym("oui") : nullptr);
       } else {
-        changer_statut(c[s], cle("normal"));
+        changer_statut(c[s], sym("normal"));
       }
     }
     if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
     else vainqueur = hors(statut[0]) ? c[1] : c[0];
   } else {
-    for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], cle("normal"), nullptr);
-    if (!statut[0] || !statut[1]) statut[0] = statut[1] = cle("c");
+    for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], sym("normal"), nullptr);
+    if (!statut[0] || !statut[1]) statut[0] = statut[1] = sym("c");
     for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
     if (f.statut_match == "1") vainqueur = c[0];
     else if (f.statut_match == "2") vainqueur = c[1];
@@ -477,13 +476,13 @@ void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* cons
     if (f.lampes[s].size() == 2) maj_carton(liste, 11 + s, f.lampes[s][0], f.lampes[s][1]);
   poser(liste, 13, IntToEnt(f.un_a_gauche));
   poser(liste, 14, f.chrono);
-  put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
+  put_prop(match, nouveau_decimal(maintenant()), sym("DateModif"));
   Alo* cles_arbitres = nullptr;
   auto poser_cles = [&](const char* propriete, const std::vector<int>& cles) {
     std::vector<Alo*> v;
     for (int k : cles) v.push_back(IntToEnt(k));
     cles_arbitres = TListToListe(v);
-    meme_cles(match, cle(propriete), cles_arbitres);
+    meme_cles(match, sym(propriete), cles_arbitres);
     if (cles_arbitres && compte(cles_arbitres) == 0) liberer(cles_arbitres);
   };
   poser_cles("arbitre", f.arbitres);
@@ -491,7 +490,7 @@ void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* cons
   poser_cles("arbitreVideo", f.arbitres_video);
   std::vector<Alo*> appels;
   for (const std::string& a : f.appels) appels.push_back(new Chaine(a));
-  put_prop(match, TListToListe(appels), cle("appels_video"));
+  put_prop(match, TListToListe(appels), sym("appels_video"));
 }
 
 // Sends the received match to the live page.
@@ -500,8 +499,8 @@ void envoyer_match_live_recu(const ChampsMatch& f, Alo* match, Alo* liste, Alo* 
   Alo* const* statut = i.statut;
   Alo* e = creer_objet();
   incr_compte(e);
-  auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, cle(k)); };
-  champ_live("piste", get_prop(match, cle("piste_no")));
+  auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, sym(k)); };
+  champ_live("piste", get_prop(match, sym("piste_no")));
   champ_live("tableau", nom);
   champ_live("numero", IntToEnt(numero));
   champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
@@ -590,10 +589,10 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
       poser_score_relais(match, f.assaut, inconnu ? nullptr : resultats[0], inconnu ? nullptr : resultats[1]);
       for (int s = 0; s < 2; ++s) {
         const std::string ordre =
-            ordre_relais_avec_remplacements(AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s)),
-                                            get_prop(match, cle("remplacement")), s);
+            ordre_relais_avec_remplacements(AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s)),
+                                            get_prop(match, sym("remplacement")), s);
         if (f.assaut <= static_cast<int>(ordre.size()))
-          tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, cle("tireur")), s),
+          tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, sym("tireur")), s),
                                                   ordre[static_cast<size_t>(f.assaut - 1)]);
         if (remplacements[s] >= 0) noter_remplacement_recu(match, f.assaut, s, f.tireur[s]);
       }
@@ -630,6 +629,9 @@ void installer_suites_reception(SuitesReception s) {
   suites() = std::move(s);
 }
 
+[[maybe_unused]] const bool instantane_suites_reception =
+    enregistrer_instantane_couture("installer_suites_reception", instantane_stockage(&suites));
+
 bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   Alo* actuel = get_prop(match, propriete);
   if (longueur(actuel) == longueur(cles)) {
@@ -642,7 +644,7 @@ bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   std::vector<Alo*> v;
   for (Alo* k = cles; consp(k); k = cdr(k))
     if (est_entier(car(k)))
-      if (Alo* e = entite_par_cle(cle("arbitre"), EntToInt(car(k)))) v.push_back(e);
+      if (Alo* e = entite_par_cle(sym("arbitre"), EntToInt(car(k)))) v.push_back(e);
   put_prop(match, TListToListe(v), propriete);
   return true;
 }
@@ -650,10 +652,10 @@ bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
 bool noter_remplacement_recu(Alo* match, int n, int s, const std::string& k) {
   const int place = examiner_remplacement(match, n, s, k);
   if (place < 0) return false;
-  Alo* r = get_prop(match, cle("remplacement"));
+  Alo* r = get_prop(match, sym("remplacement"));
   if (!consp(r)) {
     r = liste2(nullptr, nullptr);
-    put_prop(match, r, cle("remplacement"));
+    put_prop(match, r, sym("remplacement"));
   }
   mettre_nieme(r, place, IntToEnt(n));  // in place: the list has its first cells
   return true;
@@ -717,14 +719,14 @@ ResultatRecu appliquer_poule(Alo* ma) {
     if (!poule) refuser("poule=nil pour " + std::to_string(numero_poule));
     // A blocked or verified pool keeps its results, whoever sends one.
     if (bloque(poule)) refuser(message("poule_bloquee_recu", IntToEnt(numero_poule)));
-    Alo* feuille = get_prop(poule, cle("les_tir_feuille"));
+    Alo* feuille = get_prop(poule, sym("les_tir_feuille"));
     const int n = longueur(feuille);
     if (p1 < 1 || p2 < 1 || p1 > n || p2 > n || p1 == p2)
       refuser(std::to_string(numero_poule) + " : " + texte("bad_num_match"));
     if (cle_de(nieme(feuille, p1 - 1)) != f.tireur[0] || cle_de(nieme(feuille, p2 - 1)) != f.tireur[1])
       refuser(std::to_string(numero_poule) + " : " + texte("bad_cle_tir") + " " + f.tireur[0] + "/" + f.tireur[1]);
     EtatSaisie s;
-    s.sorte = cle("matchPoule");
+    s.sorte = sym("matchPoule");
     s.bout.valide = true;
     s.bout.tour = tour;
     s.bout.poule = numero_poule;
@@ -733,7 +735,7 @@ ResultatRecu appliquer_poule(Alo* ma) {
     s.bout.objet = poule;
     s.bout.grille = port.grille_poule ? port.grille_poule(poule) : nullptr;
     s.bout.tireurs = feuille;
-    s.bout.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_poules"));
+    s.bout.touches = get_prop_entier(bouts::formule(), sym("nombre_touches_poules"));
     auto champ_score = [&](int k) {
       const std::string& st = f.statut[k];
       if (st == "a" || st == "m") return std::string(1, lettres_saisie().abandon);

@@ -5,15 +5,14 @@
 // in its pool, the pools are complete and the round closes; a table match is fenced the same
 // way. Beside it, what the apparatus is answered (ACK only once recorded, NAK for an
 // inconsistent report), reports from another address than the piste's, and a forfeit.
-#include <gtest/gtest.h>
-
-#include "network/frames_fixture.h"
-
-#include <algorithm>
-
 #include "base/console.h"
 #include "lang/messages.h"
 #include "lang/value_printer.h"
+#include "network/frames_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace valdore {
 namespace {

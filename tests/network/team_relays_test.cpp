@@ -1,11 +1,11 @@
 // A team match on a piste linked to its apparatus: a relay ended by the apparatus (state "E"
 // before the last relay) is acknowledged and sets the end-of-relay flag, the reports that
 // follow are ignored, and NEXT takes the piste to the next relay with a full DISP.
-#include <gtest/gtest.h>
-
 #include "network/frames_fixture.h"
 #include "pools/pool_store.h"
 #include "referees_pistes/match_flow.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -1,7 +1,5 @@
 #include "entities/windows/entry_form.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -22,6 +20,8 @@
 #include "platform/screen.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 

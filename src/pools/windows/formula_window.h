@@ -12,12 +12,12 @@
 // display station the edit buttons are hidden and the window only shows the formula.
 #pragma once
 
+#include "platform/form.h"
+#include "platform/simple_controls.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/form.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 

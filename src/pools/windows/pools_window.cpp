@@ -1,7 +1,5 @@
 #include "pools/windows/pools_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -17,6 +15,7 @@
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -25,23 +24,24 @@
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_modification.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/round_closing.h"
-#include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
+#include "pools/windows/summary_memo.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 SuitesFenetrePoules& suites() {
   static SuitesFenetrePoules su;
@@ -85,6 +85,9 @@ void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
   suites() = std::move(su);
 }
 
+[[maybe_unused]] const bool instantane_suites_fenetre_poules =
+    enregistrer_instantane_couture("installer_suites_fenetre_poules", instantane_stockage(&suites));
+
 void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   noter_couture("installer_equipes_poules_fenetre", static_cast<bool>(e.qui_commence),
                 membres_vides({{"qui_commence", static_cast<bool>(e.qui_commence)},
@@ -94,8 +97,11 @@ void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   equipes() = std::move(e);
 }
 
+[[maybe_unused]] const bool instantane_equipes_poules_fenetre =
+    enregistrer_instantane_couture("installer_equipes_poules_fenetre", instantane_stockage(&equipes));
+
 bool tireurs_non_definis(Alo* match) {
-  Alo* paire = get_prop(match, s("tireur"));
+  Alo* paire = get_prop(match, sym("tireur"));
   return !(consp(paire) && car(paire) && consp(cdr(paire)) && cadr(paire));
 }
 
@@ -533,13 +539,13 @@ void TFichePoules::legendes() {
   for (const auto& [e, cle] : cles_menus_) e->fixer_legende(texte_maj(cle));
   if (equipes().legende_qui_1_4) element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
   // The affiliation items: class names of their own, plural for the board's modes.
-  element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "0")));
-  const std::string nation = majuscule_initiale(libelle_classe(s("nation"), "+"));
-  const std::string club = majuscule_initiale(libelle_classe(s("club"), "+"));
+  element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(sym("ligue"), "0")));
+  const std::string nation = majuscule_initiale(libelle_classe(sym("nation"), "+"));
+  const std::string club = majuscule_initiale(libelle_classe(sym("club"), "+"));
   element("MenuNation")->fixer_legende(nation);
   element("MenuClub")->fixer_legende(club);
   element("MenuNationClub")->fixer_legende(nation + "+" + club);
-  element("MenuLigue")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "+")));
+  element("MenuLigue")->fixer_legende(majuscule_initiale(libelle_classe(sym("ligue"), "+")));
   element("MenuRegion")->fixer_legende(majuscule_initiale(texte_pluriel("region")));
   BtnDeroulement.fixer_legende(texte_maj("deroulement"));
   BtnSaisie.fixer_legende(texte_maj("saisie"));
@@ -634,7 +640,7 @@ void TFichePoules::lancer_poules(bool accueil) {
   }
   legendes();
   // The affiliation mode of the competition (nation for international events, else club).
-  int mode = get_prop_entier(competition_courante(), s("affil_affi"));
+  int mode = get_prop_entier(competition_courante(), sym("affil_affi"));
   if (mode < 1 || mode > 6) mode = (championnat_fie_ou_efc() || compe_internationale()) ? 1 : 2;
   plateau.mode_affiliation = mode;
   recalculer_poules();
@@ -663,7 +669,7 @@ void TFichePoules::detacher_ou_rattacher() {
     page->ajouter(PanelToutPoules);
     PanelToutPoules.fixer_alignement(Alignement::client);
     page->disposer();
-    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(s("poules"), true);
+    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(sym("poules"), true);
     return;
   }
   if (PanelToutPoules.parent() != this) {
@@ -827,7 +833,7 @@ void TFichePoules::demander_actualisation() {
     actualiser(true, -1, false);
   } else {
     console("BtnActualiserClick poules ModeClient");
-    services_reseau().fixer_classes_udp(s("poules"));
+    services_reseau().fixer_classes_udp(sym("poules"));
   }
 }
 
@@ -835,7 +841,7 @@ Alo* TFichePoules::EntitesDesPoulesDeCeTour(int tour) const {
   Alo* r = nullptr;
   for (int n = 1; n <= nb_poules_tour_formule(tour); ++n) {
     Alo* p = get_poule(tour, n, "EntitesDesPoulesDeCeTour");
-    r = cons(copylist(p ? get_prop(p, s("les_tir_feuille")) : nullptr), r);
+    r = cons(copylist(p ? get_prop(p, sym("les_tir_feuille")) : nullptr), r);
   }
   return nreverse(r);
 }
@@ -931,11 +937,11 @@ void TFichePoules::commande_modification() {
     fenetre_application().sauvegarde_immediate("ModificationDesPoules");
     if (suites_composition().afficher_repartition) suites_composition().afficher_repartition(tour);
     if (Alo* t = tour_de_poules_no(tour)) {
-      put_prop(t, s("vrai"), s("ModifWeb"));
-      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateModif"));
-      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateDerModifConst"));
+      put_prop(t, sym("vrai"), sym("ModifWeb"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateModif"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateDerModifConst"));
       rafraichir_formule();
-      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, s("NoVersionConst")),
+      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, sym("NoVersionConst")),
                         texte("titre") + " " + texte_tour, maintenant_jours());
     }
     if (suites().entrer_page_poules) suites().entrer_page_poules();
@@ -965,8 +971,8 @@ void TFichePoules::choisir_affiliation(int mode) {
   static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub", "MenuLigue", "MenuCID", "MenuRegion"};
   for (int i = 0; i < 6; ++i) element(noms[i])->fixer_coche(i + 1 == mode);
   Alo* compe = competition_courante();
-  if (compe && get_prop_entier(compe, s("affil_affi")) != mode) {
-    put_prop(compe, IntToEnt(mode), s("affil_affi"));
+  if (compe && get_prop_entier(compe, sym("affil_affi")) != mode) {
+    put_prop(compe, IntToEnt(mode), sym("affil_affi"));
     marquer_modifiee();
   }
   actualiser(false, -1, true);
@@ -1001,11 +1007,11 @@ void TFichePoules::Rencontreencours1Click() {
     }
     try {
       Alo* m = modele_partage("rencontre");
-      put_prop(m, s("team_sheets"), s("type"));
-      put_prop(m, s("vrai"), s("avecScore"));
-      put_prop(m, s("champs_feuilles_rencontre"), s("champs"));
-      put_prop(m, table_competiteurs(), s("classeDeBase"));
-      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), s("les_entites_a_imp"));
+      put_prop(m, sym("team_sheets"), sym("type"));
+      put_prop(m, sym("vrai"), sym("avecScore"));
+      put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));
+      put_prop(m, table_competiteurs(), sym("classeDeBase"));
+      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), sym("les_entites_a_imp"));
       services_documents().document_new(m);
       noter_succes_document("team match");
     } catch (const erreur_gene& e) {

@@ -23,14 +23,6 @@
 // services' window port (start-up), so that the engine and the main window reach it.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
@@ -41,6 +33,14 @@
 #include "platform/simple_controls.h"
 #include "pools/phase_summary.h"
 #include "pools/windows/pools_board.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 

@@ -13,10 +13,6 @@
 // (start-up).
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/clock.h"
@@ -31,6 +27,10 @@
 #include "platform/string_grid.h"
 #include "platform/track_bar.h"
 #include "referees_pistes/assignment_search.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

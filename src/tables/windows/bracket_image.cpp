@@ -5,6 +5,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "tables/formula_access.h"
@@ -38,8 +39,6 @@ long long& temps_total() {
   return t;
 }
 
-Alo* cle(const char* n) { return StrToSym(n); }
-
 // The data of one table of the series.
 struct Colonne {
   Alo* nom = nullptr;
@@ -48,9 +47,9 @@ struct Colonne {
   std::vector<Alo*> matchs;
 };
 
-bool est_vide(const Colonne& c) { return !c.etat || c.etat == cle("vide"); }
-bool est_termine(const Colonne& c) { return c.etat == cle("termine"); }
-int prop_entier(Alo* o, const char* n) { return get_prop_entier(o, cle(n)); }
+bool est_vide(const Colonne& c) { return !c.etat || c.etat == sym("vide"); }
+bool est_termine(const Colonne& c) { return c.etat == sym("termine"); }
+int prop_entier(Alo* o, const char* n) { return get_prop_entier(o, sym(n)); }
 
 bool match_reel(Alo* liste) {
   return est_competiteur(nieme(liste, M_TIREUR1)) && est_competiteur(nieme(liste, M_TIREUR2));
@@ -183,8 +182,8 @@ std::string texte_score(Alo* liste) {
 // The referee lines of a match: (label, person) pairs, at most two.
 std::vector<std::pair<std::string, Alo*>> arbitres_de(Alo* match) {
   std::vector<std::pair<std::string, Alo*>> r;
-  Alo* arbitres = get_prop(match, cle("arbitre"));
-  Alo* videos = get_prop(match, cle("arbitreVideo"));
+  Alo* arbitres = get_prop(match, sym("arbitre"));
+  Alo* videos = get_prop(match, sym("arbitreVideo"));
   Alo* premier = consp(arbitres) ? car(arbitres) : nullptr;
   Alo* second = consp(arbitres) && consp(cdr(arbitres)) ? car(cdr(arbitres)) : nullptr;
   Alo* video = consp(videos) ? car(videos) : nullptr;
@@ -203,8 +202,8 @@ std::vector<std::pair<std::string, Alo*>> arbitres_de(Alo* match) {
 }
 
 std::string texte_heure_piste(Alo* match, int jour) {
-  std::string heure = AloToTexte(get_prop(match, cle("heure")));
-  std::string piste = AloToTexte(get_prop(match, cle("piste_no")));
+  std::string heure = AloToTexte(get_prop(match, sym("heure")));
+  std::string piste = AloToTexte(get_prop(match, sym("piste_no")));
   std::string t = heure;
   if (!piste.empty()) t += (t.empty() ? "" : " ") + std::string("P") + piste;
   if (t.empty()) return t;
@@ -300,7 +299,7 @@ EtatSuite lire_colonnes(std::vector<Colonne>& cols) {
   for (int i = 0; i < n; ++i) {
     Colonne& col = cols[i];
     col.tableau = get_tableau(col.nom);
-    col.etat = get_prop(col.tableau, cle("etat"));
+    col.etat = get_prop(col.tableau, sym("etat"));
     for (Alo* m = matches_tableau(col.tableau); consp(m); m = cdr(m)) col.matchs.push_back(car(m));
     e.tous_vides = e.tous_vides && est_vide(col);
     e.tous_termines = e.tous_termines && est_termine(col);
@@ -607,7 +606,7 @@ void dessiner_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const C
   image.matchs.push_back({bx, by, bl, bh, m.code});
   // Team matches: a yellow band behind a side whose relay order is in.
   if (cc.equipes && !m.v) {
-    Alo* ordres = get_prop(m.match, cle("tireur"));
+    Alo* ordres = get_prop(m.match, sym("tireur"));
     for (int cote = 0; cote < 2; ++cote) {
       Alo* e = nieme(m.l, cote);
       if (est_competiteur(e) && nieme(ordres, cote))
