@@ -12,18 +12,6 @@
 // round changing every few seconds): the main computer's processor time per second spent
 // answering (target: under 50 ms), against the time to build the same answers once per
 // second without the service (reference).
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstdio>
-#include <deque>
-#include <memory>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "network/competition_data.h"
@@ -32,6 +20,18 @@
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "pools_bench_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -75,11 +75,15 @@ struct Reseau {
       ClientDonnees* cc = c.get();
       c->appliquer = [cc](const std::string& classe, const std::string& t) {
         int64_t plus_grand = 0;
-        for (size_t i = t.find("[date_OED \""); i != std::string::npos; i = t.find("[date_OED \"", i + 1))
+        for (size_t i = t.find("[date_OED \""); i != std::string::npos;
+             i = t.find("[date_OED \"", i + 1))
           plus_grand = std::max<int64_t>(plus_grand, std::atoll(t.c_str() + i + 11));
-        if (plus_grand > 0) cc->noter_date_classe(plus_grand, classe == "poules" ? "poules" : classe);
+        if (plus_grand > 0)
+          cc->noter_date_classe(plus_grand, classe == "poules" ? "poules" : classe);
       };
-      c->envoyer = [this, i](const std::string&, int, const std::string& t) { file.push_back({-1, i, t}); };
+      c->envoyer = [this, i](const std::string&, int, const std::string& t) {
+        file.push_back({-1, i, t});
+      };
       c->init_les_classes_a_mettre_a_jour();
       aux.push_back(std::move(c));
     }
@@ -93,8 +97,10 @@ struct Reseau {
       if (p.vers < 0) {
         const auto t0 = Horloge::now();
         const std::string a = std::to_string(p.de);
-        if (p.texte.rfind("|data_request|", 0) == 0) principal.memoriser_data_request(a, 50101 + p.de, p.texte);
-        else principal.recevoir_accuse_paquet(a, 50101 + p.de, p.texte);
+        if (p.texte.rfind("|data_request|", 0) == 0)
+          principal.memoriser_data_request(a, 50101 + p.de, p.texte);
+        else
+          principal.recevoir_accuse_paquet(a, 50101 + p.de, p.texte);
         cpu_principal_ms += std::chrono::duration<double, std::milli>(Horloge::now() - t0).count();
       } else {
         aux[static_cast<size_t>(p.vers)]->traiter_data_result_udp("main", 50100, p.texte);
@@ -125,8 +131,8 @@ struct Competition {
   banc::CompetitionBanc c;
   Competition() {
     Alo* f = banc::preparer_competition_banc(c, "station_load");
-    for (const char* k : {"club", "ligue", "description_tableau", "equipe", "assistant", "fichier_web", "multi_affichage",
-                          "URL_live_video"})
+    for (const char* k : {"club", "ligue", "description_tableau", "equipe", "assistant",
+                          "fichier_web", "multi_affichage", "URL_live_video"})
       c.tables.push_back(std::make_unique<TFicheEntites>(StrToSym(k)));
     put_prop(competition_courante(), StrToChaine("banc"), StrToSym("id_reseau"));
     put_prop(competition_courante(), StrToChaine("1"), StrToSym("date_OED"));
@@ -137,13 +143,16 @@ struct Competition {
       banc::entite_banc(c, "club", i, "[nom \"CLUB " + std::to_string(i) + "\"] [date_OED \"2\"]");
     }
     for (int i = 1; i <= 80; ++i)
-      banc::entite_banc(c, "arbitre", i, "[nom \"ARB" + std::to_string(i) + "\"] [prenom \"Jo\"] [date_OED \"3\"]");
+      banc::entite_banc(c, "arbitre", i,
+                        "[nom \"ARB" + std::to_string(i) + "\"] [prenom \"Jo\"] [date_OED \"3\"]");
     std::vector<Alo*> tireurs;
     for (int i = 1; i <= 400; ++i)
       tireurs.push_back(banc::entite_banc(c, "tireur", i,
-                                          "[nom \"TIREUR" + std::to_string(i) + "\"] [prenom \"Prenom\"] [sexe masculin] "
-                                          "[date_naissance \"2001-01-01\"] [licence \"L" + std::to_string(100000 + i) +
-                                              "\"] [classement " + std::to_string(i) + "] [date_OED \"4\"]"));
+                                          "[nom \"TIREUR" + std::to_string(i) +
+                                              "\"] [prenom \"Prenom\"] [sexe masculin] "
+                                              "[date_naissance \"2001-01-01\"] [licence \"L" +
+                                              std::to_string(100000 + i) + "\"] [classement " +
+                                              std::to_string(i) + "] [date_OED \"4\"]"));
     // 60 pools of 6 or 7, every bout written.
     for (int p = 0; p < 60; ++p) {
       std::vector<Alo*> membres;
@@ -194,7 +203,8 @@ size_t taille_servie() {
 
 Resultat charger(int n, double perte) {
   competition();
-  static const bool une_fois = (std::printf("served for the whole competition: %zu bytes\n", taille_servie()), true);
+  static const bool une_fois =
+      (std::printf("served for the whole competition: %zu bytes\n", taille_servie()), true);
   (void)une_fois;
   Reseau r(n, perte);
   int tics = 0;
@@ -215,14 +225,23 @@ void BM_ChargementInitial(benchmark::State& state) {
   state.counters["ratio"] = ref.secondes > 0 ? r.secondes / ref.secondes : 0;
   state.counters["main_cpu_ms"] = r.cpu_ms;
   state.counters["complete"] = r.complet ? 1 : 0;
-  std::printf("initial load, %d auxiliar%s at %d %% loss: project %.1f s, reference %.1f s (one, no loss), ratio %.2f, "
-              "main computer %.1f ms of processor, %s\n",
-              n, n == 1 ? "y" : "ies", static_cast<int>(state.range(1)), r.secondes, ref.secondes,
-              ref.secondes > 0 ? r.secondes / ref.secondes : 0, r.cpu_ms, r.complet ? "complete" : "NOT COMPLETE");
+  std::printf(
+      "initial load, %d auxiliar%s at %d %% loss: project %.1f s, reference %.1f s (one, no loss), "
+      "ratio %.2f, "
+      "main computer %.1f ms of processor, %s\n",
+      n, n == 1 ? "y" : "ies", static_cast<int>(state.range(1)), r.secondes, ref.secondes,
+      ref.secondes > 0 ? r.secondes / ref.secondes : 0, r.cpu_ms,
+      r.complet ? "complete" : "NOT COMPLETE");
 }
 BENCHMARK(BM_ChargementInitial)
-    ->Args({1, 0})->Args({1, 2})->Args({1, 5})->Args({10, 0})->Args({10, 2})->Args({10, 5})
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({1, 5})
+    ->Args({10, 0})
+    ->Args({10, 2})
+    ->Args({10, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Steady following: after the load, every bout of the round changes every few seconds (the
 // pools and their match objects get new stamps) and 10 auxiliaries follow in their cycle.
@@ -267,9 +286,11 @@ void BM_SuiviRegulier(benchmark::State& state) {
   state.counters["project_ms_per_s"] = cpu;
   state.counters["reference_ms_per_s"] = ref;
   state.counters["ratio"] = ref > 0 ? cpu / ref : 0;
-  std::printf("steady following, 10 auxiliaries, 60 pools changing over %d s: project %.2f ms/s, reference %.2f ms/s, "
-              "ratio %.2f (target under 50 ms/s)\n",
-              secondes, cpu, ref, ref > 0 ? cpu / ref : 0);
+  std::printf(
+      "steady following, 10 auxiliaries, 60 pools changing over %d s: project %.2f ms/s, reference "
+      "%.2f ms/s, "
+      "ratio %.2f (target under 50 ms/s)\n",
+      secondes, cpu, ref, ref > 0 ? cpu / ref : 0);
 }
 BENCHMARK(BM_SuiviRegulier)->Iterations(1)->Unit(benchmark::kMillisecond);
 

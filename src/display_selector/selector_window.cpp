@@ -14,7 +14,8 @@ TFicheSelectApp::TFicheSelectApp() : Fiche("TFicheSelectApp") {
   Action1->sur_clic = [this] { Action1Click(); };
   OnlyonevisibleApp1 = &Action1->ajouter("OnlyonevisibleApp1", "Only one visible App/Group");
   OnlyonevisibleApp1->sur_clic = [this] { seul_visible = !seul_visible; };
-  Showandhidetheentiregroup1 = &Action1->ajouter("Showandhidetheentiregroup1", "Show and hide the entire group");
+  Showandhidetheentiregroup1 =
+      &Action1->ajouter("Showandhidetheentiregroup1", "Show and hide the entire group");
   Showandhidetheentiregroup1->fixer_visible(false);
   Showandhidetheentiregroup1->sur_clic = [this] { groupe_entier = !groupe_entier; };
   Automaticupdate60s = &Action1->ajouter("Automaticupdate60s", "Automatic search apps each minute");
@@ -36,7 +37,8 @@ TFicheSelectApp::~TFicheSelectApp() = default;
 
 std::string TFicheSelectApp::titre_selecteur(int port) {
   if (port < 0) return std::string(VERSION) + " - NO ACTIVE RECEPTION PORT";
-  return std::string(VERSION) + " - Port: " + std::to_string(port) + " - Select the Valdore app to show";
+  return std::string(VERSION) + " - Port: " + std::to_string(port) +
+         " - Select the Valdore app to show";
 }
 
 void TFicheSelectApp::fixer_port_reception(int port) {

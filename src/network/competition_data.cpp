@@ -1,7 +1,5 @@
 #include "network/competition_data.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
@@ -20,6 +18,8 @@
 #include "tables/general_matches.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
@@ -33,7 +33,8 @@ bool chiffres(const std::string& t) {
 
 // The classes whose own stamp stands for all their rows (the formula's tables).
 bool table_de_formule(const std::string& classe) {
-  return classe == "tour_de_poules" || classe == "suite_tableaux" || classe == "description_tableau";
+  return classe == "tour_de_poules" || classe == "suite_tableaux" ||
+         classe == "description_tableau";
 }
 
 // The integer key of a value (an entity: its cle).
@@ -68,13 +69,15 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte) {
   Alo* cles = TousLesNomProp(objet);
   bool secret = false;
   for (Alo* l = cles; consp(l); l = cdr(l))
-    if (est_symbole(car(l)) && cle_de_mot_de_passe(static_cast<Symbole*>(car(l))->nom)) secret = true;
+    if (est_symbole(car(l)) && cle_de_mot_de_passe(static_cast<Symbole*>(car(l))->nom))
+      secret = true;
   Alo* selection = s("tous");
   Alo* choisis = nullptr;
   if (secret) {
     std::vector<Alo*> garde;
     for (Alo* l = cles; consp(l); l = cdr(l))
-      if (!(est_symbole(car(l)) && cle_de_mot_de_passe(static_cast<Symbole*>(car(l))->nom))) garde.push_back(car(l));
+      if (!(est_symbole(car(l)) && cle_de_mot_de_passe(static_cast<Symbole*>(car(l))->nom)))
+        garde.push_back(car(l));
     choisis = TListToListe(garde);
     selection = choisis;
   }
@@ -97,13 +100,17 @@ void texte_competition_a_envoyer(std::string& texte) {
   for (const std::string& n : classes_vides_competition()) vides.push_back(s(n.c_str()));
   if (est_objet(c)) put_prop(c, TListToListe(vides), s("classes_vides"));
   texte += mode_commondata() ? "[mes_commondata " : "[ma_competition ";
-  if (est_objet(c)) texte_objet_sans_mots_de_passe(c, texte);
-  else texte += "nil ";
+  if (est_objet(c))
+    texte_objet_sans_mots_de_passe(c, texte);
+  else
+    texte += "nil ";
   texte += "] ";
   if (est_objet(c)) del_prop(c, s("classes_vides"), true);
   texte += "[ma_formule ";
-  if (Alo* f = formule_courante()) texte_objet_sans_mots_de_passe(f, texte);
-  else texte += "nil ";
+  if (Alo* f = formule_courante())
+    texte_objet_sans_mots_de_passe(f, texte);
+  else
+    texte += "nil ";
   texte += "] ";
 }
 
@@ -116,8 +123,10 @@ ReponseDonnees reponse_entites(const DemandeDonnees& d) {
   ReponseDonnees r;
   TFicheEntites* t = fiche_table(s(d.classe.c_str()));
   if (!t) {
-    if (d.classe == "equipe") r.charge = "nil";
-    else r.erreur = d.classe + " generation";
+    if (d.classe == "equipe")
+      r.charge = "nil";
+    else
+      r.erreur = d.classe + " generation";
     return r;
   }
   if (d.quoi == "cle") {
@@ -161,8 +170,10 @@ ReponseDonnees reponse_donnees_competition(const DemandeDonnees& d) {
   std::string p = "{";
   const std::string cc = classe_competition()->nom;
   if (d.classe == cc || d.classe == "competition") {
-    if (competition_a_envoyer(d.date, sc)) texte_competition_a_envoyer(p);
-    else p = "nil";
+    if (competition_a_envoyer(d.date, sc))
+      texte_competition_a_envoyer(p);
+    else
+      p = "nil";
     r.extra = "|date=" + std::to_string(sc);
   } else if (d.classe == "poules" || d.classe == "tableaux") {
     const bool poules = d.classe == "poules";
@@ -189,8 +200,10 @@ ReponseDonnees reponse_donnees_competition(const DemandeDonnees& d) {
       r.erreur = "ranking generation";
       return r;
     }
-    if (t.empty()) p = "nil";
-    else p += t;
+    if (t.empty())
+      p = "nil";
+    else
+      p += t;
     r.extra = "|date=" + std::to_string(m);
   } else {
     return reponse_entites(d);
@@ -234,7 +247,8 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
   tracer_si("datareceived", "data received: competition");
   if (est_objet(c)) {
     std::vector<std::string> vides;
-    for (Alo* l = get_prop(c, s("classes_vides")); consp(l); l = cdr(l)) vides.push_back(AloToTexte(car(l)));
+    for (Alo* l = get_prop(c, s("classes_vides")); consp(l); l = cdr(l))
+      vides.push_back(AloToTexte(car(l)));
     Alo* local = competition_courante();
     if (est_objet(local)) {
       copier_les_proprietes(c, local);
@@ -262,7 +276,8 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
 void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
   TFicheEntites* t = fiche_table(s(classe.c_str()));
   if (!t) {
-    if (!(classe == "equipe" && est_individuelle())) dvpt("maj_classe_avec_data, la classe n'a pas de fiche : " + classe);
+    if (!(classe == "equipe" && est_individuelle()))
+      dvpt("maj_classe_avec_data, la classe n'a pas de fiche : " + classe);
     return;
   }
   Alo* v = get_prop(payload, s(classe.c_str()));
@@ -273,8 +288,10 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     return;
   }
   if (est_symbole(car(v))) {
-    if (car(v) == s("cle")) supprimer_entites_absentes(classe, cdr(v));
-    else dvpt("ERROR: maj_speciale_classe_avec_data, commande inconnue " + AloToTexte(car(v)));
+    if (car(v) == s("cle"))
+      supprimer_entites_absentes(classe, cdr(v));
+    else
+      dvpt("ERROR: maj_speciale_classe_avec_data, commande inconnue " + AloToTexte(car(v)));
     return;
   }
   int64_t plus_grand = 0;
@@ -308,7 +325,8 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
       if (ligne > 0) t->afficher_ligne(ligne);
     } else {
       const int64_t k = cle_de(e);
-      if (k + 1 > t->prochaine_cle && k < PREMIERE_CLE_AUXILIAIRE) t->prochaine_cle = static_cast<int32_t>(k + 1);
+      if (k + 1 > t->prochaine_cle && k < PREMIERE_CLE_AUXILIAIRE)
+        t->prochaine_cle = static_cast<int32_t>(k + 1);
       t->ajouter_ligne_chargee(e);
       rendre_permanent(e);
     }
@@ -319,7 +337,8 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
   if (plus_grand > 0) client.noter_date_classe(plus_grand, classe);
 }
 
-void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand, std::set<int>& changees) {
+void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
+                          std::set<int>& changees) {
   for (Alo* l = get_prop(payload, s("poules")); consp(l); l = cdr(l)) {
     Alo* p = car(l);
     if (!est_objet(p)) continue;
@@ -331,9 +350,9 @@ void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand, s
     Alo* locale = poule_en_cache(tour, numero);
     if (locale) {
       const int avant = longueur(get_prop(locale, s("les_tir_feuille")));
-      for (const char* k : {"les_tir_cons", "les_tir_feuille", "scores", "arbitre", "arbitreVideo", "ordre_des_matches",
-                            "n_pistes", "critere_placement", "plein", "bloque", "piste_no", "heure", "en_cours",
-                            "date_OED"})
+      for (const char* k : {"les_tir_cons", "les_tir_feuille", "scores", "arbitre", "arbitreVideo",
+                            "ordre_des_matches", "n_pistes", "critere_placement", "plein", "bloque",
+                            "piste_no", "heure", "en_cours", "date_OED"})
         put_prop_modif(locale, get_prop(p, s(k)), s(k));
       // Another number of fencers on the sheet: the grid is made again at that size.
       if (longueur(get_prop(locale, s("les_tir_feuille"))) != avant) {
@@ -355,7 +374,8 @@ void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::str
     plus_grand = std::max(plus_grand, tampon(t));
     Alo* nom = get_prop(t, sym_nom());
     if (Alo* local = tableau_en_cache(nom)) {
-      for (const char* k : {"les_tir", "exempte", "etat", "jour", "d_abord", "cat_d_abord", "date_OED"})
+      for (const char* k :
+           {"les_tir", "exempte", "etat", "jour", "d_abord", "cat_d_abord", "date_OED"})
         put_prop_modif(local, get_prop(t, s(k)), s(k));
     } else {
       mettre_tableau_en_cache(t);
@@ -372,7 +392,8 @@ void maj_classements_avec_data(Alo* payload, int64_t& plus_grand) {
     plus_grand = std::max(plus_grand, tampon(r));
     Alo* lignes = get_prop(r, s("classement"));
     for (Alo* x = lignes; consp(x); x = cdr(x))
-      if (consp(car(x)) && consp(cdr(car(x)))) rplaca(cdr(car(x)), entite_de_cle(competiteurs, cadr(car(x))));
+      if (consp(car(x)) && consp(cdr(car(x))))
+        rplaca(cdr(car(x)), entite_de_cle(competiteurs, cadr(car(x))));
     const std::string nom = AloToTexte(get_prop(r, sym_nom()));
     if (nom.empty()) continue;
     oter_classement_cache(nom);
@@ -390,7 +411,8 @@ int tour_formule() {
 
 }  // namespace
 
-void appliquer_texte_classe(const std::string& texte, const std::string& classe, ClientDonnees& client) {
+void appliquer_texte_classe(const std::string& texte, const std::string& classe,
+                            ClientDonnees& client) {
   Alo* payload = nullptr;
   try {
     payload = StrToAlo(texte);
@@ -410,8 +432,10 @@ void appliquer_texte_classe(const std::string& texte, const std::string& classe,
       int64_t objets = 0;
       MatchsAppliques m;
       std::set<int> poules;
-      if (classe == "poules") maj_poules_avec_data(payload, tour_courant(), objets, poules);
-      else maj_tableaux_avec_data(payload, objets, m.suites);
+      if (classe == "poules")
+        maj_poules_avec_data(payload, tour_courant(), objets, poules);
+      else
+        maj_tableaux_avec_data(payload, objets, m.suites);
       if (objets > 0) client.noter_date_classe(objets, classe);
       maj_matches_avec_data(get_prop(payload, s("matches")), tour_courant(), m);
       if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
@@ -453,12 +477,14 @@ bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
   const int j = get_prop_entier(m, s("place2")) - 1;
   Alo* feuille = get_prop(p, s("les_tir_feuille"));
   const int taille = longueur(feuille);
-  if (i < 0 || j < 0 || i >= taille || j >= taille || i == j) return refuser(r, "##EP4##", "Bad fencer place"), false;
+  if (i < 0 || j < 0 || i >= taille || j >= taille || i == j)
+    return refuser(r, "##EP4##", "Bad fencer place"), false;
   if (cle_de(nieme(feuille, i)) != cle_de(c1) || cle_de(nieme(feuille, j)) != cle_de(c2))
     return refuser(r, "##EP5##", "Bad fencer key"), false;
   Alo* x = cellule_poule(p, i, j);
   Alo* y = cellule_poule(p, j, i);
-  if (!consp(x) || !consp(y)) return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
+  if (!consp(x) || !consp(y))
+    return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
   mettre_element(x, 0, get_prop(m, s("statut1")));
   mettre_element(x, 1, get_prop(m, s("score1")));
   mettre_element(y, 0, get_prop(m, s("statut2")));
@@ -481,19 +507,25 @@ bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
 bool maj_match_tab(Alo* m, MatchsAppliques& r) {
   Alo* nom = get_prop(m, s("PoulTab"));
   const std::string texte_nom = AloToTexte(nom);
-  if (texte_nom.empty() || chiffres(texte_nom)) return refuser(r, "##ET1##", "Not a tableau match: " + texte_nom), false;
+  if (texte_nom.empty() || chiffres(texte_nom))
+    return refuser(r, "##ET1##", "Not a tableau match: " + texte_nom), false;
   Alo* t = tableau_en_cache(s(texte_nom.c_str()));
   if (!t) t = tableau_en_cache(nom);
   if (!t) return refuser(r, "##ET2##", "Cannot find tableau: " + texte_nom), false;
-  if (get_prop_entier(t, s("taille")) <= 1) return refuser(r, "##ET3##", "Bad tableau size: " + texte_nom), false;
+  if (get_prop_entier(t, s("taille")) <= 1)
+    return refuser(r, "##ET3##", "Bad tableau size: " + texte_nom), false;
   const int numero = get_prop_entier(m, s("numero"));
   Alo* h = numero >= 1 ? nieme(get_prop(t, s("les_matches")), numero - 1) : nullptr;
   if (!est_objet(h))
-    return refuser(r, "##ET4##", "Cannot find match: " + texte_nom + " / " + std::to_string(numero)), false;
+    return refuser(r, "##ET4##",
+                   "Cannot find match: " + texte_nom + " / " + std::to_string(numero)),
+           false;
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
-  for (const char* k : {"piste_no", "heure", "date_OED", "bloque", "appels_video", "avant", "ordre_des_matches"})
+  for (const char* k :
+       {"piste_no", "heure", "date_OED", "bloque", "appels_video", "avant", "ordre_des_matches"})
     if (get_prop(m, s(k))) put_prop_modif(h, get_prop(m, s(k)), s(k));
-  for (const char* k : {"arbitre", "arbitreVideo", "arbitres_assauts"}) copier_champ_si_different(s("arbitre"), m, s(k), h);
+  for (const char* k : {"arbitre", "arbitreVideo", "arbitres_assauts"})
+    copier_champ_si_different(s("arbitre"), m, s(k), h);
   Alo* res = get_prop(h, s("match"));
   if (!consp(res)) {
     put_prop(h, TListToListe(std::vector<Alo*>(15, nullptr)), s("match"));
@@ -506,7 +538,11 @@ bool maj_match_tab(Alo* m, MatchsAppliques& r) {
   mettre_element(res, 0, c1);
   mettre_element(res, 1, c2);
   const int sm = get_prop_entier(m, s("statutMatch"));
-  mettre_element(res, 4, sm == 1 ? c1 : sm == 2 ? c2 : sm == 3 ? static_cast<Alo*>(s("nobody")) : nullptr);
+  mettre_element(res, 4,
+                 sm == 1   ? c1
+                 : sm == 2 ? c2
+                 : sm == 3 ? static_cast<Alo*>(s("nobody"))
+                           : nullptr);
   mettre_element(res, 2, get_prop(m, s("score1")));
   mettre_element(res, 3, get_prop(m, s("score2")));
   mettre_element(res, 7, get_prop(m, s("carton1")));

@@ -5,14 +5,14 @@
 // its in-memory competition, its stamps recorded and its class marked as received.
 #pragma once
 
+#include "lang/values.h"
+#include "network/data_client.h"
+#include "network/data_service.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "network/data_client.h"
-#include "network/data_service.h"
 
 namespace valdore {
 
@@ -33,11 +33,12 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte);
 
 // Parses the payload and applies it for the class; the client records the stamps and the
 // classes received. Errors are logged; nothing half-applied is left to the client.
-void appliquer_texte_classe(const std::string& texte, const std::string& classe, ClientDonnees& client);
+void appliquer_texte_classe(const std::string& texte, const std::string& classe,
+                            ClientDonnees& client);
 
 // What one list of received match objects changed.
 struct MatchsAppliques {
-  std::set<int> poules;         // pool numbers of the current round
+  std::set<int> poules;          // pool numbers of the current round
   std::set<std::string> suites;  // table series letters
   int64_t plus_grand_tampon = 0;
   std::vector<std::string> refus;  // "##EP..##" / "##ET..##" codes with their message

@@ -1,12 +1,12 @@
 #include "network/data_client.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace valdore {
 
@@ -17,7 +17,9 @@ int64_t ms_stable() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool dans(const std::vector<std::string>& l, const std::string& c) { return std::find(l.begin(), l.end(), c) != l.end(); }
+bool dans(const std::vector<std::string>& l, const std::string& c) {
+  return std::find(l.begin(), l.end(), c) != l.end();
+}
 
 }  // namespace
 
@@ -69,7 +71,9 @@ void ClientDonnees::noter_date_classe(int64_t n, const std::string& classe) {
   if (n > t) t = n;
 }
 
-bool ClientDonnees::chargement_complet() const { return chargement_complet_lettres(lettres_, individuelle()); }
+bool ClientDonnees::chargement_complet() const {
+  return chargement_complet_lettres(lettres_, individuelle());
+}
 
 void ClientDonnees::noter_classe_recue(const std::string& classe, bool discret) {
   const char l = lettre_classe(classe);
@@ -77,7 +81,8 @@ void ClientDonnees::noter_classe_recue(const std::string& classe, bool discret) 
   const bool etait_complet = chargement_complet();
   lettres_ += l;
   const int n = std::max<int>(1, static_cast<int>(etats_.size()));
-  if (!discret && progression) progression(std::min<int>(100, static_cast<int>(lettres_.size()) * 100 / n));
+  if (!discret && progression)
+    progression(std::min<int>(100, static_cast<int>(lettres_.size()) * 100 / n));
   if (!etait_complet && chargement_complet() && chargement_termine) chargement_termine();
 }
 
@@ -118,8 +123,8 @@ void ClientDonnees::demander(EtatClasse& e, bool complet) {
   e.quoi = "ins";
 }
 
-void ClientDonnees::client_demande_maj_exe(const std::string& cible, const std::vector<std::string>& sauter,
-                                           bool complet) {
+void ClientDonnees::client_demande_maj_exe(const std::string& cible,
+                                           const std::vector<std::string>& sauter, bool complet) {
   if (port_principal <= 0 || etats_.empty()) return;
   for (const EtatClasse& e : etats_)
     if (!e.termine) {
@@ -128,7 +133,8 @@ void ClientDonnees::client_demande_maj_exe(const std::string& cible, const std::
     }
   EtatClasse* choisi = nullptr;
   if (cible == "tous") {
-    const std::vector<std::string> vides = chargement_complet() ? std::vector<std::string>() : classes_vides_;
+    const std::vector<std::string> vides =
+        chargement_complet() ? std::vector<std::string>() : classes_vides_;
     const int n = static_cast<int>(etats_.size());
     int passes = 0;
     for (;;) {
@@ -156,7 +162,8 @@ void ClientDonnees::client_demande_maj() {
   for (EtatClasse& e : etats_) {
     if (e.termine) continue;
     if (maintenant - e.heure_ms < t) return;
-    dvpt("client_demande_maj, plus de " + std::to_string(delai_s) + "s, ON ANNULE la requete, classe=" + e.classe);
+    dvpt("client_demande_maj, plus de " + std::to_string(delai_s) +
+         "s, ON ANNULE la requete, classe=" + e.classe);
     const int64_t silence = maintenant - dernier_resultat_ms_;
     if (silence > 2 * t) {
       fixer_message("WARN: " + texte_maj("perte_connexion2"));
@@ -202,7 +209,8 @@ void ClientDonnees::refuser(EtatClasse* e, const std::string& erreur) {
   if (e) terminer(*e);
 }
 
-void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port_source, const std::string& texte) {
+void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port_source,
+                                            const std::string& texte) {
   if (port_principal <= 0) return;
   // Only the main computer this station joined is listened to: its address, and the port
   // of its station socket, from which it sends everything.
@@ -219,7 +227,10 @@ void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port
     return;
   }
   EtatClasse* e = etat(p.classe);
-  if (commence_par_bom(p.charge, "\xA7" "ERROR", true)) {
+  if (commence_par_bom(p.charge,
+                       "\xA7"
+                       "ERROR",
+                       true)) {
     const size_t i = p.charge.find('\xA7');
     p.charge.erase(i, 1);
   }
@@ -247,16 +258,19 @@ void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port
                           " longueur message=" + std::to_string(p.charge.size()));
   const int somme = somme_paquet(p.charge);
   if (p.sum != somme)
-    return refuser(e, "ERROR SUM: traiter_data_result_udp, entete=" + h + " sum message=" + std::to_string(somme));
+    return refuser(e, "ERROR SUM: traiter_data_result_udp, entete=" + h +
+                          " sum message=" + std::to_string(somme));
   if (p.compe != (id_reseau ? id_reseau() : std::string())) {
     fixer_message("ERROR: " + texte_maj("fermer_cause_id_reseau"));
     if (autre_competition) autre_competition();
     return refuser(e, "ERROR compe: " + p.compe);
   }
-  if (e->termine) return refuser(e, "traiter_data_result_udp, la requete est terminee pour " + p.classe);
+  if (e->termine)
+    return refuser(e, "traiter_data_result_udp, la requete est terminee pour " + p.classe);
   if (p.no != e->no)
-    return refuser(e, "ERROR: traiter_data_result_udp, mauvaise no de requete (message/ici): " + std::to_string(p.no) +
-                          " / " + std::to_string(e->no) + " pour " + p.classe);
+    return refuser(e, "ERROR: traiter_data_result_udp, mauvaise no de requete (message/ici): " +
+                          std::to_string(p.no) + " / " + std::to_string(e->no) + " pour " +
+                          p.classe);
   if (p.nbpack <= 0) return refuser(e, "ERROR: traiter_data_result_udp, entete=" + h + " nbpack=0");
   if (p.charge.empty()) return refuser(e, "");
   if (p.charge.rfind("nil", 0) == 0) {
@@ -275,11 +289,13 @@ void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port
   }
   const size_t i = static_cast<size_t>(p.nupack - 1);
   if (e->recus[i])
-    return refuser(e, "ERROR: traiter_data_result_udp, entete=" + h + " d\xE9j\xE0 paquet " + std::to_string(p.nupack));
+    return refuser(e, "ERROR: traiter_data_result_udp, entete=" + h + " d\xE9j\xE0 paquet " +
+                          std::to_string(p.nupack));
   const int64_t maintenant = horloge_ms();
   tracer_si("datareceived", "Reception: " + p.classe + " " + std::to_string(p.nupack) + " / " +
-                                std::to_string(p.nbpack) + " (" + std::to_string((maintenant - e->heure_ms) / 100) +
-                                "/10s)" + (e->nb_recus + 1 == p.nbpack ? " > completed" : ""));
+                                std::to_string(p.nbpack) + " (" +
+                                std::to_string((maintenant - e->heure_ms) / 100) + "/10s)" +
+                                (e->nb_recus + 1 == p.nbpack ? " > completed" : ""));
   e->heure_ms = maintenant;
   e->paquets[i] = std::move(p.charge);
   e->recus[i] = true;
@@ -302,10 +318,12 @@ void ClientDonnees::traiter_data_result_udp(const std::string& adresse, int port
   if (!lettres_.empty() && progression) {
     const int64_t d = std::max<int64_t>(1, static_cast<int64_t>(etats_.size()));
     progression(static_cast<int>(std::min<int64_t>(
-        100, e->nb_recus * 100 / (p.nbpack * d) + static_cast<int64_t>(lettres_.size()) * 100 / d)));
+        100,
+        e->nb_recus * 100 / (p.nbpack * d) + static_cast<int64_t>(lettres_.size()) * 100 / d)));
   }
   envoyer(adresse_principal, port_principal,
-          texte_accuse(port_propre ? port_propre() : 0, e->classe, e->no, id_reseau ? id_reseau() : "", p.nupack));
+          texte_accuse(port_propre ? port_propre() : 0, e->classe, e->no,
+                       id_reseau ? id_reseau() : "", p.nupack));
 }
 
 }  // namespace valdore

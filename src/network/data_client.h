@@ -8,13 +8,13 @@
 // competition only when it answers the running first request of its class.
 #pragma once
 
+#include "network/data_packets.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "network/data_packets.h"
 
 namespace valdore {
 
@@ -34,7 +34,9 @@ class ClientDonnees {
   std::function<std::string()> phase = [] { return std::string("debut"); };
   std::function<bool()> a_suites_tableaux = [] { return false; };
   // The local number of entities of a class (-1 when it has no table).
-  std::function<int(const std::string& classe)> nb_entites_local = [](const std::string&) { return -1; };
+  std::function<int(const std::string& classe)> nb_entites_local = [](const std::string&) {
+    return -1;
+  };
   // The main computer's error answer to a first request: shown, then the competition closed.
   std::function<void(const std::string& texte)> fermer_sur_erreur;
   // Another competition's answer: the user told, "Fermer et Réouvrir" disabled.
@@ -61,9 +63,11 @@ class ClientDonnees {
   // The watchdog (every 400 ms): cancels a request older than the time-out, then asks.
   void client_demande_maj();
   // Issues one request: target a class or "tous" (the next in turn, skipping `sauter`).
-  void client_demande_maj_exe(const std::string& cible, const std::vector<std::string>& sauter, bool complet);
+  void client_demande_maj_exe(const std::string& cible, const std::vector<std::string>& sauter,
+                              bool complet);
   // Handler of "|data_result|".
-  void traiter_data_result_udp(const std::string& adresse, int port_source, const std::string& texte);
+  void traiter_data_result_udp(const std::string& adresse, int port_source,
+                               const std::string& texte);
 
   void noter_classe_recue(const std::string& classe, bool discret);
   bool chargement_complet() const;

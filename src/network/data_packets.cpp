@@ -7,9 +7,11 @@ namespace valdore {
 
 const std::vector<std::string>& catalogue_classes() {
   static const std::vector<std::string> c = {
-      "competition", "tour_de_poules", "suite_tableaux", "description_tableau", "nation",    "ligue",
-      "club",        "equipe",         "tireur",         "arbitre",             "assistant", "poules",
-      "tableaux",    "classements",    "fichier_web",    "multi_affichage",     "URL_live_video"};
+      "competition",   "tour_de_poules", "suite_tableaux", "description_tableau",
+      "nation",        "ligue",          "club",           "equipe",
+      "tireur",        "arbitre",        "assistant",      "poules",
+      "tableaux",      "classements",    "fichier_web",    "multi_affichage",
+      "URL_live_video"};
   return c;
 }
 
@@ -24,11 +26,12 @@ char lettre_classe(const std::string& classe) {
     const char* classe;
     char lettre;
   };
-  static const Lettre lettres[] = {{"competition", 'C'}, {"CommonData", 'C'}, {"commondata", 'C'},
-                                   {"tour_de_poules", 'p'}, {"suite_tableaux", 's'}, {"description_tableau", 'd'},
-                                   {"nation", 'n'}, {"ligue", 'l'}, {"club", 'c'}, {"equipe", 'e'},
-                                   {"tireur", 'i'}, {"arbitre", 'a'}, {"poules", 'P'}, {"tableaux", 'T'},
-                                   {"classements", 'K'}};
+  static const Lettre lettres[] = {
+      {"competition", 'C'},    {"CommonData", 'C'},     {"commondata", 'C'},
+      {"tour_de_poules", 'p'}, {"suite_tableaux", 's'}, {"description_tableau", 'd'},
+      {"nation", 'n'},         {"ligue", 'l'},          {"club", 'c'},
+      {"equipe", 'e'},         {"tireur", 'i'},         {"arbitre", 'a'},
+      {"poules", 'P'},         {"tableaux", 'T'},       {"classements", 'K'}};
   for (const Lettre& l : lettres)
     if (classe == l.classe) return l.lettre;
   return 0;
@@ -41,8 +44,8 @@ bool chargement_complet_lettres(const std::string& lettres, bool individuelle) {
 }
 
 const std::vector<std::string>& classes_pouvant_etre_vides() {
-  static const std::vector<std::string> c = {"URL_live_video", "multi_affichage", "fichier_web", "assistant",
-                                             "club",           "ligue",           "equipe"};
+  static const std::vector<std::string> c = {
+      "URL_live_video", "multi_affichage", "fichier_web", "assistant", "club", "ligue", "equipe"};
   return c;
 }
 
@@ -62,8 +65,9 @@ int64_t entier_de_champ(const std::string& texte, const std::string& cle) {
 int somme_paquet(const std::string& texte) { return somme_octets_2048(texte); }
 
 std::string texte_demande(const DemandeDonnees& d) {
-  return "|data_request|port=" + std::to_string(d.port) + "|classe=" + d.classe + "|no=" + std::to_string(d.no) +
-         "|quoi=" + d.quoi + "|date=" + std::to_string(d.date) + "|date_compe=" + std::to_string(d.date_compe) +
+  return "|data_request|port=" + std::to_string(d.port) + "|classe=" + d.classe +
+         "|no=" + std::to_string(d.no) + "|quoi=" + d.quoi + "|date=" + std::to_string(d.date) +
+         "|date_compe=" + std::to_string(d.date_compe) +
          "|date_match=" + std::to_string(d.date_match) + "|compe=" + d.compe + "|";
 }
 
@@ -82,14 +86,16 @@ DemandeDonnees lire_demande(const std::string& texte) {
 
 std::vector<std::string> decouper_charge(const std::string& charge) {
   std::vector<std::string> paquets;
-  for (size_t i = 0; i < charge.size(); i += TAILLE_PAQUET) paquets.push_back(charge.substr(i, TAILLE_PAQUET));
+  for (size_t i = 0; i < charge.size(); i += TAILLE_PAQUET)
+    paquets.push_back(charge.substr(i, TAILLE_PAQUET));
   return paquets;
 }
 
-std::string entete_reponse(int port, const std::string& classe, int64_t no, const std::string& compe,
-                           const std::string& extra, size_t nb_paquets) {
-  return "|data_result|port=" + std::to_string(port) + "|classe=" + classe + "|no=" + std::to_string(no) +
-         "|compe=" + compe + extra + "|nbpack=" + std::to_string(nb_paquets) + "|";
+std::string entete_reponse(int port, const std::string& classe, int64_t no,
+                           const std::string& compe, const std::string& extra, size_t nb_paquets) {
+  return "|data_result|port=" + std::to_string(port) + "|classe=" + classe +
+         "|no=" + std::to_string(no) + "|compe=" + compe + extra +
+         "|nbpack=" + std::to_string(nb_paquets) + "|";
 }
 
 std::string datagramme_paquet(const std::string& entete, size_t numero, const std::string& paquet) {
@@ -102,15 +108,17 @@ std::vector<std::string> datagrammes_reponse(int port, const std::string& classe
                                              const std::string& charge) {
   if (charge.size() <= TAILLE_PAQUET) {
     // The single datagram: "|nbpack=1|nupack=1|" with one bar between them.
-    return {"|data_result|port=" + std::to_string(port) + "|classe=" + classe + "|no=" + std::to_string(no) +
-            "|compe=" + compe + extra + "|nbpack=1|nupack=1|width=" + std::to_string(charge.size()) +
+    return {"|data_result|port=" + std::to_string(port) + "|classe=" + classe +
+            "|no=" + std::to_string(no) + "|compe=" + compe + extra +
+            "|nbpack=1|nupack=1|width=" + std::to_string(charge.size()) +
             "|sum=" + std::to_string(somme_paquet(charge)) + "|%|" + charge};
   }
   const std::vector<std::string> morceaux = decouper_charge(charge);
   const std::string entete = entete_reponse(port, classe, no, compe, extra, morceaux.size());
   std::vector<std::string> d;
   d.reserve(morceaux.size());
-  for (size_t i = 0; i < morceaux.size(); ++i) d.push_back(datagramme_paquet(entete, i + 1, morceaux[i]));
+  for (size_t i = 0; i < morceaux.size(); ++i)
+    d.push_back(datagramme_paquet(entete, i + 1, morceaux[i]));
   return d;
 }
 
@@ -137,9 +145,11 @@ PaquetRecu lire_paquet(const std::string& datagramme) {
   return p;
 }
 
-std::string texte_accuse(int port, const std::string& classe, int64_t no, const std::string& compe, int64_t nupack) {
-  return "|data_ack|port=" + std::to_string(port) + "|classe=" + classe + "|no=" + std::to_string(no) +
-         "|compe=" + compe + "|nupack=" + std::to_string(nupack) + "|";
+std::string texte_accuse(int port, const std::string& classe, int64_t no, const std::string& compe,
+                         int64_t nupack) {
+  return "|data_ack|port=" + std::to_string(port) + "|classe=" + classe +
+         "|no=" + std::to_string(no) + "|compe=" + compe + "|nupack=" + std::to_string(nupack) +
+         "|";
 }
 
 int corriger_port_pair(int port_source, const std::string& texte) {

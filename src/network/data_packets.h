@@ -45,12 +45,12 @@ int somme_paquet(const std::string& texte);
 // ---- the request ----
 
 struct DemandeDonnees {
-  int port = 0;          // the auxiliary's own port
+  int port = 0;  // the auxiliary's own port
   std::string classe;
   int64_t no = 0;
   std::string quoi = "ins";  // "cle": the key list of an entity class
   int64_t date = 0, date_compe = 0, date_match = 0;
-  std::string compe;     // the auxiliary's network identifier
+  std::string compe;  // the auxiliary's network identifier
 };
 std::string texte_demande(const DemandeDonnees& d);
 // Reads a request text (fields by key; missing integers are 0).
@@ -64,8 +64,8 @@ std::vector<std::string> decouper_charge(const std::string& charge);
 // The common header of an answer: "|data_result|port=..|classe=..|no=..|compe=.." + extra +
 // "|nbpack=" K "|" (the multi-packet form; the single datagram has "|nbpack=1|" without the
 // second bar, see datagrammes_reponse).
-std::string entete_reponse(int port, const std::string& classe, int64_t no, const std::string& compe,
-                           const std::string& extra, size_t nb_paquets);
+std::string entete_reponse(int port, const std::string& classe, int64_t no,
+                           const std::string& compe, const std::string& extra, size_t nb_paquets);
 // One packet of a multi-packet answer: header + "|nupack=" i "|width=" .. "|sum=" .. "|%|" chunk.
 std::string datagramme_paquet(const std::string& entete, size_t numero, const std::string& paquet);
 // Every datagram of an answer, in order.
@@ -87,7 +87,8 @@ PaquetRecu lire_paquet(const std::string& datagramme);
 
 // ---- the acknowledgement ----
 
-std::string texte_accuse(int port, const std::string& classe, int64_t no, const std::string& compe, int64_t nupack);
+std::string texte_accuse(int port, const std::string& classe, int64_t no, const std::string& compe,
+                         int64_t nupack);
 
 // The port a reply goes to: "port" of the header part when present, not 0, not -1 and not
 // the source port; otherwise the source port.

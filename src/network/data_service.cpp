@@ -1,13 +1,13 @@
 #include "network/data_service.h"
 
+#include "base/console.h"
+#include "base/errors.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
-
-#include "base/console.h"
-#include "base/errors.h"
-#include "base/texts.h"
-#include "base/text_helpers.h"
 
 namespace valdore {
 
@@ -49,11 +49,13 @@ void ServiceDonnees::vider() {
   envois_.clear();
 }
 
-void ServiceDonnees::memoriser_data_request(const std::string& adresse, int port_source, const std::string& texte) {
+void ServiceDonnees::memoriser_data_request(const std::string& adresse, int port_source,
+                                            const std::string& texte) {
   if (!competition_ouverte()) return;
   const int64_t debut = horloge_ms();
   const int port = corriger_port_pair(port_source, texte);
-  if (std::none_of(pairs_.begin(), pairs_.end(), [&](const auto& p) { return p.first == adresse && p.second == port; }))
+  if (std::none_of(pairs_.begin(), pairs_.end(),
+                   [&](const auto& p) { return p.first == adresse && p.second == port; }))
     pairs_.emplace_back(adresse, port);
   const std::string classe = valeur_de_cle(texte, "classe");
   if (!classe_servie(classe)) {
@@ -65,10 +67,11 @@ void ServiceDonnees::memoriser_data_request(const std::string& adresse, int port
   // A new request of a class drops the answer still being sent to that station.
   envois_.erase(std::remove_if(envois_.begin(), envois_.end(),
                                [&](const Envoi& e) {
-                                 const bool meme = e.adresse == adresse && e.port == port && e.classe == classe;
+                                 const bool meme =
+                                     e.adresse == adresse && e.port == port && e.classe == classe;
                                  if (meme)
-                                   dvpt("suppression demandee, num_requete=" + std::to_string(e.no) +
-                                        " classe=" + classe);
+                                   dvpt("suppression demandee, num_requete=" +
+                                        std::to_string(e.no) + " classe=" + classe);
                                  return meme;
                                }),
                 envois_.end());
@@ -82,7 +85,8 @@ void ServiceDonnees::memoriser_data_request(const std::string& adresse, int port
   travail_ms += horloge_ms() - debut;
 }
 
-void ServiceDonnees::recevoir_accuse_paquet(const std::string& adresse, int port_source, const std::string& texte) {
+void ServiceDonnees::recevoir_accuse_paquet(const std::string& adresse, int port_source,
+                                            const std::string& texte) {
   if (!competition_ouverte()) return;
   const int port = corriger_port_pair(port_source, texte);
   const std::string classe = valeur_de_cle(texte, "classe");
@@ -130,7 +134,10 @@ bool ServiceDonnees::preparer_reponse_data() {
   ReponseDonnees r;
   try {
     if (q.compe != id_reseau()) {
-      r.erreur = "\xA7" "ERROR " + texte_maj("fermer_cause_id_reseau");
+      r.erreur =
+          "\xA7"
+          "ERROR " +
+          texte_maj("fermer_cause_id_reseau");
     } else if (source) {
       r = source(q);
     } else {
@@ -160,7 +167,8 @@ bool ServiceDonnees::preparer_reponse_data() {
     e.dernier_ms = horloge_ms();
     envois_.push_back(std::move(e));
   } else {
-    envoyer(d.adresse, d.port, datagrammes_reponse(port_propre(), d.classe, q.no, compe, extra, charge).front());
+    envoyer(d.adresse, d.port,
+            datagrammes_reponse(port_propre(), d.classe, q.no, compe, extra, charge).front());
   }
   return true;
 }

@@ -7,14 +7,14 @@
 // port) is put to the operator once, and a refused one is never answered.
 #pragma once
 
+#include "network/data_packets.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "network/data_packets.h"
 
 namespace valdore {
 
@@ -47,8 +47,10 @@ class ServiceDonnees {
   ServiceDonnees();
 
   // ---- the endpoint's handlers ----
-  void memoriser_data_request(const std::string& adresse, int port_source, const std::string& texte);
-  void recevoir_accuse_paquet(const std::string& adresse, int port_source, const std::string& texte);
+  void memoriser_data_request(const std::string& adresse, int port_source,
+                              const std::string& texte);
+  void recevoir_accuse_paquet(const std::string& adresse, int port_source,
+                              const std::string& texte);
   // ---- the pump (every 200 ms from the main timer) ----
   void servir_demandes_udp();
   bool envoi_data_exe();

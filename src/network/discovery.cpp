@@ -47,8 +47,8 @@ void Decouverte::vider_offres() {
 
 std::string Decouverte::message(const std::string& commande, const std::string& arguments) const {
   const int port = ouvrir_port ? ouvrir_port() : -1;
-  return message_station(ordinateur ? ordinateur() : "", port, application ? application() : "Valdore", commande,
-                         arguments);
+  return message_station(ordinateur ? ordinateur() : "", port,
+                         application ? application() : "Valdore", commande, arguments);
 }
 
 void Decouverte::demander_competitions() {
@@ -80,38 +80,49 @@ void Decouverte::demander_applis_lancees() {
   afficher_texte_aide("Sending DemandeAppliLancee to ports " + liste);
 }
 
-void Decouverte::repondre_demande_competition(const MessageStation& m, const std::string& adresse, bool commondata) {
+void Decouverte::repondre_demande_competition(const MessageStation& m, const std::string& adresse,
+                                              bool commondata) {
   if (!competition_ouverte() || estAuxiliaireOuDiapo()) return;
   const std::string id = id_reseau_courant();
   if (id.empty()) {
-    tracer_si("opencompe", commondata ? "Receiving DemandeCommonData, cannot answer, the CommonData has no network identifier"
-                                      : "Receiving DemandeCompetition, cannot answer, the competition has no network identifier");
+    tracer_si(
+        "opencompe",
+        commondata
+            ? "Receiving DemandeCommonData, cannot answer, the CommonData has no network identifier"
+            : "Receiving DemandeCompetition, cannot answer, the competition has no network "
+              "identifier");
     return;
   }
   Alo* c = competition_courante();
   const std::string numero = valeur_argument(m.arguments, "numero");
-  const std::string titre = sans_separateurs(texte_prop(c, "titre_reduit") + " / " + titre_ligne_competition(c, 200));
+  const std::string titre =
+      sans_separateurs(texte_prop(c, "titre_reduit") + " / " + titre_ligne_competition(c, 200));
   std::string a;
   if (commondata) {
     a = "&CommonData=" + id + "&titre=" + titre + "&numero=" + numero + "&";
   } else {
     a = "&compe=" + id;
-    for (const char* k : {"date", "arme", "sexe", "type_compe"}) a += std::string("&") + k + "=" + sans_separateurs(texte_prop(c, k));
-    a += "&titre=" + titre + "&etat=" + sans_separateurs(texte_etat_competition(false)) + "&numero=" + numero + "&";
+    for (const char* k : {"date", "arme", "sexe", "type_compe"})
+      a += std::string("&") + k + "=" + sans_separateurs(texte_prop(c, k));
+    a += "&titre=" + titre + "&etat=" + sans_separateurs(texte_etat_competition(false)) +
+         "&numero=" + numero + "&";
   }
   envoyer(adresse, m.port, message(commondata ? "OkCommonData" : "OkCompetition", a));
-  tracer_si("opencompe", std::string(commondata ? "Receiving DemandeCommonData from " : "Receiving DemandeCompetition from ") +
-                             adresse + ":" + std::to_string(m.port) + " - I anwer: " + (ordinateur ? ordinateur() : "") +
-                             " " + id);
+  tracer_si("opencompe", std::string(commondata ? "Receiving DemandeCommonData from "
+                                                : "Receiving DemandeCompetition from ") +
+                             adresse + ":" + std::to_string(m.port) +
+                             " - I anwer: " + (ordinateur ? ordinateur() : "") + " " + id);
 }
 
-void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adresse, bool commondata) {
+void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adresse,
+                                bool commondata) {
   if (commondata) {
     if (estAuxiliaireOuDiapo() || ouvert_internet()) return;
   } else if (competition_ouverte()) {
     return;
   }
-  const std::string entete = std::string(commondata ? "Received open CommonData from " : "Received open competition from ") +
+  const std::string entete = std::string(commondata ? "Received open CommonData from "
+                                                    : "Received open competition from ") +
                              m.ordinateur + " " + adresse + ":" + std::to_string(m.port);
   if (valeur_argument(m.arguments, "numero") != std::to_string(numero_demande_)) {
     tracer_si("opencompe", entete + " - THE CALL NUMBER IS BAD");
@@ -140,7 +151,8 @@ void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adre
     put_prop(o, StrToChaine(titre), s("titre_ligne"));
   }
   offres_ = cons(o, offres_);
-  lignes_.insert(lignes_.begin(), m.ordinateur + " " + adresse + ":" + std::to_string(m.port) + " " + avec_barres(m.arguments));
+  lignes_.insert(lignes_.begin(), m.ordinateur + " " + adresse + ":" + std::to_string(m.port) +
+                                      " " + avec_barres(m.arguments));
   tracer_si("opencompe", entete + " - adding to the list");
   if (offre_recue) offre_recue();
 }
@@ -148,14 +160,16 @@ void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adre
 void Decouverte::repondre_appli_lancee(const MessageStation& m, const std::string& adresse) {
   if (!mode_diapo()) return;
   const bool ouverte = competition_ouverte();
-  std::string a = "&symbole=" + sans_separateurs(code_session_) + "&compe_ouverte=" + (ouverte ? "1" : "0") +
+  std::string a = "&symbole=" + sans_separateurs(code_session_) +
+                  "&compe_ouverte=" + (ouverte ? "1" : "0") +
                   "&visible=" + (minimise() ? "0" : "1");
   if (ouverte) {
     Alo* c = competition_courante();
     a += "&compe=" + id_reseau_courant();
-    for (const char* k : {"date", "arme", "sexe", "type_compe"}) a += std::string("&") + k + "=" + sans_separateurs(texte_prop(c, k));
-    a += "&titre=" + sans_separateurs(titre_ligne_competition(c, 200)) + "&etat=" +
-         sans_separateurs(texte_etat_competition(false));
+    for (const char* k : {"date", "arme", "sexe", "type_compe"})
+      a += std::string("&") + k + "=" + sans_separateurs(texte_prop(c, k));
+    a += "&titre=" + sans_separateurs(titre_ligne_competition(c, 200)) +
+         "&etat=" + sans_separateurs(texte_etat_competition(false));
   }
   const std::string doc = document_visible();
   if (!doc.empty()) a += "&doc=" + sans_separateurs(doc);
@@ -170,8 +184,9 @@ void Decouverte::traiter(const MessageStation& m, const std::string& adresse) {
   if (m.commande == "OkCommonData") return recevoir_offre(m, adresse, true);
   if (m.commande == "DemandeAppliLancee") return repondre_appli_lancee(m, adresse);
   if (m.commande == "AppliLancee") {
-    const std::string l = "PeerOrdi=" + m.ordinateur + " PeerIP=" + adresse + " PeerPort=" + std::to_string(m.port) +
-                          " PeerAppli=" + m.application + " " + avec_barres(m.arguments);
+    const std::string l = "PeerOrdi=" + m.ordinateur + " PeerIP=" + adresse +
+                          " PeerPort=" + std::to_string(m.port) + " PeerAppli=" + m.application +
+                          " " + avec_barres(m.arguments);
     pairs_.push_back(l);
     ajouter_texte_aide(l);
   }

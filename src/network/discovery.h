@@ -7,12 +7,12 @@
 // (it goes into file names of the auxiliary) is dropped.
 #pragma once
 
+#include "lang/values.h"
+#include "network/station_messages.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "network/station_messages.h"
 
 namespace valdore {
 
@@ -60,7 +60,8 @@ class Decouverte {
 
  private:
   std::string message(const std::string& commande, const std::string& arguments) const;
-  void repondre_demande_competition(const MessageStation& m, const std::string& adresse, bool commondata);
+  void repondre_demande_competition(const MessageStation& m, const std::string& adresse,
+                                    bool commondata);
   void recevoir_offre(const MessageStation& m, const std::string& adresse, bool commondata);
   void repondre_appli_lancee(const MessageStation& m, const std::string& adresse);
   void vider_offres();

@@ -4,47 +4,54 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/competition_storage.h"
+#include "entities/entity_table.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
 #include "network/competition_data.h"
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
 #include "network/station_messages.h"
-#include "entities/competition_storage.h"
-#include "entities/entity_table.h"
-#include "lang/messages.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
-#include "tables/general_matches.h"
-#include "tables/table_store.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "services/document_services.h"
+#include "tables/general_matches.h"
+#include "tables/table_store.h"
 
 namespace valdore {
 
-void ServicesReseauStation::choisir_version_protocole(const std::string& version) { fixer_version_trames_cyrano(version); }
+void ServicesReseauStation::choisir_version_protocole(const std::string& version) {
+  fixer_version_trames_cyrano(version);
+}
 void ServicesReseauStation::cyrano_v11() { fixer_version_trames_cyrano("1.1"); }
 
 int ServicesReseauStation::ouvrir_port_udp() { return point_.ouvrir_port_udp(); }
 
-void ServicesReseauStation::envoyer_udp(const std::string& adresse, int port, const std::string& texte) {
+void ServicesReseauStation::envoyer_udp(const std::string& adresse, int port,
+                                        const std::string& texte) {
   point_.envoyer_udp(adresse, port, texte);
 }
 
 bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
   if (point.ouvrir_port_udp() < 0) return false;
   const std::string m = "|VLD1|" + nom_ordinateur() + "|" + std::to_string(point.port()) + "|" +
-                        fenetre_application().titre_produit() + "|DemandeAppliLancee|&numero=" + std::to_string(numero) +
-                        "&|";
+                        fenetre_application().titre_produit() +
+                        "|DemandeAppliLancee|&numero=" + std::to_string(numero) + "&|";
   for (int p = PORT_DIFFUSION_PREMIER; p <= PORT_DIFFUSION_DERNIER; ++p) point.diffuser_udp(p, m);
   return true;
 }
 
-void ServicesReseauStation::montrer_configuration() { information(texte("partie_pas_encore_disponible")); }
-void ServicesReseauStation::montrer_reception() { information(texte("partie_pas_encore_disponible")); }
+void ServicesReseauStation::montrer_configuration() {
+  information(texte("partie_pas_encore_disponible"));
+}
+void ServicesReseauStation::montrer_reception() {
+  information(texte("partie_pas_encore_disponible"));
+}
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
 
@@ -52,20 +59,25 @@ void ServicesReseauStation::brancher_donnees() {
   PointReseau& p = point_;
   ServiceDonnees& sd = service_;
   ClientDonnees& c = client_;
-  sd.envoyer = [&p](const std::string& a, int port, const std::string& t) { p.envoyer_udp(a, port, t); };
+  sd.envoyer = [&p](const std::string& a, int port, const std::string& t) {
+    p.envoyer_udp(a, port, t);
+  };
   sd.port_propre = [&p] { return p.port(); };
   sd.id_reseau = [] { return id_reseau_courant(); };
   sd.competition_ouverte = [] { return competition_ouverte(); };
   sd.source = [](const DemandeDonnees& d) { return reponse_donnees_competition(d); };
   // A station is served only once the operator accepted it.
   sd.approuver = [](const std::string& adresse, int port) {
-    return question(message_args("station_a_approuver", {StrToChaine(adresse), IntToEnt(port)}), false);
+    return question(message_args("station_a_approuver", {StrToChaine(adresse), IntToEnt(port)}),
+                    false);
   };
   c.envoyer = sd.envoyer;
   c.port_propre = sd.port_propre;
   c.id_reseau = sd.id_reseau;
   c.individuelle = [] { return est_individuelle(); };
-  c.appliquer = [&c](const std::string& classe, const std::string& charge) { appliquer_texte_classe(charge, classe, c); };
+  c.appliquer = [&c](const std::string& classe, const std::string& charge) {
+    appliquer_texte_classe(charge, classe, c);
+  };
   c.phase = [] {
     Symbole* phase = nullptr;
     Symbole* etape = nullptr;
@@ -93,8 +105,11 @@ void ServicesReseauStation::brancher_donnees() {
   d.ordinateur = [] { return nom_ordinateur(); };
   d.application = [] { return fenetre_application().titre_produit(); };
   d.ports_applis.clear();
-  for (int port = PORT_DIFFUSION_PREMIER; port <= PORT_DIFFUSION_DERNIER; ++port) d.ports_applis.push_back(port);
-  contexte_station().decouverte = [&d](const MessageStation& m, const std::string& adresse) { d.traiter(m, adresse); };
+  for (int port = PORT_DIFFUSION_PREMIER; port <= PORT_DIFFUSION_DERNIER; ++port)
+    d.ports_applis.push_back(port);
+  contexte_station().decouverte = [&d](const MessageStation& m, const std::string& adresse) {
+    d.traiter(m, adresse);
+  };
   p.gestionnaires["|data_request|"] = [&sd](const std::string& a, int port, const std::string& t) {
     sd.memoriser_data_request(a, port, t);
   };
@@ -110,7 +125,8 @@ Alo* ServicesReseauStation::new_date_OED() {
   if (mode_envoi_aux()) dvpt("error, new_date_OED appelee en ModeVldAuxForSending");
   Alo* t = ServicesReseau::new_date_OED();
   Alo* c = competition_courante();
-  if (est_objet(c) && !estAuxiliaireOuDiapo()) put_prop(c, IntToEnt(static_cast<int32_t>(compteur_OED_)), StrToSym("date_OED_max"));
+  if (est_objet(c) && !estAuxiliaireOuDiapo())
+    put_prop(c, IntToEnt(static_cast<int32_t>(compteur_OED_)), StrToSym("date_OED_max"));
   return t;
 }
 
@@ -134,7 +150,8 @@ void ServicesReseauStation::relever_compteur_competition() {
 }
 
 bool ServicesReseauStation::init_classes_udp(bool client_web) {
-  if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau()) relever_compteur_competition();
+  if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau())
+    relever_compteur_competition();
   service_.vider();
   service_.classes_servies.clear();
   if (ouvert_client_udp()) {
@@ -175,7 +192,9 @@ void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
 
 void brancher_point_reseau(PointReseau& point) {
   installer_point_cyrano(&point);
-  point.cyrano = [](const std::string& trame, const std::string& adresse) { recevoir_message_cyrano(trame, adresse); };
+  point.cyrano = [](const std::string& trame, const std::string& adresse) {
+    recevoir_message_cyrano(trame, adresse);
+  };
   point.message_station = [](const std::string& texte, const std::string& adresse) {
     traiter_message_VLD1(texte, adresse);
   };
@@ -188,13 +207,19 @@ void brancher_point_reseau(PointReseau& point) {
   c.auxiliaire_ou_web = [] { return estAuxiliaireOuDiapo() || ouvert_internet(); };
   c.port = [&point] { return point.port(); };
   c.table_pistes = [&point] {
-    return annonce_pistes(point.premiere_ip_locale(), point.port(), nom_ordinateur(), !estAuxiliaireOuDiapo(),
-                          id_reseau_courant());
+    return annonce_pistes(point.premiere_ip_locale(), point.port(), nom_ordinateur(),
+                          !estAuxiliaireOuDiapo(), id_reseau_courant());
   };
   c.table_pistes_gardee = [] { return derniere_annonce_pistes(); };
-  c.repondre = [&point](const std::string& a, int p, const std::string& t) { point.envoyer_udp_ou_rediriger(a, p, t); };
-  c.envoyer = [&point](const std::string& a, int p, const std::string& t) { point.envoyer_udp(a, p, t); };
-  c.page = [](const std::string& argument) { return services_documents().commande_page_distante(argument); };
+  c.repondre = [&point](const std::string& a, int p, const std::string& t) {
+    point.envoyer_udp_ou_rediriger(a, p, t);
+  };
+  c.envoyer = [&point](const std::string& a, int p, const std::string& t) {
+    point.envoyer_udp(a, p, t);
+  };
+  c.page = [](const std::string& argument) {
+    return services_documents().commande_page_distante(argument);
+  };
   c.ordinateur = nom_ordinateur();
   c.application = [] { return fenetre_application().titre_produit(); };
 }

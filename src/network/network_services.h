@@ -6,7 +6,6 @@
 #include "network/data_client.h"
 #include "network/data_service.h"
 #include "network/discovery.h"
-#include <string>
 #include "network/endpoint.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
@@ -44,7 +43,9 @@ class ServicesReseauStation : public ServicesReseau {
   void montrer_configuration() override;
   void montrer_reception() override;
   void diffuser_askipconfig() override;
-  void diffuser_udp(int port, const std::string& texte) override { point_.diffuser_udp(port, texte); }
+  void diffuser_udp(int port, const std::string& texte) override {
+    point_.diffuser_udp(port, texte);
+  }
   int port_udp() override { return point_.port(); }
   void faire_erreur_lecture_udp() override { point_.erreur_lecture_simulee = true; }
   void cyrano_v11() override;

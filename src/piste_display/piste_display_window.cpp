@@ -41,8 +41,9 @@ void TFicheEcranPiste::Initialiser() {
 
 void TFicheEcranPiste::TitreFenetre() {
   // Without a reception port the caption says so rather than showing a port that is not one.
-  std::string t = titre_programme() + " - " + nom_ordinateur() + " - IP: " + texte_adresses_locales() +
-                  (port_udp < 0 ? std::string(" - no reception port") : " Port: " + std::to_string(port_udp));
+  std::string t =
+      titre_programme() + " - " + nom_ordinateur() + " - IP: " + texte_adresses_locales() +
+      (port_udp < 0 ? std::string(" - no reception port") : " Port: " + std::to_string(port_udp));
   if (!code_session.empty()) t += " - Switch: " + code_session;
   fixer_legende(t);
 }
@@ -63,7 +64,8 @@ void TFicheEcranPiste::dessiner_ecran(Canevas& c) {
   c.police.couleur = couleurs::blanc;
   while (c.police.taille > 8 && c.largeur_texte(titre) > c.largeur() * 0.8) c.police.taille -= 1;
   c.brosse_pleine = false;
-  c.ecrire((c.largeur() - c.largeur_texte(titre)) / 2, (c.hauteur() - c.hauteur_texte(titre)) / 2, titre);
+  c.ecrire((c.largeur() - c.largeur_texte(titre)) / 2, (c.hauteur() - c.hauteur_texte(titre)) / 2,
+           titre);
 }
 
 }  // namespace valdore

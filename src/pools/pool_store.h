@@ -20,11 +20,10 @@
 // is read again on the next access until it reads.
 #pragma once
 
-#include <string>
-#include <vector>
 #include "lang/values.h"
 
 #include <string>
+#include <vector>
 
 namespace valdore {
 

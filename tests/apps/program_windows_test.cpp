@@ -9,13 +9,13 @@
 #include "shell/main_window.h"
 #include "support/screenshots.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
@@ -38,7 +38,9 @@ void verifier_accelerateurs(const Menu& m) {
     const std::string& l = e->legende();
     const size_t p = l.find('&');
     ASSERT_TRUE(p != std::string::npos && p + 1 < l.size()) << l;
-    EXPECT_TRUE(vues.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(l[p + 1])))).second) << l;
+    EXPECT_TRUE(
+        vues.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(l[p + 1])))).second)
+        << l;
   }
 }
 
@@ -47,9 +49,10 @@ TEST(FenetreValdore, CaptionAndTopLevelMenusOfAMainStation) {
   EXPECT_EQ(f.legende(), "Valdore");
   EXPECT_EQ(f.titre_produit(), "Valdore");
   // Without language texts loaded, every caption shows its key.
-  EXPECT_EQ(legendes_visibles(f.MainMenu1),
-            (std::vector<std::string>{"?fichier?", "?mode_vld?", "?reseau?", "?competition?", "?table?",
-                                      "?document?", "?HTML?", "ORIS", "?FENETRE?", "?aide?"}));
+  EXPECT_EQ(
+      legendes_visibles(f.MainMenu1),
+      (std::vector<std::string>{"?fichier?", "?mode_vld?", "?reseau?", "?competition?", "?table?",
+                                "?document?", "?HTML?", "ORIS", "?FENETRE?", "?aide?"}));
   verifier_accelerateurs(f.MainMenu1);
   EXPECT_EQ(f.Quitter1->legende_sans_accelerateur(), "?justequitter? Valdore");
   // No competition is open: its menus are off.
@@ -81,14 +84,15 @@ TEST(FenetreValdore, DisplayStationIsTheSameWindowInDisplayMode) {
 }
 
 TEST(FenetreValdore, CaptionsComeFromTheShippedLanguageTexts) {
-  ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
+  ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                     dossier_textes_ressources() + "/textes_eng.txt", false,
                                      SorteTextes::principale));
   TFicheAppli f(false);
   TFicheAppli d(true);
   liberer_textes(table_principale());
   EXPECT_EQ(legendes_visibles(f.MainMenu1),
-            (std::vector<std::string>{"File", "Mode", "Network", "Competition", "Tables", "Document", "HTML", "ORIS",
-                                      "WINDOWS", "Help"}));
+            (std::vector<std::string>{"File", "Mode", "Network", "Competition", "Tables",
+                                      "Document", "HTML", "ORIS", "WINDOWS", "Help"}));
   verifier_accelerateurs(f.MainMenu1);
   EXPECT_EQ(f.Quitter1->legende_sans_accelerateur(), "Quit Valdore");
   EXPECT_EQ(d.Quitter1->legende_sans_accelerateur(), "Quit DiapoValdore");
@@ -99,7 +103,8 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   TFicheEcranPiste f;
   EXPECT_EQ(f.legende(), "Affichage");
   f.Initialiser();
-  const std::string debut = "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
+  const std::string debut =
+      "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
   EXPECT_EQ(f.legende(), debut + " - no reception port");
   f.port_udp = 50101;
   f.code_session = "ABC";
@@ -139,8 +144,9 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
 TEST(FenetreSelecteur, CaptionAndOptionsMenu) {
   TFicheSelectApp f;
   EXPECT_EQ(f.legende(), "AppToShow: Select the Valdore appl to show");
-  EXPECT_EQ(TFicheSelectApp::titre_selecteur(50180),
-            "ValdoreSwitch version 1.05 (22/04/2021) - Port: 50180 - Select the Valdore app to show");
+  EXPECT_EQ(
+      TFicheSelectApp::titre_selecteur(50180),
+      "ValdoreSwitch version 1.05 (22/04/2021) - Port: 50180 - Select the Valdore app to show");
   f.fixer_port_reception(-1);
   EXPECT_EQ(f.legende(), "ValdoreSwitch version 1.05 (22/04/2021) - NO ACTIVE RECEPTION PORT");
   EXPECT_EQ(f.largeur(), 985);
@@ -157,7 +163,8 @@ TEST(FenetreSelecteur, CaptionAndOptionsMenu) {
   EXPECT_FALSE(f.seul_visible);
   emit menu->aboutToShow();  // opening the menu sets the check marks again
   EXPECT_FALSE(seul->isChecked());
-  EXPECT_EQ(fen.action_de(*f.Ports1)->text(), "Ports: 50100 50101 50102 50103 50104 50105 50106 50107 50108 50109");
+  EXPECT_EQ(fen.action_de(*f.Ports1)->text(),
+            "Ports: 50100 50101 50102 50103 50104 50105 50106 50107 50108 50109");
   EXPECT_FALSE(fen.action_de(*f.Fairefichierlog1)->isVisible());
   EXPECT_FALSE(essai::capturer(fen, "valdoreswitch_main_window").empty());
   // The menu's last item ends the program.

@@ -3,8 +3,6 @@
 // out), an empty auxiliary that applies them and ends with the same fencers and pools, the
 // key-list update that keeps entities created here, and the received bouts with their
 // refusal codes.
-#include <gtest/gtest.h>
-
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -12,6 +10,8 @@
 #include "network/frames_fixture.h"
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -67,17 +67,19 @@ TEST_F(DonneesCompetition, AnEmptyAuxiliaryEndsWithTheMainComputersFencersAndPoo
   del_prop(competition_, StrToSym("date_OED"), true);
   del_prop(formule_, StrToSym("date_OED"), true);
   // Every entity class has its table, as in the program.
-  for (const char* c : {"nation", "ligue", "club", "arbitre", "assistant", "fichier_web", "multi_affichage",
-                        "URL_live_video"})
+  for (const char* c : {"nation", "ligue", "club", "arbitre", "assistant", "fichier_web",
+                        "multi_affichage", "URL_live_video"})
     if (!fiche_table(StrToSym(c))) table(c);
   std::map<std::string, std::string> charges;
   for (const std::string& c : catalogue_classes()) {
     const ReponseDonnees r = reponse_donnees_competition(demande(c));
     ASSERT_TRUE(r.erreur.empty()) << c << ": " << r.erreur;
-    EXPECT_EQ(r.charge.find("s3cret-word"), std::string::npos) << c << ": no password leaves the main computer";
+    EXPECT_EQ(r.charge.find("s3cret-word"), std::string::npos)
+        << c << ": no password leaves the main computer";
     charges[c] = r.charge;
   }
-  EXPECT_NE(charges["competition"], "nil") << "a competition of stamp 0 is served to a request of date 0";
+  EXPECT_NE(charges["competition"], "nil")
+      << "a competition of stamp 0 is served to a request of date 0";
   EXPECT_NE(charges["competition"].find("classes_vides"), std::string::npos);
   EXPECT_NE(charges["tireur"], "nil");
   EXPECT_NE(charges["poules"].find("[poules ("), std::string::npos);
@@ -102,7 +104,8 @@ TEST_F(DonneesCompetition, AnEmptyAuxiliaryEndsWithTheMainComputersFencersAndPoo
   EXPECT_EQ(tireurs_texte(), tireurs);
   EXPECT_EQ(poules_texte(), poules);
   EXPECT_FALSE(get_prop(t->entite(1), StrToSym("pass")));
-  EXPECT_NE(client.lettres().find('c'), std::string::npos) << "the empty club table counts as received";
+  EXPECT_NE(client.lettres().find('c'), std::string::npos)
+      << "the empty club table counts as received";
 }
 
 TEST_F(DonneesCompetition, AKeyListUpdateKeepsTheEntitiesCreatedHere) {
@@ -135,8 +138,10 @@ TEST_F(DonneesCompetition, ReceivedBoutsAreAppliedOrRefusedWithTheirCodes) {
       {"{[PoulTab \"x1\"] [phase 1]}", "##ET2##"},
       {"{[PoulTab \"0\"] [phase 1]}", "##EP2##"},
       {"{[PoulTab \"9\"] [phase 1]}", "##EP3##"},
-      {"{[PoulTab \"1\"] [phase 1] [place1 1] [place2 40] [tireur1 " + a + "] [tireur2 " + b + "]}", "##EP4##"},
-      {"{[PoulTab \"1\"] [phase 1] [place1 1] [place2 2] [tireur1 " + b + "] [tireur2 " + a + "]}", "##EP5##"},
+      {"{[PoulTab \"1\"] [phase 1] [place1 1] [place2 40] [tireur1 " + a + "] [tireur2 " + b + "]}",
+       "##EP4##"},
+      {"{[PoulTab \"1\"] [phase 1] [place1 1] [place2 2] [tireur1 " + b + "] [tireur2 " + a + "]}",
+       "##EP5##"},
       {"{[PoulTab \"1\"] [phase 1] [place1 1] [place2 2] [tireur1 " + a + "] [tireur2 " + b +
            "] [statut1 v] [score1 5] [statut2 d] [score2 3] [date_OED \"77\"]}",
        ""},
@@ -190,7 +195,8 @@ TEST_F(DonneesCompetition, AfterARestartNewStampsAreAboveEveryStoredStamp) {
   station.init_classes_udp(false);
   const int64_t n = entier(station.new_date_OED());
   EXPECT_EQ(n, 901) << "the high-water mark of the last save holds";
-  EXPECT_EQ(get_prop_entier(competition_, StrToSym("date_OED_max")), 901) << "and the next save writes the new one";
+  EXPECT_EQ(get_prop_entier(competition_, StrToSym("date_OED_max")), 901)
+      << "and the next save writes the new one";
   installer_services_reseau(nullptr);
 }
 

@@ -4,15 +4,15 @@
 // requests (initial load with stamps 0, classes_vides, watchdog, cycle) and its checks
 // (length, sum, duplicate, count, request number, nil with another total, error answers
 // only from the joined main computer); and a whole load through a lossy hop.
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <random>
-
 #include "network/data_client.h"
 #include "network/data_packets.h"
 #include "network/data_service.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
 
 namespace valdore {
 namespace {
@@ -24,7 +24,8 @@ TEST(PaquetsDonnees, PayloadsAreCutIntoPacketsOfAtMost15384Characters) {
   struct Cas {
     size_t longueur;
     std::vector<size_t> morceaux;
-  } cas[] = {{15384, {15384}}, {15385, {15384, 1}}, {30768, {15384, 15384}}, {30769, {15384, 15384, 1}}};
+  } cas[] = {
+      {15384, {15384}}, {15385, {15384, 1}}, {30768, {15384, 15384}}, {30769, {15384, 15384, 1}}};
   for (const Cas& c : cas) {
     const std::string charge(c.longueur, 'x');
     const auto d = datagrammes_reponse(50100, "tireur", 3, "abc", "|date=7", charge);
@@ -44,7 +45,8 @@ TEST(PaquetsDonnees, PayloadsAreCutIntoPacketsOfAtMost15384Characters) {
     if (d.size() == 1)
       EXPECT_NE(d[0].find("|nbpack=1|nupack=1|"), std::string::npos);
     else
-      EXPECT_NE(d[0].find("||nupack=1|"), std::string::npos) << "the multi-packet form has two bars";
+      EXPECT_NE(d[0].find("||nupack=1|"), std::string::npos)
+          << "the multi-packet form has two bars";
   }
   EXPECT_TRUE(decouper_charge("").empty());
 }
@@ -64,7 +66,8 @@ TEST(PaquetsDonnees, HeaderFormsAndTheReplyPort) {
   const PaquetRecu cle = lire_paquet(datagrammes_reponse(1, "club", 2, "x", "|quoi=cle", "{}")[0]);
   EXPECT_EQ(cle.quoi, "cle");
   EXPECT_EQ(cle.entete.find("|date="), std::string::npos);
-  const PaquetRecu nil = lire_paquet(datagrammes_reponse(1, "club", 2, "x", "|date=9|total=12", "nil")[0]);
+  const PaquetRecu nil =
+      lire_paquet(datagrammes_reponse(1, "club", 2, "x", "|date=9|total=12", "nil")[0]);
   EXPECT_TRUE(nil.a_total);
   EXPECT_EQ(nil.total, 12);
   EXPECT_EQ(nil.date, 9);
@@ -78,7 +81,9 @@ TEST(PaquetsDonnees, HeaderFormsAndTheReplyPort) {
   d.date_match = 13;
   d.compe = "id1";
   const std::string t = texte_demande(d);
-  EXPECT_EQ(t, "|data_request|port=50103|classe=poules|no=4|quoi=ins|date=11|date_compe=12|date_match=13|compe=id1|");
+  EXPECT_EQ(t,
+            "|data_request|port=50103|classe=poules|no=4|quoi=ins|date=11|date_compe=12|date_match="
+            "13|compe=id1|");
   const DemandeDonnees r = lire_demande(t);
   EXPECT_EQ(r.date, 11);
   EXPECT_EQ(r.date_compe, 12);
@@ -88,8 +93,11 @@ TEST(PaquetsDonnees, HeaderFormsAndTheReplyPort) {
   struct Cas {
     std::string texte;
     int attendu;
-  } ports[] = {{"|data_ack|port=50105|", 50105}, {"|data_ack|port=0|", 4000}, {"|data_ack|port=-1|", 4000},
-               {"|data_ack|classe=x|", 4000},   {"|data_result|x|%||port=9|", 4000}};
+  } ports[] = {{"|data_ack|port=50105|", 50105},
+               {"|data_ack|port=0|", 4000},
+               {"|data_ack|port=-1|", 4000},
+               {"|data_ack|classe=x|", 4000},
+               {"|data_result|x|%||port=9|", 4000}};
   for (const Cas& c : ports) EXPECT_EQ(corriger_port_pair(4000, c.texte), c.attendu) << c.texte;
 }
 
@@ -99,7 +107,8 @@ TEST(CatalogueDonnees, LettersAndTheCompletionRule) {
   EXPECT_EQ(lettre_classe("assistant"), 0);
   EXPECT_EQ(lettre_classe("classements"), 'K');
   EXPECT_TRUE(chargement_complet_lettres("CiaclnpsdPTK", true));
-  EXPECT_FALSE(chargement_complet_lettres("CiaclnpsdPTK", false)) << "a team competition also needs e";
+  EXPECT_FALSE(chargement_complet_lettres("CiaclnpsdPTK", false))
+      << "a team competition also needs e";
   EXPECT_TRUE(chargement_complet_lettres("KTPdspnlcaiCe", false));
   EXPECT_FALSE(chargement_complet_lettres("CiaclnpsdPT", true));
 }
@@ -134,7 +143,9 @@ struct Banc {
       ++demandes_approbation;
       return approuver;
     };
-    principal.source = [this](const DemandeDonnees& d) { return source ? source(d) : ReponseDonnees{"nil", "|date=0", ""}; };
+    principal.source = [this](const DemandeDonnees& d) {
+      return source ? source(d) : ReponseDonnees{"nil", "|date=0", ""};
+    };
     principal.envoyer = [this](const std::string& a, int p, const std::string& t) {
       file.push_back({"10.0.0.1", a, 50100, p, t});
     };
@@ -142,8 +153,12 @@ struct Banc {
     aux.id_reseau = [] { return std::string("compe1"); };
     aux.adresse_principal = "10.0.0.1";
     aux.port_principal = 50100;
-    aux.envoyer = [this](const std::string& a, int p, const std::string& t) { file.push_back({"10.0.0.2", a, 50101, p, t}); };
-    aux.appliquer = [this](const std::string& c, const std::string& t) { appliques.emplace_back(c, t); };
+    aux.envoyer = [this](const std::string& a, int p, const std::string& t) {
+      file.push_back({"10.0.0.2", a, 50101, p, t});
+    };
+    aux.appliquer = [this](const std::string& c, const std::string& t) {
+      appliques.emplace_back(c, t);
+    };
     aux.fermer_sur_erreur = [this](const std::string& t) { fermetures.push_back(t); };
     aux.init_les_classes_a_mettre_a_jour();
   }
@@ -158,8 +173,10 @@ struct Banc {
   }
   void remettre(const Envoi& e) {
     if (e.a == "10.0.0.1") {
-      if (e.texte.rfind("|data_request|", 0) == 0) principal.memoriser_data_request(e.de, e.port_de, e.texte);
-      if (e.texte.rfind("|data_ack|", 0) == 0) principal.recevoir_accuse_paquet(e.de, e.port_de, e.texte);
+      if (e.texte.rfind("|data_request|", 0) == 0)
+        principal.memoriser_data_request(e.de, e.port_de, e.texte);
+      if (e.texte.rfind("|data_ack|", 0) == 0)
+        principal.recevoir_accuse_paquet(e.de, e.port_de, e.texte);
     } else {
       aux.traiter_data_result_udp(e.de, e.port_de, e.texte);
     }
@@ -212,7 +229,11 @@ TEST(ServiceDonnees, AnotherCompetitionGetsTheSectionSignErrorWithoutPrefix) {
   const auto t = b.textes_vers("10.0.0.2");
   ASSERT_EQ(t.size(), 1u);
   const PaquetRecu p = lire_paquet(t[0]);
-  EXPECT_EQ(p.charge.rfind("\xA7" "ERROR ", 0), 0u) << p.charge;
+  EXPECT_EQ(p.charge.rfind("\xA7"
+                           "ERROR ",
+                           0),
+            0u)
+      << p.charge;
   EXPECT_EQ(p.charge.find("ERROR in valdore MAIN"), std::string::npos);
   b.source = [](const DemandeDonnees&) { return ReponseDonnees{"", "", "poules generation"}; };
   b.aux.id_reseau = [] { return std::string("compe1"); };
@@ -221,7 +242,8 @@ TEST(ServiceDonnees, AnotherCompetitionGetsTheSectionSignErrorWithoutPrefix) {
   b.aux.client_demande_maj();
   b.livrer();
   b.principal.servir_demandes_udp();
-  EXPECT_EQ(lire_paquet(b.textes_vers("10.0.0.2").at(0)).charge, "ERROR in valdore MAIN, poules generation");
+  EXPECT_EQ(lire_paquet(b.textes_vers("10.0.0.2").at(0)).charge,
+            "ERROR in valdore MAIN, poules generation");
 }
 
 TEST(ServiceDonnees, LongAnswersGoOnePacketPerAcknowledgementAndSilentOnesAreDropped) {
@@ -234,7 +256,8 @@ TEST(ServiceDonnees, LongAnswersGoOnePacketPerAcknowledgementAndSilentOnesAreDro
   ASSERT_EQ(b.textes_vers("10.0.0.2").size(), 1u) << "only the first packet leaves";
   EXPECT_EQ(b.principal.nb_envois(), 1u);
   // A wrong acknowledgement (packet 2 while 1 was sent) changes nothing.
-  b.principal.recevoir_accuse_paquet("10.0.0.2", 50101, texte_accuse(50101, "competition", 1, "compe1", 2));
+  b.principal.recevoir_accuse_paquet("10.0.0.2", 50101,
+                                     texte_accuse(50101, "competition", 1, "compe1", 2));
   b.principal.servir_demandes_udp();
   EXPECT_EQ(b.textes_vers("10.0.0.2").size(), 1u);
   // Nobody acknowledges: the answer goes after the time-out.
@@ -250,7 +273,9 @@ TEST(ServiceDonnees, LongAnswersGoOnePacketPerAcknowledgementAndSilentOnesAreDro
 TEST(ServiceDonnees, ANewRequestReplacesTheAnswerInProgressAndTheMemorisedOne) {
   essai::GardeServices garde;
   Banc b;
-  b.source = [](const DemandeDonnees& d) { return ReponseDonnees{gros(40000, static_cast<char>('a' + d.no)), "|date=5", ""}; };
+  b.source = [](const DemandeDonnees& d) {
+    return ReponseDonnees{gros(40000, static_cast<char>('a' + d.no)), "|date=5", ""};
+  };
   DemandeDonnees d;
   d.port = 50101;
   d.classe = "tireur";
@@ -304,7 +329,8 @@ TEST(ClientDonnees, AThreePacketAnswerIsAcknowledgedTwiceAndAppliedOnce) {
   std::vector<int64_t> accuses;
   for (int tour = 0; tour < 5; ++tour) {
     b.livrer([&](const Envoi& e) {
-      if (e.texte.rfind("|data_ack|", 0) == 0) accuses.push_back(entier_de_champ(e.texte, "nupack"));
+      if (e.texte.rfind("|data_ack|", 0) == 0)
+        accuses.push_back(entier_de_champ(e.texte, "nupack"));
       return true;
     });
     b.principal.servir_demandes_udp();
@@ -334,14 +360,18 @@ TEST(ClientDonnees, DamagedDuplicateOrMiscountedPacketsDiscardTheWholeAnswer) {
       {"length", [](auto& p) { p[1].pop_back(); }, "ERROR LENGTH"},
       {"sum", [](auto& p) { p[1].back() = static_cast<char>(p[1].back() + 1); }, "ERROR SUM"},
       {"duplicate", [](auto& p) { p[2] = p[1]; }, std::string(" d\xE9j\xE0 paquet 2")},
-      {"count", [](auto& p) {
+      {"count",
+       [](auto& p) {
          const size_t i = p[1].find("|nbpack=3|");
          p[1].replace(i, 10, "|nbpack=4|");
-       }, "mauvais nombre de paquets"},
-      {"request number", [](auto& p) {
+       },
+       "mauvais nombre de paquets"},
+      {"request number",
+       [](auto& p) {
          const size_t i = p[1].find("|no=1|");
          p[1].replace(i, 6, "|no=7|");
-       }, "mauvaise no de requete"},
+       },
+       "mauvaise no de requete"},
   };
   for (const Cas& c : cas) {
     Banc b;
@@ -355,13 +385,15 @@ TEST(ClientDonnees, DamagedDuplicateOrMiscountedPacketsDiscardTheWholeAnswer) {
     }
     EXPECT_TRUE(b.appliques.empty()) << c.nom;
     EXPECT_NE(erreurs.find(c.trace), std::string::npos) << c.nom << ": " << erreurs;
-    EXPECT_FALSE(b.aux.requete_en_cours()) << c.nom << ": the request ends and is asked again later";
+    EXPECT_FALSE(b.aux.requete_en_cours())
+        << c.nom << ": the request ends and is asked again later";
   }
   // Out of order, nothing missing: assembled in packet order.
   Banc b;
   const std::string charge = gros(20000, 'a') + gros(20000, 'b');
   auto p = paquets_de(b, charge);
-  for (int i : {2, 0, 1}) b.aux.traiter_data_result_udp("10.0.0.1", 50100, p[static_cast<size_t>(i)]);
+  for (int i : {2, 0, 1})
+    b.aux.traiter_data_result_udp("10.0.0.1", 50100, p[static_cast<size_t>(i)]);
   ASSERT_EQ(b.appliques.size(), 1u);
   EXPECT_EQ(b.appliques[0].second, charge);
 }
@@ -378,8 +410,10 @@ TEST(ClientDonnees, AnswersAndErrorsAreTakenOnlyFromTheJoinedMainComputer) {
   auto autre = datagrammes_reponse(50100, "competition", 2, "compe1", "", "ERROR x");
   b.aux.traiter_data_result_udp("10.0.0.1", 50100, autre[0]);
   EXPECT_TRUE(b.fermetures.empty());
-  b.aux.traiter_data_result_udp("10.0.0.1", 50100, datagrammes_reponse(50100, "competition", 1, "compe1", "",
-                                                                       "\xA7" "ERROR closed")[0]);
+  b.aux.traiter_data_result_udp("10.0.0.1", 50100,
+                                datagrammes_reponse(50100, "competition", 1, "compe1", "",
+                                                    "\xA7"
+                                                    "ERROR closed")[0]);
   ASSERT_EQ(b.fermetures.size(), 1u);
   EXPECT_EQ(b.fermetures[0], "ERROR closed");
   // A data answer from elsewhere is not applied either.
@@ -402,13 +436,15 @@ TEST(ClientDonnees, ANilAnswerWithAnotherTotalAsksForTheKeyListNext) {
   const DemandeDonnees d = lire_demande(b.file.back().texte);
   ASSERT_EQ(d.classe, "tour_de_poules");
   b.file.clear();
-  b.aux.traiter_data_result_udp("10.0.0.1", 50100,
-                                datagrammes_reponse(50100, d.classe, d.no, "compe1", "|date=0|total=12", "nil")[0]);
+  b.aux.traiter_data_result_udp(
+      "10.0.0.1", 50100,
+      datagrammes_reponse(50100, d.classe, d.no, "compe1", "|date=0|total=12", "nil")[0]);
   EXPECT_NE(b.aux.lettres().find('p'), std::string::npos);
   b.aux.client_demande_maj_exe("tour_de_poules", {}, false);
   EXPECT_EQ(lire_demande(b.file.back().texte).quoi, "cle");
-  b.aux.traiter_data_result_udp("10.0.0.1", 50100,
-                                datagrammes_reponse(50100, d.classe, d.no + 1, "compe1", "|quoi=cle", "nil")[0]);
+  b.aux.traiter_data_result_udp(
+      "10.0.0.1", 50100,
+      datagrammes_reponse(50100, d.classe, d.no + 1, "compe1", "|quoi=cle", "nil")[0]);
   b.file.clear();
   b.aux.client_demande_maj_exe("tour_de_poules", {}, false);
   EXPECT_EQ(lire_demande(b.file.back().texte).quoi, "ins") << "back to a normal request";
@@ -432,8 +468,9 @@ TEST(ClientDonnees, AfterTheLoadThePoolPhaseCyclesPoolsRankingsAndAnotherClass) 
       EXPECT_EQ(d.date_match, 71);
     }
     b.file.clear();
-    b.aux.traiter_data_result_udp("10.0.0.1", 50100,
-                                  datagrammes_reponse(50100, d.classe, d.no, "compe1", "|date=0", "nil")[0]);
+    b.aux.traiter_data_result_udp(
+        "10.0.0.1", 50100,
+        datagrammes_reponse(50100, d.classe, d.no, "compe1", "|date=0", "nil")[0]);
   }
   EXPECT_EQ(suite[0], "poules");
   EXPECT_EQ(suite[1], "classements");

@@ -2,10 +2,6 @@
 // auxiliary's endpoint on loopback, told apart by their ports, load every class through the
 // data service with datagrams lost by a hop the test owns; the discovery answers a scripted
 // display selector (a UDP peer of the test) and the offers of main computers are collected.
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "base/scrambler.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -20,6 +16,10 @@
 #include "platform/qt/qt_udp.h"
 #include "support/service_guard.h"
 
+#include <gtest/gtest.h>
+
+#include <random>
+
 namespace valdore {
 namespace {
 
@@ -31,7 +31,8 @@ using essai::PairUdp;
 std::string charge_de(const std::string& classe) {
   const size_t n = classe == "tireur" ? 50000 : 200 + classe.size();
   std::string t = "{[" + classe + " (";
-  for (size_t i = 0; t.size() < n; ++i) t += "{[cle " + std::to_string(i) + "] [nom \"" + classe + "\"]} ";
+  for (size_t i = 0; t.size() < n; ++i)
+    t += "{[cle " + std::to_string(i) + "] [nom \"" + classe + "\"]} ";
   return t + ")]} ";
 }
 
@@ -71,12 +72,16 @@ class DeuxPostes : public ::testing::Test {
     service.id_reseau = [] { return std::string("cip01"); };
     service.approuver = [](const std::string&, int) { return true; };
     service.envoyer = par_le_saut(principal_);
-    service.source = [](const DemandeDonnees& d) { return ReponseDonnees{charge_de(d.classe), "|date=3", ""}; };
+    service.source = [](const DemandeDonnees& d) {
+      return ReponseDonnees{charge_de(d.classe), "|date=3", ""};
+    };
     service.delai_s = 1;
-    principal_.gestionnaires["|data_request|"] = [&](const std::string& a, int p, const std::string& t) {
+    principal_.gestionnaires["|data_request|"] = [&](const std::string& a, int p,
+                                                     const std::string& t) {
       service.memoriser_data_request(a, p, t);
     };
-    principal_.gestionnaires["|data_ack|"] = [&](const std::string& a, int p, const std::string& t) {
+    principal_.gestionnaires["|data_ack|"] = [&](const std::string& a, int p,
+                                                 const std::string& t) {
       service.recevoir_accuse_paquet(a, p, t);
     };
     ClientDonnees client;
@@ -91,7 +96,8 @@ class DeuxPostes : public ::testing::Test {
       entieres += t == charge_de(c);
     };
     client.init_les_classes_a_mettre_a_jour();
-    auxiliaire_.gestionnaires["|data_result|"] = [&](const std::string& a, int p, const std::string& t) {
+    auxiliaire_.gestionnaires["|data_result|"] = [&](const std::string& a, int p,
+                                                     const std::string& t) {
       client.traiter_data_result_udp(a, p, t);
     };
     QElapsedTimer h;
@@ -160,8 +166,9 @@ class DecouverteEssai : public ::testing::Test {
   }
   // The selector's request and the station's answer in clear (empty when none comes).
   std::string demander(const std::string& commande, int ms = 1500) {
-    selecteur_.envoyer(point_.port(), coder_VLD1("|VLD1|selecteur|" + std::to_string(selecteur_.port()) +
-                                                 "|ValdoreSwitch|" + commande + "|"));
+    selecteur_.envoyer(point_.port(),
+                       coder_VLD1("|VLD1|selecteur|" + std::to_string(selecteur_.port()) +
+                                  "|ValdoreSwitch|" + commande + "|"));
     const std::string r = selecteur_.attendre_texte("|VLD1|", ms);
     return r.empty() ? r : decoder_VLD1(r);
   }
@@ -177,12 +184,15 @@ class DecouverteEssai : public ::testing::Test {
 
 TEST_F(DecouverteEssai, ADisplayStationAnswersTheSelectorAndObeysItsRemoteControl) {
   ASSERT_TRUE(selecteur_.lie);
-  EXPECT_EQ(demander("DemandeAppliLancee", 300), "") << "a manager that is no display station stays silent";
+  EXPECT_EQ(demander("DemandeAppliLancee", 300), "")
+      << "a manager that is no display station stays silent";
   fixer_modes_application(true, false, false);
   station_->decouverte().fixer_code_session("salle|2");
   const std::string r = demander("DemandeAppliLancee");
-  EXPECT_NE(r.find("|AppliLancee|&symbole=salle-2&compe_ouverte=0&visible=1&"), std::string::npos) << r;
-  EXPECT_EQ(r.find("&compe="), std::string::npos) << "no competition arguments without a competition";
+  EXPECT_NE(r.find("|AppliLancee|&symbole=salle-2&compe_ouverte=0&visible=1&"), std::string::npos)
+      << r;
+  EXPECT_EQ(r.find("&compe="), std::string::npos)
+      << "no competition arguments without a competition";
   EXPECT_NE(demander("Minimize").find("|OkMinimize|"), std::string::npos);
   EXPECT_EQ(minimise_, 1);
   EXPECT_NE(demander("SetPage_12").find("|Ok_SetPage_12|"), std::string::npos);
@@ -192,7 +202,9 @@ TEST_F(DecouverteEssai, ADisplayStationAnswersTheSelectorAndObeysItsRemoteContro
 TEST_F(DecouverteEssai, OffersOfTheCurrentRequestAreListedNewestFirst) {
   Decouverte& d = station_->decouverte();
   std::vector<std::string> diffuses;
-  d.diffuser = [&](int port, const std::string& t) { diffuses.push_back(std::to_string(port) + " " + t); };
+  d.diffuser = [&](int port, const std::string& t) {
+    diffuses.push_back(std::to_string(port) + " " + t);
+  };
   d.demander_competitions();
   ASSERT_EQ(diffuses.size(), 9u);
   EXPECT_NE(diffuses[0].find("50100 |VLD1|"), std::string::npos);
@@ -210,7 +222,8 @@ TEST_F(DecouverteEssai, OffersOfTheCurrentRequestAreListedNewestFirst) {
   d.traiter(offre("B", "&compe=cd34&titre=Cup&numero=1&"), "10.0.0.6");
   d.traiter(offre("C", "&compe=old&numero=0&"), "10.0.0.7");
   d.traiter(offre("D", "&compe=../../etc&numero=1&"), "10.0.0.8");
-  ASSERT_EQ(longueur(d.offres()), 2) << "an old request's answer and an unsafe identifier are refused";
+  ASSERT_EQ(longueur(d.offres()), 2)
+      << "an old request's answer and an unsafe identifier are refused";
   EXPECT_EQ(AloToTexte(get_prop(car(d.offres()), StrToSym("ordinateur"))), "B");
   EXPECT_EQ(AloToTexte(get_prop(cadr(d.offres()), StrToSym("id_reseau"))), "ab12");
   EXPECT_EQ(get_prop_entier(car(d.offres()), StrToSym("port")), 50100);

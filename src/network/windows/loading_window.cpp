@@ -1,9 +1,9 @@
 #include "network/windows/loading_window.h"
 
-#include <algorithm>
-
 #include "base/texts.h"
 #include "platform/colours_fonts.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -15,7 +15,8 @@ TFicheUDPdata::TFicheUDPdata() : Fiche("FicheUDPdata") {
   fixer_legende("Valdore");
   fixer_bordure(Bordure::fixe);
   fixer_taille(394, 95);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &LabelChargt, &ProgressBar1}) ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &LabelChargt, &ProgressBar1})
+    ajouter(*c);
   ProgressBar1.ajouter(Remplissage);
   Police p = Label1.police();
   p.gras = true;
@@ -42,13 +43,19 @@ void TFicheUDPdata::fixer_progression(int pourcent) {
   Remplissage.fixer_largeur(LARGEUR_BARRE * progression_ / 100);
 }
 
-void TFicheUDPdata::classe_en_chargement(const std::string& classe) { LabelChargt.fixer_legende(texte_maj(classe)); }
+void TFicheUDPdata::classe_en_chargement(const std::string& classe) {
+  LabelChargt.fixer_legende(texte_maj(classe));
+}
 
 void brancher_fenetre_chargement(ClientDonnees& client, TFicheUDPdata& fenetre,
                                  std::function<std::pair<int, int>()> origine) {
-  client.debut_chargement = [&fenetre, origine] { fenetre.montrer_chargement(origine ? origine() : std::pair<int, int>()); };
+  client.debut_chargement = [&fenetre, origine] {
+    fenetre.montrer_chargement(origine ? origine() : std::pair<int, int>());
+  };
   client.progression = [&fenetre](int p) { fenetre.fixer_progression(p); };
-  client.classe_en_chargement = [&fenetre](const std::string& c) { fenetre.classe_en_chargement(c); };
+  client.classe_en_chargement = [&fenetre](const std::string& c) {
+    fenetre.classe_en_chargement(c);
+  };
   client.chargement_termine = [&fenetre] { fenetre.cacher(); };
 }
 

@@ -4,13 +4,13 @@
 // data client through its hooks.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <utility>
-
 #include "network/data_client.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace valdore {
 

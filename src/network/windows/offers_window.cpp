@@ -4,10 +4,12 @@
 
 namespace valdore {
 
-TFicheChoixCompeUDP::TFicheChoixCompeUDP(Decouverte& decouverte) : Fiche("FicheChoixCompeUDP"), decouverte_(decouverte) {
+TFicheChoixCompeUDP::TFicheChoixCompeUDP(Decouverte& decouverte)
+    : Fiche("FicheChoixCompeUDP"), decouverte_(decouverte) {
   fixer_legende("Valdore");
   fixer_taille(696, 480);
-  for (Controle* c : std::initializer_list<Controle*>{&PanelHaut, &PanelBas, &ListBox1}) ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&PanelHaut, &PanelBas, &ListBox1})
+    ajouter(*c);
   PanelHaut.fixer_alignement(Alignement::haut);
   PanelHaut.fixer_hauteur(40);
   PanelHaut.ajouter(LabelTitre);

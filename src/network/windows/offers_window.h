@@ -6,11 +6,11 @@
 #pragma once
 
 #include "network/discovery.h"
+#include "platform/clock.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/list_box.h"
 #include "platform/simple_controls.h"
-#include "platform/clock.h"
 
 namespace valdore {
 
