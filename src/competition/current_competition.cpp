@@ -239,6 +239,7 @@ bool estAuxiliaireOuDiapoSurFichier() { return estAuxiliaireOuDiapo() && !ouvert
 
 bool fermeture_en_cours() { return etat().fermeture || !etat().ouverte; }
 void fixer_fermeture_en_cours(bool oui) { etat().fermeture = oui; }
+bool fermeture_demandee() { return etat().fermeture; }
 
 void raz_etat_poste() {
   etat() = EtatPoste();

@@ -63,6 +63,9 @@ bool estAuxiliaireOuDiapoSurFichier();  // estAuxiliaireOuDiapo and not ouvertDu
 // True while the program quits or closes the competition, or when no competition is open.
 bool fermeture_en_cours();
 void fixer_fermeture_en_cours(bool oui);
+// True only while the program quits or closes the competition (a copy with no competition
+// open still takes part in discovery).
+bool fermeture_demandee();
 
 // Every flag and mode back to false and the announcement forgotten (tests).
 void raz_etat_poste();

@@ -228,6 +228,8 @@ constexpr int POULES_MAX = 10000;
 
 }  // namespace
 
+void resoudre_cles_poule_recue(Alo* p) { resoudre_cles_poule(p); }
+
 // ---------------------------------------------------------------------------------------
 // The pool object
 
@@ -292,6 +294,13 @@ void vider_poules() {
 }
 
 int nb_poules_en_cache() { return static_cast<int>(cache.size()); }
+
+std::vector<Alo*> poules_du_cache() {
+  std::vector<Alo*> v;
+  v.reserve(cache.size());
+  for (const EntreePoule& e : cache) v.push_back(e.poule);
+  return v;
+}
 
 void oublier_lectures_poules() {
   // Far enough in the past that every delay has run, with no overflow in the difference.

@@ -23,6 +23,7 @@
 #include "lang/values.h"
 
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -50,6 +51,11 @@ void oter_poule_cache(int tour, int numero);
 void vider_poules();
 // The number of cached pools.
 int nb_poules_en_cache();
+// The keys of a pool received from the main computer replaced by entities (as for a pool
+// read from its file).
+void resoudre_cles_poule_recue(Alo* p);
+// The cached pools, newest first (held by the cache).
+std::vector<Alo*> poules_du_cache();
 // On a secondary station, every cached pool is read again from its file at its next access
 // (the refresh of the pools window).
 void oublier_lectures_poules();

@@ -62,6 +62,9 @@ class ServicesReseau {
   // Reinitialises the class lists, queues and request tables of the data exchange for the
   // open competition; true on success.
   virtual bool init_classes_udp(bool client_web) { return true; }
+  // The main computer this station joins as an auxiliary or display station (its address and
+  // station port): the data answers are taken from it alone.
+  virtual void fixer_principal(const std::string& adresse, int port) {}
   // The class list used by the data exchange with the main computer.
   virtual void fixer_classes_udp(Alo* classe) {}
   // Main side: sends pending data packets and answers requests for at most 100 ms per call.

@@ -1074,6 +1074,7 @@ void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& a
                                     const std::string& id) {
   if (!mode_diapo_) fixer_mode_auxiliaire(true);
   principal = Principal{nom, adresse, id, port};
+  services_reseau().fixer_principal(adresse, port);
   try {
     if (ouvrir_ceci) ouvrir_ceci("", true, false);
   } catch (const std::exception& e) {

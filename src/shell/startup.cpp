@@ -36,6 +36,8 @@
 #include "lang/values.h"
 #include "network/network_services.h"
 #include "network/station_messages.h"
+#include "network/windows/loading_window.h"
+#include "network/windows/offers_window.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
@@ -472,6 +474,18 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // A display station obeys the display selector's minimise and restore on its main window.
     contexte_station().minimiser = [&fiche] { fiche.minimiser(true); };
     contexte_station().restaurer = [&fiche] { fiche.minimiser(false); };
+    // The loading window of an auxiliary or display station, over the main window; the
+    // display selector learns whether the main window is minimised.
+    {
+      static TFicheUDPdata chargement;
+      ServicesReseauStation& reseau = services_station_programme();
+      brancher_fenetre_chargement(reseau.client_donnees(), chargement, [&fiche] {
+        return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres());
+      });
+      reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
+      static TFicheChoixCompeUDP offres(reseau.decouverte());
+      reseau.montrer_offres = [] { offres.choisir(); };
+    }
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.
     installer_fenetre_formule();

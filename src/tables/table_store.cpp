@@ -142,6 +142,8 @@ void propager_depuis(Alo* source) {
 
 }  // namespace
 
+void resoudre_cles_tableau_recu(Alo* t) { resoudre_cles_tableau(t); }
+
 std::string chemin_fichier_tableau(Alo* nom, const std::string& dossier) {
   if (dossier.empty()) return std::string();
   try {

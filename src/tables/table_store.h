@@ -27,6 +27,9 @@ Alo* get_tableau_via_cache(Alo* nom, int age_max, const std::string& appelant);
 Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appelant, bool& cree);
 
 Alo* tableau_en_cache(Alo* nom);
+// The keys of a table received from the main computer replaced by entities (as for a table
+// read from its file).
+void resoudre_cles_tableau_recu(Alo* t);
 // Puts the table at the head of the cache, replacing a cached table of the same name.
 void mettre_tableau_en_cache(Alo* tableau);
 void oter_tableau_du_cache(Alo* nom);
