@@ -303,7 +303,7 @@ void TFicheSelectApp::basculer_script(Tordi& o) {
   o.BtnLeft.fixer_visible(!o.en_pause);
   o.BtnRight.fixer_visible(!o.en_pause);
   if (!o.en_pause) {
-    o.BtnRunPause.fixer_legende("||");
+    o.BtnRunPause.fixer_legende("II");
     o.BtnRunPause.fixer_indice("Stop the script");
     o.debut_pas_ms = 0;
   } else {
