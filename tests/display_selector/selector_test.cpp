@@ -243,5 +243,30 @@ TEST_F(Selecteur, RotationStopsWhenNothingAnswers) {
   EXPECT_EQ(o.LabelEtat.legende(), "BAD GROUP: A");
 }
 
+TEST_F(Selecteur, GroupsOrderTheListAndASecondClickTakesOut) {
+  for (int p : {50101, 50102, 50103}) lancee("PC1", p, "Lumora");
+  Tordi& o = ordi(0);
+  o.ListBox.fixer_indice(1);
+  o.BtnB.cliquer();
+  // Grouped lines come first; the ungrouped ones are numbered again from 1.
+  EXPECT_EQ(o.applis[0]->port, "50102");
+  EXPECT_EQ(o.ListBox.texte(0).substr(0, 2), "B1");
+  EXPECT_EQ(o.ListBox.texte(2).substr(0, 2), " 2");
+  EXPECT_EQ(o.ListBox.indice(), 0);  // the moved application stays selected
+  o.BtnB.cliquer();
+  EXPECT_EQ(o.applis[2]->port, "50102");
+  EXPECT_EQ(o.applis[2]->numero, 3);
+  EXPECT_EQ(o.ListBox.indice(), 2);
+  // Only one visible with the whole group: B's members stay, every other one is hidden.
+  o.ListBox.fixer_indice(0);
+  o.BtnA.cliquer();
+  o.ListBox.fixer_indice(1);
+  o.BtnA.cliquer();
+  pilote_.envois.clear();
+  recevoir("PC1", "10.0.0.1", std::stoi(o.applis[0]->port), "Lumora", "OkRestore");
+  EXPECT_TRUE(commandes_vers(std::stoi(o.applis[1]->port)).empty());
+  EXPECT_EQ(commandes_vers(std::stoi(o.applis[2]->port)).size(), 1u);
+}
+
 }  // namespace
 }  // namespace valdore
