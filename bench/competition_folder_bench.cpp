@@ -4,14 +4,6 @@
 // (under 20 ms); backing up a folder of 200 files (5 MB) (under 1 s, the user's window never
 // held more than 100 ms at a time: the counter plus_longue_tranche_ms is the longest time
 // between two calls of the event pump).
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
 #include "base/texts.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -27,6 +19,14 @@
 #include "lang/values.h"
 #include "platform/clock.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace valdore {
 namespace {

@@ -8,6 +8,13 @@
 // composition (pools/composition_reference.h) on the same seeded draws: a benchmark whose
 // pools differ stops with an error. The first writing is timed too, at 100 and 400 fencers,
 // for the ratio.
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "platform/random_source.h"
+#include "pools/composition.h"
+#include "pools/composition_reference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,13 +23,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "lang/values.h"
-#include "platform/random_source.h"
-#include "pools/composition.h"
-#include "pools/composition_reference.h"
 
 namespace valdore {
 namespace {

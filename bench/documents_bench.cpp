@@ -4,27 +4,6 @@
 // the PDF and PNG writers against a plain QPainter program drawing the same cells into the
 // same kind of file, a PDF of 150 pages of lists (its peak resident size reported), and the
 // same 150-page list laid out twice (the second must match the first).
-#include <benchmark/benchmark.h>
-
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -38,6 +17,27 @@
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -305,7 +305,7 @@ void BM_PdfClassementGeneral(benchmark::State& etat) {
   MoteurDocument& m = moteur_documents();
   const std::vector<std::vector<TraceDessin>> pages = pages_enregistrees(m);
   const std::string chemin = fichier_temporaire(".pdf"), chemin_ref = fichier_temporaire("_ref.pdf");
-  std::vector<double> projet, reference;
+  std::vector<double> projet, reference, mise_en_page;
   for (auto _ : etat) {
     auto t = Horloge::now();
     if (!m.ecrire_pdf(chemin)) etat.SkipWithError("the PDF was not written");
@@ -313,9 +313,19 @@ void BM_PdfClassementGeneral(benchmark::State& etat) {
     t = Horloge::now();
     if (!pdf_reference(pages, chemin_ref, m.paysage)) etat.SkipWithError("the reference PDF was not written");
     reference.push_back(ms_depuis(t));
+    // The reference draws pages already laid out: the layout itself (every page laid out and
+    // recorded, nothing drawn) is timed apart, so that the ratio with it counted is shown too.
+    t = Horloge::now();
+    (void)pages_enregistrees(m);
+    mise_en_page.push_back(ms_depuis(t));
   }
   etat.counters["pages"] = static_cast<double>(pages.size());
   rapporter(etat, projet, reference);
+  std::sort(mise_en_page.begin(), mise_en_page.end());
+  const double mp = mise_en_page.empty() ? 0.0 : mise_en_page[mise_en_page.size() / 2];
+  etat.counters["ms_mise_en_page"] = mp;
+  const double r = etat.counters["ms_reference"];
+  etat.counters["rapport_mise_en_page_comprise"] = r + mp > 0 ? etat.counters["ms_valdore"] / (r + mp) : 0;
   std::filesystem::remove(chemin);
   std::filesystem::remove(chemin_ref);
   installer_service_impression(nullptr);

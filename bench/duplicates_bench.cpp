@@ -3,17 +3,6 @@
 // generated names with realistic near-duplicates (accents, hyphens, swapped names, one-letter
 // typos). The report's counter "ratio" is its time over the scan's on the same 6,000 rows
 // (the scan is quadratic: 20,000 rows take it seconds).
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
@@ -24,6 +13,17 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -3,6 +3,16 @@
 // (under 1 s for 20,000 licensees, 3,000 clubs and 2,000 referees), and the search of the
 // automatic merge of duplicate affiliations, run after every edit (under 50 ms a call for
 // 3,000 clubs).
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/duplicates.h"
+#include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "lang/interpreter.h"
+#include "lang/objects.h"
+#include "lang/values.h"
+#include "support/language_setup.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,16 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "dictionary/data_dictionary.h"
-#include "lang/interpreter.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "lang/values.h"
-#include "entities/duplicates.h"
-#include "entities/entity_table.h"
-#include "entities/table_files.h"
-#include "support/language_setup.h"
 
 namespace valdore {
 namespace {

@@ -4,27 +4,27 @@
 // 5 ms each), and the re-sort of a 400-fencer table after each of 400 received entities
 // (under 1 ms each, in exactly the order of a full re-sort with the program's merge sort;
 // a table found in order is not rewritten).
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/orders.h"
-#include "entities/windows/search_dialog.h"
 #include "entities/sorting.h"
 #include "entities/table_windows.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/random_source.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -6,15 +6,6 @@
 // not grow with the number of paths, which such a formula multiplies. Also one edit of a
 // series checked as the series table's callback does (target: under 5 ms on the formula of
 // 128), and the description check of a destination edit (groups and places recomputed).
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <queue>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
@@ -27,6 +18,15 @@
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <queue>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -1,16 +1,6 @@
 // The home page of a competitions folder of 700 competitions: a redraw (the lists read again,
 // laid out, and the visible part painted on a picture of the window's size) under 50 ms, and
 // the memory it takes under 50 MB.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include "base/texts.h"
 #include "competition/options.h"
 #include "dictionary/data_dictionary.h"
@@ -21,6 +11,16 @@
 #include "shell/console_panel.h"
 #include "shell/home_page.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace valdore {
 namespace {

@@ -3,16 +3,6 @@
 // table of 400 with the automatic merge of affiliations that follows (under 20 ms),
 // importing all 400 entries of a federation list (under 2 s), and listing the duplicates
 // of a 3,000-club table with the approximate name match (under 300 ms).
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -28,6 +18,15 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -3,17 +3,6 @@
 // own (network queues, the state file for the auxiliaries, the console, the displays, the
 // timed saves of the fencers' table when a result changed it, the per-second events); the
 // clock is the manual one, moved on by one interval per tick.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -25,6 +14,17 @@
 #include "platform/clock.h"
 #include "shell/main_window.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -1,16 +1,15 @@
 // The nations ranking over 12 result files of 400 entries each (target: under 500 ms): the
 // files read by our XML reader, the nations ranked by the points method over four fencers,
 // and the page made.
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "dictionary/data_dictionary.h"
 #include "support/language_setup.h"
 #include "tables/nations_ranking.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 namespace valdore {
 namespace {

@@ -10,27 +10,7 @@
 // to the copy received by the display. The reference, from the same run, is the time from the
 // sending to the datagram handed to the endpoint (the transport and the event loop alone);
 // the ratio is project / reference at the median.
-#include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <map>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -41,10 +21,28 @@
 #include "platform/qt/qt_udp.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
-#include "pools_bench_setup.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace valdore {
 namespace {

@@ -2,13 +2,13 @@
 // structure order (nation, league, club, name, first name) within twice a plain stable sort
 // of precomputed keys (BM_TriStableDeCles), and the list text sort within twice a stable
 // sort of the same texts (BM_TriStableDeTextes).
+#include "base/code_page.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/orders.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
-#include "base/code_page.h"
-#include "entities/orders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,7 @@
 // Pools and rankings: opening a competition's pools and rankings (target: 3 rounds of 60
 // pools and 12 rankings of 400 rows under 100 ms), and ranking a round of 400 rows with
 // ties, sorted and numbered (target: under 5 ms).
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "pools_bench_setup.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
@@ -27,7 +19,14 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "support/language_setup.h"
-#include "pools_bench_setup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

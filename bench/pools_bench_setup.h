@@ -4,14 +4,6 @@
 // a fresh folder of the process where the pool store writes.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -21,6 +13,13 @@
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "support/language_setup.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::banc {
 

@@ -2,18 +2,18 @@
 // pistes, each of its 30 team matches of the table of 64 sending its nine relay bouts and
 // its final result. Reported: the time per element and the longest time one element holds
 // the main thread (target: the longest stall under 100 ms).
+#include "table_bench_fixture.h"
+#include "tables/constitution.h"
+#include "tables/general_matches.h"
+#include "tables/received_results.h"
+#include "tables/team_matches.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include "table_bench_fixture.h"
-#include "tables/constitution.h"
-#include "tables/general_matches.h"
-#include "tables/received_results.h"
-#include "tables/team_matches.h"
 
 namespace valdore {
 namespace {

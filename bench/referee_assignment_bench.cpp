@@ -3,11 +3,11 @@
 // evaluation of a full 190-row state, and one tick of the window's timer during a run (copy of
 // the ranked states and the texts of the ten shown). The spread of the final quality of the
 // 60-pool search over 50 seeds is printed once.
-#include <benchmark/benchmark.h>
-
 #include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_search.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>

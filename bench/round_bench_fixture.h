@@ -5,14 +5,7 @@
 // as asked (the same results at every run), and the phase of that round being fenced.
 #pragma once
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -26,7 +19,13 @@
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "support/language_setup.h"
-#include "pools_bench_setup.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::banc {
 

@@ -2,23 +2,11 @@
 // six and seven, every bout entered): a folder opened, the round closed by the program's own
 // closing, then the save-all timed. The reference, from the same run: the files that save
 // changed, the same bytes written with plain open/write/close into the same folder (under
-// other names, removed after). Counters: the project's and the reference's time per save
-// (projet_ms, reference_ms), their ratio (rapport), the bytes and files written, and how many
+// other names, removed after); and the same bytes written durably by plain calls (see
+// ecrire_durablement). Counters: the project's and the reference's time per save
+// (projet_ms, reference_ms), their ratio (rapport), the durable reference's time and ratio
+// (reference_durable_ms, rapport_durable), the bytes and files written, and how many
 // of those files changed.
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -42,11 +30,25 @@
 #include "services/network_services.h"
 #include "support/language_setup.h"
 #include "tables/bout_results.h"
-#include "tables/match_codes.h"
 #include "tables/folder_services.h"
+#include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -267,6 +269,38 @@ double ecrire_simplement(const std::string& dossier, const std::map<std::string,
   return s;
 }
 
+// The durable reference: what a save that survives a stop needs at the least, by plain
+// calls: each file written to a temporary file beside it and flushed to disk (fdatasync),
+// all renamed over their names, then one flush of the folder. The save does that and
+// writes a journal of the renames (flushed, removed after), so that the set is whole.
+double ecrire_durablement(const std::string& dossier, const std::map<std::string, std::string>& fichiers) {
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<std::pair<std::string, std::string>> renommages;
+  for (const auto& [nom, octets] : fichiers) {
+    const std::string chemin = dossier + "/ref-" + nom;
+    const std::string temporaire = dossier + "/.ref-" + nom + ".tmp";
+    const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) continue;
+    size_t fait = 0;
+    while (fait < octets.size()) {
+      const ssize_t w = ::write(fd, octets.data() + fait, octets.size() - fait);
+      if (w <= 0) break;
+      fait += static_cast<size_t>(w);
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+    renommages.emplace_back(temporaire, chemin);
+  }
+  for (const auto& [temporaire, chemin] : renommages) ::rename(temporaire.c_str(), chemin.c_str());
+  if (const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  for (const auto& r : renommages) ::unlink(r.second.c_str());
+  return s;
+}
+
 void BM_SauverToutApresCloture(benchmark::State& etat) {
   const int n = static_cast<int>(etat.range(0));
   Environnement& env = environnement();
@@ -278,7 +312,7 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     return;
   }
   const std::string dossier = (env.racine / ("essai" + std::to_string(n))).string();
-  double projet = 0, reference = 0;
+  double projet = 0, reference = 0, reference_durable = 0;
   double octets = 0, fichiers = 0, differents = 0;
   int tours = 0;
   for (auto _ : etat) {
@@ -318,7 +352,14 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
       if (auto it = ancien.find(nom); it == ancien.end() || it->second.octets != o) ++differents;
     octets = 0;
     for (const auto& c : changes) octets += static_cast<double>(c.second.size());
-    reference += ecrire_simplement(dossier, changes);
+    // The two references in turn, so that neither always runs first after the save.
+    if (tours % 2 == 0) {
+      reference += ecrire_simplement(dossier, changes);
+      reference_durable += ecrire_durablement(dossier, changes);
+    } else {
+      reference_durable += ecrire_durablement(dossier, changes);
+      reference += ecrire_simplement(dossier, changes);
+    }
     ++tours;
     fermer();
     etat.ResumeTiming();
@@ -327,6 +368,8 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     etat.counters["projet_ms"] = projet * 1000 / tours;
     etat.counters["reference_ms"] = reference * 1000 / tours;
     etat.counters["rapport"] = reference > 0 ? projet / reference : 0;
+    etat.counters["reference_durable_ms"] = reference_durable * 1000 / tours;
+    etat.counters["rapport_durable"] = reference_durable > 0 ? projet / reference_durable : 0;
     etat.counters["octets"] = octets;
     etat.counters["fichiers"] = fichiers;
     etat.counters["fichiers_changes"] = differents;

@@ -5,6 +5,13 @@
 // the calling (main) thread. Target: the worst such tick under 20 ms. The screen lines are a
 // driver that queues the bytes as the serial driver does (writes never wait for a line); the
 // counters give the worst tick, the mean and the screen bytes queued per second.
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/serial_port.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste_screen.h"
+#include "referees_pistes/piste_state.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,13 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "lang/objects.h"
-#include "lang/value_reader.h"
-#include "platform/serial_port.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "referees_pistes/piste_screen.h"
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 namespace {

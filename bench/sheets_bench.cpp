@@ -3,18 +3,7 @@
 // 500 ms); a table of 256 in 16 zones of 16 slots with the losers' series on the left, to
 // PDF (under 1 s); and 128 match sheets sorted by referee, to PDF (under 500 ms), plain (four a
 // page) and with the video form (three a page).
-#include <benchmark/benchmark.h>
 #include "build_paths.h"
-
-#include <QGuiApplication>
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -35,6 +24,17 @@
 #include "tables/match_codes.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {

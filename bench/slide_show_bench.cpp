@@ -1,17 +1,11 @@
 // The slide show of a display station: the general ranking of 400 fencers shown as a
-// slide-show model, a page every 6 s, its rows replaced by a fresh ranking every 2 s (what
-// the live-ranking refresh does), for one minute of 100 ms timer ticks. Reported: the worst
-// tick (target under 30 ms) and the mean tick.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
+// slide-show model in global column adjustment (each layout fits the columns to the screen),
+// a page every 6 s, its rows replaced by a fresh ranking every 2 s (what the live-ranking
+// refresh does), for one minute of 100 ms timer ticks. Reported: the worst tick (target under
+// 30 ms) and the mean tick, against the reference of the same run: painting the shown page
+// on a screen-sized picture through Qt (what the screen does at each turn anyway). Then the
+// refresh of the rows alone at 400 rows against twice the refresh at 200 rows (its reference:
+// a refresh linear in the rows gives a ratio near 1).
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -26,6 +20,18 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -79,6 +85,7 @@ struct Banc {
     put_prop(m, StrToSym("M"), StrToSym("typeClas"));  // no refresh of its own: the bench replaces the rows
     put_prop(m, sym_vrai(), StrToSym("diaporama"));
     put_prop(m, IntToEnt(6), StrToSym("tempo"));
+    put_prop(m, IntToEnt(2), StrToSym("ajustement"));
     put_prop(m, liste_entites(StrToSym("tireur")), StrToSym("les_entites_a_imp"));
     services_documents().document_new(m);
   }
@@ -91,28 +98,86 @@ Banc& banc() {
   return *b;
 }
 
+using Chrono = std::chrono::steady_clock;
+double ms_depuis(Chrono::time_point t) { return std::chrono::duration<double, std::milli>(Chrono::now() - t).count(); }
+
+// The page on screen painted on a picture of the screen's size through Qt.
+double ms_peinture_page() {
+  Tfiche_imp& f = *fenetre_documents();
+  QImage image(std::max(1, f.Image1.largeur()), std::max(1, f.Image1.hauteur()), QImage::Format_RGB32);
+  const auto debut = Chrono::now();
+  {
+    QPainter p(&image);
+    CanevasQt c(p, image.width(), image.height());
+    f.Image1.dessiner(c);
+  }
+  return ms_depuis(debut);
+}
+
 void BM_DiaporamaClassement400(benchmark::State& etat) {
   Banc& b = banc();
-  double pire = 0, total = 0;
+  double pire = 0, total = 0, reference = 0;
   int ticks = 0;
   for (auto _ : etat) {
     b.ouvrir();
     for (int t = 1; t <= 600; ++t) {
-      const auto debut = std::chrono::steady_clock::now();
+      const auto debut = Chrono::now();
       if (t % 20 == 0) moteur_documents().remplacer_entrees(liste_entites(StrToSym("tireur")));
       b.horloge.avancer(100);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+      const double ms = ms_depuis(debut);
       pire = std::max(pire, ms);
       total += ms;
       ++ticks;
+      if (t % 60 == 0) reference = std::max(reference, ms_peinture_page());
     }
     fenetre_documents()->fermer();
   }
   etat.counters["worst_tick_ms"] = pire;
   etat.counters["mean_tick_ms"] = ticks ? total / ticks : 0;
+  etat.counters["ms_projet"] = pire;
+  etat.counters["ms_reference"] = reference;
+  etat.counters["ratio"] = reference > 0 ? pire / reference : 0;
   etat.counters["pages"] = moteur_documents().nbpages;
 }
 BENCHMARK(BM_DiaporamaClassement400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first n rows of the fencers (a new list).
+Alo* premiers_tireurs(int n) {
+  Alo* r = nullptr;
+  int i = 0;
+  for (Alo* l = liste_entites(StrToSym("tireur")); consp(l) && i < n; l = cdr(l), ++i) r = cons(car(l), r);
+  return reverse(r);
+}
+
+// The refresh of the shown rows (the list replaced, laid out again with its fitting) at 400
+// rows, against twice the same at 200 rows: the median of five of each.
+void BM_RafraichissementLineaire(benchmark::State& etat) {
+  Banc& b = banc();
+  std::vector<double> p400, p200;
+  for (auto _ : etat) {
+    b.ouvrir();
+    b.horloge.avancer(100);
+    for (int i = 0; i < 5; ++i) {
+      Alo* l200 = premiers_tireurs(200);
+      auto debut = Chrono::now();
+      moteur_documents().remplacer_entrees(l200);
+      p200.push_back(ms_depuis(debut));
+      Alo* l400 = premiers_tireurs(400);
+      debut = Chrono::now();
+      moteur_documents().remplacer_entrees(l400);
+      p400.push_back(ms_depuis(debut));
+    }
+    fenetre_documents()->fermer();
+  }
+  std::sort(p200.begin(), p200.end());
+  std::sort(p400.begin(), p400.end());
+  const double p = p400[p400.size() / 2], r = 2 * p200[p200.size() / 2];
+  etat.counters["ms_projet"] = p;
+  etat.counters["ms_reference"] = r;
+  etat.counters["ratio"] = r > 0 ? p / r : 0;
+}
+BENCHMARK(BM_RafraichissementLineaire)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 
 }  // namespace
 }  // namespace valdore

@@ -1,19 +1,19 @@
 // Start-up to the home page, as a new user starts the program: the start-up steps into an
 // empty user folder, the main window and the windows of the run, initAppli, and the main
 // window shown offscreen with its home page painted. Target: under 1 s (release build).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 #include "entities/entity_services.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace valdore {
 namespace {

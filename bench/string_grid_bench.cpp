@@ -1,14 +1,14 @@
 // String grid of an entity table: filling, reordering and deleting rows of a 10,000-row,
 // 12-column grid with an object on each row, as a table window does when it loads, sorts
 // and edits its entities.
+#include "platform/string_grid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <numeric>
 #include <random>
 #include <string>
-
-#include "platform/string_grid.h"
 
 namespace {
 

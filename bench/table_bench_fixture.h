@@ -5,13 +5,6 @@
 // interaction port that answers every question with its default.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -21,16 +14,22 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
-#include "services/pool_services.h"
 #include "pools/formula.h"
+#include "services/pool_services.h"
 #include "services/table_services.h"
+#include "support/language_setup.h"
 #include "tables/formula_access.h"
-#include "tables/table_services.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
+#include "tables/table_services.h"
 #include "tables/table_store.h"
-#include "support/language_setup.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::banc {
 

@@ -3,15 +3,7 @@
 // result in the A512 and propagating it down every destination table (under 1 ms), and
 // opening the 40 table files of a finished A512 series with its ranking-place tables (under
 // 100 ms).
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -25,13 +17,20 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "tables/constitution.h"
-#include "table_bench_fixture.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

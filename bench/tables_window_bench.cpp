@@ -2,9 +2,6 @@
 // A256, with the peak of the memory the process holds (goal: under 300 ms and 200 MB for the
 // A512, no band above the toolkit's size limits); a quick-search keystroke on the A512 (goal:
 // under 16 ms); the redraw of the series after one stored result (goal: under 20 ms).
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include "table_bench_fixture.h"
 #include "competition/current_competition.h"
 #include "tables/constitution.h"
@@ -12,6 +9,10 @@
 #include "tables/table_services.h"
 #include "tables/windows/bracket_image.h"
 #include "tables/windows/tables_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 namespace valdore {
 namespace {

@@ -4,15 +4,7 @@
 // fields read straight from each row). The plain writer takes the page's head and foot from
 // the project's page (they do not grow with the ranking) and writes every row itself; the
 // run stops with an error when the two pages differ.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "page_bench_helpers.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -23,8 +15,19 @@
 #include "support/language_setup.h"
 #include "web/list_pages.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace valdore {
 namespace {
+
+using namespace banc_pages;
 
 // A competition of n ranked fencers in 20 clubs (made again for each size: the writer clears
 // the ranks of every competitor of the table, as a real ranking of every fencer would).
@@ -79,13 +82,6 @@ Banc& banc() {
   return *b;
 }
 
-using Horloge = std::chrono::steady_clock;
-double ms_depuis(Horloge::time_point t) { return std::chrono::duration<double, std::milli>(Horloge::now() - t).count(); }
-
-double mediane(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // The plain writer: the rows of the general ranking (rank, family name, first name, club,
 // with the medal colours) in one buffer, between the head and foot given.
@@ -121,6 +117,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
   Alo* classe = StrToSym("tireur");
   Alo* champs = get_prop(classe, StrToSym("champs_clas_web"));
   std::vector<double> projet, reference;
+  size_t octets = 0;
   for (auto _ : etat) {
     Alo* lignes = b.classement();
     std::string page;
@@ -128,6 +125,7 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
     liste_html(false, "", 'F', page, false, false, true, couleur_medailles, "", "Classement general", champs, lignes,
                classe);
     projet.push_back(ms_depuis(t));
+    octets = page.size();
     // The head up to the end of the title row, the foot from the end of the table.
     const size_t fin_titres = page.find("</tr>\r\n");
     const size_t fin_table = page.rfind("</table>");
@@ -143,15 +141,9 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
     const std::string simple = page_simple(lignes, tete, pied);
     reference.push_back(ms_depuis(t));
     liberer_cellules(lignes);
-    if (simple != page) {
-      etat.SkipWithError("the plain writer's page differs from the project's");
-      return;
-    }
+    if (!memes_pages(etat, simple, page)) return;
   }
-  const double p = mediane(projet), r = mediane(reference);
-  etat.counters["ms_valdore"] = p;
-  etat.counters["ms_reference"] = r;
-  etat.counters["rapport"] = r > 0 ? p / r : 0;
+  rapporter(etat, projet, reference, octets);
 }
 BENCHMARK(BM_PageClassementGeneral)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond);
 

@@ -21,19 +21,18 @@
 //
 // A long comment must cost linear time: comments of 25 KB to 400 KB, on one line and over
 // lines of 80 characters, in front of a small document (the fitted complexity shows it).
+#include "base/interaction.h"
+#include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "lang/values.h"
-#include "formats/xml_reader.h"
-#include "base/interaction.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
+#include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth imagemagick
   libxml2-utils poppler-utils qpdf
   valgrind
+  clang-format
 )
 
 missing=()

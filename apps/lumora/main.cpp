@@ -8,6 +8,8 @@
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 
+#include <QApplication>
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumora");

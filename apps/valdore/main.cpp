@@ -1,11 +1,11 @@
 // The tournament manager.
-#include <QApplication>
-
 #include "competition/backups.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,10 +1,10 @@
 // The display selector.
-#include <QApplication>
-
 #include "display_selector/selector_window.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

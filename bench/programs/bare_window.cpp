@@ -3,11 +3,11 @@
 // Built a second time with VALDORE_AVEC_TEXTE, the window paints one line of text: the first
 // text painted sets up the fonts (the font configuration, the font database, a font file
 // loaded), which every window with text pays once and the bare window does not.
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-
-#include "first_paint.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // painting the home page's band, title, paragraph, squares and headings, and a status bar.
 // The start-up benchmark (startup_process_bench.cpp) times it beside the manager: what Qt
 // costs for such a window, without the program's own start-up (texts, options, windows).
+#include "first_paint.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +18,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
-#include "first_paint.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 // the first argument, kept afterwards (the benchmark's runs after the first are ordinary
 // starts, as every start of an installation but its first), or else in a fresh folder of its
 // own under the temporary folder (named after the process), removed at the end.
-#include <QApplication>
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 #include "first_paint.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;

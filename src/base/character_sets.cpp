@@ -1,10 +1,9 @@
-#include "base/interaction.h"
-
-#include "base/errors.h"
 #include "base/character_sets.h"
 
 #include "base/code_page.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -537,8 +536,21 @@ std::string echapper_balisage(std::string_view texte, const std::string& codage_
   r.reserve(texte.size() + texte.size() / 8 + 8);
   size_t i = 0;
   const size_t n = texte.size();
-  // The ASCII part comes first and stays as it is but for the markup characters.
-  for (; i < n && static_cast<unsigned char>(texte[i]) < 0x80; ++i) ajouter_ascii_balisage(r, texte[i]);
+  // The ASCII part comes first and stays as it is but for the markup characters (the runs of
+  // characters that stay go in whole).
+  while (i < n && static_cast<unsigned char>(texte[i]) < 0x80) {
+    size_t j = i;
+    while (j < n) {
+      const char c = texte[j];
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '&' || c == '<' ||
+          c == '>' || c == '"' || c == '\'')
+        break;
+      ++j;
+    }
+    r.append(texte, i, j - i);
+    i = j;
+    if (i < n && static_cast<unsigned char>(texte[i]) < 0x80) ajouter_ascii_balisage(r, texte[i++]);
+  }
   if (i == n) return r;
   // The page of the program's texts: the chosen encoding (the HTML override names what a page
   // declares, not what the texts are in), else the page of the character set.

@@ -1,7 +1,7 @@
 #include "base/console.h"
 
-#include "base/errors.h"
 #include "base/code_page.h"
+#include "base/errors.h"
 #include "base/journal.h"
 #include "base/run_log.h"
 #include "base/seams.h"

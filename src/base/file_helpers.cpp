@@ -246,6 +246,7 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
   if (mode == ModeEcriture::directe) {
     f.flux_ = std::fopen(cible.c_str(), "wb");
     if (!f.flux_) code = errno;
+    oublier_listage_dossier(std::filesystem::path(cible).parent_path().string());  // a new name there
   } else {
     const int fd = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
     if (fd < 0) {

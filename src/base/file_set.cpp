@@ -5,13 +5,14 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 
 namespace valdore {
 
@@ -25,10 +26,16 @@ struct Ecriture {
   std::string dossier, temporaire, cible;
 };
 
+// One removal waiting for its set: the file moved aside under a hidden name, and its name.
+struct Suppression {
+  std::string dossier, cote, cible;
+};
+
 struct Etat {
   std::mutex verrou;
-  std::map<std::string, int> ouverts;  // folders under an open set: how many sets cover each
-  std::vector<Ecriture> ecritures;     // taken and not yet renamed, in write order
+  std::map<std::string, int> ouverts;    // folders under an open set: how many sets cover each
+  std::vector<Ecriture> ecritures;       // taken and not yet renamed, in write order
+  std::vector<Suppression> suppressions;  // moved aside and not yet removed
 };
 Etat& etat() {
   static Etat e;
@@ -82,9 +89,52 @@ bool prendre(const std::string& temporaire, const std::string& cible_brute) {
       break;
     }
   const std::string dossier = parent(cible);
-  if (e.ouverts.count(dossier) == 0) return false;
+  if (e.ouverts.count(dossier) == 0) {
+    // Written outside any set over a removed file: the newer bytes win, the file moved aside
+    // goes now (inside a set, the commit removes it after putting the new file in place).
+    for (auto it = e.suppressions.begin(); it != e.suppressions.end(); ++it)
+      if (it->cible == cible) {
+        ::unlink(it->cote.c_str());
+        e.suppressions.erase(it);
+        break;
+      }
+    return false;
+  }
   e.ecritures.push_back({dossier, temporaire, cible});
   return true;
+}
+
+// The hidden name a removed file is moved to: "." + name (shortened) + ".del-" + six characters.
+constexpr const char* MARQUE_COTE = ".del-";
+
+// Whether the name is one of our names of a removed file of that target, both plain names of
+// the folder, the target one the sets may remove.
+bool cote_de(const std::string& cote, const std::string& cible) {
+  if (!nom_sans_chemin(cote) || !fichier_supprimable_par_ensemble(cible)) return false;
+  const std::string debut = "." + cible.substr(0, 200) + MARQUE_COTE;
+  return cote.size() == debut.size() + 6 && cote.compare(0, debut.size(), debut) == 0;
+}
+
+// A free name beside the target for the removed file (system paths).
+std::string nom_de_cote(const std::string& dossier, const std::string& cible) {
+  static const char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 alea{std::random_device{}()};
+  std::error_code ec;
+  for (;;) {
+    std::string n = "." + cible.substr(0, 200) + MARQUE_COTE;
+    for (int i = 0; i < 6; ++i) n += lettres[alea() % (sizeof lettres - 1)];
+    const std::string chemin = dossier + "/" + n;
+    if (!fs::exists(fs::symlink_status(chemin, ec))) return chemin;
+  }
+}
+
+// Puts a file moved aside back under its name, or drops it when a newer file took the name.
+// True when put back.
+bool remettre(const std::string& cote, const std::string& cible) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(cible, ec)) && ::rename(cote.c_str(), cible.c_str()) == 0) return true;
+  ::unlink(cote.c_str());
+  return false;
 }
 
 void installer_preneur() {
@@ -127,7 +177,10 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   std::vector<Ecriture> a_faire;
   for (const Ecriture& w : e.ecritures)
     if (w.dossier == dossier) a_faire.push_back(w);
-  if (a_faire.empty()) return true;
+  std::vector<Suppression> a_oter;
+  for (const Suppression& x : e.suppressions)
+    if (x.dossier == dossier) a_oter.push_back(x);
+  if (a_faire.empty() && a_oter.empty()) return true;
   // The files on disk before the journal names them (their writeback started as each was
   // written, so that these flushes mostly wait on one commit of the file system).
   for (const Ecriture& w : a_faire)
@@ -138,7 +191,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
   std::string texte = "ensemble 1\n";
   for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
-  texte += "fin " + std::to_string(a_faire.size()) + "\n";
+  for (const Suppression& x : a_oter) texte += "supprimer\t" + nom(x.cote) + "\t" + nom(x.cible) + "\n";
+  texte += "fin " + std::to_string(a_faire.size() + a_oter.size()) + "\n";
   if (const int code = ecrire_journal(journal, texte); code != 0) {
     erreur = "cannot write file " + journal + ": " + std::strerror(code);
     return false;
@@ -151,14 +205,22 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
       ::unlink(w.temporaire.c_str());
     }
   }
-  // The renames on disk before the journal goes: a journal whose renames are all made is
-  // harmless (the opening finds no temporary file left and removes it), so its removal
-  // needs no flush of its own.
+  // The removals once the new files are in place.
+  for (const Suppression& x : a_oter)
+    if (::unlink(x.cote.c_str()) != 0 && errno != ENOENT && erreur.empty())
+      erreur = "cannot remove " + x.cote + ": " + std::strerror(errno);
+  // The renames and removals on disk before the journal goes: a journal whose renames and
+  // removals are all made is harmless (the opening finds nothing of it left and removes
+  // it), so its removal needs no flush of its own.
   synchroniser_dossier(dossier);
   ::unlink(journal.c_str());
+  oublier_listage_dossier(dossier);
   e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
                                    [&](const Ecriture& w) { return w.dossier == dossier; }),
                     e.ecritures.end());
+  e.suppressions.erase(std::remove_if(e.suppressions.begin(), e.suppressions.end(),
+                                      [&](const Suppression& x) { return x.dossier == dossier; }),
+                       e.suppressions.end());
   return erreur.empty();
 }
 
@@ -173,6 +235,7 @@ EnsembleFichiers::EnsembleFichiers(const std::vector<std::string>& dossiers) {
     const std::string n = normal(chemin_systeme(d).string());
     if (std::find(couverts_.begin(), couverts_.end(), n) != couverts_.end()) continue;
     couverts_.push_back(n);
+    garder_listage_dossier(n);  // new file names are looked up in one listing of the folder
     // The first set over a folder commits it; a set inside it joins.
     if (e.ouverts[n]++ == 0) propres_.push_back(n);
   }
@@ -181,8 +244,10 @@ EnsembleFichiers::EnsembleFichiers(const std::vector<std::string>& dossiers) {
 EnsembleFichiers::~EnsembleFichiers() {
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
-  for (const std::string& n : couverts_)
+  for (const std::string& n : couverts_) {
     if (--e.ouverts[n] <= 0) e.ouverts.erase(n);
+    lacher_listage_dossier(n);
+  }
 }
 
 bool EnsembleFichiers::valider(std::string* erreur) {
@@ -195,6 +260,8 @@ bool EnsembleFichiers::valider(std::string* erreur) {
   std::vector<std::string> ordre;
   for (const Ecriture& w : e.ecritures)
     if (std::find(ordre.begin(), ordre.end(), w.dossier) == ordre.end()) ordre.push_back(w.dossier);
+  for (const Suppression& x : e.suppressions)
+    if (std::find(ordre.begin(), ordre.end(), x.dossier) == ordre.end()) ordre.push_back(x.dossier);
   for (const std::string& d : ordre) {
     if (std::find(propres_.begin(), propres_.end(), d) == propres_.end()) continue;
     std::string raison;
@@ -218,6 +285,15 @@ void EnsembleFichiers::abandonner() {
                                      return true;
                                    }),
                     e.ecritures.end());
+  e.suppressions.erase(std::remove_if(e.suppressions.begin(), e.suppressions.end(),
+                                      [&](const Suppression& x) {
+                                        if (std::find(propres_.begin(), propres_.end(), x.dossier) ==
+                                            propres_.end())
+                                          return false;
+                                        remettre(x.cote, x.cible);
+                                        return true;
+                                      }),
+                       e.suppressions.end());
 }
 
 int ecritures_en_attente() {
@@ -231,7 +307,76 @@ void abandonner_ecritures_en_attente() {
   std::lock_guard<std::mutex> l(e.verrou);
   for (const Ecriture& w : e.ecritures) ::unlink(w.temporaire.c_str());
   e.ecritures.clear();
+  for (const Suppression& x : e.suppressions) remettre(x.cote, x.cible);
+  e.suppressions.clear();
 }
+
+int suppressions_en_attente() {
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  return static_cast<int>(e.suppressions.size());
+}
+
+bool fichier_supprimable_par_ensemble(const std::string& nom) {
+  if (!nom_sans_chemin(nom) || nom.empty() || nom[0] == '.' || nom.size() <= 4) return false;
+  std::string n = nom;
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (n.compare(n.size() - 4, 4, ".txt") != 0) return false;
+  for (const char* debut : {"tableau", "poule", "clas"})
+    if (n.rfind(debut, 0) == 0) return true;
+  return false;
+}
+
+bool supprimer_avec_ensemble(const std::string& chemin) {
+  const std::string cible = normal(chemin_systeme(chemin).string());
+  std::error_code ec;
+  if (!fichier_supprimable_par_ensemble(nom(cible))) return fs::exists(fs::symlink_status(cible, ec)) && supprimer_fichier(chemin);
+  Etat& e = etat();
+  std::lock_guard<std::mutex> l(e.verrou);
+  // A write of that file waiting for its set is dropped: the removal comes after it.
+  bool fait = false;
+  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
+    if (it->cible == cible) {
+      ::unlink(it->temporaire.c_str());
+      e.ecritures.erase(it);
+      fait = true;
+      break;
+    }
+  const auto statut = fs::symlink_status(cible, ec);
+  if (!fs::is_regular_file(statut)) return fs::exists(statut) ? supprimer_fichier(chemin) : fait;
+  // Removed once already and written again since: the older bytes aside go now.
+  for (auto it = e.suppressions.begin(); it != e.suppressions.end(); ++it)
+    if (it->cible == cible) {
+      ::unlink(it->cote.c_str());
+      e.suppressions.erase(it);
+      break;
+    }
+  const std::string dossier = parent(cible);
+  const std::string cote = nom_de_cote(dossier, nom(cible));
+  if (::rename(cible.c_str(), cote.c_str()) != 0) return false;
+  e.suppressions.push_back({dossier, cote, cible});
+  return true;
+}
+
+namespace {
+
+// Puts back every file of the folder moved aside by a removal that no set committed.
+void remettre_les_fichiers_de_cote(const std::string& dossier, RepriseEnsemble& r) {
+  std::error_code ec;
+  std::vector<std::pair<std::string, std::string>> trouves;
+  for (const auto& f : fs::directory_iterator(dossier, ec)) {
+    const std::string n = f.path().filename().string();
+    const size_t p = n.rfind(MARQUE_COTE);
+    if (n.empty() || n[0] != '.' || p == std::string::npos || p < 1) continue;
+    const std::string cible = n.substr(1, p - 1);
+    std::error_code ec2;
+    if (cote_de(n, cible) && fs::is_regular_file(f.symlink_status(ec2))) trouves.emplace_back(n, cible);
+  }
+  for (const auto& [cote, cible] : trouves)
+    if (remettre(dossier + "/" + cote, dossier + "/" + cible)) ++r.remis;
+}
+
+}  // namespace
 
 RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_programme) {
   RepriseEnsemble r;
@@ -239,9 +384,13 @@ RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_program
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
   std::error_code ec;
   const auto statut = fs::symlink_status(journal, ec);
-  if (ec || !fs::exists(statut)) return r;
+  if (ec || !fs::exists(statut)) {
+    remettre_les_fichiers_de_cote(dossier, r);
+    if (r.remis > 0) synchroniser_dossier(dossier);
+    return r;
+  }
   r.journal = true;
-  std::vector<std::pair<std::string, std::string>> paires;
+  std::vector<std::pair<std::string, std::string>> paires, suppressions;
   bool complet = false;
   if (fs::is_regular_file(statut) && fs::file_size(journal, ec) < (1u << 20) && !ec) {
     std::string texte;
@@ -260,19 +409,30 @@ RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_program
         continue;
       }
       if (ligne.rfind("fin ", 0) == 0) {
-        complet = ligne == "fin " + std::to_string(paires.size()) && debut == texte.size();
+        complet = ligne == "fin " + std::to_string(paires.size() + suppressions.size()) && debut == texte.size();
         break;
       }
       const size_t tab = ligne.find('\t');
       if (tab == std::string::npos) break;
+      if (ligne.compare(0, tab, "supprimer") == 0) {
+        // A removal: the name the file was moved to, and its name.
+        const size_t tab2 = ligne.find('\t', tab + 1);
+        if (tab2 == std::string::npos) break;
+        suppressions.emplace_back(ligne.substr(tab + 1, tab2 - tab - 1), ligne.substr(tab2 + 1));
+        continue;
+      }
       paires.emplace_back(ligne.substr(0, tab), ligne.substr(tab + 1));
     }
     if (!entete) complet = false;
   }
-  // Only our own temporary names of plain file names of the folder are touched.
+  // Only our own temporary names of plain file names of the folder are touched, and only the
+  // program's own data files are removed.
   paires.erase(std::remove_if(paires.begin(), paires.end(),
                               [](const auto& p) { return !temporaire_de(p.first, p.second); }),
                paires.end());
+  suppressions.erase(std::remove_if(suppressions.begin(), suppressions.end(),
+                                    [](const auto& p) { return !cote_de(p.first, p.second); }),
+                     suppressions.end());
   r.complet = complet;
   for (const auto& [temporaire, cible] : paires) {
     const std::string t = dossier + "/" + temporaire;
@@ -287,6 +447,19 @@ RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_program
       ++r.fichiers;
     }
   }
+  // The removals of a complete set are finished; those of an incomplete one are put back
+  // with every other file moved aside.
+  if (complet)
+    for (const auto& [cote, cible] : suppressions) {
+      const std::string c = dossier + "/" + cote;
+      if (!fs::is_regular_file(fs::symlink_status(c, ec))) continue;  // removed before the stop
+      if (::unlink(c.c_str()) == 0) {
+        ++r.supprimes;
+      } else if (r.erreur.empty()) {
+        r.erreur = "cannot remove " + c + ": " + std::strerror(errno);
+      }
+    }
+  remettre_les_fichiers_de_cote(dossier, r);
   synchroniser_dossier(dossier);
   if (::unlink(journal.c_str()) != 0 && r.erreur.empty())
     r.erreur = "cannot remove " + journal + ": " + std::strerror(errno);

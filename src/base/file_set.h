@@ -22,6 +22,15 @@
 // files are dropped by abandonner_ecritures_en_attente (closing without saving, after an
 // emergency backup), and by the next opening's clean-up if the program stops first.
 //
+// Removals belong to sets too (supprimer_avec_ensemble): a data file of the folder that the
+// program drops (the table files when the formula changes, a provisional ranking) is moved
+// aside at once under a hidden name, so that no reader finds it, and stays pending like a
+// write. The next set committed over its folder names it in its journal and removes it after
+// its renames; a complete journal found at opening finishes those removals, while an
+// incomplete journal, or none, puts the file back under its name: the folder then holds the
+// save that was there before, the removed file with it. Closing without saving, like
+// abandonner(), puts the pending removals back.
+//
 // Thread-safe: writes into folders that no set covers go through untouched.
 #pragma once
 
@@ -59,19 +68,36 @@ class EnsembleFichiers {
 
 // The number of files written by sets and not yet renamed (open or pending sets).
 int ecritures_en_attente();
-// Removes the temporary files of the pending writes and forgets them.
+// The number of removals waiting for the next set of their folder.
+int suppressions_en_attente();
+// Removes the temporary files of the pending writes, puts the files of the pending removals
+// back under their names, and forgets both.
 void abandonner_ecritures_en_attente();
+
+// Whether a set may remove that name of a folder: a plain name, not hidden, of one of the
+// program's data files of a competition folder (a name that begins with "tableau", "poule"
+// or "clas" and ends with ".txt", case ignored). A journal never removes any other file.
+bool fichier_supprimable_par_ensemble(const std::string& nom);
+// Removes the file as a part of the next set over its folder (see above): true when the file
+// was there and is now gone from its name. A name that no set may remove is removed at once
+// (supprimer_fichier). False, with the file left, when it is absent or cannot be moved.
+bool supprimer_avec_ensemble(const std::string& chemin);
 
 // What reprendre_ensemble_interrompu found.
 struct RepriseEnsemble {
   bool journal = false;   // a journal was there
   bool complet = false;   // it was complete: the set was finished
   int fichiers = 0;       // files renamed (complete) or temporary files dropped (incomplete)
+  int supprimes = 0;      // files the complete journal removed
+  int remis = 0;          // removed files put back (the set that removed them did not commit)
   std::string erreur;     // a rename that failed, or the journal that could not be removed
 };
-// Finishes or drops the set that a stop left in the folder (see above). Names in the
-// journal that are not plain names of the folder, or not temporary names of ours, are never
-// touched. Nothing when there is no journal.
+// Finishes or drops the set that a stop left in the folder (see above), then puts back the
+// files moved aside by removals that no complete journal names (or drops them when a newer
+// file took the name since). Names in the journal that are not plain names of the folder, or
+// not temporary names of ours, or removals of files that are not the program's own
+// (fichier_supprimable_par_ensemble), are never touched. Without a journal only the files
+// moved aside are put back.
 RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier);
 
 }  // namespace valdore

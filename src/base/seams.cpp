@@ -32,4 +32,18 @@ const std::map<std::string, EtatCouture>& coutures_notees() { return registre();
 
 void oublier_coutures() { registre().clear(); }
 
+namespace {
+std::map<std::string, InstantaneCouture>& instantanes() {
+  static auto* r = new std::map<std::string, InstantaneCouture>();
+  return *r;
+}
+}  // namespace
+
+bool enregistrer_instantane_couture(const std::string& nom, InstantaneCouture instantane) {
+  instantanes()[nom] = std::move(instantane);
+  return true;
+}
+
+const std::map<std::string, InstantaneCouture>& instantanes_coutures() { return instantanes(); }
+
 }  // namespace valdore

@@ -1,11 +1,10 @@
-#include "base/interaction.h"
-
-#include "base/errors.h"
 #include "base/texts_completion.h"
 
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/dialogs.h"

@@ -1,13 +1,12 @@
-#include "base/interaction.h"
-
-#include "base/errors.h"
 #include "competition/action_history.h"
 
+#include "base/errors.h"
 #include "base/file_helpers.h"
-#include "lang/memory_file.h"
-#include "lang/objects.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "lang/memory_file.h"
+#include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 

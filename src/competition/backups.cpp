@@ -1,16 +1,8 @@
 #include "competition/backups.h"
 
-#include <chrono>
-#include <cstdio>
-#include <atomic>
-#include <future>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/file_set.h"
 #include "base/interaction.h"
@@ -23,9 +15,18 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "platform/clock.h"
 #include "platform/os.h"
+
+#include <chrono>
+#include <cstdio>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace valdore {
 
@@ -41,12 +42,10 @@ EcritureEnMemoire& ecriture_memoire() {
   return e;
 }
 
-Symbole* s(const char* nom) { return StrToSym(nom); }
-
 int64_t maintenant_ms() { return horloge().millisecondes(); }
 
 // The backup folder key for the first or the second folder.
-Symbole* cle_svg(const std::string& second) { return s(second == "2" ? "RepertoireSVG2" : "RepertoireSVG"); }
+Symbole* cle_svg(const std::string& second) { return sym(second == "2" ? "RepertoireSVG2" : "RepertoireSVG"); }
 
 bool commence(const std::string& t, const char* debut) { return t.rfind(debut, 0) == 0; }
 
@@ -294,7 +293,7 @@ bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& s
     } else {
       std::string piece;
       if (sorte == "enregistrer")
-        put_prop(competition_courante(), StrToChaine(nom_de_fichier(dossier)), s("titre_reduit"));
+        put_prop(competition_courante(), StrToChaine(nom_de_fichier(dossier)), sym("titre_reduit"));
       const bool ecrit = ecriture_memoire() ? ecriture_memoire()(dossier, piece) : false;
       if (!ecrit) {
         erreur_console("ERROR saveall/copy/backup from memory, sorte=" + sorte + "| pathRep=" + dossier + " -> " +
@@ -337,7 +336,7 @@ bool sauvegarder(const std::string& sorte, bool depuis_fichiers) {
   std::string dossier;
   const bool r = enregistrer_copie_sauvegarde(sorte, "", depuis_fichiers, dossier);
   if ((sorte == "sauvegarde" || sorte == "sauvegardeAuto") &&
-      !get_prop_texte(competition_courante(), s("RepertoireSVG2")).empty()) {
+      !get_prop_texte(competition_courante(), sym("RepertoireSVG2")).empty()) {
     std::string second;
     enregistrer_copie_sauvegarde(sorte, "2", depuis_fichiers, second);
   }
@@ -397,7 +396,7 @@ void verifier_repertoires_sauvegarde() {
     del_prop(c, cle_svg("2"), true);
   }
   DossiersCompetition& d = dossiers_competition();
-  if (d.copie_active && !get_prop_texte(c, s("chemincopie")).empty()) {
+  if (d.copie_active && !get_prop_texte(c, sym("chemincopie")).empty()) {
     if (dossier_existe(d.copie)) {
       if (verifier_marque_copie()) information(texte_maj("rep_copie") + "\r" + d.copie);
     } else {

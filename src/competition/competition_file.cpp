@@ -1,9 +1,6 @@
 #include "competition/competition_file.h"
+
 #include "build_paths.h"
-
-#include <memory>
-#include <optional>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -18,16 +15,18 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
 
+#include <memory>
+#include <optional>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // The dictionary installed by the last schema check, kept for the views taken from it.
 std::shared_ptr<const DictionnaireDonnees>& dictionnaire_installe() {
@@ -95,7 +94,7 @@ std::string valeur_entete(const std::string& valeur) {
 
 std::string entete_competition() {
   Alo* c = competition_courante();
-  auto champ = [&](const char* cle) { return valeur_entete(AloToTexte(get_prop(c, s(cle)))); };
+  auto champ = [&](const char* cle) { return valeur_entete(AloToTexte(get_prop(c, sym(cle)))); };
   std::string codage = nom_codage();
   if (codage.empty()) codage = "iso-8859-1";
   std::string e;
@@ -127,30 +126,30 @@ void noter_cles_supprimees() {
   Alo* c = competition_courante();
   if (!est_objet(c)) return;
   Alo* liste = nullptr;
-  for (Alo* l = get_prop(classe_competition(), s("tables")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(classe_competition(), sym("tables")); consp(l); l = cdr(l)) {
     Alo* classe = car(l);
     if (!est_symbole(classe) || !est_objet(val_symbole(classe))) continue;
-    Alo* cles = get_prop(classe, s("cles_supprimees"));
+    Alo* cles = get_prop(classe, sym("cles_supprimees"));
     if (!consp(cles)) continue;
     Alo* entree = liste1(classe);
     for (Alo* k = cles; consp(k); k = cdr(k)) entree = add(entree, car(k));
     liste = add(liste, entree);
   }
-  liberer_prop_liste(c, s("cles_supprimees"));
-  if (liste) put_prop(c, liste, s("cles_supprimees"));
+  liberer_prop_liste(c, sym("cles_supprimees"));
+  if (liste) put_prop(c, liste, sym("cles_supprimees"));
 }
 
 void remettre_cles_supprimees() {
   Alo* c = competition_courante();
-  for (Alo* l = get_prop(c, s("cles_supprimees")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(c, sym("cles_supprimees")); consp(l); l = cdr(l)) {
     Alo* entree = car(l);
     if (!consp(entree) || !est_symbole(car(entree)) || !est_objet(val_symbole(car(entree)))) continue;
     Alo* classe = car(entree);
-    if (consp(get_prop(classe, s("cles_supprimees")))) continue;  // already there
+    if (consp(get_prop(classe, sym("cles_supprimees")))) continue;  // already there
     Alo* cles = nullptr;
     for (Alo* k = cdr(entree); consp(k); k = cdr(k))
       if (est_entier(car(k))) cles = add(cles, car(k));
-    if (cles) put_prop(classe, cles, s("cles_supprimees"));
+    if (cles) put_prop(classe, cles, sym("cles_supprimees"));
   }
 }
 
@@ -181,12 +180,12 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
   try {
     int position = 1;
     if (!mode_commondata()) f.ecrire_ligne(";" + entete_competition());
-    Symbole* def = s("def");
+    Symbole* def = sym("def");
     ecrire_symbole(def, classe_competition(), false, position, f);
-    ecrire_symbole(def, mode_commondata() ? s("mes_CommonData") : s("ma_competition"), false, position, f);
+    ecrire_symbole(def, mode_commondata() ? sym("mes_CommonData") : sym("ma_competition"), false, position, f);
     if (!mode_commondata())
-      for (const char* nom : SYMBOLES_FORMULE) ecrire_symbole(def, s(nom), false, position, f);
-    for (Alo* l = get_prop(classe_competition(), s("tables")); consp(l); l = cdr(l))
+      for (const char* nom : SYMBOLES_FORMULE) ecrire_symbole(def, sym(nom), false, position, f);
+    for (Alo* l = get_prop(classe_competition(), sym("tables")); consp(l); l = cdr(l))
       if (est_symbole(car(l))) ecrire_symbole(def, car(l), false, position, f);
     ecrit = true;
   } catch (const std::exception&) {
@@ -206,7 +205,6 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
 // Reading and schema
 
 namespace {
-
 
 bool ligne_trop_longue(const std::string& chemin) {
   const std::optional<std::string> octets = lire_fichier(chemin);
@@ -230,9 +228,9 @@ std::string raison_fichier_principal_refuse(const std::string& chemin) {
 }
 
 bool lire_fichier_competition(const std::string& chemin) {
-  Symbole* objet = mode_commondata() ? s("mes_CommonData") : s("ma_competition");
+  Symbole* objet = mode_commondata() ? sym("mes_CommonData") : sym("ma_competition");
   setqq(objet, nullptr);
-  setqq(s("ma_formule"), nullptr);
+  setqq(sym("ma_formule"), nullptr);
   // Nothing is evaluated from what is not a regular file or holds a line beyond reason.
   if (!fichier_existe(chemin) || ligne_trop_longue(chemin)) return false;
   try {
@@ -248,7 +246,7 @@ const std::string& dossier_schemas() { return dossier_schemas_variable(); }
 
 bool charger_schema() {
   Alo* c = competition_courante();
-  const SorteCompetition sorte = get_prop(c, s("type_compe")) == s("par_equipes")
+  const SorteCompetition sorte = get_prop(c, sym("type_compe")) == sym("par_equipes")
                                      ? SorteCompetition::par_equipes
                                      : SorteCompetition::individuelle;
   try {
@@ -264,14 +262,14 @@ bool charger_schema() {
 bool verifier_schema() {
   Alo* c = competition_courante();
   if (!est_objet(c)) return false;
-  const bool multi = get_prop(c, s("multi")) != nullptr;
+  const bool multi = get_prop(c, sym("multi")) != nullptr;
   if (mode_multi() && !multi) {
     attention("Ceci est une compétition, utiliser Valdore pour l'ouvrir");
     return false;
   }
   if (multi && !mode_multi()) {
     attention("Ceci est une base de multi-compétition, utiliser ValdoreMulti pour l'ouvrir");
-    del_prop(c, s("multi"), true);
+    del_prop(c, sym("multi"), true);
     return false;
   }
   if (!charger_schema()) return false;
@@ -283,8 +281,8 @@ bool verifier_schema() {
       requises.push_back(n);
   if (est_par_equipes()) requises.push_back("equipe");
   for (const char* nom : requises) {
-    Symbole* classe = s(nom);
-    if (get_prop(classe, s("type")) != classe) {
+    Symbole* classe = sym(nom);
+    if (get_prop(classe, sym("type")) != classe) {
       console("ERROR: missing classe: " + classe->nom);
       return false;
     }
@@ -298,7 +296,7 @@ bool verifier_schema() {
 void normaliser_id_reseau(bool avertir) {
   Alo* c = competition_courante();
   if (!est_objet(c)) return;
-  Symbole* cle = s("id_reseau");
+  Symbole* cle = sym("id_reseau");
   const std::string stocke = AloToTexte(get_prop(c, cle));
   std::string id;
   for (char ch : stocke)
@@ -312,7 +310,7 @@ void normaliser_id_reseau(bool avertir) {
       put_prop(c, StrToChaine(id), cle);
   }
   if (!avertir || mode_commondata() || id.empty()) return;
-  auto texte = [](Alo* o, const char* k) { return AloToTexte(get_prop(o, s(k))); };
+  auto texte = [](Alo* o, const char* k) { return AloToTexte(get_prop(o, sym(k))); };
   for (Alo* l = services_reseau().competitions_annoncees(); consp(l); l = cdr(l)) {
     Alo* autre = car(l);
     if (!est_objet(autre) || minuscules(texte(autre, "id_reseau")) != id) continue;

@@ -25,9 +25,9 @@
 // whether copying is on) are kept here for the layers that write into them.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

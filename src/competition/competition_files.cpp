@@ -1,32 +1,30 @@
 #include "competition/competition_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <set>
-
-#include "base/errors.h"
-
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "lang/memory_file.h"
 #include "lang/lists.h"
+#include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+
 namespace valdore {
 
 namespace {
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 std::string capitaliser(std::string t) {
   if (!t.empty()) t[0] = majuscule_car(t[0]);

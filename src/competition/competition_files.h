@@ -9,11 +9,11 @@
 // again: its bytes are never replaced by what memory holds in its place.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

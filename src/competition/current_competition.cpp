@@ -1,27 +1,27 @@
 #include "competition/current_competition.h"
 
-#include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/seams.h"
-#include "competition/competition_files.h"
-#include "dictionary/data_dictionary.h"
 #include "base/errors.h"
+#include "base/interaction.h"
+#include "base/run_log.h"
+#include "base/seams.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/competition_files.h"
+#include "competition/options.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/run_log.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
 #include "lang/value_reader.h"
-#include "services/network_services.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
-#include "competition/options.h"
 
 #include <stdexcept>
 #include <vector>
@@ -35,6 +35,8 @@ struct EtatPoste {
   bool ouverte = false, auxiliaire = false, envoi_aux = false;
   bool client_udp = false, internet = false, fie = false;
   bool fermeture = false;
+  // Opened from the web service as model creator.
+  bool createur_modeles = false;
   // What the main computer announced (client stations).
   bool annonce = false;
   std::string id_annonce;
@@ -222,6 +224,8 @@ void fixer_mode_envoi_aux(bool oui) { etat().envoi_aux = oui; }
 void fixer_ouvert_client_udp(bool oui) { etat().client_udp = oui; }
 void fixer_ouvert_internet(bool oui) { etat().internet = oui; }
 void fixer_mode_FIE(bool oui) { etat().fie = oui; }
+bool mode_createur_modeles() { return etat().createur_modeles; }
+void fixer_mode_createur_modeles(bool oui) { etat().createur_modeles = oui; }
 
 bool ouvertDuReseau() { return etat().client_udp || etat().internet; }
 bool estAuxiliaireOuDiapo() { return etat().auxiliaire || etat().diapo; }

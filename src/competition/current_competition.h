@@ -49,6 +49,10 @@ void fixer_mode_envoi_aux(bool oui);
 void fixer_ouvert_client_udp(bool oui);
 void fixer_ouvert_internet(bool oui);
 void fixer_mode_FIE(bool oui);
+// Model-creator mode: the competition was opened from the web service as model creator; display
+// models are then offered for upload to the web service. Any other opening clears it.
+bool mode_createur_modeles();
+void fixer_mode_createur_modeles(bool oui);
 
 // Role predicates.
 bool ouvertDuReseau();                  // ouvert_client_udp or ouvert_internet

@@ -1,12 +1,8 @@
 #include "competition/folder_helpers.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
-#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
@@ -17,6 +13,9 @@
 #include "lang/values.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+
+#include <unistd.h>
+#include <fstream>
 
 namespace valdore {
 

@@ -1,13 +1,13 @@
 #include "competition/opened_documents.h"
 
-#include <filesystem>
-#include <mutex>
-#include <set>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "platform/desktop.h"
 #include "platform/os.h"
+
+#include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace valdore {
 

@@ -1,18 +1,19 @@
 #include "competition/options.h"
 
-#include "base/errors.h"
-#include "base/interaction.h"
-#include "base/console.h"
-#include "dictionary/data_dictionary.h"
 #include "base/code_page.h"
+#include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "competition/competition_files.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -35,8 +36,6 @@ bool& suspendue() {
   static bool s = false;
   return s;
 }
-
-Symbole* cle_option(const std::string& cle) { return StrToSym(cle); }
 
 // "yyyymmdd-hhnnss" of the clock, for the name of a kept damaged file.
 std::string horodatage() {
@@ -142,7 +141,7 @@ Symbole* sym_options() {
   return s;
 }
 
-Alo* option(const std::string& cle) { return get_prop(sym_options(), cle_option(cle)); }
+Alo* option(const std::string& cle) { return get_prop(sym_options(), sym(cle)); }
 Alo* option(Symbole* cle) { return get_prop(sym_options(), cle); }
 
 bool option_active(const std::string& cle) { return AloToBool(option(cle)); }
@@ -155,7 +154,7 @@ int32_t option_entiere(const std::string& cle) {
 std::string option_texte(const std::string& cle) { return AloToTexte(option(cle)); }
 
 void fixer_option(const std::string& cle, Alo* valeur) {
-  put_prop(sym_options(), valeur, cle_option(cle));
+  put_prop(sym_options(), valeur, sym(cle));
 }
 void fixer_option_texte(const std::string& cle, const std::string& texte) {
   fixer_option(cle, StrToChaine(texte));

@@ -1,15 +1,9 @@
 #include "competition/station_state.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-
-#include "base/errors.h"
-#include "base/interaction.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
+#include "base/interaction.h"
 #include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -19,6 +13,12 @@
 #include "lang/values.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace valdore {
 

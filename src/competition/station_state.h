@@ -19,12 +19,12 @@
 // the old change number, so that the next reading tries again.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
 
 namespace valdore {
 

@@ -1,15 +1,15 @@
 #include "dictionary/data_dictionary.h"
 
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/scrambler.h"
+#include "base/texts.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/texts.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 
 #include <algorithm>
@@ -49,48 +49,47 @@ bool a_pour_prefixe(const std::string& texte, const char* debut) {
 
 const Vocabulaire& voc() {
   static const Vocabulaire v = [] {
-    auto s = [](const char* nom) { return StrToSym(nom); };
     Vocabulaire w{};
-    w.type = s("type"); w.typetype = s("typetype"); w.de_base = s("de_base");
-    w.enumere = s("enumere"); w.entite = s("entite"); w.valeurs = s("valeurs");
-    w.nomchamp = s("nomchamp");
-    w.chaine = s("chaine"); w.entier = s("entier"); w.decimal = s("decimal");
-    w.symbole = s("symbole"); w.date = s("date"); w.moment = s("moment");
-    w.image = s("image"); w.pass_affi = s("pass_affi"); w.pass = s("pass");
-    w.affiliation = s("affiliation"); w.categorie = s("categorie");
-    w.texte = s("texte"); w.taille = s("taille"); w.taille_doc = s("taille_doc");
-    w.taillecar = s("taillecar"); w.maxcar = s("maxcar"); w.defaut = s("defaut");
-    w.style = s("style"); w.obligatoire = s("obligatoire"); w.sans_saisie = s("sans_saisie");
-    w.saisie_bloquee = s("saisie_bloquee"); w.invisible = s("invisible"); w.mere = s("mere");
-    w.fille = s("fille"); w.si_besoin = s("si_besoin"); w.si_modifie = s("si_modifie");
-    w.pasclas = s("pasclas"); w.pastab = s("pastab"); w.paspoule = s("paspoule");
-    w.no_col = s("no_col"); w.edit = s("edit");
-    w.majuscule = s("majuscule"); w.minuscule = s("minuscule"); w.titre = s("titre");
-    w.titre1 = s("titre1"); w.chiffre = s("chiffre");
-    w.calcul_categorie = s("calcul_categorie"); w.calcul_nomprenom = s("calcul_nomprenom");
-    w.calcul_cid_ffe = s("calcul_cid_ffe"); w.calcul_region_ffe = s("calcul_region_ffe");
-    w.tous_les_champs = s("tous_les_champs"); w.champs_affiches = s("champs_affiches");
-    w.affichage = s("affichage"); w.affichage_red = s("affichage_red");
-    w.affiliations = s("affiliations"); w.utilise_par = s("utilise_par");
-    w.ordres_doc = s("ordres_doc"); w.ordres_clas = s("ordres_clas");
-    w.selections_doc = s("selections_doc"); w.champs_export = s("champs_export");
-    w.champs_import = s("champs_import"); w.verif_item = s("verif_item");
-    w.verif_ajout_item = s("verif_ajout_item"); w.sans_navigation = s("sans_navigation");
-    w.avec_saisie_suppression = s("avec_saisie_suppression");
-    w.sans_traitement = s("sans_traitement"); w.avec_description = s("avec_description");
-    w.modeles_possibles = s("modeles_possibles"); w.hors_menu_tables = s("hors_menu_tables");
-    w.entites_premieres = s("entites_premieres"); w.tables = s("tables");
-    w.croissant = s("croissant"); w.decroissant = s("decroissant");
-    w.competition = s("competition"); w.formule = s("formule"); w.tireur = s("tireur");
-    w.equipe = s("equipe"); w.tour_de_poules = s("tour_de_poules");
-    w.suite_tableaux = s("suite_tableaux"); w.description_tableau = s("description_tableau");
-    w.multi_affichage = s("multi_affichage"); w.criteres_arbitres = s("criteres_arbitres");
-    w.arbitre = s("arbitre"); w.assistant = s("assistant"); w.club = s("club");
-    w.ligue = s("ligue"); w.nation = s("nation"); w.matchencours = s("matchEnCours");
-    w.piste = s("Piste"); w.url_live_video = s("URL_live_video");
-    w.fichier_web = s("Fichier_web"); w.classetexte = s("classeTexte");
-    w.def_classe = s("def_classe"); w.def_enumere = s("def_enumere");
-    w.options = s("options"); w.descri_from_app = s("descri_from_app");
+    w.type = sym("type"); w.typetype = sym("typetype"); w.de_base = sym("de_base");
+    w.enumere = sym("enumere"); w.entite = sym("entite"); w.valeurs = sym("valeurs");
+    w.nomchamp = sym("nomchamp");
+    w.chaine = sym("chaine"); w.entier = sym("entier"); w.decimal = sym("decimal");
+    w.symbole = sym("symbole"); w.date = sym("date"); w.moment = sym("moment");
+    w.image = sym("image"); w.pass_affi = sym("pass_affi"); w.pass = sym("pass");
+    w.affiliation = sym("affiliation"); w.categorie = sym("categorie");
+    w.texte = sym("texte"); w.taille = sym("taille"); w.taille_doc = sym("taille_doc");
+    w.taillecar = sym("taillecar"); w.maxcar = sym("maxcar"); w.defaut = sym("defaut");
+    w.style = sym("style"); w.obligatoire = sym("obligatoire"); w.sans_saisie = sym("sans_saisie");
+    w.saisie_bloquee = sym("saisie_bloquee"); w.invisible = sym("invisible"); w.mere = sym("mere");
+    w.fille = sym("fille"); w.si_besoin = sym("si_besoin"); w.si_modifie = sym("si_modifie");
+    w.pasclas = sym("pasclas"); w.pastab = sym("pastab"); w.paspoule = sym("paspoule");
+    w.no_col = sym("no_col"); w.edit = sym("edit");
+    w.majuscule = sym("majuscule"); w.minuscule = sym("minuscule"); w.titre = sym("titre");
+    w.titre1 = sym("titre1"); w.chiffre = sym("chiffre");
+    w.calcul_categorie = sym("calcul_categorie"); w.calcul_nomprenom = sym("calcul_nomprenom");
+    w.calcul_cid_ffe = sym("calcul_cid_ffe"); w.calcul_region_ffe = sym("calcul_region_ffe");
+    w.tous_les_champs = sym("tous_les_champs"); w.champs_affiches = sym("champs_affiches");
+    w.affichage = sym("affichage"); w.affichage_red = sym("affichage_red");
+    w.affiliations = sym("affiliations"); w.utilise_par = sym("utilise_par");
+    w.ordres_doc = sym("ordres_doc"); w.ordres_clas = sym("ordres_clas");
+    w.selections_doc = sym("selections_doc"); w.champs_export = sym("champs_export");
+    w.champs_import = sym("champs_import"); w.verif_item = sym("verif_item");
+    w.verif_ajout_item = sym("verif_ajout_item"); w.sans_navigation = sym("sans_navigation");
+    w.avec_saisie_suppression = sym("avec_saisie_suppression");
+    w.sans_traitement = sym("sans_traitement"); w.avec_description = sym("avec_description");
+    w.modeles_possibles = sym("modeles_possibles"); w.hors_menu_tables = sym("hors_menu_tables");
+    w.entites_premieres = sym("entites_premieres"); w.tables = sym("tables");
+    w.croissant = sym("croissant"); w.decroissant = sym("decroissant");
+    w.competition = sym("competition"); w.formule = sym("formule"); w.tireur = sym("tireur");
+    w.equipe = sym("equipe"); w.tour_de_poules = sym("tour_de_poules");
+    w.suite_tableaux = sym("suite_tableaux"); w.description_tableau = sym("description_tableau");
+    w.multi_affichage = sym("multi_affichage"); w.criteres_arbitres = sym("criteres_arbitres");
+    w.arbitre = sym("arbitre"); w.assistant = sym("assistant"); w.club = sym("club");
+    w.ligue = sym("ligue"); w.nation = sym("nation"); w.matchencours = sym("matchEnCours");
+    w.piste = sym("Piste"); w.url_live_video = sym("URL_live_video");
+    w.fichier_web = sym("Fichier_web"); w.classetexte = sym("classeTexte");
+    w.def_classe = sym("def_classe"); w.def_enumere = sym("def_enumere");
+    w.options = sym("options"); w.descri_from_app = sym("descri_from_app");
     return w;
   }();
   return v;

@@ -18,6 +18,8 @@
 #include "platform/simple_controls.h"
 #include "platform/udp.h"
 
+#include <string>
+
 namespace valdore {
 
 // One application of one computer (the object of one line of the computer's list).

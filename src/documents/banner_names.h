@@ -2,9 +2,9 @@
 // model fetched from the web service may give (a file name of that folder, nothing else).
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

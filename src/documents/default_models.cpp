@@ -1,20 +1,19 @@
 #include "documents/default_models.h"
 
-#include <array>
-#include <cctype>
-
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
+
+#include <array>
+#include <cctype>
 
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 const char* const FORMAT_DEFAUT = "(0 100 &&& --- 0 0 16777215 10 10 10 10 10)";
 
@@ -67,7 +66,7 @@ std::array<Cellule, 12>& parties_tableau() {
 Alo* construire(const std::string& texte, bool competiteurs) {
   Alo* m = StrToAloSur(substituer_modele(texte));
   if (!m) m = creer_objet();
-  if (competiteurs) put_prop(m, table_competiteurs(), k("classeDeBase"));
+  if (competiteurs) put_prop(m, table_competiteurs(), sym("classeDeBase"));
   return m;
 }
 
@@ -124,7 +123,7 @@ Alo* modele_texte_placement() {
                     texte_modele("text", nullptr, "modele_text_str", "(marge_gche)", "(17)",
                                  FORMAT_DEFAUT, nullptr),
                     false);
-  put_prop(m, sym_vrai(), k("placement_equipes"));
+  put_prop(m, sym_vrai(), sym("placement_equipes"));
   return m;
 }
 
@@ -227,7 +226,7 @@ Alo* modele_partie_tableau(int position, int colonnes) {
 void modele_tableau_defaut(Symbole* symbole, int colonnes) {
   if (!symbole || est_objet(symbole->valeur)) return;
   setqq(symbole, modele_table_nouveau(colonnes));
-  put_prop(symbole, table_competiteurs(), k("classeDeBase"));
+  put_prop(symbole, table_competiteurs(), sym("classeDeBase"));
 }
 
 int nb_colonnes_tableaux(Alo* zones) {

@@ -11,9 +11,9 @@
 // again. The objects belong to the cache.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -9,9 +9,11 @@
 // and the dialogs service and reports its outcome; nothing here raises.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+#include "platform/http.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -26,7 +28,8 @@ Alo* construire_modele_affichage(MoteurDocument& m);
 Alo* construire_modele_type(MoteurDocument& m);
 // Whether the document shown may be saved as a display model.
 bool modele_enregistrable(const MoteurDocument& m);
-// The save command: the folder of the type (created when missing), the column adjustment
+// The save command (model-creator mode first offers the upload to the web service, then asks
+// whether to save on this computer too): the folder of the type (created when missing), the column adjustment
 // question, the save dialog, the overwrite question; the model file written whole and its
 // name put under `modele` of the current model. False when nothing was written (cancelled,
 // refused, no builder: "erreur", or a failed write, which is shown with the file's name).
@@ -38,5 +41,27 @@ bool memoriser_modele_affichage(MoteurDocument& m);
 // The file name the save dialog's answer is written to: ".txt" added unless the name already
 // ends with it (any case).
 std::string chemin_modele_txt(const std::string& chemin);
+
+// ---- upload to the web service (model-creator mode) ----
+
+// The web name of a model: only the letters A-Z and a-z, the digits, "-" and "_" kept.
+std::string nom_modele_web(const std::string& saisi);
+// The address the upload goes to: an "http://" address that names no port is taken over
+// HTTPS (so that the session can go with it); any other address as it stands.
+std::string adresse_envoi_modele(const std::string& base);
+// The form fields the service expects, in its order: System, Name, Title, Content (each
+// single quote doubled) and encoding.
+std::vector<ChampHttp> champs_envoi_modele(const std::string& systeme, const std::string& nom,
+                                           const std::string& titre, const std::string& contenu,
+                                           const std::string& codage);
+// The delays and trusted authorities of the upload (a private service names its own
+// authorities file here).
+OptionsHttp& options_envoi_modele();
+// The synchronous form post to base + "/prog/disp_save_model.php". The session of the web
+// connection (empty: none) is sent as the header "Authorization: Bearer ..." over HTTPS only;
+// over plain HTTP, or when it holds control characters, it is withheld and a console line
+// says so.
+ReponseHttp poster_modele_web(const std::string& base, const std::vector<ChampHttp>& champs,
+                              const std::string& jeton);
 
 }  // namespace valdore

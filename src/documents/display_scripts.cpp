@@ -1,7 +1,5 @@
 #include "documents/display_scripts.h"
 
-#include <map>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "documents/drawing_primitives.h"
@@ -11,6 +9,8 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "tables/table_model.h"
+
+#include <map>
 
 namespace valdore {
 

@@ -7,10 +7,10 @@
 // is opened by the subsystem that builds its data, through the openers start-up registers.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

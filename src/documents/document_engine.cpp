@@ -1,11 +1,5 @@
 #include "documents/document_engine.h"
 
-#include "documents/banner_names.h"
-
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
@@ -13,6 +7,7 @@
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
+#include "documents/banner_names.h"
 #include "documents/header_lines.h"
 #include "documents/renderer_helpers.h"
 #include "entities/document_versions.h"
@@ -24,17 +19,19 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "tables/general_ranking.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
-Symbole* k(const std::string& nom) { return StrToSym(nom); }
 
 bool contient(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 std::string deux(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -50,7 +47,7 @@ void tenir(Alo*& variable, Alo* liste) {
 
 // The text of the field description's label (a message key), its lines separated by "¤".
 std::vector<std::string> lignes_libelle(Alo* description, Alo* champ) {
-  Alo* cle = get_prop(description, k("texte"));
+  Alo* cle = get_prop(description, sym("texte"));
   if (!cle) cle = champ;
   std::string t = sans_points_interrogation(message_alo(false, cle));
   std::replace(t.begin(), t.end(), '_', ' ');
@@ -72,14 +69,13 @@ Alo* membres_equipe(Alo* equipe) {
   return controle_equipe(equipe, true, false, comptes, 0);
 }
 
-bool description_marge(Alo* description) { return AloToTexte(get_prop(description, k("texte"))) == "marge"; }
+bool description_marge(Alo* description) { return AloToTexte(get_prop(description, sym("texte"))) == "marge"; }
 
 std::string genre_champ(Alo* description) {
   Alo* t = type_du_champ(description);
-  if (!t) t = get_prop(description, k("type"));
+  if (!t) t = get_prop(description, sym("type"));
   return en_minuscules(AloToTexte(t));
 }
-
 
 // ---------------------------------------------------------------------------------------
 // The model's keys
@@ -123,7 +119,7 @@ Alo* liste_format_page(const FormatPage& f, bool diapo) {
 }
 
 int tempo_modele(Alo* modele) {
-  int t = get_prop_entier(modele, k("tempo"));
+  int t = get_prop_entier(modele, sym("tempo"));
   if (t == 0) t = 6;
   return std::clamp(t, 3, 60);
 }
@@ -198,7 +194,7 @@ Alo* decouper_texte(Alo* lignes, int largeur, MesureurLargeurs& m, const Police&
 }
 
 std::string texte_compte_pourcent(Alo* compteurs, const char* cle, int appels) {
-  const int n = get_prop_entier(compteurs, k(cle));
+  const int n = get_prop_entier(compteurs, sym(cle));
   std::string t = std::to_string(n);
   const int p = appels > 0 ? arrondi_pair(n * 100.0 / appels) : 0;
   if (p > 0) t += "  (" + std::to_string(p) + "%)";
@@ -299,64 +295,64 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   incr_compte(m);
   dereferencer_protege(modele);
   modele = m;
-  typedoc = get_prop_texte(m, k("type"));
-  message_clas = get_prop_majuscule(m, k("message_clas"));
+  typedoc = get_prop_texte(m, sym("type"));
+  message_clas = get_prop_majuscule(m, sym("message_clas"));
   tempo = tempo_modele(m);
-  modele_diaporama = get_prop(m, k("diaporama")) != nullptr;
-  classe_base = get_prop(p, k("classedebase"));
-  if (!classe_base) classe_base = get_prop(m, k("classedebase"));
-  formats_classe = k("formats_" + AloToTexte(classe_base));
+  modele_diaporama = get_prop(m, sym("diaporama")) != nullptr;
+  classe_base = get_prop(p, sym("classedebase"));
+  if (!classe_base) classe_base = get_prop(m, sym("classedebase"));
+  formats_classe = sym("formats_" + AloToTexte(classe_base));
   liberer_donnees();
   // The column adjustment: the model's own only when it came from a file or the web.
   seconde_langue_active = false;
-  if (get_prop(m, k("modele")) || get_prop(m, k("nom"))) ajustement = get_prop_entier(m, k("ajustement"));
+  if (get_prop(m, sym("modele")) || get_prop(m, sym("nom"))) ajustement = get_prop_entier(m, sym("ajustement"));
   else ajustement = dernier_ajustement;
   if (typedoc == "text" || typedoc.empty() || (!mode_diapo() && typedoc == "team_sheets")) ajustement = 0;
   ajustement = std::clamp(ajustement, 0, 2);
   auto texte_de = [&](const char* cle_p, const char* cle_m) {
-    const std::string t = get_prop_texte(p, k(cle_p));
-    return t.empty() ? get_prop_texte(m, k(cle_m)) : t;
+    const std::string t = get_prop_texte(p, sym(cle_p));
+    return t.empty() ? get_prop_texte(m, sym(cle_m)) : t;
   };
   sous_titre_appel = texte_de("le_sous_titre", "le_sous_titre");
   // On a multi-competition base the model names the competition the document is about.
   competition_multi = mode_multi() ? en_majuscules(AloToTexte(get_prop(m, classe_competition()))) : std::string();
   // The rows: the argument's, else the model's (the model keeps none).
-  Alo* lignes = get_prop(p, k("les_entites_a_imp"));
+  Alo* lignes = get_prop(p, sym("les_entites_a_imp"));
   if (lignes) {
     incr_compte(lignes);
   } else {
-    lignes = get_prop(m, k("les_entites_a_imp"));
+    lignes = get_prop(m, sym("les_entites_a_imp"));
     if (lignes) {
-      del_prop_sans_liberer(m, k("les_entites_a_imp"));
+      del_prop_sans_liberer(m, sym("les_entites_a_imp"));
       if (compte(lignes) == 0) incr_compte(lignes);
     }
   }
   entrees_ = lignes;
-  numero_version = get_prop_entier(p, k("NoVersion")) > 0 ? get_prop_entier(p, k("NoVersion"))
-                                                          : get_prop_entier(m, k("NoVersion"));
-  Alo* dv = get_prop(p, k("DateVersion"));
-  if (!dv || DecToReal(dv) <= 0) dv = get_prop(m, k("DateVersion"));
+  numero_version = get_prop_entier(p, sym("NoVersion")) > 0 ? get_prop_entier(p, sym("NoVersion"))
+                                                          : get_prop_entier(m, sym("NoVersion"));
+  Alo* dv = get_prop(p, sym("DateVersion"));
+  if (!dv || DecToReal(dv) <= 0) dv = get_prop(m, sym("DateVersion"));
   date_version = dv ? DecToReal(dv) : 0;
   legende = texte_de("legende", "legende");
   fe_fie = texte_de("fe_fie", "fe_fie");
   auto symbole_de = [&](const char* cle) -> Symbole* {
-    Alo* v = get_prop(p, k(cle));
-    if (!v || AloToTexte(v).empty()) v = get_prop(m, k(cle));
+    Alo* v = get_prop(p, sym(cle));
+    if (!v || AloToTexte(v).empty()) v = get_prop(m, sym(cle));
     if (!v || AloToTexte(v).empty()) return nullptr;
-    return k(AloToTexte(v));
+    return sym(AloToTexte(v));
   };
   cle_ordre = typedoc == "match_sheets" ? nullptr : symbole_de("ordre");
-  cle_ordre_select = cle_ordre ? k(cle_ordre->nom + "_select") : nullptr;
+  cle_ordre_select = cle_ordre ? sym(cle_ordre->nom + "_select") : nullptr;
   cle_champs = symbole_de("champs");
-  cle_champs_select = cle_champs ? k(cle_champs->nom + "_select") : nullptr;
-  cle_champs_taille = cle_champs ? k(cle_champs->nom + "_taille") : nullptr;
-  cle_champs_format = cle_champs ? k(cle_champs->nom + "_format") : nullptr;
+  cle_champs_select = cle_champs ? sym(cle_champs->nom + "_select") : nullptr;
+  cle_champs_taille = cle_champs ? sym(cle_champs->nom + "_taille") : nullptr;
+  cle_champs_format = cle_champs ? sym(cle_champs->nom + "_format") : nullptr;
   cle_selection = symbole_de("selection");
-  cle_selection_select = cle_selection ? k(cle_selection->nom + "_select") : nullptr;
+  cle_selection_select = cle_selection ? sym(cle_selection->nom + "_select") : nullptr;
   // Selection and order: this run's choice for the class, the model's, else the class's first.
   auto choisir = [&](Symbole* cle, Symbole* cle_select, const char* cle_modele) {
     if (!cle || valeur_formats(cle_select)) return;
-    Alo* v = get_prop(m, k(cle_modele));
+    Alo* v = get_prop(m, sym(cle_modele));
     if (!v) v = car(get_prop(classe_base, cle));
     if (v) put_prop(formats_classe, v, cle_select);
   };
@@ -366,7 +362,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   page_a_imp = 1;
   // The page format: this run's for the class, else the model's.
   Alo* format = valeur_formats(cle_champs_format);
-  if (!format) format = get_prop(m, k("champs_info_format"));
+  if (!format) format = get_prop(m, sym("champs_info_format"));
   const FormatPage f = lire_format_page(format, mode_diapo(), typedoc, marge_haute, marge_basse);
   paysage = f.paysage;
   interligne = f.interligne_pourcent / 100.0;
@@ -388,27 +384,27 @@ void MoteurDocument::document(Alo* m, Alo* p) {
 void MoteurDocument::lire_choix_colonnes() {
   Alo* choix = valeur_formats(cle_champs_select);
   bool de_la_classe = false;
-  if (!choix) choix = get_prop(modele, k("champs_info_select"));
+  if (!choix) choix = get_prop(modele, sym("champs_info_select"));
   if (!choix) {
     de_la_classe = true;
     choix = get_prop(classe_base, cle_champs_select);
     if (!choix) choix = get_prop(classe_base, cle_champs);
-    if (AloToTexte(get_prop(competition_courante(), k("domaine_compe"))) == "international" &&
-        memq(k("club1"), choix)) {
-      Alo* copie = del1q(copylist(choix), k("club1"));
+    if (AloToTexte(get_prop(competition_courante(), sym("domaine_compe"))) == "international" &&
+        memq(sym("club1"), choix)) {
+      Alo* copie = del1q(copylist(choix), sym("club1"));
       put_prop(classe_base, copie, cle_champs_select);
       choix = copie;
     }
   }
   Alo* copie = copylist(choix);
-  if (get_prop(modele, k("oter_groupe"))) copie = del1q(copie, k("groupe"));
+  if (get_prop(modele, sym("oter_groupe"))) copie = del1q(copie, sym("groupe"));
   put_prop(formats_classe, copie, cle_champs_select);
   Alo* tailles = valeur_formats(cle_champs_taille);
-  if (!tailles && !de_la_classe) tailles = get_prop(modele, k("champs_info_taille"));
+  if (!tailles && !de_la_classe) tailles = get_prop(modele, sym("champs_info_taille"));
   if (!tailles || de_la_classe || longueur(tailles) != longueur(copie)) {
     Alo* t = nullptr;
     for (Alo* c = copie; consp(c); c = cdr(c))
-      t = add(t, IntToEnt(get_prop_entier(description_champ(classe_base, car(c)), k("taille_doc"))));
+      t = add(t, IntToEnt(get_prop_entier(description_champ(classe_base, car(c)), sym("taille_doc"))));
     put_prop(formats_classe, t, cle_champs_taille);
   } else if (tailles != valeur_formats(cle_champs_taille)) {
     put_prop(formats_classe, copylist(tailles), cle_champs_taille);
@@ -426,7 +422,7 @@ double MoteurDocument::margeG() const {
 }
 
 int MoteurDocument::zoom() const {
-  if (typedoc == "poule" && get_prop(modele, k("avec_clasmt"))) return 70;
+  if (typedoc == "poule" && get_prop(modele, sym("avec_clasmt"))) return 70;
   if (typedoc == "tableau") return 100;
   return 90;
 }
@@ -442,8 +438,8 @@ std::string MoteurDocument::texte_ordre_choisi() { return texte_de_l_ordre(valeu
 
 std::string texte_de_l_ordre(Alo* o) {
   if (!o) return std::string();
-  if (o == k("ordre_ligue")) {
-    if (AloToTexte(get_prop(competition_courante(), k("texte_ligue"))) == "etat") return texte("ordre_etat");
+  if (o == sym("ordre_ligue")) {
+    if (AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))) == "etat") return texte("ordre_etat");
     return texte("ordre_ligue");
   }
   return message_alo(false, o);
@@ -453,65 +449,65 @@ void MoteurDocument::lignes_liste() {
   Alo* lignes = copylist(entrees_);
   if (typedoc == "poule") {
     // The pools of the round from de to a (every pool without them).
-    int tour = get_prop_entier(modele, k("tour"));
+    int tour = get_prop_entier(modele, sym("tour"));
     if (tour <= 0) tour = tour_ou_dernier();
     const int n = nb_poules_tour(tour);
     if (n > 0) {
-      const int de = get_prop(modele, k("de")) ? get_prop_entier(modele, k("de")) : 1;
-      const int a = get_prop(modele, k("a")) ? get_prop_entier(modele, k("a")) : n;
+      const int de = get_prop(modele, sym("de")) ? get_prop_entier(modele, sym("de")) : 1;
+      const int a = get_prop(modele, sym("a")) ? get_prop_entier(modele, sym("a")) : n;
       liberer(lignes);
       for (int i = std::max(1, de); i <= std::min(a, n); ++i) lignes = add(lignes, IntToEnt(i));
     }
   }
   // Subtitle.
-  sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, k("sous_titre")) : sous_titre_langue();
+  sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, sym("sous_titre")) : sous_titre_langue();
   if (sous_titre_doc.empty()) sous_titre_doc = majuscule_initiale(libelle_classe(classe_base, "+"));
   Alo* w = valeur_formats(cle_selection_select);
   std::string selection;
   if (w) {
-    Alo* classe_accord = (w == k("concerne_tir") || w == k("concerne_tir_pres")) ? k("tireur") : classe_base;
+    Alo* classe_accord = (w == sym("concerne_tir") || w == sym("concerne_tir_pres")) ? sym("tireur") : classe_base;
     selection = texte_accorde(AloToTexte(w), marque_accord(classe_accord, 2));
   }
   const std::string ordre = mode_diapo() ? std::string() : texte_ordre_choisi();
   if (!competition_multi.empty() && competition_multi != en_majuscules("tous") &&
       competition_multi != en_majuscules(texte("tous")))
     selection = selection.empty() ? competition_multi : competition_multi + ", " + selection;
-  if (!(typedoc == "general_ranking" && get_prop_majuscule(modele, k("typeClas")) == "M")) {
+  if (!(typedoc == "general_ranking" && get_prop_majuscule(modele, sym("typeClas")) == "M")) {
     if (!selection.empty() && !ordre.empty()) sous_titre_doc += " (" + selection + ", " + ordre + ")";
     else if (!selection.empty() || !ordre.empty()) sous_titre_doc += " (" + selection + ordre + ")";
   }
   // Selection.
-  if (classe_base != k("matchencours")) {
-    const bool entites = get_prop(classe_base, k("de_base")) || classe_base == k("equipe");
+  if (classe_base != sym("matchencours")) {
+    const bool entites = get_prop(classe_base, sym("de_base")) || classe_base == sym("equipe");
     if (entites) {
-      if (w == k("present") || w == k("absent")) {
+      if (w == sym("present") || w == sym("absent")) {
         Alo* gardees = nullptr;
         for (Alo* c = lignes; consp(c); c = cdr(c))
-          if (get_prop(car(c), k("presence")) == w) gardees = cons(car(c), gardees);
+          if (get_prop(car(c), sym("presence")) == w) gardees = cons(car(c), gardees);
         liberer(lignes);
         lignes = nreverse(gardees);
       }
       if (w) {
-        const bool tir = classe_base == k("tireur") || classe_base == k("equipe");
-        fe_fie = w == k("present") && tir ? "FE_FIE_0001"
-                 : w == k("present") && classe_base == k("arbitre") ? "FE_FIE_0002"
+        const bool tir = classe_base == sym("tireur") || classe_base == sym("equipe");
+        fe_fie = w == sym("present") && tir ? "FE_FIE_0001"
+                 : w == sym("present") && classe_base == sym("arbitre") ? "FE_FIE_0002"
                                                                    : std::string();
       }
-    } else if (w == k("tous")) {
-      for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(car(c), nullptr, k("effectif"));
+    } else if (w == sym("tous")) {
+      for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(car(c), nullptr, sym("effectif"));
     } else if (w) {
       // The competitors (or referees) whose affiliation of this class points to each row.
       const std::string s = AloToTexte(w);
       const bool arbitres = s.rfind("concerne_arbi", 0) == 0;
       const bool presents = s.size() > 5 && s.substr(s.size() - 5) == "_pres";
-      Alo* qui = liste_entites(arbitres ? static_cast<Alo*>(k("arbitre")) : table_competiteurs());
-      Symbole* champ = k(AloToTexte(classe_base) + "1");
+      Alo* qui = liste_entites(arbitres ? static_cast<Alo*>(sym("arbitre")) : table_competiteurs());
+      Symbole* champ = sym(AloToTexte(classe_base) + "1");
       Alo* gardees = nullptr;
       for (Alo* c = lignes; consp(c); c = cdr(c)) {
         int n = 0;
         for (Alo* q = qui; consp(q); q = cdr(q))
-          if (get_prop(car(q), champ) == car(c) && (!presents || get_prop(car(q), k("presence")) == k("present"))) ++n;
-        put_prop(car(c), IntToEnt(n), k("effectif"));
+          if (get_prop(car(q), champ) == car(c) && (!presents || get_prop(car(q), sym("presence")) == sym("present"))) ++n;
+        put_prop(car(c), IntToEnt(n), sym("effectif"));
         if (n > 0) gardees = cons(car(c), gardees);
       }
       liberer(qui);
@@ -522,25 +518,25 @@ void MoteurDocument::lignes_liste() {
     Alo* o = valeur_formats(cle_ordre_select);
     if (!contient(typedoc, "_ranking") && o) {
       Alo* criteres = get_prop(classe_base, o);
-      if (est_ffe() && o == k("ordre_structure") && get_prop(classe_base, k("ordre_structure_ffe")))
-        criteres = get_prop(classe_base, k("ordre_structure_ffe"));
+      if (est_ffe() && o == sym("ordre_structure") && get_prop(classe_base, sym("ordre_structure_ffe")))
+        criteres = get_prop(classe_base, sym("ordre_structure_ffe"));
       if (criteres) lignes = trier(comparer_selon_ordre, criteres, lignes);
-      if ((w == k("tous") || w == k("present")) && car(criteres) == k("serie")) {
+      if ((w == sym("tous") || w == sym("present")) && car(criteres) == sym("serie")) {
         int rang = 0, n = 0;
         Alo* serie_prec = nullptr;
         bool premier = true;
         for (Alo* c = lignes; consp(c); c = cdr(c)) {
           Alo* e = car(c);
-          if (get_prop(e, k("presence")) != k("present")) {
-            put_prop(e, nullptr, k("rang"));
+          if (get_prop(e, sym("presence")) != sym("present")) {
+            put_prop(e, nullptr, sym("rang"));
             continue;
           }
           ++n;
-          Alo* serie = get_prop(e, k("serie"));
+          Alo* serie = get_prop(e, sym("serie"));
           if (premier || !egal_souple_alo(serie, serie_prec)) rang = n;
           premier = false;
           serie_prec = serie;
-          put_prop(e, IntToEnt(rang), k("rang"));
+          put_prop(e, IntToEnt(rang), sym("rang"));
         }
       }
     }
@@ -548,7 +544,7 @@ void MoteurDocument::lignes_liste() {
   // The count goes into the subtitle.
   const bool avec_effectif = typedoc == "list" || typedoc == "poule_ranking" || typedoc == "tableau_ranking" ||
                              typedoc == "time_piste" ||
-                             (typedoc == "general_ranking" && get_prop_majuscule(modele, k("typeClas")) != "M");
+                             (typedoc == "general_ranking" && get_prop_majuscule(modele, sym("typeClas")) != "M");
   if (avec_effectif) {
     const int n = nombre_nommes(lignes);
     const std::string piece = " - " + std::to_string(n) + " " + texte_accorde(AloToTexte(classe_base), marque_accord(classe_base, n));
@@ -565,12 +561,12 @@ void MoteurDocument::preparer_colonnes() {
   Alo* nouvelles = nullptr;
   int i = 0;
   for (Alo* c = champs; consp(c); c = cdr(c), ++i) {
-    Symbole* champ = k(AloToTexte(car(c)));
+    Symbole* champ = sym(AloToTexte(car(c)));
     int w = nieme_entier(tailles, i);
     if (w <= 0) {
-      if (champ == k("marge_gche")) w = arrondi_pair(1.5 * pix_cm_ecran);
-      else if (champ == k("texte")) w = arrondi_pair((largeur_page - 3) * pix_cm_ecran);
-      else w = get_prop_entier(description_champ(classe_base, champ), k("taille")) * (mode_diapo() ? 2 : 1);
+      if (champ == sym("marge_gche")) w = arrondi_pair(1.5 * pix_cm_ecran);
+      else if (champ == sym("texte")) w = arrondi_pair((largeur_page - 3) * pix_cm_ecran);
+      else w = get_prop_entier(description_champ(classe_base, champ), sym("taille")) * (mode_diapo() ? 2 : 1);
       if (w <= 0) w = 50;
     }
     nouvelles = add(nouvelles, IntToEnt(w));
@@ -589,7 +585,7 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
   pix_cm = pix_cm_ecran;
   if (typedoc == "text") {
     sous_titre_doc = sous_titre_langue();
-    if (get_prop(modele, k("aide")))
+    if (get_prop(modele, sym("aide")))
       tenir(les_entites_a_imp, decouper_texte(entrees_, cmtopix(largeur_page - 2 * margeG()), mesures, police));
     else
       tenir(les_entites_a_imp, copylist(entrees_));
@@ -600,18 +596,18 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     entete_page(c, false, true, y, -1);
     y += hauteur_pied(c);
     const double place = hauteur_page + hauteurTexte() - marge_haute - marge_basse - y;
-    const int n_matches = get_prop_entier(modele, k("NombreMatches"));
-    const int taille = get_prop_entier(modele, k("taille"));
-    const bool fixe = get_prop(modele, k("ZoneFixe")) == sym_vrai();
+    const int n_matches = get_prop_entier(modele, sym("NombreMatches"));
+    const int taille = get_prop_entier(modele, sym("taille"));
+    const bool fixe = get_prop(modele, sym("ZoneFixe")) == sym_vrai();
     const int deux_n = n_matches > 0 ? 2 * n_matches : 0;
     int r = fixe || (mode_diapo() && ajustement > 0 && deux_n > 0) ? deux_n
                                                                    : rangees_tableau(place, hauteurTexte(), interligne);
     int d = std::min({r, taille > 0 ? taille : r, deux_n > 0 ? deux_n : r});
     int taille_paginee = taille;
-    Alo* gauche = get_prop(modele, k("tableauxGauche1"));
-    const bool battus = get_prop(modele, k("tab_battus")) && get_prop(modele, k("tab_battus")) != sym_faux();
-    const int tg = get_prop_entier(car(gauche), k("taille"));
-    if (!fixe && get_prop(modele, k("nomsTableauxGauche1")) && !battus && tg > 0 && d > 0) {
+    Alo* gauche = get_prop(modele, sym("tableauxGauche1"));
+    const bool battus = get_prop(modele, sym("tab_battus")) && get_prop(modele, sym("tab_battus")) != sym_faux();
+    const int tg = get_prop_entier(car(gauche), sym("taille"));
+    if (!fixe && get_prop(modele, sym("nomsTableauxGauche1")) && !battus && tg > 0 && d > 0) {
       // Tables on the left as well: a zone holds slots of both sides, the larger table
       // giving the number of zones and the smaller side at most a quarter as many slots.
       const int t = taille > 0 ? taille : d;
@@ -624,14 +620,14 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
         g = std::max(1, r / std::min(t / tg, 4));
         r = std::max(d, g);
       }
-      put_prop(modele, IntToEnt(g), k("taille_page_gauche"));
+      put_prop(modele, IntToEnt(g), sym("taille_page_gauche"));
     } else {
       r = d;
     }
-    put_prop(modele, IntToEnt(d), k("taille_page_droite"));
-    put_prop(modele, IntToEnt(r), k("taille_page"));
+    put_prop(modele, IntToEnt(d), sym("taille_page_droite"));
+    put_prop(modele, IntToEnt(r), sym("taille_page"));
     Alo* pages = nullptr;
-    if (fixe) pages = liste1(IntToEnt(get_prop_entier(modele, k("NumeroPage"))));
+    if (fixe) pages = liste1(IntToEnt(get_prop_entier(modele, sym("NumeroPage"))));
     else {
       // Tables fenced by levels: only the slots of the levels are paginated.
       const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille_paginee) : taille_paginee;
@@ -656,10 +652,10 @@ void MoteurDocument::preparer_ecran() {
 
 void MoteurDocument::paginer(bool premiere_page, bool) {
   mise_en_page_recente = true;
-  if (get_prop(modele, k("diaporama"))) del_prop(modele, k("diaporama"), true);
+  if (get_prop(modele, sym("diaporama"))) del_prop(modele, sym("diaporama"), true);
   const bool garder = !premiere_page && typedoc == "list" &&
-                      (classe_base == k("tireur") || classe_base == k("equipe") || classe_base == k("arbitre") ||
-                       classe_base == k("club") || classe_base == k("ligue") || classe_base == k("nation"));
+                      (classe_base == sym("tireur") || classe_base == sym("equipe") || classe_base == sym("arbitre") ||
+                       classe_base == sym("club") || classe_base == sym("ligue") || classe_base == sym("nation"));
   const int ancienne_page = page_a_imp;
   const int ancien_rang = rang_debut_page;
   const int total = longueur(les_entites_a_imp);
@@ -885,11 +881,11 @@ void MoteurDocument::basculer_langue() {
 
 void MoteurDocument::appliquer_police(const Police& p) {
   if ((p.famille != police.famille || p.taille != police.taille) && est_objet(modele))
-    del_prop(modele, k("cPoliceDefaut"), true);
+    del_prop(modele, sym("cPoliceDefaut"), true);
   police = p;
   Alo* liste = liste_format_courante();
   if (cle_champs_format && formats_classe) put_prop(formats_classe, liste, cle_champs_format);
-  if (est_objet(modele)) put_prop(modele, copytree(liste), k("champs_info_format"));
+  if (est_objet(modele)) put_prop(modele, copytree(liste), sym("champs_info_format"));
   if (!cle_champs_format || !formats_classe) liberer(liste);
   if (!mode_diapo()) ajuster_colonnes_demande = true;
   reinitialise();
@@ -931,10 +927,10 @@ std::string MoteurDocument::indice_langue() const {
 // Navigation
 
 void MoteurDocument::suivante() {
-  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) {
-    aller_a_zone(get_prop_entier(modele, k("NumeroPage")) + 1);
-  } else if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a"))) {
-    aller_a_poule(get_prop_entier(modele, k("de")) + 1);
+  if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) {
+    aller_a_zone(get_prop_entier(modele, sym("NumeroPage")) + 1);
+  } else if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
+    aller_a_poule(get_prop_entier(modele, sym("de")) + 1);
   } else if (suite_liste) {
     page_a_imp = page_affichee + 1;
     montrer_page(true);
@@ -942,10 +938,10 @@ void MoteurDocument::suivante() {
 }
 
 void MoteurDocument::precedente() {
-  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) {
-    aller_a_zone(get_prop_entier(modele, k("NumeroPage")) - 1);
-  } else if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a"))) {
-    aller_a_poule(get_prop_entier(modele, k("de")) - 1);
+  if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) {
+    aller_a_zone(get_prop_entier(modele, sym("NumeroPage")) - 1);
+  } else if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
+    aller_a_poule(get_prop_entier(modele, sym("de")) - 1);
   } else if (page_affichee >= 2) {
     page_a_imp = page_affichee - 1;
     montrer_page(true);
@@ -982,27 +978,27 @@ void MoteurDocument::derniere() {
 }
 
 void MoteurDocument::aller_a_zone(int n) {
-  const int nm = get_prop_entier(modele, k("NombreMatches"));
+  const int nm = get_prop_entier(modele, sym("NombreMatches"));
   if (nm == 0) return;
-  const int zones = (get_prop_entier(modele, k("taille")) / 2) / nm;
+  const int zones = (get_prop_entier(modele, sym("taille")) / 2) / nm;
   if (zones == 0) return;
-  put_prop(modele, IntToEnt(std::clamp(n, 1, zones)), k("NumeroPage"));
+  put_prop(modele, IntToEnt(std::clamp(n, 1, zones)), sym("NumeroPage"));
   reinitialiser(false);
 }
 
 void MoteurDocument::aller_a_poule(int n) {
-  const int poules = nb_poules_tour(get_prop_entier(modele, k("tour")));
+  const int poules = nb_poules_tour(get_prop_entier(modele, sym("tour")));
   if (poules <= 0) return;
   n = std::clamp(n, 1, poules);
-  put_prop(modele, IntToEnt(n), k("de"));
-  put_prop(modele, IntToEnt(n), k("a"));
+  put_prop(modele, IntToEnt(n), sym("de"));
+  put_prop(modele, IntToEnt(n), sym("a"));
   reinitialiser(false);
 }
 
 std::string MoteurDocument::texte_no_page() const {
-  if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) return get_prop_texte(modele, k("NumeroPage"));
-  if (typedoc == "poule" && get_prop(modele, k("de")) && get_prop_entier(modele, k("de")) == get_prop_entier(modele, k("a")))
-    return get_prop_texte(modele, k("de"));
+  if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) return get_prop_texte(modele, sym("NumeroPage"));
+  if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a")))
+    return get_prop_texte(modele, sym("de"));
   return std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
 }
 
@@ -1070,7 +1066,7 @@ bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, b
 
 double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
   const std::string suffixe = std::to_string(n);
-  std::string nom = trim_espaces(get_prop_texte(modele, k(n == 1 ? "banniereHaute" : "banniereBasse")));
+  std::string nom = trim_espaces(get_prop_texte(modele, sym(n == 1 ? "banniereHaute" : "banniereBasse")));
   if (n == 1) nom = en_minuscules(nom);
   nom = banniere_a_charger(modele, nom);
   if (nom.empty()) return 0;
@@ -1078,7 +1074,7 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
   int w = 0, h = 0;
   if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return 0;
   double largeur, hauteur;
-  if (get_prop_texte(modele, k("TqBanniere" + suffixe)) == "1") {
+  if (get_prop_texte(modele, sym("TqBanniere" + suffixe)) == "1") {
     largeur = pixtocm(w);
     hauteur = pixtocm(h);
   } else if (h * largeur_page > 4.0 * w) {
@@ -1088,10 +1084,10 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
     largeur = largeur_page;
     hauteur = h * largeur_page / w;
   }
-  const std::string place = get_prop_texte(modele, k("posiBanniere" + suffixe));
+  const std::string place = get_prop_texte(modele, sym("posiBanniere" + suffixe));
   const double x = place == "G" ? margeG() / 2 : place == "D" ? largeur_page - largeur : (largeur_page - largeur) / 2;
   if (dessiner) {
-    if (n == 1 && get_prop(modele, k("blancBanniere1")) != sym_faux()) {
+    if (n == 1 && get_prop(modele, sym("blancBanniere1")) != sym_faux()) {
       c.couleur_brosse = couleurs::blanc;
       c.remplir({0, static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(largeur_page) + 5),
                  static_cast<double>(cmtopix(y + hauteur))});
@@ -1109,16 +1105,16 @@ std::vector<std::string> MoteurDocument::notes_formule() const {
   if (typedoc == "tableau") {
     if (avec_tableaux_par_niveau()) notes.push_back(texte_tableaux_par_niveau());
   } else if (typedoc == "poule_ranking") {
-    const int tour = get_prop_entier(modele, k("tour"));
+    const int tour = get_prop_entier(modele, sym("tour"));
     if (est_dernier_tour_par_niveau(tour)) notes.push_back(texte_dernier_tour_par_niveau());
-    else if (get_prop(tour_de_poules_no(tour), k("classement_special")) == k("rangPoule"))
+    else if (get_prop(tour_de_poules_no(tour), sym("classement_special")) == sym("rangPoule"))
       notes.push_back(texte("clas_special"));
   }
   return notes;
 }
 
 void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode) {
-  if (mode_diapo() && get_prop(modele, k("banniereHaute"))) y = 0;  // the banner ignores the top margin
+  if (mode_diapo() && get_prop(modele, sym("banniereHaute"))) y = 0;  // the banner ignores the top margin
   y += banniere(c, dessiner, 1, y);
   if (mode == -2) return;
   y += 0.4;
@@ -1139,7 +1135,7 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
     }
   if (lignes > 0) y += hauteurTexte() * s * interligne;
   if (avec_sous_titre && !trim_espaces(sous_titre_doc).empty()) {
-    std::string st = get_prop(modele, k("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;
+    std::string st = get_prop(modele, sym("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;
     if (!st.empty() && st[0] == '.') {
       st.erase(0, 1);
       y += hauteurTexte();
@@ -1163,7 +1159,7 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
   if (!contient(en_majuscules(style_ligne_entete(modele, 1)), "D")) {
     std::string no;
     if (mode_diapo()) {
-      if (typedoc == "tableau" && get_prop(modele, k("uneZone")) == sym_vrai()) no = get_prop_texte(modele, k("NumeroPage"));
+      if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) no = get_prop_texte(modele, sym("NumeroPage"));
       else if (nbpages > 1) no = std::to_string(page_a_imp) + (typedoc == "text" ? "" : "/" + std::to_string(nbpages) + " ");
     } else {
       no = texte("page") + " " + std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
@@ -1230,9 +1226,9 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
                                          double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
                                          double hauteur_ligne) {
   static const struct {
-    Symbole *barre = k("barre"), *equipe = k("equipe"), *nomprenom = k("nomprenom"), *nom = k("nom"),
-            *pasclas = k("pasclas"), *groupeg = k("groupeg"), *nomchamp = k("nomchamp"), *prenom = k("prenom"),
-            *matches = k("matches"), *vic_match = k("vic_match");
+    Symbole *barre = sym("barre"), *equipe = sym("equipe"), *nomprenom = sym("nomprenom"), *nom = sym("nom"),
+            *pasclas = sym("pasclas"), *groupeg = sym("groupeg"), *nomchamp = sym("nomchamp"), *prenom = sym("prenom"),
+            *matches = sym("matches"), *vic_match = sym("vic_match");
   } cl;
   const int barre = mode == 1 ? get_prop_entier(ligne, cl.barre) : 0;
   const bool equipes = !est_individuelle() && classe_base == cl.equipe;
@@ -1280,11 +1276,11 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       const double t_cm = w - (nom ? 0.2 : 0.1);
       const std::string& genre = info.genre;
       std::string texte_cellule_;
-      if (champ == k("message_clas")) {
-        texte_cellule_ = message_de_rang(get_prop(competition_courante(), k("message_clas")), message_clas,
-                                         mode == 1 ? get_prop_entier(ligne, k("rang")) : 0);
+      if (champ == sym("message_clas")) {
+        texte_cellule_ = message_de_rang(get_prop(competition_courante(), sym("message_clas")), message_clas,
+                                         mode == 1 ? get_prop_entier(ligne, sym("rang")) : 0);
         if (dessiner) texte_cellule_ = texte_cellule(texte_cellule_, genre, mesures, c.police, cmtopix(t_cm));
-      } else if (mode == 1 && champ == k("drapeau")) {
+      } else if (mode == 1 && champ == sym("drapeau")) {
         if (dessiner && ligne) dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
         if (!dessiner && i < largeurs_mesurees.size())
           largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
@@ -1304,8 +1300,8 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
         if (dessiner)
           texte_cellule_ = texte_cellule(texte_cellule_, info.genre_cellule, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 0 && !description_marge(d)) {
-        if (champ == k("ligue1")) {
-          texte_cellule_ = j == 0 ? majuscule_initiale(libelle_classe(k("ligue"), "1")) : std::string();
+        if (champ == sym("ligue1")) {
+          texte_cellule_ = j == 0 ? majuscule_initiale(libelle_classe(sym("ligue"), "1")) : std::string();
         } else {
           const std::vector<std::string> l = lignes_libelle(d, champ);
           texte_cellule_ = static_cast<size_t>(j) < l.size() ? l[j] : std::string();
@@ -1366,7 +1362,7 @@ double MoteurDocument::debut_de_page(Canevas& c, bool dessiner, double& pied) {
   suite_liste = debut_page;
   rang_debut_page = rang_de(debut_page);
   pied = hauteur_pied(c);
-  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  double y = get_prop(modele, sym("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, dessiner, true, y, -1);
   return y;
 }
@@ -1376,11 +1372,11 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   double y = debut_de_page(c, dessiner, pied);
   const double r = hauteurTexte() * 1.2 * interligne;
   if (typedoc == "referee_activity3" && page_a_imp == 1) affiche_stats_video(c, dessiner, y);
-  const std::string cadre = get_prop_texte(modele, k("grille"));
+  const std::string cadre = get_prop_texte(modele, sym("grille"));
   const bool encadre = !cadre.empty() && cadre != "sans_traits";
   double y_trait = 0, y_trait_titres = 0, haut_table = y, droite_x = 0, gauche_x = 0;
   bool titres = false;
-  if (!(mode_diapo() && get_prop(modele, k("cacher_noms_champs")))) {
+  if (!(mode_diapo() && get_prop(modele, sym("cacher_noms_champs")))) {
     affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, 0, nullptr, 1.2 * r);
     if (typedoc == "referee_activity2")
       affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, -1, nullptr, 1.2 * r);
@@ -1389,9 +1385,9 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   const double limite = hauteur_page - marge_basse;
   int placees = 0;
   Alo* nation_prec = nullptr;
-  const bool saut_nation = get_prop(modele, k("saut_page")) == k("nation") && valeur_formats(cle_ordre_select) == k("ordre_structure");
-  const bool liste_equipes = classe_base == k("equipe") && (typedoc == "list" || typedoc == "general_ranking");
-  Symbole* const nation1 = k("nation1");
+  const bool saut_nation = get_prop(modele, sym("saut_page")) == sym("nation") && valeur_formats(cle_ordre_select) == sym("ordre_structure");
+  const bool liste_equipes = classe_base == sym("equipe") && (typedoc == "list" || typedoc == "general_ranking");
+  Symbole* const nation1 = sym("nation1");
   while (suite_liste) {
     // Rows that are not objects (page numbers of a bracket, pool numbers) have no fields.
     Alo* ligne = est_objet(car(suite_liste)) ? car(suite_liste) : nullptr;
@@ -1443,7 +1439,7 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
       double x = 0;
       for (size_t i = 0; i <= l && i < colonnes.size(); ++i) {
         if (i > f) c.ligne(cmtopix(x), cmtopix(haut_table), cmtopix(x), cmtopix(bas));
-        if (!get_prop(description_champ(classe_base, colonnes[i].champ), k("pasclas"))) x += largeur_colonne_cm(i);
+        if (!get_prop(description_champ(classe_base, colonnes[i].champ), sym("pasclas"))) x += largeur_colonne_cm(i);
       }
     }
     const bool plein = c.brosse_pleine;
@@ -1458,8 +1454,8 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
 }
 
 void MoteurDocument::affiche_stats_video(Canevas& c, bool dessiner, double& y) {
-  Alo* cpt = val_symbole(k("compteurs_appels"));
-  const int n = get_prop_entier(cpt, k("appeal"));
+  Alo* cpt = val_symbole(sym("compteurs_appels"));
+  const int n = get_prop_entier(cpt, sym("appeal"));
   auto ligne = [&](const std::string& t) { ecrire_ligne_stylee(c, "G", dessiner, t, margeG(), y); };
   ligne("Number of video appeals: " + std::to_string(n));
   if (n > 0) {
@@ -1485,19 +1481,19 @@ void MoteurDocument::affiche_stats_video(Canevas& c, bool dessiner, double& y) {
 
 Couleur MoteurDocument::couleur_ligne(Alo* ligne) {
   constexpr Couleur vert = couleur_rvb(0, 128, 0), rouge = couleur_rvb(255, 0, 0);
-  if (typedoc == "poule_ranking" && get_prop_majuscule(modele, k("typeClas")) == "P") {
-    const int g = get_prop_entier(ligne, k("groupeG"));
+  if (typedoc == "poule_ranking" && get_prop_majuscule(modele, sym("typeClas")) == "P") {
+    const int g = get_prop_entier(ligne, sym("groupeG"));
     return g >= 2 ? vert : g < -1 ? rouge : couleurs::noir;
   }
   if (typedoc == "list") {
-    Alo* p = get_prop(ligne, k("presence"));
-    return p == k("present") ? vert : p == k("absent") ? rouge : couleurs::noir;
+    Alo* p = get_prop(ligne, sym("presence"));
+    return p == sym("present") ? vert : p == sym("absent") ? rouge : couleurs::noir;
   }
   if (typedoc == "tableau_ranking" || typedoc == "poule_ranking" || typedoc == "general_ranking") {
-    Alo* g = get_prop(ligne, k("groupe"));
-    if (g == k("qualifie") || g == k("exempte")) return vert;
-    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, k("rang")) == 1) return couleurs::noir;
-    return g == k("elimine") ? rouge : couleurs::noir;
+    Alo* g = get_prop(ligne, sym("groupe"));
+    if (g == sym("qualifie") || g == sym("exempte")) return vert;
+    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, sym("rang")) == 1) return couleurs::noir;
+    return g == sym("elimine") ? rouge : couleurs::noir;
   }
   return police.couleur;
 }
@@ -1507,13 +1503,13 @@ void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
   double y = debut_de_page(c, dessiner, pied);
   const double d = hauteurTexte() * 1.2;
   const double limite = hauteur_page - marge_basse;
-  auto vide = [](Alo* v) { return !v || v == k("saut_page") || trim_espaces(AloToTexte(v)).empty(); };
+  auto vide = [](Alo* v) { return !v || v == sym("saut_page") || trim_espaces(AloToTexte(v)).empty(); };
   auto sauter = [&] {
     while (suite_liste && vide(car(suite_liste))) suite_liste = cdr(suite_liste);
   };
   sauter();
   bool premier = true;
-  while (suite_liste && car(suite_liste) != k("saut_page")) {
+  while (suite_liste && car(suite_liste) != sym("saut_page")) {
     int n = 0;
     for (Alo* l = suite_liste; l && !vide(car(l)); l = cdr(l)) ++n;
     if (n == 0) n = 1;
@@ -1535,7 +1531,7 @@ void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
     premier = false;
     if (pleine) break;
     // The empty item that ended the paragraph.
-    if (suite_liste && vide(car(suite_liste)) && car(suite_liste) != k("saut_page")) {
+    if (suite_liste && vide(car(suite_liste)) && car(suite_liste) != sym("saut_page")) {
       y += d;
       suite_liste = cdr(suite_liste);
     }
@@ -1551,10 +1547,10 @@ void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
 std::string MoteurDocument::titre_colonne(size_t i) {
   if (i >= colonnes.size()) return std::string();
   Symbole* champ = colonnes[i].champ;
-  if (!est_individuelle() && classe_base == k("equipe") && champ == k("nomprenom")) champ = k("nom");
+  if (!est_individuelle() && classe_base == sym("equipe") && champ == sym("nomprenom")) champ = sym("nom");
   Alo* d = description_champ(classe_base, champ);
   if (description_marge(d)) return std::string();
-  if (champ == k("ligue1")) return libelle_classe(k("ligue"), "1");
+  if (champ == sym("ligue1")) return libelle_classe(sym("ligue"), "1");
   return texte_ajuste_largeur(d, colonnes[i].largeur * zoom() / 100 - cmtopix(0.1));
 }
 
@@ -1569,7 +1565,7 @@ int MoteurDocument::largeur_necessaire(Symbole* champ) {
   if (description_marge(d)) return 0;
   double titre = 0;
   for (const std::string& l : lignes_libelle(d, champ)) titre = std::max(titre, mesures.largeur(police, l));
-  if (champ == k("nation1")) titre = std::max(titre, mesures.largeur(police, "MUW"));
+  if (champ == sym("nation1")) titre = std::max(titre, mesures.largeur(police, "MUW"));
   double contenu = 0;
   for (Alo* c = entites_mesurees; consp(c); c = cdr(c)) {
     if (!est_objet(car(c))) {
@@ -1585,7 +1581,7 @@ int MoteurDocument::largeur_necessaire(Symbole* champ) {
 
 void MoteurDocument::verifier_colonnes() {
   for (const ColonneDocument& c : colonnes)
-    if (c.champ == k("grille_rencontre") || c.champ == k("grille_match")) return;
+    if (c.champ == sym("grille_rencontre") || c.champ == sym("grille_match")) return;
   const int mini = cmtopix(0.5), maxi = cmtopix(14), p = cmtopix(0.2);
   bool nom_etroit = false, autre_etroit = false;
   std::string liste;
@@ -1593,23 +1589,23 @@ void MoteurDocument::verifier_colonnes() {
   for (size_t i = 0; i < colonnes.size(); ++i) {
     Symbole* f = colonnes[i].champ;
     int r;
-    Alo* formule = val_symbole(k("ma_formule"));
-    const int touches_poules = get_prop_entier(formule, k("nombre_touches_poules"));
-    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, k("tour"))), k("entites_par_poule"));
+    Alo* formule = val_symbole(sym("ma_formule"));
+    const int touches_poules = get_prop_entier(formule, sym("nombre_touches_poules"));
+    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, sym("tour"))), sym("entites_par_poule"));
     auto l = [&](const std::string& t) { return static_cast<int>(mesures.largeur(police, t)); };
-    if (f == k("drapeau"))
+    if (f == sym("drapeau"))
       r = cmtopix(hauteurTexte() * (typedoc == "match_sheets" ? 1.5 : interligne) * 1.493939 + pixtocm(p));
-    else if (f == k("grille_match") && typedoc == "match_sheets")
-      r = 5 * get_prop_entier(formule, k("nombre_touches_tableaux")) * l("9");
-    else if (f == k("grille_fiche_equipe") && typedoc == "team_forms") r = 60 * l("9");
-    else if (f == k("grille_feuille") && (typedoc == "poule" || typedoc == "poule_sheets"))
+    else if (f == sym("grille_match") && typedoc == "match_sheets")
+      r = 5 * get_prop_entier(formule, sym("nombre_touches_tableaux")) * l("9");
+    else if (f == sym("grille_fiche_equipe") && typedoc == "team_forms") r = 60 * l("9");
+    else if (f == sym("grille_feuille") && (typedoc == "poule" || typedoc == "poule_sheets"))
       r = l(std::to_string(touches_poules) + "55") * par_poule * (typedoc == "poule_sheets" ? 2 : 1);
-    else if (f == k("vic_match")) r = p + l("0.000") + 2;
-    else if (f == k("indice") || f == k("td")) r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
-    else if (f == k("titre1")) r = p + l("Videoreferee") + 2;
-    else if (f == k("rang") || f == k("rangg") || f == k("rangp")) r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
+    else if (f == sym("vic_match")) r = p + l("0.000") + 2;
+    else if (f == sym("indice") || f == sym("td")) r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
+    else if (f == sym("titre1")) r = p + l("Videoreferee") + 2;
+    else if (f == sym("rang") || f == sym("rangg") || f == sym("rangp")) r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
     else r = largeur_necessaire(f);
-    const bool nom = f == k("nomprenom") || f == k("nom");
+    const bool nom = f == sym("nomprenom") || f == sym("nom");
     const bool ajuster = ajuster_force || (ajuster_colonnes_demande && ajustement != 0);
     bool etroit = false;
     if (ajuster && !(ajustement <= 1 && nom && !ajuster_force)) {
@@ -1620,14 +1616,14 @@ void MoteurDocument::verifier_colonnes() {
       }
       if (colonnes[i].largeur != r) change = true;
       colonnes[i].largeur = r;
-      put_prop(description_champ(classe_base, f), IntToEnt(r), k("taille_doc"));
+      put_prop(description_champ(classe_base, f), IntToEnt(r), sym("taille_doc"));
     } else if (!est_champ_marge(f->nom) && colonnes[i].largeur + 1 < r) {
       etroit = true;
     }
     if (etroit) {
-      if (f == k("nomprenom")) nom_etroit = true;
+      if (f == sym("nomprenom")) nom_etroit = true;
       else autre_etroit = true;
-      std::string libelle = sans_points_interrogation(message_alo(false, get_prop(description_champ(classe_base, f), k("texte"))));
+      std::string libelle = sans_points_interrogation(message_alo(false, get_prop(description_champ(classe_base, f), sym("texte"))));
       if (libelle.empty()) libelle = f->nom;
       liste += (liste.empty() ? majuscule_initiale(texte("col_etroite")) + " : " : ", ") + libelle;
     }
@@ -1654,10 +1650,10 @@ void MoteurDocument::enregistrer_colonnes(bool apres_grille) {
     tailles = add(tailles, IntToEnt(c.largeur));
   }
   put_prop(formats_classe, champs, cle_champs_select);
-  put_prop(modele, copylist(champs), k("champs_info_select"));
+  put_prop(modele, copylist(champs), sym("champs_info_select"));
   if (!(mode_diapo() || (apres_grille && ajustement == 0))) {
     put_prop(formats_classe, tailles, cle_champs_taille);
-    put_prop(modele, copylist(tailles), k("champs_info_taille"));
+    put_prop(modele, copylist(tailles), sym("champs_info_taille"));
   } else {
     put_prop(formats_classe, tailles, cle_champs_taille);
   }
@@ -1727,6 +1723,11 @@ bool MoteurDocument::dialogue_impression_composite() {
     travail_composite_.reset();
     attention(texte("erreur_imprimante"));
   }
+  return travail_composite_ != nullptr;
+}
+
+bool MoteurDocument::travail_composite_pdf(const std::string& chemin) {
+  travail_composite_ = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
   return travail_composite_ != nullptr;
 }
 

@@ -18,15 +18,15 @@
 // it, a test reads it. The window is told through sur_page_montree and sur_montrer.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "documents/drawing_primitives.h"
 #include "lang/values.h"
 #include "platform/canvas.h"
 #include "platform/printing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -245,6 +245,8 @@ class MoteurDocument {
   // (every document opened until its end prints at once, its pages numbered on from
   // compteur_pages) and its end (false when the job could not be completed).
   bool dialogue_impression_composite();
+  // The same job written into a PDF file of A4 sheets (false when the file cannot be made).
+  bool travail_composite_pdf(const std::string& chemin);
   void debut_impression();
   bool fin_impression();
 
@@ -327,6 +329,18 @@ class MoteurDocument {
   std::function<void(bool modal)> sur_montrer;
 
  private:
+  // The steps of a team-match sheet (team_sheets.cpp).
+  struct FeuilleRencontre;
+  void cotes_rencontre(FeuilleRencontre& f);
+  void geometrie_rencontre(Canevas& c, FeuilleRencontre& f);
+  std::string ligne_score_rencontre(Canevas& c, FeuilleRencontre& f, double& y);
+  std::string haut_feuille_rencontre(Canevas& c, FeuilleRencontre& f, bool continuation, double& y,
+                                     double& y_entete);
+  void arbitres_et_compositions(Canevas& c, const FeuilleRencontre& f, double& y);
+  void colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f, bool cote_gauche, bool dessiner,
+                            const std::vector<int>& codes, Alo* scores, double y);
+  void grille_relais(Canevas& c, FeuilleRencontre& f, bool dessiner, double& y);
+  void bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f, bool dessiner, double& y);
   // The start of a list or text page: the cursor on the page start, the footer height, the
   // header drawn; the position below it.
   double debut_de_page(Canevas& c, bool dessiner, double& pied);

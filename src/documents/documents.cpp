@@ -1,10 +1,11 @@
 #include "documents/documents.h"
 
-#include "base/interaction.h"
 #include "base/errors.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "documents/composite_document.h"
 #include "documents/default_models.h"
 #include "documents/display_scripts.h"
 #include "documents/document_engine.h"
@@ -58,6 +59,16 @@ void ServicesDocumentsReels::liberer_modeles() {
   modeles_nommes() = nullptr;
   moteur_documents().liberer_donnees();
   vider_modeles_defaut();
+  document_global().raz();
+}
+
+bool ServicesDocumentsReels::document_global_en_cours() { return document_global().en_cours; }
+
+void ServicesDocumentsReels::raz_document_global() { document_global().raz(); }
+
+void ServicesDocumentsReels::ouvrir_document_global() {
+  if (fenetre_document_global) fenetre_document_global();
+  else ServicesDocuments::ouvrir_document_global();
 }
 
 Alo* ServicesDocumentsReels::modele_texte_defaut() { return valdore::modele_texte_defaut(); }

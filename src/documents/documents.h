@@ -6,13 +6,14 @@
 // calls it once, before installer_fenetre_documents() (documents/windows) binds the window.
 // The model files of each document type and the model part of the document menus are here
 // (documents/model_files.h), and the built-in default models (documents/default_models.h).
-// The list-options dialog, the slide show and the composite document are not built yet:
-// lire_info_liste confirms at once.
+// The dialogs of the list options, the match-sheet selection and the composite document
+// belong to the windows layer, which installs them here (until then lire_info_liste
+// confirms at once and the match-sheet selection takes the model as it is).
 #pragma once
 
-#include <functional>
-
 #include "services/document_services.h"
+
+#include <functional>
 
 namespace valdore {
 
@@ -36,7 +37,17 @@ class ServicesDocumentsReels : public ServicesDocuments {
   Alo* modele_defaut(const std::string& nom) override;
   void modele_tableau_defaut(Symbole* symbole, int colonnes) override;
   int nb_colonnes_tableaux(Alo* zones) override;
-  bool lire_info_liste(Alo* modele) override { return modele != nullptr; }
+  bool lire_info_liste(Alo* modele) override {
+    if (!modele) return false;
+    return dialogue_info_liste ? dialogue_info_liste(modele) : true;
+  }
+  bool choisir_feuilles_match(Alo* modele) override {
+    if (!modele) return false;
+    return dialogue_feuilles_match ? dialogue_feuilles_match(modele) : true;
+  }
+  bool document_global_en_cours() override;
+  void raz_document_global() override;
+  void ouvrir_document_global() override;
   std::string texte_ordre(Alo* cle_ordre) override;
   bool commande_page_distante(const std::string& argument) override;
   bool scripts_disponibles() const override { return true; }
@@ -51,6 +62,9 @@ class ServicesDocumentsReels : public ServicesDocuments {
     if (afficheur_reglages) afficheur_reglages(modele, avec_impression);
   }
   std::function<void(Alo*, bool)> afficheur_reglages;
+  // The dialogs of the windows layer: list options, match-sheet selection, composite window.
+  std::function<bool(Alo*)> dialogue_info_liste, dialogue_feuilles_match;
+  std::function<void()> fenetre_document_global;
 };
 
 // The real services installed by installer_documents (nullptr before).

@@ -1,13 +1,13 @@
 #include "documents/drawing_primitives.h"
 
-#include <cmath>
-#include <functional>
-
 #include "base/character_sets.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+
+#include <cmath>
+#include <functional>
 
 namespace valdore {
 

@@ -8,11 +8,11 @@
 // Nothing here fails: the worst fitted text is "#" or empty.
 #pragma once
 
-#include <string>
-#include <unordered_map>
-
 #include "lang/values.h"
 #include "platform/canvas.h"
+
+#include <string>
+#include <unordered_map>
 
 namespace valdore {
 

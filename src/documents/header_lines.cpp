@@ -1,55 +1,59 @@
 #include "documents/header_lines.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "documents/drawing_primitives.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
-
 
 bool contient(const std::string& t, const char* s) { return t.find(s) != std::string::npos; }
 
 }  // namespace
 
 bool entete_une_ligne(Alo* modele) {
-  return get_prop(modele, k("feuille_match")) && get_prop(modele, k("video")) != sym_vrai();
+  return get_prop(modele, sym("feuille_match")) && get_prop(modele, sym("video")) != sym_vrai();
 }
 
 std::string ligne_entete_defaut(Alo* modele, int n) {
-  if (get_prop(modele, k("feuille_match"))) {
-    if (get_prop(modele, k("video")) == sym_vrai()) return n == 1 ? "#1" : n == 2 ? "#2" : "";
+  if (get_prop(modele, sym("feuille_match"))) {
+    if (get_prop(modele, sym("video")) == sym_vrai()) return n == 1 ? "#1" : n == 2 ? "#2" : "";
     return n == 1 ? "#e" : "";
   }
-  if (get_prop_entier(modele, k("n_lignes")) != 1 && !mode_diapo()) return "#" + std::to_string(n);
+  if (get_prop_entier(modele, sym("n_lignes")) != 1 && !mode_diapo()) return "#" + std::to_string(n);
   if (n != 1) return "";
-  if (mode_diapo() && !get_prop_texte(competition_courante(), k("titre_diapo")).empty()) return "#d";
+  if (mode_diapo() && !get_prop_texte(competition_courante(), sym("titre_diapo")).empty()) return "#d";
   return "#e";
 }
 
 std::string texte_ligne_entete(Alo* modele, int n) {
-  std::string t = get_prop(modele, k("titre_modele"))
-                      ? trim_espaces(get_prop_texte(modele, k(("titre" + std::to_string(n)).c_str())))
+  std::string t = get_prop(modele, sym("titre_modele"))
+                      ? trim_espaces(get_prop_texte(modele, sym(("titre" + std::to_string(n)).c_str())))
                       : ligne_entete_defaut(modele, n);
   if (t.size() == 2 && t[0] == '#') {
     const char c = t[1];
     Alo* compe = competition_courante();
-    if (c >= '1' && c <= '4') return get_prop_texte(compe, k((std::string("titre") + c).c_str()));
-    if (c == 'e') return get_prop_texte(compe, k("titre_ligne"));
-    if (c == 'd') return get_prop_texte(compe, k("titre_diapo"));
+    if (c >= '1' && c <= '4') return get_prop_texte(compe, sym((std::string("titre") + c).c_str()));
+    if (c == 'e') return get_prop_texte(compe, sym("titre_ligne"));
+    if (c == 'd') return get_prop_texte(compe, sym("titre_diapo"));
   }
   return t;
 }
 
+std::string titre_message_diapo() {
+  Alo* compe = competition_courante();
+  const std::string diapo = mode_diapo() ? get_prop_texte(compe, sym("titre_diapo")) : std::string();
+  return diapo.empty() ? get_prop_texte(compe, sym("titre_ligne")) : diapo;
+}
+
 std::string style_ligne_entete(Alo* modele, int n) {
-  Alo* s = get_prop(modele, k(("style" + std::to_string(n)).c_str()));
+  Alo* s = get_prop(modele, sym(("style" + std::to_string(n)).c_str()));
   if (s) return AloToTexte(s);
   return n == 1 ? "C++" : "C+";
 }

@@ -5,10 +5,10 @@
 // steps a style; and the preview drawing of a model's header.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
 #include "platform/canvas.h"
+
+#include <string>
 
 namespace valdore {
 
@@ -20,6 +20,9 @@ std::string ligne_entete_defaut(Alo* modele, int n);
 std::string texte_ligne_entete(Alo* modele, int n);
 // The style code of line n: the model's style key, else "C++" for line 1, "C+" otherwise.
 std::string style_ligne_entete(Alo* modele, int n);
+// The title line of the message screen: on a display station the competition's titre_diapo
+// when set, else its titre_ligne.
+std::string titre_message_diapo();
 // Whether the model is a match-sheet model of a single header line.
 bool entete_une_ligne(Alo* modele);
 

@@ -1,7 +1,5 @@
 // The match sheets of direct-elimination bouts (plain and video-refereeing), several a page,
 // the framed cells and the video appeal form, and the marks of printed sheets.
-#include <algorithm>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -13,6 +11,7 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "tables/match_codes.h"
@@ -20,11 +19,11 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 Rect px(const MoteurDocument& d, double gauche, double haut, double droite, double bas) {
   return {static_cast<double>(d.cmtopix(gauche)), static_cast<double>(d.cmtopix(haut)),
@@ -137,7 +136,7 @@ void MoteurDocument::affiche_feuilles_matchs(Canevas& c, bool dessiner) {
   rang_debut_page = rang_de(debut_page);
   position_groupe_page = position_groupe;
   const double pied = hauteur_pied(c);
-  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  double y = get_prop(modele, sym("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, dessiner, false, y, -2);
   const double m = hauteurTexte() * 1.8;
   // Measuring draws on the invisible canvas: the same positions, no output that counts.
@@ -189,13 +188,13 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
   bool precedent_cadre = false;
   for (size_t i = 0; i < d.colonnes.size(); ++i) {
     Symbole* champ = d.colonnes[i].champ;
-    if (est_par_equipes() && champ == k("nomprenom")) champ = k("nom");
+    if (est_par_equipes() && champ == sym("nomprenom")) champ = sym("nom");
     Alo* desc = description_champ(d.classe_base, champ);
     double w = d.pixscreentocm(d.colonnes[i].largeur);
     const bool marge = description_marge(desc);
-    if (champ == k("grille_match")) {
+    if (champ == sym("grille_match")) {
       const int touches =
-          std::max(1, get_prop_entier(formule_courante(), k("nombre_touches_tableaux")));
+          std::max(1, get_prop_entier(formule_courante(), sym("nombre_touches_tableaux")));
       const double b = std::max(d.largeur_texte_cm(c, " 12"), w / touches);
       c.couleur_pinceau = couleurs::gris;
       for (int t = 1; t <= touches; ++t) {
@@ -207,10 +206,10 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
       }
       c.couleur_pinceau = d.police.couleur;
       w = touches * b + 0.2;
-    } else if (champ == k("drapeau")) {
+    } else if (champ == sym("drapeau")) {
       if (competiteur && est_competiteur(competiteur))
         d.dessiner_drapeau(c, competiteur, false, false, h - 0.2, w - 0.1, y + 0.1, x + 0.1);
-    } else if (champ == k("signature")) {
+    } else if (champ == sym("signature")) {
       c.ecrire(d.cmtopix(x + 0.1), d.cmtopix(y + 0.1), texte_maj("signature"));
     } else if (!marge) {
       const bool nom = est_champ_nom(champ->nom);
@@ -228,15 +227,15 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
         };
         t = v(possibles[0]) + " / " + v(possibles[1]);
       }
-      if (champ == k("nom") || champ == k("nomprenom")) nom_texte = t;
+      if (champ == sym("nom") || champ == sym("nomprenom")) nom_texte = t;
       const double tw = d.largeur_texte_cm(c, t);
       const double dx =
           (genre == "date" || genre == "entier" || genre == "decimal") ? w - 0.1 - tw : 0.1;
-      if (competiteur && (champ == k("nom") || champ == k("nomprenom")) &&
-          get_prop(competiteur, k("carton_coach")) == k("oui")) {
+      if (competiteur && (champ == sym("nom") || champ == sym("nomprenom")) &&
+          get_prop(competiteur, sym("carton_coach")) == sym("oui")) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + 0.1), t);
         ecrire_sur_fond(c, d.cmtopix(x + dx), d.cmtopix(y + h - hauteur_1 - 0.1),
-                        texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, k("coach")),
+                        texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, sym("coach")),
                         couleurs::jaune);
       } else if (!t.empty()) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + o), t);
@@ -269,12 +268,12 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
   const double L = margeG();
   const std::string phase = nom_phase_tableau(cm.tableau);
   const std::string t_match = majuscule_initiale(texte("match_no")) + " " + en_majuscules(code);
-  const std::string heure = trim_espaces(moment_hhmm(get_prop(match, k("heure"))));
-  const std::string p = get_prop_texte(match, k("piste_no"));
+  const std::string heure = trim_espaces(moment_hhmm(get_prop(match, sym("heure"))));
+  const std::string p = get_prop_texte(match, sym("piste_no"));
   const std::string piste = trim_espaces(p).empty() ? std::string() : libelle_piste(p);
-  Alo* arbitres = get_prop(match, k("arbitre"));
-  Alo* video = premier_de(get_prop(match, k("arbitreVideo")));
-  const bool en_video = get_prop(modele, k("video")) && get_prop(modele, k("video")) != sym_faux();
+  Alo* arbitres = get_prop(match, sym("arbitre"));
+  Alo* video = premier_de(get_prop(match, sym("arbitreVideo")));
+  const bool en_video = get_prop(modele, sym("video")) && get_prop(modele, sym("video")) != sym_faux();
   if (en_video) {
     entete_feuille_video(c, y, phase, piste, heure, t_match, 0.9 * m);
     const int nb = longueur(arbitres);
@@ -291,7 +290,7 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
                    a ? texte_cellule(nom_prenom_texte(a), "nom", mesures, c.police, cmtopix(4.8))
                      : std::string(),
                    false, hl, y, 5.0, L + wr);
-      affiche_case(c, a ? get_prop_texte(a, k("nation1")) : std::string(), false, hl, y, 1.5,
+      affiche_case(c, a ? get_prop_texte(a, sym("nation1")) : std::string(), false, hl, y, 1.5,
                    L + wr + 5.0);
       y += hl;
     }
@@ -348,7 +347,7 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
   }
   y += m;
   if (en_video) {
-    grille_appels_video(c, y, get_prop(modele, k("critereSaut")) ? 1 : 2);
+    grille_appels_video(c, y, get_prop(modele, sym("critereSaut")) ? 1 : 2);
     y += m;
   }
   if (sur_imprimante && dessin_reel_) noter_match_imprime(match);
@@ -371,18 +370,18 @@ void MoteurDocument::noter_match_imprime(Alo* match) {
 void MoteurDocument::appliquer_marques_impression(bool appliquer) {
   if (appliquer) {
     Alo* competition = competition_courante();
-    Alo* a_imprimer = get_prop(competition, k("poules_a_imprimer"));
+    Alo* a_imprimer = get_prop(competition, sym("poules_a_imprimer"));
     Alo* reste = nullptr;
     for (Alo* c = a_imprimer; consp(c); c = cdr(c))
       if (std::find(poules_imprimees_.begin(), poules_imprimees_.end(), EntToInt(car(c))) ==
           poules_imprimees_.end())
         reste = add(reste, car(c));
     if (competition && a_imprimer)
-      put_prop(competition, reste, k("poules_a_imprimer"));
+      put_prop(competition, reste, sym("poules_a_imprimer"));
     else
       liberer(reste);
     for (Alo* m : matchs_imprimes_)
-      if (get_prop(m, k("imprime")) != sym_vrai()) put_prop(m, sym_vrai(), k("imprime"));
+      if (get_prop(m, sym("imprime")) != sym_vrai()) put_prop(m, sym_vrai(), sym("imprime"));
   }
   poules_imprimees_.clear();
   for (Alo*& m : matchs_imprimes_) dereferencer(m);

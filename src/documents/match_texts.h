@@ -3,10 +3,10 @@
 // the time-and-piste label of a match. Nothing here fails: missing parts give empty texts.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

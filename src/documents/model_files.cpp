@@ -1,9 +1,5 @@
 #include "documents/model_files.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -14,6 +10,10 @@
 #include "lang/objects.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace valdore {
 

@@ -12,9 +12,9 @@
 // gives nothing (and "mauvais_modele" where the user asked for it).
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

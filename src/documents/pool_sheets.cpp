@@ -1,8 +1,5 @@
 // The pool score sheet (one pool a page, for the referee to fill in) and the pool row that
 // the pools document draws too.
-#include <algorithm>
-#include <cmath>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -14,22 +11,24 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_store.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace valdore {
 
 namespace {
 
-Symbole* k(const char* nom) { return StrToSym(nom); }
-
 // The column of the field among the document's columns, or -1.
 int colonne_de(const std::vector<ColonneDocument>& colonnes, const char* champ) {
   for (size_t i = 0; i < colonnes.size(); ++i)
-    if (colonnes[i].champ == k(champ)) return static_cast<int>(i);
+    if (colonnes[i].champ == sym(champ)) return static_cast<int>(i);
   return -1;
 }
 
@@ -64,15 +63,15 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   const int tour = tour_ou_dernier();
   Alo* p = chercher_poule(tour, numero, false, "affiche_une_feuille");
   if (!p) return;
-  Alo* tireurs = get_prop(p, k("les_tir_feuille"));
+  Alo* tireurs = get_prop(p, sym("les_tir_feuille"));
   const int n = longueur(tireurs);
   if (n < 2) return;
   const double u = hauteurTexte() * 1.2;
   const double L = margeG();
   const double m_w = largeur_texte_cm(c, "m");
   // Piste and referee of the sheet.
-  const std::string pistes = get_prop_texte(p, k("piste_no"));
-  Alo* arbitres = get_prop(p, k("arbitre"));
+  const std::string pistes = get_prop_texte(p, sym("piste_no"));
+  Alo* arbitres = get_prop(p, sym("arbitre"));
   std::string piste = pistes;
   Alo* arbitre = arbitres;
   if (lettre >= 'a' && lettre <= 'j') {
@@ -90,11 +89,11 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   if (i_grille >= 0)
     colonnes[static_cast<size_t>(i_grille)].largeur = arrondi_pair(n * cell * pix_cm_ecran);
   const double o = std::max(0.0, (cell - u / 1.3) / 2);
-  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  double y = get_prop(modele, sym("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, true, true, y, -1);
   // Title box: pool, time and piste, round.
   const std::string t1 = majuscule_initiale(message("poule_no", {IntToEnt(numero)}));
-  const std::string t2 = moment_hhmm(get_prop(p, k("heure"))) + "  " + libelle;
+  const std::string t2 = moment_hhmm(get_prop(p, sym("heure"))) + "  " + libelle;
   const std::string t3 = majuscule_initiale(message("tour_no", {IntToEnt(tour)}));
   const double lt =
       std::max({largeur_texte_cm(c, t1), largeur_texte_cm(c, t2), largeur_texte_cm(c, t3)}) +
@@ -114,8 +113,8 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   const double xs = xa + la, ls = 4.0;
   Alo* principal = consp(arbitre) ? car(arbitre) : arbitre;
   Alo* second = consp(arbitre) ? car(cdr(arbitre)) : nullptr;
-  Alo* video = car(get_prop(p, k("arbitreVideo")));
-  if (!consp(get_prop(p, k("arbitreVideo")))) video = get_prop(p, k("arbitreVideo"));
+  Alo* video = car(get_prop(p, sym("arbitreVideo")));
+  if (!consp(get_prop(p, sym("arbitreVideo")))) video = get_prop(p, sym("arbitreVideo"));
   std::string r2 = texte_arbitre(principal);
   if (video && second) r2 += ", " + texte_arbitre(second);
   const std::string r3 =
@@ -143,13 +142,13 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   Alo* t = tour_de_poules_no(tour);
   std::string ligne =
       message("matches_en",
-              {IntToEnt(get_prop_entier(formule_courante(), k("nombre_touches_poules")))}) +
+              {IntToEnt(get_prop_entier(formule_courante(), sym("nombre_touches_poules")))}) +
       "    ";
-  const int qp = get_prop_entier(t, k("qualifies_par_poule"));
+  const int qp = get_prop_entier(t, sym("qualifies_par_poule"));
   if (qp > 0) ligne += message("qual_poule", {IntToEnt(qp)}) + "    ";
-  if (get_prop_entier(t, k("qualifies_indice")) > 0) {
+  if (get_prop_entier(t, sym("qualifies_indice")) > 0) {
     ligne += message("il_y_a",
-                     {IntToEnt(get_prop_entier(t, k("entites_dans_poules"))), table_competiteurs()}) +
+                     {IntToEnt(get_prop_entier(t, sym("entites_dans_poules"))), table_competiteurs()}) +
              "    " + texte("qual_indice") + "    ";
   }
   c.ecrire(cmtopix(L + m_w), cmtopix(y), ligne);
@@ -161,23 +160,23 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   int rang = 0;
   for (Alo* f = tireurs; consp(f); f = cdr(f)) {
     ++rang;
-    put_prop(car(f), IntToEnt(rang), k("num"));
+    put_prop(car(f), IntToEnt(rang), sym("num"));
     affiche_ligne_poule(c, true, y, xd, xg, true, o, cell, cell, n, rang, 'N', nullptr, car(f));
-    put_prop(car(f), nullptr, k("num"));
+    put_prop(car(f), nullptr, sym("num"));
   }
   c.couleur_pinceau = police.couleur;
   c.rectangle({static_cast<double>(cmtopix(xg)), static_cast<double>(cmtopix(y_haut)),
                static_cast<double>(cmtopix(xd)), static_cast<double>(cmtopix(y))});
   // Information line.
   std::string info;
-  if (get_prop(competition_courante(), k("handisport")) == k("oui")) info = texte_maj("handisport");
-  Alo* type_ordre = get_prop(p, k("type_ordre"));
-  Alo* critere = get_prop(p, k("critere_placement"));
-  if (critere && (!type_ordre || type_ordre == k("ordre_special")))
+  if (get_prop(competition_courante(), sym("handisport")) == sym("oui")) info = texte_maj("handisport");
+  Alo* type_ordre = get_prop(p, sym("type_ordre"));
+  Alo* critere = get_prop(p, sym("critere_placement"));
+  if (critere && (!type_ordre || type_ordre == sym("ordre_special")))
     info += " " + texte_maj("critere_placement") + " : " +
             majuscule_initiale(libelle_classe(critere, "1"));
-  if (get_prop_entier(p, k("n_pistes")) > 1)
-    info += " -  " + message("poule_n_pistes", {IntToEnt(get_prop_entier(p, k("n_pistes")))});
+  if (get_prop_entier(p, sym("n_pistes")) > 1)
+    info += " -  " + message("poule_n_pistes", {IntToEnt(get_prop_entier(p, sym("n_pistes")))});
   if (type_ordre) info += " -  " + texte(AloToTexte(type_ordre));
   if (!trim_espaces(info).empty()) {
     y += u;
@@ -208,9 +207,9 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
                                                : police.couleur;
   for (size_t i = 0; i < colonnes.size(); ++i) {
     Symbole* champ = colonnes[i].champ;
-    if (equipes && champ == k("nomprenom")) champ = k("nom");
+    if (equipes && champ == sym("nomprenom")) champ = sym("nom");
     Alo* d = description_champ(classe_base, champ);
-    if (get_prop(d, k("paspoule"))) {
+    if (get_prop(d, sym("paspoule"))) {
       if (!dessiner && tireur && i < largeurs_mesurees.size())
         largeurs_mesurees[i] =
             std::max(largeurs_mesurees[i],
@@ -218,9 +217,9 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
                          cmtopix(0.2) + 2);
       continue;
     }
-    const bool marge = description_marge(d) || champ == k("num");
+    const bool marge = description_marge(d) || champ == sym("num");
     double w = largeur_colonne_cm(i);
-    const bool grille = champ == k("grille_feuille");
+    const bool grille = champ == sym("grille_feuille");
     if (grille) {
       w = n * lc;
       x_gauche = x;
@@ -264,7 +263,7 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
     } else {
       std::string t;
       if (rang > 0 && tireur && !marge) {
-        if (champ == k("drapeau")) {
+        if (champ == sym("drapeau")) {
           if (dessiner)
             dessiner_drapeau(c, tireur, false, false, hauteurTexte() * interligne, w, y + o,
                              x + 0.1);
@@ -273,16 +272,16 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
           static const char* de_classement[] = {"groupe", "rang",      "vic_match", "indice",
                                                 "td",     "rangpoule", "rangp",     "matches"};
           bool du_classement = false;
-          for (const char* e : de_classement) du_classement = du_classement || champ == k(e);
+          for (const char* e : de_classement) du_classement = du_classement || champ == sym(e);
           t = texte_champ(du_classement && classement ? classement : tireur, champ);
         }
-      } else if (rang > 0 && tireur && champ == k("num")) {
+      } else if (rang > 0 && tireur && champ == sym("num")) {
         t = texte_champ(tireur, champ);
       } else if (rang == 0 && !marge) {
         static const char* en_tete[] = {"groupe",  "vic_match", "indice", "td",
                                         "matches", "rang",      "rangp",  "serie"};
         bool titre = feuille;
-        for (const char* e : en_tete) titre = titre || champ == k(e);
+        for (const char* e : en_tete) titre = titre || champ == sym(e);
         if (titre) {
           const std::vector<std::string> l = lignes_libelle(d, champ);
           t = l.empty() ? std::string() : l[0];
@@ -292,21 +291,21 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       const std::string genre = genre_champ(d);
       const bool nom = est_champ_nom(champ->nom);
       if (dessiner && rang > 0 && !t.empty())
-        t = texte_cellule(t, get_prop(d, k("nomchamp")) == k("prenom") ? "prenom" : genre, mesures,
+        t = texte_cellule(t, get_prop(d, sym("nomchamp")) == sym("prenom") ? "prenom" : genre, mesures,
                           c.police, cmtopix(w - (nom ? 0.2 : 0.1)));
       const double tw = t.empty() ? 0 : largeur_texte_cm(c, t);
       double dx = 0.1;
       if (genre == "date" || genre == "entier" || genre == "decimal") dx = w - 0.1 - tw;
-      if (mode_diapo() && (genre == "entier" || champ == k("vic_match"))) dx = (w - tw) / 2;
+      if (mode_diapo() && (genre == "entier" || champ == sym("vic_match"))) dx = (w - tw) / 2;
       if (dessiner && !t.empty()) {
-        const bool colore = couleur != 'N' && (champ == k("nom") || champ == k("prenom") ||
-                                               champ == k("nomprenom") || champ == k("nation1"));
+        const bool colore = couleur != 'N' && (champ == sym("nom") || champ == sym("prenom") ||
+                                               champ == sym("nomprenom") || champ == sym("nation1"));
         const Couleur avant = c.police.couleur;
         if (colore) c.police.couleur = couleur_nom;
-        if (feuille && (champ == k("nom") || champ == k("nomprenom")) &&
-            get_prop(tireur, k("carton_coach")) == k("oui")) {
+        if (feuille && (champ == sym("nom") || champ == sym("nomprenom")) &&
+            get_prop(tireur, sym("carton_coach")) == sym("oui")) {
           const std::string carte =
-              texte_maj("carton_coach") + ": " + get_prop_texte(tireur, k("coach"));
+              texte_maj("carton_coach") + ": " + get_prop_texte(tireur, sym("coach"));
           const bool plein = c.brosse_pleine;
           const Couleur brosse = c.couleur_brosse;
           c.brosse_pleine = true;
@@ -321,7 +320,7 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
         }
         c.police.couleur = avant;
       }
-      if (!dessiner && !t.empty() && i < largeurs_mesurees.size() && champ != k("drapeau")) {
+      if (!dessiner && !t.empty() && i < largeurs_mesurees.size() && champ != sym("drapeau")) {
         largeurs_mesurees[i] =
             std::max(largeurs_mesurees[i],
                      cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, t)) + 2);
@@ -355,7 +354,7 @@ void MoteurDocument::affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, do
   const bool equipes = est_par_equipes();
   auto nom = [&](int place) {
     Alo* e = nieme(tireurs, place - 1);
-    const std::string t = e ? texte_champ(e, k(equipes ? "nom" : "nomprenom")) : std::string();
+    const std::string t = e ? texte_champ(e, sym(equipes ? "nom" : "nomprenom")) : std::string();
     return std::to_string(place) + "  " +
            texte_cellule(t, "nom", mesures, c.police, cmtopix(largeur_nom));
   };

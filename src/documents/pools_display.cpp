@@ -1,8 +1,6 @@
 // The pools document (as many pool boxes a page as fit, with their results and, on display
 // stations, the bouts in progress coloured), the scrolling ranking zone at the foot of a
 // slide-show page, the team forms and the roster and relay texts of the team-match sheets.
-#include <algorithm>
-
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -15,17 +13,18 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 bool contient_entier(Alo* l, int n) {
   for (Alo* c = l; consp(c); c = cdr(c))
@@ -36,7 +35,7 @@ bool contient_entier(Alo* l, int n) {
 // Whether one of the fencer's cells holds the mark of a score typed but not validated.
 bool ligne_avec_c(Alo* ligne) {
   for (Alo* c = ligne; consp(c); c = cdr(c))
-    if (consp(car(c)) && car(car(c)) == k("c")) return true;
+    if (consp(car(c)) && car(car(c)) == sym("c")) return true;
   return false;
 }
 
@@ -60,15 +59,15 @@ Alo* vue_classement(Alo* ligne, Alo* entite) {
 void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
   suite_liste = debut_page;
   rang_debut_page = rang_de(debut_page);
-  int limite = get_prop_entier(modele, k("nbPoulesPage"));
+  int limite = get_prop_entier(modele, sym("nbPoulesPage"));
   if (limite <= 0) limite = 100;
-  const double z = get_prop(modele, k("avec_clasmt")) ? hauteur_zone_defilante() : 0;
+  const double z = get_prop(modele, sym("avec_clasmt")) ? hauteur_zone_defilante() : 0;
   const double pied = hauteur_pied(c);
-  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  double y = get_prop(modele, sym("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, dessiner, true, y, -1);
   const double h = hauteurTexte() * 1.1 * interligne;
   if (mode_diapo()) y -= h;
-  int tour = get_prop_entier(modele, k("tour"));
+  int tour = get_prop_entier(modele, sym("tour"));
   if (tour <= 0) tour = tour_ou_dernier();
   int places = 0;
   while (suite_liste) {
@@ -76,9 +75,9 @@ void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
     Alo* p = chercher_poule(tour, numero, false, "affiche_poules");
     int lignes = 0;
     if (p) {
-      const int arbitres = longueur(get_prop(p, k("arbitre")));
-      lignes = longueur(get_prop(p, k("les_tir_feuille"))) + 3 + (arbitres + 1) / 2 +
-               (get_prop(p, k("arbitreVideo")) ? 1 : 0);
+      const int arbitres = longueur(get_prop(p, sym("arbitre")));
+      lignes = longueur(get_prop(p, sym("les_tir_feuille"))) + 3 + (arbitres + 1) / 2 +
+               (get_prop(p, sym("arbitreVideo")) ? 1 : 0);
     }
     const bool tient =
         places == 0 || (places < limite && y + pied + lignes * h <= hauteur_page - z - marge_basse);
@@ -95,9 +94,9 @@ void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
     ++places;
     suite_liste = cdr(suite_liste);
   }
-  if (get_prop(modele, k("avec_clasmt"))) {
+  if (get_prop(modele, sym("avec_clasmt"))) {
     haut_zone_defilante = hauteur_page - z;
-    if (get_prop_entier(modele, k("lignes")) > 4 && y + h / 2 > haut_zone_defilante)
+    if (get_prop_entier(modele, sym("lignes")) > 4 && y + h / 2 > haut_zone_defilante)
       haut_zone_defilante = y + h / 2;
     if (dessiner) affiche_zone_defilante(c);
   }
@@ -106,18 +105,18 @@ void MoteurDocument::affiche_poules(Canevas& c, bool dessiner) {
 }
 
 void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, double y) {
-  const int numero = get_prop_entier(p, k("numero"));
+  const int numero = get_prop_entier(p, sym("numero"));
   std::string titre = majuscule_initiale(message("poule_no", {IntToEnt(numero)}));
-  const std::string heure = trim_espaces(moment_hhmm(get_prop(p, k("heure"))));
-  const std::string piste = get_prop_texte(p, k("piste_no"));
+  const std::string heure = trim_espaces(moment_hhmm(get_prop(p, sym("heure"))));
+  const std::string piste = get_prop_texte(p, sym("piste_no"));
   if (!heure.empty()) titre += "   " + heure;
   if (!trim_espaces(piste).empty()) titre += "   " + libelle_piste(piste);
   y += h;
   if (dessiner) c.ecrire(cmtopix(margeG()), cmtopix(y), titre);
-  Alo* grille = get_prop(p, k("grille"));
+  Alo* grille = get_prop(p, sym("grille"));
   if (!grille) return;
-  if (get_prop(modele, k("arbitre")) != sym_faux()) {
-    Alo* arbitres = get_prop(p, k("arbitre"));
+  if (get_prop(modele, sym("arbitre")) != sym_faux()) {
+    Alo* arbitres = get_prop(p, sym("arbitre"));
     int i = 0;
     std::string ligne;
     for (Alo* a = arbitres; consp(a); a = cdr(a), ++i) {
@@ -132,7 +131,7 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
         if (dessiner) c.ecrire(cmtopix(margeG()), cmtopix(y), ligne);
       }
     }
-    Alo* video = get_prop(p, k("arbitreVideo"));
+    Alo* video = get_prop(p, sym("arbitreVideo"));
     if (consp(video)) video = car(video);
     if (video) {
       y += h;
@@ -141,28 +140,28 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
                  texte_maj("arbitre_video") + ": " + nom_et_nation(video));
     }
   }
-  const bool composees = get_prop(modele, k("poulesConst")) == sym_vrai();
-  Alo* tireurs = get_prop(p, k(composees ? "les_tir_cons" : "les_tir_feuille"));
+  const bool composees = get_prop(modele, sym("poulesConst")) == sym_vrai();
+  Alo* tireurs = get_prop(p, sym(composees ? "les_tir_cons" : "les_tir_feuille"));
   const int n = longueur(tireurs);
   if (n == 0) return;
   double largeur_case = 0;
   if (!composees) {
     int i_grille = -1;
     for (size_t i = 0; i < colonnes.size(); ++i)
-      if (colonnes[i].champ == k("grille_feuille")) i_grille = static_cast<int>(i);
+      if (colonnes[i].champ == sym("grille_feuille")) i_grille = static_cast<int>(i);
     largeur_case = (i_grille >= 0 ? largeur_colonne_cm(static_cast<size_t>(i_grille)) : 7.0) / n;
   }
   // The bouts in progress and the next bout, on display stations.
-  Alo* en_cours = get_prop(p, k("en_cours"));
+  Alo* en_cours = get_prop(p, sym("en_cours"));
   const bool deux_pistes = consp(en_cours) && consp(car(en_cours));
   std::vector<int> suivants;
   if (mode_diapo()) {
     const MatchPouleSuivant s =
-        prochains_matchs_piste(0, p, AloToTexte(get_prop(p, k("piste_no"))));
+        prochains_matchs_piste(0, p, AloToTexte(get_prop(p, sym("piste_no"))));
     if (s.numero > 0) suivants = {s.i, s.j};
   }
   double y_titres = y + h / 1.1;
-  const bool cacher = mode_diapo() && get_prop(modele, k("cacher_noms_champs"));
+  const bool cacher = mode_diapo() && get_prop(modele, sym("cacher_noms_champs"));
   if (cacher) y_titres -= h / 2;
   double xd = 0, xg = 0;
   double yy = y_titres;
@@ -170,7 +169,7 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
     affiche_ligne_poule(c, dessiner, yy, xd, xg, false, 0.05, h, largeur_case, n, 0, 'N', nullptr,
                         nullptr);
   // Each fencer's ranking values from the pool's ranking rows (never written on the fencer).
-  Alo* lignes = get_prop(p, k("scores"));
+  Alo* lignes = get_prop(p, sym("scores"));
   int rang = 0;
   const double y_premier = y_titres + h;
   for (Alo* f = tireurs; consp(f); f = cdr(f)) {
@@ -186,7 +185,7 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
           put_prop(
               vue,
               nieme(car(l), COL_RANG_POULE) ? nieme(car(l), COL_RANG_POULE) : IntToEnt(rang_poule),
-              k("rangp"));
+              sym("rangp"));
           break;
         }
       }
@@ -217,10 +216,10 @@ void MoteurDocument::affiche_poule(Canevas& c, bool dessiner, Alo* p, double h, 
 
 double MoteurDocument::hauteur_zone_defilante() {
   const double c = hauteurTexte() * 1.1;
-  const double t = get_prop(modele, k("sous_titre")) ? 2 * c : c;
+  const double t = get_prop(modele, sym("sous_titre")) ? 2 * c : c;
   double h =
-      std::min(0.75 * hauteur_page, c * std::max(1, get_prop_entier(modele, k("lignes"))) + t);
-  if (get_prop(modele, k("avec_noms_champs"))) h += c;
+      std::min(0.75 * hauteur_page, c * std::max(1, get_prop_entier(modele, sym("lignes"))) + t);
+  if (get_prop(modele, sym("avec_noms_champs"))) h += c;
   return h;
 }
 
@@ -235,16 +234,16 @@ void MoteurDocument::affiche_zone_defilante(Canevas& c) {
   c.ligne(0, cmtopix(haut_zone_defilante), c.largeur(), cmtopix(haut_zone_defilante));
   const double ch = hauteurTexte() * 1.1;
   double y = haut_zone_defilante + ch / 2;
-  if (get_prop(modele, k("sous_titre"))) {
+  if (get_prop(modele, sym("sous_titre"))) {
     c.ecrire(cmtopix(margeG()), cmtopix(y), titre_classement_en_cours);
     y += ch;
   }
   double yt = 0, ht = 0, xd = 0, xg = 0;
-  if (get_prop(modele, k("avec_noms_champs")))
+  if (get_prop(modele, sym("avec_noms_champs")))
     affiche_ligne_liste(c, true, y, yt, ht, xd, xg, false, 0, nullptr, ch);
   const int n = longueur(entites_mesurees_clas);
   const int s = debut_zone_defilante < n ? debut_zone_defilante : 0;
-  const int lignes = std::max(1, get_prop_entier(modele, k("lignes")));
+  const int lignes = std::max(1, get_prop_entier(modele, sym("lignes")));
   int montrees = 0, r = s;
   bool tout = s == 0;
   while (montrees < lignes && y + ch <= hauteur_page - marge_basse && n > 0) {
@@ -256,13 +255,13 @@ void MoteurDocument::affiche_zone_defilante(Canevas& c) {
     }
     Alo* ligne = nieme(entites_mesurees_clas, r);
     Couleur couleur = couleurs::noir;
-    Alo* g = get_prop(ligne, k("groupe"));
+    Alo* g = get_prop(ligne, sym("groupe"));
     if (typedoc == "poule") {
-      const int gg = get_prop_entier(ligne, k("groupeg"));
+      const int gg = get_prop_entier(ligne, sym("groupeg"));
       couleur = gg >= 2 ? couleurs::vert : gg < -1 ? couleurs::rouge : couleurs::noir;
-    } else if (g == k("qualifie")) {
+    } else if (g == sym("qualifie")) {
       couleur = couleurs::vert;
-    } else if (g == k("elimine")) {
+    } else if (g == sym("elimine")) {
       couleur = couleurs::rouge;
     }
     c.police.couleur = couleur;
@@ -288,20 +287,20 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
   const bool mixte = est_equipes_mixtes();
   int i_grille = -1;
   for (size_t i = 0; i < colonnes.size(); ++i)
-    if (colonnes[i].champ == k("grille_fiche_equipe")) i_grille = static_cast<int>(i);
+    if (colonnes[i].champ == sym("grille_fiche_equipe")) i_grille = static_cast<int>(i);
   const double boite = i_grille >= 0 ? largeur_colonne_cm(static_cast<size_t>(i_grille)) / 6 : 1.0;
   const double l = hauteurTexte() * 1.2;
   const double r = 1.5 * l;
   const double o = std::max(0.0, (r - l / 1.3) / 2);
-  double y = get_prop(modele, k("banniereHaute")) ? 0 : marge_haute / 2;
+  double y = get_prop(modele, sym("banniereHaute")) ? 0 : marge_haute / 2;
   entete_page(c, true, true, y, 1);
   y += l;
   const Police avant = c.police;
   c.police.taille += 2;
   c.ecrire(cmtopix(margeG()), cmtopix(y),
-           texte_maj("fiche_equipe") + " : " + texte_champ(equipe, k("nom")) +
+           texte_maj("fiche_equipe") + " : " + texte_champ(equipe, sym("nom")) +
                std::string(13, ' ') + texte_maj("capitaine") + " : " +
-               get_prop_texte(equipe, k("capitaine")));
+               get_prop_texte(equipe, sym("capitaine")));
   c.police = avant;
   y += r + l;
   // One row of the form: kinds -2 and -1 the headings, 0 the relay numbers, 1.. a member,
@@ -312,7 +311,7 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
     for (size_t i = 0; i < colonnes.size(); ++i, ++rang_colonne) {
       Symbole* champ = colonnes[i].champ;
       const double w = largeur_colonne_cm(i);
-      if (champ == k("grille_fiche_equipe")) {
+      if (champ == sym("grille_fiche_equipe")) {
         c.couleur_pinceau = police.couleur;
         for (int b = 0; b < 6; ++b) {
           const double xb = x + b * boite;
@@ -338,7 +337,7 @@ void MoteurDocument::affiche_fiche_equipe(Canevas& c, Alo* equipe) {
         c.ecrire(cmtopix(x + 0.1), cmtopix(y + decalage), en_majuscules(texte(cle)));
       } else if (membre && genre > 0 && genre < 100 && !est_champ_marge(champ->nom)) {
         Alo* d = description_champ(classe_base, champ);
-        const std::string genre_t = champ == k("prenom") ? "prenom" : genre_champ(d);
+        const std::string genre_t = champ == sym("prenom") ? "prenom" : genre_champ(d);
         c.ecrire(cmtopix(x + 0.1), cmtopix(y + decalage),
                  texte_cellule(texte_champ(membre, champ), genre_t, mesures, c.police,
                                cmtopix(w - 0.2)));
@@ -376,14 +375,14 @@ std::vector<std::string> MoteurDocument::textes_composition_equipe(Alo* equipe, 
   const int numerotes = (est_equipes_mixtes() || armes_mixtes) ? 4 : 3;
   std::vector<std::string> t;
   t.push_back(texte_maj("equipe") + " :  " +
-              (equipe ? texte_champ(equipe, k("nom")) : std::string()));
+              (equipe ? texte_champ(equipe, sym("nom")) : std::string()));
   int i = 0;
   for (Alo* m = membres; consp(m); m = cdr(m), ++i) {
     std::string etiquette = sans_numeros     ? "    "
                             : i >= numerotes ? "R)  "
                                              : std::to_string(i + 1) + ")  ";
     std::string ligne = etiquette + nom_prenom_texte(car(m));
-    if (armes_mixtes) ligne += " (" + get_prop_texte(car(m), k("handicat")) + ")";
+    if (armes_mixtes) ligne += " (" + get_prop_texte(car(m), sym("handicat")) + ")";
     t.push_back(ligne);
   }
   return t;
@@ -421,7 +420,7 @@ std::vector<std::string> MoteurDocument::textes_ordre_relais(bool etiquettes_seu
                                                           : nom_prenom_texte(membre);
       ligne = etiquette + nom;
     }
-    if (armes_mixtes) ligne += " (" + get_prop_texte(membre, k("handicat")) + ")";
+    if (armes_mixtes) ligne += " (" + get_prop_texte(membre, sym("handicat")) + ")";
     t.push_back(ligne);
   }
   return t;

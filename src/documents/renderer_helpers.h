@@ -3,11 +3,11 @@
 // present members of a team.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/canvas.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -10,11 +10,11 @@
 #include "base/journal.h"
 #include "base/number_helpers.h"
 #include "base/seams.h"
-#include "base/texts.h"
 #include "base/text_helpers.h"
+#include "base/texts.h"
 #include "competition/backups.h"
-#include "competition/competition_files.h"
 #include "competition/competition_file.h"
+#include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/folder_lock.h"
@@ -30,6 +30,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "services/document_services.h"
@@ -43,8 +44,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 FenetreStockage defaut_fenetre;
 FenetreStockage* fenetre = &defaut_fenetre;
@@ -170,6 +169,8 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
   if (competition_ouverte() || occupe_) return false;
   fixer_ouvert_client_udp(client_udp);
   fixer_ouvert_internet(client_web);
+  // Only an opening from the web service as model creator sets it again (after this one).
+  fixer_mode_createur_modeles(false);
   DossiersCompetition& d = dossiers_competition();
   d.auxiliaire.clear();
   const bool reseau = ouvertDuReseau();
@@ -196,7 +197,7 @@ bool ouvrir_ceci(const std::string& chemin, bool client_udp, bool garder_formats
       ouverte = competition_ouverte();
       if (ouverte) {
         if (!garder_formats)
-          for (Symbole* c : classes_tables()) setqq(k(("formats_" + c->nom).c_str()), nullptr);
+          for (Symbole* c : classes_tables()) setqq(sym(("formats_" + c->nom).c_str()), nullptr);
         if (!reseau && estPosteSeul()) {
           ajouter_compe_recente(trouver_fichier(chemin), false);
           verifier_repertoires_sauvegarde();
@@ -280,17 +281,17 @@ bool etape_copie(const std::string& f) {
 
 void charger_contexte_categories() {
   Alo* c = competition_courante();
-  put_prop(c, IntToEnt(0), k("numSave"));
-  put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  put_prop(c, IntToEnt(0), sym("numSave"));
+  put_prop(c, IntToEnt(0), sym("numSaveCopie"));
   // The competition's own gender type (mixed allowed) on its gender field.
   Alo* champ_sexe = description_champ(classe_competition(), sym_sexe());
   if (est_objet(champ_sexe) && get_prop(champ_sexe, voc().type) == sym_sexe())
-    put_prop(champ_sexe, k("sexe_compe"), voc().type);
+    put_prop(champ_sexe, sym("sexe_compe"), voc().type);
   calculer_mode_FIE();
-  if (Alo* ctx = get_prop(c, k("contexte"))) setqq(k("contexte"), ctx);
+  if (Alo* ctx = get_prop(c, sym("contexte"))) setqq(sym("contexte"), ctx);
   appliquer_contexte();
-  if (Alo* cat = get_prop(c, k("info_categorie"))) {
-    setqq(k("info_categorie"), cat);
+  if (Alo* cat = get_prop(c, sym("info_categorie"))) {
+    setqq(sym("info_categorie"), cat);
     reconstruire_enumere_categorie();
   }
 }
@@ -299,14 +300,14 @@ void charger_contexte_categories() {
 void etape_dossier_copie() {
   DossiersCompetition& d = dossiers_competition();
   Alo* c = competition_courante();
-  const std::string chemin = get_prop_texte(c, k("chemincopie"));
+  const std::string chemin = get_prop_texte(c, sym("chemincopie"));
   if (estAuxiliaireOuDiapo() || chemin.empty()) {
     d.copie.clear();
     d.copie_active = false;
     return;
   }
   d.copie = chemin_absolu_competitions(chemin);
-  d.copie_active = get_prop(c, k("copieActive")) == sym_vrai();
+  d.copie_active = get_prop(c, sym("copieActive")) == sym_vrai();
   if (dossier_existe(d.copie)) etat_sauvegardes().echecs_copie = 0;
   // An old copy or a backup opened here must not write over the live copy.
   verifier_marque_copie();
@@ -402,6 +403,118 @@ bool principal_en_ecriture = false;  // the main file's own write, after its pie
 
 }  // namespace
 
+namespace {
+
+// The lock held, no save of the folder is under way: a save cut short while it renamed its
+// files into place is finished (or dropped) and the temporary files it left are removed.
+void reprendre_ecritures_interrompues(const std::string& f) {
+  // A save stopped while it renamed its files into place is finished (or, when its journal
+  // is incomplete, dropped) first: the folder then holds exactly one save.
+  abandonner_ecritures_en_attente();
+  const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
+  if (reprise.journal)
+    console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
+            std::to_string(reprise.fichiers) + " file(s) in " + f);
+  if (!reprise.erreur.empty()) {
+    erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
+    Alo* arg = StrToChaine(f);
+    attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
+    liberer(arg);
+  }
+  const int n = supprimer_temporaires_abandonnes(f, 0);
+  if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
+}
+
+// Reads the folder's main file into the competition; false (the competition closed) when it
+// is refused, defines no competition or names an unknown state of the formula.
+bool lire_fichier_principal(const std::string& chemin, const std::string& f) {
+  const bool lu = lire_fichier_competition(chemin);
+  if (!lu || !est_objet(competition_courante())) {
+    // A file read without error that defines no competition (empty, header only), or one
+    // refused before it is evaluated (a line beyond reason), is refused by name too.
+    if (lu || !raison_fichier_principal_refuse(chemin).empty()) refuser_fichier_principal(chemin);
+    fin_fermer();
+    return false;
+  }
+  put_prop(competition_courante(), StrToChaine(f), sym("repertoirecompe"));
+  retenir_nombres_annonces(chemin, classes_tables());
+  if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
+    erreur_console("ERROR: " + chemin + ": " + raison);
+    Alo* arg = StrToChaine(chemin);
+    attention(message("fic_pas_charge", arg) + "\r" + raison);
+    liberer(arg);
+    fin_fermer();
+    return false;
+  }
+  return true;
+}
+
+// Writes to the console which competition opens and how, and takes the character set it names.
+void annoncer_ouverture(Alo* c, const std::string& f) {
+  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
+          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
+          get_prop_texte(c, sym("titre_reduit")));
+  if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
+  // The competition's character set, when it names one.
+  const std::string codage = get_prop_texte(c, sym("encoding"));
+  if (!codage.empty()) {
+    int numero = -1;
+    std::string libelle;
+    chercher_codage(codage, numero, libelle);
+    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
+  }
+}
+
+// Loads the pools, rankings and tables of the folder and reports what could not be read; false
+// (the competition closed) when the user does not open it anyway.
+bool charger_phases(Alo* c) {
+  // The placeholders that pools, rankings and tables make count in the report with
+  // those of the entity tables.
+  fixer_mode_accumulation(true);
+  bool mauvais = !services_poules().charger_poules();
+  services_poules().noms_fichiers_classement();
+  if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
+  fixer_mode_accumulation(false);
+  if (!fichiers_refuses().empty()) mauvais = true;
+  put_prop(c, IntToEnt(0), sym("numSave"));
+  put_prop(c, IntToEnt(0), sym("numSaveCopie"));
+  for (auto& t : tables_possedees()) {
+    fin_sauvegarde_differee(t.get(), "");
+    effacer_sauvegarde_differee(t.get());
+  }
+  etat_sauvegardes().modifiee_depuis_sauvegarde = false;
+  const RapportChargement& r = rapport_chargement();
+  if (r.entites_perdues > 0) {
+    Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
+    tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
+    liberer_cellules(args);
+  }
+  if (r.objets_pour_cles > 0)
+    tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
+           majuscules_texte(r.classes_objets));
+  if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
+  if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
+    // The files that could not be read, by name (with the line where it can).
+    std::string noms;
+    for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
+    for (const std::string& t : decouper_mots(r.texte_tables_echouees))
+      if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
+    tracer("### >>> " + texte("use_backup") + " :" + noms);
+    if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
+      const bool ferme = fermer_compe(false, false, false);
+      console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+      return false;
+    }
+  } else if (r.tables_formule_echouees > 0) {
+    tracer(texte("err_load_formula"));
+    attention(texte("err_load_formula"));
+  }
+  marquer_modifiee_si_pas_termine();
+  return true;
+}
+
+}  // namespace
+
 bool ouvrir_competition(const std::string& chemin) {
   DossiersCompetition& d = dossiers_competition();
   const std::string f = d.competition;
@@ -417,44 +530,9 @@ bool ouvrir_competition(const std::string& chemin) {
   retenir_nombres_annonces("", {});
   // The lock is held: no save of this folder is under way, so every temporary file that a
   // save cut short left behind is abandoned.
-  if (!reseau && estPosteSeul()) {
-    // A save stopped while it renamed its files into place is finished (or, when its journal
-    // is incomplete, dropped) first: the folder then holds exactly one save.
-    abandonner_ecritures_en_attente();
-    const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
-    if (reprise.journal)
-      console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
-              std::to_string(reprise.fichiers) + " file(s) in " + f);
-    if (!reprise.erreur.empty()) {
-      erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
-      Alo* arg = StrToChaine(f);
-      attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
-      liberer(arg);
-    }
-    const int n = supprimer_temporaires_abandonnes(f, 0);
-    if (n > 0) console("Removed " + std::to_string(n) + " abandoned temporary file(s) in " + f);
-  }
+  if (!reseau && estPosteSeul()) reprendre_ecritures_interrompues(f);
 
-  if (!reseau) {
-    const bool lu = lire_fichier_competition(chemin);
-    if (!lu || !est_objet(competition_courante())) {
-      // A file read without error that defines no competition (empty, header only), or one
-      // refused before it is evaluated (a line beyond reason), is refused by name too.
-      if (lu || !raison_fichier_principal_refuse(chemin).empty()) refuser_fichier_principal(chemin);
-      fin_fermer();
-      return false;
-    }
-    put_prop(competition_courante(), StrToChaine(f), k("repertoirecompe"));
-    retenir_nombres_annonces(chemin, classes_tables());
-    if (const std::string raison = etat_formule_inconnu(); !raison.empty()) {
-      erreur_console("ERROR: " + chemin + ": " + raison);
-      Alo* arg = StrToChaine(chemin);
-      attention(message("fic_pas_charge", arg) + "\r" + raison);
-      liberer(arg);
-      fin_fermer();
-      return false;
-    }
-  }
+  if (!reseau && !lire_fichier_principal(chemin, f)) return false;
   if (!verifier_schema()) {
     fin_fermer();
     return false;
@@ -482,82 +560,28 @@ bool ouvrir_competition(const std::string& chemin) {
     // New fencers take the competition's gender (none in a mixed one).
     Alo* sexe = get_prop(c, sym_sexe());
     Alo* champ_sexe = description_champ(voc().tireur, sym_sexe());
-    if (est_objet(champ_sexe)) put_prop(champ_sexe, sexe == k("mixte") ? nullptr : sexe, voc().defaut);
+    if (est_objet(champ_sexe)) put_prop(champ_sexe, sexe == sym("mixte") ? nullptr : sexe, voc().defaut);
     if (TFicheEntites* t = fiche_table(voc().tireur)) t->combien();
   }
   if (est_objet(val_symbole(voc().criteres_arbitres)))
-    setqq(k("mes_criteres_arbitres"), nouvel_objet(voc().criteres_arbitres));
+    setqq(sym("mes_criteres_arbitres"), nouvel_objet(voc().criteres_arbitres));
   etat_menus_ouverture();
   bool phase_lue = false;
   if (!reseau) {
-    if (get_prop_texte(c, k("id_reseau")).empty()) information(texte_maj("pas_id_reseau"));
+    if (get_prop_texte(c, sym("id_reseau")).empty()) information(texte_maj("pas_id_reseau"));
     if (!mode_commondata()) {
       if (estPosteSeul()) supprimer_marque(f, FICHIER_BACKUP);
-      if (!get_prop(c, k("date"))) information(texte_maj("pas_date"));
+      if (!get_prop(c, sym("date"))) information(texte_maj("pas_date"));
       if (mode_auxiliaire()) numeroter_resultats_ouverture(f);
       phase_lue = true;
     }
   }
   etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
-  put_prop(c, StrToChaine(services_reseau().premiere_ip_locale()), k("Ip_session_principale"));
+  put_prop(c, StrToChaine(services_reseau().premiere_ip_locale()), sym("Ip_session_principale"));
 
-  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
-          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
-          get_prop_texte(c, k("titre_reduit")));
-  if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
-  // The competition's character set, when it names one.
-  const std::string codage = get_prop_texte(c, k("encoding"));
-  if (!codage.empty()) {
-    int numero = -1;
-    std::string libelle;
-    chercher_codage(codage, numero, libelle);
-    if (numero >= 0) fixer_codage_choisi(numero, codage, libelle);
-  }
+  annoncer_ouverture(c, f);
 
-  if (!mode_commondata() && !estAuxiliaireOuDiapo()) {
-    // The placeholders that pools, rankings and tables make count in the report with
-    // those of the entity tables.
-    fixer_mode_accumulation(true);
-    bool mauvais = !services_poules().charger_poules();
-    services_poules().noms_fichiers_classement();
-    if (!services_tableaux().relire_tous_tableaux()) mauvais = true;
-    fixer_mode_accumulation(false);
-    if (!fichiers_refuses().empty()) mauvais = true;
-    put_prop(c, IntToEnt(0), k("numSave"));
-    put_prop(c, IntToEnt(0), k("numSaveCopie"));
-    for (auto& t : tables_possedees()) {
-      fin_sauvegarde_differee(t.get(), "");
-      effacer_sauvegarde_differee(t.get());
-    }
-    etat_sauvegardes().modifiee_depuis_sauvegarde = false;
-    const RapportChargement& r = rapport_chargement();
-    if (r.entites_perdues > 0) {
-      Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
-      tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
-      liberer_cellules(args);
-    }
-    if (r.objets_pour_cles > 0)
-      tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
-             majuscules_texte(r.classes_objets));
-    if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
-    if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
-      // The files that could not be read, by name (with the line where it can).
-      std::string noms;
-      for (const std::string& n : fichiers_refuses()) noms += "\r" + n;
-      for (const std::string& t : decouper_mots(r.texte_tables_echouees))
-        if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
-      tracer("### >>> " + texte("use_backup") + " :" + noms);
-      if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
-        const bool ferme = fermer_compe(false, false, false);
-        console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
-        return false;
-      }
-    } else if (r.tables_formule_echouees > 0) {
-      tracer(texte("err_load_formula"));
-      attention(texte("err_load_formula"));
-    }
-    marquer_modifiee_si_pas_termine();
-  }
+  if (!mode_commondata() && !estAuxiliaireOuDiapo() && !charger_phases(c)) return false;
   if (phase_lue) {
     bool cree = false;
     services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
@@ -609,10 +633,10 @@ void aller_au_bon_onglet() { fenetre->aller_a_l_onglet(onglet_de_phase()); }
 void ecrire_fichier_principal(const std::string& dossier, bool copie) {
   if (estAuxiliaireOuDiapo()) return;
   Alo* c = competition_courante();
-  const int32_t num = get_prop_entier(c, k("numSave"));
-  const int32_t num_copie = get_prop_entier(c, k("numSaveCopie"));
-  put_prop(c, IntToEnt(0), k("numSave"));
-  put_prop(c, IntToEnt(0), k("numSaveCopie"));
+  const int32_t num = get_prop_entier(c, sym("numSave"));
+  const int32_t num_copie = get_prop_entier(c, sym("numSaveCopie"));
+  put_prop(c, IntToEnt(0), sym("numSave"));
+  put_prop(c, IntToEnt(0), sym("numSaveCopie"));
   EcritureCompetition e;
   try {
     e = ecrire_fichier_competition(dossier);
@@ -622,8 +646,8 @@ void ecrire_fichier_principal(const std::string& dossier, bool copie) {
   }
   // The counter of the folder written goes back to 0 on success and grows by one on failure;
   // the other keeps its value.
-  Symbole* ecrit = copie ? k("numSaveCopie") : k("numSave");
-  Symbole* autre = copie ? k("numSave") : k("numSaveCopie");
+  Symbole* ecrit = copie ? sym("numSaveCopie") : sym("numSave");
+  Symbole* autre = copie ? sym("numSave") : sym("numSaveCopie");
   const int32_t ancien = copie ? num_copie : num;
   put_prop(c, IntToEnt(copie ? num : num_copie), autre);
   put_prop(c, IntToEnt(e.ok ? 0 : ancien + 1), ecrit);
@@ -649,7 +673,7 @@ bool sauver_fichier_principal() {
   // The main file and the pieces written for it are renamed into place together, and only
   // when the main file was written.
   EnsemblesSauvegarde ensemble;
-  if (get_prop_entier(c, k("numSave")) > 0) {
+  if (get_prop_entier(c, sym("numSave")) > 0) {
     // The main file is written only over its pieces: each one with pending changes is
     // written first; when one of them cannot be, the main file keeps the last complete
     // state and is left for the next save.
@@ -665,36 +689,36 @@ bool sauver_fichier_principal() {
     }
     if (!pieces) return false;
     if (d.copie.empty())
-      del_prop(c, k("chemincopie"), true);
+      del_prop(c, sym("chemincopie"), true);
     else
-      put_prop(c, StrToChaine(d.copie), k("chemincopie"));
+      put_prop(c, StrToChaine(d.copie), sym("chemincopie"));
     if (d.copie_active)
-      put_prop(c, sym_vrai(), k("copieActive"));
+      put_prop(c, sym_vrai(), sym("copieActive"));
     else
-      del_prop(c, k("copieActive"), true);
-    del_prop(c, k("CopieDe"), true);
+      del_prop(c, sym("copieActive"), true);
+    del_prop(c, sym("CopieDe"), true);
     ecrire_fichier_principal(d.competition, false);
   }
-  const int32_t n = get_prop_entier(c, k("numSave"));
-  if (copie_active() && get_prop_entier(c, k("numSaveCopie")) > 0) {
+  const int32_t n = get_prop_entier(c, sym("numSave"));
+  if (copie_active() && get_prop_entier(c, sym("numSaveCopie")) > 0) {
     // The copy's main file names its source and no copy of its own; the competition object
     // gets its own keys back whatever happens.
-    Alo* chemin_copie = get_prop(c, k("chemincopie"));
+    Alo* chemin_copie = get_prop(c, sym("chemincopie"));
     if (chemin_copie) incr_compte(chemin_copie);
     try {
-      del_prop(c, k("chemincopie"), true);
-      put_prop(c, StrToChaine(d.competition), k("CopieDe"));
+      del_prop(c, sym("chemincopie"), true);
+      put_prop(c, StrToChaine(d.competition), sym("CopieDe"));
       ecrire_fichier_principal(d.copie, true);
     } catch (...) {
       noter_exception_avalee("fichier principal de la copie");
     }
-    del_prop(c, k("CopieDe"), true);
+    del_prop(c, sym("CopieDe"), true);
     if (chemin_copie) {
-      put_prop(c, chemin_copie, k("chemincopie"));
+      put_prop(c, chemin_copie, sym("chemincopie"));
       decr_compte(chemin_copie);
     }
   }
-  del_prop(c, k("CopieDe"), true);
+  del_prop(c, sym("CopieDe"), true);
   if (n > 0) return false;
   std::string erreur;
   if (!ensemble.valider(erreur)) {
@@ -778,7 +802,7 @@ bool enregistrer_ces_tables(const std::vector<Symbole*>& classes) {
             noter_sauvegarde_differee(t, fichier, "write failed");
             ok = false;
           }
-          put_prop(c, sym_vrai(), k("faire_maj_brivo"));
+          put_prop(c, sym_vrai(), sym("faire_maj_brivo"));
         }
         if (copie && t->nb_copies_differees > 0) {
           if (enregistrerTable(t, dossiers_competition().copie))
@@ -957,7 +981,7 @@ int enregistrer_tout_et_liberer(bool sauver) {
     try {
       services_tableaux().vider_cache_tableaux();
       for (const char* s : {"formats_tireur", "formats_equipe", "formats_arbitre", "info_clas_gene", "info_clas_poule"})
-        setqq(k(s), nullptr);
+        setqq(sym(s), nullptr);
     } catch (...) {
       console("### Problem during data release");
     }
@@ -988,8 +1012,8 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
       liberer_tables();
       Alo* c = competition_courante();
       (void)c;
-      setqq(mode_commondata() ? k("mes_CommonData") : k("ma_competition"), nullptr);
-      for (const char* s : {"contexte", "ma_formule", "mes_criteres_arbitres"}) setqq(k(s), nullptr);
+      setqq(mode_commondata() ? sym("mes_CommonData") : sym("ma_competition"), nullptr);
+      for (const char* s : {"contexte", "ma_formule", "mes_criteres_arbitres"}) setqq(sym(s), nullptr);
       fermer_fenetres_secondaires();
       services_documents().liberer_modeles();
       etat_menus_fermeture(false, false);

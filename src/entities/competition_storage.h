@@ -30,12 +30,12 @@
 // installs (FenetreStockage); tests use the default, which does nothing.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

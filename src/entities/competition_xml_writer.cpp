@@ -1,33 +1,35 @@
 #include "entities/competition_xml_writer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "base/file_helpers.h"
 #include "base/errors.h"
+#include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
-#include "entities/competition_chooser.h"
 #include "entities/entity_table.h"
 #include "entities/team_checks.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 
@@ -45,15 +47,12 @@ bool& drapeau_erreur(bool avant_2019) {
   return avant_2019 ? avant : e2019;
 }
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
-
 // Puts back the competition's id, the export flag and the marks on every way out.
 class GardeEcriture {
  public:
   explicit GardeEcriture(bool drapeau_export) : ancien_export_(export_xml()) {
     Alo* c = competition_courante();
-    id_ = get_prop(c, s("id"));
+    id_ = get_prop(c, sym("id"));
     if (id_) incr_compte(id_);
     fixer_export_xml(drapeau_export);
   }
@@ -68,7 +67,7 @@ class GardeEcriture {
       noter_exception_avalee("GardeEcriture: " + e.message());
     }
   }
-  void remettre_id() { put_prop(competition_courante(), id_, s("id")); }
+  void remettre_id() { put_prop(competition_courante(), id_, sym("id")); }
   GardeEcriture(const GardeEcriture&) = delete;
   GardeEcriture& operator=(const GardeEcriture&) = delete;
 
@@ -82,7 +81,7 @@ void ajouter_membres(Alo* equipe, std::vector<Alo*>& sortie, bool presents) {
   Alo* membres = nullptr;
   verifier_equipe(equipe, true, false, d, f, h, membres, 0);
   for (Alo* l = membres; consp(l); l = cdr(l))
-    if (!presents || get_prop(car(l), s("presence")) == s("present")) sortie.push_back(car(l));
+    if (!presents || get_prop(car(l), sym("presence")) == sym("present")) sortie.push_back(car(l));
   liberer_cellules(membres);
 }
 
@@ -100,9 +99,9 @@ Alo* retrait_de_lettre(Alo* v) {
   if (consp(v)) v = car(v);
   if (!est_symbole(v)) return nullptr;
   const std::string t = AloToStr(v);
-  if (t == "a" || t == "abandon") return s("abandon");
-  if (t == "f" || t == "forfait") return s("forfait");
-  if (t == "z" || t == "exclusion") return s("exclusion");
+  if (t == "a" || t == "abandon") return sym("abandon");
+  if (t == "f" || t == "forfait") return sym("forfait");
+  if (t == "z" || t == "exclusion") return sym("exclusion");
   return nullptr;
 }
 
@@ -129,18 +128,18 @@ std::string date_xml(Alo* v) {
   return deux(d->jour) + "." + deux(d->mois) + "." + std::to_string(d->annee);
 }
 
-bool est_retrait(Alo* st) { return st == s("abandon") || st == s("forfait") || st == s("exclusion"); }
+bool est_retrait(Alo* st) { return st == sym("abandon") || st == sym("forfait") || st == sym("exclusion"); }
 
 std::string texte_statut_retrait(Alo* e, Alo* st) {
-  if (st == s("abandon")) return get_prop(e, s("medical")) == s("oui") ? "MED" : "DNF";
-  if (st == s("forfait")) return "DNS";
-  if (st == s("exclusion")) return "EXC";
+  if (st == sym("abandon")) return get_prop(e, sym("medical")) == sym("oui") ? "MED" : "DNF";
+  if (st == sym("forfait")) return "DNS";
+  if (st == sym("exclusion")) return "EXC";
   return std::string();
 }
 
 std::string texte_statut_xml(Alo* e, bool& ilya_rang) {
-  Alo* st = get_prop(e, s("status"));
-  if (!est_retrait(st)) st = retrait_de_lettre(get_prop(e, s("afe_ici")));
+  Alo* st = get_prop(e, sym("status"));
+  if (!est_retrait(st)) st = retrait_de_lettre(get_prop(e, sym("afe_ici")));
   const std::string t = texte_statut_retrait(e, st);
   ilya_rang = !(t == "DNS" || t == "EXC" ||
                 ((t == "DNF" || t == "MED") && !services_tableaux().match_tirable(e)));
@@ -159,7 +158,7 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
       tracer_dvpt("EcrireObjetXML, statut " + statut + " " + AloToTexte(objet) + " ilya_rang=" +
                   (ilya_rang ? "1" : "0"));
   }
-  if (avant_2019 && get_prop(objet, s("status")) == s("exclusion")) ilya_rang = false;
+  if (avant_2019 && get_prop(objet, sym("status")) == sym("exclusion")) ilya_rang = false;
   sortie += ouverture;
   sortie += ' ';
   size_t debut = 0;
@@ -173,13 +172,13 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
     const std::string prop = minuscules(triple.substr(0, v1));
     const std::string attr = triple.substr(v1 + 1, v2 - v1 - 1);
     const std::string type = triple.substr(v2 + 1);
-    Symbole* cle = s(prop.c_str());
+    Symbole* cle = sym(prop.c_str());
     Alo* v = nullptr;
     if (prop == "status") {
       if (calcul) v = statut.empty() ? nullptr : StrToChaine(statut);
       else if (avant_2019) v = get_prop(objet, cle);
     } else if (prop == "rang") {
-      if (ilya_rang) v = get_prop(objet, base_tous ? s("serie") : cle);
+      if (ilya_rang) v = get_prop(objet, base_tous ? sym("serie") : cle);
     } else {
       v = get_prop(objet, cle);
     }
@@ -190,7 +189,7 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
       texte = AloToTexte(v);
     } else if (type == "lettre") {
       const std::string d = AloToTexte(v);
-      if (prop == "sexe" && v == s("mixte")) texte = "Mixte";
+      if (prop == "sexe" && v == sym("mixte")) texte = "Mixte";
       else if (prop == "categorie" && est_chaine(v)) texte = d;
       else if (prop == "status" && calcul) texte = d;
       else if (!d.empty()) texte = majuscules(d.substr(0, 1));
@@ -276,7 +275,7 @@ std::string carte_arbitre_xml(bool etendu, bool base_tous, bool avant_2019) {
 }
 
 std::string ref_xml(Alo* e, bool etendu, bool avant_2019) {
-  return AloToTexte(get_prop(e, (etendu || avant_2019) ? sym_cle() : s("id")));
+  return AloToTexte(get_prop(e, (etendu || avant_2019) ? sym_cle() : sym("id")));
 }
 
 std::string element_competiteur_xml() { return est_par_equipes() ? "Equipe" : "Tireur"; }
@@ -286,7 +285,7 @@ Alo* trier_nom_prenom(Alo* entites) {
   std::stable_sort(v.begin(), v.end(), [](Alo* a, Alo* b) {
     const std::string na = get_prop_texte(a, sym_nom()), nb = get_prop_texte(b, sym_nom());
     if (na != nb) return na < nb;
-    return get_prop_texte(a, s("prenom")) < get_prop_texte(b, s("prenom"));
+    return get_prop_texte(a, sym("prenom")) < get_prop_texte(b, sym("prenom"));
   });
   Alo* r = nullptr;
   for (auto it = v.rbegin(); it != v.rend(); ++it) r = cons(*it, r);
@@ -307,11 +306,11 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   Alo* c = competition_courante();
   if (!c) lever_erreur("XML : pas de competition", false);
   GardeEcriture garde(!etendu);
-  Alo* ensemble = o.ensemble ? o.ensemble : s("tous");
-  const std::string id_compe = o.id_multi.empty() ? get_prop_texte(c, s("id")) : o.id_multi;
-  if (!o.id_multi.empty()) put_prop(c, StrToChaine(o.id_multi), s("id"));
+  Alo* ensemble = o.ensemble ? o.ensemble : sym("tous");
+  const std::string id_compe = o.id_multi.empty() ? get_prop_texte(c, sym("id")) : o.id_multi;
+  if (!o.id_multi.empty()) put_prop(c, StrToChaine(o.id_multi), sym("id"));
 
-  if (!avant) put_prop(c, StrToChaine("3.3"), s("versionxml"));
+  if (!avant) put_prop(c, StrToChaine("3.3"), sym("versionxml"));
 
   // Ranks from the general ranking (an all-entities base keeps the series instead; a given
   // list keeps the ranks its caller set).
@@ -321,7 +320,7 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
     for (Alo* l = lignes_classement_xml(o, "clas_gene"); consp(l); l = cdr(l)) {
       Alo* ligne = car(l);
       Alo* e = nieme(ligne, 2);
-      if (est_objet(e)) put_prop(e, nieme(ligne, 1), s("rang"));
+      if (est_objet(e)) put_prop(e, nieme(ligne, 1), sym("rang"));
     }
   }
   marquer_dans_compe();
@@ -329,7 +328,7 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   Symbole* classe = table_competiteurs();
   Alo* choisis = nullptr;
   if (liste_donnee) choisis = copylist(ensemble);
-  else if (ensemble == s("present")) choisis = presents_de_competition(classe, id_compe);
+  else if (ensemble == sym("present")) choisis = presents_de_competition(classe, id_compe);
   else choisis = entites_de_competition(classe, id_compe);
   if (!liste_donnee) {
     Alo* t = trier_nom_prenom(choisis);
@@ -341,10 +340,10 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
 
   auto garde_filtre = [&](Alo* e) {
     if (o.base_tous) return true;
-    const bool dans = get_prop(e, s("dans_compe")) != nullptr;
-    Alo* st = get_prop(e, s("status"));
+    const bool dans = get_prop(e, sym("dans_compe")) != nullptr;
+    Alo* st = get_prop(e, sym("status"));
     if (!complete) return dans && !est_retrait(st);
-    return dans || (est_retrait(st) && get_prop(e, s("presence")) == s("present"));
+    return dans || (est_retrait(st) && get_prop(e, sym("presence")) == sym("present"));
   };
   // A given list is written as it stands.
   std::vector<Alo*> filtres;
@@ -372,8 +371,8 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
     Alo* liste = nullptr;
     if (complete) liste = services_arbitres().activite_arbitres(0, 0);
     else if (liste_donnee) liste = nullptr;
-    else if (ensemble == s("present")) liste = entites_presentes(s("arbitre"));
-    else liste = liste_entites(s("arbitre"));
+    else if (ensemble == sym("present")) liste = entites_presentes(sym("arbitre"));
+    else liste = liste_entites(sym("arbitre"));
     Alo* tries = trier_nom_prenom(liste);
     liberer_cellules(liste);
     r += std::string("  <Arbitres>") + FIN;
@@ -472,7 +471,7 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   OptionsXml choisies = o;
   if (!o.prefixe.empty() && mode_multi() && !consp(o.ensemble)) choisies.id_multi = choisir_competition_multi();
   if (!services_poules().verifier_tireurs_fie(!o.etendu, !o.etendu && !avant, 0)) return 0;
-  const std::string cible = get_prop_texte(c, s("path_swisstiming"));
+  const std::string cible = get_prop_texte(c, sym("path_swisstiming"));
   std::string chemin;
   if (!cible.empty()) {
     const std::string dossier = repertoire_de(cible);
@@ -498,6 +497,37 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
                 "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
+}
+
+std::vector<std::string> identifiants_competitions() {
+  std::vector<std::string> r;
+  Alo* l = liste_entites(table_competiteurs());
+  for (Alo* e = l; consp(e); e = cdr(e)) {
+    const std::string id = trim_espaces(AloToTexte(get_prop(car(e), StrToSym("idcompetition"))));
+    if (!id.empty() && std::find(r.begin(), r.end(), id) == r.end()) r.push_back(id);
+  }
+  liberer_cellules(l);
+  return r;
+}
+
+namespace {
+ChoixCompetitionMulti& choix_competition_multi() {
+  static ChoixCompetitionMulti c;
+  return c;
+}
+}  // namespace
+
+void installer_choix_competition_multi(ChoixCompetitionMulti choix) {
+  noter_couture("installer_choix_competition_multi", static_cast<bool>(choix));
+  choix_competition_multi() = std::move(choix);
+}
+
+[[maybe_unused]] const bool instantane_choix_competition_multi =
+    enregistrer_instantane_couture("installer_choix_competition_multi", instantane_stockage(&choix_competition_multi));
+
+std::string choisir_competition_multi() {
+  if (!choix_competition_multi()) return "tous";
+  return choix_competition_multi()(identifiants_competitions());
 }
 
 }  // namespace valdore

@@ -13,10 +13,11 @@
 // Latin-1 lacks is written as a numeric character reference. Lines end with CR LF.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
+#include <vector>
 
 namespace valdore {
 
@@ -37,6 +38,19 @@ struct OptionsXml {
   // pools' store (services_poules().get_fic_clas) when empty.
   std::function<Alo*(const std::string&)> lire_classement;
 };
+
+// ---- the competition of a multi-competition base ----
+
+// The competition identifiers of the competitor table, each once, in their order of first
+// appearance.
+std::vector<std::string> identifiants_competitions();
+// The chooser of one competition of a multi-competition base: given the table's identifiers,
+// the one chosen, or "tous" for all of them (or nothing chosen). The entities' windows
+// install the chooser dialog (TFicheChargt); without it every competition is written.
+using ChoixCompetitionMulti = std::function<std::string(const std::vector<std::string>& identifiants)>;
+void installer_choix_competition_multi(ChoixCompetitionMulti choix);
+// The installed chooser over the table's identifiers ("tous" when none is installed).
+std::string choisir_competition_multi();
 
 // The rows of a stored ranking through the options' reader.
 Alo* lignes_classement_xml(const OptionsXml& options, const std::string& nom);

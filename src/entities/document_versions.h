@@ -9,13 +9,12 @@
 // Dates are day numbers with their fraction (days since 30 December 1899).
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
-#include "platform/command_buttons.h"
-#include "platform/form.h"
-#include "platform/memo.h"
-#include "platform/simple_controls.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -26,8 +25,8 @@ struct VersionDocument {
 };
 // The version properties of the suffix on the owner; absent ones give 0.
 VersionDocument lire_version_document(const std::string& suffixe, Alo* proprietaire);
-// The version dialog in the official-rules mode (nothing otherwise); true when the owner's
-// version properties were rewritten.
+// The version dialog (installer_dialogue_version) in the official-rules mode (nothing
+// otherwise); true when the owner's version properties were rewritten.
 bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
                             const std::string& nom_log, const std::string& sous_titre,
                             const std::string& titre);
@@ -45,28 +44,15 @@ double maintenant_version();
 // file gives none; an unreadable line ends the list.
 std::vector<std::string> modifications_log(const std::string& nom_log, double depuis, bool tous);
 
-class TFicheVersionDocu : public Fiche {
- public:
-  TFicheVersionDocu();
-
-  Panneau Panel1{"Panel1"};
-  Etiquette Label0{"Label0"}, Label1{"Label1"}, Label2{"Label2"}, Label4{"Label4"},
-      Label5{"Label5"}, Label6{"Label6"}, Label3{"Label3"};
-  BoutonCommande BtnModifs{"BtnModifs"}, BtnOk{"BtnOk"};
-  Memo Memo1{"Memo1"};
-  Panneau Panel2{"Panel2"};
-  BoutonCommande BtnNewVersion{"BtnNewVersion"}, BtnMAJversion{"BtnMAJversion"};
-
-  std::string nom_log;
-  int numero = 0;
-  double date = 0;
-  bool toutes = false;
-
-  // The captions: the document's title and subtitle, the version line, the fixed texts.
-  void traduire(const std::string& titre, const std::string& sous_titre, const std::string& version);
-  void remplir();
-  void BtnModifsClick();
-  void BtnMAJversionClick();
-};
+// The version dialog: shown with the document's title and subtitle, the log name and the
+// owner's version; the version number to set (the next one, or a number typed), or none
+// when nothing changes. The entities' windows install it (TFicheVersionDocu); without it
+// no version changes.
+using DialogueVersion = std::function<std::optional<int>(
+    const std::string& titre, const std::string& sous_titre, const std::string& nom_log,
+    const VersionDocument& version)>;
+void installer_dialogue_version(DialogueVersion d);
+// The message of the key with one number ("VersionNumero", "VersionNo", "set_version").
+std::string message_entier_version(const char* cle, int n);
 
 }  // namespace valdore

@@ -1,21 +1,21 @@
 #include "entities/duplicates.h"
 
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
-
-#include "base/character_sets.h"
-#include "base/code_page.h"
-#include "dictionary/data_dictionary.h"
-#include "base/interaction.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "entities/entity_table.h"
-#include "entities/field_values.h"
 
 namespace valdore {
 

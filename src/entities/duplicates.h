@@ -8,10 +8,10 @@
 // field of the class's affiliations, other than equipe, that the entity has set.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,24 +1,24 @@
 #include "entities/entity_editing.h"
 
-#include <chrono>
-
 #include "base/code_page.h"
-#include "base/seams.h"
-#include "dictionary/data_dictionary.h"
 #include "base/interaction.h"
-#include "lang/lists.h"
-#include "lang/messages.h"
-#include "lang/objects.h"
+#include "base/seams.h"
 #include "base/texts.h"
-#include "formats/xml_reader.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "services/network_services.h"
+#include "formats/xml_reader.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
 #include "platform/clock.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
-#include "competition/current_competition.h"
+
+#include <chrono>
 
 namespace valdore {
 
@@ -319,9 +319,9 @@ Alo* creer_et_lancer_saisie(TFicheEntites* t, Alo* e, bool nouveau, int sans_nav
   t->fiche_saisie = fabrique()(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
   if (!t->fiche_saisie) return nouveau ? nullptr : e;
   FormulaireSaisie& f = *t->fiche_saisie;
-  f.fenetre().fixer_position(t->gauche() + 100, t->haut());
+  f.placer(t->gauche() + 100, t->haut());
   f.initSaisie(e, nouveau, sans_navigation);
-  f.fenetre().montrer_modal();
+  f.montrer_saisie();
   Alo* r = f.derniere_entite();
   if (r && get_prop(r, s().modifie) && mode_auxiliaire()) envoyer_entite_au_principal(r);
   return r;

@@ -6,12 +6,11 @@
 // actions of the table window and the test of whether an entity may be deleted.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "lang/values.h"
-#include "platform/form.h"
 
 namespace valdore {
 
@@ -24,8 +23,10 @@ class TFicheEntites;
 class FormulaireSaisie {
  public:
   virtual ~FormulaireSaisie() = default;
-  // The form's window, which the table places and shows modally.
-  virtual Fiche& fenetre() = 0;
+  // Places the form's window (before it is filled).
+  virtual void placer(int gauche, int haut) = 0;
+  // Shows the form's window modally.
+  virtual void montrer_saisie() = 0;
   // sans_navigation: 0 lets the form decide (the class's sans_navigation, the station).
   virtual void initSaisie(Alo* entite, bool nouveau, int sans_navigation) = 0;
   virtual Alo* derniere_entite() const = 0;

@@ -1,9 +1,5 @@
 #include "entities/entity_import.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/file_helpers.h"
@@ -17,12 +13,16 @@
 #include "formats/column_files.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/fff_files.h"
+#include "formats/message_arguments.h"
 #include "formats/xml_reader.h"
 #include "lang/dates.h"
-#include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace valdore {
 

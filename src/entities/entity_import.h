@@ -11,12 +11,12 @@
 // made so far leaves the reserves again and the user is told the file and the line.
 #pragma once
 
+#include "formats/imported_record.h"
+#include "lang/values.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "formats/imported_record.h"
-#include "lang/values.h"
 
 namespace valdore {
 

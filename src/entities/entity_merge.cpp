@@ -1,12 +1,10 @@
 #include "entities/entity_merge.h"
 
-#include <string>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
@@ -17,7 +15,9 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -207,79 +207,25 @@ int rechercher_entite(TFicheEntites& t, const std::string& cle_titre) {
   return i ? *i + 1 : 0;
 }
 
-TAgglo::TAgglo() : Fiche("Agglo") {
-  fixer_bordure(Bordure::fixe);
-  fixer_taille(460, 260);
-  fixer_centree(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Button1, &Label1, &Button2, &Label2, &RadioGroup1,
-                                                      &Button3, &Button4})
-    ajouter(*c);
-  Button1.fixer_limites(16, 16, 200, 28);
-  Label1.fixer_limites(230, 22, 220, 20);
-  Button2.fixer_limites(16, 56, 200, 28);
-  Label2.fixer_limites(230, 62, 220, 20);
-  RadioGroup1.fixer_limites(16, 96, 428, 90);
-  Button3.fixer_limites(240, 208, 96, 30);
-  Button4.fixer_limites(348, 208, 96, 30);
-  Button1.sur_clic = [this] { Button1Click(); };
-  Button2.sur_clic = [this] { Button2Click(); };
-  Button3.sur_clic = [this] { fixer_resultat_modal(resultats::ok); };
-  Button4.sur_clic = [this] { fixer_resultat_modal(resultats::annuler); };
+namespace {
+ChoixAgglomeration& choix_agglomeration() {
+  static ChoixAgglomeration c;
+  return c;
+}
+}  // namespace
+
+void installer_choix_agglomeration(ChoixAgglomeration c) {
+  noter_couture("installer_choix_agglomeration", static_cast<bool>(c));
+  choix_agglomeration() = std::move(c);
 }
 
-void TAgglo::preparer(TFicheEntites* t) {
-  table = t;
-  Alo* classe = t->classe_table;
-  fixer_legende(majuscule_initiale(message("agglo_x", {IntToEnt(2), classe})));
-  Button3.fixer_legende(majuscules(texte("ok")));
-  Button4.fixer_legende(texte("annuler"));
-  ligne1 = t->StringGrid1.ligne() > 0 && t->StringGrid1.ligne() < t->nb_lignes() ? t->StringGrid1.ligne() : 0;
-  ligne2 = 0;
-  Label1.fixer_legende(ligne1 ? texte_affichage(t->entite(ligne1)) : std::string());
-  Label2.fixer_legende("");
-  Button1.fixer_legende(message("chercher_un", {classe}));
-  Button2.fixer_legende(message("chercher_autre", {classe}));
-  RadioGroup1.fixer_visible(false);
-  RadioGroup1.vider();
-  RadioGroup1.fixer_indice(0);
-}
-
-void TAgglo::choisir(int& ligne, Etiquette& label) {
-  ligne = table ? rechercher_entite(*table, "chercher_compe") : 0;
-  label.fixer_legende(ligne > 0 ? texte_affichage(table->entite(ligne)) : std::string());
-  maj_choix();
-}
-
-void TAgglo::Button1Click() { choisir(ligne1, Label1); }
-void TAgglo::Button2Click() { choisir(ligne2, Label2); }
-
-void TAgglo::maj_choix() {
-  if (ligne1 > 0 && ligne2 > 0) {
-    const int i = std::max(0, RadioGroup1.indice());
-    RadioGroup1.vider();
-    RadioGroup1.ajouter_element(texte("resultat") + " : " + texte_affichage(table->entite(ligne1)));
-    RadioGroup1.ajouter_element(texte("resultat") + " : " + texte_affichage(table->entite(ligne2)));
-    RadioGroup1.fixer_indice(i);
-    RadioGroup1.fixer_visible(true);
-  }
-}
-
-bool TAgglo::accepter() {
-  if (ligne1 <= 0 || ligne2 <= 0 || ligne1 == ligne2) return false;
-  if (RadioGroup1.indice() == 1) std::swap(ligne1, ligne2);
-  return true;
-}
-
-bool choisir_agglomeration(TFicheEntites* t, TAgglo& d) {
-  d.preparer(t);
-  if (d.montrer_modal() != resultats::ok) return false;
-  return d.accepter();
-}
+[[maybe_unused]] const bool instantane_choix_agglomeration =
+    enregistrer_instantane_couture("installer_choix_agglomeration", instantane_stockage(&choix_agglomeration));
 
 void agglomrer1Click(TFicheEntites& t) {
   if (t.nb_lignes() - 1 < 2) return;  // nothing to merge
-  TAgglo d;
-  if (choisir_agglomeration(&t, d)) fusionner_lignes(&t, d.ligne1, d.ligne2, false);
+  int gardee = 0, lachee = 0;
+  if (choix_agglomeration() && choix_agglomeration()(t, gardee, lachee)) fusionner_lignes(&t, gardee, lachee, false);
   marquer_modification_table(sym("club"));
   marquer_modification_table(sym("ligue"));
   t.combien();

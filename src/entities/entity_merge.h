@@ -2,15 +2,14 @@
 // the reports of duplicate leagues and clubs and of exact duplicate fencers and referees,
 // the automatic merge of exact duplicate nations, leagues and clubs, the merge of two rows
 // with the replacement of every reference to the dropped entity in every table, and the
-// hand merge through the merge dialog TAgglo.
+// hand merge through the choice that the entities' windows install (the merge dialog
+// TAgglo, entities/windows/merge_dialog.h).
 #pragma once
 
-#include <functional>
-
 #include "lang/values.h"
-#include "platform/form.h"
-#include "platform/radio_group.h"
-#include "platform/simple_controls.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore {
 
@@ -37,41 +36,17 @@ void remplacer_affiliation(TFicheEntites* table, Alo* classe_fusion, Alo* lachee
 bool remplacer_dans_entite(Alo* classe_table, Alo* entite, Alo* champ, Alo* gardee, Alo* lachee,
                            Alo* classe_fusion);
 
-// The merge dialog: two entities of one table chosen through the entity search, and which
-// of them stays.
-class TAgglo : public Fiche {
- public:
-  TAgglo();
-  Bouton Button1{"Button1"};
-  Etiquette Label1{"Label1"};
-  Bouton Button2{"Button2"};
-  Etiquette Label2{"Label2"};
-  GroupeRadio RadioGroup1{"RadioGroup1"};
-  Bouton Button3{"Button3"};
-  Bouton Button4{"Button4"};
-
-  TFicheEntites* table = nullptr;
-  int ligne1 = 0, ligne2 = 0;
-
-  void preparer(TFicheEntites* t);
-  void Button1Click();
-  void Button2Click();
-  // On OK: false unless two different rows are chosen; the kept row first.
-  bool accepter();
-
- private:
-  void choisir(int& ligne, Etiquette& label);
-  void maj_choix();
-};
-
 // The entity search of a table (title key, rows 1 ..): the chosen row, 0 for none. The
 // window layer installs the search dialog; until then a choice among the display texts.
 using RechercheEntite = std::function<int(TFicheEntites& table, const std::string& cle_titre)>;
 void installer_recherche_entite(RechercheEntite r);
 int rechercher_entite(TFicheEntites& table, const std::string& cle_titre);
 
-// Runs the merge dialog; true with the two rows (kept, dropped) left in it.
-bool choisir_agglomeration(TFicheEntites* table, TAgglo& dialogue);
+// The hand merge's choice of two rows of the table: true with the kept and the dropped row,
+// false when the user gave up. The entities' windows install the merge dialog (TAgglo);
+// without it nothing is merged.
+using ChoixAgglomeration = std::function<bool(TFicheEntites& table, int& gardee, int& lachee)>;
+void installer_choix_agglomeration(ChoixAgglomeration c);
 // Menu "agglomérer": the hand merge.
 void agglomrer1Click(TFicheEntites& table);
 

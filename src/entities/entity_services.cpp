@@ -3,8 +3,8 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
-#include "entities/sorting.h"
 #include "entities/field_values.h"
+#include "entities/sorting.h"
 
 namespace valdore {
 

@@ -1,27 +1,26 @@
 #include "entities/entity_table.h"
 
-#include "base/errors.h"
-#include <algorithm>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
-#include "dictionary/data_dictionary.h"
-#include "lang/lists.h"
-#include "lang/messages.h"
-#include "lang/objects.h"
+#include "base/errors.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/duplicates.h"
 #include "entities/entity_editing.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "services/pool_services.h"
-#include "competition/current_competition.h"
+
+#include <algorithm>
 
 namespace valdore {
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 namespace {
 

@@ -24,18 +24,18 @@
 // table window; they never raise. Grid order means rows 1 .. RowCount-1 from the top.
 #pragma once
 
+#include "lang/symbol_lookup.h"
+#include "lang/values.h"
+#include "platform/form.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/form.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
-
 namespace valdore {
 
 class TFicheEntites;
@@ -243,8 +243,6 @@ void masquer_tables();
 
 // ---- helpers shared by the entities layer ----
 
-// The symbol of a name, interned once per call site's name.
-Symbole* sym(const char* nom);
 // The field description of a field in a class (nil when none).
 Alo* description_champ(Alo* classe, Alo* champ);
 // The `nobody` entity (the value of the symbol nobody), or nil.

@@ -1,15 +1,14 @@
 #include "entities/entry_statistics.h"
 
-#include <vector>
-
 #include "base/code_page.h"
+#include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
+#include "entities/competitor_status.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
-#include "entities/competitor_status.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
@@ -18,7 +17,8 @@
 #include "lang/objects.h"
 #include "services/document_services.h"
 #include "services/pool_services.h"
-#include "base/interaction.h"
+
+#include <vector>
 
 namespace valdore {
 

@@ -10,10 +10,10 @@
 // showing of the report; start-up calls it.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,13 +1,13 @@
 #include "entities/fff_writer.h"
 
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+
+#include <vector>
 
 namespace valdore {
 

@@ -5,10 +5,10 @@
 // same columns (formats/fff_files.h).
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <string_view>
-
-#include "lang/values.h"
 
 namespace valdore {
 

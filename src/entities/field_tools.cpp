@@ -1,9 +1,5 @@
 #include "entities/field_tools.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -18,6 +14,10 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/menu.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace valdore {
 

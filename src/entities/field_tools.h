@@ -4,9 +4,9 @@
 // and the line of a fencer in the television athlete list.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -2,15 +2,15 @@
 
 #include "base/code_page.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "competition/current_competition.h"
-#include "competition/options.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "entities/orders.h"
 
 #include "base/code_page.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
 #include "services/pool_services.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 #include "entities/passwords.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -15,6 +12,9 @@
 #include "lang/objects.h"
 #include "platform/random_source.h"
 #include "services/document_services.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace valdore {
 

@@ -8,11 +8,11 @@
 // pass_bloque holds oui when the password is blocked, non when not.
 #pragma once
 
+#include "lang/values.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

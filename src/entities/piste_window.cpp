@@ -1,15 +1,17 @@
 #include "entities/piste_window.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/interaction.h"
 #include "base/texts.h"
+#include "competition/options.h"
 #include "entities/entity_table.h"
+#include "entities/field_tools.h"
 #include "entities/table_windows.h"
 #include "platform/screen.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace valdore {
 
@@ -58,6 +60,27 @@ const ElementPiste elements_piste[] = {
     {"TraceCyrano1", ""},
     {"LogHello1", ""},
     {"RemplacantManuel1", ""},
+    {"SupprimerDoublons1", ""},
+    {"CyrillictoLatin1", ""},
+    {"AvecClubsSurLumora1", ""},
+    {"ChecksumLumora1", ""},
+    {"LogLumora1", ""},
+    {"TraceLumora1", ""},
+    {"MettreMarquedanslog1", ""},
+    {"esterconflitsdenoIPetdepistes1", ""},
+    {"Tailledesnomscourts2", ""},
+};
+
+// The menu of the selected piste.
+const ElementPiste elements_cette_piste[] = {
+    {"MenuHello2", ""},
+    {"ArretEnAnnulant2", "ArretEnAnnulant"},
+    {"ArretlaisseEncours2", "ArretlaisseEncours"},
+    {"ArretEnTerminant2", "ArretEnTerminant"},
+    {"Arretmatchparabandon2", "ArretParAbandon"},
+    {"Matchsuivant2", "MatchSuivant"},
+    {"PasserAutreMatch2", "autreMatch"},
+    {"Matchprcdent2", "MatchPrecedent"},
 };
 
 }  // namespace
@@ -106,6 +129,9 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   }
   // The pistes' menu under the mouse that pressed its button.
   BtnMenuPistes.sur_clic = [this] {
+    commande_piste("PopupMenu1");
+    element("Tailledesnomscourts2")
+        ->fixer_legende(texte("TailleNomsCourts") + ": " + std::to_string(taille_noms_courts_option()));
     PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(), table.haut() + BtnMenuPistes.haut());
   };
   for (const auto& e : PopupMenuPistes.elements()) {
@@ -113,6 +139,75 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
     e->sur_clic = [nom] { commande_piste(nom); };
   }
   TimerEntites.sur_minuterie = [] { services_arbitres().tic_pistes(); };
+  // The short-name size is the entity tables' own command.
+  element("Tailledesnomscourts2")->sur_clic = [this] { Tailledesnomscourts1Click(table); };
+  construire_panneau_piste();
+}
+
+void CommandesPiste::construire_panneau_piste() {
+  PanelCyrano.fixer_limites(4, 2, 220, 22);
+  PanelProtocole.ajouter(PanelCyrano);
+  PanelCyrano.sur_clic = [] { commande_piste("PanelCyrano"); };
+  LabelErrCyrano.fixer_position(232, 6);
+  BtnClearErrorCyr.fixer_limites(320, 2, 22, 22);
+  ButtonRAZ.fixer_limites(350, 2, 60, 22);
+  BtnClearSansAR.fixer_limites(414, 2, 90, 22);
+  BtnViderConsole.fixer_limites(508, 2, 90, 22);
+  ArreterSimuAppareils.fixer_limites(602, 2, 150, 22);
+  ArreterSimuAppareils.fixer_visible(false);
+  BtnClearErrorCyr.fixer_visible(false);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR,
+                                                      &BtnViderConsole, &ArreterSimuAppareils})
+    PanelProtocole.ajouter(*c);
+  // The status panel above the console: the piste's labels at the left, its buttons at the
+  // right end.
+  PanelUnePiste.fixer_alignement(Alignement::bas);
+  PanelUnePiste.fixer_hauteur(62);
+  PanelUnePiste.fixer_visible(false);
+  LabNomPiste.fixer_position(6, 4);
+  LabelNomPoulTab.fixer_position(120, 4);
+  LabelTireurs.fixer_position(6, 22);
+  LabelErreur.fixer_position(6, 40);
+  LabelDureeInactif.fixer_position(420, 4);
+  LabelEtatPiste.fixer_position(420, 40);
+  for (Controle* c : std::initializer_list<Controle*>{&LabNomPiste, &LabelNomPoulTab, &LabelTireurs, &LabelErreur,
+                                                      &LabelDureeInactif, &LabelEtatPiste, &PanelUnePisteBtn})
+    PanelUnePiste.ajouter(*c);
+  PanelUnePisteBtn.fixer_limites(0, 0, 150, 62);
+  int x = 4;
+  for (Bouton* b : {&BtnLeftTo, &BtnLeft, &BtnRight, &BtnRightTo}) {
+    b->fixer_limites(x, 4, 32, 24);
+    PanelUnePisteBtn.ajouter(*b);
+    const std::string nom = b->nom();
+    b->sur_clic = [nom] { commande_piste(nom); };
+    x += 35;
+  }
+  BtnMenuCettePiste.fixer_limites(4, 32, 137, 24);
+  PanelUnePisteBtn.ajouter(BtnMenuCettePiste);
+  table.PanelToutEntites.ajouter(PanelUnePiste);
+  for (const ElementPiste& e : elements_cette_piste) PopupMenu2.ajouter(e.nom, e.nom);
+  for (const auto& e : PopupMenu2.elements()) {
+    const std::string nom = e->nom();
+    e->sur_clic = [nom] { commande_piste(nom); };
+  }
+  table.ajouter_menu_popup(PopupMenu2);
+  // The menu of the selected piste beside its button, its items enabled as the piste allows.
+  BtnMenuCettePiste.sur_clic = [this] {
+    commande_piste("PopupMenu2");
+    PopupMenu2.montrer_a_la_souris(table.gauche() + BtnMenuCettePiste.droite(), table.haut() + BtnMenuCettePiste.haut());
+  };
+  for (Bouton* b : {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils}) {
+    const std::string nom = b->nom();
+    b->sur_clic = [nom] { commande_piste(nom); };
+  }
+  ComboID.sur_changement = [] { commande_piste("ComboID"); };
+  // A click or a move of the selection in the grid shows the piste of the row reached.
+  table.StringGrid1.sur_clic = [] { commande_piste("StringGrid1MouseUp"); };
+  table.StringGrid1.sur_selection = [this](int col, int ligne) {
+    table.StringGrid1.selectionner(col, ligne);
+    commande_piste("StringGrid1KeyUp");
+    return true;
+  };
 }
 
 CommandesPiste::~CommandesPiste() { TimerEntites.arreter(); }
@@ -139,6 +234,32 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.BtnLancerPistesSelect.fixer_legende(texte_maj("lancer"));
   p.Check1par_s.fixer_legende(texte_maj("lancer") + " 1/s");
   p.BtnMenuPistes.fixer_legende("Menu");
+  for (const ElementPiste& e : elements_cette_piste)
+    if (*e.cle) p.PopupMenu2.trouver(e.nom)->fixer_legende(texte_maj(e.cle));
+  p.PopupMenu2.trouver("MenuHello2")->fixer_legende(texte_maj("envoyer") + " HELLO");
+  p.element("SupprimerDoublons1")->fixer_legende("Delete duplicates in Cyrano messages");
+  p.element("CyrillictoLatin1")->fixer_legende("Cyrillic to Latin in Cyrano");
+  p.element("AvecClubsSurLumora1")
+      ->fixer_legende(etat_langues().code_principal == "fra" ? "Afficher les clubs sur Lumora" : "Display clubs on Lumora");
+  p.element("ChecksumLumora1")->fixer_legende("Add checksum to Lumora messages");
+  p.element("LogLumora1")->fixer_legende("Debug: Log Lumora messages");
+  p.element("TraceLumora1")->fixer_legende("Debug: Trace Lumora messages");
+  p.element("MettreMarquedanslog1")->fixer_legende("Debug: Add a text in the log file");
+  p.element("esterconflitsdenoIPetdepistes1")->fixer_legende("Check IP conflicts");
+  p.BtnLeftTo.fixer_legende("|<");
+  p.BtnLeft.fixer_legende("<");
+  p.BtnRight.fixer_legende(">");
+  p.BtnRightTo.fixer_legende(">|");
+  p.BtnMenuCettePiste.fixer_legende("Menu " + texte("piste"));
+  p.BtnClearErrorCyr.fixer_legende("X");
+  p.ButtonRAZ.fixer_legende("RAZ");
+  p.BtnClearSansAR.fixer_legende("Clear");
+  p.BtnViderConsole.fixer_legende(texte_maj("vider"));
+  p.ArreterSimuAppareils.fixer_legende(texte_maj("stop_simu"));
+  p.ComboID.vider();
+  p.ComboID.ajouter_element("cle");
+  p.ComboID.ajouter_element("ID");
+  p.ComboID.fixer_indice(0);
   p.LabelFini.fixer_legende(texte_maj("matches_termines"));
   p.LabelEnvoyer.fixer_legende(texte_maj("envoyer_principal"));
   p.LabelEnvoyer.fixer_position(p.ComboQuandEnvoyer.gauche() - 20 - p.LabelEnvoyer.largeur(),

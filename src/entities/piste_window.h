@@ -7,14 +7,14 @@
 // referee services (commande_piste) and each tick of the timer to tic_pistes.
 #pragma once
 
-#include <string>
-
 #include "platform/clock.h"
 #include "platform/combo_box.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
 
 namespace valdore {
 
@@ -40,9 +40,25 @@ class CommandesPiste {
   GroupeRadio RadioGroupTous{"RadioGroupTous"};
   Menu PopupMenuPistes{"PopupMenuPistes"};
   Minuterie TimerEntites{1000};
+  // The protocol panel (a click chooses the apparatus protocol), the Cyrano error count, the
+  // counters' reset buttons, the console's emptying and the stop of the simulation.
+  Panneau PanelCyrano{"PanelCyrano"};
+  Etiquette LabelErrCyrano{"LabelErrCyrano"};
+  Bouton BtnClearErrorCyr{"BtnClearErrorCyr"}, ButtonRAZ{"ButtonRAZ"}, BtnClearSansAR{"BtnClearSansAR"},
+      BtnViderConsole{"BtnViderConsole"}, ArreterSimuAppareils{"ArreterSimuAppareils"};
+  // The status panel of the selected piste, its buttons and the menu of that piste.
+  Panneau PanelUnePiste{"PanelUnePiste"}, PanelUnePisteBtn{"PanelUnePisteBtn"};
+  Etiquette LabNomPiste{"LabNomPiste"}, LabelNomPoulTab{"LabelNomPoulTab"}, LabelTireurs{"LabelTireurs"},
+      LabelErreur{"LabelErreur"}, LabelDureeInactif{"LabelDureeInactif"}, LabelEtatPiste{"LabelEtatPiste"};
+  Bouton BtnLeftTo{"BtnLeftTo"}, BtnLeft{"BtnLeft"}, BtnRight{"BtnRight"}, BtnRightTo{"BtnRightTo"},
+      BtnMenuCettePiste{"BtnMenuCettePiste"};
+  Menu PopupMenu2{"PopupMenu2"};
 
   // The menu item of that name, or nullptr.
   ElementMenu* element(const std::string& nom) const { return PopupMenuPistes.trouver(nom); }
+
+ private:
+  void construire_panneau_piste();
 };
 
 // Makes the piste table's window the piste window: console, splitter and protocol panel

@@ -1,9 +1,5 @@
 #include "entities/reserve.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
@@ -24,6 +20,10 @@
 #include "lang/objects.h"
 #include "platform/menu.h"
 #include "platform/os.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace valdore {
 

@@ -6,10 +6,10 @@
 // of the reserve by points.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

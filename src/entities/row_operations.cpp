@@ -1,27 +1,26 @@
 #include "entities/row_operations.h"
 
-#include "base/errors.h"
-
-#include <algorithm>
-#include <map>
-#include <tuple>
-
 #include "base/code_page.h"
+#include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_merge.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
-#include "entities/entity_merge.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "services/referee_services.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace valdore {
 

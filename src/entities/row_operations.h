@@ -7,11 +7,11 @@
 // Rows 1 .. RowCount-1 hold the entities; row 0 (the header) is never an entity.
 #pragma once
 
+#include "entities/entity_table.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "entities/entity_table.h"
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "entities/sorting.h"
 
-#include <unordered_map>
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -13,6 +11,8 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/menu.h"
+
+#include <unordered_map>
 
 namespace valdore {
 

@@ -4,10 +4,10 @@
 // menu with its check marks, and the by-competition switch of the multi-competition mode.
 #pragma once
 
+#include "entities/entity_table.h"
+
 #include <string>
 #include <vector>
-
-#include "entities/entity_table.h"
 
 namespace valdore {
 

@@ -3,9 +3,9 @@
 // licence numbers of fencers and referees.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,33 +1,33 @@
 #include "entities/table_files.h"
 
+#include "base/console.h"
+#include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "competition/competition_files.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_table.h"
+#include "formats/xml_reader.h"
+#include "lang/lists.h"
+#include "lang/memory_file.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
+#include "lang/value_printer.h"
+#include "lang/value_reader.h"
+#include "platform/code_page.h"
+#include "platform/os.h"
+#include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/referee_services.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
-
-#include "base/console.h"
-#include "dictionary/data_dictionary.h"
-#include "base/interaction.h"
-#include "base/file_helpers.h"
-#include "lang/lists.h"
-#include "lang/memory_file.h"
-#include "lang/messages.h"
-#include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "lang/value_printer.h"
-#include "lang/value_reader.h"
-#include "formats/xml_reader.h"
-#include "entities/entity_editing.h"
-#include "entities/entity_table.h"
-#include "services/network_services.h"
-#include "platform/code_page.h"
-#include "platform/os.h"
-#include "services/pool_services.h"
-#include "services/referee_services.h"
-#include "competition/competition_files.h"
-#include "competition/current_competition.h"
 
 namespace valdore {
 

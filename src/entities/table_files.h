@@ -15,11 +15,11 @@
 // table can overwrite the complete file.
 #pragma once
 
+#include "lang/values.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "entities/table_windows.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -35,6 +32,9 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace valdore {
 

@@ -9,14 +9,14 @@
 // station's role (visibilite_commandes); the window only applies it to its controls.
 #pragma once
 
+#include "entities/entity_table.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "entities/entity_table.h"
-#include "platform/menu.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 

@@ -10,9 +10,9 @@
 // It also chooses the four fencers of a mixed-weapons team for one match.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

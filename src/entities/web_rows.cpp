@@ -1,8 +1,5 @@
 #include "entities/web_rows.h"
 
-#include <algorithm>
-#include <set>
-
 #include "base/code_page.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
@@ -16,6 +13,9 @@
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
+
+#include <algorithm>
+#include <set>
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "formats/column_files.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -12,12 +9,14 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace valdore {
 
 namespace {
-
-Symbole* S(const char* n) { return StrToSym(n); }
 
 // The label of a column's field: the class of an affiliation field, else the field's own.
 std::string libelle_colonne(Alo* classe, Symbole* champ) {
@@ -73,7 +72,7 @@ std::vector<std::string> champs_colonnes(const std::string& ligne) {
 
 std::vector<Symbole*> colonnes_export(Alo* classe) {
   std::vector<Symbole*> r;
-  for (Alo* l = get_prop(classe, S("champs_export")); l; l = cdr(l)) {
+  for (Alo* l = get_prop(classe, sym("champs_export")); l; l = cdr(l)) {
     Alo* c = car(l);
     r.push_back(est_symbole(c) && texte_atome(c) != "nil" ? static_cast<Symbole*>(c) : nullptr);
   }
@@ -132,8 +131,8 @@ std::vector<LigneContexte> lire_lignes_contexte(const std::string& chemin, Alo* 
   std::stringstream ss;
   ss << in.rdbuf();
   const bool csv = finit_par_casse(chemin, ".csv", true);
-  Symbole* s_code = S("code");
-  Symbole* s_nom = S("nom");
+  Symbole* s_code = sym("code");
+  Symbole* s_nom = sym("nom");
   for (const std::string& brute : lignes_de_fichier(ss.str())) {
     const std::string ligne = trim_espaces(brute);
     if (ligne.empty()) continue;

@@ -11,11 +11,11 @@
 // column order, or in fixed columns with triples (field, first position from 1, width).
 #pragma once
 
+#include "formats/imported_record.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "formats/imported_record.h"
 
 namespace valdore {
 

@@ -4,9 +4,9 @@
 // off gives nothing at all.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -9,11 +9,11 @@
 // series and points stand.
 #pragma once
 
+#include "formats/imported_record.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "formats/imported_record.h"
 
 namespace valdore {
 

@@ -7,11 +7,11 @@
 // with their affiliations is the entities layer's work (entities/entity_import.h).
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

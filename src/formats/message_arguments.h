@@ -3,11 +3,11 @@
 // numbers with it), so that a message shown once leaves nothing behind.
 #pragma once
 
-#include <initializer_list>
-#include <string>
-
 #include "lang/lists.h"
 #include "lang/messages.h"
+
+#include <initializer_list>
+#include <string>
 
 namespace valdore {
 

@@ -1,4 +1,3 @@
-#include "base/interaction.h"
 #include "formats/xml_reader.h"
 
 #include "base/character_sets.h"
@@ -6,11 +5,12 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_pool.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
 #include "lang/value_reader.h"
 
 #include <algorithm>

@@ -1,15 +1,14 @@
-#include "base/interaction.h"
-
-#include "base/errors.h"
 #include "lang/interpreter.h"
 
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/interaction.h"
+#include "base/number_helpers.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/messages.h"
-#include "base/number_helpers.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"

@@ -1,9 +1,9 @@
-#include "base/interaction.h"
 #include "lang/list_helpers.h"
 
-#include "lang/objects.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "lang/objects.h"
 #include "platform/dialogs.h"
 #include "platform/random_source.h"
 

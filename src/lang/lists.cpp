@@ -1,7 +1,6 @@
 #include "lang/lists.h"
 
 #include "base/texts.h"
-
 #include "lang/objects.h"
 #include "platform/random_source.h"
 
@@ -106,14 +105,22 @@ Liste::Liste() { compter_cree(Genre::liste); }
 Liste::~Liste() { compter_libere(Genre::liste); }
 
 std::string Liste::en_texte(const std::string& options) const {
-  std::string r = prefixe_compte(options, compte);
+  std::string r;
+  ajouter_texte(r, options);
+  return r;
+}
+
+void Liste::ajouter_texte(std::string& r, const std::string& options) const {
+  ajouter_prefixe_compte(r, options, compte);
   r += '(';
   for (const Liste* c = this; c; c = c->suivant) {
     if (c != this) r += ' ';
-    r += c->element ? c->element->en_texte(options) : std::string("()");
+    if (c->element)
+      c->element->ajouter_texte(r, options);
+    else
+      r += "()";
   }
   r += ')';
-  return r;
 }
 
 bool Liste::egal(const Alo* autre) const {

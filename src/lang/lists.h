@@ -32,6 +32,7 @@ class Liste final : public Alo {
   Genre genre() const override { return Genre::liste; }
   // The count prefix, "(", the printed elements separated by one blank (nil as "()"), ")".
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   // Element by element strictly / loosely equal (egal_alo / egal_souple_alo).
   bool egal(const Alo* autre) const override;
   bool egal_souple(const Alo* autre) const override;

@@ -1,14 +1,15 @@
 #include "lang/memory_file.h"
 
-#include "base/errors.h"
 #include "base/character_sets.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/scrambler.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/text_helpers.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 
@@ -33,7 +34,6 @@ RolesPosteFichiers& roles() {
 
 bool auxiliaire_ou_diapo() { return roles().auxiliaire_ou_diapo && roles().auxiliaire_ou_diapo(); }
 bool mode_diapo() { return roles().mode_diapo && roles().mode_diapo(); }
-
 
 // The option descri_from_app of the options object: on unless it holds faux.
 bool descri_from_app() {
@@ -90,8 +90,6 @@ class NomEnArgument {
  private:
   Alo* v_;
 };
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The characters the line feeder looks at: control characters, double quotes and the
 // starts of comments.
@@ -549,132 +547,139 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
         return;
       }
     }
-    // One walk, copying the line into the current line: control characters become blanks,
-    // leading blanks are passed over, and a comment outside double quotes ends the line
-    // (";") or is removed (XML). Runs of ordinary characters are passed over at once.
-    // A long line (a document on one line) is copied first and looked at in its place: the
-    // room that a resize would fill first with zeros is not written twice. (A shorter line
-    // has its length already.)
-    if (longue) ligne_courante.assign(source);
-    char* d = ligne_courante.data();
-    const char* const depuis = longue ? d : source.data();
-    size_t i = 0;                              // the bytes looked at so far
-    size_t premier = std::string_view::npos;   // the first non-blank among them
-    bool entre_guillemets = false;
+    if (parcourir_ligne(source, longue, commentaires_pv, commentaires_xml)) return;
+  }
+}
+
+// Copies a line that needs more than blanking into the current line in one walk; true when
+// something is left of it past its leading blanks.
+bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv, bool commentaires_xml) {
+  size_t n = source.size();
+  // One walk, copying the line into the current line: control characters become blanks,
+  // leading blanks are passed over, and a comment outside double quotes ends the line
+  // (";") or is removed (XML). Runs of ordinary characters are passed over at once.
+  // A long line (a document on one line) is copied first and looked at in its place: the
+  // room that a resize would fill first with zeros is not written twice. (A shorter line
+  // has its length already.)
+  if (longue) ligne_courante.assign(source);
+  char* d = ligne_courante.data();
+  const char* const depuis = longue ? d : source.data();
+  size_t i = 0;                              // the bytes looked at so far
+  size_t premier = std::string_view::npos;   // the first non-blank among them
+  bool entre_guillemets = false;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time while they hold no comment start: their control characters
-    // become blanks (the unsigned maximum with a blank) and their double quotes only flip
-    // the quoted state. A block with a ";" (when it ends the line) or a "<!" (when comments
-    // are removed) goes byte by byte up to that character. The last bytes of a line of
-    // sixteen or more are the last sixteen, of which only those not yet seen count (they
-    // are copied and blanked again to the same bytes). Result the comment starts among the
-    // new bytes (the block then left as it was), else 0.
-    // The comment starts of the block v at base of s: ";" (when it ends the line), "<!"
-    // (when comments are removed), the byte after each read from the line (nothing after
-    // its last).
-    auto debuts_de_commentaire = [&](const char* s, size_t base, __m128i v) -> unsigned {
-      __m128i fins = _mm_setzero_si128();
-      if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
-      if (commentaires_xml) {
-        const __m128i apres =
-            base + 17 <= n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
-                           : _mm_srli_si128(v, 1);
-        fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
-      }
-      return static_cast<unsigned>(_mm_movemask_epi8(fins));
-    };
-    auto bloc = [&](const char* s, size_t base, unsigned neufs) -> unsigned {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
-      const unsigned masque_fins = debuts_de_commentaire(s, base, v) & neufs;
-      if (masque_fins) return masque_fins;
-      const __m128i blanc = _mm_set1_epi8(' ');
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), _mm_max_epu8(v, blanc));
-      if (premier == std::string_view::npos) {
-        const unsigned autres =
-            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blanc), v))) &
-            neufs;
-        if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
-      }
-      const unsigned guillemets =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))) & neufs;
-      if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
-      return 0;
-    };
-    auto blocs = [&](const char* s) -> size_t {
-      while (i < n && n >= 16) {
-        if (premier != std::string_view::npos && i + 17 <= n) {
-          // Whole blocks past the leading blanks, the most of a line: the same work with
-          // nothing more to find than the comment starts, the quotes' parity taken once.
-          const __m128i blanc = _mm_set1_epi8(' ');
-          unsigned guillemets = 0;
-          size_t trouve = 0;
-          for (; i + 17 <= n; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const unsigned masque = debuts_de_commentaire(s, i, v);
-            if (masque) {
-              trouve = i + static_cast<size_t>(__builtin_ctz(masque)) + 1;
-              break;
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_max_epu8(v, blanc));
-            guillemets ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
-          }
-          // (the parity of a sum of counts is that of the exclusive or of the masks)
-          if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
-          if (trouve) return trouve;
-          continue;
-        }
-        const size_t base = i + 16 <= n ? i : n - 16;
-        const unsigned masque = bloc(s, base, (0xFFFFu << (i - base)) & 0xFFFFu);
-        if (masque) return base + static_cast<size_t>(__builtin_ctz(masque)) + 1;
-        i = base + 16;
-      }
-      return n;
-    };
-    size_t jusqua = blocs(depuis);
-#endif
-    if (i < n && !longue) std::memcpy(d + i, depuis + i, n - i);
-    if (premier == std::string_view::npos) {
-      while (i < n && static_cast<unsigned char>(d[i]) <= 32) d[i++] = ' ';
-      premier = i;
+  // Sixteen bytes at a time while they hold no comment start: their control characters
+  // become blanks (the unsigned maximum with a blank) and their double quotes only flip
+  // the quoted state. A block with a ";" (when it ends the line) or a "<!" (when comments
+  // are removed) goes byte by byte up to that character. The last bytes of a line of
+  // sixteen or more are the last sixteen, of which only those not yet seen count (they
+  // are copied and blanked again to the same bytes). Result the comment starts among the
+  // new bytes (the block then left as it was), else 0.
+  // The comment starts of the block v at base of s: ";" (when it ends the line), "<!"
+  // (when comments are removed), the byte after each read from the line (nothing after
+  // its last).
+  auto debuts_de_commentaire = [&](const char* s, size_t base, __m128i v) -> unsigned {
+    __m128i fins = _mm_setzero_si128();
+    if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+    if (commentaires_xml) {
+      const __m128i apres =
+          base + 17 <= n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
+                         : _mm_srli_si128(v, 1);
+      fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                              _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
     }
-    colonne = static_cast<int>(premier) + 1;
-    for (;;) {
-#if defined(__SSE2__)
-      while (i < jusqua && !car_a_examiner(d[i])) ++i;
-      if (i >= n) break;
-      if (i >= jusqua) {
-        jusqua = blocs(d);
+    return static_cast<unsigned>(_mm_movemask_epi8(fins));
+  };
+  auto bloc = [&](const char* s, size_t base, unsigned neufs) -> unsigned {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
+    const unsigned masque_fins = debuts_de_commentaire(s, base, v) & neufs;
+    if (masque_fins) return masque_fins;
+    const __m128i blanc = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + base), _mm_max_epu8(v, blanc));
+    if (premier == std::string_view::npos) {
+      const unsigned autres =
+          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blanc), v))) &
+          neufs;
+      if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
+    }
+    const unsigned guillemets =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))) & neufs;
+    if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
+    return 0;
+  };
+  auto blocs = [&](const char* s) -> size_t {
+    while (i < n && n >= 16) {
+      if (premier != std::string_view::npos && i + 17 <= n) {
+        // Whole blocks past the leading blanks, the most of a line: the same work with
+        // nothing more to find than the comment starts, the quotes' parity taken once.
+        const __m128i blanc = _mm_set1_epi8(' ');
+        unsigned guillemets = 0;
+        size_t trouve = 0;
+        for (; i + 17 <= n; i += 16) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+          const unsigned masque = debuts_de_commentaire(s, i, v);
+          if (masque) {
+            trouve = i + static_cast<size_t>(__builtin_ctz(masque)) + 1;
+            break;
+          }
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_max_epu8(v, blanc));
+          guillemets ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        }
+        // (the parity of a sum of counts is that of the exclusive or of the masks)
+        if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
+        if (trouve) return trouve;
         continue;
       }
-#else
-      while (i < n && !car_a_examiner(d[i])) ++i;
-      if (i >= n) break;
-#endif
-      const char c = d[i];
-      if (static_cast<unsigned char>(c) < 32) {
-        d[i++] = ' ';
-      } else if (c == '"') {
-        entre_guillemets = !entre_guillemets;
-        ++i;
-      } else if (!entre_guillemets && c == ';' && commentaires_pv) {
-        longueur = static_cast<int>(i);
-        break;
-      } else if (!entre_guillemets && c == '<' && commentaires_xml &&
-                 ligne_courante.compare(i, 4, "<!--") == 0) {
-        sauter_commentaire_xml(*this, static_cast<int>(i) + 1);
-        // Go on at the same position, in the line as it now is.
-        d = ligne_courante.data();
-        n = static_cast<size_t>(longueur);
-#if defined(__SSE2__)
-        jusqua = i;
-#endif
-      } else {
-        ++i;
-      }
+      const size_t base = i + 16 <= n ? i : n - 16;
+      const unsigned masque = bloc(s, base, (0xFFFFu << (i - base)) & 0xFFFFu);
+      if (masque) return base + static_cast<size_t>(__builtin_ctz(masque)) + 1;
+      i = base + 16;
     }
-    if (colonne <= longueur) return;
+    return n;
+  };
+  size_t jusqua = blocs(depuis);
+#endif
+  if (i < n && !longue) std::memcpy(d + i, depuis + i, n - i);
+  if (premier == std::string_view::npos) {
+    while (i < n && static_cast<unsigned char>(d[i]) <= 32) d[i++] = ' ';
+    premier = i;
   }
+  colonne = static_cast<int>(premier) + 1;
+  for (;;) {
+#if defined(__SSE2__)
+    while (i < jusqua && !car_a_examiner(d[i])) ++i;
+    if (i >= n) break;
+    if (i >= jusqua) {
+      jusqua = blocs(d);
+      continue;
+    }
+#else
+    while (i < n && !car_a_examiner(d[i])) ++i;
+    if (i >= n) break;
+#endif
+    const char c = d[i];
+    if (static_cast<unsigned char>(c) < 32) {
+      d[i++] = ' ';
+    } else if (c == '"') {
+      entre_guillemets = !entre_guillemets;
+      ++i;
+    } else if (!entre_guillemets && c == ';' && commentaires_pv) {
+      longueur = static_cast<int>(i);
+      break;
+    } else if (!entre_guillemets && c == '<' && commentaires_xml &&
+               ligne_courante.compare(i, 4, "<!--") == 0) {
+      sauter_commentaire_xml(*this, static_cast<int>(i) + 1);
+      // Go on at the same position, in the line as it now is.
+      d = ligne_courante.data();
+      n = static_cast<size_t>(longueur);
+#if defined(__SSE2__)
+      jusqua = i;
+#endif
+    } else {
+      ++i;
+    }
+  }
+  return colonne <= longueur;
 }
 
 void sauter_commentaire_xml(TMemoryFile& f, int debut) {
@@ -758,7 +763,9 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
   bool premiere = true;
   for (Propriete* p = static_cast<Objet*>(objet)->premiere; p; p = p->suivant) {
     if (!p->valeur || est_ovni(p->valeur)) continue;
-    f.lignes.push_back((premiere ? "{" : " ") + p->en_texte(options));
+    std::string ligne(premiere ? "{" : " ");
+    p->ajouter_texte(ligne, options);
+    f.lignes.push_back(std::move(ligne));
     premiere = false;
   }
   if (premiere) f.lignes.push_back("{");

@@ -202,6 +202,7 @@ class TMemoryFile : public Etranger {
  private:
   // LigneSuivante, the line shown through ligne_xml when `en_place`.
   void prendre_ligne(bool commentaires_pv, bool commentaires_xml, bool en_place);
+  bool parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv, bool commentaires_xml);
 };
 
 // TMemoryFile.Charger; then, when there is a line, n is the signed integer at the start of

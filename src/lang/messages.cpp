@@ -1,9 +1,9 @@
 #include "lang/messages.h"
 
 #include "base/errors.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
 
 #include <vector>
 

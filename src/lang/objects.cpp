@@ -105,34 +105,57 @@ void poser(Alo* objet, Alo* valeur, Alo* cle, bool liberer_ancien) {
 // Classes
 
 std::string Propriete::en_texte(const std::string& options) const {
-  std::string r = "[";
-  r += cle ? cle->en_texte(options) : std::string("()");
-  r += ' ';
-  r += valeur ? valeur->en_texte(options) : std::string("()");
-  r += ']';
+  std::string r;
+  ajouter_texte(r, options);
   return r;
 }
 
+void Propriete::ajouter_texte(std::string& r, const std::string& options) const {
+  r += '[';
+  if (cle)
+    cle->ajouter_texte(r, options);
+  else
+    r += "()";
+  r += ' ';
+  if (valeur)
+    valeur->ajouter_texte(r, options);
+  else
+    r += "()";
+  r += ']';
+}
+
 std::string Objet::en_texte(const std::string& options) const {
-  std::string opt = options.empty() ? std::string(" ") : options;
-  char premier = opt[0];
+  std::string r;
+  ajouter_texte(r, options);
+  return r;
+}
+
+void Objet::ajouter_texte(std::string& r, const std::string& options) const {
+  static const std::string blanc = " ";
+  const std::string& opt = options.empty() ? blanc : options;
+  const char premier = opt[0];
   if (premier == '0' || premier == 'a') {
     Propriete* p = trouver(this, premier == '0' ? sym_cle() : sym_nom());
-    if (p && p->valeur) return p->valeur->en_texte(opt.substr(1, 10));
+    if (p && p->valeur) {
+      p->valeur->ajouter_texte(r, opt.substr(1, 10));
+      return;
+    }
   }
   // In full; with "1" and "b" the objects inside are shown by their key or name.
-  std::string interieur = opt;
-  if (premier == '1') interieur[0] = '0';
-  if (premier == 'b') interieur[0] = 'a';
-  std::string r = prefixe_compte(opt, compte);
+  std::string change;
+  if (premier == '1' || premier == 'b') {
+    change = opt;
+    change[0] = premier == '1' ? '0' : 'a';
+  }
+  const std::string& interieur = change.empty() ? opt : change;
+  ajouter_prefixe_compte(r, opt, compte);
   r += '{';
   for (Propriete* p = premiere; p; p = p->suivant) {
     if (!p->valeur || p->valeur->genre() == Genre::ovni) continue;
-    r += p->en_texte(interieur);
+    p->ajouter_texte(r, interieur);
     if (p->suivant) r += ' ';
   }
   r += '}';
-  return r;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class Propriete final : public Alo {
   Genre genre() const override { return Genre::propriete; }
   // "[" + printed key + " " + printed value + "]" under the same options.
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
 };
 
 class Objet final : public Alo {
@@ -42,6 +43,7 @@ class Objet final : public Alo {
   // In full: count prefix, "{", the properties whose value is neither nil nor a wrapped
   // foreign object, each followed by one blank when the property has a next one, "}".
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   // Identity; no object comes before another.
   bool egal(const Alo* autre) const override { return autre == this; }
 };

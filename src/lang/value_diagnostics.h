@@ -6,12 +6,11 @@
 // masked, lists print element by element the same way, and the whole text is bounded.
 #pragma once
 
+#include "base/console.h"
 #include "lang/values.h"
 
 #include <cstddef>
 #include <string>
-
-#include "base/console.h"
 
 namespace valdore {
 

@@ -1,13 +1,13 @@
 #include "lang/value_printer.h"
 
 #include "base/code_page.h"
+#include "base/console.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "base/console.h"
 
 namespace valdore {
 

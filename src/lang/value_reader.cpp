@@ -1,12 +1,12 @@
 #include "lang/value_reader.h"
 
+#include "base/file_helpers.h"
+#include "base/scrambler.h"
+#include "base/text_helpers.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_pool.h"
-#include "base/scrambler.h"
-#include "base/text_helpers.h"
-#include "base/file_helpers.h"
 #include "platform/os.h"
 
 #include <algorithm>

@@ -1,14 +1,13 @@
 #include "lang/values.h"
 
-#include "lang/value_diagnostics.h"
-#include "lang/value_pool.h"
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
+#include "lang/value_diagnostics.h"
+#include "lang/value_pool.h"
 #include "platform/os.h"
 
 #include <algorithm>
@@ -539,6 +538,13 @@ std::string prefixe_compte(const std::string& options, int16_t compte) {
   return "<" + std::to_string(compte) + ">";
 }
 
+void ajouter_prefixe_compte(std::string& sortie, const std::string& options, int16_t compte) {
+  if (options.find('N') == std::string::npos) return;
+  sortie += '<';
+  sortie += std::to_string(compte);
+  sortie += '>';
+}
+
 void* Alo::operator new(std::size_t taille) { return pool_valeurs::allouer(taille); }
 void Alo::operator delete(void* p, std::size_t taille) noexcept { pool_valeurs::rendre(p, taille); }
 
@@ -557,12 +563,27 @@ Chaine::Chaine(std::string t) : texte(std::move(t)) { compter_cree(Genre::chaine
 Chaine::~Chaine() { compter_libere(Genre::chaine); }
 
 std::string Chaine::en_texte(const std::string& options) const {
-  std::string r = prefixe_compte(options, compte);
-  if (options.find('R') == std::string::npos) return r + texte;
-  r.reserve(r.size() + texte.size() + 2);
+  std::string r;
+  ajouter_texte(r, options);
+  return r;
+}
+
+void Chaine::ajouter_texte(std::string& r, const std::string& options) const {
+  ajouter_prefixe_compte(r, options, compte);
+  if (options.find('R') == std::string::npos) {
+    r += texte;
+    return;
+  }
   r += '"';
+  // The runs of characters that need no escape go in whole.
+  size_t debut = 0;
   for (size_t i = 0; i < texte.size(); ++i) {
     const char c = texte[i];
+    const bool special = c == '"' || c == '`' || c == '{' || c == '[' || c == '\\' || c == ']' || c == '}' ||
+                         static_cast<unsigned char>(c) < 32;
+    if (!special) continue;
+    r.append(texte, debut, i - debut);
+    debut = i + 1;
     switch (c) {
       case '"': r += "``"; break;
       case '`': {
@@ -581,11 +602,11 @@ std::string Chaine::en_texte(const std::string& options) const {
       default:
         // A control character would end the line of a stored file: write it as a blank,
         // which is what reading turns it into anyway.
-        r += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+        r += ' ';
     }
   }
+  r.append(texte, debut, std::string::npos);
   r += '"';
-  return r;
 }
 
 bool Chaine::egal(const Alo* autre) const {
@@ -683,6 +704,12 @@ Entier::Entier(int32_t v) : valeur(v) { compter_cree(Genre::entier); }
 std::string Entier::en_texte(const std::string& options) const {
   return prefixe_compte(options, compte) + std::to_string(valeur);
 }
+void Entier::ajouter_texte(std::string& r, const std::string& options) const {
+  ajouter_prefixe_compte(r, options, compte);
+  char chiffres[16];
+  const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, valeur).ptr;
+  r.append(chiffres, fin);
+}
 bool Entier::egal(const Alo* autre) const {
   return valeur == static_cast<const Entier*>(autre)->valeur;
 }
@@ -696,6 +723,10 @@ Decimal::~Decimal() { compter_libere(Genre::decimal); }
 std::string Decimal::en_texte(const std::string& options) const {
   return prefixe_compte(options, compte) + texte_decimal(valeur);
 }
+void Decimal::ajouter_texte(std::string& r, const std::string& options) const {
+  ajouter_prefixe_compte(r, options, compte);
+  r += texte_decimal(valeur);
+}
 bool Decimal::egal(const Alo* autre) const {
   return valeur == static_cast<const Decimal*>(autre)->valeur;
 }
@@ -708,6 +739,7 @@ bool Decimal::inferieur(const Alo* autre) const {
 
 Symbole::Symbole(std::string n) : nom(std::move(n)) { compter_cree(Genre::symbole); }
 std::string Symbole::en_texte(const std::string&) const { return nom; }
+void Symbole::ajouter_texte(std::string& r, const std::string&) const { r += nom; }
 bool Symbole::egal(const Alo* autre) const { return autre == this; }
 bool Symbole::egal_souple(const Alo* autre) const { return autre == this; }
 bool Symbole::inferieur(const Alo* autre) const {

@@ -62,6 +62,9 @@ class Alo {
   virtual Genre genre() const { return Genre::alo; }
   // The printed text under an options text (option letters: see the printer).
   virtual std::string en_texte(const std::string& options) const;
+  // The same text added at the end of `sortie`: the writers of long texts (a table's file,
+  // a list of lists) build them in one buffer rather than one text per value.
+  virtual void ajouter_texte(std::string& sortie, const std::string& options) const { sortie += en_texte(options); }
   // Strict equality, loose equality and order; called only with a value of the same class.
   virtual bool egal(const Alo* autre) const { return false; }
   virtual bool egal_souple(const Alo* autre) const { return false; }
@@ -92,6 +95,7 @@ class Chaine final : public Alo {
   ~Chaine() override;
   Genre genre() const override { return Genre::chaine; }
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   bool egal(const Alo* autre) const override;
   bool egal_souple(const Alo* autre) const override;
   bool inferieur(const Alo* autre) const override;
@@ -122,6 +126,7 @@ class Entier final : public Alo {
   explicit Entier(int32_t v);
   Genre genre() const override { return Genre::entier; }
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   bool egal(const Alo* autre) const override;
   bool egal_souple(const Alo* autre) const override;
   bool inferieur(const Alo* autre) const override;
@@ -134,6 +139,7 @@ class Decimal final : public Alo {
   ~Decimal() override;
   Genre genre() const override { return Genre::decimal; }
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   bool egal(const Alo* autre) const override;
   bool egal_souple(const Alo* autre) const override;
   bool inferieur(const Alo* autre) const override;
@@ -149,6 +155,7 @@ class Symbole final : public Alo {
   explicit Symbole(std::string n);
   Genre genre() const override { return Genre::symbole; }
   std::string en_texte(const std::string& options) const override;
+  void ajouter_texte(std::string& sortie, const std::string& options) const override;
   bool egal(const Alo* autre) const override;
   bool egal_souple(const Alo* autre) const override;
   bool inferieur(const Alo* autre) const override;
@@ -171,6 +178,7 @@ inline void compter_libere(Genre g) { ++detail::compteurs[static_cast<size_t>(g)
 // "<count>" when the options contain "N", else empty. Starts the printed text of every
 // class except symbols and properties.
 std::string prefixe_compte(const std::string& options, int16_t compte);
+void ajouter_prefixe_compte(std::string& sortie, const std::string& options, int16_t compte);
 
 // Printed text with empty options, trimmed while the Latin alphabet setting is on; nil "()".
 std::string AloToStr(const Alo* v);

@@ -1,9 +1,9 @@
 #include "network/bout_decision.h"
 
-#include <vector>
-
 #include "base/text_helpers.h"
 #include "network/cyrano_frames.h"
+
+#include <vector>
 
 namespace valdore {
 

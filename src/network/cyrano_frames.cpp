@@ -48,7 +48,7 @@ std::string mot_commande(const std::string& texte) {
   return t;
 }
 
-void fixer_version_cyrano(const std::string& v) { version() = v == "1.1" ? "1.1" : "1.0"; }
+void fixer_version_trames_cyrano(const std::string& v) { version() = v == "1.1" ? "1.1" : "1.0"; }
 bool cyrano_v11() { return version() == "1.1"; }
 std::string version_efp() { return cyrano_v11() ? "EFP1.1" : "EFP1"; }
 

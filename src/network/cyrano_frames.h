@@ -10,16 +10,16 @@
 // replaced by blanks, so that a name holding one never shifts the fields that follow it.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 
 // ---- version ----
 // The kept protocol version: "1.1" selects EFP1.1, anything else EFP1.
-void fixer_version_cyrano(const std::string& version);
+void fixer_version_trames_cyrano(const std::string& version);
 bool cyrano_v11();
 std::string version_efp();  // "EFP1.1" or "EFP1"
 

@@ -1,7 +1,5 @@
 #include "network/cyrano_link.h"
 
-#include <map>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/run_log.h"
@@ -28,6 +26,8 @@
 #include "tables/propagation.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <map>
 
 namespace valdore {
 

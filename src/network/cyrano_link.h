@@ -10,11 +10,11 @@
 // to record is logged and answered NAK, so the apparatus keeps reporting.
 #pragma once
 
+#include "referees_pistes/piste_state.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 

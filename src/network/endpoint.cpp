@@ -1,8 +1,5 @@
 #include "network/endpoint.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/run_log.h"
@@ -13,6 +10,9 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "referees_pistes/apparatus_frames.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace valdore {
 
@@ -41,7 +41,10 @@ bool couper_routage(const std::string& r, std::string& adresse, int& port, std::
 }
 
 PointReseau::PointReseau() = default;
-PointReseau::~PointReseau() { fermer(); }
+PointReseau::~PointReseau() {
+  vider_trace_cyrano();
+  fermer();
+}
 
 int PointReseau::ouvrir_port_udp() {
   if (port_ > 0) return port_;

@@ -11,6 +11,8 @@
 // table message; a copy of the program never relays anything else for anyone.
 #pragma once
 
+#include "platform/udp.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,8 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/udp.h"
 
 namespace valdore {
 

@@ -13,8 +13,8 @@
 
 namespace valdore {
 
-void ServicesReseauStation::choisir_version_protocole(const std::string& version) { fixer_version_cyrano(version); }
-void ServicesReseauStation::cyrano_v11() { fixer_version_cyrano("1.1"); }
+void ServicesReseauStation::choisir_version_protocole(const std::string& version) { fixer_version_trames_cyrano(version); }
+void ServicesReseauStation::cyrano_v11() { fixer_version_trames_cyrano("1.1"); }
 
 int ServicesReseauStation::ouvrir_port_udp() { return point_.ouvrir_port_udp(); }
 

@@ -3,11 +3,11 @@
 // one endpoint of the run, and their installation by start-up.
 #pragma once
 
-#include <string>
-
 #include "network/endpoint.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
+
+#include <string>
 
 namespace valdore {
 

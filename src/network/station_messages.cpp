@@ -6,9 +6,9 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/messages.h"
+#include "lang/values.h"
 #include "network/cyrano_frames.h"
 #include "referees_pistes/apparatus_frames.h"
-#include "lang/values.h"
 
 namespace valdore {
 

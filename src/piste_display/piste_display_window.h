@@ -19,6 +19,8 @@
 #include "platform/simple_controls.h"
 #include "platform/udp.h"
 
+#include <string>
+
 namespace valdore {
 
 // The maker's credit, postal address and two web addresses of the about box (settings; none

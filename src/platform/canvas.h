@@ -7,10 +7,10 @@
 // was drawn so that a test reads it back.
 #pragma once
 
+#include "platform/colours_fonts.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/colours_fonts.h"
 
 namespace valdore {
 

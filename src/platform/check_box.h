@@ -4,10 +4,10 @@
 // the same parent.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
-
-#include "platform/control.h"
 
 namespace valdore {
 

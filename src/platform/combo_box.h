@@ -2,11 +2,11 @@
 // drop-down-list style the user can only choose an item; otherwise the text may be typed.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
 
 namespace valdore {
 

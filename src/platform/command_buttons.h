@@ -5,11 +5,11 @@
 // handler work as there.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/focus.h"
 #include "platform/simple_controls.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore {
 

@@ -1,9 +1,9 @@
 #include "platform/control.h"
 
-#include <algorithm>
-
 #include "platform/form.h"
 #include "platform/menu.h"
+
+#include <algorithm>
 
 namespace valdore {
 

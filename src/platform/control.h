@@ -9,11 +9,11 @@
 // them to their containers. A control removes itself from its parent when destroyed.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/colours_fonts.h"
 #include "platform/observable.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -8,14 +8,14 @@
 // or by LF.
 #pragma once
 
+#include "platform/colours_fonts.h"
+#include "platform/form.h"
+
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/colours_fonts.h"
-#include "platform/form.h"
 
 namespace valdore {
 

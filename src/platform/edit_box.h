@@ -9,11 +9,11 @@
 // a test and on screen.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/control.h"
 #include "platform/focus.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore {
 

@@ -5,11 +5,11 @@
 // way (platform/event_guard.h): nothing that the handler asks to destroy goes before it ends.
 #pragma once
 
+#include "platform/event_guard.h"
+
 #include <exception>
 #include <functional>
 #include <string>
-
-#include "platform/event_guard.h"
 
 namespace valdore {
 

@@ -1,10 +1,10 @@
 #include "platform/event_guard.h"
 
+#include "platform/error_hook.h"
+
 #include <deque>
 #include <exception>
 #include <utility>
-
-#include "platform/error_hook.h"
 
 namespace valdore {
 

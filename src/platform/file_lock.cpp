@@ -1,12 +1,11 @@
 #include "platform/file_lock.h"
 
+#include "platform/os.h"
+
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-
-#include "platform/os.h"
 
 namespace valdore {
 

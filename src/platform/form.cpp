@@ -1,9 +1,9 @@
 #include "platform/form.h"
 
-#include <algorithm>
-
 #include "platform/dialogs.h"
 #include "platform/menu.h"
+
+#include <algorithm>
 
 namespace valdore {
 

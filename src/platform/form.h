@@ -4,11 +4,11 @@
 // dialog service (so that a test answers it as it answers any other dialog).
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
 
 namespace valdore {
 

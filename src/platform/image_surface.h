@@ -8,11 +8,11 @@
 // right and bottom edges, as on the desktop toolkit's canvas.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/canvas.h"
 
 namespace valdore {
 

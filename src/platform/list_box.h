@@ -4,11 +4,11 @@
 // own selected flag and `indice` is the focused line.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
 
 namespace valdore {
 

@@ -2,11 +2,11 @@
 // it is not read-only. With a maximum set, the oldest lines go as new ones come.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
 
 namespace valdore {
 

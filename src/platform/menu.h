@@ -5,12 +5,12 @@
 // when its sub-menu opens, so that it can set the captions and check marks of its items.
 #pragma once
 
+#include "platform/observable.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/observable.h"
 
 namespace valdore {
 

@@ -1,13 +1,15 @@
 #include "platform/os.h"
 
+#include "platform/code_page.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <atomic>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <unistd.h>
-
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <mutex>
 #include <cerrno>
@@ -19,8 +21,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include "platform/code_page.h"
 
 namespace fs = std::filesystem;
 
@@ -91,11 +91,112 @@ bool dossier_existe(const std::string& chemin) {
   return fs::is_directory(chemin_systeme(chemin), ec);
 }
 
+namespace {
+
+// A kept listing of a folder: the scopes open over it and, once read, its names (program
+// names, in byte order).
+struct Listage {
+  int portees = 0;
+  bool lu = false;
+  std::vector<std::string> noms;
+};
+std::mutex verrou_listages;
+std::map<std::string, Listage>& listages() {
+  static std::map<std::string, Listage> l;
+  return l;
+}
+
+// The key of a folder (system path): lexically normal, without a final separator.
+std::string cle_listage(const std::string& dossier_systeme) {
+  std::string n = fs::path(dossier_systeme).lexically_normal().string();
+  while (n.size() > 1 && n.back() == '/') n.pop_back();
+  return n;
+}
+
+// The folder of the system path, when a listing of it is kept.
+void oublier_listage_de(const std::string& chemin_systeme_fichier) {
+  oublier_listage_dossier(fs::path(chemin_systeme_fichier).parent_path().string());
+}
+
+enum class Reponse { aucune, absent, trouve };
+
+// The name of the folder's kept listing that matches `partie` ignoring case (the first in
+// byte order); aucune when the folder has no kept listing (the caller walks the folder).
+Reponse chercher_dans_listage(const std::string& dossier, const std::string& partie, std::string& trouve) {
+  const std::string systeme = chemin_systeme(dossier).string();
+  const std::string cle = cle_listage(systeme);
+  // Only a plain path of the folder (no "." or ".." or doubled separator), so that the
+  // answer is the one the walk would build.
+  if (cle != systeme) return Reponse::aucune;
+  std::lock_guard<std::mutex> l(verrou_listages);
+  auto it = listages().find(cle);
+  if (it == listages().end() || it->second.portees <= 0) return Reponse::aucune;
+  Listage& li = it->second;
+  if (!li.lu) {
+    std::error_code ec;
+    std::vector<std::string> noms;
+    fs::directory_iterator d(cle, ec), fin;
+    if (ec) return Reponse::aucune;
+    for (; d != fin; d.increment(ec)) {
+      if (ec) return Reponse::aucune;
+      noms.push_back(depuis_utf8(d->path().filename().string()));
+    }
+    std::sort(noms.begin(), noms.end());
+    li.noms = std::move(noms);
+    li.lu = true;
+  }
+  for (const std::string& nom : li.noms)
+    if (egal_sans_casse(nom, partie)) {
+      trouve = nom;
+      return Reponse::trouve;
+    }
+  return Reponse::absent;
+}
+
+}  // namespace
+
+void garder_listage_dossier(const std::string& dossier_systeme) {
+  std::lock_guard<std::mutex> l(verrou_listages);
+  ++listages()[cle_listage(dossier_systeme)].portees;
+}
+
+void lacher_listage_dossier(const std::string& dossier_systeme) {
+  std::lock_guard<std::mutex> l(verrou_listages);
+  auto it = listages().find(cle_listage(dossier_systeme));
+  if (it != listages().end() && --it->second.portees <= 0) listages().erase(it);
+}
+
+void oublier_listage_dossier(const std::string& dossier_systeme) {
+  std::lock_guard<std::mutex> l(verrou_listages);
+  if (listages().empty()) return;
+  auto it = listages().find(cle_listage(dossier_systeme));
+  if (it == listages().end()) return;
+  it->second.lu = false;
+  it->second.noms.clear();
+}
+
 std::string trouver_fichier(const std::string& chemin) {
   if (chemin.empty()) return "";
   std::error_code ec;
   const std::string n = normaliser(chemin);
   if (fs::exists(chemin_systeme(n), ec)) return n;
+
+  // A folder whose listing is kept: its name in another case from the listing, checked on
+  // the disk (a file removed by another program since sends the lookup to the walk).
+  if (const size_t fin_dossier = n.rfind('/'); fin_dossier != std::string::npos && fin_dossier > 0) {
+    const std::string dossier = n.substr(0, fin_dossier);
+    std::string nom;
+    switch (chercher_dans_listage(dossier, n.substr(fin_dossier + 1), nom)) {
+      case Reponse::absent:
+        return "";
+      case Reponse::trouve:
+        if (fs::exists(chemin_systeme(dossier + "/" + nom), ec)) return dossier + "/" + nom;
+        oublier_listage_dossier(chemin_systeme(dossier).string());
+        break;
+      case Reponse::aucune:
+        break;
+    }
+  }
 
   // Walk the path one part at a time from its root.
   auto joindre = [](const std::string& d, const std::string& partie) {
@@ -132,6 +233,7 @@ std::string trouver_fichier(const std::string& chemin) {
 
 bool creer_dossier(const std::string& chemin) {
   std::error_code ec;
+  oublier_listage_de(chemin_systeme(normaliser(chemin)).string());
   fs::create_directories(chemin_systeme(chemin), ec);
   return dossier_existe(chemin);
 }
@@ -152,11 +254,14 @@ bool correspond_motif(const std::string& nom, const std::string& motif) {
 
 bool supprimer_fichier(const std::string& chemin) {
   std::error_code ec;
+  oublier_listage_de(chemin_systeme(chemin).string());
   return fs::remove(chemin_systeme(chemin), ec) && !ec;
 }
 
 bool renommer_fichier(const std::string& ancien, const std::string& nouveau) {
   std::error_code ec;
+  oublier_listage_de(chemin_systeme(ancien).string());
+  oublier_listage_de(chemin_systeme(nouveau).string());
   fs::rename(chemin_systeme(ancien), chemin_systeme(nouveau), ec);
   return !ec;
 }
@@ -164,6 +269,7 @@ bool renommer_fichier(const std::string& ancien, const std::string& nouveau) {
 bool copier_fichier(const std::string& source, const std::string& cible, bool ecraser) {
   std::error_code ec;
   auto options = ecraser ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+  oublier_listage_de(chemin_systeme(cible).string());
   return fs::copy_file(chemin_systeme(source), chemin_systeme(cible), options, ec) && !ec;
 }
 
@@ -340,6 +446,7 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
   if (::fsync(fd) != 0) code = errno;
   if (::close(fd) != 0 && code == 0) code = errno;
   if (code == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) code = errno;
+  if (code == 0) oublier_listage_de(cible);
   if (code != 0) {
     ::unlink(temporaire.c_str());
     noter_echec_ecriture(cible, code);

@@ -27,6 +27,17 @@ bool dossier_existe(const std::string& chemin);
 // only in case, the first in byte order). Empty when there is none.
 std::string trouver_fichier(const std::string& chemin);
 
+// While a set of writes covers a folder (base/file_set.h), trouver_fichier answers the
+// names of that folder that differ only in case from one listing of the folder, read at the
+// first such lookup, in place of listing the folder again for every new file name. Scopes
+// nest (system paths, counted). The listing is read again after the folder changed through
+// these helpers (a file removed, renamed, copied or put in place by a safe write, a folder
+// created) or when oublier_listage_dossier says so (the set's renames); a name it gives
+// that has gone meanwhile sends the lookup back to the folder itself.
+void garder_listage_dossier(const std::string& dossier_systeme);
+void lacher_listage_dossier(const std::string& dossier_systeme);
+void oublier_listage_dossier(const std::string& dossier_systeme);
+
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool creer_dossier(const std::string& chemin);
 // Names (not paths) of the files, or of the folders, of a folder that match a pattern of

@@ -10,12 +10,12 @@
 // writes no file.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/canvas.h"
 
 namespace valdore {
 

@@ -2,11 +2,11 @@
 // line, of which at most one is chosen.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
 
 namespace valdore {
 

@@ -3,9 +3,9 @@
 // bar; vertical unless made horizontal (a picture wider than its window).
 #pragma once
 
-#include <functional>
-
 #include "platform/control.h"
+
+#include <functional>
 
 namespace valdore {
 

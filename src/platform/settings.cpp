@@ -1,9 +1,9 @@
 #include "platform/settings.h"
 
-#include <stdexcept>
-
 #include "platform/code_page.h"
 #include "platform/os.h"
+
+#include <stdexcept>
 
 namespace valdore {
 

@@ -1,8 +1,8 @@
 #include "platform/simple_controls.h"
 
-#include <cmath>
-
 #include "platform/form.h"
+
+#include <cmath>
 
 namespace valdore {
 

@@ -1,10 +1,10 @@
 // The small controls: panel, label, push button, and a drawing area painted through the canvas.
 #pragma once
 
+#include "platform/control.h"
+
 #include <functional>
 #include <string>
-
-#include "platform/control.h"
 
 namespace valdore {
 
@@ -105,11 +105,28 @@ class BoiteDessin : public Controle {
   }
   // The area's size changed (its window was resized, or a bar beside it came or went).
   std::function<void()> sur_redimension;
+  // Mouse moves reach sur_souris_deplacee without a button held (off: only while dragging).
+  bool suivi_souris() const { return suivi_souris_; }
+  void fixer_suivi_souris(bool s) {
+    if (s == suivi_souris_) return;
+    suivi_souris_ = s;
+    signaler(Aspect::apparence);
+  }
+  // No mouse cursor over the area (a display screen whose mouse rests).
+  bool curseur_cache() const { return curseur_cache_; }
+  void fixer_curseur_cache(bool c) {
+    if (c == curseur_cache_) return;
+    curseur_cache_ = c;
+    signaler(Aspect::apparence);
+  }
 
  protected:
   void apres_redimension() override {
     if (sur_redimension) sur_redimension();
   }
+
+ private:
+  bool suivi_souris_ = false, curseur_cache_ = false;
 };
 
 }  // namespace valdore

@@ -12,12 +12,12 @@
 // raises std::out_of_range.
 #pragma once
 
+#include "platform/control.h"
+#include "platform/focus.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/control.h"
-#include "platform/focus.h"
 
 namespace valdore {
 

@@ -3,9 +3,9 @@
 // as a setting; the user's move runs the change handler.
 #pragma once
 
-#include <functional>
-
 #include "platform/control.h"
+
+#include <functional>
 
 namespace valdore {
 

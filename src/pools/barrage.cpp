@@ -8,6 +8,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
@@ -18,8 +19,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // Until the pools windows install the barrage dialog, a tie at the cut is not settled.
 DialogueBarrage& dialogue_installe() {
@@ -38,6 +37,9 @@ void installer_dialogue_barrage(DialogueBarrage d) {
   noter_couture("installer_dialogue_barrage", static_cast<bool>(d));
   dialogue_installe() = std::move(d);
 }
+
+[[maybe_unused]] const bool instantane_dialogue_barrage =
+    enregistrer_instantane_couture("installer_dialogue_barrage", instantane_stockage(&dialogue_installe));
 
 const DialogueBarrage& dialogue_barrage() {
   static const DialogueBarrage defaut = sans_dialogue;
@@ -95,19 +97,19 @@ void installer_barrages() {
   installer_barrage_poule([](Alo* lignes_triees, int coupe) {
     Alo* l = copylist(lignes_triees);
     bool ok = false;
-    traiter_barrage(false, false, l, ok, s("e"), s("q"), "pas_qual_poule", "qual_poule", texte("bar_dans_poule"),
+    traiter_barrage(false, false, l, ok, sym("e"), sym("q"), "pas_qual_poule", "qual_poule", texte("bar_dans_poule"),
                     coupe);
     liberer_cellules(l);
     return ok;
   });
   installer_barrage_exemptes([](Alo*& lignes, int coupe) {
     bool ok = false;
-    traiter_barrage(false, false, lignes, ok, s("q"), s("x"), "non_exemptes", "exempte",
+    traiter_barrage(false, false, lignes, ok, sym("q"), sym("x"), "non_exemptes", "exempte",
                     texte("bar_exemptes") + " - " + texte("rang") + " : " + std::to_string(coupe), coupe);
     return ok;
   });
   installer_barrage_tour([](Alo*& lignes, int coupe, const std::string& titre, bool& regle) {
-    return traiter_barrage(true, false, lignes, regle, s("e"), s("q"), "elimine", "qualifie", titre, coupe);
+    return traiter_barrage(true, false, lignes, regle, sym("e"), sym("q"), "elimine", "qualifie", titre, coupe);
   });
 }
 

@@ -5,10 +5,10 @@
 // install (pools/windows/barrage_form.h). The rows are then sorted by status, rank and name.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,8 +1,6 @@
 #include "pools/bout_order.h"
+
 #include "build_paths.h"
-
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
@@ -13,26 +11,26 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "pools/number_input.h"
 #include "pools/pool_formula_view.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
-Symbole* s(const std::string& nom) { return StrToSym(nom); }
 
 std::string& chemin_table() {
   static std::string c = std::string(VALDORE_RESOURCES_DIR) + "/OrdreMatches.txt";
   return c;
 }
 
-Alo* table() { return val_symbole(s("ordre_des_matches")); }
+Alo* table() { return val_symbole(sym("ordre_des_matches")); }
 
 bool handisport() {
-  return get_prop(competition_courante(), s("handisport")) == s("oui");
+  return get_prop(competition_courante(), sym("handisport")) == sym("oui");
 }
 
 // The integer at the start of a text and the one after its "-" (0 when none).
@@ -90,9 +88,9 @@ std::vector<std::pair<int, int>> round_robin(int n) {
 Alo* champ_du_critere(Alo* critere) {
   if (!est_symbole(critere)) return nullptr;
   Alo* classe = table_competiteurs();
-  for (Alo* l = get_prop(classe, s("affiliations")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(classe, sym("affiliations")); consp(l); l = cdr(l)) {
     Alo* champ = car(l);
-    if (est_symbole(champ) && get_prop(get_prop(classe, champ), s("type")) == critere)
+    if (est_symbole(champ) && get_prop(get_prop(classe, champ), sym("type")) == critere)
       return champ;
   }
   return nullptr;
@@ -131,7 +129,7 @@ Alo* normaliser_ordre(Alo* ordre) {
 }
 
 void charger_ordre_des_matches() {
-  Symbole* sym_table = s("ordre_des_matches");
+  Symbole* sym_table = sym("ordre_des_matches");
   if (val_symbole(sym_table)) return;
   const std::string chemin = chemin_table();
   if (fichier_existe(chemin))
@@ -147,8 +145,8 @@ void charger_ordre_des_matches() {
 }
 
 void oublier_ordre_des_matches() {
-  setqq(s("ordre_des_matches"), nullptr);
-  setqq(s("cas_repetition"), nullptr);
+  setqq(sym("ordre_des_matches"), nullptr);
+  setqq(sym("cas_repetition"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -229,7 +227,7 @@ int nb_ordres(Alo* ordre) {
   return longueur(ordre);
 }
 
-int nb_ordres_poule(Alo* poule) { return nb_ordres(get_prop(poule, s("ordre_des_matches"))); }
+int nb_ordres_poule(Alo* poule) { return nb_ordres(get_prop(poule, sym("ordre_des_matches"))); }
 
 Alo* ordre_pour_lettre(Alo* ordre, const std::string& lettre) {
   charger_ordre_des_matches();
@@ -253,12 +251,12 @@ Alo* ordre_pour_lettre(Alo* ordre, const std::string& lettre) {
 }
 
 Alo* ordre_des_matches_de(Alo* poule, const std::string& lettre) {
-  return ordre_pour_lettre(get_prop(poule, s("ordre_des_matches")), lettre);
+  return ordre_pour_lettre(get_prop(poule, sym("ordre_des_matches")), lettre);
 }
 
 std::string lettre_piste_poule(Alo* poule, const std::string& piste) {
   const std::string voulue = minuscule_trim(piste);
-  const std::string pistes = get_prop_texte(poule, s("piste_no"));
+  const std::string pistes = get_prop_texte(poule, sym("piste_no"));
   if (minuscule_trim(pistes) == voulue) return "*";
   if (pistes.find('&') == std::string::npos) return " ";
   size_t debut = 0;
@@ -287,10 +285,10 @@ bool structure_conforme(Alo* motif, const std::vector<int>& groupes) {
 
 Alo* chercher_cas_repetition(int n, bool avec_handisport, const std::vector<int>& groupes) {
   charger_ordre_des_matches();
-  Alo* cas = get_prop(val_symbole(s("cas_repetition")),
-                      s(std::string("cas") + (avec_handisport ? "w" : "") + std::to_string(n)));
+  Alo* cas = get_prop(val_symbole(sym("cas_repetition")),
+                      sym(std::string("cas") + (avec_handisport ? "w" : "") + std::to_string(n)));
   for (Alo* c = cas; consp(c); c = cdr(c))
-    if (structure_conforme(get_prop(car(c), s("cas")), groupes)) return car(c);
+    if (structure_conforme(get_prop(car(c), sym("cas")), groupes)) return car(c);
   return nullptr;
 }
 
@@ -298,9 +296,9 @@ std::vector<std::vector<Alo*>> regrouper_par_affiliation(Alo* entites, Alo* cham
   std::vector<Alo*> valeurs;
   std::vector<std::vector<Alo*>> groupes;
   Alo* code_ligue = nullptr;
-  if (champ == s("ligue1") && est_ffe()) {
-    Alo* l = get_prop(tour, s("ligue"));
-    if (l == s("cid") || l == s("region")) code_ligue = l;
+  if (champ == sym("ligue1") && est_ffe()) {
+    Alo* l = get_prop(tour, sym("ligue"));
+    if (l == sym("cid") || l == sym("region")) code_ligue = l;
   }
   for (Alo* c = entites; consp(c); c = cdr(c)) {
     Alo* v = get_prop(car(c), champ);
@@ -326,7 +324,7 @@ Alo* replacer_selon_cas(Alo* cas, const std::vector<std::vector<Alo*>>& groupes,
   const int n = longueur(feuille);
   std::vector<Alo*> places(static_cast<size_t>(n), nullptr);
   std::vector<Alo*> placees;
-  Alo* ordre = get_prop(cas, s("ordre"));
+  Alo* ordre = get_prop(cas, sym("ordre"));
   for (const auto& g : groupes) {
     for (Alo* e : g) {
       if (!ordre) break;
@@ -358,7 +356,7 @@ Alo* appliquer_cas_repetition(Alo* tour, Alo*& feuille, bool& special) {
   special = false;
   charger_ordre_des_matches();
   feuille = liste_hasard(feuille);
-  Alo* champ = champ_du_critere(get_prop(tour, s("critere_placement")));
+  Alo* champ = champ_du_critere(get_prop(tour, sym("critere_placement")));
   if (!champ) return nullptr;
   const auto groupes = regrouper_par_affiliation(feuille, champ, tour);
   std::vector<int> tailles;
@@ -369,8 +367,8 @@ Alo* appliquer_cas_repetition(Alo* tour, Alo*& feuille, bool& special) {
   Alo* nouvelle = replacer_selon_cas(cas, groupes, feuille);
   liberer_cellules(feuille);
   feuille = nouvelle;
-  special = get_prop(cas, s("special")) != nullptr;
-  return get_prop(cas, s("odm"));
+  special = get_prop(cas, sym("special")) != nullptr;
+  return get_prop(cas, sym("odm"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -387,10 +385,10 @@ int poules_sur_n_pistes(Alo* tour, bool une_poule, int taille, int n, bool stock
   if (!lire_entier_entre(question, majuscule_initiale(texte_pluriel("piste")), valeur, 1, max))
     valeur = std::clamp(valeur, 1, max);
   if (stocker && tour) {
-    Alo* liste = get_prop(tour, s("poules_n_pistes"));
+    Alo* liste = get_prop(tour, sym("poules_n_pistes"));
     if (!listep(liste)) liste = nullptr;
     Alo* nouvelle = append(liste, cons(liste2(IntToEnt(taille), IntToEnt(valeur)), nullptr));
-    put_prop(tour, nouvelle, s("poules_n_pistes"));
+    put_prop(tour, nouvelle, sym("poules_n_pistes"));
   }
   return valeur;
 }
@@ -400,11 +398,11 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
                                bool cas_speciaux) {
   (void)numero;
   charger_ordre_des_matches();
-  Alo* feuille = copylist(get_prop(poule, s("les_tir_cons")));
+  Alo* feuille = copylist(get_prop(poule, sym("les_tir_cons")));
   const int n = longueur(feuille);
   const bool w = handisport();
   const std::string suffixe = std::string(w ? "w" : "") + std::to_string(n);
-  const bool dedoublable = get_prop(formule_des_poules(), s("poules_dedoublables")) == s("oui");
+  const bool dedoublable = get_prop(formule_des_poules(), sym("poules_dedoublables")) == sym("oui");
   Alo* ordre = nullptr;
   bool engendre = false, special = false;
   int n_pistes = 1;
@@ -415,12 +413,12 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
   }
   if (dedoublable && !ordre_fourni && w) {
     if (dedoublement == '?') {
-      const int seuil = get_prop_entier(tour, s("dedouble_poules"));
+      const int seuil = get_prop_entier(tour, sym("dedouble_poules"));
       dedoublement = (seuil > 0 && n >= seuil) ? 'O' : 'N';
     }
     if (dedoublement == 'O') {
-      Alo* a = s("odmwa" + std::to_string(n));
-      Alo* b = s("odmwb" + std::to_string(n));
+      Alo* a = sym("odmwa" + std::to_string(n));
+      Alo* b = sym("odmwb" + std::to_string(n));
       if (get_prop(table(), a) && get_prop(table(), b)) {
         ordre = liste2(a, b);
       } else if (Alo* o = ordre_engendre(n, 2)) {
@@ -430,7 +428,7 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
       n_pistes = 2;
     }
   } else if (dedoublable && !ordre_fourni && !w && dedoublement == '?') {
-    Alo* liste = get_prop(tour, s("poules_n_pistes"));
+    Alo* liste = get_prop(tour, sym("poules_n_pistes"));
     int k = 1;
     if (est_symbole(liste)) {
       k = 1;
@@ -450,20 +448,20 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
       }
     }
   }
-  if (!ordre) ordre = s("odm" + suffixe);
+  if (!ordre) ordre = sym("odm" + suffixe);
   if (est_symbole(ordre) && !get_prop(table(), ordre)) {
     ordre = ordre_engendre(n, 1);
     engendre = true;
   }
-  put_prop(poule, feuille, s("les_tir_feuille"));
-  put_prop(poule, ordre, s("ordre_des_matches"));
-  Alo* type = ordre_fourni ? s("ordre_fourni")
-              : engendre   ? s("ordre_engendre")
-              : special    ? s("ordre_special")
+  put_prop(poule, feuille, sym("les_tir_feuille"));
+  put_prop(poule, ordre, sym("ordre_des_matches"));
+  Alo* type = ordre_fourni ? sym("ordre_fourni")
+              : engendre   ? sym("ordre_engendre")
+              : special    ? sym("ordre_special")
                            : nullptr;
-  put_prop(poule, type, s("type_ordre"));
-  put_prop(poule, IntToEnt(n_pistes), s("n_pistes"));
-  put_prop(poule, get_prop(tour, s("critere_placement")), s("critere_placement"));
+  put_prop(poule, type, sym("type_ordre"));
+  put_prop(poule, IntToEnt(n_pistes), sym("n_pistes"));
+  put_prop(poule, get_prop(tour, sym("critere_placement")), sym("critere_placement"));
 }
 
 }  // namespace valdore

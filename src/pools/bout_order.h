@@ -11,10 +11,10 @@
 // group sizes, ordre, the places of their members, odm, the order, and special).
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,15 +1,15 @@
 #include "pools/composition.h"
 
-#include <algorithm>
-#include <set>
-#include <unordered_map>
-
 #include "base/console.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/list_helpers.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
 
 namespace valdore {
 

@@ -18,12 +18,12 @@
 // number of pools and qualifiers and builds the pool objects from the result.
 #pragma once
 
+#include "lang/values.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -2,10 +2,6 @@
 // document's lines.
 #include "pools/formula_files.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <memory>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -27,6 +23,7 @@
 #include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "platform/os.h"
@@ -36,12 +33,15 @@
 #include "services/network_services.h"
 #include "services/table_services.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
 namespace valdore {
 
 namespace {
 
 const ClesFormule& k() { return cles_formule(); }
-Symbole* S(const char* n) { return StrToSym(n); }
 
 struct EtatFenetreFormule {
   std::string libelles[3];
@@ -53,7 +53,7 @@ EtatFenetreFormule& etat() {
   return e;
 }
 
-Symbole* classe_fichier_web() { return S("fichier_web"); }
+Symbole* classe_fichier_web() { return sym("fichier_web"); }
 
 // The message with its arguments (a new list or value), which are freed after.
 std::string message_libere(const std::string& cle, Alo* arguments) {
@@ -100,7 +100,7 @@ void marquer_toutes_lignes(Alo* classe) {
 
 // The third place and the winners' final count the formula check sets on the competition.
 Alo* critere_separation() {
-  return compe_internationale() ? static_cast<Alo*>(S("nation")) : static_cast<Alo*>(S("club"));
+  return compe_internationale() ? static_cast<Alo*>(sym("nation")) : static_cast<Alo*>(sym("club"));
 }
 
 void vider_table(Alo* classe) {
@@ -527,7 +527,7 @@ void ajouter_tour(int& entrants, int numero, int exemptes, int taille_poule, Alo
   const int dans_poules = std::max(0, entrants - ex);
   put_prop(tour, IntToEnt(dans_poules), k().entites_dans_poules);
   if (decalage) put_prop(tour, decalage, k().critere_decal_1);
-  if (placement) put_prop(tour, placement, S("critere_placement"));
+  if (placement) put_prop(tour, placement, sym("critere_placement"));
   const int taille = taille_poule < 3 ? 6 : taille_poule;
   put_prop(tour, IntToEnt(taille), k().entites_par_poule);
   put_prop(tour, IntToEnt((dans_poules + taille - 1) / taille), k().nombre_poules);
@@ -577,7 +577,7 @@ bool demander_tableau_inacheve(int entrants, int& exemptes, int& qualifies) {
 
 Alo* nouvelle_suite(const char* nom) {
   Alo* s = nouvel_objet(k().suite_tableaux);
-  put_prop(s, S(nom), sym_nom());
+  put_prop(s, sym(nom), sym_nom());
   return s;
 }
 
@@ -640,7 +640,7 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     Alo* a = nouvelle_suite("A");
     put_prop(a, StrToChaine(texte("tableau_direct")), k().nom_etendu);
     put_prop(a, StrToChaine(texte_brut("tableau_de")), k().nom_tableaux);
-    put_prop(a, StrToChaine("classement_initial 1-1000"), S("origine1"));
+    put_prop(a, StrToChaine("classement_initial 1-1000"), sym("origine1"));
     put_prop(a, k().classement_initial, k().critere_constitution);
     put_prop(a, IntToEnt(entrants), k().entites_dans_tableau);
     put_prop(a, IntToEnt(exemptes), k().entites_exemptees);
@@ -650,7 +650,7 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
       Alo* b = nouvelle_suite("B");
       put_prop(b, StrToChaine(texte("match_troisieme_place")), k().nom_etendu);
       put_prop(b, StrToChaine(texte("troisieme_place")), k().nom_tableaux);
-      put_prop(b, StrToChaine("battus_tableau A4"), S("origine1"));
+      put_prop(b, StrToChaine("battus_tableau A4"), sym("origine1"));
       put_prop(b, k().progression_naturelle, k().critere_constitution);
       put_prop(b, IntToEnt(2), k().entites_dans_tableau);
       ajouter_suite(b);
@@ -660,7 +660,7 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     Alo* a = nouvelle_suite("A");
     put_prop(a, StrToChaine(texte_brut("tableau_prelim_32ex")), k().nom_etendu);
     put_prop(a, StrToChaine(texte_brut("tableau_prelim_de")), k().nom_tableaux);
-    put_prop(a, StrToChaine("classement_initial 33-1000"), S("origine1"));
+    put_prop(a, StrToChaine("classement_initial 33-1000"), sym("origine1"));
     put_prop(a, k().classement_initial, k().critere_constitution);
     put_prop(a, IntToEnt(entrants), k().entites_dans_tableau);
     put_prop(a, IntToEnt(32), k().qualifies);
@@ -668,10 +668,10 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     Alo* b = nouvelle_suite("B");
     put_prop(b, StrToChaine(texte_brut("tableau_prince64")), k().nom_etendu);
     put_prop(b, StrToChaine(texte_brut("tableau_de")), k().nom_tableaux);
-    put_prop(b, StrToChaine("classement_initial 1-32"), S("origine1"));
-    put_prop(b, StrToChaine("vainqueurs_suite A"), S("origine2"));
+    put_prop(b, StrToChaine("classement_initial 1-32"), sym("origine1"));
+    put_prop(b, StrToChaine("vainqueurs_suite A"), sym("origine2"));
     put_prop(b, k().classement_initial, k().critere_constitution);
-    put_prop(b, k().oui, S("hasard_par_2"));
+    put_prop(b, k().oui, sym("hasard_par_2"));
     put_prop(b, IntToEnt(64), k().entites_dans_tableau);
     ajouter_suite(b);
     fixer_libelle_suite(1, majuscule_initiale(texte("formu_fie_seniors")) + " ; " + texte("prelim_et_ppal"));
@@ -688,7 +688,7 @@ bool creer_formule(int entrants, int tours, int taille_poule, int exemptes, int 
                    bool equipes_standard, bool inacheve) {
   Alo* f = formule_courante();
   if (!f) return false;
-  put_prop(f, IntToEnt(tours < 2 ? 1 : 2), S("clas_fin_poules_sur"));
+  put_prop(f, IntToEnt(tours < 2 ? 1 : 2), sym("clas_fin_poules_sur"));
   put_prop(f, IntToEnt(entrants), k().nombre_entites);
   Alo* critere = critere_separation();
   int n = entrants;
@@ -738,7 +738,7 @@ void vider_formule(bool complet) {
   Alo* f = formule_courante();
   if (complet) {
     vider_table(k().tour_de_poules);
-    if (f) put_prop(f, S("non"), k().dernier_tour_par_niveau);
+    if (f) put_prop(f, sym("non"), k().dernier_tour_par_niveau);
   }
   if (f) del_prop(f, k().tableaux_par_niveau, true);
   vider_table(k().suite_tableaux);
@@ -782,7 +782,7 @@ Alo* texte_formule() {
       }
       const std::string sep = texte_decalage(t);
       if (!sep.empty()) l.push_back(sep);
-      std::string q = message_nombre("il_y_a", S("qualifie"), get_prop_entier(t, k().qualifies), nullptr);
+      std::string q = message_nombre("il_y_a", sym("qualifie"), get_prop_entier(t, k().qualifies), nullptr);
       const int par_poule = get_prop_entier(t, k().qualifies_par_poule);
       if (par_poule > 0)
         q += " (" + message("par_poule", IntToEnt(par_poule)) + ", " +
@@ -794,8 +794,8 @@ Alo* texte_formule() {
   const bool avec_tableaux = fin > 1 && nb_suites_tableaux() > 0 && !(tours > 0 && avec_dernier_tour_par_niveau());
   if (avec_tableaux) {
     l.push_back(std::string(33, '_'));
-    const int qual = get_prop_entier(f, S("qual_fin_poules_sur"));
-    const int clas = get_prop_entier(f, S("clas_fin_poules_sur"));
+    const int qual = get_prop_entier(f, sym("qual_fin_poules_sur"));
+    const int clas = get_prop_entier(f, sym("clas_fin_poules_sur"));
     if (tours > 1 && (qual > 1 || clas > 1)) {
       l.push_back("");
       l.push_back(majuscule_initiale(message("qual_fin_poules_sur_x", IntToEnt(qual))));
@@ -819,7 +819,7 @@ Alo* texte_formule() {
           if (!sep.empty()) l.push_back(sep);
         }
         const int q = get_prop_entier(s, k().qualifies);
-        if (q >= 2) l.push_back(message_nombre("il_y_a", S("qualifie"), q, nullptr));
+        if (q >= 2) l.push_back(message_nombre("il_y_a", sym("qualifie"), q, nullptr));
       }
     }
   }

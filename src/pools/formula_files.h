@@ -23,11 +23,11 @@
 // what this unit holds through the seam FenetreFormule, which the formula window fills.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "pools/phase_summary.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -11,19 +8,20 @@
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "platform/memo.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "services/referee_services.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 std::string nom_de(Alo* a) { return a ? AloToStr(a) : std::string(); }
 
@@ -77,8 +75,8 @@ std::map<std::string, bool> commandes_phase(Alo* phase, Alo* etape, int tour) {
 
 bool poules_preparer_phase() {
   if (!estPosteSeul() || nb_tours_poules_formule() < 1) return false;
-  if (etat_phase() != s("debut")) return false;
-  return fixer_etat_formule(s("poules"), s("constitution"), 1);
+  if (etat_phase() != sym("debut")) return false;
+  return fixer_etat_formule(sym("poules"), sym("constitution"), 1);
 }
 
 ResumePoules calculer_resume_poules(bool& complet) {
@@ -125,7 +123,7 @@ ResumePoules calculer_resume_poules(bool& complet) {
         for (const char* f : feuilles) r.menus[f] = true;
         r.menus["repartition"] = !mode_diapo();
       }
-      Alo* a_saisir = get_prop(competition_courante(), s("poules_a_saisir"));
+      Alo* a_saisir = get_prop(competition_courante(), sym("poules_a_saisir"));
       if (consp(a_saisir)) {
         Alo* compte = nb_sans_piste_heure_arbi_resu(tour);
         const int sans_piste = EntToInt(car(compte)), sans_heure = EntToInt(car(cdr(compte)));
@@ -181,9 +179,9 @@ JaugesPoules calculer_jauges_poules() {
   j.poules = nb_poules_tour_formule(tour);
   for (int n = 1; n <= j.poules; ++n) {
     Alo* p = get_poule(tour, n, "affiche_etat_poules");
-    if (!p || get_prop_entier(p, s("plein")) != 100) continue;
+    if (!p || get_prop_entier(p, sym("plein")) != 100) continue;
     ++j.completes;
-    const int b = get_prop_entier(p, s("bloque"));
+    const int b = get_prop_entier(p, sym("bloque"));
     if (b == 1) ++j.bloquees;
     else if (b == 2) ++j.verifiees;
   }
@@ -202,15 +200,6 @@ std::vector<std::string> lignes_memo(const std::string& texte) {
     debut = fin + 1;
   }
   return lignes;
-}
-
-int memo_si_change(Memo& memo, const std::string& texte) {
-  std::vector<std::string> lignes = lignes_memo(texte);
-  if (memo.lignes() == lignes) return -1;
-  int n = 0;
-  for (const std::string& l : lignes) n += static_cast<int>(l.size() / 100) + 1;
-  memo.fixer_lignes(std::move(lignes));
-  return n;
 }
 
 void dessiner_jauge(Canevas& c, int largeur, int hauteur, int part, int total, Couleur couleur) {
@@ -235,7 +224,7 @@ void dessiner_jauge(Canevas& c, int largeur, int hauteur, int part, int total, C
 
 Couleur couleur_poule(Alo* poule, int pourcentage) {
   if (pourcentage >= 100) {
-    const int b = get_prop_entier(poule, s("bloque"));
+    const int b = get_prop_entier(poule, sym("bloque"));
     if (b == 1) return couleur_rvb(255, 128, 0);
     if (b == 2) return couleur_rvb(0, 255, 255);
     return couleur_rvb(144, 233, 135);
@@ -244,13 +233,13 @@ Couleur couleur_poule(Alo* poule, int pourcentage) {
   return couleur_rvb(255, 255, 157);
 }
 
-bool est_bloquee(Alo* poule) { return get_prop_entier(poule, s("bloque")) != 0; }
+bool est_bloquee(Alo* poule) { return get_prop_entier(poule, sym("bloque")) != 0; }
 
 std::string texte_titre_poule(Alo* poule, int pourcentage) {
-  std::string t = majuscule_initiale(message("poule_no", {get_prop(poule, s("numero"))}));
-  const std::string heure = get_prop_texte(poule, s("heure"));
+  std::string t = majuscule_initiale(message("poule_no", {get_prop(poule, sym("numero"))}));
+  const std::string heure = get_prop_texte(poule, sym("heure"));
   if (!heure.empty()) t += "    " + heure;
-  const std::string piste = get_prop_texte(poule, s("piste_no"));
+  const std::string piste = get_prop_texte(poule, sym("piste_no"));
   if (!piste.empty()) t += "    " + libelle_piste(piste);
   if (pourcentage >= 0) t += "    " + std::to_string(pourcentage) + "%";
   return t;
@@ -293,8 +282,8 @@ std::vector<int> rendre_poules_modifiables() {
   const int tour = tour_phase();
   for (int n = 1, fin = nb_poules_tour_formule(tour); n <= fin; ++n) {
     Alo* p = get_poule(tour, n, "ToutModifiabledistance1Click");
-    if (!p || get_prop_entier(p, s("bloque")) <= 0) continue;
-    put_prop(p, IntToEnt(0), s("bloque"));
+    if (!p || get_prop_entier(p, sym("bloque")) <= 0) continue;
+    put_prop(p, IntToEnt(0), sym("bloque"));
     marquer_modifie(p, "ToutModifiabledistance1Click");
     changees.push_back(n);
   }
@@ -317,5 +306,8 @@ void installer_port_fenetre_poules(PortFenetrePoules port) {
                                {"vider_listes_affichage", static_cast<bool>(port.vider_listes_affichage)}}));
   port_fenetre_poules() = std::move(port);
 }
+
+[[maybe_unused]] const bool instantane_port_fenetre_poules =
+    enregistrer_instantane_couture("installer_port_fenetre_poules", instantane_stockage(&port_fenetre_poules));
 
 }  // namespace valdore

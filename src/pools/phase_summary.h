@@ -12,18 +12,16 @@
 // Main thread only.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/colours_fonts.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "lang/values.h"
-#include "platform/canvas.h"
-#include "platform/colours_fonts.h"
-
 namespace valdore {
-
-class Memo;
 
 // The proposed actions of the summary.
 enum class ActionProposee { aucune, classement, piste, nom1, arbitre };
@@ -67,11 +65,8 @@ JaugesPoules calculer_jauges_poules();
 const std::string& etat_poules_court();
 void effacer_etat_poules_court();
 
-// Rewrites the memo with the text cut at carriage returns (a leading " -" of a line
-// dropped): -1 when it already shows those lines, else the number of display lines (each
-// line counts length / 100 + 1).
-int memo_si_change(Memo& memo, const std::string& texte);
-// The display lines that memo_si_change counts for a text (without touching a memo).
+// The display lines of the summary for a text: cut at carriage returns, a leading " -" of a
+// line dropped (the pools window's memo shows them, pools/windows/summary_memo.h).
 std::vector<std::string> lignes_memo(const std::string& texte);
 
 // Draws one gauge on a canvas of that size: white, a 1-pixel frame, the part filled in the

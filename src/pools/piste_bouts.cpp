@@ -8,6 +8,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/bout_order.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
@@ -19,8 +20,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* s(const char* nom) { return StrToSym(nom); }
-
 LibellePiste& libelle_installe() {
   static LibellePiste l;
   return l;
@@ -29,14 +28,14 @@ LibellePiste& libelle_installe() {
 // A bout is done when both its cells hold a symbol other than c.
 bool case_jouee(Alo* p, int i, int j) {
   Alo* c = nieme(cellule_poule(p, i, j), 0);
-  return c && c != s("c");
+  return c && c != sym("c");
 }
 bool match_fait(Alo* p, int i, int j) { return case_jouee(p, i - 1, j - 1) && case_jouee(p, j - 1, i - 1); }
 
 // The flat order of the pool for a letter, as pairs of places (from 1).
 std::vector<std::pair<int, int>> paires(Alo* p, const std::string& lettre) {
   std::vector<std::pair<int, int>> r;
-  Alo* ordre = ordre_pour_lettre(get_prop(p, s("ordre_des_matches")), lettre);
+  Alo* ordre = ordre_pour_lettre(get_prop(p, sym("ordre_des_matches")), lettre);
   for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) r.emplace_back(EntToInt(car(c)), EntToInt(cadr(c)));
   liberer_cellules(ordre);
   return r;
@@ -48,6 +47,10 @@ void installer_libelle_piste(LibellePiste l) {
   noter_couture("installer_libelle_piste", static_cast<bool>(l));
   libelle_installe() = std::move(l);
 }
+
+[[maybe_unused]] const bool instantane_libelle_piste =
+    enregistrer_instantane_couture("installer_libelle_piste", instantane_stockage(&libelle_installe));
+
 std::string libelle_piste(const std::string& piste) {
   return libelle_installe() ? libelle_installe()(piste) : piste;
 }
@@ -90,7 +93,7 @@ MatchPouleSuivant MatchPouleSuivantMmPiste(int a_sauter, const std::string& pist
     const std::string lettre = lettre_piste_poule(p, piste);
     if (lettre.empty() || lettre == " ") continue;
     avec_poules = true;
-    Alo* heure = get_prop(p, s("heure"));
+    Alo* heure = get_prop(p, sym("heure"));
     const bool examiner = meilleur.numero == 0 || (!heure_meilleur && heure) ||
                           (heure_meilleur && heure && inf(heure, heure_meilleur));
     if (!examiner) continue;
@@ -126,7 +129,7 @@ std::string numeros_matchs_piste(Alo* courants, int i, int j, Alo* p) {
   }
   std::string r = " ";
   if (!p) return r;
-  Alo* ordre = get_prop(p, s("ordre_des_matches"));
+  Alo* ordre = get_prop(p, sym("ordre_des_matches"));
   const int n = nb_ordres(ordre);
   std::vector<std::string> lettres;
   if (n <= 1)
@@ -144,8 +147,8 @@ std::string numeros_matchs_piste(Alo* courants, int i, int j, Alo* p) {
         }
     for (size_t k = trouve + 1; k < o.size(); ++k) {
       const int a = o[k].first - 1, b = o[k].second - 1;
-      Alo* sym = nieme(cellule_poule(p, a, b), 0);
-      if (!sym || sym == s("c")) {
+      Alo* code = nieme(cellule_poule(p, a, b), 0);
+      if (!code || code == sym("c")) {
         r += std::to_string(a) + " " + std::to_string(b) + " ";
         break;
       }
@@ -156,11 +159,11 @@ std::string numeros_matchs_piste(Alo* courants, int i, int j, Alo* p) {
 
 bool garder_cote_tireurs(Alo* premier, Alo* second) {
   if (est_individuelle()) {
-    const bool g1 = get_prop(premier, s("lateralite")) == s("gauche");
-    const bool g2 = get_prop(second, s("lateralite")) == s("gauche");
+    const bool g1 = get_prop(premier, sym("lateralite")) == sym("gauche");
+    const bool g2 = get_prop(second, sym("lateralite")) == sym("gauche");
     return !(g1 && !g2);
   }
-  if (get_prop(competition_courante(), s("placementTireurs")) != s("droitier_a_droite")) return true;
+  if (get_prop(competition_courante(), sym("placementTireurs")) != sym("droitier_a_droite")) return true;
   struct Compte {
     int presents = 0, droitiers = 0;
   };
@@ -178,7 +181,7 @@ bool garder_cote_tireurs(Alo* premier, Alo* second) {
       c.droitiers += m - c.presents;
       t += " -> " + std::to_string(c.droitiers) + "/" + std::to_string(m);
     }
-    put_prop(equipe, StrToChaine(t), s("droite"));
+    put_prop(equipe, StrToChaine(t), sym("droite"));
   };
   noter(premier, a);
   noter(second, b);

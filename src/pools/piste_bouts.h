@@ -10,10 +10,10 @@
 // is fresh enough (its file is read only when the copy is old).
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

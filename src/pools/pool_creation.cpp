@@ -1,7 +1,5 @@
 #include "pools/pool_creation.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -17,6 +15,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "pools/bout_order.h"
 #include "pools/composition.h"
@@ -31,11 +30,11 @@
 #include "services/network_services.h"
 #include "services/table_services.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 bool& en_cours() {
   static bool drapeau = false;
@@ -84,14 +83,14 @@ bool demander_nombre_poules(int tour, Alo* ligne_tour, int n, int exemptes) {
   // A round of fewer than two entrants can only be one pool.
   const int maximum = std::max(1, n / 2);
   for (;;) {
-    int p = get_prop_entier(ligne_tour, s("nombre_poules"));
+    int p = get_prop_entier(ligne_tour, sym("nombre_poules"));
     const std::string texte_dialogue = message("poules_tno", IntToEnt(tour)) + "\r\r" +
                                        texte_il_y_a(n, n + exemptes, exemptes) + "\r" +
                                        texte("on_peut_faire") + " :" + suggestions_nombre_poules(n) +
                                        "\r\r" + texte("nombre_poules") + " :";
     if (!lire_entier_entre(texte_dialogue, texte("nombre_poules"), p, 1, maximum)) return false;
-    put_prop(ligne_tour, IntToEnt(p), s("nombre_poules"));
-    put_prop(formule_des_poules(), IntToEnt(p), s("nombre_poules"));
+    put_prop(ligne_tour, IntToEnt(p), sym("nombre_poules"));
+    put_prop(formule_des_poules(), IntToEnt(p), sym("nombre_poules"));
     if (question(texte_il_y_a(n, n + exemptes, exemptes) + "\r" + texte_repartition_poules(ligne_tour), true))
       return true;
   }
@@ -104,12 +103,12 @@ Alo* maintenant_date() { return nouveau_decimal(maintenant_jours()); }
 // entering ones in none.
 void verifier_poules(int tour, int nombre, Alo* lignes) {
   Alo* classe = table_competiteurs();
-  Symbole* cle = s("nombre");
+  Symbole* cle = sym("nombre");
   fixer_prop_entites(classe, cle, IntToEnt(0));
   std::vector<std::string> deux_fois, aucune;
   for (int k = 1; k <= nombre; ++k) {
     Alo* p = poule_en_cache(tour, k);
-    for (Alo* c = p ? get_prop(p, s("les_tir_cons")) : nullptr; consp(c); c = cdr(c)) {
+    for (Alo* c = p ? get_prop(p, sym("les_tir_cons")) : nullptr; consp(c); c = cdr(c)) {
       Alo* e = car(c);
       const int n = get_prop_entier(e, cle) + 1;
       put_prop(e, IntToEnt(n), cle);
@@ -154,6 +153,9 @@ void installer_suites_composition(SuitesComposition suites) {
   suites_composition() = std::move(suites);
 }
 
+[[maybe_unused]] const bool instantane_suites_composition =
+    enregistrer_instantane_couture("installer_suites_composition", instantane_stockage(&suites_composition));
+
 SuitesComposition& suites_composition() {
   static SuitesComposition suites;
   return suites;
@@ -187,11 +189,11 @@ std::string suggestion_qualifies(int n, int pourcent, bool arrondi_haut) {
 std::vector<Alo*> criteres_decalage(Alo* tour, Alo* classe) {
   std::vector<Alo*> r;
   for (const char* k : {"critere_decal_1", "critere_decal_2", "critere_decal_3"}) {
-    Alo* critere = get_prop(tour, s(k));
+    Alo* critere = get_prop(tour, sym(k));
     if (!est_symbole(critere)) continue;
-    for (Alo* l = get_prop(classe, s("affiliations")); consp(l); l = cdr(l)) {
+    for (Alo* l = get_prop(classe, sym("affiliations")); consp(l); l = cdr(l)) {
       Alo* champ = car(l);
-      if (est_symbole(champ) && get_prop(get_prop(classe, champ), s("type")) == critere &&
+      if (est_symbole(champ) && get_prop(get_prop(classe, champ), sym("type")) == critere &&
           std::find(r.begin(), r.end(), champ) == r.end())
         r.push_back(champ);
     }
@@ -201,7 +203,7 @@ std::vector<Alo*> criteres_decalage(Alo* tour, Alo* classe) {
 
 bool est_critere_decalage(Alo* classe, Alo* tour) {
   for (const char* k : {"critere_decal_1", "critere_decal_2", "critere_decal_3"})
-    if (classe && get_prop(tour, s(k)) == classe) return true;
+    if (classe && get_prop(tour, sym(k)) == classe) return true;
   return false;
 }
 
@@ -210,7 +212,7 @@ void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const Variante
   Alo* v = valeur == -1 ? nullptr : IntToEnt(valeur);
   Alo* classe_competiteurs = table_competiteurs();
   for (Alo* critere : criteres) {
-    Alo* classe = get_prop(get_prop(classe_competiteurs, critere), s("type"));
+    Alo* classe = get_prop(get_prop(classe_competiteurs, critere), sym("type"));
     if (!classe) continue;
     const bool par_texte = variante.cle && critere == variante.champ_ligue;
     Alo* l = liste_entites(classe);
@@ -246,18 +248,11 @@ void dedoubler_poules_handisport(Alo* tour, int taille) {
   int d = taille;
   if (lire_entier_entre(texte("dedouble_poules_a") + " (0-" + std::to_string(taille) + ")",
                         texte("dedouble_poules_a"), d, 0, taille))
-    put_prop(tour, IntToEnt(d), s("dedouble_poules"));
+    put_prop(tour, IntToEnt(d), sym("dedouble_poules"));
 }
 
 void effacer_fichiers_classement_provisoire() {
-  bool reste = false;
-  for (const std::string& dossier :
-       {dossier_competition_poules(), copie_poules_active() ? dossier_copie_poules() : std::string()}) {
-    if (dossier.empty()) continue;
-    const std::string chemin = joindre_chemin(dossier, "claspou_prov.txt");
-    if (fichier_existe(chemin) && !supprimer_fichier(chemin)) reste = true;
-  }
-  effacement_du() = reste;
+  effacement_du() = !supprimer_fichier_classement("claspou_prov.txt");
 }
 
 bool effacement_classement_provisoire_du() { return effacement_du(); }
@@ -274,17 +269,17 @@ bool creer_poules(int tour, Alo* lignes) {
     Alo* ligne_tour = tour_de_poules_formule(tour);
     if (!ligne_tour) erreur("round " + std::to_string(tour) + " missing");
     const int n = longueur(lignes);
-    const int exemptes = get_prop_entier(ligne_tour, s("entites_exemptees"));
+    const int exemptes = get_prop_entier(ligne_tour, sym("entites_exemptees"));
     const bool par_niveaux = est_dernier_tour_par_niveau(tour);
-    put_prop(ligne_tour, nullptr, s("d_abord"));
+    put_prop(ligne_tour, nullptr, sym("d_abord"));
 
     // 2. The number of pools.
     if (!demander_nombre_poules(tour, ligne_tour, n, exemptes)) return false;
-    const int p = get_prop_entier(ligne_tour, s("nombre_poules"));
+    const int p = get_prop_entier(ligne_tour, sym("nombre_poules"));
 
     // 3. The qualifiers by index when no qualifier comes from each pool.
-    const int par_poule = get_prop_entier(ligne_tour, s("qualifies_par_poule"));
-    int indice = get_prop_entier(ligne_tour, s("qualifies_indice"));
+    const int par_poule = get_prop_entier(ligne_tour, sym("qualifies_par_poule"));
+    int indice = get_prop_entier(ligne_tour, sym("qualifies_indice"));
     if (!par_niveaux && par_poule == 0) {
       const std::string t = message("qualif_tour", IntToEnt(tour)) + "\r\r" +
                             message_nombre("il_y_a", table_competiteurs(), n, nullptr) + "\r" +
@@ -294,16 +289,16 @@ bool creer_poules(int tour, Alo* lignes) {
     }
 
     // 4. The round's values.
-    if (tour == 1) put_prop(formule_des_poules(), IntToEnt(n + exemptes), s("nombre_entites"));
-    put_prop(ligne_tour, IntToEnt(n + exemptes), s("entites_depart"));
-    put_prop(ligne_tour, IntToEnt(n), s("entites_dans_poules"));
+    if (tour == 1) put_prop(formule_des_poules(), IntToEnt(n + exemptes), sym("nombre_entites"));
+    put_prop(ligne_tour, IntToEnt(n + exemptes), sym("entites_depart"));
+    put_prop(ligne_tour, IntToEnt(n), sym("entites_dans_poules"));
     const int j = taille_max_poules(n, p);
-    put_prop(ligne_tour, IntToEnt(j), s("entites_par_poule"));
+    put_prop(ligne_tour, IntToEnt(j), sym("entites_par_poule"));
     indice = std::max(0, std::min(indice, n - p * par_poule));
-    put_prop(ligne_tour, IntToEnt(indice), s("qualifies_indice"));
+    put_prop(ligne_tour, IntToEnt(indice), sym("qualifies_indice"));
     const int qualifies = p * par_poule + indice;
-    put_prop(ligne_tour, IntToEnt(qualifies), s("qualifies"));
-    put_prop(ligne_tour, IntToEnt(qualifies + exemptes), s("entites_fin"));
+    put_prop(ligne_tour, IntToEnt(qualifies), sym("qualifies"));
+    put_prop(ligne_tour, IntToEnt(qualifies + exemptes), sym("entites_fin"));
     const int grandes = nombre_grandes_poules(n, p);
 
     // 6, 7. The criteria and the placement.
@@ -312,19 +307,19 @@ bool creer_poules(int tour, Alo* lignes) {
     params.criteres = criteres_decalage(ligne_tour, table_competiteurs());
     Alo* liste_criteres = nullptr;
     for (auto it = params.criteres.rbegin(); it != params.criteres.rend(); ++it) liste_criteres = cons(*it, liste_criteres);
-    put_prop(ligne_tour, liste_criteres, s("critere"));
+    put_prop(ligne_tour, liste_criteres, sym("critere"));
     params.variante = variante_du_tour(ligne_tour, params.criteres);
-    params.limite = std::max(0, get_prop_entier(ligne_tour, s("limite_decal")));
+    params.limite = std::max(0, get_prop_entier(ligne_tour, sym("limite_decal")));
     params.par_niveaux = par_niveaux;
     const PoulesDeTravail poules = repartir_dans_poules(lignes, params);
 
     // 8. Pools fenced on several pistes.
-    put_prop(ligne_tour, nullptr, s("dedouble_poules"));
-    put_prop(ligne_tour, nullptr, s("poules_n_pistes"));
-    if (get_prop(formule_des_poules(), s("poules_dedoublables")) == s("oui")) {
+    put_prop(ligne_tour, nullptr, sym("dedouble_poules"));
+    put_prop(ligne_tour, nullptr, sym("poules_n_pistes"));
+    if (get_prop(formule_des_poules(), sym("poules_dedoublables")) == sym("oui")) {
       if (!question(texte("poules_dedoublables") + " ?", false)) {
-        put_prop(ligne_tour, sym_faux(), s("poules_n_pistes"));
-      } else if (get_prop(competition_courante(), s("handisport")) == s("oui")) {
+        put_prop(ligne_tour, sym_faux(), sym("poules_n_pistes"));
+      } else if (get_prop(competition_courante(), sym("handisport")) == sym("oui")) {
         dedoubler_poules_handisport(ligne_tour, j);
       } else {
         if (grandes < p) poules_sur_n_pistes(ligne_tour, false, j - 1, 1, true);
@@ -352,8 +347,8 @@ bool creer_poules(int tour, Alo* lignes) {
     // 10. Every pool is to enter and to print.
     Alo* a_saisir = nullptr;
     for (int k = p; k >= 1; --k) a_saisir = cons(IntToEnt(k), a_saisir);
-    put_prop(competition_courante(), a_saisir, s("poules_a_saisir"));
-    put_prop(competition_courante(), copylist(a_saisir), s("poules_a_imprimer"));
+    put_prop(competition_courante(), a_saisir, sym("poules_a_saisir"));
+    put_prop(competition_courante(), copylist(a_saisir), sym("poules_a_imprimer"));
 
     // 11. The checks.
     verifier_poules(tour, p, lignes);
@@ -376,7 +371,7 @@ bool constitution2Click() {
   Alo* ligne_tour = tour_de_poules_formule(tour);
   if (!ligne_tour) return false;
   // 1. Duplicates first when clubs or leagues keep entrants apart.
-  if (est_critere_decalage(s("ligue"), ligne_tour) || est_critere_decalage(s("club"), ligne_tour)) {
+  if (est_critere_decalage(sym("ligue"), ligne_tour) || est_critere_decalage(sym("club"), ligne_tour)) {
     if (chercher_vrais_doublons(false)) return false;
     if (chercher_doublons_affiliations(false)) return false;
   }
@@ -395,7 +390,7 @@ bool constitution2Click() {
   Alo* dans_poules = lignes;
   bool avec_exemptes = false;
   if (!par_niveaux)
-    while (consp(dans_poules) && nieme(car(dans_poules), COL_STATUT) == s("x")) {
+    while (consp(dans_poules) && nieme(car(dans_poules), COL_STATUT) == sym("x")) {
       avec_exemptes = true;
       dans_poules = cdr(dans_poules);
     }
@@ -412,14 +407,14 @@ bool constitution2Click() {
   // 6. The entry ranking stored, the phase moved on, the competition saved.
   enregistrer_classement("claspou_init_" + std::to_string(tour) + ".txt", tour, lignes);
   Alo* competition = competition_courante();
-  put_prop(competition, nullptr, s("proposition"));
+  put_prop(competition, nullptr, sym("proposition"));
   marquer_modifiee();
-  fixer_etat_formule(s("poules"), s("en_cours"), tour);
-  put_prop(ligne_tour, sym_vrai(), s("ModifWeb"));
-  put_prop(ligne_tour, maintenant_date(), s("DateModif"));
-  put_prop(ligne_tour, maintenant_date(), s("DateDerModifConst"));
+  fixer_etat_formule(sym("poules"), sym("en_cours"), tour);
+  put_prop(ligne_tour, sym_vrai(), sym("ModifWeb"));
+  put_prop(ligne_tour, maintenant_date(), sym("DateModif"));
+  put_prop(ligne_tour, maintenant_date(), sym("DateDerModifConst"));
   rafraichir_formule();
-  ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(ligne_tour, s("NoVersionConst")),
+  ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(ligne_tour, sym("NoVersionConst")),
                     texte("poules_const") + " " + message("tour_no", IntToEnt(tour)),
                     maintenant_jours());
   effacer_classement_provisoire();

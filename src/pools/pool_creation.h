@@ -16,12 +16,12 @@
 // the composition answers false.
 #pragma once
 
+#include "lang/values.h"
+#include "pools/composition.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "pools/composition.h"
 
 namespace valdore {
 

@@ -1,4 +1,3 @@
-#include "platform/code_page.h"
 #include "pools/pool_documents.h"
 
 #include "base/console.h"
@@ -15,6 +14,8 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
@@ -42,8 +43,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 DialoguesDocumentsPoules& dialogues() {
   static DialoguesDocumentsPoules d;
   return d;
@@ -60,7 +59,6 @@ std::set<std::string>& echecs() {
   static std::set<std::string> e;
   return e;
 }
-
 
 // The next integer of the text from position i (digits only; a run too long to read is
 // INT_MAX); false when there is none.
@@ -82,7 +80,7 @@ Alo* liste_entiers(int de, int a) {
   return l;
 }
 
-bool phase_est(const char* p) { return etat_courant() == cle(p) || (!etat_courant() && std::string(p) == "debut"); }
+bool phase_est(const char* p) { return etat_courant() == sym(p) || (!etat_courant() && std::string(p) == "debut"); }
 
 Symbole* classe_de_base() { return table_competiteurs(); }
 
@@ -99,29 +97,29 @@ void feuilles_poules_menu() { feuilles_poules(nullptr); }
 
 void pools_par_menu(bool constituees) {
   Alo* m = modele_partage(constituees ? "modele_poule_const" : "modele_poule_resu");
-  put_prop(m, constituees ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("poulesConst"));
-  put_prop(m, cle("poule"), cle("type"));
+  put_prop(m, constituees ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("poulesConst"));
+  put_prop(m, sym("poule"), sym("type"));
   // The dialog offers the round of the model; a model never used offers the current one.
-  if (get_prop_entier(m, cle("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), cle("tour"));
+  if (get_prop_entier(m, sym("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), sym("tour"));
   if (dialogues().lire_options_poules && !dialogues().lire_options_poules(m)) return;
   document_poules(m);
 }
 
 void classement_menu() {
   Alo* m = modele_partage("info_clas_poule");
-  put_prop(m, cle("poule_ranking"), cle("type"));
-  put_prop(m, classe_de_base(), cle("classeDeBase"));
-  put_prop(m, cle("t"), cle("typeClas"));
-  if (get_prop_entier(m, cle("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), cle("tour"));
+  put_prop(m, sym("poule_ranking"), sym("type"));
+  put_prop(m, classe_de_base(), sym("classeDeBase"));
+  put_prop(m, sym("t"), sym("typeClas"));
+  if (get_prop_entier(m, sym("tour")) <= 0) put_prop(m, IntToEnt(tour_ou_dernier()), sym("tour"));
   if (!services_documents().lire_info_liste(m)) return;
   document_classement_poules(m);
 }
 
 void heures_pistes_menu() {
   Alo* m = modele_partage("modele_heure_piste");
-  put_prop(m, cle("time_piste"), cle("type"));
-  put_prop(m, classe_de_base(), cle("classeDeBase"));
-  for (const char* k : {"afficherHeure", "afficherPiste", "afficherPlace"}) put_prop(m, sym_vrai(), cle(k));
+  put_prop(m, sym("time_piste"), sym("type"));
+  put_prop(m, classe_de_base(), sym("classeDeBase"));
+  for (const char* k : {"afficherHeure", "afficherPiste", "afficherPlace"}) put_prop(m, sym_vrai(), sym(k));
   if (!services_documents().lire_info_liste(m)) return;
   document_heures_pistes(m);
 }
@@ -163,7 +161,7 @@ void raz_arbitres() {
     return;
   PlagePoules p = infos_poules_courantes("&" + texte_maj("raz_arbitres"));
   if (!p.ok) return;
-  Alo* a_saisir = get_prop(competition_courante(), cle("poules_a_saisir"));
+  Alo* a_saisir = get_prop(competition_courante(), sym("poules_a_saisir"));
   int faites = 0;
   for (int n = p.premiere; n <= p.derniere; ++n) {
     bool reste = false;
@@ -172,12 +170,12 @@ void raz_arbitres() {
     if (!reste) continue;
     Alo* pl = get_poule(tour, n, "razarbitres");
     if (!pl) continue;
-    put_prop(pl, nullptr, cle("arbitre"));
-    put_prop(pl, nullptr, cle("arbitreVideo"));
+    put_prop(pl, nullptr, sym("arbitre"));
+    put_prop(pl, nullptr, sym("arbitreVideo"));
     marquer_modifie(pl, "razarbitres");
     ++faites;
   }
-  put_prop(tour_de_poules_no(tour), sym_vrai(), cle("ModifWeb"));
+  put_prop(tour_de_poules_no(tour), sym_vrai(), sym("ModifWeb"));
   services_poules().poules_actualiser();
   if (faites == 0)
     attention(message_args("ToutesLesPoulesSaisies", {IntToEnt(p.premiere), IntToEnt(p.derniere)}));
@@ -226,23 +224,29 @@ void installer_dialogues_documents_poules(DialoguesDocumentsPoules d) {
   dialogues() = std::move(d);
 }
 
+[[maybe_unused]] const bool instantane_dialogues_documents_poules =
+    enregistrer_instantane_couture("installer_dialogues_documents_poules", instantane_stockage(&dialogues));
+
 void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e) {
   noter_couture("installer_extensions_tableaux_poules", static_cast<bool>(e.commande));
   extensions() = std::move(e);
 }
 
+[[maybe_unused]] const bool instantane_extensions_tableaux_poules =
+    enregistrer_instantane_couture("installer_extensions_tableaux_poules", instantane_stockage(&extensions));
+
 bool document_modele_poules(Alo* modele) {
   if (!modele) return false;
-  Alo* type = get_prop(modele, cle("type"));
-  const bool diaporama = get_prop(modele, cle("diaporama")) != nullptr;
+  Alo* type = get_prop(modele, sym("type"));
+  const bool diaporama = get_prop(modele, sym("diaporama")) != nullptr;
   try {
-    if (type == cle("poule_sheets")) {
+    if (type == sym("poule_sheets")) {
       feuilles_poules(modele);
-    } else if (type == cle("poule")) {
+    } else if (type == sym("poule")) {
       document_poules_modele(modele);
-    } else if (type == cle("poule_ranking")) {
+    } else if (type == sym("poule_ranking")) {
       if (diaporama || services_documents().lire_info_liste(modele)) document_classement_poules(modele);
-    } else if (type == cle("time_piste")) {
+    } else if (type == sym("time_piste")) {
       if (diaporama || services_documents().lire_info_liste(modele)) document_heures_pistes(modele);
     } else {
       return false;
@@ -288,7 +292,7 @@ bool tour_en_composition() {
   Alo *phase, *etape;
   int tour;
   etat_formule(phase, etape, tour);
-  return etape == cle("constitution");
+  return etape == sym("constitution");
 }
 
 bool seconde_langue_documents() {
@@ -316,7 +320,7 @@ std::string premiere_majuscule(std::string t) {
 }
 
 Alo* modele_partage(const char* symbole) {
-  Alo* s = cle(symbole);
+  Alo* s = sym(symbole);
   Alo* v = val_symbole(s);
   if (!est_objet(v)) {
     v = creer_objet();
@@ -328,12 +332,12 @@ Alo* modele_partage(const char* symbole) {
 void copier_formats_document(const std::string& champs, const std::string& selection, const std::string& ordre,
                              Alo* modele) {
   if (!modele) return;
-  Alo* classe = get_prop(modele, cle("classeDeBase"));
+  Alo* classe = get_prop(modele, sym("classeDeBase"));
   if (!classe) return;
   Alo* formats = modele_partage(("formats_" + AloToStr(classe)).c_str());
   auto copier = [&](const char* source, const std::string& nom) {
     if (nom.empty()) return;
-    Alo* v = get_prop(modele, cle(source));
+    Alo* v = get_prop(modele, sym(source));
     put_prop(formats, consp(v) ? copylist(v) : v, StrToSym(nom));
   };
   if (!champs.empty()) {
@@ -426,7 +430,7 @@ int choisir_tour_document(bool avant_courant, const std::string& invite) {
 
 Alo* poules_a_imprimer(bool feuilles) {
   charger_ordre_des_matches();
-  Alo* liste = get_prop(competition_courante(), cle("poules_a_imprimer"));
+  Alo* liste = get_prop(competition_courante(), sym("poules_a_imprimer"));
   if (consp(liste)) {
     std::string titre = message_args("poules_a_imp", {IntToEnt(longueur(liste))}) + " : ";
     int k = 0;
@@ -443,7 +447,7 @@ Alo* poules_a_imprimer(bool feuilles) {
     if (!confirme) return nullptr;
     if (indice == 1) return copylist(liste);
   }
-  if (feuilles) return cle("saisie");
+  if (feuilles) return sym("saisie");
   PlagePoules p = infos_poules_courantes("&" + texte("imp_match"));
   if (!p.ok) return nullptr;
   return liste_entiers(p.premiere, p.derniere);
@@ -454,16 +458,16 @@ bool feuilles_poules(Alo* modele) {
   try {
     Alo* l = poules_a_imprimer(true);
     if (!l) return false;
-    put_prop(m, l, cle("les_entites_a_imp"));
+    put_prop(m, l, sym("les_entites_a_imp"));
     if (dialogues().lire_options_feuilles && !dialogues().lire_options_feuilles(m)) return false;
-    if (est_symbole(get_prop(m, cle("les_entites_a_imp")))) {
+    if (est_symbole(get_prop(m, sym("les_entites_a_imp")))) {
       // Without the dialog the choice of pools falls to all pools of the round.
-      put_prop(m, liste_entiers(1, std::max(0, nb_poules_tour(tour_courant()))), cle("les_entites_a_imp"));
+      put_prop(m, liste_entiers(1, std::max(0, nb_poules_tour(tour_courant()))), sym("les_entites_a_imp"));
     }
-    put_prop(m, cle("poule_sheets"), cle("type"));
-    put_prop(m, classe_de_base(), cle("classeDeBase"));
-    put_prop(m, cle("champs_feuilles_pou"), cle("champs"));
-    put_prop(m, IntToEnt(tour_courant()), cle("tour"));
+    put_prop(m, sym("poule_sheets"), sym("type"));
+    put_prop(m, classe_de_base(), sym("classeDeBase"));
+    put_prop(m, sym("champs_feuilles_pou"), sym("champs"));
+    put_prop(m, IntToEnt(tour_courant()), sym("tour"));
     copier_formats_document("champs_feuilles_pou", "", "", m);
     services_documents().document_new(m);
     noter_succes_document("poule sheet");
@@ -478,15 +482,15 @@ void document_poules(Alo* m) {
   if (!m) return;
   std::string mot = "poules";
   try {
-    int tour = get_prop_entier(m, cle("tour"));
-    if (get_prop(m, cle("diaporama"))) {
+    int tour = get_prop_entier(m, sym("tour"));
+    if (get_prop(m, sym("diaporama"))) {
       tour = std::min(tour_ou_dernier(), nb_tours_poules());
-      put_prop(m, IntToEnt(tour), cle("tour"));
+      put_prop(m, IntToEnt(tour), sym("tour"));
     }
     raz_rangs_entites();
-    const bool constituees = get_prop(m, cle("poulesConst")) != nullptr;
+    const bool constituees = get_prop(m, sym("poulesConst")) != nullptr;
     std::string champs = "champs_info_pou";
-    if (get_prop_entier(m, cle("lignes")) > 0) {
+    if (get_prop_entier(m, sym("lignes")) > 0) {
       champs = "champs_info_pou_et_clas";
       mot = "poules and ranking";
     } else if (constituees) {
@@ -495,15 +499,15 @@ void document_poules(Alo* m) {
       for (Alo* c = get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"); consp(c); c = cdr(c))
         copier_ligne_classement(car(c));
     }
-    put_prop(m, classe_de_base(), cle("classeDeBase"));
-    put_prop(m, StrToSym(champs), cle("champs"));
+    put_prop(m, classe_de_base(), sym("classeDeBase"));
+    put_prop(m, StrToSym(champs), sym("champs"));
     copier_formats_document(champs, "", "", m);
     const std::string sous_titre = titre_deux_langues([&] {
       return texte_maj(constituees ? "poules_const" : "poules") + ", " + message_args("tour_no", {IntToEnt(tour)});
     });
-    put_prop(m, StrToChaine(sous_titre), cle("le_sous_titre"));
+    put_prop(m, StrToChaine(sous_titre), sym("le_sous_titre"));
     Alo* ligne_tour = tour_de_poules_no(tour);
-    put_prop(m, ligne_tour ? get_prop(ligne_tour, cle("entites_par_poule")) : nullptr, cle("entites_par_poule"));
+    put_prop(m, ligne_tour ? get_prop(ligne_tour, sym("entites_par_poule")) : nullptr, sym("entites_par_poule"));
     int version = 0;
     double date = 0;
     std::string legende, fe_fie;
@@ -516,10 +520,10 @@ void document_poules(Alo* m) {
         fe_fie = "FE_FIE_0007";
       }
     }
-    put_prop(m, IntToEnt(version), cle("NoVersion"));
-    put_prop(m, nouveau_decimal(date), cle("DateVersion"));
-    put_prop(m, StrToChaine(legende), cle("legende"));
-    put_prop(m, StrToChaine(fe_fie), cle("fe_fie"));
+    put_prop(m, IntToEnt(version), sym("NoVersion"));
+    put_prop(m, nouveau_decimal(date), sym("DateVersion"));
+    put_prop(m, StrToChaine(legende), sym("legende"));
+    put_prop(m, StrToChaine(fe_fie), sym("fe_fie"));
     services_documents().document_new(m);
     noter_succes_document(mot);
   } catch (const erreur_gene& e) {
@@ -529,23 +533,23 @@ void document_poules(Alo* m) {
 
 void document_poules_modele(Alo* m) {
   if (!m) return;
-  const bool constituees = get_prop(m, cle("poulesConst")) != nullptr;
-  const std::string champs = get_prop_entier(m, cle("lignes")) > 0 ? "champs_info_pou_et_clas"
+  const bool constituees = get_prop(m, sym("poulesConst")) != nullptr;
+  const std::string champs = get_prop_entier(m, sym("lignes")) > 0 ? "champs_info_pou_et_clas"
                              : constituees                         ? "champs_pou_const"
                                                                    : "champs_info_pou";
   copier_formats_document(champs, "", "", m);
-  if (!get_prop(m, cle("diaporama")) && dialogues().lire_options_poules && !dialogues().lire_options_poules(m))
+  if (!get_prop(m, sym("diaporama")) && dialogues().lire_options_poules && !dialogues().lire_options_poules(m))
     return;
   document_poules(m);
 }
 
 bool document_classement_poules(Alo* modele) {
   Alo* m = modele ? modele : modele_partage("info_clas_poule");
-  std::string genre = majuscules(get_prop_texte(m, cle("typeClas")));
+  std::string genre = majuscules(get_prop_texte(m, sym("typeClas")));
   if (genre.empty()) genre = "I";
   const std::string mot = "poules ranking, typeClas=" + genre;
   try {
-    int r = get_prop_entier(m, cle("tour"));
+    int r = get_prop_entier(m, sym("tour"));
     const char k = genre[0];
     int dernier;
     bool disponible = true;
@@ -578,8 +582,8 @@ bool document_classement_poules(Alo* modele) {
       return false;
     }
     Alo* formats = modele_partage(("formats_" + AloToStr(classe_de_base())).c_str());
-    put_prop(formats, nullptr, cle("champs_clas_pou_select"));
-    put_prop(m, nullptr, cle("champs_info_select"));
+    put_prop(formats, nullptr, sym("champs_clas_pou_select"));
+    put_prop(m, nullptr, sym("champs_info_select"));
     const std::string titre = titre_deux_langues([&] {
       std::string t = titre_classement(k);
       if (k != 'F') t += ", " + message_args("tour_no", {IntToEnt(r)});
@@ -596,15 +600,15 @@ bool document_classement_poules(Alo* modele) {
       if (k == 'T') fe_fie = "FE_FIE_0008";
     }
     copier_formats_document(champs, "", "ordres_clas", m);
-    put_prop(m, classe_de_base(), cle("classeDeBase"));
-    put_prop(m, StrToSym(champs), cle("champs"));
-    put_prop(m, cle("ordres_clas"), cle("ordre"));
-    put_prop(m, StrToChaine(titre), cle("le_sous_titre"));
-    put_prop(m, StrToChaine(fe_fie), cle("fe_fie"));
-    put_prop(m, StrToChaine(legende), cle("legende"));
-    put_prop(m, IntToEnt(version), cle("NoVersion"));
-    put_prop(m, nouveau_decimal(date), cle("DateVersion"));
-    put_prop(m, lignes, cle("les_entites_a_imp"));
+    put_prop(m, classe_de_base(), sym("classeDeBase"));
+    put_prop(m, StrToSym(champs), sym("champs"));
+    put_prop(m, sym("ordres_clas"), sym("ordre"));
+    put_prop(m, StrToChaine(titre), sym("le_sous_titre"));
+    put_prop(m, StrToChaine(fe_fie), sym("fe_fie"));
+    put_prop(m, StrToChaine(legende), sym("legende"));
+    put_prop(m, IntToEnt(version), sym("NoVersion"));
+    put_prop(m, nouveau_decimal(date), sym("DateVersion"));
+    put_prop(m, lignes, sym("les_entites_a_imp"));
     services_documents().document_new(m);
     noter_succes_document(mot);
     return true;
@@ -648,15 +652,15 @@ bool heure_dans_fenetre(const std::string& h, const std::string& debut, const st
 }
 
 Alo* liste_heures_pistes(Alo* m) {
-  Alo* classe = get_prop(m, cle("classeDeBase"));
+  Alo* classe = get_prop(m, sym("classeDeBase"));
   if (!classe) classe = classe_de_base();
-  fixer_prop_entites(classe, cle("heure_piste"), nullptr);
-  const std::string debut = texte_heure(get_prop(m, cle("heureDebut")));
-  const std::string fin = texte_heure(get_prop(m, cle("heureFin")));
-  const bool avec_heure = get_prop(m, cle("afficherHeure")) != sym_faux();
-  const bool avec_piste = get_prop(m, cle("afficherPiste")) != sym_faux();
-  const bool avec_place = get_prop(m, cle("afficherPlace")) != sym_faux();
-  const bool arbitres = classe == cle("arbitre");
+  fixer_prop_entites(classe, sym("heure_piste"), nullptr);
+  const std::string debut = texte_heure(get_prop(m, sym("heureDebut")));
+  const std::string fin = texte_heure(get_prop(m, sym("heureFin")));
+  const bool avec_heure = get_prop(m, sym("afficherHeure")) != sym_faux();
+  const bool avec_piste = get_prop(m, sym("afficherPiste")) != sym_faux();
+  const bool avec_place = get_prop(m, sym("afficherPlace")) != sym_faux();
+  const bool arbitres = classe == sym("arbitre");
   std::vector<Alo*> ordre;
   std::map<Alo*, std::vector<HeurePiste>> fiches;
   auto ajouter = [&](Alo* e, const HeurePiste& h) {
@@ -674,14 +678,14 @@ Alo* liste_heures_pistes(Alo* m) {
     for (int n = 1; n <= nb_poules_tour(tour); ++n) {
       Alo* p = get_poule(tour, n, "liste_heures_pistes");
       if (!p || calcule_poule(p, tour_de_poules_no(tour), false)) continue;
-      const std::string h = texte_heure(get_prop(p, cle("heure")));
+      const std::string h = texte_heure(get_prop(p, sym("heure")));
       if (!heure_dans_fenetre(h, debut, fin)) continue;
-      HeurePiste r{h, get_prop_texte(p, cle("piste_no")), std::to_string(n)};
+      HeurePiste r{h, get_prop_texte(p, sym("piste_no")), std::to_string(n)};
       if (arbitres) {
         for (const char* k : {"arbitre", "arbitreVideo"})
-          for (Alo* c = get_prop(p, cle(k)); consp(c); c = cdr(c)) ajouter(car(c), r);
+          for (Alo* c = get_prop(p, sym(k)); consp(c); c = cdr(c)) ajouter(car(c), r);
       } else {
-        for (Alo* c = get_prop(p, cle("les_tir_feuille")); consp(c); c = cdr(c)) ajouter(car(c), r);
+        for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) ajouter(car(c), r);
       }
     }
   } else {
@@ -703,7 +707,7 @@ Alo* liste_heures_pistes(Alo* m) {
       if (avec_piste) t += " " + texte_maj("piste") + " " + (h.piste.empty() ? std::string("?") : h.piste);
       if (avec_place) t += "  (" + (poules ? texte("poule") + " " : std::string()) + majuscules(h.lieu) + ")";
     }
-    put_prop(e, StrToChaine(t), cle("heure_piste"));
+    put_prop(e, StrToChaine(t), sym("heure_piste"));
   }
   if (arbitres) {
     resultat = entites_presentes(classe);
@@ -716,17 +720,17 @@ Alo* liste_heures_pistes(Alo* m) {
 void document_heures_pistes(Alo* modele) {
   Alo* m = modele ? modele : modele_partage("modele_heure_piste");
   try {
-    Alo* classe = get_prop(m, cle("classeDeBase"));
+    Alo* classe = get_prop(m, sym("classeDeBase"));
     if (!classe) classe = classe_de_base();
     Alo* l = liste_heures_pistes(m);
     copier_formats_document("champs_heure_piste", "", "ordres_doc", m);
-    put_prop(m, classe, cle("classeDeBase"));
+    put_prop(m, classe, sym("classeDeBase"));
     const std::string titre = titre_deux_langues(
         [&] { return premiere_majuscule(texte_pluriel(AloToStr(classe)) + ", " + texte("heure_piste")); });
-    put_prop(m, cle("ordres_doc"), cle("ordre"));
-    put_prop(m, cle("champs_heure_piste"), cle("champs"));
-    put_prop(m, StrToChaine(titre), cle("le_sous_titre"));
-    put_prop(m, l, cle("les_entites_a_imp"));
+    put_prop(m, sym("ordres_doc"), sym("ordre"));
+    put_prop(m, sym("champs_heure_piste"), sym("champs"));
+    put_prop(m, StrToChaine(titre), sym("le_sous_titre"));
+    put_prop(m, l, sym("les_entites_a_imp"));
     services_documents().document_new(m);
     noter_succes_document("time piste");
   } catch (const erreur_gene& e) {
@@ -738,22 +742,22 @@ void document_heures_pistes(Alo* modele) {
 
 void option_video(Alo* modele, bool avec) {
   Alo* m = modele ? modele : modele_partage("rencontre");
-  put_prop(m, avec ? sym_vrai() : sym_faux(), cle("video"));
+  put_prop(m, avec ? sym_vrai() : sym_faux(), sym("video"));
 }
 
 bool avec_video_rencontre() {
-  Alo* v = val_symbole(cle("rencontre"));
-  return est_objet(v) && get_prop(v, cle("video")) == sym_vrai();
+  Alo* v = val_symbole(sym("rencontre"));
+  return est_objet(v) && get_prop(v, sym("video")) == sym_vrai();
 }
 
 void document_feuilles_rencontre(Alo* modele, bool avec_score) {
   Alo* m = modele ? modele : modele_partage("rencontre");
   try {
-    if (!avec_score && !get_prop(m, cle("video")))
+    if (!avec_score && !get_prop(m, sym("video")))
       option_video(m, question(texte_maj("Feuille_rencontre") + "\r" + texte("avec_video") + " ?", true));
-    put_prop(m, cle("team_sheets"), cle("type"));
-    put_prop(m, classe_de_base(), cle("classeDeBase"));
-    put_prop(m, cle("champs_feuilles_rencontre"), cle("champs"));
+    put_prop(m, sym("team_sheets"), sym("type"));
+    put_prop(m, classe_de_base(), sym("classeDeBase"));
+    put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));
     copier_formats_document("champs_feuilles_rencontre", "", "", m);
     services_documents().document_new(m);
     noter_succes_document("team match sheets");

@@ -15,12 +15,12 @@
 // document logs "OK: " + its word + " doc" in the error journal.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

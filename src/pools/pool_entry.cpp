@@ -1,22 +1,21 @@
 #include "pools/pool_entry.h"
 
-#include <algorithm>
-
 #include "base/seams.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "services/web_services.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 // The word of the key: the text of key + "%" when the language has one, else of the key;
 // empty when the language has neither.
@@ -80,18 +79,24 @@ char touche_saisie(char touche) {
 }
 
 std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
+  // Interned once: a page or a sheet asks for every cell of every pool.
+  static Symbole *const etoiles = sym("***"), *const c = sym("c"), *const d = sym("d"), *const w = sym("w"),
+                        *const v = sym("v"), *const a = sym("a"), *const z = sym("z"), *const f = sym("f"),
+                        *const xx = sym("xx");
   Alo* s = car(cellule);
-  Alo* score = nieme(cellule, 1);
-  const std::string touches = score ? AloToTexte(score) : std::string();
-  if (s == cle("***")) return "***";
-  if (s == cle("c")) return "#" + touches;
-  if (s == cle("d")) return touches;
-  if (s == cle("w")) return std::string(1, l.victoire) + touches;
-  if (s == cle("v")) return std::string(1, l.victoire);
-  if (s == cle("a")) return std::string(1, l.abandon);
-  if (s == cle("z")) return std::string(1, l.exclusion);
-  if (s == cle("f")) return std::string(1, l.forfait);
-  if (s == cle("xx")) return "X";
+  auto touches = [&] {
+    Alo* score = nieme(cellule, 1);
+    return score ? AloToTexte(score) : std::string();
+  };
+  if (s == etoiles) return "***";
+  if (s == c) return "#" + touches();
+  if (s == d) return touches();
+  if (s == w) return std::string(1, l.victoire) + touches();
+  if (s == v) return std::string(1, l.victoire);
+  if (s == a) return std::string(1, l.abandon);
+  if (s == z) return std::string(1, l.exclusion);
+  if (s == f) return std::string(1, l.forfait);
+  if (s == xx) return "X";
   return std::string();
 }
 
@@ -107,8 +112,8 @@ void adapter_touches_tour(int tour, int n) {
         Alo* s = car(cellule);
         Alo* score = nieme(cellule, 1);
         const bool trop = score && score->genre() == Genre::entier && EntToInt(score) > n;
-        if (s != cle("v") && !trop) continue;
-        if (s == cle("w")) set_nieme_so(cellule, 0, cle("v"));
+        if (s != sym("v") && !trop) continue;
+        if (s == sym("w")) set_nieme_so(cellule, 0, sym("v"));
         Alo* l = cellule;
         mettre_nieme(l, 1, IntToEnt(n));
       }
@@ -138,6 +143,9 @@ void installer_ouverture_saisie_poule(OuvertureSaisiePoule o) {
   ouverture_poule() = std::move(o);
 }
 
+[[maybe_unused]] const bool instantane_ouverture_saisie_poule =
+    enregistrer_instantane_couture("installer_ouverture_saisie_poule", instantane_stockage(&ouverture_poule));
+
 BoutChoisi choisir_match_poule(const std::string& libelle, Alo* poule, int tour) {
   return choix_installe().donne ? choix_installe().donne(libelle, poule, tour) : BoutChoisi{};
 }
@@ -150,6 +158,8 @@ void installer_choix_match_poule(ChoixMatchPoule c) {
   choix_installe() = std::move(c);
 }
 
+[[maybe_unused]] const bool instantane_choix_match_poule =
+    enregistrer_instantane_couture("installer_choix_match_poule", instantane_stockage(&choix_installe));
 
 // ---- live records and team details ----
 
@@ -158,18 +168,18 @@ namespace {
 // The status word of a cell's symbol (abandon, exclusion, forfait), or nil.
 Alo* statut_de_cellule(Alo* cellule) {
   Alo* k = car(cellule);
-  if (k == cle("a")) return cle("abandon");
-  if (k == cle("z")) return cle("exclusion");
-  if (k == cle("f")) return cle("forfait");
+  if (k == sym("a")) return sym("abandon");
+  if (k == sym("z")) return sym("exclusion");
+  if (k == sym("f")) return sym("forfait");
   return nullptr;
 }
 
-bool victoire(Alo* cellule) { return car(cellule) == cle("v") || car(cellule) == cle("w"); }
+bool victoire(Alo* cellule) { return car(cellule) == sym("v") || car(cellule) == sym("w"); }
 
 }  // namespace
 
 void maj_match_depuis_grille(Alo* poule, int numero, int i, int j) {
-  Alo* tireurs = get_prop(poule, cle("les_tir_feuille"));
+  Alo* tireurs = get_prop(poule, sym("les_tir_feuille"));
   Alo* a = nieme(tireurs, i - 1);
   Alo* b = nieme(tireurs, j - 1);
   Alo* ca = cellule_poule(poule, i - 1, j - 1);
@@ -177,31 +187,31 @@ void maj_match_depuis_grille(Alo* poule, int numero, int i, int j) {
   if (!a || !b || !ca || !cb) return;
   Alo* e = creer_objet();
   incr_compte(e);
-  put_prop(e, IntToEnt(numero), cle("poule"));
+  put_prop(e, IntToEnt(numero), sym("poule"));
   // The bout's number: pool x 100 + the higher place x 10 + the lower one.
-  put_prop(e, IntToEnt(numero * 100 + std::max(i, j) * 10 + std::min(i, j)), cle("numero"));
-  put_prop(e, get_prop(poule, cle("piste_no")), cle("piste"));
-  put_prop(e, a, cle("tireur1"));
-  put_prop(e, b, cle("tireur2"));
-  put_prop(e, nieme(ca, 1), cle("resultat1"));
-  put_prop(e, nieme(cb, 1), cle("resultat2"));
-  put_prop(e, statut_de_cellule(ca), cle("statut1"));
-  put_prop(e, statut_de_cellule(cb), cle("statut2"));
-  put_prop(e, victoire(ca) ? a : victoire(cb) ? b : nullptr, cle("vainqueur"));
+  put_prop(e, IntToEnt(numero * 100 + std::max(i, j) * 10 + std::min(i, j)), sym("numero"));
+  put_prop(e, get_prop(poule, sym("piste_no")), sym("piste"));
+  put_prop(e, a, sym("tireur1"));
+  put_prop(e, b, sym("tireur2"));
+  put_prop(e, nieme(ca, 1), sym("resultat1"));
+  put_prop(e, nieme(cb, 1), sym("resultat2"));
+  put_prop(e, statut_de_cellule(ca), sym("statut1"));
+  put_prop(e, statut_de_cellule(cb), sym("statut2"));
+  put_prop(e, victoire(ca) ? a : victoire(cb) ? b : nullptr, sym("vainqueur"));
   services_web().envoyer_match_live(e);
   dereferencer(e);
 }
 
 void envoyer_matchs_live_poule(Alo* poule, int numero) {
-  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
+  const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) maj_match_depuis_grille(poule, numero, i, j);
 }
 
 void nettoyer_rencontres_vides(Alo* poule) {
-  Alo* plus = get_prop(poule, cle("grille_plus"));
+  Alo* plus = get_prop(poule, sym("grille_plus"));
   if (!consp(plus)) return;
-  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
+  const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j) {
       Alo* ca = cellule_poule(poule, i, j);
@@ -209,7 +219,7 @@ void nettoyer_rencontres_vides(Alo* poule) {
       const bool vides = ca && cb && !car(ca) && !nieme(ca, 1) && !car(cb) && !nieme(cb, 1);
       if (!vides) continue;
       for (Alo* r : {nieme(nieme(plus, i), j), nieme(nieme(plus, j), i)})
-        if (est_objet(r) && get_prop(r, cle("scores"))) put_prop(r, nullptr, cle("scores"));
+        if (est_objet(r) && get_prop(r, sym("scores"))) put_prop(r, nullptr, sym("scores"));
     }
 }
 

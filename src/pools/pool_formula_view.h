@@ -3,10 +3,10 @@
 // read the formula the one way the rest of the system does.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

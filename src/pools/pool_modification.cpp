@@ -6,11 +6,12 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/competitor_status.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/competitor_status.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
@@ -31,8 +32,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // One "(" at the start and one ")" at the end taken off, then trimmed.
 std::string sans_parentheses(std::string t) {
@@ -86,6 +85,9 @@ void installer_modification_poules(FenetreModificationPoules f) {
   noter_couture("installer_modification_poules", static_cast<bool>(f));
   fenetre_installee() = std::move(f);
 }
+
+[[maybe_unused]] const bool instantane_modification_poules =
+    enregistrer_instantane_couture("installer_modification_poules", instantane_stockage(&fenetre_installee));
 
 bool modifier_poules() {
   if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee()) return false;
@@ -198,7 +200,7 @@ GardeModificationEnCours::GardeModificationEnCours() { ++gardes_modification(); 
 GardeModificationEnCours::~GardeModificationEnCours() { --gardes_modification(); }
 
 bool poule_avec_resultats(Alo* p) {
-  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  const int n = longueur(get_prop(p, sym("les_tir_feuille")));
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       if (i == j) continue;
@@ -217,17 +219,17 @@ Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char d
   if (ancienne) {
     // Unchanged: the same fencers in the same sheet order, no other split, no other typed
     // order. The pool keeps its object and its results.
-    const bool memes_tireurs = egal_alo(liste, get_prop(ancienne, s("les_tir_feuille")));
+    const bool memes_tireurs = egal_alo(liste, get_prop(ancienne, sym("les_tir_feuille")));
     const bool dedoublee = nb_ordres_poule(ancienne) > 1;
     const bool meme_dedoublement = dedoublement == '?' || (dedoublement == 'O') == dedoublee;
-    const bool meme_ordre = !ordre || egal_alo(ordre, get_prop(ancienne, s("ordre_des_matches")));
+    const bool meme_ordre = !ordre || egal_alo(ordre, get_prop(ancienne, sym("ordre_des_matches")));
     if (memes_tireurs && meme_dedoublement && meme_ordre) {
       liberer_cellules(liste);
       return nullptr;
     }
   }
   Alo* p = poule(tour, numero, liste, false, dedoublement, ordre, ancienne, reordonner);
-  if (!reordonner) put_prop(p, copylist(liste), s("les_tir_feuille"));
+  if (!reordonner) put_prop(p, copylist(liste), sym("les_tir_feuille"));
   liberer_cellules(liste);
   mettre_poule_cache(tour, numero, p);
   liberer(p);
@@ -244,7 +246,7 @@ std::vector<Alo*> candidats_hors_poules() {
   std::vector<Alo*> dans;
   for (int k = 1; k <= nb_poules_tour_formule(tour); ++k)
     if (Alo* p = get_poule(tour, k, "FichModPoule"))
-      for (Alo* c = get_prop(p, s("les_tir_cons")); consp(c); c = cdr(c)) dans.push_back(car(c));
+      for (Alo* c = get_prop(p, sym("les_tir_cons")); consp(c); c = cdr(c)) dans.push_back(car(c));
   std::vector<Alo*> r;
   Alo* tous = liste_entites(table_competiteurs());
   for (Alo* c = tous; consp(c); c = cdr(c))
@@ -262,15 +264,15 @@ bool ajouter_tireur_hors_poule(Alo* e) {
     console("Error ModifPoule ajout");
     return false;
   }
-  changer_statut(e, s("normal"));
-  put_prop(e, s("present"), s("presence"));
-  Alo* lignes = get_prop(entree, s("classement"));
+  changer_statut(e, sym("normal"));
+  put_prop(e, sym("present"), sym("presence"));
+  Alo* lignes = get_prop(entree, sym("classement"));
   for (Alo* c = lignes; consp(c); c = cdr(c))
     if (nieme(car(c), COL_ENTITE) == e) return true;
   Alo* copie = copytree(lignes);
   const int rang = longueur(copie) + 1;
-  Alo* ligne = tour > 1 ? nouvelle_ligne_classement(s("q"), IntToEnt(rang), e, 0, 0, 0, 0, nullptr, 0, 0)
-                        : liste3(s("q"), IntToEnt(rang), e);
+  Alo* ligne = tour > 1 ? nouvelle_ligne_classement(sym("q"), IntToEnt(rang), e, 0, 0, 0, 0, nullptr, 0, 0)
+                        : liste3(sym("q"), IntToEnt(rang), e);
   copie = add(copie, ligne);
   enregistrer_classement(nom, tour, copie);
   return true;
@@ -282,24 +284,24 @@ void fermer_modification_poules(const std::vector<Alo*>& reserve, const std::vec
     bool avant = false;
     for (int t = 1; t < tour && !avant; ++t)
       for (int k = 1; k <= nb_poules_tour_formule(t) && !avant; ++k)
-        if (Alo* p = get_poule(t, k, "FichModPoule")) avant = memq(e, get_prop(p, s("les_tir_cons"))) != nullptr;
+        if (Alo* p = get_poule(t, k, "FichModPoule")) avant = memq(e, get_prop(p, sym("les_tir_cons"))) != nullptr;
     if (avant)
-      dialogue_statut(true, s("a"), e, false, true, false);
+      dialogue_statut(true, sym("a"), e, false, true, false);
     else
-      changer_statut(e, s("forfait"));
+      changer_statut(e, sym("forfait"));
   }
   Alo* competition = competition_courante();
   for (const char* cle : {"poules_a_saisir", "poules_a_imprimer"}) {
     std::vector<int> numeros;
-    for (Alo* c = get_prop(competition, s(cle)); consp(c); c = cdr(c)) numeros.push_back(EntToInt(car(c)));
+    for (Alo* c = get_prop(competition, sym(cle)); consp(c); c = cdr(c)) numeros.push_back(EntToInt(car(c)));
     for (int n : modifiees)
       if (std::find(numeros.begin(), numeros.end(), n) == numeros.end()) numeros.push_back(n);
     std::sort(numeros.begin(), numeros.end());
     Alo* l = nullptr;
     for (auto it = numeros.rbegin(); it != numeros.rend(); ++it) l = cons(IntToEnt(*it), l);
-    put_prop(competition, l, s(cle));
+    put_prop(competition, l, sym(cle));
   }
-  fixer_etat_formule(s("poules"), s("en_cours"), tour);
+  fixer_etat_formule(sym("poules"), sym("en_cours"), tour);
   marquer_modifiee();
 }
 

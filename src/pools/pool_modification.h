@@ -14,11 +14,11 @@
 // before acknowledging them.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -11,9 +11,10 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
-#include "platform/os.h"
 #include "platform/menu.h"
+#include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
@@ -24,19 +25,18 @@
 #include "pools/round_closing.h"
 #include "services/web_services.h"
 
+#include <algorithm>
 #include <map>
 
 namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 bool tour_courant_en_cours() {
   Alo *phase, *etape;
   int tour;
   etat_formule(phase, etape, tour);
-  return phase == cle("poules") && etape == cle("en_cours");
+  return phase == sym("poules") && etape == sym("en_cours");
 }
 
 struct EtatPublication {
@@ -52,7 +52,7 @@ double secondes() { return maintenant_jours() * 86400.0; }
 
 std::string nom_tireur(Alo* e) {
   std::string n = get_prop_texte(e, sym_nom());
-  const std::string p = get_prop_texte(e, cle("prenom"));
+  const std::string p = get_prop_texte(e, sym("prenom"));
   if (!p.empty()) n += " " + p;
   return n;
 }
@@ -63,7 +63,7 @@ std::string titre_page(const std::string& base) {
 }
 
 std::string entete_page(const std::string& titre) {
-  if (get_prop(competition_courante(), cle("HTML_titre")) == sym_faux()) return std::string();
+  if (get_prop(competition_courante(), sym("HTML_titre")) == sym_faux()) return std::string();
   return "<h1>" + echapper_xml(titre) + "</h1>\n";
 }
 
@@ -115,16 +115,35 @@ std::string page_xhtml(const std::string& titre, const std::string& corps) {
 }
 
 std::string ligne_xhtml(const std::vector<std::string>& cellules, bool entete) {
-  const std::string b = entete ? "th" : "td";
-  std::string r = "<tr>";
-  for (const std::string& c : cellules) r += "<" + b + ">" + echapper_xml(c) + "</" + b + ">";
-  return r + "</tr>\n";
+  std::string r;
+  ajouter_ligne_xhtml(r, cellules, entete);
+  return r;
+}
+
+void ajouter_ligne_xhtml(std::string& r, const std::vector<std::string>& cellules, bool entete) {
+  r += "<tr>";
+  for (const std::string& c : cellules) ajouter_cellule_xhtml(r, c, entete);
+  r += "</tr>\n";
+}
+
+void ajouter_cellule_xhtml(std::string& r, const std::string& texte, bool entete) {
+  r += entete ? "<th>" : "<td>";
+  // A text of plain printable ASCII without markup characters stands as it is (most cells).
+  const bool simple = std::all_of(texte.begin(), texte.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && ch != '&' && ch != '<' && ch != '>' && ch != '"' && ch != '\'';
+  });
+  r += simple ? texte : echapper_xml(texte);
+  r += entete ? "</th>" : "</td>";
 }
 
 std::string affiliation_html(Alo* e) {
-  const std::string o = get_prop_texte(competition_courante(), cle("HTML_tab_affiliation"));
+  return affiliation_html(e, get_prop_texte(competition_courante(), sym("HTML_tab_affiliation")));
+}
+
+std::string affiliation_html(Alo* e, const std::string& o) {
   auto texte_de = [&](const char* champ) {
-    Alo* v = get_prop(e, cle(champ));
+    Alo* v = get_prop(e, sym(champ));
     if (est_symbole(v) && est_objet(val_symbole(v))) v = val_symbole(v);
     return est_objet(v) ? get_prop_texte(v, sym_nom()) : AloToTexte(v);
   };
@@ -145,14 +164,14 @@ OptionsHtml& options_html() {
 void choisir_HTML_tab_affiliation(const std::string& valeur) {
   Alo* c = competition_courante();
   if (!c) return;
-  put_prop(c, StrToSym(valeur), cle("HTML_tab_affiliation"));
+  put_prop(c, StrToSym(valeur), sym("HTML_tab_affiliation"));
   marquer_modifiee_si_pas_termine();
 }
 
-bool avec_HTML_titre() { return get_prop(competition_courante(), cle("HTML_titre")) != sym_faux(); }
+bool avec_HTML_titre() { return get_prop(competition_courante(), sym("HTML_titre")) != sym_faux(); }
 
 void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element) {
-  const std::string affiliation = get_prop_texte(competition_courante(), cle("HTML_tab_affiliation"));
+  const std::string affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   const std::pair<const char*, bool> marques[] = {
       {"faireundocument1", !options_html().en_fichier}, {"Faireundocument1", !options_html().en_fichier},
       {"faireunfichier1", options_html().en_fichier},   {"Faireunfichier1", options_html().en_fichier},
@@ -168,7 +187,7 @@ void basculer_HTML_titre() {
   Alo* c = competition_courante();
   if (!c) return;
   // Pages have their title unless the switch says faux.
-  put_prop(c, avec_HTML_titre() ? sym_faux() : sym_vrai(), cle("HTML_titre"));
+  put_prop(c, avec_HTML_titre() ? sym_faux() : sym_vrai(), sym("HTML_titre"));
   marquer_modifiee_si_pas_termine();
 }
 
@@ -180,30 +199,41 @@ PageHtml poules_en_html(int tour) {
   if (n <= 0) return p;
   p.titre = titre_page(texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(tour)}));
   std::string c = entete_page(p.titre);
+  c.reserve(c.size() + static_cast<size_t>(n) * 2048);
   const LettresGrille lettres = lettres_grille();
+  const std::string nom = texte_maj("nom"), affiliation = texte_maj("affiliation");
+  const std::string mode_affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   for (int k = 1; k <= n; ++k) {
     Alo* pl = get_poule(tour, k, "poules_en_html");
     if (!pl) continue;
     std::string titre = premiere_majuscule(message_args("poule_no", {IntToEnt(k)}));
-    const std::string piste = get_prop_texte(pl, cle("piste_no")), heure = get_prop_texte(pl, cle("heure"));
+    const std::string piste = get_prop_texte(pl, sym("piste_no")), heure = get_prop_texte(pl, sym("heure"));
     if (!piste.empty()) titre += ", " + texte("piste") + " " + piste;
     if (!heure.empty()) titre += ", " + heure;
     c += "<h2>" + echapper_xml(titre) + "</h2>\n";
     std::string arbitres;
-    for (Alo* a = get_prop(pl, cle("arbitre")); consp(a); a = cdr(a))
+    for (Alo* a = get_prop(pl, sym("arbitre")); consp(a); a = cdr(a))
       arbitres += (arbitres.empty() ? "" : ", ") + nom_et_nation(car(a));
     if (!arbitres.empty()) c += "<p>" + echapper_xml(texte_maj("arbitre") + " : " + arbitres) + "</p>\n";
     c += "<table>\n";
-    Alo* feuille = get_prop(pl, cle("les_tir_feuille"));
+    Alo* feuille = get_prop(pl, sym("les_tir_feuille"));
     const int taille = longueur(feuille);
-    std::vector<std::string> tete{"", texte_maj("nom"), texte_maj("affiliation")};
+    std::vector<std::string> tete{"", nom, affiliation};
     for (int j = 1; j <= taille; ++j) tete.push_back(std::to_string(j));
-    c += ligne_xhtml(tete, true);
+    ajouter_ligne_xhtml(c, tete, true);
+    // The rows of the grid walked with the sheet (a cell found by its place would walk the
+    // grid again for each one).
     int i = 0;
-    for (Alo* f = feuille; consp(f); f = cdr(f), ++i) {
-      std::vector<std::string> l{std::to_string(i + 1), nom_tireur(car(f)), affiliation_html(car(f))};
-      for (int j = 0; j < taille; ++j) l.push_back(texte_cellule(cellule_poule(pl, i, j), lettres));
-      c += ligne_xhtml(l);
+    Alo* rangee = grille_poule(pl);
+    for (Alo* f = feuille; consp(f); f = cdr(f), ++i, rangee = cdr(rangee)) {
+      c += "<tr>";
+      ajouter_cellule_xhtml(c, std::to_string(i + 1), false);
+      ajouter_cellule_xhtml(c, nom_tireur(car(f)), false);
+      ajouter_cellule_xhtml(c, affiliation_html(car(f), mode_affiliation), false);
+      Alo* case_ = consp(rangee) ? car(rangee) : nullptr;
+      for (int j = 0; j < taille; ++j, case_ = cdr(case_))
+        ajouter_cellule_xhtml(c, texte_cellule(consp(case_) ? car(case_) : nullptr, lettres), false);
+      c += "</tr>\n";
     }
     c += "</table>\n";
   }
@@ -251,12 +281,12 @@ bool html_poules(int a, bool force) {
   const int tours = nb_tours_poules();
   const std::string dossier = w.repertoire_web();
   if (tours <= 0 || dossier.empty() || !publication_active()) return false;
-  if (!etat_courant() || etat_courant() == cle("debut")) return false;
+  if (!etat_courant() || etat_courant() == sym("debut")) return false;
   if (en_phase_poules() && tour_en_composition() && tour_courant() == 1) return false;
   const bool calme = !force && tour_courant_en_cours();
   if (calme) {
     Alo* t = a > 0 ? tour_de_poules_no(a) : nullptr;
-    if (a > 0 && !get_prop(t, cle("ModifWeb")) && !publication().republier) return false;
+    if (a > 0 && !get_prop(t, sym("ModifWeb")) && !publication().republier) return false;
     if (secondes() - publication().derniere < w.delai_min_html_s()) return false;
   }
   int premier = a < 0 ? 1 : a, dernier = a < 0 ? tours : a;
@@ -283,7 +313,7 @@ bool html_poules(int a, bool force) {
         nouvelle |= w.enregistrer_page_publiee(nom_page("claspoules", n), 5 * n + 102, titre);
       }
     }
-    if (Alo* t = tour_de_poules_no(n)) put_prop(t, nullptr, cle("ModifWeb"));
+    if (Alo* t = tour_de_poules_no(n)) put_prop(t, nullptr, sym("ModifWeb"));
   }
   if (!ecrits.empty()) w.publier_fichiers(ecrits);
   if (tour_courant_en_cours()) publication().derniere = secondes();
@@ -310,7 +340,7 @@ bool html_exemptes(int a) {
   bool nouvelle = false;
   std::vector<std::string> ecrits;
   for (int n = std::max(1, premier); n <= dernier; ++n) {
-    if (get_prop_entier(tour_de_poules_no(n), cle("entites_exemptees")) <= 0) continue;
+    if (get_prop_entier(tour_de_poules_no(n), sym("entites_exemptees")) <= 0) continue;
     const PageHtml p = exemptes_en_html(n);
     const std::string chemin = ecrire_page_web(dossier, nom_page("exemptes", n), p);
     if (chemin.empty()) continue;
@@ -348,10 +378,10 @@ bool html_classement_poules(int a) {
       if (tours > 1) titre += " #" + std::to_string(n);
       nouvelle |= w.enregistrer_page_publiee(nom_page("claspoules", n), 5 * n + 102, titre);
     }
-    const bool exemptes = get_prop_entier(tour_de_poules_no(n), cle("entites_exemptees")) > 0;
+    const bool exemptes = get_prop_entier(tour_de_poules_no(n), sym("entites_exemptees")) > 0;
     if ((!en_phase_poules() && exemptes) ||
-        (tours >= 2 && get_prop_entier(formule, cle("qual_fin_poules_sur")) == 1 &&
-         get_prop_entier(formule, cle("clas_fin_poules_sur")) >= 2)) {
+        (tours >= 2 && get_prop_entier(formule, sym("qual_fin_poules_sur")) == 1 &&
+         get_prop_entier(formule, sym("clas_fin_poules_sur")) >= 2)) {
       const PageHtml f = classement_poules_en_html(n, 'F');
       const std::string ch = ecrire_page_web(dossier, "clasfinpoules.htm", f);
       if (!ch.empty()) {

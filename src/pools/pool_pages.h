@@ -11,13 +11,12 @@
 // (echapper_xml), so that every page is well-formed whatever the entities are called.
 #pragma once
 
-#include <functional>
-
-#include <string>
-#include <vector>
-
 #include "entities/competition_xml_writer.h"
 #include "lang/values.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -29,9 +28,14 @@ class ElementMenu;
 std::string page_xhtml(const std::string& titre, const std::string& corps);
 // A table row of escaped cells (th when entete).
 std::string ligne_xhtml(const std::vector<std::string>& cellules, bool entete = false);
+// The same row, and one escaped cell, written on at the end of a page's buffer.
+void ajouter_ligne_xhtml(std::string& page, const std::vector<std::string>& cellules, bool entete = false);
+void ajouter_cellule_xhtml(std::string& page, const std::string& texte, bool entete = false);
 // The affiliation cell of an entity by the HTML_tab_affiliation option (nation, drapeau,
-// club, ligue, cid, region; nation by default).
+// club, ligue, cid, region; nation by default); or by the option's value given (read once
+// for a page).
 std::string affiliation_html(Alo* entite);
+std::string affiliation_html(Alo* entite, const std::string& option);
 // Writes the page whole (safe write); false with the system's reason shown to the user
 // ("ecriture_impossible" with the file) when it fails.
 bool ecrire_page(const std::string& chemin, const std::string& contenu);

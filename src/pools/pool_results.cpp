@@ -1,7 +1,5 @@
 #include "pools/pool_results.h"
 
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -10,18 +8,18 @@
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "lang/lists.h"
-#include "pools/pool_entry.h"
 #include "lang/objects.h"
-#include "platform/string_grid.h"
+#include "lang/symbol_lookup.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 
+#include <vector>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 BarragePoule& barrage_installe() {
   static BarragePoule b = qualifier_par_rang;
@@ -29,7 +27,7 @@ BarragePoule& barrage_installe() {
 }
 
 bool retrait(Alo* symbole) {
-  return symbole == s("a") || symbole == s("z") || symbole == s("f");
+  return symbole == sym("a") || symbole == sym("z") || symbole == sym("f");
 }
 
 Alo* symbole_de(Alo* cellule) { return car(cellule); }
@@ -50,18 +48,21 @@ void installer_barrage_poule(BarragePoule barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
 
+[[maybe_unused]] const bool instantane_barrage_poule =
+    enregistrer_instantane_couture("installer_barrage_poule", instantane_stockage(&barrage_installe));
+
 bool qualifier_par_rang(Alo* lignes_triees, int coupe) {
   for (Alo* c = lignes_triees; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     if (est_hors_combat(nieme(l, COL_STATUT))) continue;
     Alo* rang = nieme(l, COL_RANG);
-    if (coupe > 0 && rang && EntToInt(rang) <= coupe) set_nieme(l, COL_STATUT, s("q"));
+    if (coupe > 0 && rang && EntToInt(rang) <= coupe) set_nieme(l, COL_STATUT, sym("q"));
   }
   return true;
 }
 
 bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
-  Alo* feuille = get_prop(poule, s("les_tir_feuille"));
+  Alo* feuille = get_prop(poule, sym("les_tir_feuille"));
   const int n = longueur(feuille);
   Alo* grille = grille_poule(poule);
   std::vector<Alo*> statut(static_cast<size_t>(n), nullptr);
@@ -77,12 +78,12 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
     for (int j = 0; j < n; ++j) {
       if (j == q) continue;
       poser(grille, q, j, liste2(st, nullptr));
-      if (!retrait(symbole_de(nieme(nieme(grille, j), q)))) poser(grille, j, q, liste2(s("xx"), nullptr));
+      if (!retrait(symbole_de(nieme(nieme(grille, j), q)))) poser(grille, j, q, liste2(sym("xx"), nullptr));
     }
   }
   // 3. Statuses: an active entity whose withdrawal this grid had set is normal again; the
   // grid's withdrawn entities are remembered for the next computation.
-  Alo* avant = get_prop(poule, s("statuts_de_grille"));
+  Alo* avant = get_prop(poule, sym("statuts_de_grille"));
   Alo* retires = nullptr;
   int actifs = 0;
   {
@@ -92,11 +93,11 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
         retires = cons(car(c), retires);
       } else {
         ++actifs;
-        if (memq(car(c), avant)) changer_statut(car(c), s("normal"));
+        if (memq(car(c), avant)) changer_statut(car(c), sym("normal"));
       }
     }
   }
-  put_prop(poule, nreverse(retires), s("statuts_de_grille"));
+  put_prop(poule, nreverse(retires), sym("statuts_de_grille"));
   const int dus = actifs > 1 ? actifs - 1 : 0;
   // 4. Sums of the active entities.
   int manquants = 0;
@@ -117,17 +118,17 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
       }
       a = nieme(nieme(grille, q), j);
       b = nieme(nieme(grille, j), q);
-      if (!symbole_de(a) || !symbole_de(b) || symbole_de(a) == s("c") || symbole_de(b) == s("c")) {
+      if (!symbole_de(a) || !symbole_de(b) || symbole_de(a) == sym("c") || symbole_de(b) == sym("c")) {
         ++manquants;
         continue;
       }
       Alo* sy = symbole_de(a);
-      if (sy == s("v") || sy == s("w") || sy == s("d")) {
+      if (sy == sym("v") || sy == sym("w") || sy == sym("d")) {
         const size_t k = static_cast<size_t>(q);
         ++m[k];
         td[k] += EntToInt(touches_de(a));
         tr[k] += EntToInt(touches_de(b));
-        if (sy != s("d")) ++v[k];
+        if (sy != sym("d")) ++v[k];
       }
     }
   }
@@ -136,10 +137,10 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
   const int total = n * (n - 1) / 2;
   int plein = total == 0 ? 100 : (total - manquants) * 100 / total;
   if (plein == 0 && !vide) plein = 1;
-  put_prop(poule, IntToEnt(plein), s("plein"));
-  if (plein != 100) put_prop(poule, IntToEnt(0), s("bloque"));
+  put_prop(poule, IntToEnt(plein), sym("plein"));
+  if (plein != 100) put_prop(poule, IntToEnt(0), sym("bloque"));
   // 7. Rows in sheet order.
-  const int numero = get_prop_entier(poule, s("numero"));
+  const int numero = get_prop_entier(poule, sym("numero"));
   Alo* lignes = nullptr;
   {
     int q = n - 1;
@@ -147,7 +148,7 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
     for (Alo* c = feuille; consp(c); c = cdr(c)) entites.push_back(car(c));
     for (; q >= 0; --q) {
       const size_t k = static_cast<size_t>(q);
-      Alo* st = statut[k] ? statut[k] : s("e");
+      Alo* st = statut[k] ? statut[k] : sym("e");
       Alo* l = n == 1 ? nouvelle_ligne_classement(st, nullptr, entites[k], 1, 1, 0, 0, nullptr, 1, numero)
                       : nouvelle_ligne_classement(st, nullptr, entites[k], m[k], v[k], td[k], tr[k],
                                                   nullptr, dus, numero);
@@ -163,11 +164,11 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
       Alo* l = car(c);
       set_nieme(l, COL_RANG_POULE, nieme(l, COL_RANG));
     }
-    complete = barrage_installe()(copie, get_prop_entier(tour, s("qualifies_par_poule")));
+    complete = barrage_installe()(copie, get_prop_entier(tour, sym("qualifies_par_poule")));
     liberer_cellules(copie);
   }
   // 9.
-  put_prop(poule, lignes, s("scores"));
+  put_prop(poule, lignes, sym("scores"));
   if (marquer) marquer_modifie(poule, "calcule_poule");
   return complete;
 }
@@ -180,16 +181,16 @@ bool est_poule_commencee(Alo* poule) {
     for (Alo* c = car(r); consp(c); c = cdr(c), ++j) {
       if (i == j) continue;
       if (symbole_de(car(c)) || touches_de(car(c))) {
-        if (get_prop_entier(poule, s("plein")) == 0) {
-          put_prop(poule, IntToEnt(1), s("plein"));
+        if (get_prop_entier(poule, sym("plein")) == 0) {
+          put_prop(poule, IntToEnt(1), sym("plein"));
           marquer_modifie(poule, "est_poule_commencee");
         }
         return true;
       }
     }
   }
-  if (get_prop_entier(poule, s("plein")) != 0) {
-    put_prop(poule, IntToEnt(0), s("plein"));
+  if (get_prop_entier(poule, sym("plein")) != 0) {
+    put_prop(poule, IntToEnt(0), sym("plein"));
     marquer_modifie(poule, "est_poule_commencee");
   }
   return false;
@@ -197,17 +198,17 @@ bool est_poule_commencee(Alo* poule) {
 
 bool maj_complete_poule(Alo* poule, Alo* tour, int numero) {
   Alo* competition = competition_courante();
-  const bool avant = get_prop(poule, s("complete")) != nullptr;
+  const bool avant = get_prop(poule, sym("complete")) != nullptr;
   const bool complete = calcule_poule(poule, tour, true);
   if (complete == avant) return complete;
-  Alo* liste = copylist(get_prop(competition, s("poules_a_saisir")));
+  Alo* liste = copylist(get_prop(competition, sym("poules_a_saisir")));
   Alo* n = IntToEnt(numero);
   if (complete)
     liste = del1q(liste, n);
   else if (!memq(n, liste))
     liste = cons(n, liste);
-  put_prop(poule, complete ? sym_vrai() : nullptr, s("complete"));
-  put_prop(competition, liste, s("poules_a_saisir"));
+  put_prop(poule, complete ? sym_vrai() : nullptr, sym("complete"));
+  put_prop(competition, liste, sym("poules_a_saisir"));
   marquer_modifiee();
   // The auxiliary stations read the pools still to enter from the state file soon.
   demander_ecriture_etat();
@@ -215,7 +216,7 @@ bool maj_complete_poule(Alo* poule, Alo* tour, int numero) {
 }
 
 void recalculer_poules() {
-  if (!phase_poules() || etape_phase() == s("constitution")) return;
+  if (!phase_poules() || etape_phase() == sym("constitution")) return;
   const int tour = tour_phase();
   Alo* ligne_tour = tour_de_poules_formule(tour);
   Alo* a_saisir = nullptr;
@@ -223,34 +224,14 @@ void recalculer_poules() {
     Alo* p = get_poule(tour, i, "recalculer_poules");
     if (!p) continue;
     const bool complete = calcule_poule(p, ligne_tour, false);
-    put_prop(p, complete ? sym_vrai() : nullptr, s("complete"));
+    put_prop(p, complete ? sym_vrai() : nullptr, sym("complete"));
     if (!complete) a_saisir = cons(IntToEnt(i), a_saisir);
   }
   Alo* competition = competition_courante();
-  if (!egal_alo(a_saisir, get_prop(competition, s("poules_a_saisir"))))
-    put_prop(competition, a_saisir, s("poules_a_saisir"));
+  if (!egal_alo(a_saisir, get_prop(competition, sym("poules_a_saisir"))))
+    put_prop(competition, a_saisir, sym("poules_a_saisir"));
   else
     liberer(a_saisir);
-}
-
-// ---- the cells of the entry grid ----
-
-void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (!consp(cellule) || !consp(cdr(cellule))) return;
-  set_nieme(cellule, 0, symbole);
-  set_nieme(cellule, 1, touches);
-  grille.fixer_cellule(colonne, rangee, texte_cellule(cellule, lettres_grille()));
-}
-
-void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle) {
-  Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
-  if (consp(cellule)) {
-    if (car(cellule) && !cle.empty()) information(texte(cle) + "\r" + texte("efface_sym"));
-    int i = 0;
-    for (Alo* c = cellule; consp(c) && i < 3; c = cdr(c), ++i) set_nieme(cellule, i, nullptr);
-  }
-  grille.fixer_cellule(colonne, rangee, std::string());
 }
 
 }  // namespace valdore

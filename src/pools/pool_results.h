@@ -10,14 +10,12 @@
 // no other: a withdrawal set outside this grid (another pool, the entity table) stays.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 
-#include "lang/values.h"
-
 namespace valdore {
-
-class GrilleTexte;
 
 // Settles a tie across the pool's cut once every result is in: given the pool's rows
 // sorted and numbered and the cut, gives the qualified their status q and the others e;
@@ -39,17 +37,5 @@ bool est_poule_commencee(Alo* poule);
 bool maj_complete_poule(Alo* poule, Alo* tour, int numero);
 // Recomputes every pool of the current round without marking and rebuilds poules_a_saisir.
 void recalculer_poules();
-
-// ---- the cells of the entry grid ----
-
-// The entry letters and the display text of a cell are those of the entry's typing
-// (pools/pool_entry.h: lettres_grille, texte_cellule).
-// Writes the symbol and the touches into the cell object that the grid cell holds (a list
-// of at least two elements; nothing when the grid cell holds none) and shows its text.
-void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches);
-// Empties the cell object of the grid cell (symbol, touches and a third element when there
-// is one) and its text; when the cell had a symbol and a text key is given, first shows the
-// information texte(key) + line break + texte("efface_sym").
-void effacer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, const std::string& cle);
 
 }  // namespace valdore

@@ -1,8 +1,5 @@
 #include "pools/pool_round_entry.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -16,17 +13,19 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/pool_formula_view.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 BarrageExemptes& barrage_installe() {
   static BarrageExemptes b = exempter_par_rang;
@@ -38,12 +37,12 @@ Alo* nouvelle_entree(Alo* statut, int rang, Alo* entite) {
 }
 
 bool statut_non_normal(Alo* entite) {
-  Alo* st = get_prop(entite, s("status"));
-  return st && st != s("normal");
+  Alo* st = get_prop(entite, sym("status"));
+  return st && st != sym("normal");
 }
 
 std::string ligne_a_pour(Alo* entite) {
-  Alo* args = liste2(StrToChaine(AloToTexte(entite)), get_prop(entite, s("status")));
+  Alo* args = liste2(StrToChaine(AloToTexte(entite)), get_prop(entite, sym("status")));
   const std::string t = message("a_pour_status", args);
   liberer(args);
   return t;
@@ -67,7 +66,7 @@ std::string majuscule(std::string t) {
 int verifier_champ(Alo* classe, Symbole* champ, const char* cle_sans, const char* cle_doublon,
                    std::string& lignes) {
   const std::string libelle = majuscule(libelle_classe(classe, ""));
-  Alo* par_nom = cons(sym_nom(), cons(s("croissant"), nullptr));
+  Alo* par_nom = cons(sym_nom(), cons(sym("croissant"), nullptr));
   Alo* entites = trier_selon_ordre(par_nom, liste_entites(classe));
   liberer(par_nom);
   int n = 0;
@@ -76,7 +75,7 @@ int verifier_champ(Alo* classe, Symbole* champ, const char* cle_sans, const char
       lignes += "\r" + libelle + ": " + message_nom(cle_sans, car(c));
       ++n;
     }
-  Alo* ordre = cons(champ, cons(s("croissant"), nullptr));
+  Alo* ordre = cons(champ, cons(sym("croissant"), nullptr));
   entites = trier_selon_ordre(ordre, entites);
   std::string precedent;
   Alo* avant = nullptr;
@@ -100,22 +99,22 @@ int verifier_champ(Alo* classe, Symbole* champ, const char* cle_sans, const char
 bool calcul_equipes_necessaire(bool points) {
   Alo* competition = competition_courante();
   if (points) {
-    Alo* v = get_prop(competition, s("calcul_points_avec_tireurs"));
-    return v && v != sym_faux() && v != s("non");
+    Alo* v = get_prop(competition, sym("calcul_points_avec_tireurs"));
+    return v && v != sym_faux() && v != sym("non");
   }
   int avec_serie = 0, autre = 0, equipes = 0;
-  Alo* l = liste_entites(s("equipe"));
+  Alo* l = liste_entites(sym("equipe"));
   for (Alo* c = l; consp(c); c = cdr(c)) {
     ++equipes;
-    Alo* serie = get_prop(car(c), s("serie"));
+    Alo* serie = get_prop(car(c), sym("serie"));
     if (est_entier(serie))
       ++avec_serie;
     else if (serie)
       ++autre;
   }
   liberer_cellules(l);
-  Alo* deja = get_prop(competition, s("calcul_serie_avec_tireurs_deja"));
-  return autre > 0 || avec_serie == 0 || (deja && deja != sym_faux() && deja != s("non")) ||
+  Alo* deja = get_prop(competition, sym("calcul_serie_avec_tireurs_deja"));
+  return autre > 0 || avec_serie == 0 || (deja && deja != sym_faux() && deja != sym("non")) ||
          avec_serie < equipes / 2;
 }
 
@@ -124,23 +123,23 @@ bool xml_fie_2019() { return services_web().reglages_service().find("xml_fie_201
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   std::string lignes;
   int sans_id = 0, sans_licence = 0, mauvaises_nations = 0;
-  std::vector<Alo*> classes = {s("tireur")};
-  if (est_par_equipes()) classes.push_back(s("equipe"));
-  classes.push_back(s("arbitre"));
+  std::vector<Alo*> classes = {sym("tireur")};
+  if (est_par_equipes()) classes.push_back(sym("equipe"));
+  classes.push_back(sym("arbitre"));
   for (Alo* classe : classes) {
     if (fie && xml_2019) {
       Alo* l = liste_entites(classe);
       for (Alo* c = l; consp(c); c = cdr(c))
-        if (!get_prop(car(c), s("id"))) put_prop(car(c), StrToChaine(AloToTexte(get_prop(car(c), sym_cle()))), s("id"));
+        if (!get_prop(car(c), sym("id"))) put_prop(car(c), StrToChaine(AloToTexte(get_prop(car(c), sym_cle()))), sym("id"));
       liberer_cellules(l);
-      sans_id += verifier_champ(classe, s("id"), "SansID", "doublonID", lignes);
+      sans_id += verifier_champ(classe, sym("id"), "SansID", "doublonID", lignes);
     }
-    if (fie && classe != s("equipe"))
-      sans_licence += verifier_champ(classe, s("licence_fie"), "SansLicence", "doublonLicence", lignes);
+    if (fie && classe != sym("equipe"))
+      sans_licence += verifier_champ(classe, sym("licence_fie"), "SansLicence", "doublonLicence", lignes);
     const std::string libelle = majuscule(libelle_classe(classe, ""));
     Alo* l = liste_entites(classe);
     for (Alo* c = l; consp(c); c = cdr(c)) {
-      const std::string nation = get_prop_texte(car(c), s("nation1"));
+      const std::string nation = get_prop_texte(car(c), sym("nation1"));
       if (nation.size() != 3) {
         lignes += "\r" + libelle + ": " + message_nom("error_nation", car(c)) + " (" +
                   nation + ")";
@@ -171,10 +170,13 @@ void installer_barrage_exemptes(BarrageExemptes barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 
+[[maybe_unused]] const bool instantane_barrage_exemptes =
+    enregistrer_instantane_couture("installer_barrage_exemptes", instantane_stockage(&barrage_installe));
+
 bool exempter_par_rang(Alo*& lignes, int coupe) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
-    if (coupe > 0 && EntToInt(nieme(l, COL_RANG)) <= coupe) set_nieme(l, COL_STATUT, s("x"));
+    if (coupe > 0 && EntToInt(nieme(l, COL_RANG)) <= coupe) set_nieme(l, COL_STATUT, sym("x"));
   }
   lignes = trier(comparer_triplets, nullptr, lignes);
   return true;
@@ -183,7 +185,7 @@ bool exempter_par_rang(Alo*& lignes, int coupe) {
 void message_statut_a_pour(Alo* entite) {
   information(ligne_a_pour(entite) + "\r" + texte("quand_meme_dans_tab") + "\r" +
               texte("mettre_abandon_match"));
-  changer_statut(entite, s("normal"));
+  changer_statut(entite, sym("normal"));
 }
 
 void message_statut_non_pris(int nombre, const std::string& t, bool remplacer) {
@@ -202,11 +204,11 @@ Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalag
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     Alo* st = nieme(l, COL_STATUT);
-    if (st == s("x")) st = s("q");
-    if (st != s("q")) continue;
+    if (st == sym("x")) st = sym("q");
+    if (st != sym("q")) continue;
     Alo* e = nieme(l, COL_ENTITE);
     if (statut_non_normal(e)) {
-      if (accepter_abandon && get_prop(e, s("status")) == s("abandon")) {
+      if (accepter_abandon && get_prop(e, sym("status")) == sym("abandon")) {
         message_statut_a_pour(e);
       } else {
         ++non_pris;
@@ -214,7 +216,7 @@ Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalag
         continue;
       }
     }
-    pris = cons(nouvelle_entree(s("q"), colonne_entiere(l, COL_RANG) + decalage, e), pris);
+    pris = cons(nouvelle_entree(sym("q"), colonne_entiere(l, COL_RANG) + decalage, e), pris);
   }
   pris = nreverse(pris);
   if (non_pris > 0) {
@@ -233,18 +235,18 @@ Alo* appliquer_statuts_qualifies(Alo* lignes, bool accepter_abandon, int decalag
 
 Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
   ok = true;
-  Alo* critere = get_prop(formule_des_poules(), s("clasmt_origine"));
-  const bool points = critere == s("points");
+  Alo* critere = get_prop(formule_des_poules(), sym("clasmt_origine"));
+  const bool points = critere == sym("points");
   Alo* classe = table_competiteurs();
   if (!est_individuelle() && calcul_equipes_necessaire(points) &&
-      !calculer_series_points_equipes(s(points ? "points" : "serie"), true))
+      !calculer_series_points_equipes(sym(points ? "points" : "serie"), true))
     return nullptr;
   Alo* presents = entites_presentes(classe);
-  presents = trier_selon_ordre(ordre_de_classe(classe, s(points ? "ordre_points" : "ordre_serie")), presents);
+  presents = trier_selon_ordre(ordre_de_classe(classe, sym(points ? "ordre_points" : "ordre_serie")), presents);
   const int nb = longueur(presents);
   const std::string disponibles = message("tireurs_disponibles", IntToEnt(nb));
   auto valeur = [&](Alo* e) {
-    Alo* v = get_prop(e, s(points ? "points" : "serie"));
+    Alo* v = get_prop(e, sym(points ? "points" : "serie"));
     return v ? EntToInt(v) : (points ? 0 : 9999);
   };
   const bool progressive = !premier_tour;
@@ -286,7 +288,7 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
     ++pris;
     if (pris == 1 || v != precedente) rang = pris;
     precedente = v;
-    lignes = cons(nouvelle_entree(s("q"), rang, e), lignes);
+    lignes = cons(nouvelle_entree(sym("q"), rang, e), lignes);
   }
   liberer_cellules(presents);
   lignes = nreverse(lignes);
@@ -306,7 +308,7 @@ Alo* entrants_du_tour(int tour, bool& ok) {
     if (!ok) return nullptr;
   } else {
     Alo* nouvelles = nullptr;
-    if (get_prop(formule_des_poules(), s("entree_progressive")) == s("oui")) {
+    if (get_prop(formule_des_poules(), sym("entree_progressive")) == sym("oui")) {
       nouvelles = calcul_clasmt_origine(false, ok);
       if (!ok) return nullptr;
     }
@@ -315,8 +317,8 @@ Alo* entrants_du_tour(int tour, bool& ok) {
     lignes = nconc(nouvelles, qualifies);
   }
   const int n = longueur(lignes);
-  put_prop(ligne_tour, IntToEnt(n), s("entites_depart"));
-  int exemptes = get_prop_entier(ligne_tour, s("entites_exemptees"));
+  put_prop(ligne_tour, IntToEnt(n), sym("entites_depart"));
+  int exemptes = get_prop_entier(ligne_tour, sym("entites_exemptees"));
   if (exemptes > 0) {
     bool confirme = false;
     lire_entier(message_nombre("il_y_a", table_competiteurs(), n, nullptr) + "\r\r" +
@@ -335,8 +337,8 @@ Alo* entrants_du_tour(int tour, bool& ok) {
     }
     if (exemptes < 0) exemptes = 0;
   }
-  put_prop(ligne_tour, IntToEnt(exemptes), s("entites_exemptees"));
-  put_prop(ligne_tour, IntToEnt(n - exemptes), s("entites_dans_poules"));
+  put_prop(ligne_tour, IntToEnt(exemptes), sym("entites_exemptees"));
+  put_prop(ligne_tour, IntToEnt(n - exemptes), sym("entites_dans_poules"));
   if (exemptes > 0 && !barrage_installe()(lignes, exemptes)) {
     ok = false;
     liberer(lignes);

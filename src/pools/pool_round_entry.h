@@ -6,10 +6,10 @@
 // rows (status, rank, entity), status q entering or x exempted.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,10 +1,5 @@
 #include "pools/pool_store.h"
 
-#include <algorithm>
-#include <limits>
-#include <optional>
-#include <vector>
-
 #include "base/console.h"
 #include "base/number_helpers.h"
 #include "base/run_log.h"
@@ -18,6 +13,7 @@
 #include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
 #include "platform/os.h"
@@ -29,11 +25,14 @@
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // A cached pool (held by the cache) with its read times in milliseconds of the platform
 // clock: last check and last real read of its file; and its round and number as they were
@@ -56,11 +55,11 @@ std::string nom_fichier_poule(int tour, int numero) {
 
 // Interned once: every access to a pool looks it up.
 Symbole* cle_tour() {
-  static Symbole* const c = s("nutour");
+  static Symbole* const c = sym("nutour");
   return c;
 }
 Symbole* cle_numero() {
-  static Symbole* const c = s("numero");
+  static Symbole* const c = sym("numero");
   return c;
 }
 
@@ -102,26 +101,26 @@ void placer(Alo* p, int tour, int numero, int64_t lu, int64_t lu_vrai) {
 void resoudre_cles_poule(Alo* p) {
   Alo* competiteurs = table_competiteurs();
   for (const char* cle : {"les_tir_cons", "les_tir_feuille", "statuts_de_grille"})
-    if (consp(get_prop(p, s(cle)))) resoudre_cles_table(get_prop(p, s(cle)), competiteurs);
-  if (consp(get_prop(p, s("scores")))) resoudre_cles_liste(get_prop(p, s("scores")), competiteurs);
+    if (consp(get_prop(p, sym(cle)))) resoudre_cles_table(get_prop(p, sym(cle)), competiteurs);
+  if (consp(get_prop(p, sym("scores")))) resoudre_cles_liste(get_prop(p, sym("scores")), competiteurs);
   for (const char* cle : {"arbitre", "arbitreVideo"}) {
-    Alo* v = get_prop(p, s(cle));
+    Alo* v = get_prop(p, sym(cle));
     if (consp(v)) {
-      resoudre_cles_table(v, s("arbitre"));
+      resoudre_cles_table(v, sym("arbitre"));
     } else if (est_entier(v)) {
       Alo* travail = nullptr;
       int objets = 0, crees = 0;
-      Alo* e = objet_de_cle(s("arbitre"), travail, v, objets, crees, true);
+      Alo* e = objet_de_cle(sym("arbitre"), travail, v, objets, crees, true);
       liberer_cellules(travail);
-      rapport_entites_perdues(crees, objets, s("arbitre"));
-      put_prop(p, e, s(cle));
+      rapport_entites_perdues(crees, objets, sym("arbitre"));
+      put_prop(p, e, sym(cle));
     }
   }
   // Team pools: the fencers of the detailed relay results.
-  for (Alo* l = get_prop(p, s("grille_plus")); consp(l); l = cdr(l))
+  for (Alo* l = get_prop(p, sym("grille_plus")); consp(l); l = cdr(l))
     for (Alo* c = car(l); consp(c); c = cdr(c))
-      if (est_objet(car(c)) && consp(get_prop(car(c), s("tireur"))))
-        resoudre_cles_table(get_prop(car(c), s("tireur")), s("tireur"));
+      if (est_objet(car(c)) && consp(get_prop(car(c), sym("tireur"))))
+        resoudre_cles_table(get_prop(car(c), sym("tireur")), sym("tireur"));
 }
 
 // The cell (i, j) of a grid given as a list of rows.
@@ -156,18 +155,18 @@ int place_par_cle(Alo* feuille, Alo* entite) {
 // The pool that stands for one whose file could not be read: empty, never written.
 Alo* poule_illisible_vide(int tour, int numero) {
   Objet* vide = creer_objet();
-  put_prop(vide, IntToEnt(numero), s("numero"));
-  put_prop(vide, IntToEnt(tour), s("nutour"));
-  put_prop(vide, IntToEnt(0), s("numSave"));
-  put_prop(vide, IntToEnt(0), s("numSaveCopie"));
-  put_prop(vide, sym_vrai(), s("illisible"));
+  put_prop(vide, IntToEnt(numero), sym("numero"));
+  put_prop(vide, IntToEnt(tour), sym("nutour"));
+  put_prop(vide, IntToEnt(0), sym("numSave"));
+  put_prop(vide, IntToEnt(0), sym("numSaveCopie"));
+  put_prop(vide, sym_vrai(), sym("illisible"));
   return vide;
 }
 
 // The key of the first competitor that stands twice in the pool's lists; empty when none.
 std::string entite_en_double(Alo* p) {
   for (const char* cle : {"les_tir_cons", "les_tir_feuille"})
-    for (Alo* c = get_prop(p, s(cle)); consp(c); c = cdr(c))
+    for (Alo* c = get_prop(p, sym(cle)); consp(c); c = cdr(c))
       if (car(c))
         for (Alo* d = cdr(c); consp(d); d = cdr(d))
           if (car(d) == car(c)) {
@@ -186,18 +185,18 @@ constexpr int SCORE_MAX = 999;
 // Empty when it is sound.
 std::string defaut_poule(Alo* p, int numero) {
   Alo* classe = get_prop(p, sym_classe());
-  Alo* feuille = get_prop(p, s("les_tir_feuille"));
-  Alo* cons_ = get_prop(p, s("les_tir_cons"));
-  if (classe || get_prop(p, s("les_matches")) || (!consp(feuille) && !consp(cons_)) ||
+  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
+  Alo* cons_ = get_prop(p, sym("les_tir_cons"));
+  if (classe || get_prop(p, sym("les_matches")) || (!consp(feuille) && !consp(cons_)) ||
       (feuille && !consp(feuille)) || (cons_ && !consp(cons_)))
     return message_args("fic_raison_pas_poule", {StrToChaine(classe ? AloToTexte(classe) : std::string("?"))});
   auto attendu = [&](const char* cle, int valeur) -> std::string {
-    Alo* v = get_prop(p, s(cle));
+    Alo* v = get_prop(p, sym(cle));
     if (!v || (est_entier(v) && EntToInt(v) == valeur)) return std::string();
     return message_args("fic_raison_attendu", {StrToChaine(std::string(cle) + " " + AloToTexte(v)), IntToEnt(valeur)});
   };
   if (std::string r = attendu("numero", numero); !r.empty()) return r;
-  Alo* grille = get_prop(p, s("grille"));
+  Alo* grille = get_prop(p, sym("grille"));
   if (!grille) return std::string();
   const int n = longueur(consp(feuille) ? feuille : cons_);
   bool forme = consp(grille) && longueur(grille) == n;
@@ -223,17 +222,17 @@ constexpr int POULES_MAX = 10000;
 // The pool object
 
 Alo* grille_poule(Alo* p) {
-  Alo* g = get_prop(p, s("grille"));
+  Alo* g = get_prop(p, sym("grille"));
   if (g) return g;
-  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  const int n = longueur(get_prop(p, sym("les_tir_feuille")));
   Alo* grille = nullptr;
   for (int i = n - 1; i >= 0; --i) {
     Alo* rangee = nullptr;
     for (int j = n - 1; j >= 0; --j)
-      rangee = cons(i == j ? cons(s("***"), nullptr) : liste2(nullptr, nullptr), rangee);
+      rangee = cons(i == j ? cons(sym("***"), nullptr) : liste2(nullptr, nullptr), rangee);
     grille = cons(rangee, grille);
   }
-  put_prop(p, grille, s("grille"));
+  put_prop(p, grille, sym("grille"));
   return grille;
 }
 
@@ -242,15 +241,15 @@ Alo* cellule_poule(Alo* p, int i, int j) { return cellule_grille(grille_poule(p)
 Alo* poule(int tour, int numero, Alo* entites, bool demander_pistes, char dedoublement,
            Alo* ordre_fourni, Alo* precedente, bool cas_speciaux) {
   Objet* p = creer_objet();
-  put_prop(p, IntToEnt(tour), s("nutour"));
-  put_prop(p, IntToEnt(numero), s("numero"));
-  put_prop(p, copylist(entites), s("les_tir_cons"));
-  put_prop(p, IntToEnt(0), s("numSave"));
-  put_prop(p, IntToEnt(0), s("numSaveCopie"));
+  put_prop(p, IntToEnt(tour), sym("nutour"));
+  put_prop(p, IntToEnt(numero), sym("numero"));
+  put_prop(p, copylist(entites), sym("les_tir_cons"));
+  put_prop(p, IntToEnt(0), sym("numSave"));
+  put_prop(p, IntToEnt(0), sym("numSaveCopie"));
   choisir_ordre_des_matches(tour_de_poules_formule(tour), numero, p, nb_ordres_poule(precedente),
                             demander_pistes, dedoublement, ordre_fourni, cas_speciaux);
   if (precedente)
-    for (const char* cle : {"arbitre", "piste_no", "heure"}) copier_prop(precedente, s(cle), p);
+    for (const char* cle : {"arbitre", "piste_no", "heure"}) copier_prop(precedente, sym(cle), p);
   if (longueur(entites) == 1) calcule_poule(p, tour_de_poules_formule(tour), false);
   return p;
 }
@@ -289,7 +288,7 @@ void oublier_lectures_poules() {
   for (EntreePoule& e : cache) e.lu = std::numeric_limits<int64_t>::min() / 4;
 }
 
-bool poule_illisible(Alo* p) { return get_prop(p, s("illisible")) != nullptr; }
+bool poule_illisible(Alo* p) { return get_prop(p, sym("illisible")) != nullptr; }
 
 // ---------------------------------------------------------------------------------------
 // Reading
@@ -330,13 +329,13 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
     return poule_illisible_vide(tour, numero);
   }
   lu = true;
-  put_prop(v, IntToEnt(tour), s("nutour"));
-  put_prop(v, IntToEnt(0), s("numSave"));
-  put_prop(v, IntToEnt(0), s("numSaveCopie"));
-  put_prop(v, IntToEnt(0), s("preparation"));
+  put_prop(v, IntToEnt(tour), sym("nutour"));
+  put_prop(v, IntToEnt(0), sym("numSave"));
+  put_prop(v, IntToEnt(0), sym("numSaveCopie"));
+  put_prop(v, IntToEnt(0), sym("preparation"));
   // The lines just read (the reader leaves them as they are) are what an unchanged pool
   // writes back.
-  put_prop(v, mf, s("MemoryFile"));
+  put_prop(v, mf, sym("MemoryFile"));
   resoudre_cles_poule(v);
   // A pool that lists one competitor twice cannot be fenced or ranked, nor can what is not
   // this pool: it is refused as a damaged file, and its file is left as it is.
@@ -417,8 +416,8 @@ Alo* get_poule(int tour, int numero, const std::string& appelant) {
 
 void copier_matchs_non_acquittes(Alo* ancienne, Alo* nouvelle, Alo* bouts) {
   if (!consp(bouts)) return;
-  Alo* feuille_a = get_prop(ancienne, s("les_tir_feuille"));
-  Alo* feuille_n = get_prop(nouvelle, s("les_tir_feuille"));
+  Alo* feuille_a = get_prop(ancienne, sym("les_tir_feuille"));
+  Alo* feuille_n = get_prop(nouvelle, sym("les_tir_feuille"));
   Alo* grille_a = grille_poule(ancienne);
   Alo* grille_n = grille_poule(nouvelle);
   const bool memes = memes_cles_meme_ordre(feuille_a, feuille_n);
@@ -433,8 +432,8 @@ void copier_matchs_non_acquittes(Alo* ancienne, Alo* nouvelle, Alo* bouts) {
     }
     if (i < 1 || j < 1 || ni < 1 || nj < 1 || i == j) {
       erreur_console("ERROR MAJ_poule_avec_matchs_termines, bout " + std::to_string(i) + "-" +
-                     std::to_string(j) + " of pouleT" + get_prop_texte(ancienne, s("nutour")) +
-                     "P" + get_prop_texte(ancienne, s("numero")) +
+                     std::to_string(j) + " of pouleT" + get_prop_texte(ancienne, sym("nutour")) +
+                     "P" + get_prop_texte(ancienne, sym("numero")) +
                      " dropped: its fencers are not in the pool read again");
       continue;
     }
@@ -445,10 +444,10 @@ void copier_matchs_non_acquittes(Alo* ancienne, Alo* nouvelle, Alo* bouts) {
 
 bool charger_poules() {
   Symbole* etat = etat_phase();
-  if (etat == s("debut") || nb_tours_poules_formule() == 0) return true;
+  if (etat == sym("debut") || nb_tours_poules_formule() == 0) return true;
   int k = 0;
-  if (etat == s("poules"))
-    k = etape_phase() == s("constitution") ? tour_phase() - 1 : tour_phase();
+  if (etat == sym("poules"))
+    k = etape_phase() == sym("constitution") ? tour_phase() - 1 : tour_phase();
   else
     k = nb_tours_poules_formule();
   bool ok = true;
@@ -503,21 +502,21 @@ bool& poules_modifiees_web() {
 void marquer_modifie(Alo* objet, const std::string& appelant) {
   (void)appelant;
   if (estAuxiliaireOuDiapo() || !est_objet(objet)) return;
-  put_prop(objet, services_reseau().new_date_OED(), s("date_OED"));
+  put_prop(objet, services_reseau().new_date_OED(), sym("date_OED"));
   poules_modifiees() = true;
   poules_modifiees_web() = true;
-  put_prop(objet, IntToEnt(1), s("preparation"));
+  put_prop(objet, IntToEnt(1), sym("preparation"));
   for (const char* cle : {"numSave", "numSaveCopie"})
-    if (get_prop_entier(objet, s(cle)) == 0) put_prop(objet, IntToEnt(1), s(cle));
+    if (get_prop_entier(objet, sym(cle)) == 0) put_prop(objet, IntToEnt(1), sym(cle));
 }
 
 void marquer_objets_a_sauver(Alo* objets, bool raz, const std::string& appelant) {
   for (Alo* c = objets; consp(c); c = cdr(c)) {
     if (raz) {
-      put_prop(car(c), IntToEnt(0), s("numSave"));
-      put_prop(car(c), IntToEnt(0), s("numSaveCopie"));
+      put_prop(car(c), IntToEnt(0), sym("numSave"));
+      put_prop(car(c), IntToEnt(0), sym("numSaveCopie"));
     }
-    services_reseau().maj_compteur_OED(get_prop(car(c), s("date_OED")), appelant);
+    services_reseau().maj_compteur_OED(get_prop(car(c), sym("date_OED")), appelant);
   }
 }
 
@@ -536,13 +535,13 @@ bool sauver_poules() {
     for (Alo* p : poules) {
       if (poule_illisible(p)) {
         // Its content is not the file's: writing it would destroy the real pool.
-        if (get_prop_entier(p, s("numSave")) > 0) tout = false;
+        if (get_prop_entier(p, sym("numSave")) > 0) tout = false;
         continue;
       }
-      if (get_prop_entier(p, s("numSave")) > 0) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
-      if (copie_poules_active() && get_prop_entier(p, s("numSaveCopie")) > 0)
+      if (get_prop_entier(p, sym("numSave")) > 0) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
+      if (copie_poules_active() && get_prop_entier(p, sym("numSaveCopie")) > 0)
         sauver_et_diffuser(true, p, dossier_copie_poules(), 1);
-      if (get_prop_entier(p, s("numSave")) >= 1) tout = false;
+      if (get_prop_entier(p, sym("numSave")) >= 1) tout = false;
     }
   } catch (...) {
     tout = false;
@@ -564,7 +563,7 @@ void oter_poules_des_tours(int n, bool garder_classement_entree) {
   std::vector<EntreePoule> gardees;
   std::vector<Alo*> otees;
   for (auto& e : cache) {
-    if (get_prop_entier(e.poule, s("nutour")) >= n)
+    if (get_prop_entier(e.poule, sym("nutour")) >= n)
       otees.push_back(e.poule);
     else
       gardees.push_back(e);
@@ -608,18 +607,18 @@ int numero_match_poule(Alo* p, int i, int j) {
 }
 
 std::string code_resultat_bout(Alo* p, int i, int j, std::string& statut_i, std::string& statut_j) {
-  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
   Alo* ci = cellule_poule(p, i, j);
   Alo* cj = cellule_poule(p, j, i);
   auto statut = [&](Alo* cellule, Alo* entite) -> std::string {
     Alo* sy = car(cellule);
-    if (sy == s("a") && get_prop(entite, s("medical")) == s("oui")) return "m";
-    if (sy == s("a") || sy == s("z") || sy == s("f")) return texte_atome(sy);
+    if (sy == sym("a") && get_prop(entite, sym("medical")) == sym("oui")) return "m";
+    if (sy == sym("a") || sy == sym("z") || sy == sym("f")) return texte_atome(sy);
     return "";
   };
   statut_i = statut(ci, nieme(feuille, i));
   statut_j = statut(cj, nieme(feuille, j));
-  auto victoire = [](Alo* cellule) { return car(cellule) == s("v") || car(cellule) == s("w"); };
+  auto victoire = [](Alo* cellule) { return car(cellule) == sym("v") || car(cellule) == sym("w"); };
   if (!statut_i.empty() && !statut_j.empty()) return "3";
   if (victoire(ci) || !statut_j.empty()) return "1";
   if (victoire(cj) || !statut_i.empty()) return "2";
@@ -628,8 +627,8 @@ std::string code_resultat_bout(Alo* p, int i, int j, std::string& statut_i, std:
 }
 
 void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
-  const int n = longueur(get_prop(p, s("les_tir_feuille")));
-  const int tour = get_prop_entier(p, s("nutour"));
+  const int n = longueur(get_prop(p, sym("les_tir_feuille")));
+  const int tour = get_prop_entier(p, sym("nutour"));
   ServicesReseau& reseau = services_reseau();
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b) {
@@ -660,9 +659,9 @@ void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
 int nb_poules_courant() {
   if (!phase_poules()) return 0;
   if (estAuxiliaireOuDiapo()) {
-    if (etape_phase() == s("constitution")) return 0;
+    if (etape_phase() == sym("constitution")) return 0;
     if (ouvertDuReseau()) {
-      const int n = get_prop_entier(formule_des_poules(), s("nombre_poules"));
+      const int n = get_prop_entier(formule_des_poules(), sym("nombre_poules"));
       if (n != 0) return n;
     }
   }
@@ -675,11 +674,11 @@ Alo* nb_sans_piste_heure_arbi_resu(int tour) {
   for (int i = 1; i <= n; ++i) {
     Alo* p = poule_en_cache(tour, i);
     if (!p) continue;
-    Alo* complete = get_prop(p, s("complete"));
+    Alo* complete = get_prop(p, sym("complete"));
     if (!p || (complete && AloToBool(complete))) continue;
-    if (get_prop_texte(p, s("piste_no")).empty()) ++sans_piste;
-    if (!get_prop(p, s("heure"))) ++sans_heure;
-    if (get_prop_entier(p, s("plein")) == 0) ++sans_resultat;
+    if (get_prop_texte(p, sym("piste_no")).empty()) ++sans_piste;
+    if (!get_prop(p, sym("heure"))) ++sans_heure;
+    if (get_prop_entier(p, sym("plein")) == 0) ++sans_resultat;
   }
   return cons(IntToEnt(sans_piste),
               cons(IntToEnt(sans_heure), cons(IntToEnt(0), cons(IntToEnt(sans_resultat), nullptr))));

@@ -20,9 +20,9 @@
 // is read again on the next access until it reads.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

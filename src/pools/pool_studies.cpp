@@ -1,4 +1,3 @@
-#include "platform/code_page.h"
 #include "pools/pool_studies.h"
 
 #include "base/interaction.h"
@@ -10,10 +9,12 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/code_page.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
-#include "pools/pool_documents.h"
 #include "pools/pool_creation.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_store.h"
 #include "services/document_services.h"
 
@@ -25,9 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 
 // The text of a criterion's value: its name when it is an entity, else its own text.
 std::string texte_valeur(Alo* v) {
@@ -80,7 +78,7 @@ std::vector<std::string> etude_repartition() {
   std::vector<Alo*> poules;
   for (int p = 1; p <= P; ++p) poules.push_back(get_poule(tour, p, "etude_repartition"));
   for (Alo* pl : poules)
-    for (Alo* c = pl ? get_prop(pl, cle("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
+    for (Alo* c = pl ? get_prop(pl, sym("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
       for (size_t k = 0; k < criteres.size(); ++k)
         if (Alo* v = valeur(car(c), k)) ++effectif[k][v];
   // The values of each criterion in the order of their class's table (those with more than
@@ -93,7 +91,7 @@ std::vector<std::string> etude_repartition() {
   };
   std::vector<std::vector<Valeur>> valeurs(criteres.size());
   for (size_t k = 0; k < criteres.size(); ++k) {
-    Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), cle("type"));
+    Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), sym("type"));
     Alo* l = classe ? liste_entites(classe) : nullptr;
     for (Alo* c = l; consp(c); c = cdr(c)) {
       Alo* v = car(c);
@@ -115,7 +113,7 @@ std::vector<std::string> etude_repartition() {
   for (int p = 1; p <= P; ++p) {
     std::vector<std::unordered_map<Alo*, int>> nb(criteres.size());
     Alo* pl = poules[p - 1];
-    for (Alo* c = pl ? get_prop(pl, cle("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
+    for (Alo* c = pl ? get_prop(pl, sym("les_tir_feuille")) : nullptr; consp(c); c = cdr(c))
       for (size_t k = 0; k < criteres.size(); ++k)
         if (Alo* v = valeur(car(c), k)) ++nb[k][v];
     for (size_t k = 0; k < criteres.size(); ++k)
@@ -134,7 +132,7 @@ std::vector<std::string> etude_repartition() {
   }
   lignes.push_back("----");
   for (size_t k = 0; k < criteres.size(); ++k) {
-    Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), cle("type"));
+    Alo* classe = get_prop(get_prop(table_competiteurs(), criteres[k]), sym("type"));
     lignes.push_back(premiere_majuscule(texte_critere_decalage(ligne_tour, classe)) + " : " +
                      (imparfaits[k] > 0 ? message_args("n_imperfect", {IntToEnt(imparfaits[k])})
                                         : texte("repart_parfaite")));
@@ -167,7 +165,7 @@ void EtudeSpeciale() {
   for (int j = 1; j <= nb_poules_tour(tour); ++j) {
     Alo* p = get_poule(tour, j, "EtudeSpeciale");
     bool un = false, deux = false;
-    for (Alo* c = p ? get_prop(p, cle("les_tir_feuille")) : nullptr; consp(c); c = cdr(c)) {
+    for (Alo* c = p ? get_prop(p, sym("les_tir_feuille")) : nullptr; consp(c); c = cdr(c)) {
       const std::string code = majuscules(code_nation(car(c)));
       if (code.empty()) continue;
       if (premiere.find(code) != std::string::npos) un = true;
@@ -191,16 +189,16 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
     Alo* p = get_poule(tour, numero, "imp_matches_poules");
     if (!p) continue;
     const std::string ligne_poule = "   " + premiere_majuscule(message_args("poule_no", {IntToEnt(numero)}));
-    if (!premiere) l.push_back(cle("saut_page"));
+    if (!premiere) l.push_back(sym("saut_page"));
     premiere = false;
     l.push_back(StrToChaine(ligne_poule));
     Alo* ordre = ordre_des_matches_de(p, "*");
-    Alo* feuille = get_prop(p, cle("les_tir_feuille"));
+    Alo* feuille = get_prop(p, sym("les_tir_feuille"));
     int k = 0;
     for (Alo* b = ordre; consp(b) && consp(cdr(b)); b = cddr(b)) {
       ++k;
       if (k > 1 && (k - 1) % par_page == 0 && longueur(b) > 2) {
-        l.push_back(cle("saut_page"));
+        l.push_back(sym("saut_page"));
         l.push_back(StrToChaine(ligne_poule));
       }
       const int i = EntToInt(car(b)), j = EntToInt(cadr(b));
@@ -214,7 +212,7 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
       for (int place : {i, j}) {
         Alo* e = nieme(feuille, place - 1);
         l.push_back(StrToChaine(std::to_string(place) + "  " + get_prop_texte(e, sym_nom()) + " " +
-                                get_prop_texte(e, cle("prenom")) + "  " + code_nation(e)));
+                                get_prop_texte(e, sym("prenom")) + "  " + code_nation(e)));
       }
     }
     liberer_cellules(ordre);

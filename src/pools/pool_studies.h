@@ -10,10 +10,10 @@
 //   of slips per page (1 to 50).
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "pools/provisional_ranking.h"
 
-#include <vector>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_formula_view.h"
@@ -9,6 +7,8 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+
+#include <vector>
 
 namespace valdore {
 
@@ -104,6 +104,178 @@ void calculer_classement_provisoire() {
   enregistrer_classement(NOM_PROVISOIRE, 100, gardees);
 }
 
+namespace {
+
+// The rows put on their entities (their group and its reason cleared); the rows of the fencers
+// who fenced all their bouts.
+std::vector<Alo*> lignes_sur_entites(Alo* lignes) {
+  const Cles& c = k();
+  std::vector<Alo*> finies;
+  for (Alo* r = lignes; consp(r); r = cdr(r)) {
+    Alo* l = car(r);
+    copier_ligne_classement(l);
+    Alo* ent = nieme(l, COL_ENTITE);
+    // The group and its reason cleared in one walk of the entity's properties.
+    if (ent) del_props(ent, c.groupe_et_raison);
+    if (colonne_entiere(l, COL_TIRES) == colonne_entiere(l, COL_DUS)) finies.push_back(l);
+  }
+  return finies;
+}
+
+// The rank among the finished fencers alone decides for some of them: sure above the last
+// qualifying rank, out below it; w and u count the withdrawn and the unbeaten among them.
+void grouper_entre_finis(const std::vector<Alo*>& finies, int q, int e, bool tous, int& w, int& u) {
+  const Cles& c = k();
+  const int f = static_cast<int>(finies.size());
+  Alo* entre_eux = nullptr;
+  for (auto it = finies.rbegin(); it != finies.rend(); ++it) entre_eux = cons(copylist(*it), entre_eux);
+  numeroter_classement_complet(nullptr, entre_eux);
+  int dernier = 0, partages = 0, incompletes = 0;
+  for (Alo* r = entre_eux; consp(r); r = cdr(r)) {
+    Alo* l = car(r);
+    const int rang = colonne_entiere(l, COL_RANG);
+    if (nieme(l, COL_RANG) && rang <= q) {
+      if (rang != dernier) {
+        dernier = rang;
+        partages = 1;
+      } else {
+        ++partages;
+      }
+    }
+    if (!nieme(l, COL_RANG_POULE)) ++incompletes;
+    if (est_retire(l))
+      ++w;
+    else if (colonne_entiere(l, COL_VICTOIRES) == colonne_entiere(l, COL_TIRES))
+      ++u;
+  }
+  const bool sur = tous || incompletes == 0;
+  Alo* positif = IntToEnt(sur ? 3 : 2);
+  Alo* negatif = IntToEnt(sur ? -3 : -2);
+  for (Alo* r = entre_eux; consp(r); r = cdr(r)) {
+    Alo* l = car(r);
+    if (!nieme(l, COL_RANG)) continue;
+    const int rang = colonne_entiere(l, COL_RANG);
+    Alo* groupe = nullptr;
+    if (tous || rang + (e - f) < dernier)
+      groupe = positif;
+    else if (rang > dernier)
+      groupe = negatif;
+    else if (f == e && rang == dernier && dernier + partages - 1 <= q)
+      groupe = positif;
+    if (groupe) fixer_groupe(nieme(l, COL_ENTITE), groupe, c.rang);
+  }
+  liberer(entre_eux);
+}
+
+// The groups that a fencer's own results decide: withdrawn, all qualified, no defeat, no
+// victory, one defeat.
+void grouper_par_resultats(Alo* lignes, bool tous, int d, int q, int e, int s, int w, int u) {
+  const Cles& c = k();
+  for (Alo* r = lignes; consp(r); r = cdr(r)) {
+    Alo* l = car(r);
+    Alo* ent = nieme(l, COL_ENTITE);
+    const int v = colonne_entiere(l, COL_VICTOIRES);
+    const int m = colonne_entiere(l, COL_TIRES);
+    const int b = colonne_entiere(l, COL_DUS);
+    if (est_retire(l)) {
+      Alo* mot = mot_du_retrait(nieme(l, COL_STATUT));
+      fixer_groupe(ent, mot, mot);
+    } else if (tous) {
+      fixer_groupe(ent, IntToEnt(3), c.tt);
+    } else if (d <= q && v == b) {
+      fixer_groupe(ent, IntToEnt(3), c.zero_defaite);
+    } else if (d + w <= e - q && v == 0 && m == b) {
+      fixer_groupe(ent, IntToEnt(-2), c.zero_victoire);
+    } else if (4 * d - 2 * u <= q && v == b - 1 && (s - 1) * v >= (s - 3) * b) {
+      fixer_groupe(ent, IntToEnt(3), c.une_defaite);
+    }
+  }
+}
+
+// Each entity's rank and its side of the line at present (ligne places qualify); the entities
+// in ranking order, their rows in rangees.
+Alo* placer_sur_la_ligne(Alo* lignes, bool tous, int e, int f, int ligne, std::vector<Alo*>& rangees) {
+  const Cles& c = k();
+  Alo* resultat = nullptr;
+  {
+    int p = 0;
+    for (Alo* r = lignes; consp(r); r = cdr(r)) {
+      Alo* l = car(r);
+      Alo* ent = nieme(l, COL_ENTITE);
+      ++p;
+      put_prop(ent, nieme(l, COL_RANG), c.rangg);
+      if (!tous && !est_retire(l)) {
+        const int g = groupe_entier(ent);
+        if (g >= -1 && g <= 1) {
+          if (e > f)
+            put_prop(ent, IntToEnt(p <= ligne ? 1 : -1), c.groupeG);
+          else if (!get_prop(ent, c.groupeG))
+            put_prop(ent, c.indetermine, c.groupeG);
+        }
+      }
+      resultat = cons(ent, resultat);
+      rangees.push_back(l);
+    }
+  }
+  return nreverse(resultat);
+}
+
+// Ahead of a qualified fencer with a better victory ratio: qualified too.
+void qualifier_par_ratio(const std::vector<Alo*>& rangees) {
+  const Cles& c = k();
+  int i = static_cast<int>(rangees.size()) - 1;
+  for (; i >= 0; --i)
+    if (groupe_entier(nieme(rangees[static_cast<size_t>(i)], COL_ENTITE)) >= 2) break;
+  if (i >= 0) {
+    Alo* ref = rangees[static_cast<size_t>(i)];
+    const int64_t v0 = colonne_entiere(ref, COL_VICTOIRES), b0 = colonne_entiere(ref, COL_DUS);
+    for (int j = i - 1; j >= 0; --j) {
+      Alo* l = rangees[static_cast<size_t>(j)];
+      Alo* ent = nieme(l, COL_ENTITE);
+      if (est_retire(l) || groupe_entier(ent) >= 2) continue;
+      if (colonne_entiere(l, COL_VICTOIRES) * b0 > v0 * colonne_entiere(l, COL_DUS))
+        fixer_groupe(ent, IntToEnt(2), c.suivant);
+    }
+  }
+}
+
+// Fencers sharing one rank and standing on both sides of the line: undetermined.
+void indeterminer_rangs_partages(const std::vector<Alo*>& rangees) {
+  const Cles& c = k();
+  size_t fin = rangees.size();
+  while (fin > 0) {
+    size_t debut = fin - 1;
+    Alo* rang = nieme(rangees[debut], COL_RANG);
+    while (debut > 0 && rang && egal_alo(nieme(rangees[debut - 1], COL_RANG), rang)) --debut;
+    bool premier = true, differents = false;
+    int valeur = 0;
+    for (size_t j = debut; j < fin; ++j) {
+      Alo* l = rangees[j];
+      Alo* ent = nieme(l, COL_ENTITE);
+      if (est_retire(l)) continue;
+      const int g = groupe_entier(ent);
+      if (g < -1 || g > 1) continue;
+      if (premier) {
+        valeur = g;
+        premier = false;
+      } else if (g != valeur) {
+        differents = true;
+      }
+    }
+    if (differents)
+      for (size_t j = debut; j < fin; ++j) {
+        Alo* l = rangees[j];
+        Alo* ent = nieme(l, COL_ENTITE);
+        if (est_retire(l)) continue;
+        const int g = groupe_entier(ent);
+        if (g >= -1 && g <= 1) put_prop(ent, c.indetermine, c.groupeG);
+      }
+    fin = debut;
+  }
+}
+
+}  // namespace
+
 Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) {
   const Cles& c = k();
   entites_dans_poules = 0;
@@ -125,155 +297,25 @@ Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) {
   nombre_lignes = longueur(lignes);
 
   // The rows on their entities; the fencers who fenced all their bouts.
-  std::vector<Alo*> finies;
-  for (Alo* r = lignes; consp(r); r = cdr(r)) {
-    Alo* l = car(r);
-    copier_ligne_classement(l);
-    Alo* ent = nieme(l, COL_ENTITE);
-    // The group and its reason cleared in one walk of the entity's properties.
-    if (ent) del_props(ent, c.groupe_et_raison);
-    if (colonne_entiere(l, COL_TIRES) == colonne_entiere(l, COL_DUS)) finies.push_back(l);
-  }
+  const std::vector<Alo*> finies = lignes_sur_entites(lignes);
   const int f = static_cast<int>(finies.size());
 
   // The rank among the finished fencers alone decides for some of them.
   int w = 0, u = 0;
-  if (f > 0) {
-    Alo* entre_eux = nullptr;
-    for (auto it = finies.rbegin(); it != finies.rend(); ++it) entre_eux = cons(copylist(*it), entre_eux);
-    numeroter_classement_complet(nullptr, entre_eux);
-    int dernier = 0, partages = 0, incompletes = 0;
-    for (Alo* r = entre_eux; consp(r); r = cdr(r)) {
-      Alo* l = car(r);
-      const int rang = colonne_entiere(l, COL_RANG);
-      if (nieme(l, COL_RANG) && rang <= q) {
-        if (rang != dernier) {
-          dernier = rang;
-          partages = 1;
-        } else {
-          ++partages;
-        }
-      }
-      if (!nieme(l, COL_RANG_POULE)) ++incompletes;
-      if (est_retire(l))
-        ++w;
-      else if (colonne_entiere(l, COL_VICTOIRES) == colonne_entiere(l, COL_TIRES))
-        ++u;
-    }
-    const bool sur = tous || incompletes == 0;
-    Alo* positif = IntToEnt(sur ? 3 : 2);
-    Alo* negatif = IntToEnt(sur ? -3 : -2);
-    for (Alo* r = entre_eux; consp(r); r = cdr(r)) {
-      Alo* l = car(r);
-      if (!nieme(l, COL_RANG)) continue;
-      const int rang = colonne_entiere(l, COL_RANG);
-      Alo* groupe = nullptr;
-      if (tous || rang + (e - f) < dernier)
-        groupe = positif;
-      else if (rang > dernier)
-        groupe = negatif;
-      else if (f == e && rang == dernier && dernier + partages - 1 <= q)
-        groupe = positif;
-      if (groupe) fixer_groupe(nieme(l, COL_ENTITE), groupe, c.rang);
-    }
-    liberer(entre_eux);
-  }
+  if (f > 0) grouper_entre_finis(finies, q, e, tous, w, u);
 
   // Tests on the fencer's own results.
-  for (Alo* r = lignes; consp(r); r = cdr(r)) {
-    Alo* l = car(r);
-    Alo* ent = nieme(l, COL_ENTITE);
-    const int v = colonne_entiere(l, COL_VICTOIRES);
-    const int m = colonne_entiere(l, COL_TIRES);
-    const int b = colonne_entiere(l, COL_DUS);
-    if (est_retire(l)) {
-      Alo* mot = mot_du_retrait(nieme(l, COL_STATUT));
-      fixer_groupe(ent, mot, mot);
-    } else if (tous) {
-      fixer_groupe(ent, IntToEnt(3), c.tt);
-    } else if (d <= q && v == b) {
-      fixer_groupe(ent, IntToEnt(3), c.zero_defaite);
-    } else if (d + w <= e - q && v == 0 && m == b) {
-      fixer_groupe(ent, IntToEnt(-2), c.zero_victoire);
-    } else if (4 * d - 2 * u <= q && v == b - 1 && (s - 1) * v >= (s - 3) * b) {
-      fixer_groupe(ent, IntToEnt(3), c.une_defaite);
-    }
-  }
+  grouper_par_resultats(lignes, tous, d, q, e, s, w, u);
 
   // The line at present: the share of the qualifying places the ranked fencers hold. A
   // withdrawn fencer keeps the word of the withdrawal: he is on neither side of the line.
   const int ligne = e > f ? (e > 0 ? q * nombre_lignes / e : 0) : q;
-  Alo* resultat = nullptr;
   std::vector<Alo*> rangees;
-  {
-    int p = 0;
-    for (Alo* r = lignes; consp(r); r = cdr(r)) {
-      Alo* l = car(r);
-      Alo* ent = nieme(l, COL_ENTITE);
-      ++p;
-      put_prop(ent, nieme(l, COL_RANG), c.rangg);
-      if (!tous && !est_retire(l)) {
-        const int g = groupe_entier(ent);
-        if (g >= -1 && g <= 1) {
-          if (e > f)
-            put_prop(ent, IntToEnt(p <= ligne ? 1 : -1), c.groupeG);
-          else if (!get_prop(ent, c.groupeG))
-            put_prop(ent, c.indetermine, c.groupeG);
-        }
-      }
-      resultat = cons(ent, resultat);
-      rangees.push_back(l);
-    }
-  }
-  resultat = nreverse(resultat);
+  Alo* resultat = placer_sur_la_ligne(lignes, tous, e, f, ligne, rangees);
 
   if (!tous) {
-    // Ahead of a qualified fencer with a better victory ratio: qualified too.
-    int i = static_cast<int>(rangees.size()) - 1;
-    for (; i >= 0; --i)
-      if (groupe_entier(nieme(rangees[static_cast<size_t>(i)], COL_ENTITE)) >= 2) break;
-    if (i >= 0) {
-      Alo* ref = rangees[static_cast<size_t>(i)];
-      const int64_t v0 = colonne_entiere(ref, COL_VICTOIRES), b0 = colonne_entiere(ref, COL_DUS);
-      for (int j = i - 1; j >= 0; --j) {
-        Alo* l = rangees[static_cast<size_t>(j)];
-        Alo* ent = nieme(l, COL_ENTITE);
-        if (est_retire(l) || groupe_entier(ent) >= 2) continue;
-        if (colonne_entiere(l, COL_VICTOIRES) * b0 > v0 * colonne_entiere(l, COL_DUS))
-          fixer_groupe(ent, IntToEnt(2), c.suivant);
-      }
-    }
-    // Fencers sharing one rank and standing on both sides of the line: undetermined.
-    size_t fin = rangees.size();
-    while (fin > 0) {
-      size_t debut = fin - 1;
-      Alo* rang = nieme(rangees[debut], COL_RANG);
-      while (debut > 0 && rang && egal_alo(nieme(rangees[debut - 1], COL_RANG), rang)) --debut;
-      bool premier = true, differents = false;
-      int valeur = 0;
-      for (size_t j = debut; j < fin; ++j) {
-        Alo* l = rangees[j];
-        Alo* ent = nieme(l, COL_ENTITE);
-        if (est_retire(l)) continue;
-        const int g = groupe_entier(ent);
-        if (g < -1 || g > 1) continue;
-        if (premier) {
-          valeur = g;
-          premier = false;
-        } else if (g != valeur) {
-          differents = true;
-        }
-      }
-      if (differents)
-        for (size_t j = debut; j < fin; ++j) {
-          Alo* l = rangees[j];
-          Alo* ent = nieme(l, COL_ENTITE);
-          if (est_retire(l)) continue;
-          const int g = groupe_entier(ent);
-          if (g >= -1 && g <= 1) put_prop(ent, c.indetermine, c.groupeG);
-        }
-      fin = debut;
-    }
+    qualifier_par_ratio(rangees);
+    indeterminer_rangs_partages(rangees);
   }
   liberer(lignes);
   return resultat;

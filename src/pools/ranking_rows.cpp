@@ -1,13 +1,12 @@
 #include "pools/ranking_rows.h"
 
 #include "entities/competitor_status.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
-
-#include "lang/lists.h"
-#include "lang/objects.h"
 
 namespace valdore {
 

@@ -1,12 +1,8 @@
 #include "pools/ranking_store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <unordered_map>
-#include <vector>
-
 #include "base/console.h"
+#include "base/file_set.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -18,6 +14,7 @@
 #include "lang/memory_file.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "pools/pool_folders.h"
@@ -25,13 +22,16 @@
 #include "pools/ranking_rows.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
-#include "base/interaction.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // The store: a counted list of entries, newest first.
 Alo* magasin = nullptr;
@@ -66,21 +66,21 @@ void signaler_doubles(const std::string& nom, Alo* lignes) {
 void marquer_dans_compe(Alo* lignes) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* e = nieme(car(c), COL_ENTITE);
-    if (est_objet(e)) put_prop(e, sym_vrai(), s("dans_compe"));
+    if (est_objet(e)) put_prop(e, sym_vrai(), sym("dans_compe"));
   }
 }
 
 Alo* nouvelle_entree(Symbole* nom, int tour, Alo* lignes, Alo* tampon, int compteur) {
   Objet* e = creer_objet();
   put_prop(e, nom, sym_nom());
-  put_prop(e, IntToEnt(tour), s("nutour"));
-  put_prop(e, lignes, s("classement"));
-  put_prop(e, tampon, s("date_OED"));
+  put_prop(e, IntToEnt(tour), sym("nutour"));
+  put_prop(e, lignes, sym("classement"));
+  put_prop(e, tampon, sym("date_OED"));
   const double t = maintenant_jours();
-  put_prop(e, nouveau_decimal(t), s("readTime"));
-  put_prop(e, nouveau_decimal(t), s("readTimeVrai"));
-  put_prop(e, IntToEnt(compteur), s("numSave"));
-  put_prop(e, IntToEnt(compteur), s("numSaveCopie"));
+  put_prop(e, nouveau_decimal(t), sym("readTime"));
+  put_prop(e, nouveau_decimal(t), sym("readTimeVrai"));
+  put_prop(e, IntToEnt(compteur), sym("numSave"));
+  put_prop(e, IntToEnt(compteur), sym("numSaveCopie"));
   return e;
 }
 
@@ -176,10 +176,21 @@ void oter_classement_cache(const std::string& nom_fichier) {
   if (Alo* e = entree_classement(nom_fichier)) magasin = del1q(magasin, e);
 }
 
+bool supprimer_fichier_classement(const std::string& nom_fichier) {
+  bool reste = false;
+  for (const std::string& dossier :
+       {dossier_competition_poules(), copie_poules_active() ? dossier_copie_poules() : std::string()}) {
+    if (dossier.empty()) continue;
+    const std::string chemin = joindre_chemin(dossier, nom_fichier);
+    if (fichier_existe(chemin) && !supprimer_avec_ensemble(chemin)) reste = true;
+  }
+  return !reste;
+}
+
 bool classement_valide(const std::string& nom_fichier) {
   Alo* e = entree_classement(nom_fichier);
   if (!e) return false;
-  Alo* lignes = get_prop(e, s("classement"));
+  Alo* lignes = get_prop(e, sym("classement"));
   if (!listep(lignes)) return false;
   for (Alo* c = lignes; consp(c); c = cdr(c))
     if (!listep(car(c))) return false;
@@ -190,7 +201,7 @@ std::string texte_cache_classements() {
   std::string t;
   for (Alo* c = magasin; consp(c); c = cdr(c))
     t += AloToTexte(get_prop(car(c), sym_nom())) + ":" +
-         std::to_string(longueur(get_prop(car(c), s("classement")))) + " ";
+         std::to_string(longueur(get_prop(car(c), sym("classement")))) + " ";
   return t;
 }
 
@@ -201,24 +212,24 @@ void vider_classements() { liberer(magasin); }
 Alo* get_fic_clas(const std::string& nom_fichier) {
   Alo* e = entree_classement(nom_fichier);
   if (ouvertDuReseau() || !estAuxiliaireOuDiapo()) {
-    Alo* lignes = e ? get_prop(e, s("classement")) : nullptr;
+    Alo* lignes = e ? get_prop(e, sym("classement")) : nullptr;
     marquer_dans_compe(lignes);
     return lignes;
   }
   const double maintenant = maintenant_jours();
   const double secondes = 86400.0;
   const bool relire = !e ||
-                      (maintenant - DecToReal(get_prop(e, s("readTime")))) * secondes >= 10 ||
-                      (maintenant - DecToReal(get_prop(e, s("readTimeVrai")))) * secondes >= 60;
+                      (maintenant - DecToReal(get_prop(e, sym("readTime")))) * secondes >= 10 ||
+                      (maintenant - DecToReal(get_prop(e, sym("readTimeVrai")))) * secondes >= 60;
   if (relire) {
     const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_classement(nom_fichier)->nom + ".txt");
     if (!fichier_existe(chemin)) return nullptr;
-    const int tour = e ? get_prop_entier(e, s("nutour")) : 100;
+    const int tour = e ? get_prop_entier(e, sym("nutour")) : 100;
     if (!charger_entree(nom_classement(nom_fichier)->nom + ".txt", tour, true) && e)
-      put_prop(e, nouveau_decimal(maintenant), s("readTime"));
+      put_prop(e, nouveau_decimal(maintenant), sym("readTime"));
     e = entree_classement(nom_fichier);
   }
-  Alo* lignes = e ? get_prop(e, s("classement")) : nullptr;
+  Alo* lignes = e ? get_prop(e, sym("classement")) : nullptr;
   marquer_dans_compe(lignes);
   return lignes;
 }
@@ -228,9 +239,9 @@ Alo* get_fic_clas(const std::string& nom_fichier) {
 
 void noms_fichiers_classement() {
   Symbole* etat = etat_phase();
-  if (etat == s("debut")) return;
-  const bool poules = etat == s("poules");
-  const bool constitution = etape_phase() == s("constitution");
+  if (etat == sym("debut")) return;
+  const bool poules = etat == sym("poules");
+  const bool constitution = etape_phase() == sym("constitution");
   const int nutour = tour_phase();
   const int nb_tours = nb_tours_poules_formule();
   int k;
@@ -240,7 +251,7 @@ void noms_fichiers_classement() {
     // loading refuses it by name).
     k = std::min(constitution ? nutour - 1 : nutour, nb_tours);
   } else {
-    if (nb_tours == 0 && etat == s("tableaux") && constitution) return;
+    if (nb_tours == 0 && etat == sym("tableaux") && constitution) return;
     k = nb_tours;
   }
   for (int i = 1; i <= k; ++i) {
@@ -253,7 +264,7 @@ void noms_fichiers_classement() {
   } else {
     if (nb_tours > 0) charger_entree("clas_fin_poules.txt", 100, true);
     const std::vector<std::string> suites = noms_suites_formule();
-    if (!suites.empty() && !(etat == s("tableaux") && constitution)) {
+    if (!suites.empty() && !(etat == sym("tableaux") && constitution)) {
       charger_entree("clastab_initial.txt", 100, true);
       for (const std::string& n : suites) charger_entree("clastab_init_" + n + ".txt", 100, false);
       charger_entree("clastab_prov.txt", 100, false);
@@ -279,8 +290,8 @@ bool ecrire_classement(Alo* entree, const std::string& dossier) {
     const std::string chemin =
         chemin_dans(dossier, AloToTexte(get_prop(entree, sym_nom())) + ".txt");
     if (!mettre_de_cote_si_refuse(chemin)) return false;
-    return ecrire_lignes(lignes_fichier_classement(get_prop(entree, s("classement")),
-                                                   get_prop(entree, s("date_OED"))),
+    return ecrire_lignes(lignes_fichier_classement(get_prop(entree, sym("classement")),
+                                                   get_prop(entree, sym("date_OED"))),
                          chemin);
   } catch (...) {
     return false;
@@ -299,18 +310,18 @@ bool sauver_classements() {
     for (Alo* c = magasin; consp(c); c = cdr(c)) {
       Alo* e = car(c);
       const std::string nom = AloToTexte(get_prop(e, sym_nom())) + ".txt";
-      const int num = get_prop_entier(e, s("numSave"));
-      const int num_copie = get_prop_entier(e, s("numSaveCopie"));
+      const int num = get_prop_entier(e, sym("numSave"));
+      const int num_copie = get_prop_entier(e, sym("numSaveCopie"));
       if (num > 0) {
         const bool ok = ecrire_classement(e, dossier_competition_poules());
         fixer_compteurs_sauvegarde(e, ok, num, "", 0, nom, num_copie);
       }
-      if (copie_poules_active() && get_prop_entier(e, s("numSaveCopie")) > 0) {
-        const int n = get_prop_entier(e, s("numSave"));
+      if (copie_poules_active() && get_prop_entier(e, sym("numSaveCopie")) > 0) {
+        const int n = get_prop_entier(e, sym("numSave"));
         const bool ok = ecrire_classement(e, dossier_copie_poules());
-        fixer_compteurs_sauvegarde(e, ok, n, "", 1, nom, get_prop_entier(e, s("numSaveCopie")));
+        fixer_compteurs_sauvegarde(e, ok, n, "", 1, nom, get_prop_entier(e, sym("numSaveCopie")));
       }
-      if (get_prop_entier(e, s("numSave")) >= 1) tout = false;
+      if (get_prop_entier(e, sym("numSave")) >= 1) tout = false;
     }
   } catch (...) {
     tout = false;
@@ -321,15 +332,15 @@ bool sauver_classements() {
 
 bool sauvegarde_classements(const std::string& dossier) {
   Symbole* etat = etat_phase();
-  if (etat == s("debut")) return true;
-  const bool constitution = etape_phase() == s("constitution");
-  if (etat == s("poules") && constitution) return true;
+  if (etat == sym("debut")) return true;
+  const bool constitution = etape_phase() == sym("constitution");
+  if (etat == sym("poules") && constitution) return true;
   std::string manquants;
   bool ok = true;
   for (Alo* c = magasin; consp(c); c = cdr(c)) {
     Alo* e = car(c);
     const std::string nom = AloToTexte(get_prop(e, sym_nom()));
-    if (contient_texte(nom, "clastab") && (etat == s("poules") || constitution)) continue;
+    if (contient_texte(nom, "clastab") && (etat == sym("poules") || constitution)) continue;
     if (contient_texte(nom, "prov")) continue;
     if (classement_valide(nom)) {
       if (!ecrire_classement(e, dossier)) {
@@ -512,8 +523,8 @@ void signaler_echec_sauvegarde(int n, const std::string& nom_fichier, int copie,
 void fixer_compteurs_sauvegarde(Alo* objet, bool ecrit, int ancien_num_save,
                                 const std::string& detail, int copie,
                                 const std::string& nom_fichier, int ancien_num_save_copie) {
-  Symbole* cle_main = s("numSave");
-  Symbole* cle_copie = s("numSaveCopie");
+  Symbole* cle_main = sym("numSave");
+  Symbole* cle_copie = sym("numSaveCopie");
   if (copie) {
     put_prop(objet, IntToEnt(ancien_num_save), cle_main);
     put_prop(objet, IntToEnt(ecrit ? 0 : ancien_num_save_copie + 1), cle_copie);
@@ -536,12 +547,12 @@ Alo* statut_de_lettre(Alo* lettre) {
   const std::string n = texte_atome(lettre);
   if (!est_symbole(lettre) || n.size() != 1) return nullptr;
   switch (n[0]) {
-    case 'x': return s("exempte");
-    case 'q': return s("qualifie");
-    case 'a': return s("abandon");
-    case 'e': return s("elimine");
-    case 'z': return s("exclusion");
-    case 'f': return s("forfait");
+    case 'x': return sym("exempte");
+    case 'q': return sym("qualifie");
+    case 'a': return sym("abandon");
+    case 'e': return sym("elimine");
+    case 'z': return sym("exclusion");
+    case 'f': return sym("forfait");
     default: return nullptr;
   }
 }
@@ -549,16 +560,16 @@ Alo* statut_de_lettre(Alo* lettre) {
 void copier_rang_medaille(Alo* ligne) {
   Alo* e = nieme(ligne, COL_ENTITE);
   if (!est_objet(e)) return;
-  put_prop(e, statut_de_lettre(nieme(ligne, COL_STATUT)), s("groupe"));
+  put_prop(e, statut_de_lettre(nieme(ligne, COL_STATUT)), sym("groupe"));
   // The entity's own status stands for its effective status while the phases do not give
   // one of their own.
-  put_prop(e, get_prop(e, s("status")), s("statut_clas"));
+  put_prop(e, get_prop(e, sym("status")), sym("statut_clas"));
   Alo* rang = nieme(ligne, COL_RANG);
-  put_prop(e, rang, s("rang"));
+  put_prop(e, rang, sym("rang"));
   static const char* medailles[] = {"or", "argent", "bronze"};
   const int r = EntToInt(rang);
   if (est_entier(rang) && r >= 1 && r <= 3)
-    put_prop(e, StrToChaine(majuscule(texte(medailles[r - 1]))), s("medaille"));
+    put_prop(e, StrToChaine(majuscule(texte(medailles[r - 1]))), sym("medaille"));
 }
 
 namespace {
@@ -584,13 +595,13 @@ std::string texte_rapport(int v, int diviseur) {
 void copier_ligne_classement(Alo* ligne) {
   // Interned once: this runs for every row of every ranking shown or exported.
   static const struct {
-    Symbole* groupe = s("groupe");
-    Symbole* rang = s("rang");
-    Symbole* vic_match = s("vic_match");
-    Symbole* indice = s("indice");
-    Symbole* td = s("td");
-    Symbole* rangPoule = s("rangPoule");
-    Symbole* matches = s("matches");
+    Symbole* groupe = sym("groupe");
+    Symbole* rang = sym("rang");
+    Symbole* vic_match = sym("vic_match");
+    Symbole* indice = sym("indice");
+    Symbole* td = sym("td");
+    Symbole* rangPoule = sym("rangPoule");
+    Symbole* matches = sym("matches");
     std::vector<Symbole*> effaces = {vic_match, indice, td, rangPoule, matches};
   } c;
   try {
@@ -644,17 +655,18 @@ void raz_rangs_entites() {
     std::vector<Symbole*> v;
     for (const char* k : {"groupe", "rangInitial", "rang", "rangg", "rangp", "vic_match", "indice",
                           "td", "rangPoule", "groupeG", "matches", "raison", "medaille"})
-      v.push_back(s(k));
+      v.push_back(sym(k));
     return v;
   }();
-  Alo* l = liste_entites(table_competiteurs());
-  for (Alo* c = l; consp(c); c = cdr(c)) del_props(car(c), cles);
-  liberer_cellules(l);
+  // The table's rows walked in place (no list of every competitor made for it).
+  TFicheEntites* t = fiche_table(table_competiteurs());
+  if (!t) return;
+  for (int r = 1; r < t->nb_lignes(); ++r) del_props(t->entite(r), cles);
 }
 
 void raz_c5() {
-  fixer_prop_entites(table_competiteurs(), s("c5"), nullptr);
-  fixer_prop_entites(table_competiteurs(), s("barre"), nullptr);
+  fixer_prop_entites(table_competiteurs(), sym("c5"), nullptr);
+  fixer_prop_entites(table_competiteurs(), sym("barre"), nullptr);
 }
 
 }  // namespace valdore

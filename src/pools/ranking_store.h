@@ -17,10 +17,10 @@
 // field is nil, a field of digits an integer, anything else a symbol.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 
@@ -36,6 +36,10 @@ Alo* get_fic_clas(const std::string& nom_fichier);
 // The entry, or nil, without any reading.
 Alo* entree_classement(const std::string& nom_fichier);
 void oter_classement_cache(const std::string& nom_fichier);
+// Removes the ranking file of that name (with ".txt") from the competition folder and, while
+// the permanent copy is in use, from the copy folder, as a part of the next save of each
+// folder (supprimer_avec_ensemble of base/file_set.h). False when a file is still there.
+bool supprimer_fichier_classement(const std::string& nom_fichier);
 // True when the entry exists and its rows are a list of lists.
 bool classement_valide(const std::string& nom_fichier);
 // For each entry its name, ":", the number of rows and a blank.

@@ -1,9 +1,5 @@
 #include "pools/round_closing.h"
 
-#include <algorithm>
-#include <optional>
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/seams.h"
@@ -22,6 +18,10 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace valdore {
 
@@ -167,6 +167,9 @@ void installer_barrage_tour(BarrageTour barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageTour(qualifier_tour_par_rang);
 }
 
+[[maybe_unused]] const bool instantane_barrage_tour =
+    enregistrer_instantane_couture("installer_barrage_tour", instantane_stockage(&barrage_installe));
+
 int qualifier_tour_par_rang(Alo*& lignes, int coupe, const std::string&, bool& regle) {
   int pris = 0;
   if (coupe > 0)
@@ -198,6 +201,9 @@ void installer_suites_cloture(SuitesCloture s) {
                      {"gerer_version_document", static_cast<bool>(s.gerer_version_document)}}));
   suites() = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_cloture =
+    enregistrer_instantane_couture("installer_suites_cloture", instantane_stockage(&suites));
 
 // ---------------------------------------------------------------------------------------
 // Closing or ranking the current round

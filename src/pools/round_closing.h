@@ -21,10 +21,10 @@
 // qualified (q), E its eliminated (e a f z); M medals and P provisional have a title only.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
-
-#include "lang/values.h"
 
 namespace valdore {
 

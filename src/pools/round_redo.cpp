@@ -7,6 +7,7 @@
 #include "competition/current_competition.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_folders.h"
@@ -21,8 +22,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* s(const char* nom) { return StrToSym(nom); }
-
 SuitesChangementCours& suites() {
   static SuitesChangementCours r;
   return r;
@@ -35,7 +34,7 @@ void reinitialiser_pistes() {
 // The pools of round N that already have their results.
 int poules_avec_resultats(int tour) {
   const int total = nb_poules_tour_formule(tour);
-  const int a_saisir = longueur(get_prop(competition_courante(), s("poules_a_saisir")));
+  const int a_saisir = longueur(get_prop(competition_courante(), sym("poules_a_saisir")));
   return total - a_saisir;
 }
 
@@ -43,7 +42,7 @@ bool retour_permis() {
   if (etat_est("tableaux")) return etat_est("tableaux", "constitution");
   if (etat_est("termine")) {
     Alo* dernier = tour_de_poules_no(nb_tours_poules());
-    return nb_suites_tableaux() == 0 || get_prop_entier(dernier, s("qualifies")) <= 0;
+    return nb_suites_tableaux() == 0 || get_prop_entier(dernier, sym("qualifies")) <= 0;
   }
   return true;
 }
@@ -59,6 +58,10 @@ void installer_suites_changement_cours(SuitesChangementCours s) {
                                {"etat_auxiliaires_change", static_cast<bool>(s.etat_auxiliaires_change)}}));
   suites() = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_changement_cours =
+    enregistrer_instantane_couture("installer_suites_changement_cours", instantane_stockage(&suites));
+
 SuitesChangementCours& suites_changement_cours() { return suites(); }
 
 bool autoriser_changement(const std::string& historique, const std::string& question) {
@@ -94,13 +97,13 @@ bool refaire_ou_revenir_tour(bool revenir) {
     if (!autoriser_changement("### REFAIRE LES POULES DU TOUR No " + std::to_string(n), q)) return false;
     fenetre_application().sauvegarde_immediate("refaire_poules");
     if (n > 1) calculer_clas_fin_poules(n - 1);
-    fixer_etat_formule(s("poules"), s("constitution"), n);
+    fixer_etat_formule(sym("poules"), sym("constitution"), n);
     services_poules().poules_vider_listes_affichage();
     reinitialiser_pistes();
     oter_poules_des_tours(n, true);
     if (Alo* ligne = tour_de_poules_formule(n)) {
-      put_prop(ligne, sym_vrai(), s("ModifWeb"));
-      put_prop(ligne, nouveau_decimal(maintenant_jours()), s("DateModif"));
+      put_prop(ligne, sym_vrai(), sym("ModifWeb"));
+      put_prop(ligne, nouveau_decimal(maintenant_jours()), sym("DateModif"));
     }
     fait = true;
   } else {
@@ -118,8 +121,8 @@ bool refaire_ou_revenir_tour(bool revenir) {
     // when it closes (a round in progress reads none of them back from its files).
     oter_classement_cache("claspou_fin_" + std::to_string(cible));
     if (cible == nb_tours_poules()) oter_classement_cache("clas_fin_poules");
-    put_prop(competition_courante(), nullptr, s("poules_a_saisir"));
-    fixer_etat_formule(s("poules"), s("en_cours"), cible);
+    put_prop(competition_courante(), nullptr, sym("poules_a_saisir"));
+    fixer_etat_formule(sym("poules"), sym("en_cours"), cible);
     fait = true;
   }
   services_poules().poules_calcule_etat_poules();

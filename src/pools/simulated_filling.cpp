@@ -5,6 +5,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/random_source.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
@@ -19,12 +20,11 @@
 namespace valdore {
 
 namespace {
-Symbole* s(const char* nom) { return StrToSym(nom); }
 }  // namespace
 
 bool remplir_poule_simulee(Alo* p, Alo* tour, int touches, int qualifies_par_poule) {
   (void)qualifies_par_poule;
-  const int n = longueur(get_prop(p, s("les_tir_feuille")));
+  const int n = longueur(get_prop(p, sym("les_tir_feuille")));
   grille_poule(p);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
@@ -32,14 +32,14 @@ bool remplir_poule_simulee(Alo* p, Alo* tour, int touches, int qualifies_par_pou
       Alo* cellule = cellule_poule(p, i, j);
       if (!cellule) continue;
       const bool gagne = i > j;
-      set_nieme_so(cellule, 0, s(gagne ? "v" : "d"));
+      set_nieme_so(cellule, 0, sym(gagne ? "v" : "d"));
       Alo* l = cellule;
       const int score = gagne ? touches : static_cast<int>(SourceHasard::commune().entier(touches));
       mettre_nieme(l, 1, IntToEnt(score));
     }
   // Computed with marking; its completeness and the competition's list of pools to enter
   // follow the computation, so that a pool whose barrage was cancelled stays to enter.
-  return maj_complete_poule(p, tour, get_prop_entier(p, s("numero")));
+  return maj_complete_poule(p, tour, get_prop_entier(p, sym("numero")));
 }
 
 namespace fiche_poules {
@@ -50,12 +50,12 @@ int remplissageauto1Click() {
   const int n = tour_phase();
   Alo* tour = tour_de_poules_formule(n);
   if (!tour) return 0;
-  const int qualifies = get_prop_entier(tour, s("qualifies_par_poule"));
-  const int touches = get_prop_entier(formule_des_poules(), s("nombre_touches_poules"));
+  const int qualifies = get_prop_entier(tour, sym("qualifies_par_poule"));
+  const int touches = get_prop_entier(formule_des_poules(), sym("nombre_touches_poules"));
   const int poules = nb_poules_tour_formule(n);
   Alo* competition = competition_courante();
   std::vector<int> a_remplir;
-  for (Alo* c = get_prop(competition, s("poules_a_saisir")); consp(c); c = cdr(c))
+  for (Alo* c = get_prop(competition, sym("poules_a_saisir")); consp(c); c = cdr(c))
     a_remplir.push_back(EntToInt(car(c)));
   int remplies = 0;
   for (int k : a_remplir) {
@@ -67,7 +67,7 @@ int remplissageauto1Click() {
     services_tableaux().maj_poule_entiere_TO_match_gen(n, k, p, static_cast<int>(services_reseau().date_OED_de(p)));
     ++remplies;
   }
-  put_prop(tour, sym_vrai(), s("ModifWeb"));
+  put_prop(tour, sym_vrai(), sym("ModifWeb"));
   marquer_modifiee();
   if (suites_changement_cours().etat_auxiliaires_change) suites_changement_cours().etat_auxiliaires_change();
   if (suites_changement_cours().rafraichir_fenetre_poules) suites_changement_cours().rafraichir_fenetre_poules();

@@ -1,8 +1,5 @@
 #include "referees_pistes/apparatus_frames.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,17 +9,19 @@
 #include "entities/entity_table.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_screen.h"
 
+#include <cctype>
+#include <cstdio>
+
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, DLE = 0x10, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14;
 
@@ -32,7 +31,6 @@ bool commence(const std::string& t, const std::string& debut) { return t.compare
 void journal_trame(const std::string& libelle, const std::string& trame) {
   if (traces_pistes().log_cyrano) console_log(libelle + texte_lisible(trame));
 }
-
 
 // The two characters of a score for display: a leading "0" shown as a blank.
 std::string affichage_score(std::string t) {
@@ -344,6 +342,15 @@ void brancher_port_appareil(FichePiste& f) {
   f.port_app.sur_caracteres = [&f](const std::string& octets) { injecter_reception_appareil(f, octets); };
 }
 
+namespace {
+DialogueReglagesPort& dialogue_reglages_port() {
+  static DialogueReglagesPort d;
+  return d;
+}
+}  // namespace
+
+void installer_dialogue_reglages_port(DialogueReglagesPort d) { dialogue_reglages_port() = std::move(d); }
+
 bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
   try {
     if (p.ouvert()) {
@@ -354,6 +361,7 @@ bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
     if (!nom.empty()) {
       information(message("ConnexionComPour", new Chaine(nom)));
       p.reglages.port = nom;
+      if (const DialogueReglagesPort& d = dialogue_reglages_port(); d && !d(p.reglages)) return false;
     }
     if (&p == &f.port_app) brancher_port_appareil(f);
     if (!p.ouvrir()) {
@@ -371,20 +379,20 @@ void reconfigurer_port_piste(FichePiste& f, bool force, char action, bool rafrai
   Alo* e = f.entite;
   if (!e) return;
   bool connecte = false;
-  if (force || !get_prop_texte(e, cle("ComIn")).empty()) {
+  if (force || !get_prop_texte(e, sym("ComIn")).empty()) {
     if (action != '=') {
       const bool ouvert = f.port_app.ouvert();
       if (!((ouvert && action == 'o') || (!ouvert && action == 'n'))) basculer_port_com(f, f.port_app, "");
     }
     connecte = f.port_app.ouvert();
     const std::string d = texte_port_com(f.port_app);
-    put_prop(e, d.empty() ? nullptr : new Chaine(d), cle("ComIn"));
+    put_prop(e, d.empty() ? nullptr : new Chaine(d), sym("ComIn"));
   } else {
-    if (get_prop_texte(e, cle("Ip")).empty()) return;
-    const bool non = get_prop(e, cle("connecte")) == cle("non");
+    if (get_prop_texte(e, sym("Ip")).empty()) return;
+    const bool non = get_prop(e, sym("connecte")) == sym("non");
     connecte = action == 'i' ? non : action == 'o' ? true : action == 'n' ? false : !non;
   }
-  put_prop(e, cle(connecte ? "oui" : "non"), cle("connecte"));
+  put_prop(e, sym(connecte ? "oui" : "non"), sym("connecte"));
   if (rafraichir_table)
     if (TFicheEntites* t = table_pistes()) t->afficher_ligne_de(e);
   fixer_mode_piste(f, f.automatique && connecte);

@@ -11,10 +11,10 @@
 // (DC3, DC1, EOT, FF and 0xF1 included): only the trace writes them readably.
 #pragma once
 
+#include "referees_pistes/piste_state.h"
+
 #include <functional>
 #include <string>
-
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 
@@ -24,6 +24,12 @@ struct TracesPistes {
   bool log_cyrano = false;      // "Debug: Log Cyrano messages"
   bool trace_cyrano = false;    // "Debug: Trace Cyrano messages"
   bool avertissements = true;   // "Show Cyrano warnings"
+  bool doublons = false;        // "Delete duplicates in Cyrano messages"
+  bool cyrillique = false;      // "Cyrillic to Latin in Cyrano" (also kept on the competition)
+  bool clubs_lumora = false;    // "AvecClubsSurLumora": the clubs go to the piste display programs
+  bool checksum_lumora = false; // "Add checksum to Lumora messages"
+  bool log_lumora = false;      // "Debug: Log Lumora messages"
+  bool trace_lumora = false;    // "Debug: Trace Lumora messages"
 };
 TracesPistes& traces_pistes();
 
@@ -60,6 +66,11 @@ std::string texte_port_com(const PortSerie& p);
 // Closes the port when open, else (with a name) sets it to that port and opens it after
 // telling the user; false with "ErreurPortOccupe" shown when it cannot be opened.
 bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom);
+// The serial port settings dialog shown before a named port opens (start-up installs the
+// window); false when the user cancels it, and the port then stays closed. Without one the
+// settings stay as they are.
+using DialogueReglagesPort = std::function<bool(ReglagesPortSerie&)>;
+void installer_dialogue_reglages_port(DialogueReglagesPort d);
 // The apparatus link: "o" connect, "n" disconnect, "i" invert (network), "=" keep the
 // serial port, another character toggles the serial port.
 void reconfigurer_port_piste(FichePiste& f, bool force, char action, bool rafraichir_table);

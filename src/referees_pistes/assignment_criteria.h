@@ -6,11 +6,11 @@
 // own copy of the context, never on the window.
 #pragma once
 
+#include "referees_pistes/assignment_data.h"
+
 #include <array>
 #include <utility>
 #include <vector>
-
-#include "referees_pistes/assignment_data.h"
 
 namespace valdore {
 

@@ -36,76 +36,75 @@ int slot_evalue(const ContexteAffect& c, const Compteurs& k) {
 
 }  // namespace
 
-int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, Enregistrement* rec,
-                        std::vector<Constat>* detail) {
-  if (rec) *rec = Enregistrement{};
-  if (detail) detail->clear();
-  auto noter = [detail](Constat::Sorte s, int arbitre, int ligne, int montant, int niveau = 0) {
+namespace {
+
+// Notes one finding in the detail, when one is asked for.
+struct Noteur {
+  std::vector<Constat>* detail;
+  void operator()(Constat::Sorte s, int arbitre, int ligne, int montant, int niveau = 0) const {
     if (detail) detail->push_back(Constat{s, arbitre, ligne, niveau, montant});
-  };
-  e.entrees.resize(c.lignes.size());
-  const Compteurs k = compter_affectations(c, e);
-  BilanAffect b;
-  b.phase = std::clamp(slot_evalue(c, k), 1, 4);
-  const VueArbitres vue = vue_arbitres(c, e);
-  // The referees known to the state: the window's list and everyone standing somewhere.
-  std::vector<char> connu(c.arbitres.size(), 0);
-  for (int a : c.liste) connu[static_cast<size_t>(a)] = 1;
-  for (size_t a = 0; a < vue.size(); ++a)
-    if (!vue[a].empty()) connu[a] = 1;
-  const bool sauter = b.phase == 1 && p.groupes;
+  }
+};
+
+// The findings of one referee a, standing on the lines cles: too many or too few lines, not
+// favoured, two lines at the same time, successive lines on different pistes.
+void evaluer_arbitre(const ContexteAffect& c, const Poids& p, const Compteurs& k, size_t a,
+                     const std::vector<int>& cles, bool sauter, BilanAffect& b, Enregistrement* rec,
+                     const Noteur& noter) {
   const int L = k.bas_phase, U = k.haut_phase;
-  for (size_t a = 0; a < connu.size(); ++a) {
-    if (!connu[a]) continue;
-    const std::vector<int>& cles = vue[a];
-    const int n = static_cast<int>(cles.size());
-    if (!sauter) {
-      if (p.pas_trop && n > U) {
-        b.trop += n - U;
-        b.trop_malus += malus_ecart(n - U);
-        noter(Constat::trop, static_cast<int>(a), -1, n - U);
-      }
-      if (p.assez && n < L) {
-        b.manque += L - n;
-        b.manque_malus += malus_ecart(L - n);
-        noter(Constat::manque, static_cast<int>(a), -1, L - n);
-      }
-      const int moins = c.arbitres[a].moins;
-      const int g = p.moins_fort ? U : std::max(1, L);
-      if (p.moins && moins != 0 && n < g) {
-        b.non_favorise += g - n;
-        b.non_favorise_malus += g - n + (moins == -2 ? 1 : 0);
-        noter(Constat::non_favorise, static_cast<int>(a), -1, g - n);
-      }
+  const int n = static_cast<int>(cles.size());
+  if (!sauter) {
+    if (p.pas_trop && n > U) {
+      b.trop += n - U;
+      b.trop_malus += malus_ecart(n - U);
+      noter(Constat::trop, static_cast<int>(a), -1, n - U);
     }
-    int j = 0;
-    for (size_t x = 1; x < cles.size(); ++x) {
-      const LigneAffect& l1 = c.lignes[static_cast<size_t>(cles[x - 1])];
-      const LigneAffect& l2 = c.lignes[static_cast<size_t>(cles[x])];
-      const int ch = comparer_heures(l1.heure, l2.heure, c.pause);
-      if (ch == 0) {
-        ++b.meme_heure;
-        noter(Constat::meme_heure, static_cast<int>(a), -1, 1);
-      }
-      if (ch == 1 && !memes_pistes(l1.piste, l2.piste)) ++j;
+    if (p.assez && n < L) {
+      b.manque += L - n;
+      b.manque_malus += malus_ecart(L - n);
+      noter(Constat::manque, static_cast<int>(a), -1, L - n);
     }
-    if (p.pistes && !c.modes.poules) {
-      if (j > 0) {
-        b.successifs += j;
-        b.successifs_malus += malus_ecart(j);
-        if (rec) rec->successifs.push_back(static_cast<int>(a));
-        noter(Constat::successifs, static_cast<int>(a), -1, j);
-      } else if (n > 1) {
-        const std::string& premiere = c.lignes[static_cast<size_t>(cles[0])].piste;
-        for (int i : cles)
-          if (!memes_pistes(c.lignes[static_cast<size_t>(i)].piste, premiere)) {
-            ++b.pistes_differentes;
-            noter(Constat::pistes_differentes, static_cast<int>(a), -1, 1);
-            break;
-          }
-      }
+    const int moins = c.arbitres[a].moins;
+    const int g = p.moins_fort ? U : std::max(1, L);
+    if (p.moins && moins != 0 && n < g) {
+      b.non_favorise += g - n;
+      b.non_favorise_malus += g - n + (moins == -2 ? 1 : 0);
+      noter(Constat::non_favorise, static_cast<int>(a), -1, g - n);
     }
   }
+  int j = 0;
+  for (size_t x = 1; x < cles.size(); ++x) {
+    const LigneAffect& l1 = c.lignes[static_cast<size_t>(cles[x - 1])];
+    const LigneAffect& l2 = c.lignes[static_cast<size_t>(cles[x])];
+    const int ch = comparer_heures(l1.heure, l2.heure, c.pause);
+    if (ch == 0) {
+      ++b.meme_heure;
+      noter(Constat::meme_heure, static_cast<int>(a), -1, 1);
+    }
+    if (ch == 1 && !memes_pistes(l1.piste, l2.piste)) ++j;
+  }
+  if (p.pistes && !c.modes.poules) {
+    if (j > 0) {
+      b.successifs += j;
+      b.successifs_malus += malus_ecart(j);
+      if (rec) rec->successifs.push_back(static_cast<int>(a));
+      noter(Constat::successifs, static_cast<int>(a), -1, j);
+    } else if (n > 1) {
+      const std::string& premiere = c.lignes[static_cast<size_t>(cles[0])].piste;
+      for (int i : cles)
+        if (!memes_pistes(c.lignes[static_cast<size_t>(i)].piste, premiere)) {
+          ++b.pistes_differentes;
+          noter(Constat::pistes_differentes, static_cast<int>(a), -1, 1);
+          break;
+        }
+    }
+  }
+}
+
+// The findings of the lines to assign: same affiliation, a referee twice, conflicts by level,
+// wrong zone, no referee of group A.
+void evaluer_lignes(const ContexteAffect& c, const Poids& p, const EtatAffect& e, BilanAffect& b, Enregistrement* rec,
+                    const Noteur& noter) {
   const int niveaux = c.modes.quatre_nations ? 4 : 3;
   for (size_t i = 0; i < c.lignes.size(); ++i) {
     const LigneAffect& l = c.lignes[i];
@@ -147,7 +146,10 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
       noter(Constat::sans_groupe_a, -1, static_cast<int>(i), 1);
     }
   }
-  // The vector: a random first element, then the summary counts in their fixed order.
+}
+
+// The state's vector: a random first element, then the summary counts in their fixed order.
+void remplir_vecteur(const ContexteAffect& c, const Poids& p, const BilanAffect& b, EtatAffect& e, Alea& alea) {
   std::vector<int>& v = e.vecteur;
   v.clear();
   v.push_back(static_cast<int>(std::uniform_int_distribution<int>(0, 2)(alea)));
@@ -165,8 +167,12 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
   v.push_back(b.successifs);
   if (!c.modes.poules) v.push_back(b.pistes_differentes);
   v.push_back(b.meme_affiliation);
-  // Fill and quality.
-  const int remplissage = taux_remplissage(c, e, b.phase - 1, b.vides);
+}
+
+// The fill rate of the evaluated phase and the quality that the weighted findings leave of it.
+int qualite_affectation(const ContexteAffect& c, const Poids& p, const Compteurs& k, const EtatAffect& e,
+                        BilanAffect& b, int& remplissage) {
+  remplissage = taux_remplissage(c, e, b.phase - 1, b.vides);
   const int q0 = remplissage * 10;
   long long E = 10LL * b.meme_heure + 10LL * b.deux_fois, C = 0;
   const std::pair<int, int> paires[] = {{b.conflits[0], 1},      {b.conflits[1], 2},     {b.conflits[2], 3},
@@ -183,6 +189,36 @@ int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, 
   int q = attenuation(static_cast<int>(std::min<long long>(D, 1000000000LL)), q0);
   if (remplissage < 100 && q > 980) q = 980;
   if (remplissage > 0 && q < 10) q = 10;
+  return q;
+}
+
+}  // namespace
+
+int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, Enregistrement* rec,
+                        std::vector<Constat>* detail) {
+  if (rec) *rec = Enregistrement{};
+  if (detail) detail->clear();
+  const Noteur noter{detail};
+  e.entrees.resize(c.lignes.size());
+  const Compteurs k = compter_affectations(c, e);
+  BilanAffect b;
+  b.phase = std::clamp(slot_evalue(c, k), 1, 4);
+  const VueArbitres vue = vue_arbitres(c, e);
+  // The referees known to the state: the window's list and everyone standing somewhere.
+  std::vector<char> connu(c.arbitres.size(), 0);
+  for (int a : c.liste) connu[static_cast<size_t>(a)] = 1;
+  for (size_t a = 0; a < vue.size(); ++a)
+    if (!vue[a].empty()) connu[a] = 1;
+  const bool sauter = b.phase == 1 && p.groupes;
+  for (size_t a = 0; a < connu.size(); ++a) {
+    if (!connu[a]) continue;
+    evaluer_arbitre(c, p, k, a, vue[a], sauter, b, rec, noter);
+  }
+  evaluer_lignes(c, p, e, b, rec, noter);
+  remplir_vecteur(c, p, b, e, alea);
+  // Fill and quality.
+  int remplissage = 0;
+  const int q = qualite_affectation(c, p, k, e, b, remplissage);
   e.remplissage = remplissage;
   e.qualite = q;
   e.bilan = b;

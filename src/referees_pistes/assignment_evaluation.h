@@ -7,13 +7,13 @@
 // from the counts kept on the state (textes_imperfections).
 #pragma once
 
+#include "referees_pistes/assignment_criteria.h"
+#include "referees_pistes/assignment_data.h"
+
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "referees_pistes/assignment_criteria.h"
-#include "referees_pistes/assignment_data.h"
 
 namespace valdore {
 

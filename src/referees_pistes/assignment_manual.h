@@ -5,9 +5,9 @@
 // acceptance calls placer_a_la_main on a new copy of the state (the old one goes to undo).
 #pragma once
 
-#include <string>
-
 #include "referees_pistes/assignment_criteria.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,5 +1,6 @@
 #include "referees_pistes/assignment_reports.h"
 
+#include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
@@ -18,12 +19,6 @@ namespace valdore {
 namespace {
 
 const char* fin = "\r\n";
-
-std::string majuscules(std::string t) {
-  for (char& ch : t)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return t;
-}
 
 std::string entete(const std::string& titre) {
   return "        " + titre_ligne_competition(competition_courante(), 200) + fin + fin + "        " + majuscules(titre) + fin;

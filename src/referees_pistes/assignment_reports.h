@@ -8,9 +8,9 @@
 // or an error included.
 #pragma once
 
-#include <string>
-
 #include "referees_pistes/assignment_data.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -6,6 +6,7 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "tables/piste_queries.h"
@@ -18,8 +19,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 Affil affil(Alo* e) { return reinterpret_cast<Affil>(e); }
 
 std::string nom_entite(Alo* e) { return e ? trim_espaces(AloToTexte(e)) : std::string(); }
@@ -30,31 +29,31 @@ int minutes_de(Alo* h) {
 }
 
 TripleAffil triple_de(Alo* personne) {
-  return {affil(get_prop(personne, s("nation1"))), affil(get_prop(personne, s("ligue1"))),
-          affil(get_prop(personne, s("club1")))};
+  return {affil(get_prop(personne, sym("nation1"))), affil(get_prop(personne, sym("ligue1"))),
+          affil(get_prop(personne, sym("club1")))};
 }
 
 void ajouter_textes(LigneAffect& l, int cote, Alo* personne) {
   const char* champs[3] = {"nation1", "ligue1", "club1"};
-  for (int f = 0; f < 3; ++f) l.affil_textes[f][static_cast<size_t>(cote)].push_back(nom_entite(get_prop(personne, s(champs[f]))));
+  for (int f = 0; f < 3; ++f) l.affil_textes[f][static_cast<size_t>(cote)].push_back(nom_entite(get_prop(personne, sym(champs[f]))));
 }
 
 void lire_heure_piste(LigneAffect& l, Alo* objet) {
-  l.heure = minutes_de(get_prop(objet, s("heure")));
-  l.piste = trim_espaces(get_prop_texte(objet, s("piste_no")));
+  l.heure = minutes_de(get_prop(objet, sym("heure")));
+  l.piste = trim_espaces(get_prop_texte(objet, sym("piste_no")));
 }
 
 // The referees stored on a pool or bout: the list with its holes dropped, then the video one.
 void lire_arbitres(ContexteAffect& c, Alo* objet, Entree& e) {
   size_t k = 0;
-  Alo* v = get_prop(objet, s("arbitre"));
+  Alo* v = get_prop(objet, sym("arbitre"));
   if (consp(v)) {
     for (Alo* a = v; consp(a); a = cdr(a))
       if (car(a) && est_objet(car(a)) && k < 3) e.places[k++] = indice_arbitre(c, car(a));
   } else if (v && est_objet(v)) {
     e.places[0] = indice_arbitre(c, v);
   }
-  Alo* vid = get_prop(objet, s("arbitreVideo"));
+  Alo* vid = get_prop(objet, sym("arbitreVideo"));
   if (consp(vid)) vid = car(vid);
   if (vid && est_objet(vid)) e.places[3] = indice_arbitre(c, vid);
 }
@@ -65,7 +64,7 @@ std::string texte_affiliation_personne(Alo* personne) {
   std::string t;
   const char* champs[4] = {"nation1", "nation2", "nation3", "nation4"};
   for (int k = 0; k < 4; ++k) {
-    const std::string n = nom_entite(get_prop(personne, s(champs[k])));
+    const std::string n = nom_entite(get_prop(personne, sym(champs[k])));
     if (k == 0)
       t = n.empty() ? "-" : n;
     else if (!n.empty())
@@ -81,26 +80,26 @@ int indice_arbitre(ContexteAffect& c, Alo* entite) {
   a.entite = entite;
   a.nom = nom_prenom_texte(entite);
   const char* champs[3] = {"nation1", "ligue1", "club1"};
-  for (int f = 0; f < 3; ++f) a.affil_courte[f] = nom_entite(get_prop(entite, s(champs[f])));
-  a.nation1 = affil(get_prop(entite, s("nation1")));
-  a.ligue1 = affil(get_prop(entite, s("ligue1")));
-  a.club1 = affil(get_prop(entite, s("club1")));
-  a.nation2 = affil(get_prop(entite, s("nation2")));
-  a.nation3 = affil(get_prop(entite, s("nation3")));
-  a.nation4 = affil(get_prop(entite, s("nation4")));
-  const std::string g = get_prop_majuscule(entite, s("groupe"));
+  for (int f = 0; f < 3; ++f) a.affil_courte[f] = nom_entite(get_prop(entite, sym(champs[f])));
+  a.nation1 = affil(get_prop(entite, sym("nation1")));
+  a.ligue1 = affil(get_prop(entite, sym("ligue1")));
+  a.club1 = affil(get_prop(entite, sym("club1")));
+  a.nation2 = affil(get_prop(entite, sym("nation2")));
+  a.nation3 = affil(get_prop(entite, sym("nation3")));
+  a.nation4 = affil(get_prop(entite, sym("nation4")));
+  const std::string g = get_prop_majuscule(entite, sym("groupe"));
   a.groupe = g == "A" ? 'A' : g == "B" ? 'B' : 0;
-  Alo* q = get_prop(entite, s("quart"));
+  Alo* q = get_prop(entite, sym("quart"));
   if (est_entier(q)) a.quarts.push_back(EntToInt(q));
   for (Alo* x = q; consp(x); x = cdr(x))
     if (est_entier(car(x))) a.quarts.push_back(EntToInt(car(x)));
-  a.moins = get_prop_entier(entite, s("moins"));
+  a.moins = get_prop_entier(entite, sym("moins"));
   c.arbitres.push_back(std::move(a));
   return static_cast<int>(c.arbitres.size()) - 1;
 }
 
 void ajouter_arbitres_presents(ContexteAffect& c) {
-  Alo* l = entites_presentes(s("arbitre"));
+  Alo* l = entites_presentes(sym("arbitre"));
   for (Alo* x = l; consp(x); x = cdr(x)) {
     const int i = indice_arbitre(c, car(x));
     if (std::find(c.liste.begin(), c.liste.end(), i) == c.liste.end()) c.liste.push_back(i);
@@ -116,11 +115,11 @@ void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int der
     LigneAffect l;
     l.id_poule = n;
     lire_heure_piste(l, p);
-    for (Alo* x = get_prop(p, s("les_tir_cons")); consp(x); x = cdr(x)) {
+    for (Alo* x = get_prop(p, sym("les_tir_cons")); consp(x); x = cdr(x)) {
       l.cotes[0].push_back(triple_de(car(x)));
       ajouter_textes(l, 0, car(x));
     }
-    l.etat = get_prop(p, s("complete")) ? termine : a_affecter;
+    l.etat = get_prop(p, sym("complete")) ? termine : a_affecter;
     if (l.etat == a_affecter && seules_avec_heure && l.heure < 0) l.etat = hors_periode;
     l.objet = p;
     c.lignes.push_back(std::move(l));
@@ -134,13 +133,13 @@ void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tabl
   for (Alo* nom : tableaux) {
     Alo* t = get_tableau(nom);
     if (!t) continue;
-    const int taille = get_prop_entier(t, s("taille"));
+    const int taille = get_prop_entier(t, sym("taille"));
     const int n = taille / 2, q = n / 4, d = n / 2, h = n / 8;
     int k = 0;
     for (Alo* m = matches_tableau(t); consp(m) && k < 512; m = cdr(m)) {
       ++k;
       Alo* mo = car(m);
-      Alo* liste = get_prop(mo, s("match"));
+      Alo* liste = get_prop(mo, sym("match"));
       LigneAffect l;
       l.tableau = AloToTexte(nom);
       l.nom_tableau = nom;
@@ -162,7 +161,7 @@ void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tabl
         } else if (!comp) {
           // Whoever can still reach the place: their affiliations level by level.
           for (int f = 0; f < 3; ++f) {
-            Alo* v = tireurs_possibles(nom, s(champs[f]), k - 1, cote);
+            Alo* v = tireurs_possibles(nom, sym(champs[f]), k - 1, cote);
             for (Alo* x = v; consp(x); x = cdr(x)) {
               TripleAffil tr;
               (f == 0 ? tr.nation : f == 1 ? tr.ligue : tr.club) = affil(car(x));
@@ -212,8 +211,8 @@ std::vector<std::pair<int, int>> conflits_heure_piste(const ContexteAffect& c) {
 }
 
 void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e, bool final, bool mettre) {
-  Symbole* cle = s(final ? "arbitre" : "arbitreTMP");
-  Symbole* cle_video = s(final ? "arbitreVideo" : "arbitreVideoTMP");
+  Symbole* cle = sym(final ? "arbitre" : "arbitreTMP");
+  Symbole* cle_video = sym(final ? "arbitreVideo" : "arbitreVideoTMP");
   for (size_t i = 0; i < c.lignes.size() && i < e.entrees.size(); ++i) {
     const LigneAffect& l = c.lignes[i];
     if (l.etat != a_affecter || !e.entrees[i].presente || !l.objet) continue;

@@ -7,11 +7,11 @@
 // Main thread only: these read and write objects of the object language.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "referees_pistes/assignment_data.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -14,14 +14,14 @@
 // timer) joins a finished worker before continuing with the next phase.
 #pragma once
 
+#include "referees_pistes/assignment_evaluation.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "referees_pistes/assignment_evaluation.h"
 
 namespace valdore {
 

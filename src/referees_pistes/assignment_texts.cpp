@@ -1,9 +1,9 @@
 // The texts of an evaluation, built on the main thread when they are shown.
-#include "referees_pistes/assignment_evaluation.h"
-
+#include "base/code_page.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
+#include "referees_pistes/assignment_evaluation.h"
 
 #include <algorithm>
 
@@ -21,12 +21,6 @@ std::string msg1(const std::string& cle, Alo* a) {
   Alo* args = liste1(a);
   std::string t = message(cle, args);
   liberer(args);
-  return t;
-}
-
-std::string majuscules(std::string t) {
-  for (char& ch : t)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return t;
 }
 

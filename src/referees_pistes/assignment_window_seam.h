@@ -2,9 +2,9 @@
 // the window's opener; until then affecter_arbitres tells the user the part is not there.
 #pragma once
 
-#include <functional>
-
 #include "lang/values.h"
+
+#include <functional>
 
 namespace valdore {
 

@@ -1,8 +1,5 @@
 #include "referees_pistes/match_flow.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -13,12 +10,13 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "platform/os.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
-#include "platform/os.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_setup.h"
@@ -32,15 +30,17 @@
 #include "tables/table_store.h"
 #include "tables/team_matches.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 int entier(Alo* v) { return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0; }
 
 std::string nom_nation(Alo* e) {
   std::string n = nom_prenom_texte(e);
-  const std::string nat = get_prop_texte(e, cle("nation1"));
+  const std::string nat = get_prop_texte(e, sym("nation1"));
   return nat.empty() ? n : n + " " + nat;
 }
 
@@ -113,13 +113,13 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
       terminer_match_piste(f, true);
       return false;
     }
-    if (get_prop_entier(p, cle("bloque")) > 0) {
+    if (get_prop_entier(p, sym("bloque")) > 0) {
       console_piste(0, "Start a match on piste " + f.nom + " : poule " + std::to_string(numero_poule) +
                            " is locked or checked");
       terminer_match_piste(f, true);
       return false;
     }
-    Alo* feuille = get_prop(p, cle("les_tir_feuille"));
+    Alo* feuille = get_prop(p, sym("les_tir_feuille"));
     Alo* ci = nieme(feuille, i - 1);
     Alo* cj = nieme(feuille, j - 1);
     Alo* cij = cellule_poule(p, i - 1, j - 1);
@@ -129,7 +129,7 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
       return false;
     }
     Alo* statut = car(cij);
-    if (statut && statut != cle("c") && confirmer &&
+    if (statut && statut != sym("c") && confirmer &&
         !question_rouge(texte_maj("MatchTermine") + " :\r" + nom_nation(ci) + " : " + AloToTexte(nieme(cij, 1)) + "\r" +
                             nom_nation(cj) + " : " + AloToTexte(nieme(cji, 1)) + "\r" + texte_maj("voulez-vousLeModifier"),
                         false)) {
@@ -167,7 +167,7 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
     Alo* c1 = nieme(l, M_TIREUR1);
     Alo* c2 = nieme(l, M_TIREUR2);
     const std::string ref = AloToTexte(tableau) + " " + std::to_string(numero);
-    if (get_prop_entier(m, cle("bloque")) > 0) {
+    if (get_prop_entier(m, sym("bloque")) > 0) {
       console_piste(0, "Start a match on piste " + f.nom + " : the match is locked or checked : " + ref);
       terminer_match_piste(f, true);
       return false;
@@ -212,7 +212,7 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
     chrono = chrono_texte(nieme(l, 14));
   }
   if (chrono.empty()) chrono = duree_match_defaut();
-  if (f.entite && get_prop(f.entite, cle("etatAPP")) != cle("waiting"))
+  if (f.entite && get_prop(f.entite, sym("etatAPP")) != sym("waiting"))
     console_piste(0, "NEXT : " + texte("pas_attente") + " " + f.nom + " (warning)");
   fixer_mode_piste(f, true);
   afficher_installation(f, chrono, true, true);
@@ -221,7 +221,7 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
 
 void lancer_match(FichePiste& f, bool demander) {
   if (!enregistrerMatchTermine(f, demander, true)) return;
-  if (f.entite && get_prop(f.entite, cle("etatAPP")) != cle("waiting") && demander &&
+  if (f.entite && get_prop(f.entite, sym("etatAPP")) != sym("waiting") && demander &&
       !question_jaune(texte("pas_attente") + " " + f.nom + "\r" + texte_maj("lancer"), false))
     return;
   if (en_phase_poules()) lancer_match_suivant_poule(f);
@@ -258,9 +258,9 @@ void lancer_match_suivant(FichePiste& f, bool demander) {
     for (Alo* c = en_cours; consp(c) && lignes.size() < 20; c = cdr(c)) {
       Alo* m = car(c);
       Alo* l = liste_match(m);
-      lignes.push_back(get_prop_texte(m, cle("nomtab")) + " (" + get_prop_texte(m, cle("numero")) + ") : " +
+      lignes.push_back(get_prop_texte(m, sym("nomtab")) + " (" + get_prop_texte(m, sym("numero")) + ") : " +
                        nom_prenom_texte(nieme(l, 0)) + " / " + nom_prenom_texte(nieme(l, 1)));
-      matchs.emplace_back(get_prop(m, cle("nomtab")), get_prop_entier(m, cle("numero")));
+      matchs.emplace_back(get_prop(m, sym("nomtab")), get_prop_entier(m, sym("numero")));
     }
     liberer_cellules(en_cours);
     if (!lignes.empty() &&
@@ -304,8 +304,8 @@ bool match_precedent(FichePiste& f, bool) {
 }
 
 std::string piste_prevue_match(Alo* objet, int i, int j) {
-  const std::string piste = trim_espaces(get_prop_texte(objet, cle("piste_no")));
-  Alo* ordres = get_prop(objet, cle("ordre_des_matches"));
+  const std::string piste = trim_espaces(get_prop_texte(objet, sym("piste_no")));
+  Alo* ordres = get_prop(objet, sym("ordre_des_matches"));
   if (i <= 0 || j <= 0 || nb_ordres_poule(objet) <= 1 || !consp(ordres)) return piste;
   const std::vector<std::string> champs = champs_et(piste);
   const int n = nb_ordres_poule(objet);
@@ -338,7 +338,7 @@ void remettre_match_a_zero(FichePiste& f) {
   terminer_match_piste(f, true);
   if (p) {
     est_poule_commencee(p);
-    if (Alo* tour = tour_de_poules_no(tour_courant())) put_prop(tour, cle("vrai"), cle("ModifWeb"));
+    if (Alo* tour = tour_de_poules_no(tour_courant())) put_prop(tour, sym("vrai"), sym("ModifWeb"));
   }
 }
 
@@ -470,12 +470,12 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
     information(texte("reset_possible"));
   } else if (nom == "Arretmatchparabandon1") {
     // The withdrawal is typed into the entry window on this bout.
-    if (f.match_en_cours()) saisir_match(cle(f.tableau ? "match" : "matchPoule"), false, code_saisie(f));
+    if (f.match_en_cours()) saisir_match(sym(f.tableau ? "match" : "matchPoule"), false, code_saisie(f));
     terminer_match_piste(f, false);
     information(texte("reset_possible"));
   } else if (nom == "MenuCartonsSaisie") {
     if (!f.match_en_cours()) return true;
-    saisir_match(cle(f.tableau ? "match" : "matchPoule"), f.cartons_manuels, code_saisie(f));
+    saisir_match(sym(f.tableau ? "match" : "matchPoule"), f.cartons_manuels, code_saisie(f));
     cartons_vers_piste(f);
     afficher_cartons_piste(f);
     enregistrer_etat_match(f, true, true, false, false, 0, "");
@@ -517,7 +517,7 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
       const int n = f.precedent.numero_poule;
       Alo* p = n > 0 ? get_poule(tour_courant(), n, "PasserAutreMatchAutrePouTabClick") : nullptr;
       if (!p) return true;
-      const int k = longueur(get_prop(p, cle("les_tir_feuille")));
+      const int k = longueur(get_prop(p, sym("les_tir_feuille")));
       std::vector<std::string> lignes;
       std::vector<std::pair<int, int>> places;
       for (int a = 1; a <= k; ++a)

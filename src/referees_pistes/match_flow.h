@@ -8,9 +8,9 @@
 // carried away from under it).
 #pragma once
 
-#include <string>
-
 #include "referees_pistes/piste_state.h"
+
+#include <string>
 
 namespace valdore {
 

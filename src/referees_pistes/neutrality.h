@@ -4,9 +4,9 @@
 // referees that are neutral on it. Written whole as "neutre_sur.txt" in the auxiliary folder.
 #pragma once
 
-#include <string>
-
 #include "referees_pistes/assignment_criteria.h"
+
+#include <string>
 
 namespace valdore {
 

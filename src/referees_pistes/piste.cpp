@@ -1,25 +1,20 @@
 #include "referees_pistes/piste.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <cctype>
-#include <map>
-#include <memory>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "entities/entity_editing.h"
 #include "competition/folder_helpers.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/table_files.h"
 #include "entities/piste_window.h"
 #include "entities/sorting.h"
+#include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "referees_pistes/match_flow.h"
@@ -27,10 +22,15 @@
 #include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/timetable.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <cctype>
+#include <map>
+#include <memory>
+
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 std::string majuscule(std::string t) {
   for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return t;
@@ -61,10 +61,10 @@ std::vector<Alo*> lignes(TFicheEntites& t) {
 }
 
 Alo* nouvelle_piste(const std::string& nom, const std::string& ip, int port) {
-  Alo* e = nouvel_objet(cle("piste"));
-  put_prop(e, new Chaine(nom), cle("piste"));
-  if (!ip.empty()) put_prop(e, new Chaine(ip), cle("Ip"));
-  if (port > 0) put_prop(e, IntToEnt(port), cle("port"));
+  Alo* e = nouvel_objet(sym("piste"));
+  put_prop(e, new Chaine(nom), sym("piste"));
+  if (!ip.empty()) put_prop(e, new Chaine(ip), sym("Ip"));
+  if (port > 0) put_prop(e, IntToEnt(port), sym("port"));
   return e;
 }
 
@@ -79,7 +79,7 @@ std::pair<int, int> lignes_choisies(TFicheEntites& t, bool tous) {
 }
 }  // namespace
 
-TFicheEntites* table_pistes() { return fiche_table(cle("piste")); }
+TFicheEntites* table_pistes() { return fiche_table(sym("piste")); }
 
 std::string dossier_copies_pistes() {
   return std::filesystem::path(dossier_competitions()).parent_path().string() + "/pistes";
@@ -118,21 +118,21 @@ void liberer_fenetres_pistes() {
 
 bool piste_existe(TFicheEntites& t, const std::string& nom) {
   for (Alo* e : lignes(t))
-    if (get_prop_texte(e, cle("piste")) == nom) return true;
+    if (get_prop_texte(e, sym("piste")) == nom) return true;
   return false;
 }
 
 bool ip_utilisee_ailleurs(TFicheEntites& t, const std::string& ip, const std::string& propre_nom) {
   for (Alo* e : lignes(t))
-    if (get_prop_texte(e, cle("piste")) != propre_nom && get_prop_texte(e, cle("Ip")) == ip) return true;
+    if (get_prop_texte(e, sym("piste")) != propre_nom && get_prop_texte(e, sym("Ip")) == ip) return true;
   return false;
 }
 
 Alo* piste_par_nom(TFicheEntites& t, const std::string& nom, bool connectee_seule) {
   const std::string n = minuscule_trim(nom);
   for (Alo* e : lignes(t)) {
-    if (minuscule_trim(get_prop_texte(e, cle("piste"))) != n) continue;
-    if (connectee_seule && get_prop(e, cle("connecte")) == cle("non")) continue;
+    if (minuscule_trim(get_prop_texte(e, sym("piste"))) != n) continue;
+    if (connectee_seule && get_prop(e, sym("connecte")) == sym("non")) continue;
     return e;
   }
   return nullptr;
@@ -140,9 +140,9 @@ Alo* piste_par_nom(TFicheEntites& t, const std::string& nom, bool connectee_seul
 
 void desactiver_appareil(TFicheEntites& t, const std::string& texte) {
   for (Alo* e : lignes(t)) {
-    const std::string com = get_prop_texte(e, cle("ComIn"));
-    if (get_prop_texte(e, cle("Ip")) == texte || (!texte.empty() && com.rfind(texte, 0) == 0)) {
-      put_prop(e, nullptr, cle("actif"));
+    const std::string com = get_prop_texte(e, sym("ComIn"));
+    if (get_prop_texte(e, sym("Ip")) == texte || (!texte.empty() && com.rfind(texte, 0) == 0)) {
+      put_prop(e, nullptr, sym("actif"));
       return;
     }
   }
@@ -154,17 +154,17 @@ void liberer_port_serie(TFicheEntites& t, const std::string& propre_nom, const s
   const std::string p = majuscule(nom_port(port));
   if (p.empty()) return;
   for (Alo* e : lignes(t)) {
-    if (get_prop_texte(e, cle("piste")) == propre_nom) continue;
+    if (get_prop_texte(e, sym("piste")) == propre_nom) continue;
     for (const char* k : {"ComIn", "ComOut"})
-      if (majuscule(nom_port(get_prop_texte(e, cle(k)))) == p) put_prop(e, nullptr, cle(k));
+      if (majuscule(nom_port(get_prop_texte(e, sym(k)))) == p) put_prop(e, nullptr, sym(k));
   }
 }
 
 std::string liste_pistes_connectees(TFicheEntites& t) {
   std::string r;
   for (Alo* e : lignes(t))
-    if (!get_prop_texte(e, cle("Ip")).empty() && get_prop(e, cle("connecte")) != cle("non"))
-      r += get_prop_texte(e, cle("piste")) + " ";
+    if (!get_prop_texte(e, sym("Ip")).empty() && get_prop(e, sym("connecte")) != sym("non"))
+      r += get_prop_texte(e, sym("piste")) + " ";
   return r;
 }
 
@@ -177,11 +177,11 @@ FichePiste* fenetre_piste_de_match(Alo* match) {
 
 FichePiste* fenetre_piste_de_poule(Alo* poul_tab, int numero) {
   for (auto& [e, f] : registre())
-    if (f->entite && get_prop(f->entite, cle("PoulTab")) == poul_tab && f->numero == numero) return f.get();
+    if (f->entite && get_prop(f->entite, sym("PoulTab")) == poul_tab && f->numero == numero) return f.get();
   return nullptr;
 }
 
-std::string noms_pistes() { return trim_espaces(get_prop_texte(competition_courante(), cle("noms_pistes"))); }
+std::string noms_pistes() { return trim_espaces(get_prop_texte(competition_courante(), sym("noms_pistes"))); }
 
 std::string fichier_temp_pistes(const std::string& dossier_travail, const std::string& id) {
   const std::string dossier = dossier_travail + "/temp";
@@ -197,20 +197,20 @@ std::string fichier_temp_pistes(const std::string& dossier_travail, const std::s
 
 void reinit_piste_chargee(Alo* e) {
   if (!e) return;
-  put_prop(e, cle("non"), cle("actif"));
+  put_prop(e, sym("non"), sym("actif"));
   for (const char* k : {"etatAPP", "PoulTab", "PoulTabAffi", "numero", "round", "tireur1", "tir1Suiv", "nom1", "nat1",
                         "score1", "tireur2", "tir2Suiv", "nom2", "nat2", "score2", "arbitre", "heure"})
-    put_prop(e, nullptr, cle(k));
-  std::string com = get_prop_texte(e, cle("ComIn"));
+    put_prop(e, nullptr, sym(k));
+  std::string com = get_prop_texte(e, sym("ComIn"));
   if (com.find('+') != std::string::npos) {
     std::replace(com.begin(), com.end(), '+', '-');
-    put_prop(e, new Chaine(com), cle("ComIn"));
-    put_prop(e, cle("non"), cle("connecte"));
+    put_prop(e, new Chaine(com), sym("ComIn"));
+    put_prop(e, sym("non"), sym("connecte"));
   }
-  std::string sortie = get_prop_texte(e, cle("ComOut"));
+  std::string sortie = get_prop_texte(e, sym("ComOut"));
   if (sortie.find('+') != std::string::npos) {
     std::replace(sortie.begin(), sortie.end(), '+', '-');
-    put_prop(e, new Chaine(sortie), cle("ComOut"));
+    put_prop(e, new Chaine(sortie), sym("ComOut"));
   }
   creer_fenetre_piste(e);
 }
@@ -273,8 +273,8 @@ void connecter_lignes_pistes(TFicheEntites& t, int premiere, int derniere, char 
     Alo* e = t.entite(k);
     FichePiste* f = fiche_de_piste(e);
     if (!f) continue;
-    if (!get_prop_texte(e, cle("Ip")).empty()) {
-      put_prop(e, cle(lettre == 'o' ? "oui" : "non"), cle("connecte"));
+    if (!get_prop_texte(e, sym("Ip")).empty()) {
+      put_prop(e, sym(lettre == 'o' ? "oui" : "non"), sym("connecte"));
       fixer_mode_piste(*f, lettre == 'o');
     }
     if (lettre == 'n') terminer_match_piste(*f, true);
@@ -283,8 +283,8 @@ void connecter_lignes_pistes(TFicheEntites& t, int premiere, int derniere, char 
 }
 
 void lancer_piste(Alo* e) {
-  if (!e || get_prop(e, cle("connecte")) == cle("non")) return;
-  put_prop(e, nullptr, cle("a_lancer"));
+  if (!e || get_prop(e, sym("connecte")) == sym("non")) return;
+  put_prop(e, nullptr, sym("a_lancer"));
   FichePiste* f = fiche_de_piste(e);
   if (!f) return;
   if (en_phase_poules()) lancer_match_suivant_poule(*f);
@@ -296,7 +296,7 @@ int deconnecter_toutes_pistes() {
   if (!t) return 0;
   int n = 0;
   for (Alo* e : lignes(*t))
-    if (get_prop(e, cle("connecte")) != cle("non")) ++n;
+    if (get_prop(e, sym("connecte")) != sym("non")) ++n;
   connecter_lignes_pistes(*t, 1, t->nb_lignes() - 1, 'n');
   return n;
 }
@@ -326,9 +326,9 @@ std::string annonce_pistes(const std::string& ip_locale, int port, const std::st
   std::string pistes;
   if (TFicheEntites* t = table_pistes())
     for (Alo* e : lignes(*t)) {
-      if (get_prop_texte(e, cle("Ip")).empty() || get_prop(e, cle("connecte")) == cle("non")) continue;
-      pistes += get_prop_texte(e, cle("Ip")) + ":" + get_prop_texte(e, cle("port")) + ":" +
-                get_prop_texte(e, cle("piste")) + ":" + l + ";";
+      if (get_prop_texte(e, sym("Ip")).empty() || get_prop(e, sym("connecte")) == sym("non")) continue;
+      pistes += get_prop_texte(e, sym("Ip")) + ":" + get_prop_texte(e, sym("port")) + ":" +
+                get_prop_texte(e, sym("piste")) + ":" + l + ";";
     }
   if (!pistes.empty()) pistes = ";" + pistes;
   if (!principal) return pistes;
@@ -336,11 +336,11 @@ std::string annonce_pistes(const std::string& ip_locale, int port, const std::st
 }
 
 void lignes_video_pistes() {
-  TFicheEntites* t = fiche_table(cle("URL_live_video"));
+  TFicheEntites* t = fiche_table(sym("URL_live_video"));
   if (!t) return;
   Alo* noms = liste_noms_pistes_de_texte(noms_pistes());
   for (int k = t->nb_lignes() - 1; k >= 1; --k) {
-    const std::string nom = get_prop_texte(t->entite(k), cle("nom"));
+    const std::string nom = get_prop_texte(t->entite(k), sym("nom"));
     bool garde = false;
     for (Alo* c = noms; consp(c) && !garde; c = cdr(c)) garde = AloToTexte(car(c)) == nom;
     if (!garde) t->supprimer_ligne_entite(k);
@@ -348,10 +348,10 @@ void lignes_video_pistes() {
   for (Alo* c = noms; consp(c); c = cdr(c)) {
     const std::string nom = AloToTexte(car(c));
     bool existe = false;
-    for (int k = 1; k < t->nb_lignes() && !existe; ++k) existe = get_prop_texte(t->entite(k), cle("nom")) == nom;
+    for (int k = 1; k < t->nb_lignes() && !existe; ++k) existe = get_prop_texte(t->entite(k), sym("nom")) == nom;
     if (existe) continue;
-    Alo* e = nouvel_objet(cle("URL_live_video"));
-    put_prop(e, new Chaine(nom), cle("nom"));
+    Alo* e = nouvel_objet(sym("URL_live_video"));
+    put_prop(e, new Chaine(nom), sym("nom"));
     ajouterEntite(t, e, false);
   }
   liberer_cellules(noms);
@@ -360,6 +360,7 @@ void lignes_video_pistes() {
 void commande_table_pistes(const std::string& nom) {
   TFicheEntites* t = table_pistes();
   if (!t) return;
+  if (commande_panneau_pistes(*t, nom)) return;
   // "tous" or the selection; every command puts the choice back on the selection.
   CommandesPiste* c = commandes_piste(*t);
   const bool tous = c && c->RadioGroupTous.indice() == 0;
@@ -368,17 +369,18 @@ void commande_table_pistes(const std::string& nom) {
   if (nom == "BtnCon") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');
   } else if (nom == "BtnDecon") {
+    arreter_simulation_pistes();
     connecter_lignes_pistes(*t, premiere, derniere, 'n');
   } else if (nom == "BtnLancerPistesSelect" || nom == "LancerLesPistes") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');
     if (premiere == derniere && premiere >= 1 && !en_phase_poules()) {
       Alo* e = t->entite(premiere);
-      if (get_prop(e, cle("PoulTab"))) information(texte("deja_match") + " " + get_prop_texte(e, cle("piste")));
+      if (get_prop(e, sym("PoulTab"))) information(texte("deja_match") + " " + get_prop_texte(e, sym("piste")));
       else if (FichePiste* f = fiche_de_piste(e)) lancer_match(*f, false);
       return;
     }
     for (int k = premiere; k <= derniere; ++k)
-      if (Alo* e = t->entite(k); e && !get_prop(e, cle("PoulTab"))) put_prop(e, cle("vrai"), cle("a_lancer"));
+      if (Alo* e = t->entite(k); e && !get_prop(e, sym("PoulTab"))) put_prop(e, sym("vrai"), sym("a_lancer"));
   } else if (nom == "BtnVoir") {
     for (int k = premiere; k <= derniere; ++k)
       if (FichePiste* f = fiche_de_piste(t->entite(k)); f && f->vue()) f->vue()->montrer();
@@ -417,9 +419,9 @@ void commande_table_pistes(const std::string& nom) {
     std::string ip;
     int port = 0;
     if (t->nb_lignes() > 1) {
-      const std::string premiere_ip = get_prop_texte(t->entite(1), cle("Ip"));
+      const std::string premiere_ip = get_prop_texte(t->entite(1), sym("Ip"));
       if (!premiere_ip.empty()) ip = premiere_ip.substr(0, premiere_ip.rfind('.') + 1);
-      port = get_prop_entier(t->entite(1), cle("port"));
+      port = get_prop_entier(t->entite(1), sym("port"));
     }
     Alo* e = nouvelle_piste(n, ip, port);
     ajouterEntite(t, e, false);
@@ -429,7 +431,7 @@ void commande_table_pistes(const std::string& nom) {
     std::string n = noms_pistes(), vide;
     bool ok = false;
     lire_champs_gen("string", "", texte_maj("noms_pistes"), ok, n, vide, "", 500);
-    if (ok) put_prop(competition_courante(), new Chaine(trim_espaces(n)), cle("noms_pistes"));
+    if (ok) put_prop(competition_courante(), new Chaine(trim_espaces(n)), sym("noms_pistes"));
   } else if (nom == "MenuCharger") {
     // A piste table file is loaded only into an empty table.
     if (t->nb_lignes() > 1) {

@@ -9,11 +9,11 @@
 // part of a file name only through its letters, digits, "-" and "_".
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "referees_pistes/piste_state.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,10 +1,5 @@
 #include "referees_pistes/piste_schedule.h"
 
-#include <cstdio>
-#include <exception>
-#include <functional>
-#include <vector>
-
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
@@ -12,19 +7,24 @@
 #include "entities/entity_table.h"
 #include "entities/piste_window.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
+#include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
 
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 constexpr int64_t INACTIF_MS = 20000;
 
@@ -37,10 +37,10 @@ void etape(const char* nom, const std::function<void()>& corps) {
   }
 }
 
-bool connectee(Alo* e) { return get_prop(e, cle("connecte")) == cle("oui"); }
+bool connectee(Alo* e) { return get_prop(e, sym("connecte")) == sym("oui"); }
 // A piste without apparatus (manual entry) is launched by its mark as a connected one is.
 bool manuelle(Alo* e) {
-  return get_prop_texte(e, cle("Ip")).empty() && get_prop_texte(e, cle("ComIn")).empty();
+  return get_prop_texte(e, sym("Ip")).empty() && get_prop_texte(e, sym("ComIn")).empty();
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ void lancer_pistes_marquees(TFicheEntites& t) {
   int pris = 0;
   for (int k = 1; k < t.nb_lignes() && pris < limite; ++k) {
     Alo* e = t.entite(k);
-    if (!e || get_prop(e, cle("a_lancer")) != cle("vrai")) continue;
-    put_prop(e, nullptr, cle("a_lancer"));
+    if (!e || get_prop(e, sym("a_lancer")) != sym("vrai")) continue;
+    put_prop(e, nullptr, sym("a_lancer"));
     ++pris;
-    if (!get_prop(e, cle("PoulTab"))) lancer_piste(e);
+    if (!get_prop(e, sym("PoulTab"))) lancer_piste(e);
   }
 }
 
@@ -71,11 +71,11 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     if (!e) continue;
     if (connectee(e)) {
       ++connectees;
-      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+      if (get_prop(e, sym("a_lancer")) == sym("vrai")) ++marquees;
     } else if (manuelle(e)) {
-      if (get_prop(e, cle("a_lancer")) == cle("vrai")) ++marquees;
+      if (get_prop(e, sym("a_lancer")) == sym("vrai")) ++marquees;
     } else {
-      put_prop(e, nullptr, cle("a_lancer"));
+      put_prop(e, nullptr, sym("a_lancer"));
     }
   }
   p.quota = (connectees + 7) / 8;
@@ -97,9 +97,9 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     }
     if (!decide) envoyer = f->heure_hello == 0 || T - f->heure_hello >= 15000;
     const bool entendue = f->heure_reception > 0 && T - f->heure_reception < INACTIF_MS;
-    put_prop(e, cle(entendue ? "oui" : "non"), cle("actif"));
+    put_prop(e, sym(entendue ? "oui" : "non"), sym("actif"));
     if (envoyer) {
-      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
+      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")), get_prop_entier(e, sym("port")));
       f->heure_hello = T;
       ++f->hello_depuis_disp;
       ++envoyes;
@@ -148,6 +148,14 @@ void tic_table_pistes() {
   PlanningPistes& p = planning_pistes();
   const int64_t T = horloge().millisecondes();
   etape("console", [&] { ecrire_console_piste_attente(*t); });
+  etape("panneau", [&] {
+    afficher_etat_pistes(*t);
+    if (CommandesPiste* c = commandes_piste(*t)) {
+      const int n = liaison_appareils().nb_erreurs_cyrano();
+      c->LabelErrCyrano.fixer_legende(n != 0 ? "ERRORS: " + std::to_string(n) : "");
+      c->BtnClearErrorCyr.fixer_visible(n > 0);
+    }
+  });
   etape("hello", [&] { planifier_hello(*t, T); });
   etape("quand_envoyer", [&] {
     if (p.derniere_diffusion >= 0 && T - p.derniere_diffusion < 15000) return;
@@ -167,7 +175,7 @@ void tic_table_pistes() {
     int tour = 0;
     etat_formule(phase, etape_formule, tour);
     Alo* compe = competition_courante();
-    if (phase == cle("termine") || (phase == cle("poules") && !get_prop(compe, cle("poules_a_saisir"))))
+    if (phase == sym("termine") || (phase == sym("poules") && !get_prop(compe, sym("poules_a_saisir"))))
       arreter_simulation_pistes();
   });
   etape("lignes", [&] {

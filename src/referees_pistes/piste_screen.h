@@ -12,11 +12,11 @@
 // message's separators) replaced by blanks: a value never splits a field or a block.
 #pragma once
 
+#include "referees_pistes/piste_state.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "referees_pistes/piste_state.h"
 
 namespace valdore {
 
@@ -40,6 +40,14 @@ void effacer_ecran(FichePiste& f);
 // unchanged, others are logged.
 void injecter_reception_ecran(FichePiste& f, const std::string& caracteres);
 void brancher_port_ecran(FichePiste& f);
+// Opens the screen port when closed (after its settings), closes it when open; ComOut tells
+// its state. An opened screen gets a full refresh. False when it could not be opened.
+bool basculer_port_ecran(FichePiste& f);
+// The advertising page (QPUB1), only while the screen port is open.
+void envoyer_pub_ecran(FichePiste& f);
+// What the mirror shows of a field or command, as last sent ("champ2", "chrono", "R1", ...):
+// the value of a field, the trimmed chrono, the "0"/"1" of a lamp; empty when never sent.
+std::string valeur_miroir(const FichePiste& f, const std::string& nom);
 
 // The weapon's letter of the open competition: F, E or S (empty when unknown).
 std::string lettre_arme();
@@ -49,5 +57,10 @@ std::string valeur_info(const std::string& v);
 std::string message_info_afficheurs(FichePiste& f);
 // Sends it to every address:port of the entity's IpSortie (nothing when empty).
 void envoyer_etat_afficheurs(FichePiste& f);
+// "EFP1.1" in Cyrano 1.1, else "EFP1".
+std::string nom_protocole_afficheurs();
+// The photo commands to the piste display programs: "PHOTO-NEXT" (until the next match),
+// "PHOTO-SCORE" (until the score changes), "PHOTO-STOP".
+void envoyer_photos_afficheurs(FichePiste& f, const std::string& commande);
 
 }  // namespace valdore

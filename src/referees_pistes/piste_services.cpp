@@ -1,6 +1,4 @@
 // The piste half of the referees and pistes services.
-#include "referees_pistes/referees_pistes_services.h"
-
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -10,6 +8,8 @@
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/timetable.h"
 
 #include <filesystem>
@@ -31,6 +31,7 @@ void ServicesArbitresPistes::parametrer_piste(Alo* piste) {
 void ServicesArbitresPistes::reinit_piste_chargee(Alo* piste) { valdore::reinit_piste_chargee(piste); }
 void ServicesArbitresPistes::commande_piste(const std::string& nom) { commande_table_pistes(nom); }
 void ServicesArbitresPistes::tic_pistes() { tic_table_pistes(); }
+void ServicesArbitresPistes::afficher_protocole_cyrano() { valdore::afficher_protocole_cyrano(); }
 void ServicesArbitresPistes::affecter_pistes_heures_poules(int mode) { valdore::affecter_pistes_heures_poules(mode); }
 Alo* ServicesArbitresPistes::affecter_pistes_heures_matchs(Alo* tableau, bool verifier) {
   return valdore::affecter_pistes_heures_matchs(tableau, verifier);

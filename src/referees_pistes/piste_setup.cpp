@@ -6,6 +6,7 @@
 #include "entities/entity_table.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
@@ -13,8 +14,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 bool meme_nom(const std::string& a, const std::string& b) { return minuscule_trim(a) == minuscule_trim(b); }
 
@@ -66,18 +65,18 @@ bool liste_ip_port_valide(const std::string& liste) {
 ParametresPiste lire_parametres_piste(FichePiste& f) {
   ParametresPiste p;
   Alo* e = f.entite;
-  p.ancien_nom = get_prop_texte(e, cle("piste"));
+  p.ancien_nom = get_prop_texte(e, sym("piste"));
   p.nom = p.ancien_nom;
-  p.ip = get_prop_texte(e, cle("Ip"));
-  const int port = get_prop_entier(e, cle("port"));
+  p.ip = get_prop_texte(e, sym("Ip"));
+  const int port = get_prop_entier(e, sym("port"));
   p.port = port > 0 ? std::to_string(port) : std::string();
-  const std::string com = get_prop_texte(e, cle("ComIn"));
+  const std::string com = get_prop_texte(e, sym("ComIn"));
   p.mode = !p.ip.empty() ? 1 : !com.empty() ? 2 : 1;
-  p.ip_sortie = get_prop_texte(e, cle("IpSortie"));
+  p.ip_sortie = get_prop_texte(e, sym("IpSortie"));
   p.sortie = !p.ip_sortie.empty();
   p.port_com = nom_port(com);
   if (!p.port_com.empty()) f.port_app.reglages.port = p.port_com;
-  const std::string ecran = nom_port(get_prop_texte(e, cle("ComOut")));
+  const std::string ecran = nom_port(get_prop_texte(e, sym("ComOut")));
   if (!ecran.empty()) f.port_ecran.reglages.port = ecran;
   return p;
 }
@@ -142,27 +141,27 @@ void ecrire_parametres_piste(FichePiste& f, const ParametresPiste& p) {
     f.cellule_ij = f.cellule_ji = nullptr;
     f.round = 0;
     f.precedent = MatchPrecedent{};
-    put_prop(e, nullptr, cle("PoulTab"));
-    put_prop(e, nullptr, cle("numero"));
+    put_prop(e, nullptr, sym("PoulTab"));
+    put_prop(e, nullptr, sym("numero"));
   }
   f.nom = nom;
-  put_prop(e, new Chaine(nom), cle("piste"));
+  put_prop(e, new Chaine(nom), sym("piste"));
   const std::string ip = trim_espaces(p.ip);
-  put_prop(e, ip.empty() ? nullptr : new Chaine(ip), cle("Ip1"));
+  put_prop(e, ip.empty() ? nullptr : new Chaine(ip), sym("Ip1"));
   Alo* port = !ip.empty() && port_valide(trim_espaces(p.port)) ? IntToEnt(std::stoi(trim_espaces(p.port))) : nullptr;
-  put_prop(e, port, cle("port1"));
-  put_prop(e, nullptr, cle("Ip2"));
-  put_prop(e, nullptr, cle("port2"));
-  put_prop(e, ip.empty() ? nullptr : new Chaine(ip), cle("Ip"));
-  put_prop(e, port, cle("port"));
+  put_prop(e, port, sym("port1"));
+  put_prop(e, nullptr, sym("Ip2"));
+  put_prop(e, nullptr, sym("port2"));
+  put_prop(e, ip.empty() ? nullptr : new Chaine(ip), sym("Ip"));
+  put_prop(e, port, sym("port"));
   if (p.mode == 2 && !p.port_com.empty()) f.port_app.reglages.port = p.port_com;
   const std::string com = p.mode == 2 ? texte_port_com(f.port_app) : std::string();
-  put_prop(e, com.empty() ? nullptr : new Chaine(com), cle("ComIn"));
+  put_prop(e, com.empty() ? nullptr : new Chaine(com), sym("ComIn"));
   const std::string ecran = f.port_ecran.ouvert() ? texte_port_com(f.port_ecran) : std::string();
-  put_prop(e, ecran.empty() ? nullptr : new Chaine(ecran), cle("ComOut"));
+  put_prop(e, ecran.empty() ? nullptr : new Chaine(ecran), sym("ComOut"));
   const std::string sortie = p.sortie ? trim_espaces(p.ip_sortie) : std::string();
-  put_prop(e, sortie.empty() ? nullptr : new Chaine(sortie), cle("IpSortie"));
-  if (p.mode != 1) put_prop(e, cle(p.mode == 2 && f.port_app.ouvert() ? "oui" : "non"), cle("connecte"));
+  put_prop(e, sortie.empty() ? nullptr : new Chaine(sortie), sym("IpSortie"));
+  if (p.mode != 1) put_prop(e, sym(p.mode == 2 && f.port_app.ouvert() ? "oui" : "non"), sym("connecte"));
   if (TFicheEntites* t = table_pistes()) {
     if (f.port_app.ouvert()) liberer_port_serie(*t, nom, f.port_app.reglages.port);
     if (f.port_ecran.ouvert()) liberer_port_serie(*t, nom, f.port_ecran.reglages.port);

@@ -7,9 +7,9 @@
 // list is "+"-separated address:port items, each checked the same way.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "referees_pistes/piste_state.h"
 
-#include <cctype>
-
 #include "base/console.h"
 #include "base/seams.h"
 #include "base/texts.h"
@@ -10,15 +8,18 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/piste_bouts.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "services/apparatus_link.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
 
+#include <cctype>
+
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 // Stores the value when it differs; true when it changed.
 bool poser(std::string& champ, const std::string& v) {
@@ -65,7 +66,7 @@ void carton_p(FichePiste& f, const std::string& v, bool droite, bool& change) {
 }
 
 std::string nom_court(Alo* e) {
-  std::string n = get_prop_texte(e, cle("nom"));
+  std::string n = get_prop_texte(e, sym("nom"));
   return n.size() > 10 ? n.substr(0, 10) : n;
 }
 }  // namespace
@@ -91,9 +92,9 @@ void installer_suites_piste(SuitesPiste s) {
 FichePiste::FichePiste(Alo* e) : entite(e) {
   incr_compte(entite);
   if (entite) {
-    put_prop(entite, nullptr, cle("a_lancer"));
-    nom = get_prop_texte(entite, cle("piste"));
-    put_prop(entite, cle("Manuel"), cle("auto"));
+    put_prop(entite, nullptr, sym("a_lancer"));
+    nom = get_prop_texte(entite, sym("piste"));
+    put_prop(entite, sym("Manuel"), sym("auto"));
   }
   raz_etat_appareil(*this);
   raz_cartons_piste(*this);
@@ -165,23 +166,23 @@ void fixer_etat_appareil(FichePiste& f, Alo* entite, const std::string& v, bool&
   const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
   const char* nom = l == 'E' ? "ending" : l == 'F' ? "fencing" : l == 'H' ? "halt" : l == 'P' ? "pause"
                   : l == 'W' ? "waiting" : nullptr;
-  Alo* membre = nom ? cle(nom) : nullptr;
-  if (get_prop(entite, cle("etatAPP")) != membre) change = true;
-  put_prop(entite, membre, cle("etatAPP"));
+  Alo* membre = nom ? sym(nom) : nullptr;
+  if (get_prop(entite, sym("etatAPP")) != membre) change = true;
+  put_prop(entite, membre, sym("etatAPP"));
   f.libelle_etat = nom ? texte(nom) : std::string();
   f.rafraichir();
 }
 
 void afficher_erreur_appareil(Alo* entite, bool erreur) {
   if (!entite) return;
-  if (erreur) put_prop(entite, cle("erreur"), cle("etatAPP"));
+  if (erreur) put_prop(entite, sym("erreur"), sym("etatAPP"));
 }
 
 void fixer_round(FichePiste& f, const std::string& v) {
   if (v.empty()) return;
   const std::string r = v.size() == 1 ? std::string(est_individuelle() ? "P" : "R") + v : v;
   if (!poser(f.libelle_round, r)) return;
-  if (f.automatique && est_individuelle() && f.entite) put_prop(f.entite, new Chaine(r), cle("round"));
+  if (f.automatique && est_individuelle() && f.entite) put_prop(f.entite, new Chaine(r), sym("round"));
   f.rafraichir();
 }
 
@@ -200,7 +201,7 @@ void poser_score_relais(Alo*& liste, int n, Alo* valeur) {
 }
 
 Alo* score_relais(const FichePiste& f, int k, int n) {
-  Alo* scores = f.objet_match ? get_prop(f.objet_match, cle("scores")) : nullptr;
+  Alo* scores = f.objet_match ? get_prop(f.objet_match, sym("scores")) : nullptr;
   const bool croises = f.poule && f.ind_prem_eq == 1;
   return nieme(nieme(scores, croises ? 1 - k : k), n - 1);
 }
@@ -213,10 +214,10 @@ void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
               " tireurs_inverses=" + (f.inverse ? "1" : "0"));
     if (f.ind_prem_eq == 1) std::swap(s1, s2);
   }
-  Alo* scores = get_prop(f.objet_match, cle("scores"));
+  Alo* scores = get_prop(f.objet_match, sym("scores"));
   if (!consp(scores)) {
-    put_prop(f.objet_match, liste2(nullptr, nullptr), cle("scores"));
-    scores = get_prop(f.objet_match, cle("scores"));
+    put_prop(f.objet_match, liste2(nullptr, nullptr), sym("scores"));
+    scores = get_prop(f.objet_match, sym("scores"));
   }
   Alo* a = car(scores);
   Alo* b = cadr(scores);
@@ -232,25 +233,25 @@ void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
 
 // ---- the window's operations ----
 
-bool piste_connectee_ip(const FichePiste& f) { return f.entite && !get_prop_texte(f.entite, cle("Ip")).empty(); }
+bool piste_connectee_ip(const FichePiste& f) { return f.entite && !get_prop_texte(f.entite, sym("Ip")).empty(); }
 
 bool appareil_connecte(const FichePiste& f) {
   if (!f.entite) return false;
-  if (piste_connectee_ip(f)) return get_prop(f.entite, cle("connecte")) != cle("non");
-  const std::string com = get_prop_texte(f.entite, cle("ComIn"));
+  if (piste_connectee_ip(f)) return get_prop(f.entite, sym("connecte")) != sym("non");
+  const std::string com = get_prop_texte(f.entite, sym("ComIn"));
   return com.find("(+)") != std::string::npos;
 }
 
 std::string libelle_connexion(const FichePiste& f) {
   if (!f.entite) return "";
-  const std::string ip = get_prop_texte(f.entite, cle("Ip")), ip2 = get_prop_texte(f.entite, cle("Ip2"));
+  const std::string ip = get_prop_texte(f.entite, sym("Ip")), ip2 = get_prop_texte(f.entite, sym("Ip2"));
   std::string t;
   if (!ip.empty()) {
     t = "IP : " + ip;
     if (ip == ip2) t += " (2e piste)";
     else if (!ip2.empty()) t += " (1re piste)";
   } else {
-    t = get_prop_texte(f.entite, cle("ComIn"));
+    t = get_prop_texte(f.entite, sym("ComIn"));
   }
   return t.empty() ? t : texte_maj("connexion") + " : " + t;
 }
@@ -263,8 +264,8 @@ std::string score_appareil_gauche(const FichePiste& f) { return a_droite_2(f.sco
 
 void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2) {
   if (f.entite) {
-    put_prop(f.entite, s1, cle("score1"));
-    put_prop(f.entite, s2, cle("score2"));
+    put_prop(f.entite, s1, sym("score1"));
+    put_prop(f.entite, s2, sym("score2"));
   }
   const int a = s1 && s1->genre() == Genre::entier ? static_cast<Entier*>(s1)->valeur : 0;
   const int b = s2 && s2->genre() == Genre::entier ? static_cast<Entier*>(s2)->valeur : 0;
@@ -283,21 +284,21 @@ std::pair<Alo*, Alo*> tireurs_du_relais(const FichePiste& f) {
   Alo* t[2] = {nullptr, nullptr};
   for (int k = 0; k < 2; ++k) {
     const int cote = f.poule && f.ind_prem_eq == 1 ? 1 - k : k;
-    Alo* composition = nieme(get_prop(m, cle("tireur")), cote);
+    Alo* composition = nieme(get_prop(m, sym("tireur")), cote);
     if (est_equipes_armes_mixtes()) {
       t[k] = nieme(composition, f.round - 1);
       continue;
     }
     const std::string ordre = ordre_relais_avec_remplacements(
-        AloToTexte(nieme(get_prop(m, cle("ordre_des_matches")), cote)), get_prop(m, cle("remplacement")), cote);
+        AloToTexte(nieme(get_prop(m, sym("ordre_des_matches")), cote)), get_prop(m, sym("remplacement")), cote);
     if (f.round <= static_cast<int>(ordre.size()))
       t[k] = tireur_du_caractere(composition, ordre[static_cast<size_t>(f.round - 1)]);
   }
   if (!t[0] || !t[1]) return {nullptr, nullptr};
   Alo* e1 = nieme(f.liste_match, 0);
   Alo* e2 = nieme(f.liste_match, 1);
-  Alo* q0 = get_prop(t[0], cle("equipe"));
-  Alo* q1 = get_prop(t[1], cle("equipe"));
+  Alo* q0 = get_prop(t[0], sym("equipe"));
+  Alo* q1 = get_prop(t[1], sym("equipe"));
   if (q0 == e1 && q1 == e2) return {t[0], t[1]};
   if (q0 == e2 && q1 == e1) return {t[1], t[0]};
   return {nullptr, nullptr};
@@ -309,15 +310,15 @@ void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
   Alo* t1 = relais.first ? relais.first : nieme(f.liste_match, 0);
   Alo* t2 = relais.second ? relais.second : nieme(f.liste_match, 1);
   if (f.entite) {
-    put_prop(f.entite, t1 ? get_prop(t1, sym_cle()) : nullptr, cle("tireur1"));
-    put_prop(f.entite, t2 ? get_prop(t2, sym_cle()) : nullptr, cle("tireur2"));
-    put_prop(f.entite, t1, cle("entite1"));
-    put_prop(f.entite, t2, cle("entite2"));
-    put_prop(f.entite, t1 ? new Chaine(nom_court(t1)) : nullptr, cle("nom1"));
-    put_prop(f.entite, t2 ? new Chaine(nom_court(t2)) : nullptr, cle("nom2"));
-    put_prop(f.entite, t1 ? get_prop(t1, cle("nation1")) : nullptr, cle("nat1"));
-    put_prop(f.entite, t2 ? get_prop(t2, cle("nation1")) : nullptr, cle("nat2"));
-    put_prop(f.entite, f.round > 0 ? IntToEnt(f.round) : nullptr, cle("round"));
+    put_prop(f.entite, identifiant_tireur(t1), sym("tireur1"));
+    put_prop(f.entite, identifiant_tireur(t2), sym("tireur2"));
+    put_prop(f.entite, t1, sym("entite1"));
+    put_prop(f.entite, t2, sym("entite2"));
+    put_prop(f.entite, t1 ? new Chaine(nom_court(t1)) : nullptr, sym("nom1"));
+    put_prop(f.entite, t2 ? new Chaine(nom_court(t2)) : nullptr, sym("nom2"));
+    put_prop(f.entite, t1 ? get_prop(t1, sym("nation1")) : nullptr, sym("nat1"));
+    put_prop(f.entite, t2 ? get_prop(t2, sym("nation1")) : nullptr, sym("nat2"));
+    put_prop(f.entite, f.round > 0 ? IntToEnt(f.round) : nullptr, sym("round"));
   }
   if (cote_selon_regle && nieme(f.liste_match, 0) && nieme(f.liste_match, 1))
     f.inverse = !garder_cote_tireurs(nieme(f.liste_match, 0), nieme(f.liste_match, 1));
@@ -327,18 +328,18 @@ void afficher_match_piste(FichePiste& f, bool cote_selon_regle) {
 void cartons_vers_piste(FichePiste& f) {
   if (!f.entite) return;
   if (f.poule) {
-    put_prop(f.entite, nieme(f.cellule_ij, 3), cle("carton1"));
-    put_prop(f.entite, nieme(f.cellule_ji, 3), cle("carton2"));
+    put_prop(f.entite, nieme(f.cellule_ij, 3), sym("carton1"));
+    put_prop(f.entite, nieme(f.cellule_ji, 3), sym("carton2"));
   } else {
-    put_prop(f.entite, nieme(f.liste_match, 7), cle("carton1"));
-    put_prop(f.entite, nieme(f.liste_match, 8), cle("carton2"));
+    put_prop(f.entite, nieme(f.liste_match, 7), sym("carton1"));
+    put_prop(f.entite, nieme(f.liste_match, 8), sym("carton2"));
   }
 }
 
 void afficher_cartons_piste(FichePiste& f) {
   if (!f.entite) return;
-  Alo* c1 = get_prop(f.entite, cle("carton1"));
-  Alo* c2 = get_prop(f.entite, cle("carton2"));
+  Alo* c1 = get_prop(f.entite, sym("carton1"));
+  Alo* c2 = get_prop(f.entite, sym("carton2"));
   Alo* droite = f.inverse ? c2 : c1;
   Alo* gauche = f.inverse ? c1 : c2;
   auto n = [](Alo* l, int k) { return std::to_string(nieme_entier(l, k)); };
@@ -360,27 +361,27 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool envoye
   if (f.entite) {
     if (f.tableau && f.liste_match) {
       f.priorite_gardee = "0";
-      put_prop(f.entite, f.tableau, cle("PoulTab"));
-      put_prop(f.entite, new Chaine(AloToTexte(f.tableau)), cle("PoulTabAffi"));
-      put_prop(f.entite, IntToEnt(f.numero), cle("numero"));
-      put_prop(f.entite, f.objet_match ? get_prop(f.objet_match, cle("heure")) : nullptr, cle("heure"));
+      put_prop(f.entite, f.tableau, sym("PoulTab"));
+      put_prop(f.entite, new Chaine(AloToTexte(f.tableau)), sym("PoulTabAffi"));
+      put_prop(f.entite, IntToEnt(f.numero), sym("numero"));
+      put_prop(f.entite, f.objet_match ? get_prop(f.objet_match, sym("heure")) : nullptr, sym("heure"));
     } else if (f.poule && f.liste_match) {
       f.priorite_gardee = "0";
-      put_prop(f.entite, IntToEnt(f.numero_poule), cle("PoulTab"));
-      put_prop(f.entite, new Chaine(texte_maj("poule") + " " + std::to_string(f.numero_poule)), cle("PoulTabAffi"));
-      put_prop(f.entite, IntToEnt(f.numero), cle("numero"));
-      put_prop(f.entite, get_prop(f.poule, cle("heure")), cle("heure"));
-      put_prop(f.entite, f.tir1_suiv, cle("tir1Suiv"));
-      put_prop(f.entite, f.tir2_suiv, cle("tir2Suiv"));
+      put_prop(f.entite, IntToEnt(f.numero_poule), sym("PoulTab"));
+      put_prop(f.entite, new Chaine(texte_maj("poule") + " " + std::to_string(f.numero_poule)), sym("PoulTabAffi"));
+      put_prop(f.entite, IntToEnt(f.numero), sym("numero"));
+      put_prop(f.entite, get_prop(f.poule, sym("heure")), sym("heure"));
+      put_prop(f.entite, f.tir1_suiv, sym("tir1Suiv"));
+      put_prop(f.entite, f.tir2_suiv, sym("tir2Suiv"));
     } else {
       for (const char* k : {"PoulTab", "PoulTabAffi", "numero", "arbitre", "heure", "tir1Suiv", "tir2Suiv"})
-        put_prop(f.entite, nullptr, cle(k));
+        put_prop(f.entite, nullptr, sym(k));
     }
   }
   // The round: 1, or in team matches the last relay bout with a score.
   int r = 1;
   if (!est_individuelle() && f.objet_match) {
-    Alo* scores = get_prop(f.objet_match, cle("scores"));
+    Alo* scores = get_prop(f.objet_match, sym("scores"));
     for (int k = 0; k < borne_rounds(); ++k)
       if (nieme(car(scores), k) || nieme(cadr(scores), k)) r = k + 1;
   }
@@ -407,7 +408,7 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool envoye
 
 void fixer_mode_piste(FichePiste& f, bool automatique) {
   f.automatique = automatique;
-  if (f.entite) put_prop(f.entite, automatique ? nullptr : cle("Manuel"), cle("auto"));
+  if (f.entite) put_prop(f.entite, automatique ? nullptr : sym("Manuel"), sym("auto"));
   if (!appareil_connecte(f)) f.mode_suivant = "Manuel";
   f.rafraichir();
 }

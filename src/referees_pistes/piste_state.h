@@ -15,14 +15,14 @@
 // match list it builds for a pool bout.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/serial_port.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "lang/values.h"
-#include "platform/serial_port.h"
 
 namespace valdore {
 
@@ -127,6 +127,8 @@ class FichePiste {
   std::map<std::string, std::string> miroir_ecran;
   std::string tampon_ecran, attente_ecran;
   bool ecran_en_cours = false;
+  // The final bout mark of the screen (CheckFinale): "Q11" when set, else "Q01".
+  bool finale = false;
 
   VuePiste* vue() { return vue_.get(); }
   void rafraichir();

@@ -1,8 +1,6 @@
 // The piste's live state written into the running bout: scores, cards, priority, round,
 // lamps, sides and chrono into the table match list or the two pool cells; the end of the
 // bout with its winner stored in the pool or the table.
-#include "referees_pistes/piste_state.h"
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -13,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
@@ -21,6 +20,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/piste_state.h"
 #include "services/web_services.h"
 #include "tables/bout_results.h"
 #include "tables/match_codes.h"
@@ -37,7 +37,6 @@
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
 int entier(Alo* v) { return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0; }
 int entier_de(const std::string& t) {
@@ -119,39 +118,39 @@ void enregistrement_live(FichePiste& f, bool fini) {
   }
   Alo* e = creer_objet();
   incr_compte(e);
-  put_prop(e, new Chaine(f.nom), cle("piste"));
+  put_prop(e, new Chaine(f.nom), sym("piste"));
   Alo* c1 = nieme(f.liste_match, 0);
   Alo* c2 = nieme(f.liste_match, 1);
   if (f.tableau) {
-    put_prop(e, f.tableau, cle("tableau"));
-    put_prop(e, IntToEnt(f.numero), cle("numero"));
-    put_prop(e, cle("vrai"), cle("ordre"));
+    put_prop(e, f.tableau, sym("tableau"));
+    put_prop(e, IntToEnt(f.numero), sym("numero"));
+    put_prop(e, sym("vrai"), sym("ordre"));
   } else {
-    put_prop(e, IntToEnt(f.numero_poule), cle("poule"));
-    put_prop(e, IntToEnt(f.numero_poule * 100 + std::max(f.i, f.j) * 10 + std::min(f.i, f.j)), cle("numero"));
-    put_prop(e, dans_l_ordre_des_matchs(f.poule, f.i, f.j) ? cle("vrai") : nullptr, cle("ordre"));
+    put_prop(e, IntToEnt(f.numero_poule), sym("poule"));
+    put_prop(e, IntToEnt(f.numero_poule * 100 + std::max(f.i, f.j) * 10 + std::min(f.i, f.j)), sym("numero"));
+    put_prop(e, dans_l_ordre_des_matchs(f.poule, f.i, f.j) ? sym("vrai") : nullptr, sym("ordre"));
   }
-  put_prop(e, c1, cle("tireur1"));
-  put_prop(e, c2, cle("tireur2"));
-  put_prop(e, nieme(f.liste_match, 2), cle("resultat1"));
-  put_prop(e, nieme(f.liste_match, 3), cle("resultat2"));
-  put_prop(e, nieme(f.liste_match, 4), cle("vainqueur"));
-  put_prop(e, f.tableau ? nieme(f.liste_match, 7) : nieme(f.cellule_ij, 3), cle("cartons1"));
-  put_prop(e, f.tableau ? nieme(f.liste_match, 8) : nieme(f.cellule_ji, 3), cle("cartons2"));
-  put_prop(e, IntToEnt(f.inverse ? 1 : 0), cle("inverse"));
-  put_prop(e, IntToEnt(fini ? 0 : std::max(f.round, 0)), cle("round"));
+  put_prop(e, c1, sym("tireur1"));
+  put_prop(e, c2, sym("tireur2"));
+  put_prop(e, nieme(f.liste_match, 2), sym("resultat1"));
+  put_prop(e, nieme(f.liste_match, 3), sym("resultat2"));
+  put_prop(e, nieme(f.liste_match, 4), sym("vainqueur"));
+  put_prop(e, f.tableau ? nieme(f.liste_match, 7) : nieme(f.cellule_ij, 3), sym("cartons1"));
+  put_prop(e, f.tableau ? nieme(f.liste_match, 8) : nieme(f.cellule_ji, 3), sym("cartons2"));
+  put_prop(e, IntToEnt(f.inverse ? 1 : 0), sym("inverse"));
+  put_prop(e, IntToEnt(fini ? 0 : std::max(f.round, 0)), sym("round"));
   if (!fini) {
-    put_prop(e, IntToEnt(entier_de(f.priorite)), cle("priorite"));
-    put_prop(e, new Chaine(f.chrono), cle("chrono"));
+    put_prop(e, IntToEnt(entier_de(f.priorite)), sym("priorite"));
+    put_prop(e, new Chaine(f.chrono), sym("chrono"));
     // Competitor 1's lamp and white are those of his side.
     const bool droite1 = !f.inverse;
-    put_prop(e, new Chaine(droite1 ? f.lampe_verte : f.lampe_rouge), cle("lampe1"));
-    put_prop(e, new Chaine(droite1 ? f.lampe_rouge : f.lampe_verte), cle("lampe2"));
-    put_prop(e, new Chaine(droite1 ? f.blanche_d : f.blanche_g), cle("blanche1"));
-    put_prop(e, new Chaine(droite1 ? f.blanche_g : f.blanche_d), cle("blanche2"));
-    if (f.entite && (c1 != get_prop(f.entite, cle("entite1")) || c2 != get_prop(f.entite, cle("entite2")))) {
-      put_prop(e, get_prop(f.entite, cle("entite1")), cle("relais1"));
-      put_prop(e, get_prop(f.entite, cle("entite2")), cle("relais2"));
+    put_prop(e, new Chaine(droite1 ? f.lampe_verte : f.lampe_rouge), sym("lampe1"));
+    put_prop(e, new Chaine(droite1 ? f.lampe_rouge : f.lampe_verte), sym("lampe2"));
+    put_prop(e, new Chaine(droite1 ? f.blanche_d : f.blanche_g), sym("blanche1"));
+    put_prop(e, new Chaine(droite1 ? f.blanche_g : f.blanche_d), sym("blanche2"));
+    if (f.entite && (c1 != get_prop(f.entite, sym("entite1")) || c2 != get_prop(f.entite, sym("entite2")))) {
+      put_prop(e, get_prop(f.entite, sym("entite1")), sym("relais1"));
+      put_prop(e, get_prop(f.entite, sym("entite2")), sym("relais2"));
     }
   }
   services_web().envoyer_match_live(e);
@@ -187,7 +186,7 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change) {
     } else {
       tronquer(f.liste_match, 7);
     }
-    if (f.objet_match) put_prop(f.objet_match, nullptr, cle("scores"));
+    if (f.objet_match) put_prop(f.objet_match, nullptr, sym("scores"));
     change = true;
     raz = true;
   } else {
@@ -204,8 +203,8 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change) {
         evenement = valeurs[k] < entier(ancien) ? "CT" : "T";
       }
       set_nieme(f.liste_match, 2 + k, IntToEnt(valeurs[k]));
-      if (f.poule) poser_case_poule(k == 0 ? f.cellule_ij : f.cellule_ji, cle("c"), IntToEnt(valeurs[k]));
-      if (f.entite) put_prop(f.entite, IntToEnt(valeurs[k]), cle(k == 0 ? "score1" : "score2"));
+      if (f.poule) poser_case_poule(k == 0 ? f.cellule_ij : f.cellule_ji, sym("c"), IntToEnt(valeurs[k]));
+      if (f.entite) put_prop(f.entite, IntToEnt(valeurs[k]), sym(k == 0 ? "score1" : "score2"));
       change = true;
     }
     if (!est_individuelle() && f.objet_match && f.round > 0 && f.round <= borne_rounds()) {
@@ -311,7 +310,7 @@ void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool f
   // The network's mirror of the table match (the main computer's).
   if (change && f.objet_tableau && !estAuxiliaireOuDiapo()) crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
   if (f.poule) marquer_match_en_cours(f.poule, f.lettre_cas, f.i, f.j);
-  if (change && f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), cle("DateModif"));
+  if (change && f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), sym("DateModif"));
   if (change) enregistrement_live(f, false);
   if (etat_change) {
     if (f.objet_tableau) tableau_modifie(f.objet_tableau, "Piste.enregistrer_etat_match");
@@ -349,27 +348,27 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
   }
   set_nieme(f.liste_match, 4, vainqueur);
   if (f.tableau && f.objet_tableau) {
-    if (f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), cle("DateModif"));
+    if (f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), sym("DateModif"));
     remettre_en_cours(f.objet_tableau);
     tableau_modifie(f.objet_tableau, "Piste.enregistrerMatchTermine");
     propage_resultat(f.objet_tableau, f.numero, false);
   } else if (f.poule) {
-    const int limite = get_prop_entier(formule_courante(), cle("nombre_touches_poules"));
+    const int limite = get_prop_entier(formule_courante(), sym("nombre_touches_poules"));
     if (vainqueur) {
       const bool premier = vainqueur == c1;
       const int tg = premier ? s1 : s2;
-      poser_case_poule(premier ? f.cellule_ij : f.cellule_ji, tg == (limite > 0 ? limite : 5) ? cle("v") : cle("w"),
+      poser_case_poule(premier ? f.cellule_ij : f.cellule_ji, tg == (limite > 0 ? limite : 5) ? sym("v") : sym("w"),
                        IntToEnt(tg));
-      poser_case_poule(premier ? f.cellule_ji : f.cellule_ij, cle("d"), IntToEnt(premier ? s2 : s1));
+      poser_case_poule(premier ? f.cellule_ji : f.cellule_ij, sym("d"), IntToEnt(premier ? s2 : s1));
     } else {
-      poser_case_poule(f.cellule_ij, cle("c"), IntToEnt(s1));
-      poser_case_poule(f.cellule_ji, cle("c"), IntToEnt(s2));
+      poser_case_poule(f.cellule_ij, sym("c"), IntToEnt(s1));
+      poser_case_poule(f.cellule_ji, sym("c"), IntToEnt(s2));
     }
     marquer_match_en_cours(f.poule, f.lettre_cas, f.i, f.j);
     marquer_modifie(f.poule, "Piste.enregistrerMatchTermine");
     Alo* tour = tour_de_poules_formule(tour_courant());
     maj_complete_poule(f.poule, tour, f.numero_poule);
-    if (tour) put_prop(tour, cle("vrai"), cle("ModifWeb"));
+    if (tour) put_prop(tour, sym("vrai"), sym("ModifWeb"));
     if (mode_auxiliaire() && port_poules_saisie().ecrire_matchs_xml)
       port_poules_saisie().ecrire_matchs_xml(f.poule, f.numero_poule, f.j, f.i);
   }

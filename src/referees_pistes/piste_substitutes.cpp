@@ -4,28 +4,27 @@
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
-
-#include <cctype>
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_screen.h"
 #include "tables/team_entry.h"
 #include "tables/team_matches.h"
 
+#include <cctype>
+
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 Alo* rencontre(FichePiste& f) { return f.match_en_cours() ? f.objet_match : nullptr; }
 
 int cote_de(FichePiste& f, int equipe) { return f.poule && f.ind_prem_eq == 1 ? 1 - equipe : equipe; }
 
-Alo* composition(FichePiste& f, int cote) { return nieme(get_prop(rencontre(f), cle("tireur")), cote); }
+Alo* composition(FichePiste& f, int cote) { return nieme(get_prop(rencontre(f), sym("tireur")), cote); }
 
 // The substitute of the team (nil when none).
 Alo* remplacant(FichePiste& f, const InfoRemplacant& i) {
@@ -33,19 +32,19 @@ Alo* remplacant(FichePiste& f, const InfoRemplacant& i) {
 }
 
 int element(FichePiste& f, int n) {
-  Alo* v = nieme(get_prop(rencontre(f), cle("remplacement")), n);
+  Alo* v = nieme(get_prop(rencontre(f), sym("remplacement")), n);
   return v && v->genre() == Genre::entier ? static_cast<int>(static_cast<Entier*>(v)->valeur) : 0;
 }
 
 // A copy of remplacement with element n set (nil clears).
 void poser(FichePiste& f, int n, Alo* v) {
   Alo* m = rencontre(f);
-  Alo* copie = copylist(get_prop(m, cle("remplacement")));
+  Alo* copie = copylist(get_prop(m, sym("remplacement")));
   set_nieme(copie, n, v);
-  put_prop(m, copie, cle("remplacement"));
+  put_prop(m, copie, sym("remplacement"));
 }
 
-std::string nom_equipe(FichePiste& f, int equipe) { return get_prop_texte(nieme(f.liste_match, equipe), cle("nom")); }
+std::string nom_equipe(FichePiste& f, int equipe) { return get_prop_texte(nieme(f.liste_match, equipe), sym("nom")); }
 
 // What follows a recorded change: the piste, its screen and displays, the bout published.
 void apres_changement(FichePiste& f, const char* journal) {
@@ -68,7 +67,7 @@ bool info_remplacant(FichePiste& f, int assaut, int equipe, InfoRemplacant& i) {
   i = InfoRemplacant{};
   i.cote = cote_de(f, equipe);
   i.indice = i.cote;
-  i.ordre = AloToTexte(nieme(get_prop(rencontre(f), cle("ordre_des_matches")), i.cote));
+  i.ordre = AloToTexte(nieme(get_prop(rencontre(f), sym("ordre_des_matches")), i.cote));
   if (est_equipes_mixtes()) {
     i.taille = 4;
     if (assaut < 1 || assaut > static_cast<int>(i.ordre.size())) return false;
@@ -102,7 +101,7 @@ std::string decrire_remplacant(FichePiste& f, int equipe, bool filles, int& etat
   if (n > 0) {
     const int retour = element(f, i.indice + 2);
     etat = retour > 0 ? 3 : 2;
-    return nom + ", " + texte_maj("remplacementFait") + i.suffixe + " : " + get_prop_texte(r, cle("nom")) + " (" +
+    return nom + ", " + texte_maj("remplacementFait") + i.suffixe + " : " + get_prop_texte(r, sym("nom")) + " (" +
            std::to_string(n) + (retour > 0 ? " -> " + std::to_string(retour - 1) : std::string("...")) + ")";
   }
   etat = 1;
@@ -129,13 +128,13 @@ bool mettre_remplacant(FichePiste& f, int equipe, int assaut) {
     return false;
   }
   if (const int b = element(f, i.indice); b > 0) {
-    information(message("UseDejaRemplacant", IntToEnt(b)) + "\r" + get_prop_texte(r, cle("nom")));
+    information(message("UseDejaRemplacant", IntToEnt(b)) + "\r" + get_prop_texte(r, sym("nom")));
     return false;
   }
   if (!demande && !question(message("PrendRemplacantNow", new Chaine(nom_equipe(f, equipe))), true)) return false;
   poser(f, i.indice, IntToEnt(assaut));
   apres_changement(f, "MettreRemplacant, envoi de DISP sans scores");
-  information(message("remplacant_pris", liste2(new Chaine(get_prop_texte(r, cle("nom"))), IntToEnt(assaut))));
+  information(message("remplacant_pris", liste2(new Chaine(get_prop_texte(r, sym("nom"))), IntToEnt(assaut))));
   return true;
 }
 

@@ -10,9 +10,9 @@
 // index into the team match's lists is 1 - the team index.
 #pragma once
 
-#include <string>
-
 #include "referees_pistes/piste_state.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -7,10 +7,10 @@
 // cleared again by marquer_arbitres(-1). Main thread only.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

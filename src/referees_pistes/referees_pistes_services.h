@@ -19,6 +19,7 @@ class ServicesArbitresPistes final : public ServicesArbitres {
   void parametrer_piste(Alo* piste) override;
   void commande_piste(const std::string& nom) override;
   void tic_pistes() override;
+  void afficher_protocole_cyrano() override;
   void affecter_pistes_heures_poules(int mode) override;
   Alo* affecter_pistes_heures_matchs(Alo* tableau, bool verifier) override;
   void reinitialiser_pistes() override;

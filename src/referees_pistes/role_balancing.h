@@ -7,10 +7,10 @@
 // worker on its own copy, the rest by the window's buttons on the main thread.
 #pragma once
 
+#include "referees_pistes/assignment_evaluation.h"
+
 #include <string>
 #include <vector>
-
-#include "referees_pistes/assignment_evaluation.h"
 
 namespace valdore {
 

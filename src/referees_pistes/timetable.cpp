@@ -1,12 +1,5 @@
 #include "referees_pistes/timetable.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <map>
-#include <set>
-#include <sstream>
-
 #include "base/interaction.h"
 #include "base/seams.h"
 #include "base/text_helpers.h"
@@ -15,15 +8,22 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 bool chiffres(const std::string& t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -100,7 +100,7 @@ Alo* liste_noms_pistes_de_texte(const std::string& texte) {
 
 std::vector<std::string> pistes_non_utilisees(const std::vector<std::string>& pistes) {
   std::set<std::string> connues;
-  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), cle("noms_pistes"))))
+  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
     connues.insert(minuscule_trim(p));
   std::vector<std::string> r;
   for (const std::string& p : pistes)
@@ -207,14 +207,14 @@ void ouvrir_pistes_heures_poules(PistesHeures& ph, int premier, int dernier) {
   ph.premier_numero = premier;
   ph.nb_places = ph.nb_a_placer = std::max(0, dernier - premier + 1);
   ph.cycle = 1;
-  ph.pistes = get_prop_texte(competition_courante(), cle("noms_pistes"));
+  ph.pistes = get_prop_texte(competition_courante(), sym("noms_pistes"));
   ph.intervalle = "1:00";
   for (int n = premier; n <= dernier; ++n) {
     Alo* p = get_poule(ph.tour, n, "affecter_pistes_heures_poules");
     LignePistesHeures l;
     l.place = n;
-    l.heure = minutes_de(get_prop(p, cle("heure")));
-    l.piste = trim_espaces(get_prop_texte(p, cle("piste_no")));
+    l.heure = minutes_de(get_prop(p, sym("heure")));
+    l.piste = trim_espaces(get_prop_texte(p, sym("piste_no")));
     l.texte = texte_ligne(l);
     ph.lignes.push_back(l);
   }
@@ -225,10 +225,10 @@ TableauPrecedent heures_tableau(Alo* nom) {
   TableauPrecedent r;
   r.nom = nom;
   Alo* t = get_tableau(nom);
-  r.jour = get_prop_entier(t, cle("jour"));
+  r.jour = get_prop_entier(t, sym("jour"));
   for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
     if (!match_a_placer(car(c), false, 1024)) continue;
-    const int h = minutes_de(get_prop(car(c), cle("heure")));
+    const int h = minutes_de(get_prop(car(c), sym("heure")));
     if (h < 0) continue;
     if (r.heure_min < 0 || h < r.heure_min) r.heure_min = h;
     r.heure_max = std::max(r.heure_max, h);
@@ -243,12 +243,12 @@ std::vector<Alo*> tableaux_precedents(Alo* nom) {
     return r;
   }
   Alo* serie = suite_du_tableau(nom);
-  for (Alo* c = get_prop(serie, cle("origines")); consp(c); c = cdr(c)) {
+  for (Alo* c = get_prop(serie, sym("origines")); consp(c); c = cdr(c)) {
     Alo* o = car(c);
     if (!consp(o)) continue;
-    if (car(o) == cle("vainqueurs_suite")) {
+    if (car(o) == sym("vainqueurs_suite")) {
       if (Alo* d = dernier_tableau_de_suite(cadr(o))) r.push_back(d);
-    } else if (car(o) == cle("battus_tableau")) {
+    } else if (car(o) == sym("battus_tableau")) {
       r.push_back(cadr(o));
     }
   }
@@ -287,7 +287,7 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
   ph.limite = 1024;
   ph.cycle = 0;
   ph.intervalle = est_individuelle() ? "15" : "1:00";
-  ph.jour = std::clamp(get_prop_entier(ph.tableau, cle("jour")), 0, 2);
+  ph.jour = std::clamp(get_prop_entier(ph.tableau, sym("jour")), 0, 2);
   int k = 0;
   for (Alo* c = matches; consp(c) && 2 * k < ph.limite; c = cdr(c)) {
     ++k;
@@ -295,27 +295,27 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
     l.place = k;
     l.a_placer = match_a_placer(car(c), true, ph.taille_simulee);
     if (l.a_placer) {
-      l.heure = minutes_de(get_prop(car(c), cle("heure")));
-      l.piste = trim_espaces(get_prop_texte(car(c), cle("piste_no")));
+      l.heure = minutes_de(get_prop(car(c), sym("heure")));
+      l.piste = trim_espaces(get_prop_texte(car(c), sym("piste_no")));
       ++ph.nb_a_placer;
     }
     l.texte = texte_ligne(l);
     ph.lignes.push_back(l);
   }
   // The table's settings.
-  Alo* s = get_prop(ph.tableau, cle("pistes_heures"));
-  ph.pistes = get_prop_texte(competition_courante(), cle("noms_pistes"));
+  Alo* s = get_prop(ph.tableau, sym("pistes_heures"));
+  ph.pistes = get_prop_texte(competition_courante(), sym("noms_pistes"));
   if (s) {
-    ph.methode = get_prop_entier(s, cle("MethodeIndex"));
-    if (get_prop(s, cle("Pistes"))) ph.pistes = get_prop_texte(s, cle("Pistes"));
-    if (get_prop(s, cle("Heure1"))) ph.heure1 = get_prop_texte(s, cle("Heure1"));
-    if (get_prop(s, cle("Intervalle"))) ph.intervalle = get_prop_texte(s, cle("Intervalle"));
-    ph.nombre = std::max(1, get_prop_entier(s, cle("Nombre")));
-    ph.heures = get_prop_texte(s, cle("Heures"));
-    ph.cycle = std::min(1, get_prop_entier(s, cle("Cycle")));
-    ph.sauter = get_prop(s, cle("Sauter")) != cle("faux");
-    ph.max_pistes = get_prop(s, cle("MaxPistes")) != nullptr;
-    ph.jour = std::clamp(get_prop_entier(s, cle("Jour")), 0, 2);
+    ph.methode = get_prop_entier(s, sym("MethodeIndex"));
+    if (get_prop(s, sym("Pistes"))) ph.pistes = get_prop_texte(s, sym("Pistes"));
+    if (get_prop(s, sym("Heure1"))) ph.heure1 = get_prop_texte(s, sym("Heure1"));
+    if (get_prop(s, sym("Intervalle"))) ph.intervalle = get_prop_texte(s, sym("Intervalle"));
+    ph.nombre = std::max(1, get_prop_entier(s, sym("Nombre")));
+    ph.heures = get_prop_texte(s, sym("Heures"));
+    ph.cycle = std::min(1, get_prop_entier(s, sym("Cycle")));
+    ph.sauter = get_prop(s, sym("Sauter")) != sym("faux");
+    ph.max_pistes = get_prop(s, sym("MaxPistes")) != nullptr;
+    ph.jour = std::clamp(get_prop_entier(s, sym("Jour")), 0, 2);
   } else {
     ph.nombre = nombre_heures_propose(ph);
   }
@@ -331,7 +331,7 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
     }
   if (propre.heure_min >= 0) {
     ph.heure1 = texte_heure(propre.heure_min);
-  } else if ((!s || !get_prop(s, cle("Heure1"))) && derniere_heure >= 0) {
+  } else if ((!s || !get_prop(s, sym("Heure1"))) && derniere_heure >= 0) {
     ph.jour = std::clamp(dernier_jour, 0, 2);
     ph.heure1 = texte_heure(derniere_heure + 15);
   }
@@ -478,7 +478,7 @@ std::string motif_couleurs(bool double_motif, const std::vector<std::string>& no
 }
 
 std::vector<std::string> prerenseigner_pistes_couleurs() {
-  const std::string noms = " " + minuscule(get_prop_texte(competition_courante(), cle("noms_pistes"))) + " ";
+  const std::string noms = " " + minuscule(get_prop_texte(competition_courante(), sym("noms_pistes"))) + " ";
   auto premier = [&](std::initializer_list<const char*> orthographes, const char* defaut) {
     for (const char* o : orthographes)
       if (noms.find(" " + minuscule(o) + " ") != std::string::npos) return std::string(o);
@@ -512,7 +512,7 @@ void simuler_remplissage(PistesHeures& ph, int taille) {
 
 std::string erreurs_grille(PistesHeures& ph, bool verifier_heures) {
   std::string connues = " ";
-  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), cle("noms_pistes"))))
+  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
     connues += minuscule_trim(p) + " ";
   std::string inconnues, incorrectes, doublons;
   std::set<std::pair<std::string, int>> vues, signalees;
@@ -583,8 +583,8 @@ void ecrire_pistes_heures(PistesHeures& ph) {
     for (const LignePistesHeures& l : ph.lignes) {
       Alo* p = get_poule(ph.tour, l.place, "pisteheure");
       if (!p) continue;
-      put_prop(p, moment(l.heure), cle("heure"));
-      put_prop(p, valeur_piste(l.piste), cle("piste_no"));
+      put_prop(p, moment(l.heure), sym("heure"));
+      put_prop(p, valeur_piste(l.piste), sym("piste_no"));
       marquer_modifie(p, "pisteheure");
     }
   } else {
@@ -595,32 +595,32 @@ void ecrire_pistes_heures(PistesHeures& ph) {
       Alo* liste = liste_match(m);
       const bool dans = nieme_entier(liste, M_RANG1) <= ph.taille_simulee && nieme_entier(liste, M_RANG2) <= ph.taille_simulee;
       if (!nieme(liste, M_VAINQUEUR) && dans && l.a_placer) {
-        put_prop(m, moment(l.heure), cle("heure"));
-        put_prop(m, valeur_piste(l.piste), cle("piste_no"));
+        put_prop(m, moment(l.heure), sym("heure"));
+        put_prop(m, valeur_piste(l.piste), sym("piste_no"));
       } else if (!dans || est_nobody(nieme(liste, M_TIREUR1)) || est_nobody(nieme(liste, M_TIREUR2))) {
-        put_prop(m, nullptr, cle("heure"));
-        put_prop(m, nullptr, cle("piste_no"));
+        put_prop(m, nullptr, sym("heure"));
+        put_prop(m, nullptr, sym("piste_no"));
       }
     }
     Alo* s = creer_objet();
-    put_prop(s, IntToEnt(ph.methode), cle("MethodeIndex"));
-    put_prop(s, new Chaine(ph.pistes), cle("Pistes"));
-    put_prop(s, IntToEnt(ph.jour), cle("Jour"));
-    put_prop(s, new Chaine(normaliser_heure(ph.heure1)), cle("Heure1"));
-    put_prop(s, new Chaine(ph.intervalle), cle("Intervalle"));
-    put_prop(s, IntToEnt(ph.nombre), cle("Nombre"));
-    put_prop(s, new Chaine(ph.heures), cle("Heures"));
-    put_prop(s, IntToEnt(ph.cycle < 0 ? 0 : ph.cycle), cle("Cycle"));
-    put_prop(s, IntToEnt(0), cle("Selon"));
-    put_prop(s, IntToEnt(0), cle("quart"));
-    put_prop(s, cle(ph.sauter ? "vrai" : "faux"), cle("Sauter"));
-    put_prop(s, ph.max_pistes ? cle("vrai") : nullptr, cle("MaxPistes"));
-    put_prop(ph.tableau, s, cle("pistes_heures"));
-    put_prop(ph.tableau, IntToEnt(ph.jour), cle("jour"));
+    put_prop(s, IntToEnt(ph.methode), sym("MethodeIndex"));
+    put_prop(s, new Chaine(ph.pistes), sym("Pistes"));
+    put_prop(s, IntToEnt(ph.jour), sym("Jour"));
+    put_prop(s, new Chaine(normaliser_heure(ph.heure1)), sym("Heure1"));
+    put_prop(s, new Chaine(ph.intervalle), sym("Intervalle"));
+    put_prop(s, IntToEnt(ph.nombre), sym("Nombre"));
+    put_prop(s, new Chaine(ph.heures), sym("Heures"));
+    put_prop(s, IntToEnt(ph.cycle < 0 ? 0 : ph.cycle), sym("Cycle"));
+    put_prop(s, IntToEnt(0), sym("Selon"));
+    put_prop(s, IntToEnt(0), sym("quart"));
+    put_prop(s, sym(ph.sauter ? "vrai" : "faux"), sym("Sauter"));
+    put_prop(s, ph.max_pistes ? sym("vrai") : nullptr, sym("MaxPistes"));
+    put_prop(ph.tableau, s, sym("pistes_heures"));
+    put_prop(ph.tableau, IntToEnt(ph.jour), sym("jour"));
     tableau_modifie(ph.tableau, "pisteheure");
   }
   if (Alo* comp = competition_courante()) {
-    put_prop(comp, new Chaine(ph.pistes), cle("les_pistes"));
+    put_prop(comp, new Chaine(ph.pistes), sym("les_pistes"));
     marquer_modifiee();
   }
 }

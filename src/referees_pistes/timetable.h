@@ -12,11 +12,11 @@
 // "Red-2" are names). A list expands to at most 1024 pistes; the rest is cut and reported.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

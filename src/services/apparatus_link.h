@@ -6,13 +6,12 @@
 // leaves, no simulator runs, the register is empty and no computer is known.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include "base/seams.h"
 #include "lang/values.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
 namespace valdore {
 
 class LiaisonAppareils {
@@ -51,6 +50,17 @@ class LiaisonAppareils {
   virtual std::string adresse_principal() { return ""; }
   // Sends one datagram to address:port.
   virtual void envoyer_udp(const std::string& adresse, int port, const std::string& texte) {}
+
+  // ---- the piste table's controls of the link ----
+  // Shows the sending-mode dialog of an auxiliary station modally; false while the network
+  // side has none (the caller then says the command is not available yet).
+  virtual bool montrer_mode_envoi() { return false; }
+  // The syntax errors counted in received apparatus messages; their reset.
+  virtual int nb_erreurs_cyrano() { return 0; }
+  virtual void raz_erreurs_cyrano() {}
+  // The simulator window of the piste (its period in tenths of a second, 0 to keep it),
+  // shown and started when asked; false while the network side has none.
+  virtual bool panneau_simulation(const std::string& piste, int periode, bool montrer) { return false; }
 };
 
 inline LiaisonAppareils*& liaison_appareils_courante() {

@@ -7,7 +7,9 @@
 // is returned belongs to the document layer's cache unless said otherwise.
 #pragma once
 
+#include "base/interaction.h"
 #include "base/seams.h"
+#include "base/texts.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/menu.h"
@@ -104,8 +106,14 @@ class ServicesDocuments {
   virtual bool document_global_en_cours() { return false; }
   // Resets the composite document to its first option.
   virtual void raz_document_global() {}
+  // Opens the composite document's window (main menu "Document global", the tables window's
+  // proposed action); the do-nothing default tells the user that it is not available yet.
+  virtual void ouvrir_document_global();
   // Runs the list-model dialog on the model; true when the user confirmed.
   virtual bool lire_info_liste(Alo* modele) { return false; }
+  // Runs the match-sheet selection on the match-sheet model; true when the user confirmed a
+  // valid choice (the model then holds the chosen bouts, ordered and grouped).
+  virtual bool choisir_feuilles_match(Alo* modele) { return false; }
   // Shows the document settings tool window for a model.
   virtual void afficher_reglages(Alo* modele, bool avec_impression) {}
   // Whether that settings window is there (the do-nothing default: no; the callers then tell
@@ -122,6 +130,8 @@ class ServicesDocuments {
   virtual bool diaporama_sans_surveillance() { return false; }
 };
 
+inline void ServicesDocuments::ouvrir_document_global() { information(texte("partie_pas_encore_disponible")); }
+
 // The services in use (the null implementation by default).
 inline ServicesDocuments*& services_documents_courants() {
   static ServicesDocuments nul;
@@ -134,6 +144,9 @@ inline void installer_services_documents(ServicesDocuments* s) {
   static ServicesDocuments nul;
   services_documents_courants() = s ? s : &nul;
 }
+// The tests' service guard puts the services in use back after each test.
+inline const bool instantane_services_documents =
+    enregistrer_instantane_couture("installer_services_documents", instantane_stockage(&services_documents_courants));
 
 // A document request: the default free-text model (its team-placement variant with
 // placement) with le_sous_titre, les_entites_a_imp (the list, counted by the model) and aide

@@ -49,7 +49,8 @@ class ServicesTableaux {
   // The general ranking as a list of ranking rows.
   virtual Alo* clasmt_gene(Alo* modele) { return nullptr; }
   virtual void document_classement(Alo* modele, Alo* liste, const std::string& titre) {}
-  virtual void effacer_clastab_prov() {}
+  // Drops the provisional ranking of the tables (store and files); false when a file stays.
+  virtual bool effacer_clastab_prov() { return true; }
   // Entities of a ranking with a rank from 0 to 10000, each carrying rang.
   virtual Alo* liste_par_rangs(Alo* classement) { return nullptr; }
   virtual Alo* liste_par_rangs_entre(Alo* classement, Alo* classes, int premier, int dernier) {
@@ -91,5 +92,8 @@ inline void installer_services_tableaux(ServicesTableaux* s) {
   static ServicesTableaux nul;
   services_tableaux_courants() = s ? s : &nul;
 }
+// The tests' service guard puts the services in use back after each test.
+inline const bool instantane_services_tableaux =
+    enregistrer_instantane_couture("installer_services_tableaux", instantane_stockage(&services_tableaux_courants));
 
 }  // namespace valdore

@@ -225,6 +225,15 @@ class ServicesWeb {
   // knows both).
   virtual bool changement_canal_en_attente() { return false; }
   virtual void afficher_canal() {}
+
+  // ---- display models ----
+
+  // The web service's base address (empty when none is set): display models are uploaded
+  // under it in model-creator mode.
+  virtual std::string adresse_service_web() { return {}; }
+  // The placement a remote-controlled station was asked to take ("top=", "left=", "height=",
+  // "width=" per cent of its monitor; empty: the whole monitor).
+  virtual std::string placement_demande() { return {}; }
 };
 
 // The services in use (the null implementation by default).
@@ -239,5 +248,8 @@ inline void installer_services_web(ServicesWeb* s) {
   static ServicesWeb nul;
   services_web_courants() = s ? s : &nul;
 }
+// The tests' service guard puts the services in use back after each test.
+inline const bool instantane_services_web =
+    enregistrer_instantane_couture("installer_services_web", instantane_stockage(&services_web_courants));
 
 }  // namespace valdore

@@ -7,13 +7,13 @@
 // options file.
 #pragma once
 
-#include <string>
-
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/list_box.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
 
 namespace valdore {
 

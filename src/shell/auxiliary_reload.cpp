@@ -1,22 +1,21 @@
 #include "shell/auxiliary_reload.h"
 
-#include <algorithm>
-#include <cctype>
-#include <vector>
-
 #include "base/interaction.h"
-#include "lang/messages.h"
-
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
 #include "lang/interpreter.h"
+#include "lang/messages.h"
 #include "lang/values.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/engine_hooks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace valdore {
 

@@ -1,10 +1,5 @@
 #include "shell/console_panel.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <unistd.h>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
@@ -17,6 +12,11 @@
 #include "platform/error_hook.h"
 #include "platform/os.h"
 #include "services/pool_services.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 namespace valdore {
 

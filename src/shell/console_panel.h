@@ -8,15 +8,15 @@
 // (vider_console_attente) on the main thread.
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "base/console.h"
 #include "platform/clock.h"
 #include "platform/memo.h"
 #include "platform/simple_controls.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "shell/engine_hooks.h"
 
-#include "pools/phase_summary.h"
-
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -17,6 +15,7 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/formula_files.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
@@ -38,6 +37,7 @@
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
 #include "tables/table_services.h"
+#include "tables/table_store.h"
 
 #include <cctype>
 
@@ -276,21 +276,11 @@ void liberer_matchs() {
   vider_cache_tableaux();
 }
 
-bool est_fichier_tableau(const std::string& nom) {
-  const std::string n = minuscules(nom);
-  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0)
-    return false;
-  if (n.find('.') != n.size() - 4) return false;
-  return std::isdigit(static_cast<unsigned char>(n[n.size() - 5])) != 0;
-}
-
 int detruire_fichiers_tableaux() {
   const std::string dossier = repertoire_competition();
   if (dossier.empty() || estAuxiliaireOuDiapo()) return 0;
   fenetre_application().sauvegarde_immediate("detruire_fichiers_tableaux");
-  int n = 0;
-  for (const std::string& nom : lister_fichiers(dossier, "*"))
-    if (est_fichier_tableau(nom) && supprimer_fichier(joindre_chemin(dossier, nom))) ++n;
+  const int n = supprimer_fichiers_tableaux(dossier);
   // The provisional ranking of the tables goes at the next timed save.
   effacement_clastab_prov_demande() = true;
   return n;

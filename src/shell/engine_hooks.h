@@ -18,11 +18,11 @@
 // goes through their services, whose null implementations stand in until they are built.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "tables/table_hooks.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -48,11 +48,9 @@ class CrochetsProgramme : public CrochetsTableaux {
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them
 // again from the files when asked); on the main station what changed is saved first.
 void liberer_matchs();
-// Whether a file name is a table file: longer than 10 characters, "tableau" + name + a digit
-// + ".txt" with no other dot, case ignored.
-bool est_fichier_tableau(const std::string& nom);
 // detruire_fichiers_tableaux: after an immediate backup, deletes the table files of the
-// competition folder (the formula changed); the provisional ranking of the tables goes too.
+// competition folder (the formula changed; supprimer_fichiers_tableaux of tables/table_store.h,
+// so that they go with the next save); the provisional ranking of the tables goes too.
 // The number of files deleted; nothing on an auxiliary or display station.
 int detruire_fichiers_tableaux();
 // The request to delete the provisional ranking of the tables at the next timed save.

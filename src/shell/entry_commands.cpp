@@ -5,8 +5,8 @@
 #include "competition/current_competition.h"
 #include "lang/values.h"
 #include "pools/formula.h"
-#include "pools/pool_formula_view.h"
 #include "pools/pool_entry.h"
+#include "pools/pool_formula_view.h"
 #include "shell/main_window.h"
 #include "tables/match_entry_seam.h"
 

@@ -1,8 +1,5 @@
 #include "shell/export_commands.h"
 
-#include <memory>
-#include <utility>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -16,6 +13,9 @@
 #include "tables/rank_lists.h"
 #include "tables/table_web_files.h"
 #include "tables/windows/nations_window.h"
+
+#include <memory>
+#include <utility>
 
 namespace valdore {
 

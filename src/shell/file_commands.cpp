@@ -11,8 +11,8 @@
 #include "competition/folder_lock.h"
 #include "competition/recent_competitions.h"
 #include "entities/competition_storage.h"
-#include "platform/dialogs.h"
 #include "lang/objects.h"
+#include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "shell/main_window.h"
 

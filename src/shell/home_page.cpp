@@ -1,10 +1,6 @@
 #include "shell/home_page.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <sys/stat.h>
-
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -17,12 +13,17 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/character_sets.h"
 #include "lang/value_reader.h"
 #include "platform/settings.h"
 #include "services/network_services.h"
+#include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace valdore {
 
@@ -568,70 +569,105 @@ void PageAccueil::mettre_en_page() {
   elements_.clear();
   zones_.clear();
   const MesureurTexte& m = mesureur_texte();
-  Police normal;
-  Police gras = normal;
-  gras.gras = true;
-  Police titre = gras;
-  titre.taille += 2;
-  const double lh = m.hauteur(normal);
+  PolicesAccueil polices;
+  polices.gras = polices.normal;
+  polices.gras.gras = true;
+  polices.titre = polices.gras;
+  polices.titre.taille += 2;
+  polices.lh = m.hauteur(polices.normal);
+  const double lh = polices.lh;
   const double droite = LARGEUR - RETRAIT;
   double y = MARGE / 2.0;
 
-  auto bienvenue = [&] {
-    const Couleur c = (mode_commondata() || mode_diapo() || reduit_) ? couleurs::aqua : SAUMON;
-    const size_t debut = elements_.size();
-    const double haut = y;
-    y += MARGE / 2.0;
-    if (!mode_diapo() && !mode_multi()) image(reduit_ ? "+" : "-", couleurs::gris, "bienvenue", -1, "", y, MARGE);
-    Chaine nom(nom_produit);
-    y = ecrire(message("bienvenue", &nom), RETRAIT, y, titre, droite, true);
-    if (!reduit_ && !mode_commondata() && !mode_diapo()) {
-      y += lh;
-      y = ecrire(texte("bienvenue17"), RETRAIT, y, normal, droite, true);
-    }
-    y = std::max(y, haut + MARGE / 2.0 + TAILLE_IMAGE) + MARGE / 2.0;
-    bande(c, haut, y - haut);
-    // The band goes under what it holds.
-    std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
-    y += MARGE / 2.0;
-  };
-
   if (competition_ouverte()) {
     Alo* compe = competition_courante();
-    if (!mode_commondata() && compe) {
-      const size_t debut = elements_.size();
-      const double haut = y;
-      y += MARGE / 2.0;
-      std::string t1 = prop_texte(compe, "titre1");
-      if (t1.empty()) t1 = prop_texte(compe, "titre_ligne");
-      const std::string titres[] = {t1, prop_texte(compe, "titre2"), prop_texte(compe, "titre3"), prop_texte(compe, "titre4")};
-      for (int i = 0; i < 4; ++i) {
-        if (titres[i].empty()) continue;
-        const Police& p = i == 0 ? titre : gras;
-        const double l = m.largeur(p, titres[i]);
-        ecrire(titres[i], std::max<double>(MARGE, (LARGEUR - l) / 2), y, p, droite, false);
-        y += 1.5 * lh;
-      }
-      const std::string id = prop_texte(compe, "id_reseau");
-      if (!id.empty()) y = ecrire(texte("identifiant") + ": " + id, RETRAIT, y, normal, droite, true);
-      y += MARGE / 2.0;
-      bande(couleurs::aqua, haut, y - haut);
-      std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
-      y += MARGE / 2.0;
-    }
-    if (!mode_diapo()) bienvenue();
+    if (!mode_commondata() && compe) y = bandeau_competition(compe, y, polices);
+    if (!mode_diapo()) y = bandeau_bienvenue(y, polices);
     hauteur_ = static_cast<int>(y + MARGE);
     return;
   }
 
-  if (dossier_.empty()) bienvenue();
+  if (dossier_.empty()) y = bandeau_bienvenue(y, polices);
   if (mode_commondata()) {
     image(">", couleurs::bleu, "ouvrir", -1, "", y, MARGE);
-    y = ecrire(texte_maj("ouvrir"), RETRAIT, y + 6, gras, droite, false);
+    y = ecrire(texte_maj("ouvrir"), RETRAIT, y + 6, polices.gras, droite, false);
     hauteur_ = static_cast<int>(y + MARGE);
     return;
   }
 
+  y = choix_des_sources(y, polices);
+  y += 2 * lh;
+  if (source_ == SourceCompe::internet && dossier_.empty()) {
+    mettre_en_page_web(y);
+    hauteur_ = static_cast<int>(y + MARGE);
+    return;
+  }
+
+  for (size_t i = 0; i < entrees_.size(); ++i) y = bandeau_entree(i, y, polices);
+  hauteur_ = static_cast<int>(y + MARGE);
+}
+
+// The welcome band: the product's name and, in a full page, the welcome text; returns the y below it.
+double PageAccueil::bandeau_bienvenue(double y, const PolicesAccueil& polices) {
+  const double lh = polices.lh;
+  const Police& normal = polices.normal;
+  const Police& titre = polices.titre;
+  const double droite = LARGEUR - RETRAIT;
+  const Couleur c = (mode_commondata() || mode_diapo() || reduit_) ? couleurs::aqua : SAUMON;
+  const size_t debut = elements_.size();
+  const double haut = y;
+  y += MARGE / 2.0;
+  if (!mode_diapo() && !mode_multi()) image(reduit_ ? "+" : "-", couleurs::gris, "bienvenue", -1, "", y, MARGE);
+  Chaine nom(nom_produit);
+  y = ecrire(message("bienvenue", &nom), RETRAIT, y, titre, droite, true);
+  if (!reduit_ && !mode_commondata() && !mode_diapo()) {
+    y += lh;
+    y = ecrire(texte("bienvenue17"), RETRAIT, y, normal, droite, true);
+  }
+  y = std::max(y, haut + MARGE / 2.0 + TAILLE_IMAGE) + MARGE / 2.0;
+  bande(c, haut, y - haut);
+  // The band goes under what it holds.
+  std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
+  y += MARGE / 2.0;
+  return y;
+}
+
+// The band of the open competition: its centred titles and its network identifier; returns the y below it.
+double PageAccueil::bandeau_competition(Alo* compe, double y, const PolicesAccueil& polices) {
+  const MesureurTexte& m = mesureur_texte();
+  const double lh = polices.lh;
+  const Police& normal = polices.normal;
+  const Police& gras = polices.gras;
+  const Police& titre = polices.titre;
+  const double droite = LARGEUR - RETRAIT;
+  const size_t debut = elements_.size();
+  const double haut = y;
+  y += MARGE / 2.0;
+  std::string t1 = prop_texte(compe, "titre1");
+  if (t1.empty()) t1 = prop_texte(compe, "titre_ligne");
+  const std::string titres[] = {t1, prop_texte(compe, "titre2"), prop_texte(compe, "titre3"), prop_texte(compe, "titre4")};
+  for (int i = 0; i < 4; ++i) {
+    if (titres[i].empty()) continue;
+    const Police& p = i == 0 ? titre : gras;
+    const double l = m.largeur(p, titres[i]);
+    ecrire(titres[i], std::max<double>(MARGE, (LARGEUR - l) / 2), y, p, droite, false);
+    y += 1.5 * lh;
+  }
+  const std::string id = prop_texte(compe, "id_reseau");
+  if (!id.empty()) y = ecrire(texte("identifiant") + ": " + id, RETRAIT, y, normal, droite, true);
+  y += MARGE / 2.0;
+  bande(couleurs::aqua, haut, y - haut);
+  std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
+  y += MARGE / 2.0;
+  return y;
+}
+
+// The heading row and the choice of where competitions come from and of their order; returns the y below it.
+double PageAccueil::choix_des_sources(double y, const PolicesAccueil& polices) {
+  const MesureurTexte& m = mesureur_texte();
+  const Police& normal = polices.normal;
+  const Police& gras = polices.gras;
+  const double droite = LARGEUR - RETRAIT;
   // Heading row.
   if (!mode_diapo() && dossier_.empty()) image(">", couleurs::bleu, "ouvrir", -1, "", y, MARGE);
   image("@", couleurs::vert, "actualiser", -1, "", y, COLONNE_DROITE + 40 - TAILLE_IMAGE - 8);
@@ -680,63 +716,63 @@ void PageAccueil::mettre_en_page() {
       y += TAILLE_IMAGE + 6;
     }
   }
-  y += 2 * lh;
-  if (source_ == SourceCompe::internet && dossier_.empty()) {
-    mettre_en_page_web(y);
-    hauteur_ = static_cast<int>(y + MARGE);
-    return;
-  }
+  return y;
+}
 
-  for (size_t i = 0; i < entrees_.size(); ++i) {
-    const EntreeCompetition& e = entrees_[i];
-    const int n = static_cast<int>(i);
-    const size_t debut = elements_.size();
-    const double haut = y;
-    std::string tete;
-    Couleur c;
-    if (e.reseau) {
-      tete = (mode_diapo() ? texte_maj("ouvrir") : texte_maj("ouvrir_aux")) + " (" + majuscules(texte("client_serveur")) +
-             "): " + e.ordinateur + " - IP: " + e.ip + " Port: " + std::to_string(e.port);
-      c = VERT_PUR;
-    } else {
-      tete = titre_dossier(e);
-      c = e.sauvegarde ? couleurs::jaune : couleurs::aqua;
-    }
-    if (!e.id_reseau.empty()) tete += " - " + texte("identifiant") + ": " + e.id_reseau;
-    // The part before a double blank (the stamp of a backup) in bold, the rest plain.
-    const size_t double_blanc = tete.find("  ");
-    const double x_tete = RETRAIT + 2 * TAILLE_IMAGE;
-    if (double_blanc == std::string::npos) {
-      y = ecrire(tete, x_tete, y + 4, gras, COLONNE_DROITE - 8, true);
-    } else {
-      const std::string avant = tete.substr(0, double_blanc);
-      ecrire(avant, x_tete, y + 4, gras, COLONNE_DROITE - 8, false);
-      y = ecrire(tete.substr(double_blanc + 2), x_tete + m.largeur(gras, avant + "  "), y + 4, normal, COLONNE_DROITE - 8,
-                 true);
-    }
-    std::string ligne2 = e.date;
-    // The header's title is the short title, " /" and the title line (often empty).
-    std::string titre = e.titre;
-    while (!titre.empty() && (titre.back() == ' ' || titre.back() == '/')) titre.pop_back();
-    if (!titre.empty()) ligne2 += (ligne2.empty() ? "" : " - ") + titre.substr(0, 50);
-    if (!e.etat.empty()) ligne2 += " > " + e.etat;
-    y = ecrire(ligne2, RETRAIT + 2 * TAILLE_IMAGE, y, normal, COLONNE_DROITE - 8, true);
-    y = std::max(y + 4, haut + TAILLE_IMAGE + 8);
-    bande(c, haut, y - haut);
-    std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
-    const double yi = haut + 4;
-    image(lettres_arme(e.arme), couleurs::marine, "ouvrir", n, "", yi, MARGE);
-    image(e.sexe.empty() ? "?" : lettres_arme(e.sexe), couleurs::violet, "ouvrir", n, "", yi, MARGE + TAILLE_IMAGE + 2);
-    image(e.type_compe == "par_equipes" ? "EQ" : "I", couleurs::sarcelle, "ouvrir", n, "", yi,
-          MARGE + 2 * (TAILLE_IMAGE + 2));
-    image(">", e.reseau ? couleurs::vert : e.sauvegarde ? couleurs::olive : couleurs::bleu, "ouvrir", n, "", yi,
-          COLONNE_DROITE);
-    if (!mode_diapo())
-      image("...", couleurs::gris, e.reseau ? "menu_competition_special" : "menu_competition", n, "", yi,
-            COLONNE_DROITE + 40 - 4);
-    y += 0.5 * lh;
+// The band of the competition of entry i: its heading, date, title and state, and its icons; returns the y below it.
+double PageAccueil::bandeau_entree(size_t i, double y, const PolicesAccueil& polices) {
+  const MesureurTexte& m = mesureur_texte();
+  const double lh = polices.lh;
+  const Police& normal = polices.normal;
+  const Police& gras = polices.gras;
+  const EntreeCompetition& e = entrees_[i];
+  const int n = static_cast<int>(i);
+  const size_t debut = elements_.size();
+  const double haut = y;
+  std::string tete;
+  Couleur c;
+  if (e.reseau) {
+    tete = (mode_diapo() ? texte_maj("ouvrir") : texte_maj("ouvrir_aux")) + " (" + majuscules(texte("client_serveur")) +
+           "): " + e.ordinateur + " - IP: " + e.ip + " Port: " + std::to_string(e.port);
+    c = VERT_PUR;
+  } else {
+    tete = titre_dossier(e);
+    c = e.sauvegarde ? couleurs::jaune : couleurs::aqua;
   }
-  hauteur_ = static_cast<int>(y + MARGE);
+  if (!e.id_reseau.empty()) tete += " - " + texte("identifiant") + ": " + e.id_reseau;
+  // The part before a double blank (the stamp of a backup) in bold, the rest plain.
+  const size_t double_blanc = tete.find("  ");
+  const double x_tete = RETRAIT + 2 * TAILLE_IMAGE;
+  if (double_blanc == std::string::npos) {
+    y = ecrire(tete, x_tete, y + 4, gras, COLONNE_DROITE - 8, true);
+  } else {
+    const std::string avant = tete.substr(0, double_blanc);
+    ecrire(avant, x_tete, y + 4, gras, COLONNE_DROITE - 8, false);
+    y = ecrire(tete.substr(double_blanc + 2), x_tete + m.largeur(gras, avant + "  "), y + 4, normal, COLONNE_DROITE - 8,
+               true);
+  }
+  std::string ligne2 = e.date;
+  // The header's title is the short title, " /" and the title line (often empty).
+  std::string titre = e.titre;
+  while (!titre.empty() && (titre.back() == ' ' || titre.back() == '/')) titre.pop_back();
+  if (!titre.empty()) ligne2 += (ligne2.empty() ? "" : " - ") + titre.substr(0, 50);
+  if (!e.etat.empty()) ligne2 += " > " + e.etat;
+  y = ecrire(ligne2, RETRAIT + 2 * TAILLE_IMAGE, y, normal, COLONNE_DROITE - 8, true);
+  y = std::max(y + 4, haut + TAILLE_IMAGE + 8);
+  bande(c, haut, y - haut);
+  std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
+  const double yi = haut + 4;
+  image(lettres_arme(e.arme), couleurs::marine, "ouvrir", n, "", yi, MARGE);
+  image(e.sexe.empty() ? "?" : lettres_arme(e.sexe), couleurs::violet, "ouvrir", n, "", yi, MARGE + TAILLE_IMAGE + 2);
+  image(e.type_compe == "par_equipes" ? "EQ" : "I", couleurs::sarcelle, "ouvrir", n, "", yi,
+        MARGE + 2 * (TAILLE_IMAGE + 2));
+  image(">", e.reseau ? couleurs::vert : e.sauvegarde ? couleurs::olive : couleurs::bleu, "ouvrir", n, "", yi,
+        COLONNE_DROITE);
+  if (!mode_diapo())
+    image("...", couleurs::gris, e.reseau ? "menu_competition_special" : "menu_competition", n, "", yi,
+          COLONNE_DROITE + 40 - 4);
+  y += 0.5 * lh;
+  return y;
 }
 
 void PageAccueil::ajuster_defilement() {
@@ -933,6 +969,15 @@ void PageAccueil::preparer_popups() {
   };
   MenuOpenWeb.ajouter("saisie_identifiant", texte_maj("saisie_identifiant")).sur_clic = [this] {
     if (ouvrir_internet) ouvrir_internet("?");
+  };
+  // Model creator: the broadcast system must be connected first (its client makes the
+  // connection); the competition is then asked as model author.
+  MenuOpenWeb.ajouter("ouvrir_createur", "Open a competition as model creator").sur_clic = [this] {
+    if (!services_web().connecte_diffusion()) {
+      attention(texte("diffusion_non_connectee"));
+      return;
+    }
+    if (ouvrir_internet) ouvrir_internet("?a");
   };
   MenuOpenWeb.ajouter("saisie_date", texte_maj("saisie_date")).sur_clic = [this] {
     std::string jour = jour_web_, vide;

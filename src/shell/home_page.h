@@ -13,16 +13,16 @@
 // the code that opens competitions.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/menu.h"
+#include "platform/scroll_bar.h"
+#include "platform/simple_controls.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/canvas.h"
-#include "platform/menu.h"
-#include "platform/clock.h"
-#include "platform/scroll_bar.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 
@@ -171,6 +171,15 @@ class PageAccueil {
   void construire_liste();
   void trier();
   void mettre_en_page();
+  // The fonts of the page and the height of a line of plain text.
+  struct PolicesAccueil {
+    Police normal, gras, titre;
+    double lh = 0;
+  };
+  double bandeau_bienvenue(double y, const PolicesAccueil& polices);
+  double bandeau_competition(Alo* compe, double y, const PolicesAccueil& polices);
+  double choix_des_sources(double y, const PolicesAccueil& polices);
+  double bandeau_entree(size_t i, double y, const PolicesAccueil& polices);
   void clic_zone(const ZoneClic& z);
   void menu_entree(const EntreeCompetition& e);
   void ajuster_defilement();

@@ -1,8 +1,5 @@
 #include "shell/html_commands.h"
 
-#include <functional>
-#include <vector>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/texts.h"
@@ -24,6 +21,9 @@
 #include "services/web_services.h"
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
+
+#include <functional>
+#include <vector>
 
 namespace valdore {
 

@@ -18,9 +18,9 @@
 // missing or 20 or more publication requests wait.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,11 +1,5 @@
 #include "shell/main_commands.h"
 
-#include "pools/pool_pages.h"
-
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -14,20 +8,29 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
+#include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "documents/model_files.h"
 #include "entities/entity_table.h"
-#include "entities/field_values.h"
-#include "competition/action_history.h"
 #include "entities/entry_statistics.h"
+#include "entities/field_values.h"
 #include "entities/table_windows.h"
+#include "formats/imported_record.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
 #include "platform/os.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_round_entry.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
@@ -44,20 +47,15 @@
 #include "tables/competition_xml_phases.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
-#include "formats/imported_record.h"
-#include "competition/folder_helpers.h"
-#include "lang/lists.h"
 #include "ui/help_window.h"
-#include "documents/model_files.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
 
@@ -105,26 +103,26 @@ class GardeCible {
 bool maj_marques_competiteurs() {
   marquer_dans_compe();
   Symbole* classe = table_competiteurs();
-  services_poules().fixer_prop_entites(classe, s("afe_ici"), IntToEnt(-1));
+  services_poules().fixer_prop_entites(classe, sym("afe_ici"), IntToEnt(-1));
   Alo *phase = nullptr, *sous = nullptr;
   int tour = 0;
   services_poules().etat_formule(phase, sous, tour);
   int dernier = 0;
-  if (phase == s("poules") && tour > 1) dernier = tour - 1;
-  else if (phase == s("tableaux") || phase == s("termine")) dernier = services_poules().nb_tours_poules();
+  if (phase == sym("poules") && tour > 1) dernier = tour - 1;
+  else if (phase == sym("tableaux") || phase == sym("termine")) dernier = services_poules().nb_tours_poules();
   bool r = false;
   if (dernier <= 0) {
-    services_poules().fixer_prop_entites(classe, s("no_premier_tour_entier"), IntToEnt(-1));
+    services_poules().fixer_prop_entites(classe, sym("no_premier_tour_entier"), IntToEnt(-1));
   } else {
     services_poules().calcule_tour_entier_tire(dernier);
     r = true;
   }
-  if (phase == s("tableaux") || phase == s("termine")) {
+  if (phase == sym("tableaux") || phase == sym("termine")) {
     services_tableaux().maj_matchs_tires();
     r = true;
   } else {
-    services_poules().fixer_prop_entites(classe, s("un_match_tire"), IntToEnt(-1));
-    services_poules().fixer_prop_entites(classe, s("un_match_a_tirer"), IntToEnt(-1));
+    services_poules().fixer_prop_entites(classe, sym("un_match_tire"), IntToEnt(-1));
+    services_poules().fixer_prop_entites(classe, sym("un_match_a_tirer"), IntToEnt(-1));
   }
   return r;
 }
@@ -210,9 +208,9 @@ std::string chemin_suivant_chronometrage(const std::string& p) {
 void envoyer_xml_chronometrage(bool automatique) {
   Alo* c = competition_courante();
   if (!c) return;
-  std::string p = automatique ? chemin_suivant_chronometrage(get_prop_texte(c, s("path_swisstiming"))) : std::string();
+  std::string p = automatique ? chemin_suivant_chronometrage(get_prop_texte(c, sym("path_swisstiming"))) : std::string();
   if (p.empty()) {
-    std::string saisi = get_prop_texte(c, s("path_swisstiming")), vide;
+    std::string saisi = get_prop_texte(c, sym("path_swisstiming")), vide;
     bool ok = false;
     lire_champs_gen("string", "",
                     "Path of the target XML file to write\r\\\\SERVER\\share\\results\\result.xml\rC:\\results\\result.xml",
@@ -221,7 +219,7 @@ void envoyer_xml_chronometrage(bool automatique) {
     p = trim_espaces(saisi);
     if (!finit_par(minuscules(p), ".xml")) p += ".xml";
   }
-  put_prop(c, StrToChaine(p), s("path_swisstiming"));
+  put_prop(c, StrToChaine(p), sym("path_swisstiming"));
   marquer_modifiee();
   int r = -1;
   try {
@@ -240,9 +238,9 @@ void envoyer_xml_chronometrage(bool automatique) {
 // General-ranking documents
 
 void document_clas_gene(Alo* m) {
-  Alo* modele = m ? m : static_cast<Alo*>(s("info_clas_gene"));
-  const std::string type = majuscules(get_prop_texte(modele, s("typeClas")));
-  put_prop(table_competiteurs(), sym_vrai(), s("sans_exclus"));
+  Alo* modele = m ? m : static_cast<Alo*>(sym("info_clas_gene"));
+  const std::string type = majuscules(get_prop_texte(modele, sym("typeClas")));
+  put_prop(table_competiteurs(), sym_vrai(), sym("sans_exclus"));
   if (type == "L") {
     document_classement(modele, liste_classement_courant(),
                                             texte_maj(est_individuelle() ? "tir_en_lice" : "equi_en_lice"));
@@ -252,35 +250,35 @@ void document_clas_gene(Alo* m) {
   Alo* classement = clasmt_gene(m);
   Alo* liste = nullptr;
   if (type == "Q") {
-    Alo* classes = cons(s("x"), cons(s("q"), nullptr));
+    Alo* classes = cons(sym("x"), cons(sym("q"), nullptr));
     liste = liste_par_rangs_entre(classement, classes, 0, 10000);
     liberer_cellules(classes);
   } else {
     liste = liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
   }
   // A named model moving to or from the medals takes the columns of its kind.
-  const std::string precedent = majuscules(get_prop_texte(modele, s("typeClasPred")));
+  const std::string precedent = majuscules(get_prop_texte(modele, sym("typeClasPred")));
   if (m && (type == "M") != (precedent == "M")) {
     Symbole* table = table_competiteurs();
-    if (Alo* colonnes = get_prop(table, s(type == "M" ? "champs_medailles_select" : "champs_clas_tab_select_std")))
-      put_prop(table, colonnes, s("champs_clas_tab_select"));
-    put_prop(modele, nullptr, s("champs_info_select"));
+    if (Alo* colonnes = get_prop(table, sym(type == "M" ? "champs_medailles_select" : "champs_clas_tab_select_std")))
+      put_prop(table, colonnes, sym("champs_clas_tab_select"));
+    put_prop(modele, nullptr, sym("champs_info_select"));
   }
-  const int decalage = get_prop_entier(modele, s("decalage"));
+  const int decalage = get_prop_entier(modele, sym("decalage"));
   if (type == "K" && decalage > 0)
     for (Alo* c = liste; consp(c); c = cdr(c))
-      put_prop(car(c), IntToEnt(get_prop_entier(car(c), s("rang")) + decalage), s("rang"));
+      put_prop(car(c), IntToEnt(get_prop_entier(car(c), sym("rang")) + decalage), sym("rang"));
   document_classement(modele, liste, texte_maj("clas_gene"));
 }
 
 void MenuClasmtADefinirClick() {
   if (!competition_courante()) return;
-  Symbole* m = s("info_clas_gene");
-  put_prop(m, s("general_ranking"), s("type"));
-  put_prop(m, table_competiteurs(), s("classeDeBase"));
-  put_prop(m, IntToEnt(0), s("decalage"));
-  put_prop(m, get_prop(m, s("typeClas")), s("typeClasPred"));
-  put_prop(m, StrToChaine("G"), s("typeClas"));
+  Symbole* m = sym("info_clas_gene");
+  put_prop(m, sym("general_ranking"), sym("type"));
+  put_prop(m, table_competiteurs(), sym("classeDeBase"));
+  put_prop(m, IntToEnt(0), sym("decalage"));
+  put_prop(m, get_prop(m, sym("typeClas")), sym("typeClasPred"));
+  put_prop(m, StrToChaine("G"), sym("typeClas"));
   if (services_documents().lire_info_liste(m)) document_clas_gene(nullptr);
 }
 
@@ -306,17 +304,17 @@ void Affichertexte1Click() {
 
 void document_clas_si_besoin(Alo* modele) {
   if (!modele) return;
-  if (get_prop(modele, s("diaporama")) || services_documents().lire_info_liste(modele)) document_clas_gene(modele);
+  if (get_prop(modele, sym("diaporama")) || services_documents().lire_info_liste(modele)) document_clas_gene(modele);
 }
 
 void SelonCemodeleClasmtClick() {
   if (!competition_courante()) return;
-  document_clas_si_besoin(services_documents().choisir_modele(s("general_ranking"), std::string()));
+  document_clas_si_besoin(services_documents().choisir_modele(sym("general_ranking"), std::string()));
 }
 
 void MenuInvisibleClasmtClick(ElementMenu& item) {
   if (!competition_courante()) return;
-  document_clas_si_besoin(services_documents().charger_modele_menu(item, s("general_ranking")));
+  document_clas_si_besoin(services_documents().charger_modele_menu(item, sym("general_ranking")));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -340,6 +338,12 @@ std::vector<std::string> fichiers_scripts() {
 }
 
 void ScriptClick(ElementMenu& item) {
+  std::string nom = item.legende();
+  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
+  lancer_script(nom);
+}
+
+void lancer_script(const std::string& nom) {
   // Nothing would run the script: the user is told.
   if (!services_documents().scripts_disponibles()) {
     partie_a_venir();
@@ -349,8 +353,6 @@ void ScriptClick(ElementMenu& item) {
     liberer(courant);
     courant = nullptr;
   }
-  std::string nom = item.legende();
-  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
   Alo* script = services_documents().charger_fichier_modele("scripts", nom);
   if (!script) {
     attention(texte_maj("erreur") + " : " + nom);
@@ -370,7 +372,7 @@ void ScriptClick(ElementMenu& item) {
 void choisir_couleur_diapo(bool ecran) {
   Alo* c = competition_courante();
   if (!c) return;
-  Symbole* cle = s(ecran ? "couleurecrandiapo" : "couleurpolicediapo");
+  Symbole* cle = sym(ecran ? "couleurecrandiapo" : "couleurpolicediapo");
   Alo* v = get_prop(c, cle);
   DemandeCouleur d;
   d.titre = texte_maj(ecran ? "couleurecran" : "couleurpolice");
@@ -384,7 +386,7 @@ void choisir_couleur_diapo(bool ecran) {
 void supprimer_couleur_diapo(bool ecran) {
   Alo* c = competition_courante();
   if (!c) return;
-  put_prop(c, nullptr, s(ecran ? "couleurecrandiapo" : "couleurpolicediapo"));
+  put_prop(c, nullptr, sym(ecran ? "couleurecrandiapo" : "couleurpolicediapo"));
   marquer_modifiee();
 }
 
@@ -407,7 +409,7 @@ void Policepardfaut1Click() {
 void BannieresParDefaut1Click() {
   Alo* c = competition_courante();
   if (!c) return;
-  Symbole* cle = s(services_documents().cle_bannieres_defaut().c_str());
+  Symbole* cle = sym(services_documents().cle_bannieres_defaut().c_str());
   Alo* bannieres = get_prop(c, cle);
   if (!est_objet(bannieres)) {
     bannieres = creer_objet();
@@ -432,12 +434,12 @@ std::string id_reseau_saisi(const std::string& saisi) {
 void modifidreseau1Click() {
   Alo* c = competition_courante();
   if (!c) return;
-  std::string id = minuscules(get_prop_texte(c, s("id_reseau"))), vide;
+  std::string id = minuscules(get_prop_texte(c, sym("id_reseau"))), vide;
   bool ok = false;
   lire_champs("string", "", texte_maj("id_reseau"), ok, id, vide, "");
   if (!ok) return;
   id = id_reseau_saisi(id);
-  put_prop(c, id.empty() ? nullptr : StrToChaine(id), s("id_reseau"));
+  put_prop(c, id.empty() ? nullptr : StrToChaine(id), sym("id_reseau"));
   if (!id.empty()) normaliser_id_reseau(true);
   marquer_modifiee();
   if (TFicheAppli* f = fiche_appli()) f->maj_badeau();
@@ -446,23 +448,23 @@ void modifidreseau1Click() {
 void placer_tireurs(bool demander) {
   Alo* c = competition_courante();
   if (!c || est_individuelle() || mode_diapo()) return;
-  Symbole* cle = s("placementTireurs");
+  Symbole* cle = sym("placementTireurs");
   Alo* v = get_prop(c, cle);
   if (mode_auxiliaire() && v) return;
-  Alo* choisi = s("droitier_a_droite");
+  Alo* choisi = sym("droitier_a_droite");
   if (demander) {
-    int indice = v == s("premier_droite") ? 1 : 2;
+    int indice = v == sym("premier_droite") ? 1 : 2;
     if (!mode_auxiliaire()) {
       bool confirme = false;
       choix(texte("PlacementEquipes"), texte("prem_eq_droite") + "\r" + texte("max_droitier_droite"), indice, confirme);
       if (!confirme) {
         if (v) return;
-        indice = v == s("premier_droite") ? 1 : 2;
+        indice = v == sym("premier_droite") ? 1 : 2;
       }
     } else {
       indice = 2;
     }
-    if (indice == 1) choisi = s("premier_droite");
+    if (indice == 1) choisi = sym("premier_droite");
     else if (!mode_auxiliaire()) information(texte_maj("droitier_en_plus"));
   }
   put_prop(c, choisi, cle);
@@ -642,8 +644,8 @@ void changer_codage(const std::string& nom) {
   fixer_codage_choisi(numero, n, libelle);
   marquer_codage();
   if (Alo* c = competition_courante()) {
-    const bool change = get_prop_texte(c, s("encoding")) != n;
-    put_prop(c, StrToChaine(n), s("encoding"));
+    const bool change = get_prop_texte(c, sym("encoding")) != n;
+    put_prop(c, StrToChaine(n), sym("encoding"));
     if (change && !mode_diapo()) marquer_modifiee();
   }
   if (f)
@@ -670,10 +672,10 @@ std::string texte_informations_dossiers() {
         const std::string absolu = chemin_absolu_competitions(d);
         t += absolu + (dossier_existe(absolu) ? std::string() : " (" + texte("non_accessible") + ")") + "\r";
       };
-      const std::string svg = get_prop_texte(c, s("RepertoireSVG"));
+      const std::string svg = get_prop_texte(c, sym("RepertoireSVG"));
       if (!svg.empty()) dossier(svg);
       else t += "***  " + texte("no_backup") + " (1)  ***\r";
-      const std::string svg2 = get_prop_texte(c, s("RepertoireSVG2"));
+      const std::string svg2 = get_prop_texte(c, sym("RepertoireSVG2"));
       if (!svg2.empty()) dossier(svg2);
       t += "\r";
     }
@@ -793,11 +795,11 @@ void installer_competition(TFicheAppli& f) {
         information(texte_maj("liste_vide"));
         return;
       }
-      const std::string courant = get_prop_texte_defaut(contexte_courant(), s("nomFichier"), "rien");
+      const std::string courant = get_prop_texte_defaut(contexte_courant(), sym("nomFichier"), "rien");
       const std::string choisi = choisir_fichier_contexte(f.dossier_ressources1, courant);
       if (choisi.empty()) return;
       charger_contexte(joindre_chemin(f.dossier_ressources1, choisi), choisi, true);
-      const std::string apres = get_prop_texte(contexte_courant(), s("nomFichier"));
+      const std::string apres = get_prop_texte(contexte_courant(), sym("nomFichier"));
       if (apres != courant) information(texte_maj(mode_commondata() ? "fermer_reouvrir" : "fermer_ouvrir_ctxt"));
     };
   if (f.MenuCategories)
@@ -816,16 +818,16 @@ void installer_competition(TFicheAppli& f) {
     Alo* compe = competition_courante();
     if (!compe) return;
     editer_competition(compe, false);
-    Alo* domaine = get_prop(compe, s("domaine_compe"));
-    if (Alo* d = description_champ(s("tour_de_poules"), s("critere_placement")))
-      put_prop(d, domaine == s("international") ? s("nation") : s("club"), s("defaut"));
-    if (!get_prop(compe, s("prem_dossard"))) put_prop(compe, IntToEnt(premier_dossard_convention()), s("prem_dossard"));
+    Alo* domaine = get_prop(compe, sym("domaine_compe"));
+    if (Alo* d = description_champ(sym("tour_de_poules"), sym("critere_placement")))
+      put_prop(d, domaine == sym("international") ? sym("nation") : sym("club"), sym("defaut"));
+    if (!get_prop(compe, sym("prem_dossard"))) put_prop(compe, IntToEnt(premier_dossard_convention()), sym("prem_dossard"));
     marquer_modifiee();
     f.maj_badeau();
     if (f.donnee_courante() == "accueil") f.page_accueil().afficher_accueil();
   });
   item(c, "MenuSupprimerBlocages", texte_maj("supprimer_blocages"), [] {
-    if (Alo* compe = competition_courante()) put_prop(compe, nullptr, s("bloque"));
+    if (Alo* compe = competition_courante()) put_prop(compe, nullptr, sym("bloque"));
     information(texte_maj("blocages_supprimes"));
   });
 }
@@ -905,7 +907,7 @@ void installer_documents(TFicheAppli& f) {
     if (ElementMenu* e = f.element_menu("Flagswithframe1")) e->fixer_coche(avec_cadre_drapeau_option());
     maj_menu_scripts(scripts);
     if (services_documents().modeles_disponibles())
-      services_documents().maj_menu_modeles(f, clas, s("general_ranking"), std::string());
+      services_documents().maj_menu_modeles(f, clas, sym("general_ranking"), std::string());
   };
 }
 
@@ -940,7 +942,7 @@ void installer_html(TFicheAppli& f) {
       for (const char* n : {"HTMLCID1", "HTMLRegion1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(ffe);
       cocher_HTML_titre();
-      cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), s("HTML_tab_affiliation"), "nation"));
+      cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), sym("HTML_tab_affiliation"), "nation"));
       choisir_document_ou_fichier(documents_vers_imprimante());
       if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
       marquer_codage_html();

@@ -11,10 +11,10 @@
 // of the timing-system file) is put back on every way out, errors included.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 
@@ -84,6 +84,9 @@ std::vector<std::string> fichiers_scripts();
 // the user goes on anyway, made current and run. While the documents layer cannot run
 // scripts the user is told so and nothing changes.
 void ScriptClick(ElementMenu& item);
+// The script file of that name (in the scripts folder) read, checked and started, as its
+// menu item does.
+void lancer_script(const std::string& nom);
 
 // ---- display colours, default font and banners ----
 

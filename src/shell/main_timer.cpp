@@ -1,13 +1,13 @@
 #include "shell/main_timer.h"
 
-#include <algorithm>
-#include <exception>
-
 #include "base/console.h"
 #include "base/number_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace valdore {
 

@@ -26,14 +26,14 @@
 // clock.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
 
 namespace valdore {
 

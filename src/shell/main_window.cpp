@@ -1,8 +1,5 @@
 #include "shell/main_window.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -42,6 +39,9 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/xhtml_pages.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace valdore {
 
@@ -420,8 +420,11 @@ void TFicheAppli::creer_menus_prevus() {
                           {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
                           {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
                           {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
-                          {"MenuAppelsArbi", "appels_video"}})
-    a_venir(Documents1, nom, cle);
+                          {"MenuAppelsArbi", "appels_video"}}) {
+    // The composite document: several documents printed as one, with running page numbers.
+    if (std::string(nom) == "DocumentGlobal1") item(Documents1, nom, cle, "", [] { services_documents().ouvrir_document_global(); });
+    else a_venir(Documents1, nom, cle);
+  }
   // HTML.
   for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
                           {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},
@@ -1022,6 +1025,8 @@ void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
   fixer_annonce_principal(r, StrToSym(genre));
   if (ouvrir_ceci) ouvrir_ceci("", false, true);
   if (!competition_ouverte()) id_web.clear();
+  // Opened as model creator: the display models are offered for upload.
+  fixer_mode_createur_modeles(competition_ouverte() && requete == "?a");
 }
 
 // ---- tab strip ----
@@ -1239,22 +1244,46 @@ std::string TFicheAppli::ligne_etat(bool complet) const {
 
 // ---- the shell's jobs of the main timer ----
 
+namespace {
+
+// Registers one job of the main timer.
+void ajouter_tache(MinuteriePrincipale& m, const char* etiquette, Periode p, int phase, int rang,
+                   std::function<bool()> condition, std::function<void()> action, const char* prefixe = "ERROR Ex: ") {
+  m.enregistrer(tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
+}
+
+// The conditions the jobs share: the main computer, the main computer that is no display
+// station, a competition open.
+bool poste_principal() { return !mode_auxiliaire(); }
+bool principal_sur_poste_seul() { return !mode_auxiliaire() && !valdore::mode_diapo(); }
+bool competition_ouverte_tache() { return competition_ouverte(); }
+// Open and not busy elsewhere: no pool or table constitution is running, whose half-made
+// pools or tables the network and publishing jobs must not read, and no modal window of the
+// pools phase is open (received results wait until it closes, then are applied).
+bool competition_libre() {
+  return competition_ouverte() && !composition_poules_en_cours() && !constitution_en_cours() &&
+         !modification_en_cours();
+}
+
+}  // namespace
+
 void TFicheAppli::installer_taches() {
+  installer_taches_tick_200ms();
+  installer_taches_400ms();
+  installer_taches_seconde();
+  installer_taches_seconde_suite();
+  installer_taches_2s();
+  installer_taches_diapo();
+}
+
+// The jobs of every tick and of 200 ms: the datagram flow, the dialog brought forward, the network
+// counters and requests, the web upload queues and the first immediate save.
+void TFicheAppli::installer_taches_tick_200ms() {
   MinuteriePrincipale& m = minuterie_;
-  auto ajouter = [&m](const char* etiquette, Periode p, int phase, int rang, std::function<bool()> condition,
-                      std::function<void()> action, const char* prefixe = "ERROR Ex: ") {
-    m.enregistrer(tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
-  };
-  auto principal = [] { return !mode_auxiliaire(); };
-  auto principal_sur_poste = [] { return !mode_auxiliaire() && !valdore::mode_diapo(); };
-  auto ouverte = [] { return competition_ouverte(); };
-  // Open and not busy elsewhere: no pool or table constitution is running, whose half-made
-  // pools or tables the network and publishing jobs must not read, and no modal window of the
-  // pools phase is open (received results wait until it closes, then are applied).
-  auto libre = [] {
-    return competition_ouverte() && !composition_poules_en_cours() && !constitution_en_cours() &&
-           !modification_en_cours();
-  };
+  auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
+  const auto principal = &poste_principal;
+  const auto ouverte = &competition_ouverte_tache;
+  const auto libre = &competition_libre;
   ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
           [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
@@ -1271,6 +1300,15 @@ void TFicheAppli::installer_taches() {
   ajouter("sauvegarde_immediate no 1", Periode::ms200, 7, 40,
           [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() == 1; },
           [this] { minuterie_.sauvegarde_immediate("timer"); });
+}
+
+// The jobs of 400 ms: sending to the main computer, the file uploads, the client's answers, the
+// memos, the display of pools and tables and the web service's greeting.
+void TFicheAppli::installer_taches_400ms() {
+  MinuteriePrincipale& m = minuterie_;
+  auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
+  const auto ouverte = &competition_ouverte_tache;
+  const auto libre = &competition_libre;
   ajouter("sending to Valdore main", Periode::ms400, 1, 50, [=] { return ouverte() && mode_auxiliaire(); },
           [] { services_reseau().envoyer_au_principal(); });
   ajouter("EnvoyerHTTPfichierMaintenant", Periode::ms400, 3, 60, ouverte, [this] {
@@ -1314,6 +1352,16 @@ void TFicheAppli::installer_taches() {
     t.cle = "traiter_reponse_hello";
     m.enregistrer(std::move(t));
   }
+}
+
+// The jobs of 1 s: the further immediate saves, the opened competitions, the result files, the
+// saves of pools and rankings, the error posts and the web sending.
+void TFicheAppli::installer_taches_seconde() {
+  MinuteriePrincipale& m = minuterie_;
+  auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
+  const auto principal_sur_poste = &principal_sur_poste_seul;
+  const auto ouverte = &competition_ouverte_tache;
+  const auto libre = &competition_libre;
   ajouter("sauvegarde_immediate no >=2", Periode::s1, 0, 100,
           [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
           [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");
@@ -1344,6 +1392,14 @@ void TFicheAppli::installer_taches() {
   ajouter("envoi web", Periode::s1, 0, 138,
           [libre] { return libre() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()); },
           [this] { envoi_web(); }, "ERROR Timer: ");
+}
+
+// The other jobs of 1 s: the state in the memos, the provisional ranking, the automatic backup and
+// the remote control's models and visibility orders.
+void TFicheAppli::installer_taches_seconde_suite() {
+  MinuteriePrincipale& m = minuterie_;
+  auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
+  const auto ouverte = &competition_ouverte_tache;
   ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
     Alo *etat = nullptr, *sous = nullptr;
     int tour = 0;
@@ -1394,6 +1450,16 @@ void TFicheAppli::installer_taches() {
     t.erreur_avec_etiquette = false;
     m.enregistrer(std::move(t));
   }
+}
+
+// The jobs of 2 s: the saves of competition, tables and formula, the results from the web service,
+// the update offer, seconds and minutes, the stations' state file and the competition's state sent
+// to the service.
+void TFicheAppli::installer_taches_2s() {
+  MinuteriePrincipale& m = minuterie_;
+  auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
+  const auto ouverte = &competition_ouverte_tache;
+  const auto libre = &competition_libre;
   ajouter("Enregistrer_compe_tables_formu", Periode::s2, 0, 160,
           [this] { return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
           [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
@@ -1443,6 +1509,12 @@ void TFicheAppli::installer_taches() {
             if (etat == StrToSym("poules") || etat == StrToSym("tableaux")) services_web().publier_tireurs_si_besoin();
           },
           "ERROR Timer: ");
+}
+
+// The display station's jobs of 2 s: the remote control's orders and the channel followed, read
+// again at most every 3 s.
+void TFicheAppli::installer_taches_diapo() {
+  MinuteriePrincipale& m = minuterie_;
   // Display station under remote control or following a channel: the orders and the
   // channel are read again at most every 3 s.
   {

@@ -13,11 +13,6 @@
 // The display-station program is the same window started in display-station mode.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "platform/form.h"
@@ -27,6 +22,11 @@
 #include "shell/home_page.h"
 #include "shell/main_timer.h"
 #include "shell/version_check.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -265,6 +265,12 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void creer_menus_prevus();
   void creer_onglets();
   void installer_taches();
+  void installer_taches_tick_200ms();
+  void installer_taches_400ms();
+  void installer_taches_seconde();
+  void installer_taches_seconde_suite();
+  void installer_taches_2s();
+  void installer_taches_diapo();
   void Quitter1Click();
   Onglet* ajouter_onglet(const std::string& suffixe, const std::string& donnee);
   std::string legende_onglet(const std::string& donnee) const;

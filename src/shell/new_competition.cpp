@@ -1,7 +1,5 @@
 #include "shell/new_competition.h"
 
-#include <filesystem>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -27,9 +25,11 @@
 #include "entities/entity_table.h"
 #include "entities/reserve.h"
 #include "entities/table_files.h"
+#include "entities/windows/entry_form.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/xml_reader.h"
 #include "lang/dates.h"
+#include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
@@ -37,12 +37,12 @@
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/settings.h"
-#include "entities/windows/entry_form.h"
-#include "lang/interpreter.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
+
+#include <filesystem>
 
 namespace valdore {
 
@@ -313,6 +313,137 @@ bool creer_common_data(std::string& dossier) {
   return true;
 }
 
+namespace {
+
+// Asks the web service for the connection and the competition's identifier (checked by the
+// service) and takes its character set and kind; false when the user gives up or the service
+// cannot be reached.
+bool demander_donnees_web(bool& equipes, std::string& codage_web) {
+  // The connection and the competition's identifier, asked and checked by the web service.
+  Reglages& reglages = reglages_creation();
+  if (url_service_web(reglages).empty()) {
+    attention(texte("donnees_web_indisponibles"));
+    return false;
+  }
+  // The transport installed at start-up when there is one, else the plain GET over HTTP.
+  struct Transport {
+    TransportWeb& t = transport_web();
+    std::function<std::string(const std::string&)> avant = t.get_direct;
+    Transport() {
+      if (!t.get_direct)
+        t.get_direct = [](const std::string& a) {
+          return get_direct_http(a, delai_lecture_web_s(reglages_creation()));
+        };
+    }
+    ~Transport() { t.get_direct = avant; }
+  } transport;
+  std::string identifiant = "?", genre;
+  if (!demander_compe_web(identifiant, genre, codage_web, false, reglages)) return false;
+  int numero = CHARSET_INCONNU;
+  std::string libelle;
+  if (!codage_web.empty()) chercher_codage(codage_web, numero, libelle);
+  if (numero != CHARSET_INCONNU) fixer_codage_choisi(numero, codage_web, libelle);
+  else codage_web.clear();
+  equipes = genre == "par_equipes";
+  if (services_creation().retenir_id_web) services_creation().retenir_id_web(identifiant);
+  return true;
+}
+
+// Reads the competition file that the user chooses into doc and takes its kind from its
+// document type; false when no file is chosen or it cannot be read.
+bool lire_fichier_xml(DocumentXml& doc, bool& equipes) {
+  DemandeFichier d;
+  d.titre = texte_maj("fic_xml_pour_comp");
+  d.dossier_initial = repertoire_base();
+  d.filtre = "XML|*.xml";
+  auto f = dialogues().fichier(d);
+  if (!f) return false;
+  Alo* classes = liste3(sym("equipe"), sym("tireur"), sym("arbitre"));
+  try {
+    doc = lire_document_competition(*f, classes);
+  } catch (const erreur_gene& e) {
+    liberer(classes);
+    tracer(e.message());
+    return false;
+  }
+  liberer(classes);
+  if (doc.doctype == sym("BaseCompetitionParEquipes")) {
+    equipes = true;
+  } else if (doc.doctype == sym("BaseCompetitionIndividuelle")) {
+    equipes = false;
+  } else {
+    liberer_document_xml(doc);
+    erreur(texte_maj("doctype_incorrect") + "\r" + texte_maj("doctype_correct_sont") +
+           "\rBaseCompetitionIndividuelle\rBaseCompetitionParEquipes");
+  }
+  return true;
+}
+
+// The first values of a new competition: its kind, version, the imported file's values, the
+// web service's character set, its date and network identifier; true for an official
+// (FIE or EFC) championship.
+bool remplir_competition_creee(Alo* c, bool equipes, bool avec_xml, DocumentXml& doc, const std::string& codage_web,
+                               bool du_web) {
+  put_prop(c, IntToEnt(0), sym("NoDerModif"));
+  put_prop(c, sym(equipes ? "par_equipes" : "individuelle"), sym("type_compe"));
+  put_prop(c, StrToChaine(contexte_logs().ligne_version), sym("version"));
+  put_prop(c, IntToEnt(90), sym("version_fic"));
+  if (mode_multi()) put_prop(c, sym_vrai(), sym("multi"));
+  if (avec_xml) valeurs_du_fichier(c, info_document(doc), equipes, doc.encodage);
+  if (!codage_web.empty()) {
+    copier_texte(c, "encoding", codage_web);
+    copier_texte(c, "encoding_initial", codage_web);
+  }
+  if (!du_web) charger_contexte_par_championnat(get_prop_texte(c, sym("championnat")));
+  if (!get_prop(c, sym("date"))) {
+    const DateHeure m = horloge().maintenant();
+    put_prop(c, nouvelle_date(m.jour, m.mois, m.annee), sym("date"));
+  }
+  if (trim_espaces(get_prop_texte(c, sym("id_reseau"))).empty())
+    put_prop(c, StrToChaine(id_reseau_hasard()), sym("id_reseau"));
+  const std::string ch = minuscules(get_prop_texte(c, sym("championnat")));
+  const bool officiel = ch == "fie" || ch == "efc";
+  if (officiel && !get_prop_texte(c, sym("id")).empty()) put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
+  return officiel;
+}
+
+// Creates the entities of the imported file in their tables and takes those the tables held
+// in reserve; false (the error shown) when an entity cannot be created.
+bool importer_entites_xml(DocumentXml& doc, Alo* c) {
+  int doublons = 0;
+  const std::string id = get_prop_texte(c, sym("id"));
+  for (const char* k : {"equipe", "tireur", "arbitre"}) {
+    if (!fiche_table(sym(k))) continue;
+    Alo* elements = elements_document(doc, sym(k));
+    int crees = 0;
+    try {
+      creer_entites_importees(sym(k), elements, id, doublons, crees, true);
+    } catch (const erreur_gene& e) {
+      liberer_cellules(elements);
+      attention(e.message());
+      return false;
+    }
+    liberer_cellules(elements);
+  }
+  rapport_import_xml(info_document(doc));
+  for (const char* k : {"tireur", "arbitre"}) {
+    TFicheEntites* t = fiche_table(sym(k));
+    if (t && t->liste_reserve) {
+      Alo* l = copylist(t->liste_reserve);
+      incr_compte(l);
+      importertous(t, l, false);
+      dereferencer(l);
+      t->vider_reserve();
+    }
+  }
+  if (TFicheEntites* te = fiche_table(sym("equipe"))) te->vider_reserve();
+  for (const char* k : {"club", "ligue", "nation"})
+    if (TFicheEntites* t = fiche_table(sym(k))) t->vider_reserve();
+  return true;
+}
+
+}  // namespace
+
 bool creer_competition(std::string& dossier) {
   bool du_web = false;
   return creer_competition(dossier, du_web);
@@ -336,63 +467,10 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   const bool du_web = indice == 4;
   depuis_web = du_web;
   std::string codage_web;
-  if (du_web) {
-    // The connection and the competition's identifier, asked and checked by the web service.
-    Reglages& reglages = reglages_creation();
-    if (url_service_web(reglages).empty()) {
-      attention(texte("donnees_web_indisponibles"));
-      return false;
-    }
-    // The transport installed at start-up when there is one, else the plain GET over HTTP.
-    struct Transport {
-      TransportWeb& t = transport_web();
-      std::function<std::string(const std::string&)> avant = t.get_direct;
-      Transport() {
-        if (!t.get_direct)
-          t.get_direct = [](const std::string& a) {
-            return get_direct_http(a, delai_lecture_web_s(reglages_creation()));
-          };
-      }
-      ~Transport() { t.get_direct = avant; }
-    } transport;
-    std::string identifiant = "?", genre;
-    if (!demander_compe_web(identifiant, genre, codage_web, false, reglages)) return false;
-    int numero = CHARSET_INCONNU;
-    std::string libelle;
-    if (!codage_web.empty()) chercher_codage(codage_web, numero, libelle);
-    if (numero != CHARSET_INCONNU) fixer_codage_choisi(numero, codage_web, libelle);
-    else codage_web.clear();
-    equipes = genre == "par_equipes";
-    if (services_creation().retenir_id_web) services_creation().retenir_id_web(identifiant);
-  }
+  if (du_web && !demander_donnees_web(equipes, codage_web)) return false;
   DocumentXml doc;
   const bool avec_xml = indice == 3;
-  if (avec_xml) {
-    DemandeFichier d;
-    d.titre = texte_maj("fic_xml_pour_comp");
-    d.dossier_initial = repertoire_base();
-    d.filtre = "XML|*.xml";
-    auto f = dialogues().fichier(d);
-    if (!f) return false;
-    Alo* classes = liste3(sym("equipe"), sym("tireur"), sym("arbitre"));
-    try {
-      doc = lire_document_competition(*f, classes);
-    } catch (const erreur_gene& e) {
-      liberer(classes);
-      tracer(e.message());
-      return false;
-    }
-    liberer(classes);
-    if (doc.doctype == sym("BaseCompetitionParEquipes")) {
-      equipes = true;
-    } else if (doc.doctype == sym("BaseCompetitionIndividuelle")) {
-      equipes = false;
-    } else {
-      liberer_document_xml(doc);
-      erreur(texte_maj("doctype_incorrect") + "\r" + texte_maj("doctype_correct_sont") +
-             "\rBaseCompetitionIndividuelle\rBaseCompetitionParEquipes");
-    }
-  }
+  if (avec_xml && !lire_fichier_xml(doc, equipes)) return false;
   struct Liberation {
     DocumentXml& d;
     ~Liberation() { liberer_document_xml(d); }
@@ -413,26 +491,7 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
     fermer_competition_creee();
     return false;
   };
-  put_prop(c, IntToEnt(0), sym("NoDerModif"));
-  put_prop(c, sym(equipes ? "par_equipes" : "individuelle"), sym("type_compe"));
-  put_prop(c, StrToChaine(contexte_logs().ligne_version), sym("version"));
-  put_prop(c, IntToEnt(90), sym("version_fic"));
-  if (mode_multi()) put_prop(c, sym_vrai(), sym("multi"));
-  if (avec_xml) valeurs_du_fichier(c, info_document(doc), equipes, doc.encodage);
-  if (!codage_web.empty()) {
-    copier_texte(c, "encoding", codage_web);
-    copier_texte(c, "encoding_initial", codage_web);
-  }
-  if (!du_web) charger_contexte_par_championnat(get_prop_texte(c, sym("championnat")));
-  if (!get_prop(c, sym("date"))) {
-    const DateHeure m = horloge().maintenant();
-    put_prop(c, nouvelle_date(m.jour, m.mois, m.annee), sym("date"));
-  }
-  if (trim_espaces(get_prop_texte(c, sym("id_reseau"))).empty())
-    put_prop(c, StrToChaine(id_reseau_hasard()), sym("id_reseau"));
-  const std::string ch = minuscules(get_prop_texte(c, sym("championnat")));
-  const bool officiel = ch == "fie" || ch == "efc";
-  if (officiel && !get_prop_texte(c, sym("id")).empty()) put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
+  const bool officiel = remplir_competition_creee(c, equipes, avec_xml, doc, codage_web, du_web);
   normaliser_id_reseau(false);
   if (du_web) {
     // The tables receive the service's data through the data exchange of a web client.
@@ -461,37 +520,7 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
     creer_les_tables();
   }
   fixer_competition_ouverte(true);
-  if (avec_xml) {
-    int doublons = 0;
-    const std::string id = get_prop_texte(c, sym("id"));
-    for (const char* k : {"equipe", "tireur", "arbitre"}) {
-      if (!fiche_table(sym(k))) continue;
-      Alo* elements = elements_document(doc, sym(k));
-      int crees = 0;
-      try {
-        creer_entites_importees(sym(k), elements, id, doublons, crees, true);
-      } catch (const erreur_gene& e) {
-        liberer_cellules(elements);
-        attention(e.message());
-        return annuler();
-      }
-      liberer_cellules(elements);
-    }
-    rapport_import_xml(info_document(doc));
-    for (const char* k : {"tireur", "arbitre"}) {
-      TFicheEntites* t = fiche_table(sym(k));
-      if (t && t->liste_reserve) {
-        Alo* l = copylist(t->liste_reserve);
-        incr_compte(l);
-        importertous(t, l, false);
-        dereferencer(l);
-        t->vider_reserve();
-      }
-    }
-    if (TFicheEntites* te = fiche_table(sym("equipe"))) te->vider_reserve();
-    for (const char* k : {"club", "ligue", "nation"})
-      if (TFicheEntites* t = fiche_table(sym(k))) t->vider_reserve();
-  }
+  if (avec_xml && !importer_entites_xml(doc, c)) return annuler();
   for (const char* k : {"suite_tableaux", "tour_de_poules"}) put_prop(sym(k), IntToEnt(0), sym("nombre"));
   for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"}) put_prop(c, sym_vrai(), sym(k));
   for (auto& t : fenetres_tables())

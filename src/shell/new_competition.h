@@ -13,12 +13,12 @@
 // connection go through the web connection dialog, which never logs the address whole.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "shell/official_rules_commands.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -14,17 +12,18 @@
 #include "entities/document_versions.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "services/document_services.h"
 #include "shell/main_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The lines of a text cut at CR, LF or CR LF (the last one without a line end).
 std::vector<std::string> couper_lignes(const std::string& t) {
@@ -141,7 +140,7 @@ void basculer_mode_FIE() {
     historique_action(historique);
   }
   fixer_mode_FIE(!quitter);
-  put_prop(c, quitter ? nullptr : static_cast<Alo*>(sym_vrai()), s("modeFIE"));
+  put_prop(c, quitter ? nullptr : static_cast<Alo*>(sym_vrai()), sym("modeFIE"));
   marquer_modifiee();
   fermer_fenetres_secondaires();
   if (TFicheAppli* a = fiche_appli()) {
@@ -161,11 +160,11 @@ void DT1Click() {
   if (!c) return;
   std::string t;
   const int r = lire_memo(fiche_lire_memo(), texte_maj("DT"), texte_maj("DT") + "\r\r" + texte_maj("fournir_composition"),
-                          t, get_prop(c, s("dt")));
+                          t, get_prop(c, sym("dt")));
   if (r != resultats::ok) return;
   const std::vector<std::string> lignes = couper_lignes(t);
-  liberer_prop_liste(c, s("dt"));
-  if (!lignes.empty()) put_prop(c, liste_textes(lignes), s("dt"));
+  liberer_prop_liste(c, sym("dt"));
+  if (!lignes.empty()) put_prop(c, liste_textes(lignes), sym("dt"));
   marquer_modifiee();
 }
 
@@ -177,7 +176,7 @@ void DocuDT1Click() {
   }
   const VersionDocument v = lire_version_document("DT", c);
   std::vector<std::string> lignes;
-  for (Alo* l = get_prop(c, s("dt")); consp(l); l = cdr(l)) lignes.push_back(AloToTexte(car(l)));
+  for (Alo* l = get_prop(c, sym("dt")); consp(l); l = cdr(l)) lignes.push_back(AloToTexte(car(l)));
   Alo* liste = liste_textes(lignes);
   ouvrir_document_version("." + texte_maj("DT"), liste, v, mode_FIE() ? "FE_FIE_0003" : "");
 }

@@ -8,10 +8,10 @@
 // the form to be signed (a document of the document window).
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -8,13 +8,13 @@
 #include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
 #include "pools/round_closing.h"
+#include "pools/round_redo.h"
+#include "pools/windows/pools_window.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/main_window.h"
-#include "pools/round_redo.h"
-#include "pools/windows/pools_window.h"
-#include "tables/match_entry_seam.h"
 #include "tables/constitution.h"
+#include "tables/match_entry_seam.h"
 #include "tables/team_matches.h"
 
 namespace valdore {

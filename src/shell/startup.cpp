@@ -1,9 +1,6 @@
 #include "shell/startup.h"
+
 #include "build_paths.h"
-
-#include <map>
-#include <unistd.h>
-
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -11,87 +8,88 @@
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
-#include "lang/values.h"
-#include "platform/os.h"
-#include "network/network_services.h"
-#include "network/station_messages.h"
-#include "pools/barrage.h"
-#include "pools/windows/barrage_form.h"
-#include "pools/pool_services_layer.h"
+#include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/competition_files.h"
-#include "entities/competition_storage.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "dictionary/data_dictionary.h"
+#include "documents/composite_document.h"
+#include "documents/display_scripts.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
-#include "documents/display_scripts.h"
+#include "documents/header_lines.h"
+#include "documents/windows/composite_window.h"
 #include "documents/windows/document_window.h"
+#include "documents/windows/header_editor.h"
+#include "entities/competition_storage.h"
+#include "entities/document_versions.h"
+#include "entities/entity_services.h"
 #include "entities/entity_table.h"
-#include "entities/table_windows.h"
-#include "pools/pool_documents.h"
-#include "tables/table_document_models.h"
-#include "tables/table_documents.h"
+#include "entities/entry_statistics.h"
 #include "entities/table_windows.h"
 #include "entities/windows/entity_windows.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "network/network_services.h"
+#include "network/station_messages.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "pools/barrage.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_documents.h"
+#include "pools/pool_services_layer.h"
+#include "pools/round_closing.h"
+#include "pools/windows/barrage_form.h"
+#include "pools/windows/formula_window.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_document_options.h"
+#include "pools/windows/pool_entry_grid.h"
+#include "pools/windows/pool_modification_window.h"
+#include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/assignment_window.h"
+#include "referees_pistes/windows/piste_window.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
-#include "tables/table_services.h"
-#include "entities/document_versions.h"
-#include "entities/entity_services.h"
-#include "entities/entry_statistics.h"
-#include "competition/action_history.h"
-#include "pools/pool_creation.h"
-#include "pools/windows/formula_window.h"
-#include "pools/round_closing.h"
-#include "tables/constitution.h"
-#include "tables/general_ranking.h"
-#include "tables/table_hooks.h"
 #include "shell/auxiliary_reload.h"
-#include "shell/engine_hooks.h"
-#include "shell/main_window.h"
-#include "shell/new_competition.h"
-#include "shell/pool_commands.h"
-#include "shell/web_open.h"
-#include "pools/windows/pool_modification_window.h"
 #include "shell/course_commands.h"
+#include "shell/engine_hooks.h"
 #include "shell/entry_commands.h"
 #include "shell/export_commands.h"
 #include "shell/main_commands.h"
+#include "shell/main_window.h"
+#include "shell/new_competition.h"
+#include "shell/pool_commands.h"
 #include "shell/team_commands.h"
-#include "tables/windows/extraction_window.h"
-#include "referees_pistes/windows/assignment_window.h"
-#include "tables/windows/match_entry_window.h"
-#include "tables/windows/table_document_options.h"
+#include "shell/web_open.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/table_document_models.h"
 #include "tables/table_documents.h"
-#include "pools/windows/pool_document_options.h"
-#include "documents/header_lines.h"
-#include "documents/windows/header_editor.h"
+#include "tables/table_hooks.h"
+#include "tables/table_services.h"
+#include "tables/windows/extraction_window.h"
+#include "tables/windows/match_entry_window.h"
 #include "tables/windows/order_sheet_window.h"
-#include "referees_pistes/referees_pistes_services.h"
-#include "referees_pistes/windows/piste_window.h"
-#include "tables/windows/team_entry_window.h"
+#include "tables/windows/table_document_options.h"
 #include "tables/windows/tables_window.h"
+#include "tables/windows/team_entry_window.h"
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/web_pages_services.h"
-#include "pools/windows/pool_bout_choice.h"
-#include "pools/windows/pool_entry_grid.h"
+
+#include <map>
+#include <unistd.h>
 
 namespace valdore {
 
@@ -128,6 +126,29 @@ void installer_ouvreurs_scripts() {
 }
 
 }  // namespace
+
+// The parts of the composite document, each produced by the subsystem that owns its data.
+void installer_parties_document_global() {
+  ActionsDocumentGlobal a;
+  auto liste = [](Alo* classe, Alo* modele) {
+    if (TFicheEntites* t = fiche_table(classe)) preparer_document_table(*t, modele);
+  };
+  a.affiliation = [liste](int choix, Alo* modele) {
+    liste(StrToSym(choix == 0 ? "nation" : choix == 1 ? "ligue" : "club"), modele);
+  };
+  a.entites = [liste](Alo* modele) { liste(table_competiteurs(), modele); };
+  a.statistiques = [] { statistiques_engages(); };
+  a.formule = [] {
+    if (Tficheformule* f = fiche_formule()) f->document1Click();
+  };
+  a.poules = [](Alo* modele) { document_poules(modele); };
+  a.classement_poules = [](Alo* modele) { document_classement_poules(modele); };
+  a.tableaux = [](Alo* modele) { document_plusieurs_tableaux(modele); };
+  a.classement_general = [](Alo* modele) { document_clas_gene(modele); };
+  a.arbitres = [] { services_arbitres().document_activite_arbitres(0); };
+  installer_actions_document_global(std::move(a));
+}
+
 
 
 namespace {
@@ -368,8 +389,8 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
   if (!e.supprimer_clastab_prov)
     e.supprimer_clastab_prov = [] {
       if (!effacement_clastab_prov_demande()) return;
-      effacement_clastab_prov_demande() = false;
-      services_tableaux().effacer_clastab_prov();
+      // A file that could not be removed is tried again at the next timed save.
+      effacement_clastab_prov_demande() = !services_tableaux().effacer_clastab_prov();
     };
   if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
   if (!e.sauvegarder_memoire)
@@ -468,6 +489,10 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetre_documents();
     // The documents a display script shows, each opened by the subsystem that builds its data.
     installer_ouvreurs_scripts();
+    // The composite document: its window, the list-options and match-sheet dialogs, and the
+    // owners that produce each of its parts.
+    installer_fenetre_document_global();
+    installer_parties_document_global();
     // The option dialogs of the pools and tables documents, with the header preview and editor.
     installer_dialogues_documents_poules_fenetres();
     installer_dialogues_documents_tableaux_fenetres();

@@ -14,13 +14,13 @@
 //    speed and start, and the home page.
 #pragma once
 
+#include "competition/options.h"
+#include "platform/form.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "competition/options.h"
-#include "platform/form.h"
 
 namespace valdore {
 
@@ -58,6 +58,10 @@ struct ResultatDemarrage {
   ResultatLectureOptions options;  // how the options file was found
   std::string fichier_textes;      // the main language file loaded ("" when none)
 };
+
+// The producers of the composite document's parts, each the subsystem that owns the data
+// (lists of the entity tables, statistics, formula, pools, rankings, tables, referees).
+void installer_parties_document_global();
 
 // Runs the first start-up steps (1 above). Never raises.
 ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossiers);

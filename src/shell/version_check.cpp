@@ -1,12 +1,12 @@
 #include "shell/version_check.h"
 
-#include <algorithm>
-#include <cctype>
-#include <vector>
-
 #include "platform/code_page.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace valdore {
 

@@ -1,5 +1,6 @@
 #include "tables/cards.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
@@ -10,19 +11,13 @@
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 
 #include <cctype>
 
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 std::string blancs_reduits(const std::string& t) {
   std::string r;
@@ -57,7 +52,7 @@ Cartons cartons_de(Alo* liste, int position) {
 
 Cartons cartons_affiches(Alo* competiteur, Alo* liste, int position) {
   Cartons c = cartons_de(liste, position);
-  if (get_prop(competiteur, cle("carton_coach")) == cle("oui")) c.coach = 1;
+  if (get_prop(competiteur, sym("carton_coach")) == sym("oui")) c.coach = 1;
   return c;
 }
 
@@ -85,12 +80,12 @@ bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons
   Alo* l = liste;
   set_nieme(l, position, slot);
   if (cible.coach != v.coach && competiteur) {
-    Alo* oui_non = cible.coach != 0 ? cle("oui") : cle("non");
-    put_prop(competiteur, oui_non, cle("carton_coach"));
+    Alo* oui_non = cible.coach != 0 ? sym("oui") : sym("non");
+    put_prop(competiteur, oui_non, sym("carton_coach"));
     Alo* classe = get_prop(competiteur, sym_classe());
     marquer_modification(classe, competiteur);
     std::string texte_msg = texte_maj("carton_coach") + ": " + texte(cible.coach != 0 ? "oui" : "non") + " > ";
-    const std::string coach = get_prop_texte(competiteur, cle("coach"));
+    const std::string coach = get_prop_texte(competiteur, sym("coach"));
     if (!coach.empty()) {
       texte_msg += coach + "\r";
       int montres = 0;
@@ -98,9 +93,9 @@ bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons
         const std::string cm = majuscules(coach);
         for (int i = 1; i < t->nb_lignes(); ++i) {
           Alo* e = t->entite(i);
-          if (!e || majuscules(get_prop_texte(e, cle("coach"))) != cm) continue;
+          if (!e || majuscules(get_prop_texte(e, sym("coach"))) != cm) continue;
           if (e != competiteur) {
-            put_prop(e, oui_non, cle("carton_coach"));
+            put_prop(e, oui_non, sym("carton_coach"));
             marquer_modification(classe, e);
           }
           if (montres < 5) texte_msg += get_prop_texte(e, sym_nom()) + "\r";

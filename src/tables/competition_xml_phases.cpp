@@ -1,8 +1,5 @@
 #include "tables/competition_xml_phases.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -12,6 +9,7 @@
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
@@ -22,13 +20,15 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace valdore {
 
 namespace {
 
 const char* const FIN = "\r\n";
 
-Symbole* s(const char* n) { return StrToSym(n); }
 std::string blancs(int n) { return std::string(static_cast<size_t>(n), ' '); }
 std::string txt(Alo* v) { return AloToTexte(consp(v) ? car(v) : v); }
 
@@ -54,20 +54,20 @@ Alo* sans_un(Alo* g) {
 // The letter of a group in the layouts before 2019.
 std::string lettre_groupe_avant(Alo* g) {
   g = sans_un(g);
-  if (g == s("exempte")) return "X";
-  if (g == s("qualifie")) return "Q";
-  if (g == s("abandon")) return "A";
-  if (g == s("elimine")) return "N";
-  if (g == s("exclusion")) return "E";
-  if (g == s("forfait")) return "F";
+  if (g == sym("exempte")) return "X";
+  if (g == sym("qualifie")) return "Q";
+  if (g == sym("abandon")) return "A";
+  if (g == sym("elimine")) return "N";
+  if (g == sym("exclusion")) return "E";
+  if (g == sym("forfait")) return "F";
   return " ";
 }
 
 std::string lettre_groupe(Alo* g) {
   g = sans_un(g);
-  if (g == s("exempte")) return "X";
-  if (g == s("qualifie")) return "Q";
-  if (g == s("elimine")) return "N";
+  if (g == sym("exempte")) return "X";
+  if (g == sym("qualifie")) return "Q";
+  if (g == sym("elimine")) return "N";
   return " ";
 }
 
@@ -78,11 +78,11 @@ std::vector<Alo*> trier_entrees(Alo* entites) {
     if (est_objet(car(c))) v.push_back(car(c));
   const bool equipes = est_par_equipes();
   std::stable_sort(v.begin(), v.end(), [equipes](Alo* a, Alo* b) {
-    const std::string a1 = equipes ? AloToTexte(get_prop(a, s("nation1"))) : get_prop_texte(a, sym_nom());
-    const std::string b1 = equipes ? AloToTexte(get_prop(b, s("nation1"))) : get_prop_texte(b, sym_nom());
+    const std::string a1 = equipes ? AloToTexte(get_prop(a, sym("nation1"))) : get_prop_texte(a, sym_nom());
+    const std::string b1 = equipes ? AloToTexte(get_prop(b, sym("nation1"))) : get_prop_texte(b, sym_nom());
     if (a1 != b1) return a1 < b1;
-    const std::string a2 = equipes ? get_prop_texte(a, sym_nom()) : get_prop_texte(a, s("prenom"));
-    const std::string b2 = equipes ? get_prop_texte(b, sym_nom()) : get_prop_texte(b, s("prenom"));
+    const std::string a2 = equipes ? get_prop_texte(a, sym_nom()) : get_prop_texte(a, sym("prenom"));
+    const std::string b2 = equipes ? get_prop_texte(b, sym_nom()) : get_prop_texte(b, sym("prenom"));
     return a2 < b2;
   });
   return v;
@@ -90,18 +90,18 @@ std::vector<Alo*> trier_entrees(Alo* entites) {
 
 void entrees_classement(std::string& r, const Contexte& c, Alo* entites, bool tableaux) {
   for (Alo* e : trier_entrees(entites)) {
-    Alo* g = get_prop(e, s("groupe"));
-    Alo* rang = get_prop(e, s("rang"));
+    Alo* g = get_prop(e, sym("groupe"));
+    Alo* rang = get_prop(e, sym("rang"));
     std::string l = blancs(6) + "<" + c.el + " " + ecrire_attribut_xml_toujours("REF", c.ref(e)) +
-                    ecrire_attribut_xml_toujours("RangInitial", txt(get_prop(e, s("rangInitial"))));
+                    ecrire_attribut_xml_toujours("RangInitial", txt(get_prop(e, sym("rangInitial"))));
     std::string statut;
     bool permis = true;
     if (c.avant) {
       statut = lettre_groupe_avant(g);
       if (tableaux) {
-        Alo* st = get_prop(e, s("status"));
-        if (st == s("forfait")) statut = "F";
-        else if (st == s("exclusion")) statut = "E";
+        Alo* st = get_prop(e, sym("status"));
+        if (st == sym("forfait")) statut = "F";
+        else if (st == sym("exclusion")) statut = "E";
       }
       permis = statut != "E" && statut != "F";
     } else if (g) {
@@ -113,7 +113,7 @@ void entrees_classement(std::string& r, const Contexte& c, Alo* entites, bool ta
         permis = statut.empty() || ilya_rang;
       } else if (tableaux) {
         statut = lettre_groupe(g);
-        Alo* st = get_prop(e, s("status"));
+        Alo* st = get_prop(e, sym("status"));
         if (statut == "N" && est_retrait(st)) {
           statut = texte_statut_retrait(e, st);
           texte_statut_xml(e, ilya_rang);
@@ -125,7 +125,7 @@ void entrees_classement(std::string& r, const Contexte& c, Alo* entites, bool ta
     }
     if (permis && rang && !(est_entier(rang) && EntToInt(rang) == 0)) l += ecrire_attribut_xml("RangFinal", txt(rang));
     if (!trim_espaces(statut).empty()) l += ecrire_attribut_xml("Statut", statut);
-    if (c.o.etendu) l += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, s("id")))) + FIN;
+    if (c.o.etendu) l += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
     r += l + "/>" + FIN;
   }
 }
@@ -143,9 +143,9 @@ void initialiser_depuis(Alo* lignes, bool effacer_groupe) {
   for (Alo* l = lignes; consp(l); l = cdr(l)) {
     Alo* e = nieme(car(l), COL_ENTITE);
     if (!est_objet(e)) continue;
-    put_prop(e, nieme(car(l), COL_RANG), s("rangInitial"));
-    put_prop(e, nullptr, s("rang"));
-    if (effacer_groupe) put_prop(e, nullptr, s("groupe"));
+    put_prop(e, nieme(car(l), COL_RANG), sym("rangInitial"));
+    put_prop(e, nullptr, sym("rang"));
+    if (effacer_groupe) put_prop(e, nullptr, sym("groupe"));
   }
 }
 
@@ -164,7 +164,7 @@ Alo* entites_de(const Contexte& c, const std::string& fichier) {
 std::string statut_cellule(Alo* cellule, Alo* entite, bool avant, bool& ecrire) {
   ecrire = false;
   Alo* sy = car(cellule);
-  if (!est_symbole(sy) || sy == s("xx")) return std::string();
+  if (!est_symbole(sy) || sy == sym("xx")) return std::string();
   ecrire = true;
   std::string l = majuscules(AloToStr(sy));
   if (avant) {
@@ -179,7 +179,7 @@ std::string statut_cellule(Alo* cellule, Alo* entite, bool avant, bool& ecrire) 
 
 void arbitres_poule(std::string& r, const Contexte& c, Alo* objet, int indentation) {
   bool premier = true;
-  for (Alo* a = get_prop(objet, s("arbitre")); consp(a); a = cdr(a)) {
+  for (Alo* a = get_prop(objet, sym("arbitre")); consp(a); a = cdr(a)) {
     if (!est_objet(car(a))) continue;
     r += blancs(indentation) + "<Arbitre " + ecrire_attribut_xml_toujours("REF", c.ref(car(a)));
     if (!c.avant) r += ecrire_attribut_xml("Role", premier ? "P" : "A");
@@ -187,7 +187,7 @@ void arbitres_poule(std::string& r, const Contexte& c, Alo* objet, int indentati
     premier = false;
   }
   if (c.avant) return;
-  Alo* v = get_prop(objet, s("arbitreVideo"));
+  Alo* v = get_prop(objet, sym("arbitreVideo"));
   if (consp(v)) v = car(v);
   if (est_objet(v))
     r += blancs(indentation) + "<Arbitre " + ecrire_attribut_xml_toujours("REF", c.ref(v)) +
@@ -199,11 +199,11 @@ void ecrire_poule(std::string& r, const Contexte& c, int tour, int numero) {
   if (!p) return;
   Alo* compe = competition_courante();
   r += blancs(6) + "<Poule " + ecrire_attribut_xml("ID", std::to_string(numero)) +
-       ecrire_attribut_xml("Piste", txt(get_prop(p, s("piste_no")))) +
-       ecrire_attribut_xml("Date", date_xml(get_prop(compe, s("date")))) +
-       ecrire_attribut_xml("Heure", txt(get_prop(p, s("heure")))) + ">" + FIN;
+       ecrire_attribut_xml("Piste", txt(get_prop(p, sym("piste_no")))) +
+       ecrire_attribut_xml("Date", date_xml(get_prop(compe, sym("date")))) +
+       ecrire_attribut_xml("Heure", txt(get_prop(p, sym("heure")))) + ">" + FIN;
   int k = 1;
-  for (Alo* l = get_prop(p, s("scores")); consp(l); l = cdr(l), ++k) {
+  for (Alo* l = get_prop(p, sym("scores")); consp(l); l = cdr(l), ++k) {
     Alo* ligne = car(l);
     Alo* e = nieme(ligne, COL_ENTITE);
     r += blancs(8) + "<" + c.el + " " + ecrire_attribut_xml("REF", c.ref(e)) +
@@ -212,14 +212,14 @@ void ecrire_poule(std::string& r, const Contexte& c, int tour, int numero) {
          ecrire_attribut_xml("NbMatches", txt(nieme(ligne, COL_TIRES))) +
          ecrire_attribut_xml("TD", txt(nieme(ligne, COL_TD))) + ecrire_attribut_xml("TR", txt(nieme(ligne, COL_TR))) +
          ecrire_attribut_xml("RangPoule", txt(nieme(ligne, COL_RANG_POULE)));
-    if (c.avant && c.o.etendu) r += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, s("id")))) + FIN;
+    if (c.avant && c.o.etendu) r += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
     r += std::string("/>") + FIN;
   }
   arbitres_poule(r, c, p, 8);
-  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
   const int n = longueur(feuille);
   std::vector<std::pair<int, int>> paires;
-  Alo* ordre = ordre_pour_lettre(get_prop(p, s("ordre_des_matches")), "*");
+  Alo* ordre = ordre_pour_lettre(get_prop(p, sym("ordre_des_matches")), "*");
   if (longueur(ordre) == n * (n - 1)) {
     for (Alo* o = ordre; consp(o) && consp(cdr(o)); o = cddr(o))
       paires.emplace_back(EntToInt(car(o)), EntToInt(cadr(o)));
@@ -256,17 +256,17 @@ void ecrire_tour(std::string& r, const Contexte& c, int n, int dernier) {
   Alo* t = tour_de_poules_no(n);
   r += blancs(4) + "<TourDePoules " + ecrire_attribut_xml_toujours("PhaseID", "TourPoules" + std::to_string(n)) +
        ecrire_attribut_xml_toujours("ID", std::to_string(n)) +
-       ecrire_attribut_xml_toujours("NbDePoules", txt(get_prop(t, s("nombre_poules")))) +
+       ecrire_attribut_xml_toujours("NbDePoules", txt(get_prop(t, sym("nombre_poules")))) +
        ecrire_attribut_xml_toujours("PhaseSuivanteDesQualifies",
                                     n < dernier ? "TourPoules" + std::to_string(n + 1) : std::string("PhaseTableaux1")) +
-       ecrire_attribut_xml_toujours("NbExemptes", txt(get_prop(t, s("entites_exemptees")))) +
-       ecrire_attribut_xml_toujours("NbQualifiesParPoule", txt(get_prop(t, s("qualifies_par_poule")))) +
-       ecrire_attribut_xml_toujours("NbQualifiesParIndice", txt(get_prop(t, s("qualifies_indice")))) + ">" + FIN;
-  ranger_depuis(c, "claspou_init_" + std::to_string(n), s("rangInitial"));
+       ecrire_attribut_xml_toujours("NbExemptes", txt(get_prop(t, sym("entites_exemptees")))) +
+       ecrire_attribut_xml_toujours("NbQualifiesParPoule", txt(get_prop(t, sym("qualifies_par_poule")))) +
+       ecrire_attribut_xml_toujours("NbQualifiesParIndice", txt(get_prop(t, sym("qualifies_indice")))) + ">" + FIN;
+  ranger_depuis(c, "claspou_init_" + std::to_string(n), sym("rangInitial"));
   Alo* entites = services_poules().classement_fin_tour(n);
   entrees_classement(r, c, entites, false);
   liberer_cellules(entites);
-  const int poules = get_prop_entier(t, s("nombre_poules"));
+  const int poules = get_prop_entier(t, sym("nombre_poules"));
   for (int k = 1; k <= poules; ++k) ecrire_poule(r, c, n, k);
   r += blancs(4) + "</TourDePoules>" + FIN;
 }
@@ -288,7 +288,7 @@ std::string ligne_competiteur_table(const Contexte& c, Alo* lm, int moi, const c
     Alo* retrait = retrait_de_lettre(res);
     if (retrait) {
       l += ecrire_attribut_xml_toujours("Score", "0");
-      l += ecrire_attribut_xml("Statut", retrait == s("abandon") ? "A" : retrait == s("exclusion") ? "E" : "F");
+      l += ecrire_attribut_xml("Statut", retrait == sym("abandon") ? "A" : retrait == sym("exclusion") ? "E" : "F");
     } else {
       l += ecrire_attribut_xml_toujours("Score", est_entier(res) ? txt(res) : std::string("0"));
       if (est_competiteur(vainqueur)) l += ecrire_attribut_xml("Statut", vainqueur == e ? "V" : "D");
@@ -316,10 +316,10 @@ std::string ligne_competiteur_table(const Contexte& c, Alo* lm, int moi, const c
 
 // The relay bouts of a team match.
 void assauts_equipe(std::string& r, const Contexte& c, Alo* match) {
-  Alo* scores = get_prop(match, s("scores"));
-  Alo* tireurs = get_prop(match, s("tireur"));
-  Alo* ordres = get_prop(match, s("ordre_des_matches"));
-  Alo* remplacement = get_prop(match, s("remplacement"));
+  Alo* scores = get_prop(match, sym("scores"));
+  Alo* tireurs = get_prop(match, sym("tireur"));
+  Alo* ordres = get_prop(match, sym("ordre_des_matches"));
+  Alo* remplacement = get_prop(match, sym("remplacement"));
   if (!consp(scores) || !consp(tireurs) || !consp(ordres)) return;
   const std::string o1 = txt(car(ordres)), o2 = txt(cadr(ordres));
   const bool premier_bas = o1.find('1') != std::string::npos;
@@ -356,11 +356,11 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
   if (!t) return;
   Alo* d = description_tableau_de(nom);
   std::string destination;
-  if (Alo* battus = get_prop(d, s("destination_battus")))
+  if (Alo* battus = get_prop(d, sym("destination_battus")))
     if (Alo* suite = suite_du_tableau(battus)) destination = "SuiteTab_" + majuscule_initiale(txt(get_prop(suite, sym_nom())));
   r += blancs(8) + "<Tableau " + ecrire_attribut_xml("ID", majuscule_initiale(txt(nom))) +
-       ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(d, s("nom_etendu"))))) +
-       ecrire_attribut_xml("Taille", txt(get_prop(t, s("taille")))) +
+       ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(d, sym("nom_etendu"))))) +
+       ecrire_attribut_xml("Taille", txt(get_prop(t, sym("taille")))) +
        ecrire_attribut_xml("DestinationDesElimines", destination) + ">" + FIN;
   tracer_dvpt("EcrirePhaseTableauxXML, " + txt(nom));
   const std::string jour = date_xml(date);
@@ -371,8 +371,8 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
     const bool deux = est_competiteur(nieme(lm, M_TIREUR1)) && est_competiteur(nieme(lm, M_TIREUR2));
     if (c.avant && !c.o.etendu && !deux) continue;
     r += blancs(10) + "<Match " + ecrire_attribut_xml("ID", std::to_string(k)) + ecrire_attribut_xml("Date", jour) +
-         ecrire_attribut_xml("Heure", txt(get_prop(match, s("heure")))) +
-         ecrire_attribut_xml("Piste", majuscule_initiale(txt(get_prop(match, s("piste_no"))))) + ">" + FIN;
+         ecrire_attribut_xml("Heure", txt(get_prop(match, sym("heure")))) +
+         ecrire_attribut_xml("Piste", majuscule_initiale(txt(get_prop(match, sym("piste_no"))))) + ">" + FIN;
     arbitres_poule(r, c, match, c.avant ? 12 : 8);
     const bool garder = !deux || services_poules().garder_cote_tireurs(nieme(lm, M_TIREUR1), nieme(lm, M_TIREUR2));
     r += ligne_competiteur_table(c, lm, 0, garder ? "D" : "G");
@@ -384,10 +384,10 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
 }
 
 void ecrire_suite(std::string& r, const Contexte& c, Alo* suite, Alo* date) {
-  Alo* tableaux = get_prop(suite, s("LesTableaux"));
-  Alo* premier = (!c.avant && get_prop(suite, s("critere_constitution")) == s("progression_naturelle"))
+  Alo* tableaux = get_prop(suite, sym("LesTableaux"));
+  Alo* premier = (!c.avant && get_prop(suite, sym("critere_constitution")) == sym("progression_naturelle"))
                      ? car(tableaux)
-                     : get_prop(suite, s("TableauInitial"));
+                     : get_prop(suite, sym("TableauInitial"));
   std::vector<Alo*> ecrits;
   bool vu = false;
   for (Alo* l = tableaux; consp(l); l = cdr(l)) {
@@ -396,9 +396,9 @@ void ecrire_suite(std::string& r, const Contexte& c, Alo* suite, Alo* date) {
   }
   if (!vu)
     for (Alo* l = tableaux; consp(l); l = cdr(l)) ecrits.push_back(car(l));
-  std::string dest = txt(get_prop(suite, s("destination")));
+  std::string dest = txt(get_prop(suite, sym("destination")));
   r += blancs(6) + "<SuiteDeTableaux " + ecrire_attribut_xml("ID", "SuiteTab_" + txt(get_prop(suite, sym_nom()))) +
-       ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(suite, s("nom_etendu"))))) +
+       ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(suite, sym("nom_etendu"))))) +
        ecrire_attribut_xml("NbDeTableaux", std::to_string(ecrits.size())) +
        ecrire_attribut_xml("DestinationDesQualifies", dest.empty() ? std::string() : "SuiteTab_" + majuscules(dest)) + ">" +
        FIN;
@@ -409,42 +409,42 @@ void ecrire_suite(std::string& r, const Contexte& c, Alo* suite, Alo* date) {
 
 void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
   Alo* compe = competition_courante();
-  Alo* date = get_prop(compe, s("date"));
+  Alo* date = get_prop(compe, sym("date"));
   Alo* lendemain = nullptr;
   Alo* initial = lignes_classement_xml(c.o, "clastab_initial");
   if (p == 2 && i == 2) {
     Alo* b = lignes_classement_xml(c.o, "clastab_init_b");
     if (!b) return;
     initialiser_depuis(b, true);
-    ranger_depuis(c, lignes_classement_xml(c.o, "clastab_prov") ? "clastab_prov" : "clas_gene", s("rang"));
+    ranger_depuis(c, lignes_classement_xml(c.o, "clastab_prov") ? "clastab_prov" : "clas_gene", sym("rang"));
     if (est_date(date)) date = lendemain = ajouter_jours(date, 1);
   } else {
     if (!initial) return;
     initialiser_depuis(initial, p == 1 || c.avant);
     if (p == 1 || c.avant) {
-      ranger_depuis(c, "clastab_prov", s("rang"));
+      ranger_depuis(c, "clastab_prov", sym("rang"));
       if (c.avant)
         for (Alo* l = lignes_classement_xml(c.o, "clastab_prov"); consp(l); l = cdr(l))
-          if (est_objet(nieme(car(l), COL_ENTITE))) put_prop(nieme(car(l), COL_ENTITE), s("elimine1"), s("groupe"));
+          if (est_objet(nieme(car(l), COL_ENTITE))) put_prop(nieme(car(l), COL_ENTITE), sym("elimine1"), sym("groupe"));
     } else {
       Alo* b = lignes_classement_xml(c.o, "clastab_init_b");
       for (Alo* l = initial; consp(l); l = cdr(l)) {
         Alo* e = nieme(car(l), COL_ENTITE);
         if (!est_objet(e)) continue;
         Alo* g = nullptr;
-        if (txt(nieme(car(l), COL_STATUT)) == "x") g = s("exempte1");
-        else if (b) g = s("elimine1");
-        put_prop(e, g, s("groupe"));
+        if (txt(nieme(car(l), COL_STATUT)) == "x") g = sym("exempte1");
+        else if (b) g = sym("elimine1");
+        put_prop(e, g, sym("groupe"));
       }
       for (Alo* l = b; consp(l); l = cdr(l)) {
         Alo* e = nieme(car(l), COL_ENTITE);
-        if (!est_objet(e) || get_prop(e, s("groupe")) == s("exempte1")) continue;
-        put_prop(e, s("qualifie1"), s("groupe"));
-        put_prop(e, nieme(car(l), COL_RANG), s("rang"));
+        if (!est_objet(e) || get_prop(e, sym("groupe")) == sym("exempte1")) continue;
+        put_prop(e, sym("qualifie1"), sym("groupe"));
+        put_prop(e, nieme(car(l), COL_RANG), sym("rang"));
       }
       for (Alo* l = lignes_classement_xml(c.o, "clastab_prov"); consp(l); l = cdr(l)) {
         Alo* e = nieme(car(l), COL_ENTITE);
-        if (est_objet(e) && get_prop(e, s("groupe")) == s("elimine1")) put_prop(e, nieme(car(l), COL_RANG), s("rang"));
+        if (est_objet(e) && get_prop(e, sym("groupe")) == sym("elimine1")) put_prop(e, nieme(car(l), COL_RANG), sym("rang"));
       }
     }
   }
@@ -453,7 +453,7 @@ void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
   if (!c.avant) {
     if (i < p) l += ecrire_attribut_xml("PhaseSuivanteDesQualifies", "PhaseTableaux" + std::to_string(i + 1));
     if (i == 1) {
-      Alo* ci = get_prop(entite_ligne(s("suite_tableaux"), 1), s("classement_initial"));
+      Alo* ci = get_prop(entite_ligne(sym("suite_tableaux"), 1), sym("classement_initial"));
       Alo* n = consp(ci) ? car(ci) : ci;
       if (consp(n)) n = car(n);
       if (est_entier(n) && EntToInt(n) > 1) l += " NBExemptes=\"" + std::to_string(EntToInt(n) - 1) + "\" ";
@@ -468,10 +468,10 @@ void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
   if (c.avant) fie_deux = !est_par_equipes() && suites == 2 && championnat_fie();
   for (int k = 1; k <= suites; ++k) {
     if (p == 2 && k != i) continue;
-    Alo* jour = get_prop(compe, s("date"));
+    Alo* jour = get_prop(compe, sym("date"));
     Alo* plus = nullptr;
     if (c.avant && fie_deux && k == 2 && est_date(jour)) jour = plus = ajouter_jours(jour, 1);
-    ecrire_suite(r, c, entite_ligne(s("suite_tableaux"), k), c.avant ? jour : date);
+    ecrire_suite(r, c, entite_ligne(sym("suite_tableaux"), k), c.avant ? jour : date);
     if (plus) liberer(plus);
   }
   r += blancs(4) + "</PhaseDeTableaux>" + FIN;
@@ -496,14 +496,14 @@ void ecrire_phases_xml(std::string& r, const OptionsXml& o) {
   Alo* sous = nullptr;
   int tour = 0;
   etat_formule(phase, sous, tour);
-  const bool constitution = sous == s("constitution");
+  const bool constitution = sous == sym("constitution");
   int tours = 0;
-  if (!phase || phase == s("debut")) tours = 0;
-  else if (phase == s("poules")) tours = constitution ? tour - 1 : tour;
+  if (!phase || phase == sym("debut")) tours = 0;
+  else if (phase == sym("poules")) tours = constitution ? tour - 1 : tour;
   else tours = nb_tours_poules();
   for (int n = 1; n <= tours; ++n) ecrire_tour(r, c, n, tours);
   const int suites = nb_suites_tableaux();
-  const bool passe = (phase == s("tableaux") && !constitution) || (phase == s("termine") && suites >= 1);
+  const bool passe = (phase == sym("tableaux") && !constitution) || (phase == sym("termine") && suites >= 1);
   if (!passe) return;
   if (c.avant) {
     ecrire_phase_tableaux(r, c, 1, 1);
@@ -511,8 +511,8 @@ void ecrire_phases_xml(std::string& r, const OptionsXml& o) {
   }
   int p = suites == 0 ? 0 : 1;
   if (suites == 2 &&
-      get_prop(entite_ligne(s("suite_tableaux"), 1), s("critere_constitution")) == s("classement_initial") &&
-      get_prop(entite_ligne(s("suite_tableaux"), 2), s("critere_constitution")) == s("classement_initial"))
+      get_prop(entite_ligne(sym("suite_tableaux"), 1), sym("critere_constitution")) == sym("classement_initial") &&
+      get_prop(entite_ligne(sym("suite_tableaux"), 2), sym("critere_constitution")) == sym("classement_initial"))
     p = 2;
   for (int i = 1; i <= p; ++i) ecrire_phase_tableaux(r, c, p, i);
 }

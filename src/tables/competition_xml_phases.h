@@ -9,10 +9,10 @@
 // entities (rang, rangInitial, groupe), which the writer clears afterwards.
 #pragma once
 
-#include <string>
-
 #include "entities/competition_xml_writer.h"
 #include "lang/values.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,8 +1,8 @@
 #include "tables/constitution.h"
 
-#include "base/errors.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/interaction.h"
 #include "base/journal.h"
 #include "base/run_log.h"
@@ -390,25 +390,9 @@ bool tableaux_deja_places() {
   return false;
 }
 
-bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
-  if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
-    return false;
-  if (sous_etat == TSYM(constitution)) {
-    crochets_tableaux().reinitialiser_pistes();
-    if (est_par_equipes() && !sexes_coherents()) return false;
-  }
-  Alo* description = description_tableau_de(nom);
-  Alo* serie = suite_du_tableau(nom);
-  if (!description || !serie) return false;
-  const bool par_groupes = get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
-  Alo* initial = clastab_initial();
-  if (!initial) {
-    const std::string l = "ERROR, " + majuscules(texte("il_manque")) + " : " + texte("clas_init_du_tab");
-    erreur_console(l);
-    attention(l);
-    return false;
-  }
-  // Entrants by origin, in the series' order.
+// The entrants of a table by origin, in the series' order: from the initial ranking (those out
+// of the competition left out and reported) and from the tables they come from.
+std::vector<Alo*> entrants_par_origine(Alo* serie, Alo* initial, bool par_groupes) {
   std::vector<Alo*> entrants;
   int groupe = 1;
   int laisses = 0;
@@ -454,12 +438,13 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     }
   }
   if (laisses > 0) statut_non_pris_tableaux(laisses, rapport);
-  if (entrants.empty()) {
-    attention("0 " + libelle_classe_competiteurs());
-    return false;
-  }
-  // Sorted, ranks renumbered from 1 (equal group and rank share a rank), all qualified. The
-  // ranks are all given before column 0 loses the group numbers to the status, so that
+  return entrants;
+}
+
+// Sorts the entrants, renumbers their ranks from 1 (equal group and rank share a rank) and
+// marks them all qualified; gives back their list.
+Alo* classer_entrants(std::vector<Alo*>& entrants) {
+  // The ranks are all given before column 0 loses the group numbers to the status, so that
   // entrants tied in the initial ranking stay tied for the barrage at the exemption cut.
   trier_groupe_rang_nom(entrants);
   int rang = 0;
@@ -472,7 +457,130 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
     mettre_nieme(l, 1, IntToEnt(rang));
   }
   for (Alo* r : entrants) rplaca(r, TSYM(q));
-  Alo* lignes = liste_de(entrants);
+  return liste_de(entrants);
+}
+
+// The table of the series that holds d entrants: the described size, doubled or halved to the
+// power of two above d. False (and told) when the formula has no table large enough.
+bool choisir_taille_tableau(Alo* nom, Alo* description, int d, Alo*& choisi) {
+  const int f2 = std::max(2, puissance2_superieure(d));
+  Symbole* lettre_sy = suite_du_nom_tableau(nom);
+  int taille = get_prop_entier(description, TSYM(taille));
+  choisi = nom;
+  while (taille < f2) {
+    Alo* plus_grand = nom_tableau(lettre_sy, taille * 2);
+    if (!description_tableau_de(plus_grand)) {
+      attention(message_nombre("il_y_a", table_competiteurs(), d, nullptr) + "\r" +
+                message_args("tableau_prevu", {IntToEnt(taille)}) + "\r" + texte("revoir_formule"));
+      return false;
+    }
+    taille *= 2;
+    choisi = plus_grand;
+  }
+  while (taille > f2) {
+    taille /= 2;
+    Alo* plus_petit = nom_tableau(lettre_sy, taille);
+    if (description_tableau_de(plus_petit)) choisi = plus_petit;
+  }
+  return true;
+}
+
+// Records the constitution on the table and its series (exempted entrants, initial table, date)
+// and in the competition's log.
+void noter_constitution(Alo* serie, Alo* tableau, Alo* choisi, const std::vector<Alo*>& exemptes,
+                        const std::string& lettre) {
+  put_prop(tableau, liste_de(exemptes), TSYM(exempte));
+  put_prop(serie, AloToSym(choisi), TSYM(TableauInitial));
+  put_prop(serie, nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0),
+           TSYM(DateDerModifConst));
+  ajouter_log_compe("TableauConst" + lettre, get_prop_entier(serie, TSYM(NoVersionConst)),
+                    texte("tableau_const") + ", " + nom_phase_tableau(choisi),
+                    static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0);
+  crochets_tableaux().rafraichir_grilles_formule("ST");
+}
+
+// Draws the ties among entrants of equal rank, then, where the series asks for it, swaps seeds
+// by pairs at random or by hand between the bounds the user gives.
+void departager_qualifies(Alo* serie, std::vector<Alo*>& qualifies, int d) {
+  for (size_t a = 0; a < qualifies.size();) {
+    size_t b = a;
+    while (b + 1 < qualifies.size() && nieme_entier(qualifies[b + 1], 1) == nieme_entier(qualifies[a], 1)) ++b;
+    if (b > a) tirage_au_sort(qualifies, static_cast<int>(a), static_cast<int>(b), "tableau creation", exaequos_main);
+    a = b + 1;
+  }
+  // Random swaps by pairs of seeds.
+  if (!avec_tableaux_par_niveau() && get_prop(serie, TSYM(hasard_par_2)) == TSYM(oui)) {
+    int de = 1, a = 0;
+    bornes_hasard_par_2(d, de, a);
+    bool faire = services_poules().championnat_fie() || demander_hasard_par_2();
+    if (faire) {
+      bool ok = false;
+      lire_deux_entiers(texte("hasard_par_2") + "\r" + texte("de"), texte("a"), de, a, ok);
+      int indice = 1;
+      bool choisi_ok = false;
+      if (ok) choix(texte("hasard_par_2"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), indice, choisi_ok);
+      if (ok && choisi_ok && indice >= 1) {
+        de = std::max(de, 1);
+        a = std::min(a, d);
+        const int n = echanger_par_paires(qualifies, de, a, indice == 1);
+        const std::string t = message_args("echange_2", {IntToEnt(n), IntToEnt(std::max(0, (a - de + 1) / 2))});
+        information(t);
+        console_log("First tableau creation, " + t);
+      }
+    }
+  }
+}
+
+// Places the qualified entrants in the table, in seed order (at the constitution, their initial
+// ranks noted on them), the formula's state going to tables under way.
+bool placer_qualifies(Alo* serie, const std::vector<Alo*>& qualifies, Alo* sous_etat, Alo* tableau) {
+  std::vector<Alo*> entites;
+  int seed = 0;
+  for (Alo* r : qualifies) {
+    ++seed;
+    entites.push_back(nieme(r, 2));
+    if (sous_etat == TSYM(constitution)) {
+      Alo* rang_init = liste2(nieme(r, 1), IntToEnt(seed));
+      put_prop(nieme(r, 2), rang_init, TSYM(RangInitClas));
+    }
+  }
+  // The competitors' initial ranks belong to their table's file.
+  if (sous_etat == TSYM(constitution) && !qualifies.empty()) marquer_modification_table(table_competiteurs());
+  Symbole *phase = nullptr, *sous = nullptr;
+  int tour = 0;
+  etat_formule(phase, sous, tour);
+  fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
+  const bool place = placer_tableau(serie, entites, tableau);
+  // The placed table and those its byes fed have new states.
+  for (Alo* n : tableaux_actifs())
+    if (Alo* x = tableau_en_cache(n)) calcul_etat_tableau(x, true);
+  return place;
+}
+
+bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
+  if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
+    return false;
+  if (sous_etat == TSYM(constitution)) {
+    crochets_tableaux().reinitialiser_pistes();
+    if (est_par_equipes() && !sexes_coherents()) return false;
+  }
+  Alo* description = description_tableau_de(nom);
+  Alo* serie = suite_du_tableau(nom);
+  if (!description || !serie) return false;
+  const bool par_groupes = get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
+  Alo* initial = clastab_initial();
+  if (!initial) {
+    const std::string l = "ERROR, " + majuscules(texte("il_manque")) + " : " + texte("clas_init_du_tab");
+    erreur_console(l);
+    attention(l);
+    return false;
+  }
+  std::vector<Alo*> entrants = entrants_par_origine(serie, initial, par_groupes);
+  if (entrants.empty()) {
+    attention("0 " + libelle_classe_competiteurs());
+    return false;
+  }
+  Alo* lignes = classer_entrants(entrants);
   const int e_prevus = get_prop_entier(serie, TSYM(entites_exemptees));
   if (e_prevus > 0) {
     bool ok = true;
@@ -501,90 +609,18 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   }
   const int d = static_cast<int>(qualifies.size());
   if (est_par_equipes()) controler_compositions(qualifies);
-  // Size of the table.
-  const int f2 = std::max(2, puissance2_superieure(d));
-  Symbole* lettre_sy = suite_du_nom_tableau(nom);
-  int taille = get_prop_entier(description, TSYM(taille));
-  Alo* choisi = nom;
-  while (taille < f2) {
-    Alo* plus_grand = nom_tableau(lettre_sy, taille * 2);
-    if (!description_tableau_de(plus_grand)) {
-      attention(message_nombre("il_y_a", table_competiteurs(), d, nullptr) + "\r" +
-                message_args("tableau_prevu", {IntToEnt(taille)}) + "\r" + texte("revoir_formule"));
-      return false;
-    }
-    taille *= 2;
-    choisi = plus_grand;
-  }
-  while (taille > f2) {
-    taille /= 2;
-    Alo* plus_petit = nom_tableau(lettre_sy, taille);
-    if (description_tableau_de(plus_petit)) choisi = plus_petit;
-  }
+  Alo* choisi = nullptr;
+  if (!choisir_taille_tableau(nom, description, d, choisi)) return false;
   activer_a_partir_de(choisi);
   Alo* tableau = get_tableau(choisi);
   if (!tableau) return false;
-  put_prop(tableau, liste_de(exemptes), TSYM(exempte));
-  put_prop(serie, AloToSym(choisi), TSYM(TableauInitial));
-  put_prop(serie, nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0),
-           TSYM(DateDerModifConst));
-  ajouter_log_compe("TableauConst" + lettre, get_prop_entier(serie, TSYM(NoVersionConst)),
-                    texte("tableau_const") + ", " + nom_phase_tableau(choisi),
-                    static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0);
-  crochets_tableaux().rafraichir_grilles_formule("ST");
+  noter_constitution(serie, tableau, choisi, exemptes, lettre);
   const std::string libelle = avec_tableaux_par_niveau()
                                   ? message_args("tableaux_par_niveau", {IntToEnt(nb_tableaux_par_niveau())})
                                   : nom_phase_tableau(choisi);
   if (!question(texte_il_y_a(d, total, f) + "\r" + libelle, true)) return false;
-  // Ties drawn among entrants of equal rank.
-  for (size_t a = 0; a < qualifies.size();) {
-    size_t b = a;
-    while (b + 1 < qualifies.size() && nieme_entier(qualifies[b + 1], 1) == nieme_entier(qualifies[a], 1)) ++b;
-    if (b > a) tirage_au_sort(qualifies, static_cast<int>(a), static_cast<int>(b), "tableau creation", exaequos_main);
-    a = b + 1;
-  }
-  // Random swaps by pairs of seeds.
-  if (!avec_tableaux_par_niveau() && get_prop(serie, TSYM(hasard_par_2)) == TSYM(oui)) {
-    int de = 1, a = 0;
-    bornes_hasard_par_2(d, de, a);
-    bool faire = services_poules().championnat_fie() || demander_hasard_par_2();
-    if (faire) {
-      bool ok = false;
-      lire_deux_entiers(texte("hasard_par_2") + "\r" + texte("de"), texte("a"), de, a, ok);
-      int indice = 1;
-      bool choisi_ok = false;
-      if (ok) choix(texte("hasard_par_2"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), indice, choisi_ok);
-      if (ok && choisi_ok && indice >= 1) {
-        de = std::max(de, 1);
-        a = std::min(a, d);
-        const int n = echanger_par_paires(qualifies, de, a, indice == 1);
-        const std::string t = message_args("echange_2", {IntToEnt(n), IntToEnt(std::max(0, (a - de + 1) / 2))});
-        information(t);
-        console_log("First tableau creation, " + t);
-      }
-    }
-  }
-  std::vector<Alo*> entites;
-  int seed = 0;
-  for (Alo* r : qualifies) {
-    ++seed;
-    entites.push_back(nieme(r, 2));
-    if (sous_etat == TSYM(constitution)) {
-      Alo* rang_init = liste2(nieme(r, 1), IntToEnt(seed));
-      put_prop(nieme(r, 2), rang_init, TSYM(RangInitClas));
-    }
-  }
-  // The competitors' initial ranks belong to their table's file.
-  if (sous_etat == TSYM(constitution) && !qualifies.empty()) marquer_modification_table(table_competiteurs());
-  Symbole *phase = nullptr, *sous = nullptr;
-  int tour = 0;
-  etat_formule(phase, sous, tour);
-  fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
-  const bool place = placer_tableau(serie, entites, tableau);
-  // The placed table and those its byes fed have new states.
-  for (Alo* n : tableaux_actifs())
-    if (Alo* x = tableau_en_cache(n)) calcul_etat_tableau(x, true);
-  return place;
+  departager_qualifies(serie, qualifies, d);
+  return placer_qualifies(serie, qualifies, sous_etat, tableau);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "tables/extraction.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/interaction.h"
 #include "base/seams.h"
@@ -14,17 +12,18 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 #include "tables/rank_lists.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 std::vector<Alo*> vecteur(Alo* l) {
   std::vector<Alo*> v;
@@ -38,11 +37,11 @@ std::vector<Alo*> liste_du_classement(int code) {
   if (code == EXTRAIRE_CLAS_GENE) {
     l = liste_par_rangs_entre(gene, nullptr, 0, 10000);
   } else if (code == EXTRAIRE_QUALIFIES) {
-    Alo* classes = cons(s("x"), cons(s("q"), nullptr));
+    Alo* classes = cons(sym("x"), cons(sym("q"), nullptr));
     l = liste_par_rangs_entre(gene, classes, 0, 10000);
     liberer_cellules(classes);
   } else if (code == EXTRAIRE_ELIMINES) {
-    l = liste_par_rangs_entre(gene, s("e"), 0, 10000);
+    l = liste_par_rangs_entre(gene, sym("e"), 0, 10000);
   } else if (code == EXTRAIRE_EN_LICE) {
     l = liste_classement_courant();
   }
@@ -52,7 +51,7 @@ std::vector<Alo*> liste_du_classement(int code) {
 }
 
 bool categorie_passe(const ChoixExtraction& c, Alo* e) {
-  const std::string cat = minuscules(AloToTexte(valeur_champ_calculee(e, s("categorie"))));
+  const std::string cat = minuscules(AloToTexte(valeur_champ_calculee(e, sym("categorie"))));
   if (cat == "veteran")
     return c.categories.count("veteran1") || c.categories.count("veteran2") || c.categories.count("veteran3") ||
            c.categories.count("veteran4");
@@ -68,21 +67,21 @@ bool categorie_passe(const ChoixExtraction& c, Alo* e) {
 std::vector<Alo*> extraire(const ChoixExtraction& c) {
   std::vector<Alo*> v = liste_du_classement(c.classement);
   std::stable_sort(v.begin(), v.end(), [](Alo* a, Alo* b) {
-    const int ra = get_prop_entier(a, s("rang")), rb = get_prop_entier(b, s("rang"));
+    const int ra = get_prop_entier(a, sym("rang")), rb = get_prop_entier(b, sym("rang"));
     if (ra != rb) return ra < rb;
     return get_prop_texte(a, sym_nom()) < get_prop_texte(b, sym_nom());
   });
   std::vector<Alo*> r;
   for (Alo* e : v) {
-    if (get_prop(e, s("status")) == s("exclusion")) continue;
-    const int rang = get_prop_entier(e, s("rang"));
+    if (get_prop(e, sym("status")) == sym("exclusion")) continue;
+    const int rang = get_prop_entier(e, sym("rang"));
     if (rang < c.de_rang || (c.a_rang != 0 && rang > c.a_rang)) continue;
     if (!c.toutes) {
       const bool femme = get_prop(e, sym_sexe()) == sym_feminin();
       if (!((c.hommes && !femme) || (c.femmes && femme))) continue;
       if (!categorie_passe(c, e)) continue;
     }
-    if (c.ajouter > 0) put_prop(e, IntToEnt(rang + c.ajouter), s("rang"));
+    if (c.ajouter > 0) put_prop(e, IntToEnt(rang + c.ajouter), sym("rang"));
     r.push_back(e);
   }
   return r;
@@ -92,11 +91,11 @@ std::string texte_extraction(const std::vector<Alo*>& entites) {
   std::string t = "---  " + message_nombre("il_y_a", table_competiteurs(), static_cast<int>(entites.size()), nullptr) +
                   "  ---\r\n";
   for (Alo* e : entites) {
-    std::string rang = std::to_string(get_prop_entier(e, s("rang")));
+    std::string rang = std::to_string(get_prop_entier(e, sym("rang")));
     while (rang.size() < 3) rang = " " + rang;
     std::string nom = nom_et_affiliation(e, nullptr);
     nom.resize(40, ' ');
-    t += rang + ")  " + nom + "  " + majuscule_initiale(texte_champ(e, s("categorie"))) + "\r\n";
+    t += rang + ")  " + nom + "  " + majuscule_initiale(texte_champ(e, sym("categorie"))) + "\r\n";
   }
   return t;
 }
@@ -117,13 +116,13 @@ int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& 
 }
 
 std::vector<std::pair<int, std::string>> classements_extraction(std::string& etat) {
-  const bool finie = get_prop(formule_courante(), s("etat")) == s("termine");
+  const bool finie = get_prop(formule_courante(), sym("etat")) == sym("termine");
   const std::string eliminees = services_poules().titre_classement('E');
   if (finie) {
     const int classes = services_poules().nb_classes_fin();
     etat = texte("compe_finie");
     if (classes > 1) {
-      etat += ", " + message_nombre("il_y_a", s("qualifie"), classes, nullptr);
+      etat += ", " + message_nombre("il_y_a", sym("qualifie"), classes, nullptr);
       return {{EXTRAIRE_QUALIFIES, services_poules().titre_classement('Q')}, {EXTRAIRE_ELIMINES, eliminees}};
     }
     return {{EXTRAIRE_CLAS_GENE, texte_maj("clas_gene")}};
@@ -145,10 +144,13 @@ void installer_dialogue_extraction(std::function<void()> montrer) {
   dialogue_extraction() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_extraction =
+    enregistrer_instantane_couture("installer_dialogue_extraction", instantane_stockage(&dialogue_extraction));
+
 void Extraction1Click() {
   Alo* c = competition_courante();
   if (!c || estAuxiliaireOuDiapo()) return;
-  if (!get_prop(c, s("date"))) {
+  if (!get_prop(c, sym("date"))) {
     information(texte_maj("pas_date"));
     return;
   }

@@ -4,13 +4,13 @@
 // entity base XML file ("Base" root) that keeps the ranks of the extraction.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

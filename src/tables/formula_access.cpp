@@ -108,6 +108,9 @@ void installer_port_classements(PortClassements p) {
   port() = std::move(p);
 }
 
+[[maybe_unused]] const bool instantane_port_classements =
+    enregistrer_instantane_couture("installer_port_classements", instantane_stockage(&port));
+
 Alo* classement_stocke(const std::string& nom) {
   if (port().lire) return port().lire(nom);
   auto it = store_interne().find(nom);

@@ -4,6 +4,7 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "pools/bout_order.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 // Where an object of the list is found: a table match by (name, number), a pool bout by
 // (phase, pool number, lower place, higher place).
@@ -101,7 +100,7 @@ void retirer(Alo* objet) {
 
 // Writes the stamp on an object of the list and keeps the stamp index.
 void poser_tampon(Alo* objet, Alo* tampon) {
-  put_prop(objet, tampon, cle("date_OED"));
+  put_prop(objet, tampon, sym("date_OED"));
   Registre& r = registre();
   auto it = r.infos.find(objet);
   if (it == r.infos.end()) return;
@@ -119,7 +118,7 @@ void retirer_si(const std::function<bool(const Info&)>& condition) {
   for (Alo* o : a_retirer) retirer(o);
 }
 
-void ecrire(Alo* objet, const char* nom, Alo* valeur, bool& change) { put_prop_si_change(objet, valeur, cle(nom), change); }
+void ecrire(Alo* objet, const char* nom, Alo* valeur, bool& change) { put_prop_si_change(objet, valeur, sym(nom), change); }
 
 bool hors_combat(Alo* s) { return s && services_poules().est_hors_combat(s); }
 
@@ -161,7 +160,7 @@ Alo* creer_objet_poule(Alo* poule, int phase, int numero_poule, bool ordre_connu
   ecrire(o, "numero", IntToEnt(numero), c);
   ecrire(o, "place1", IntToEnt(i + 1), c);
   ecrire(o, "place2", IntToEnt(j + 1), c);
-  Alo* feuille = get_prop(poule, cle("les_tir_feuille"));
+  Alo* feuille = get_prop(poule, sym("les_tir_feuille"));
   ecrire(o, "tireur1", nieme(feuille, i), c);
   if (est_par_equipes()) {
     ecrire(o, "equipe1", nieme(feuille, i), c);
@@ -173,7 +172,7 @@ Alo* creer_objet_poule(Alo* poule, int phase, int numero_poule, bool ordre_connu
 }
 
 void rafraichir_objet_poule(Alo* poule, int i, int j, int64_t tampon, Alo* o) {
-  if (get_prop_entier(o, cle("place1")) != i + 1) std::swap(i, j);
+  if (get_prop_entier(o, sym("place1")) != i + 1) std::swap(i, j);
   Alo* grille = grille_poule(poule);
   Alo* c1 = nieme(nieme(grille, i), j);
   Alo* c2 = nieme(nieme(grille, j), i);
@@ -197,25 +196,25 @@ void rafraichir_objet_poule(Alo* poule, int i, int j, int64_t tampon, Alo* o) {
     return;
   }
   if (est_par_equipes()) {
-    Alo* t = get_prop(element, cle("tireur"));
+    Alo* t = get_prop(element, sym("tireur"));
     ecrire(o, "tireur1", nieme(t, 0), ch);
     ecrire(o, "tireur2", nieme(t, 1), ch);
-    for (const char* k : {"scores", "ordre_des_matches", "remplacement", "avant"}) ecrire(o, k, get_prop(element, cle(k)), ch);
+    for (const char* k : {"scores", "ordre_des_matches", "remplacement", "avant"}) ecrire(o, k, get_prop(element, sym(k)), ch);
   }
   if (est_client_envoi_web() && !estPosteSeul()) {
-    poser_tampon(o, get_prop(element, cle("date_OED")));
+    poser_tampon(o, get_prop(element, sym("date_OED")));
     return;
   }
   Alo* t = nullptr;
   if (tampon == -1) {
-    t = get_prop(element, cle("date_OED"));
+    t = get_prop(element, sym("date_OED"));
     if (!t) {
       t = services_reseau().new_date_OED();
-      put_prop(element, t, cle("date_OED"));
+      put_prop(element, t, sym("date_OED"));
     }
   } else {
     t = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon))) : services_reseau().new_date_OED();
-    put_prop(element, t, cle("date_OED"));
+    put_prop(element, t, sym("date_OED"));
   }
   poser_tampon(o, t);
   marquer_modifie(poule, "maj_match_poule_TO_ce_match_gen_");
@@ -228,7 +227,7 @@ void rafraichir_objet_tableau(Alo* match, Alo* o, bool& ch) {
   Alo* c1 = nieme(l, M_TIREUR1);
   Alo* c2 = nieme(l, M_TIREUR2);
   if (est_par_equipes()) {
-    Alo* t = get_prop(match, cle("tireur"));
+    Alo* t = get_prop(match, sym("tireur"));
     ecrire(o, "tireur1", nieme(t, 0), ch);
     ecrire(o, "tireur2", nieme(t, 1), ch);
     ecrire(o, "equipe1", c1, ch);
@@ -244,11 +243,11 @@ void rafraichir_objet_tableau(Alo* match, Alo* o, bool& ch) {
   Alo* v = nieme(l, M_VAINQUEUR);
   if (v && !est_nobody(v)) {
     if (v == c1) {
-      s1 = cle("v");
-      if (!s2) s2 = cle("d");
+      s1 = sym("v");
+      if (!s2) s2 = sym("d");
     } else if (v == c2) {
-      s2 = cle("v");
-      if (!s1) s1 = cle("d");
+      s2 = sym("v");
+      if (!s1) s1 = sym("d");
     }
   }
   ecrire(o, "statut1", s1, ch);
@@ -265,7 +264,7 @@ void rafraichir_objet_tableau(Alo* match, Alo* o, bool& ch) {
   ecrire(o, "chrono", nieme(l, 14), ch);
   for (const char* k : {"piste_no", "heure", "arbitre", "arbitreVideo", "arbitres_assauts", "bloque", "appels_video",
                         "scores", "ordre_des_matches", "remplacement", "avant"})
-    ecrire(o, k, get_prop(match, cle(k)), ch);
+    ecrire(o, k, get_prop(match, sym(k)), ch);
 }
 
 Alo* nouvel_objet_tableau(Alo* nom, int numero) {
@@ -329,7 +328,7 @@ Alo* match_gen_poule(int phase, int numero_poule, int a, int b) {
 int statut_match_gen(Alo* s1, Alo* s2) {
   const bool h1 = hors_combat(s1), h2 = hors_combat(s2);
   if (h1 && h2) return 3;
-  auto gagne = [](Alo* s) { return s == cle("v") || s == cle("w"); };
+  auto gagne = [](Alo* s) { return s == sym("v") || s == sym("w"); };
   if (gagne(s1) || h2) return 1;
   if (gagne(s2) || h1) return 2;
   return 0;
@@ -343,7 +342,7 @@ void supprimer_matchs_gen_phase(int phase) {
 
 bool i_j_sont_selon_ordre_matchs_poule(Alo* poule, int i, int j) {
   try {
-    const std::string lettre = lettre_piste_poule(poule, get_prop_texte(poule, cle("piste_no")));
+    const std::string lettre = lettre_piste_poule(poule, get_prop_texte(poule, sym("piste_no")));
     Alo* ordre = ordre_des_matches_de(poule, lettre == " " || lettre.empty() ? "*" : lettre);
     bool trouve = false, resultat = true;
     for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) {
@@ -372,8 +371,8 @@ bool i_j_sont_selon_ordre_matchs_poule(Alo* poule, int i, int j) {
 void maj_poule_entiere_TO_match_gen(int tour, int numero, Alo* poule, int64_t tampon) {
   if (!poule) return;
   if (tour == -1) {
-    tour = get_prop_entier(poule, cle("nutour"));
-    numero = get_prop_entier(poule, cle("numero"));
+    tour = get_prop_entier(poule, sym("nutour"));
+    numero = get_prop_entier(poule, sym("numero"));
   }
   retirer_si([&](const Info& i) { return i.poule && i.cle.phase == tour && i.cle.poul_tab == IntToEnt(numero); });
   if (tampon == 0 && !(est_client_envoi_web() && !estPosteSeul()))
@@ -389,8 +388,8 @@ void maj_poule_entiere_TO_match_gen(int tour, int numero, Alo* poule, int64_t ta
 
 bool maj_poule_TO_match_gen(Alo* poule, int i, int j, int64_t tampon) {
   if (!poule) return false;
-  const int tour = get_prop_entier(poule, cle("nutour"));
-  const int numero = get_prop_entier(poule, cle("numero"));
+  const int tour = get_prop_entier(poule, sym("nutour"));
+  const int numero = get_prop_entier(poule, sym("numero"));
   Alo* o = match_gen_poule(tour, numero, i + 1, j + 1);
   if (!o) {
     if (ouvertDuReseau() || est_client_envoi_web()) {
@@ -420,7 +419,7 @@ bool maj_poule_TO_match_gen(Alo* poule, int i, int j, int64_t tampon) {
 void maj_match_gen_poule(Alo* poule, int i, int j) { maj_poule_TO_match_gen(poule, i, j, 0); }
 
 void maj_tous_matchs_gen_poule(Alo* poule) {
-  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
+  const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j) maj_match_gen_poule(poule, i, j);
 }
@@ -442,12 +441,12 @@ void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int64_t tampon) {
     rafraichir_objet_tableau(match, o, ch);
     ajouter(o, cle_tableau(nom, n), false);
     if (web) {
-      poser_tampon(o, get_prop(match, cle("date_OED")));
+      poser_tampon(o, get_prop(match, sym("date_OED")));
     } else if (tampon == -1) {
-      Alo* t = get_prop(match, cle("date_OED"));
+      Alo* t = get_prop(match, sym("date_OED"));
       if (!t) {
         t = services_reseau().new_date_OED();
-        put_prop(match, t, cle("date_OED"));
+        put_prop(match, t, sym("date_OED"));
       }
       poser_tampon(o, t);
     } else {
@@ -455,7 +454,7 @@ void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int64_t tampon) {
         commun = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon))) : services_reseau().new_date_OED();
         incr_compte(commun);
       }
-      put_prop(match, commun, cle("date_OED"));
+      put_prop(match, commun, sym("date_OED"));
       poser_tampon(o, commun);
       marque = true;
     }
@@ -477,9 +476,9 @@ Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& chan
   }
   rafraichir_objet_tableau(match, o, change);
   if (est_client_envoi_web() && !estPosteSeul()) {
-    poser_tampon(o, get_prop(match, cle("date_OED")));
+    poser_tampon(o, get_prop(match, sym("date_OED")));
   } else if (tamponner && (change || forcer)) {
-    put_prop(match, services_reseau().new_date_OED(), cle("date_OED"));
+    put_prop(match, services_reseau().new_date_OED(), sym("date_OED"));
     poser_tampon(o, services_reseau().new_date_OED());
     tableau_modifie(tableau, "maj_match_gen_tableau");
   }
@@ -576,7 +575,7 @@ bool liste_matchs_gen_modifies(bool poules, int64_t t, std::string& texte, int64
     std::vector<uint64_t> rangs;
     for (auto it = ens.upper_bound({t, UINT64_MAX}); it != ens.end(); ++it) rangs.push_back(it->second);
     std::sort(rangs.begin(), rangs.end());
-    Alo* tous = cle("tous");
+    Alo* tous = sym("tous");
     std::string corps;
     for (uint64_t rg : rangs) {
       Alo* o = r.ordre[rg];

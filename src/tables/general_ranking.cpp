@@ -5,9 +5,9 @@
 #include "base/journal.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/competitor_status.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
-#include "entities/competitor_status.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -354,6 +354,24 @@ void convertir_attribut(Alo* entites, Alo* cle_propriete) {
   for (Alo* c = entites; consp(c); c = cdr(c))
     if (est_objet(car(c)))
       if (Alo* v = get_prop(car(c), cle_propriete)) put_prop(car(c), statut_court(v), cle_propriete);
+}
+
+void convertir_attributs(Alo* entites, const std::vector<Symbole*>& cles) {
+  if (cles.size() > 64) erreur_alo("convertir_attributs, plus de 64 cl\xE9s", entites);
+  for (Alo* c = entites; consp(c); c = cdr(c)) {
+    if (!est_objet(car(c))) continue;
+    // The first property of each key only, as get_prop finds it.
+    uint64_t vues = 0;
+    // The next property is held first: a normal status drops the property itself.
+    for (Propriete *p = static_cast<Objet*>(car(c))->premiere, *suivante; p; p = suivante) {
+      suivante = p->suivant;
+      size_t k = 0;
+      while (k < cles.size() && cles[k] != p->cle) ++k;
+      if (k == cles.size() || (vues >> k & 1u)) continue;
+      vues |= uint64_t{1} << k;
+      if (p->valeur) put_prop(car(c), statut_court(p->valeur), p->cle);
+    }
+  }
 }
 
 void document_classement(Alo* modele, Alo* entites, const std::string& titre) {

@@ -12,6 +12,7 @@
 #include "pools/pool_documents.h"  // seconde_langue_documents, texte_seconde_langue
 
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -53,6 +54,8 @@ Alo* liste_par_rangs(Alo* lignes);
 // Replaces the property of every entity by its short status code (DNF, EXC, DNS; other
 // values unchanged, a normal status none).
 void convertir_attribut(Alo* entites, Alo* cle);
+// The same for several properties, in one pass over each entity's properties (at most 64).
+void convertir_attributs(Alo* entites, const std::vector<Symbole*>& cles);
 // Opens a ranking document of the entities (the model's typeClas chooses the subtitle and
 // the form code) in the document window.
 void document_classement(Alo* modele, Alo* entites, const std::string& titre);

@@ -1,5 +1,6 @@
 #include "tables/match_codes.h"
 
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/run_log.h"
@@ -9,10 +10,11 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
-#include "tables/bout_formula.h"
 #include "services/pool_services.h"
+#include "tables/bout_formula.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
@@ -21,13 +23,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
-
-std::string majuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 bool chiffres(const std::string& t) {
   for (char c : t)
@@ -62,6 +57,9 @@ void installer_port_poules_saisie(PortPoulesSaisie port) {
   port_installe = std::move(port);
 }
 
+[[maybe_unused]] const bool instantane_port_poules_saisie =
+    enregistrer_instantane_couture("installer_port_poules_saisie", instantane_variable(port_installe));
+
 PortPoulesSaisie& port_poules_saisie() {
   static PortPoulesSaisie p;
   p = port_installe;
@@ -75,7 +73,7 @@ PortPoulesSaisie& port_poules_saisie() {
       Symbole *etat, *etape;
       int tour;
       etat_formule(etat, etape, tour);
-      return etat == cle("poules") ? bouts::poules_du_tour(tour) : 0;
+      return etat == sym("poules") ? bouts::poules_du_tour(tour) : 0;
     };
   if (!p.marquer_modifie) p.marquer_modifie = [](Alo*, const std::string&) {};
   if (!p.maj_complete_poule) p.maj_complete_poule = [](Alo*, Alo*, int) { return false; };
@@ -181,9 +179,9 @@ MatchCharge decode_match_et_verifie(const std::string& code, Alo* sorte) {
     return r;
   }
   r.nom = c.tableau;
-  r.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_tableaux"));
+  r.touches = get_prop_entier(bouts::formule(), sym("nombre_touches_tableaux"));
   r.tableau = get_tableau_via_cache(c.tableau, 300, "decode_match_et_verifie");
-  r.nb_matches = get_prop_entier(r.tableau, cle("taille")) / 2;
+  r.nb_matches = get_prop_entier(r.tableau, sym("taille")) / 2;
   r.numero = c.numero;
   if (c.numero < 1 || c.numero > r.nb_matches) {
     information(std::to_string(c.numero) + " : " + texte("pas_bon_no_match"));
@@ -191,7 +189,7 @@ MatchCharge decode_match_et_verifie(const std::string& code, Alo* sorte) {
   }
   r.match = match_no(r.tableau, c.numero);
   r.liste = liste_match(r.match);
-  if (sorte == cle("match")) {
+  if (sorte == sym("match")) {
     Alo* t1 = nieme(r.liste, M_TIREUR1);
     Alo* t2 = nieme(r.liste, M_TIREUR2);
     if (!t1 || !t2) {
@@ -203,19 +201,19 @@ MatchCharge decode_match_et_verifie(const std::string& code, Alo* sorte) {
       return r;
     }
     r.decide = nieme(r.liste, M_VAINQUEUR) != nullptr;
-    if (mode_auxiliaire() && r.decide && get_prop_entier(r.match, cle("bloque")) > 0) {
+    if (mode_auxiliaire() && r.decide && get_prop_entier(r.match, sym("bloque")) > 0) {
       information(texte_maj("match_bloque") + " : " + AloToTexte(t1) + "/" + AloToTexte(t2));
       return r;
     }
     // Only the main computer writes into the competition folder: an auxiliary station that
     // merely opens a decided match leaves the series and its log alone.
     if (r.decide && !estAuxiliaireOuDiapo()) {
-      Alo* serie = suite_tableaux_de(get_prop(description, cle("suite")));
+      Alo* serie = suite_tableaux_de(get_prop(description, sym("suite")));
       if (serie) {
         const double maintenant = static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
-        put_prop(serie, nouveau_decimal(maintenant), cle("DateDerModifConst"));
+        put_prop(serie, nouveau_decimal(maintenant), sym("DateDerModifConst"));
         ajouter_log_compe("TableauResu" + AloToTexte(get_prop(serie, sym_nom())),
-                          get_prop_entier(serie, cle("NoVersionConst")),
+                          get_prop_entier(serie, sym("NoVersionConst")),
                           texte("modif_resu_tab") + ", " + nom_phase_tableau(c.tableau), maintenant);
       }
     }
@@ -232,8 +230,8 @@ BoutCharge decode_match_pou_et_verifie(const std::string& code) {
     return r;
   }
   PortPoulesSaisie& port = port_poules_saisie();
-  r.tour = get_prop_entier(bouts::formule(), cle("nutour"));
-  r.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_poules"));
+  r.tour = get_prop_entier(bouts::formule(), sym("nutour"));
+  r.touches = get_prop_entier(bouts::formule(), sym("nombre_touches_poules"));
   if (c.poule < 1 || c.poule > port.nb_poules_courant()) {
     information(std::to_string(c.poule) + " : " + texte("pas_bon_no_pou"));
     return r;
@@ -244,11 +242,11 @@ BoutCharge decode_match_pou_et_verifie(const std::string& code) {
     information(std::to_string(c.poule) + " : " + texte("pas_bon_no_pou"));
     return r;
   }
-  if (mode_auxiliaire() && get_prop_entier(r.objet, cle("plein")) == 100 && get_prop_entier(r.objet, cle("bloque")) > 0) {
+  if (mode_auxiliaire() && get_prop_entier(r.objet, sym("plein")) == 100 && get_prop_entier(r.objet, sym("bloque")) > 0) {
     information(texte_maj("poule_bloquee"));
     return r;
   }
-  r.tireurs = get_prop(r.objet, cle("les_tir_feuille"));
+  r.tireurs = get_prop(r.objet, sym("les_tir_feuille"));
   r.grille = port.grille_poule(r.objet);
   const int n = longueur(r.tireurs);
   if (c.haute < 1 || c.haute > n || c.basse < 1 || c.haute == c.basse) {

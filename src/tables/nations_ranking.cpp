@@ -1,7 +1,5 @@
 #include "tables/nations_ranking.h"
 
-#include <algorithm>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -14,6 +12,8 @@
 #include "lang/objects.h"
 #include "platform/os.h"
 #include "tables/rank_lists.h"
+
+#include <algorithm>
 
 namespace valdore {
 

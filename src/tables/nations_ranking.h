@@ -8,10 +8,10 @@
 // alternative text. The page is written whole through the safe write.
 #pragma once
 
+#include "lang/values.h"
+
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

@@ -6,6 +6,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "tables/formula_access.h"
@@ -19,15 +20,13 @@ namespace valdore {
 
 namespace {
 
-Symbole* s(const char* nom) { return StrToSym(nom); }
-
 JourTableaux& jour_garde() {
   static JourTableaux j;
   return j;
 }
 
 bool sur_piste(Alo* match, const std::string& piste_min) {
-  Alo* p = get_prop(match, s("piste_no"));
+  Alo* p = get_prop(match, sym("piste_no"));
   return p && minuscule_trim(AloToTexte(p)) == piste_min;
 }
 
@@ -44,12 +43,12 @@ const JourTableaux& calculer_jour_courant() {
   for (Alo* nom : tableaux_actifs()) {
     Alo* t = get_tableau(nom);
     if (!t) continue;
-    const int d = std::max(0, get_prop_entier(t, s("jour")));
+    const int d = std::max(0, get_prop_entier(t, sym("jour")));
     j.dernier_jour = std::max(j.dernier_jour, d);
     bool avec = false, sans = false;
     for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
       if (!match_a_tirer(liste_match(car(c)))) continue;
-      (get_prop(car(c), s("heure")) ? avec : sans) = true;
+      (get_prop(car(c), sym("heure")) ? avec : sans) = true;
     }
     if (avec && d < j.jour_courant) j.jour_courant = d;
     if (sans) {
@@ -75,7 +74,7 @@ bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& mat
   Alo* meilleure_heure = nullptr;
   for (Alo* nom : tableaux_actifs()) {
     Alo* t = get_tableau(nom);
-    if (!t || get_prop_entier(t, s("jour")) != jour.jour_courant || get_prop(t, s("etat")) != s("en_cours")) continue;
+    if (!t || get_prop_entier(t, sym("jour")) != jour.jour_courant || get_prop(t, sym("etat")) != sym("en_cours")) continue;
     int n = 0;
     for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
       ++n;
@@ -83,7 +82,7 @@ bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& mat
       if (!sur_piste(m, piste_min)) continue;
       piste_utilisee = true;
       if (!match_a_tirer(liste_match(m))) continue;
-      Alo* heure = get_prop(m, s("heure"));
+      Alo* heure = get_prop(m, sym("heure"));
       if (match && meilleure_heure && !inf(heure, meilleure_heure)) continue;
       if (auxiliaire && est_non_acquitte(nom, IntToEnt(n))) continue;
       nom_tableau = nom;
@@ -101,7 +100,7 @@ Alo* matchs_en_cours_piste(const std::string& piste) {
   Alo* r = nullptr;
   for (Alo* nom : tableaux_actifs()) {
     Alo* t = get_tableau(nom);
-    if (!t || get_prop(t, s("etat")) != s("en_cours")) continue;
+    if (!t || get_prop(t, sym("etat")) != sym("en_cours")) continue;
     int n = 0;
     for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
       ++n;
@@ -109,8 +108,8 @@ Alo* matchs_en_cours_piste(const std::string& piste) {
       Alo* l = liste_match(m);
       if (!sur_piste(m, piste_min) || !match_a_deux_tireurs(l) || vainqueur_match(l)) continue;
       if (auxiliaire && est_non_acquitte(nom, IntToEnt(n))) continue;
-      put_prop(m, IntToEnt(n), s("numero"));
-      put_prop(m, nom, s("nomtab"));
+      put_prop(m, IntToEnt(n), sym("numero"));
+      put_prop(m, nom, sym("nomtab"));
       r = add(r, m);
     }
   }
@@ -132,7 +131,7 @@ Alo* heure_debut_tableau(Alo* nom) {
   if (!t) return nullptr;
   Alo* r = nullptr;
   for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
-    Alo* h = get_prop(car(c), s("heure"));
+    Alo* h = get_prop(car(c), sym("heure"));
     if (h && (!r || inf(h, r))) r = h;
   }
   return r;
@@ -146,16 +145,16 @@ std::vector<Alo*> tableaux_par_jour(bool avec_heures, bool sans_arbitres, int jo
     for (Alo* c = tableaux_suite(serie); consp(c); c = cdr(c)) {
       Alo* nom = car(c);
       Alo* d = description_tableau_de(nom);
-      if (!d || get_prop(d, s("inactif")) == sym_vrai() || get_prop(d, s("inactif")) == s("oui")) continue;
+      if (!d || get_prop(d, sym("inactif")) == sym_vrai() || get_prop(d, sym("inactif")) == sym("oui")) continue;
       Alo* t = get_tableau(nom);
-      if (!t || get_prop(t, s("etat")) == s("termine")) continue;
+      if (!t || get_prop(t, sym("etat")) == sym("termine")) continue;
       if (heure) {
         Alo* debut = heure_debut_tableau(nom);
         if (!debut || !egal_souple_alo(debut, heure)) continue;
-        if (jour != -1 && get_prop_entier(t, s("jour")) != jour) continue;
+        if (jour != -1 && get_prop_entier(t, sym("jour")) != jour) continue;
         bool arbitre = false;
         for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
-          if (get_prop(car(m), s("arbitre")) || get_prop(car(m), s("arbitreVideo"))) arbitre = true;
+          if (get_prop(car(m), sym("arbitre")) || get_prop(car(m), sym("arbitreVideo"))) arbitre = true;
         if (sans_arbitres && arbitre) continue;
         r.push_back(nom);
         continue;
@@ -163,7 +162,7 @@ std::vector<Alo*> tableaux_par_jour(bool avec_heures, bool sans_arbitres, int jo
       if (compteur < 0) {
         if (avec_tableaux_par_niveau()) {
           compteur = nb_niveaux_tableaux();
-        } else if (get_prop(t, s("etat")) == s("en_cours")) {
+        } else if (get_prop(t, sym("etat")) == sym("en_cours")) {
           compteur = 3;
           battus_note = premier_tableau_des_battus(nom);
         } else if (battus_note && memes_noms(battus_note, nom)) {
@@ -176,7 +175,7 @@ std::vector<Alo*> tableaux_par_jour(bool avec_heures, bool sans_arbitres, int jo
         if (avec_heures) {
           garder = false;
           for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
-            if (get_prop(car(m), s("heure"))) garder = true;
+            if (get_prop(car(m), sym("heure"))) garder = true;
         }
         if (garder) r.push_back(nom);
       }

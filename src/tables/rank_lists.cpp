@@ -1,8 +1,5 @@
 #include "tables/rank_lists.h"
 
-#include <algorithm>
-#include <set>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
@@ -17,23 +14,25 @@
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/team_checks.h"
-#include "pools/pool_round_entry.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "services/pool_services.h"
 #include "tables/formula_access.h"
 #include "tables/general_ranking.h"
 
+#include <algorithm>
+#include <set>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 Alo* vers_liste(const std::vector<Alo*>& v) {
   Alo* r = nullptr;
@@ -50,7 +49,7 @@ std::vector<Alo*> vecteur(Alo* l) {
 // Sorted by rang ascending then nom.
 void trier_rang_nom(std::vector<Alo*>& v) {
   std::stable_sort(v.begin(), v.end(), [](Alo* a, Alo* b) {
-    const int ra = get_prop_entier(a, s("rang")), rb = get_prop_entier(b, s("rang"));
+    const int ra = get_prop_entier(a, sym("rang")), rb = get_prop_entier(b, sym("rang"));
     if (ra != rb) return ra < rb;
     return get_prop_texte(a, sym_nom()) < get_prop_texte(b, sym_nom());
   });
@@ -80,11 +79,11 @@ Alo* liste_classement_courant() {
   Alo* sous = nullptr;
   int tour = 0;
   etat_formule(phase, sous, tour);
-  const bool constitution = sous == s("constitution");
+  const bool constitution = sous == sym("constitution");
   std::string nom;
-  if (phase == s("poules")) {
+  if (phase == sym("poules")) {
     if (!(tour == 1 && constitution)) nom = "claspou_init_" + std::to_string(tour);
-  } else if (phase == s("tableaux")) {
+  } else if (phase == sym("tableaux")) {
     if (!constitution) nom = "clastab_initial";
     else if (nb_tours_poules() > 0) nom = "clas_fin_poules";
   }
@@ -102,15 +101,15 @@ Alo* liste_classement_courant() {
   int compte = 0, rang = 0;
   for (Alo* l = lignes; consp(l); l = cdr(l)) {
     Alo* e = nieme(car(l), COL_ENTITE);
-    if (!est_objet(e) || !get_prop(e, s("dans_compe")) || sortis.count(e)) continue;
-    Alo* st = get_prop(e, s("status"));
-    if (st && st != s("normal")) continue;
+    if (!est_objet(e) || !get_prop(e, sym("dans_compe")) || sortis.count(e)) continue;
+    Alo* st = get_prop(e, sym("status"));
+    if (st && st != sym("normal")) continue;
     ++compte;
     Alo* valeur = nieme(car(l), COL_RANG);
     if (!(compte > 1 && egal_souple_alo(valeur, rang_precedent))) rang = compte;
     rang_precedent = valeur;
-    put_prop(e, IntToEnt(rang), s("rang"));
-    put_prop(e, s("qualifie"), s("groupe"));
+    put_prop(e, IntToEnt(rang), sym("rang"));
+    put_prop(e, sym("qualifie"), sym("groupe"));
     r.push_back(e);
   }
   liberer(lignes);
@@ -119,12 +118,12 @@ Alo* liste_classement_courant() {
 
 std::string texte_liste_rangs(int sorte, int premier, int dernier, int decalage, int& nombre) {
   std::vector<Alo*> v;
-  Symbole* champ = s("rang");
-  Symbole* type = s("sauvegarde");
+  Symbole* champ = sym("rang");
+  Symbole* type = sym("sauvegarde");
   if (sorte == 0) {
-    champ = s("serie");
-    Alo* l = liste_entites(s("tireur"));
-    l = trier_selon_ordre(ordre_de_classe(s("tireur"), s("ordre_serie")), l);
+    champ = sym("serie");
+    Alo* l = liste_entites(sym("tireur"));
+    l = trier_selon_ordre(ordre_de_classe(sym("tireur"), sym("ordre_serie")), l);
     v = vecteur(l);
     liberer_cellules(l);
   } else if (sorte == 1) {
@@ -163,7 +162,7 @@ void exporter_liste_rangs(int sorte) {
       attention(texte("liste_vide"));
       return;
     }
-    int a = get_prop_entier(v.front(), s("rang")), b = get_prop_entier(v.back(), s("rang"));
+    int a = get_prop_entier(v.front(), sym("rang")), b = get_prop_entier(v.back(), sym("rang"));
     services_poules().raz_rangs_entites();
     bool ok = false;
     lire_deux_entiers(message_nombre("il_y_a", table_competiteurs(), static_cast<int>(v.size()), nullptr) +
@@ -246,11 +245,11 @@ std::string texte_fichier_television(bool creer) {
   std::string r;
   if (creer) r = "Athlete_ID;NAMES;Short_TV_Name;NOC_Code;Country_Short_TV_Name\r\n";
   auto f = [](const std::string& v) { return champ_sans_separateur(v, ';'); };
-  Alo* l = liste_entites(s("tireur"));
+  Alo* l = liste_entites(sym("tireur"));
   for (Alo* c = l; consp(c); c = cdr(c)) {
     Alo* e = car(c);
-    Alo* dossard = get_prop(e, s("dossard"));
-    const std::string nation = AloToTexte(get_prop(e, s("nation1")));
+    Alo* dossard = get_prop(e, sym("dossard"));
+    const std::string nation = AloToTexte(get_prop(e, sym("nation1")));
     r += f(dossard ? AloToStr(dossard) : std::string("()")) + ";" + f(nom_prenom_texte(e)) + ";" +
          f(majuscules_mots(nom_tronque(e, 18, false))) + ";" + f(nation) + ";" + f(nom_tv_pays(nation)) + "\r\n";
   }
@@ -297,16 +296,16 @@ void completer_fichier_television() {
 namespace {
 
 std::string dossard_4(Alo* e) {
-  std::string d = std::to_string(get_prop_entier(e, s("dossard")));
+  std::string d = std::to_string(get_prop_entier(e, sym("dossard")));
   while (d.size() < 4) d = "0" + d;
   return d;
 }
 
 std::string chiffre_arme() {
-  Alo* a = get_prop(competition_courante(), s("arme"));
-  if (a == s("fleuret")) return "1";
-  if (a == s("epee")) return "2";
-  if (a == s("sabre")) return "3";
+  Alo* a = get_prop(competition_courante(), sym("arme"));
+  if (a == sym("fleuret")) return "1";
+  if (a == sym("epee")) return "2";
+  if (a == sym("sabre")) return "3";
   return std::string();
 }
 
@@ -317,7 +316,7 @@ std::string ligne_n(Alo* t) {
 }
 
 bool a_dossard(Alo* e) {
-  if (est_entier(get_prop(e, s("dossard")))) return true;
+  if (est_entier(get_prop(e, sym("dossard")))) return true;
   console(AloToTexte(e) + " : pas de dossard");
   return false;
 }
@@ -326,13 +325,13 @@ bool a_dossard(Alo* e) {
 
 std::vector<std::pair<std::string, std::string>> textes_chronometrage() {
   Alo* formule = formule_courante();
-  Alo* l = get_prop(formule, s("etat")) == s("debut") || !get_prop(formule, s("etat"))
+  Alo* l = get_prop(formule, sym("etat")) == sym("debut") || !get_prop(formule, sym("etat"))
                ? entites_presentes(table_competiteurs())
                : liste_classement_courant();
   std::vector<Alo*> v = vecteur(l);
   liberer_cellules(l);
   std::stable_sort(v.begin(), v.end(),
-                   [](Alo* a, Alo* b) { return get_prop_entier(a, s("dossard")) < get_prop_entier(b, s("dossard")); });
+                   [](Alo* a, Alo* b) { return get_prop_entier(a, sym("dossard")) < get_prop_entier(b, sym("dossard")); });
   std::vector<std::pair<std::string, std::string>> r;
   auto f = [](const std::string& x) { return champ_sans_separateur(x, '|'); };
   if (!est_par_equipes()) {

@@ -4,18 +4,19 @@
 #include "base/errors.h"
 #include "base/run_log.h"
 #include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/table_files.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
-#include "lang/objects.h"
-#include "lang/value_reader.h"
 #include "lang/messages.h"
-#include "base/text_helpers.h"
+#include "lang/objects.h"
+#include "lang/symbol_lookup.h"
+#include "lang/value_reader.h"
 #include "platform/clock.h"
-#include "entities/table_files.h"
 #include "pools/formula.h"
 #include "pools/ranking_store.h"
 #include "tables/bout_formula.h"
@@ -38,8 +39,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 SuitesReception& suites() {
   static SuitesReception s;
   return s;
@@ -50,7 +49,7 @@ bool& garde() {
   return g;
 }
 
-std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_prop(e, cle(nom)))); }
+std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_prop(e, sym(nom)))); }
 
 std::string expediteur(Alo* e) { return champ(e, "ip") + ":" + champ(e, "port"); }
 
@@ -128,7 +127,7 @@ Alo* copie_profonde(Alo* v) {
 double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
 
 bool bloque(Alo* match) {
-  Alo* b = get_prop(match, cle("bloque"));
+  Alo* b = get_prop(match, sym("bloque"));
   return b && !(est_entier(b) && EntToInt(b) == 0);
 }
 
@@ -220,12 +219,12 @@ ChampsMatch lire_champs_match(Alo* ma) {
 // substitution list that takes the bout (s, or s + 4 for the girls' substitute of a mixed
 // team); raises when the key is refused.
 int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
-  const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
+  const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
   if (ordre.empty()) return -1;
   if (n < 1 || n > static_cast<int>(ordre.size())) refuser(texte_maj("bad_num_match") + " : " + std::to_string(n));
   Alo* liste = liste_match(match);
   if (cle_de(nieme(liste, s)) == k) return -1;
-  Alo* composition = nieme(get_prop(match, cle("tireur")), s);
+  Alo* composition = nieme(get_prop(match, sym("tireur")), s);
   const char c = ordre[static_cast<size_t>(n - 1)];
   // The rank folds on the team's titulars: three, or four in a mixed team (whose ranks 4
   // and 8 are its fourth titular, not its first).
@@ -237,7 +236,7 @@ int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
   Alo* remplacant = nieme(composition, k_titulaires + (filles ? 1 : 0));
   if (!remplacant || cle_de(remplacant) != k) refuser(texte_maj("cle_ni_tir_ni_remp"));
   const int place = s + (filles ? 4 : 0);
-  Alo* r = get_prop(match, cle("remplacement"));
+  Alo* r = get_prop(match, sym("remplacement"));
   const int debut = nieme_entier(r, place);
   if (calculer_mode_FIE()) {
     // One substitution per match: the substitute keeps the relays of the fencer he
@@ -270,16 +269,16 @@ struct Sauvegarde {
     }
     for (const char* k : {"arbitre", "arbitres_assauts", "arbitreVideo", "appels_video", "scores", "remplacement",
                           "DateModif", "tireur", "ordre_des_matches"}) {
-      Alo* v = get_prop(m, cle(k));
+      Alo* v = get_prop(m, sym(k));
       if (v) {
         v = copie_profonde(v);
         incr_compte(v);
       }
-      props.emplace_back(cle(k), v);
+      props.emplace_back(sym(k), v);
     }
     for (int p : {M_TIREUR1, M_TIREUR2}) {
       Alo* e = nieme(liste_match(m), p);
-      if (est_competiteur(e)) statuts.push_back({e, get_prop(e, cle("status")), get_prop(e, cle("medical"))});
+      if (est_competiteur(e)) statuts.push_back({e, get_prop(e, sym("status")), get_prop(e, sym("medical"))});
     }
   }
   void remettre() {
@@ -328,19 +327,19 @@ void appliquer_rencontre(Alo* re, Alo* match) {
     refuser(faute);
   }
   // The keys of the line-ups become the fencers.
-  for (Alo* c = tireurs; consp(c); c = cdr(c)) remplacer_numeros_par_objets(car(c), cle("tireur"));
-  put_prop(match, tireurs, cle("tireur"));
-  put_prop(match, ordre, cle("ordre_des_matches"));
-  put_prop(match, scores, cle("scores"));
-  put_prop(match, remplacement, cle("remplacement"));
+  for (Alo* c = tireurs; consp(c); c = cdr(c)) remplacer_numeros_par_objets(car(c), sym("tireur"));
+  put_prop(match, tireurs, sym("tireur"));
+  put_prop(match, ordre, sym("ordre_des_matches"));
+  put_prop(match, scores, sym("scores"));
+  put_prop(match, remplacement, sym("remplacement"));
 }
 
 // The running score of a relay bout in each side's list.
 void poser_score_relais(Alo* match, int n, Alo* score1, Alo* score2) {
-  Alo* scores = get_prop(match, cle("scores"));
+  Alo* scores = get_prop(match, sym("scores"));
   if (!consp(scores)) {
     scores = liste2(nullptr, nullptr);
-    put_prop(match, scores, cle("scores"));
+    put_prop(match, scores, sym("scores"));
   }
   Alo* valeurs[2] = {score1, score2};
   for (int s = 0; s < 2; ++s) {
@@ -367,7 +366,160 @@ bool en_phase_tableaux() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  return etat == cle("tableaux") || (etat == cle("termine") && nb_suites_tableaux() > 0);
+  return etat == sym("tableaux") || (etat == sym("termine") && nb_suites_tableaux() > 0);
+}
+
+// What a received match result comes to: the sides' statuses, their results and the winner,
+// and whether the result is unknown.
+struct IssueRecue {
+  Alo* statut[2] = {nullptr, nullptr};
+  Alo* resultats[2] = {nullptr, nullptr};
+  Alo* vainqueur = nullptr;
+  bool inconnu = false;
+};
+
+// Applies a received team encounter to its match, the match put back as it was when it fails.
+ResultatRecu appliquer_rencontre_recue(ResultatRecu r, Alo* re, Alo* match, Alo* tableau, Alo* nom, int numero,
+                                       bool principal) {
+  Sauvegarde avant(match);
+  try {
+    appliquer_rencontre(re, match);
+  } catch (...) {
+    avant.remettre();
+    throw;
+  }
+  tableau_modifie(tableau, "XML_to_tableau_");
+  if (principal) maj_match_gen_tableau(tableau, numero);
+  crochets_tableaux().signaler_modification(nom, numero);
+  r.applique = true;
+  noter_applique(re, "Rencontre " + AloToTexte(nom) + " " + std::to_string(numero));
+  return r;
+}
+
+// Refuses a relay bout number that the match's relay order or the number of relays leaves out.
+void verifier_assaut_recu(const ChampsMatch& f, Alo* match, Alo* nom, int numero, bool relais) {
+  if (relais && !est_equipes_armes_mixtes()) {
+    for (int s = 0; s < 2; ++s) {
+      const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
+      if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
+        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
+                std::to_string(f.assaut));
+    }
+  } else if (relais && f.assaut > nombre_relais()) {
+    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " + std::to_string(f.assaut));
+  }
+}
+
+// The outcome of a received result set on the match: the sides' statuses (withdrawn,
+// excluded, abandoned for a medical reason or normal), their results and the winner.
+IssueRecue poser_issue_recue(const ChampsMatch& f, Alo* liste, Alo* const c[2], bool relais) {
+  IssueRecue i;
+  Alo** statut = i.statut;
+  bool medical[2] = {false, false};
+  for (int s = 0; s < 2; ++s) {
+    std::string st = f.statut[s];
+    if (st == "e") st = "z";
+    if (st == "m") {
+      st = "a";
+      medical[s] = true;
+    }
+    statut[s] = st.empty() ? nullptr : sym(st.c_str());
+  }
+  auto hors = [](Alo* s) { return s == sym("a") || s == sym("f") || s == sym("z"); };
+  Alo** resultats = i.resultats;
+  Alo*& vainqueur = i.vainqueur;
+  if (hors(statut[0]) || hors(statut[1])) {
+    for (int s = 0; s < 2; ++s) {
+      if (hors(statut[s])) {
+        resultats[s] = statut_de_lettre(statut[s]);
+        changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? sym("oui") : nullptr);
+      } else {
+        changer_statut(c[s], sym("normal"));
+      }
+    }
+    if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
+    else vainqueur = hors(statut[0]) ? c[1] : c[0];
+  } else {
+    for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], sym("normal"), nullptr);
+    if (!statut[0] || !statut[1]) statut[0] = statut[1] = sym("c");
+    for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
+    if (f.statut_match == "1") vainqueur = c[0];
+    else if (f.statut_match == "2") vainqueur = c[1];
+  }
+  i.inconnu = f.statut_match == "i";
+  const bool inconnu = i.inconnu;
+  if (inconnu && relais && f.assaut >= 2) {
+    poser(liste, M_VAINQUEUR, nullptr);
+  } else {
+    if (inconnu) resultats[0] = resultats[1] = nullptr;
+    poser(liste, M_RESULTAT1, resultats[0]);
+    poser(liste, M_RESULTAT2, resultats[1]);
+  }
+  if (!(inconnu && relais && f.assaut >= 2)) poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
+  return i;
+}
+
+// The details of a received result set on the match: cards, priority, relay bout, lamps,
+// the side on the left, the clock, the date, the referees and the video calls.
+void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* const c[2], bool relais) {
+  Cartons cartons[2];
+  for (int s = 0; s < 2; ++s) {
+    int* champs[7] = {&cartons[s].jaune, &cartons[s].rouge, &cartons[s].noir, &cartons[s].p_jaune,
+                      &cartons[s].p_rouge, &cartons[s].p_noir, &cartons[s].coach};
+    for (size_t k = 0; k < f.cartons[s].size(); ++k) *champs[k] = f.cartons[s][k];
+    if (!f.cartons[s].empty() || consp(nieme(liste, POS_CARTONS_1 + s)))
+      maj_cartons_coach(c[s], liste, POS_CARTONS_1 + s, cartons[s], true);
+  }
+  poser(liste, 9, f.priorite ? static_cast<Alo*>(IntToEnt(f.priorite)) : nieme(liste, 9));
+  poser(liste, 10, relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
+  for (int s = 0; s < 2; ++s)
+    if (f.lampes[s].size() == 2) maj_carton(liste, 11 + s, f.lampes[s][0], f.lampes[s][1]);
+  poser(liste, 13, IntToEnt(f.un_a_gauche));
+  poser(liste, 14, f.chrono);
+  put_prop(match, nouveau_decimal(maintenant()), sym("DateModif"));
+  Alo* cles_arbitres = nullptr;
+  auto poser_cles = [&](const char* propriete, const std::vector<int>& cles) {
+    std::vector<Alo*> v;
+    for (int k : cles) v.push_back(IntToEnt(k));
+    cles_arbitres = TListToListe(v);
+    meme_cles(match, sym(propriete), cles_arbitres);
+    if (cles_arbitres && compte(cles_arbitres) == 0) liberer(cles_arbitres);
+  };
+  poser_cles("arbitre", f.arbitres);
+  poser_cles("arbitres_assauts", f.arbitres_assauts);
+  poser_cles("arbitreVideo", f.arbitres_video);
+  std::vector<Alo*> appels;
+  for (const std::string& a : f.appels) appels.push_back(new Chaine(a));
+  put_prop(match, TListToListe(appels), sym("appels_video"));
+}
+
+// Sends the received match to the live page.
+void envoyer_match_live_recu(const ChampsMatch& f, Alo* match, Alo* liste, Alo* nom, int numero, bool relais,
+                             const IssueRecue& i, Alo* const tireurs_assaut[2]) {
+  Alo* const* statut = i.statut;
+  Alo* e = creer_objet();
+  incr_compte(e);
+  auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, sym(k)); };
+  champ_live("piste", get_prop(match, sym("piste_no")));
+  champ_live("tableau", nom);
+  champ_live("numero", IntToEnt(numero));
+  champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
+  champ_live("unAgauche", IntToEnt(f.un_a_gauche));
+  champ_live("priorite", IntToEnt(f.priorite));
+  champ_live("lampes1", nieme(liste, 11));
+  champ_live("lampes2", nieme(liste, 12));
+  champ_live("cartons1", nieme(liste, POS_CARTONS_1));
+  champ_live("cartons2", nieme(liste, POS_CARTONS_2));
+  champ_live("chrono", nieme(liste, 14));
+  champ_live("resultat1", nieme(liste, M_RESULTAT1));
+  champ_live("resultat2", nieme(liste, M_RESULTAT2));
+  champ_live("vainqueur", nieme(liste, M_VAINQUEUR));
+  champ_live("statut1", statut[0]);
+  champ_live("statut2", statut[1]);
+  champ_live("tireur1", tireurs_assaut[0]);
+  champ_live("tireur2", tireurs_assaut[1]);
+  suites().envoyer_match_live(e);
+  dereferencer(e);
 }
 
 ResultatRecu appliquer(Alo* ma, Alo* re) {
@@ -391,21 +543,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     refuser("Le match du r\xe9sultat recu n'est pas pr\xeat " + AloToTexte(nom) + " " + std::to_string(numero));
   const bool principal = !estAuxiliaireOuDiapo();
 
-  if (re) {
-    Sauvegarde avant(match);
-    try {
-      appliquer_rencontre(re, match);
-    } catch (...) {
-      avant.remettre();
-      throw;
-    }
-    tableau_modifie(tableau, "XML_to_tableau_");
-    if (principal) maj_match_gen_tableau(tableau, numero);
-    crochets_tableaux().signaler_modification(nom, numero);
-    r.applique = true;
-    noter_applique(re, "Rencontre " + AloToTexte(nom) + " " + std::to_string(numero));
-    return r;
-  }
+  if (re) return appliquer_rencontre_recue(r, re, match, tableau, nom, numero, principal);
 
   // ---- every field checked before anything is written ----
   ChampsMatch f = lire_champs_match(ma);
@@ -417,16 +555,7 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   } libere{f.chrono};
   r.compte = f.compte;
   const bool relais = est_par_equipes() && f.assaut > 0 && f.assaut < 10;
-  if (relais && !est_equipes_armes_mixtes()) {
-    for (int s = 0; s < 2; ++s) {
-      const std::string ordre = AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s));
-      if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
-        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
-                std::to_string(f.assaut));
-    }
-  } else if (relais && f.assaut > nombre_relais()) {
-    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " + std::to_string(f.assaut));
-  }
+  verifier_assaut_recu(f, match, nom, numero, relais);
 
   // A blocked decided match keeps the main computer's result, sent again to the stations.
   if (nieme(liste, M_VAINQUEUR) && bloque(match)) {
@@ -451,85 +580,19 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   Sauvegarde avant(match);
   try {
     Alo* vainqueur_avant = nieme(liste, M_VAINQUEUR);
-    Alo* statut[2] = {nullptr, nullptr};
-    bool medical[2] = {false, false};
-    for (int s = 0; s < 2; ++s) {
-      std::string st = f.statut[s];
-      if (st == "e") st = "z";
-      if (st == "m") {
-        st = "a";
-        medical[s] = true;
-      }
-      statut[s] = st.empty() ? nullptr : cle(st.c_str());
-    }
-    auto hors = [](Alo* s) { return s == cle("a") || s == cle("f") || s == cle("z"); };
-    Alo* resultats[2] = {nullptr, nullptr};
-    Alo* vainqueur = nullptr;
-    if (hors(statut[0]) || hors(statut[1])) {
-      for (int s = 0; s < 2; ++s) {
-        if (hors(statut[s])) {
-          resultats[s] = statut_de_lettre(statut[s]);
-          changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? cle("oui") : nullptr);
-        } else {
-          changer_statut(c[s], cle("normal"));
-        }
-      }
-      if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
-      else vainqueur = hors(statut[0]) ? c[1] : c[0];
-    } else {
-      for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], cle("normal"), nullptr);
-      if (!statut[0] || !statut[1]) statut[0] = statut[1] = cle("c");
-      for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
-      if (f.statut_match == "1") vainqueur = c[0];
-      else if (f.statut_match == "2") vainqueur = c[1];
-    }
-    const bool inconnu = f.statut_match == "i";
-    if (inconnu && relais && f.assaut >= 2) {
-      poser(liste, M_VAINQUEUR, nullptr);
-    } else {
-      if (inconnu) resultats[0] = resultats[1] = nullptr;
-      poser(liste, M_RESULTAT1, resultats[0]);
-      poser(liste, M_RESULTAT2, resultats[1]);
-    }
-    if (!(inconnu && relais && f.assaut >= 2)) poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
-    Cartons cartons[2];
-    for (int s = 0; s < 2; ++s) {
-      int* champs[7] = {&cartons[s].jaune, &cartons[s].rouge, &cartons[s].noir, &cartons[s].p_jaune,
-                        &cartons[s].p_rouge, &cartons[s].p_noir, &cartons[s].coach};
-      for (size_t k = 0; k < f.cartons[s].size(); ++k) *champs[k] = f.cartons[s][k];
-      if (!f.cartons[s].empty() || consp(nieme(liste, POS_CARTONS_1 + s)))
-        maj_cartons_coach(c[s], liste, POS_CARTONS_1 + s, cartons[s], true);
-    }
-    poser(liste, 9, f.priorite ? static_cast<Alo*>(IntToEnt(f.priorite)) : nieme(liste, 9));
-    poser(liste, 10, relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
-    for (int s = 0; s < 2; ++s)
-      if (f.lampes[s].size() == 2) maj_carton(liste, 11 + s, f.lampes[s][0], f.lampes[s][1]);
-    poser(liste, 13, IntToEnt(f.un_a_gauche));
-    poser(liste, 14, f.chrono);
-    put_prop(match, nouveau_decimal(maintenant()), cle("DateModif"));
-    Alo* cles_arbitres = nullptr;
-    auto poser_cles = [&](const char* propriete, const std::vector<int>& cles) {
-      std::vector<Alo*> v;
-      for (int k : cles) v.push_back(IntToEnt(k));
-      cles_arbitres = TListToListe(v);
-      meme_cles(match, cle(propriete), cles_arbitres);
-      if (cles_arbitres && compte(cles_arbitres) == 0) liberer(cles_arbitres);
-    };
-    poser_cles("arbitre", f.arbitres);
-    poser_cles("arbitres_assauts", f.arbitres_assauts);
-    poser_cles("arbitreVideo", f.arbitres_video);
-    std::vector<Alo*> appels;
-    for (const std::string& a : f.appels) appels.push_back(new Chaine(a));
-    put_prop(match, TListToListe(appels), cle("appels_video"));
+    const IssueRecue issue = poser_issue_recue(f, liste, c, relais);
+    const bool inconnu = issue.inconnu;
+    Alo* const* resultats = issue.resultats;
+    poser_details_recus(f, match, liste, c, relais);
     Alo* tireurs_assaut[2] = {c[0], c[1]};
     if (relais) {
       poser_score_relais(match, f.assaut, inconnu ? nullptr : resultats[0], inconnu ? nullptr : resultats[1]);
       for (int s = 0; s < 2; ++s) {
         const std::string ordre =
-            ordre_relais_avec_remplacements(AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), s)),
-                                            get_prop(match, cle("remplacement")), s);
+            ordre_relais_avec_remplacements(AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s)),
+                                            get_prop(match, sym("remplacement")), s);
         if (f.assaut <= static_cast<int>(ordre.size()))
-          tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, cle("tireur")), s),
+          tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, sym("tireur")), s),
                                                   ordre[static_cast<size_t>(f.assaut - 1)]);
         if (remplacements[s] >= 0) noter_remplacement_recu(match, f.assaut, s, f.tireur[s]);
       }
@@ -544,31 +607,8 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     if (suites().ajouter_match_recu)
       suites().ajouter_match_recu(nom_phase_tableau(nom), numero, relais ? f.assaut : 0, nieme(liste, M_RESULTAT2),
                                   nieme(liste, M_RESULTAT1), f.statut_match, tireurs_assaut[1], tireurs_assaut[0]);
-    if (suites().envoyer_match_live) {
-      Alo* e = creer_objet();
-      incr_compte(e);
-      auto champ_live = [e](const char* k, Alo* v) { put_prop(e, v, cle(k)); };
-      champ_live("piste", get_prop(match, cle("piste_no")));
-      champ_live("tableau", nom);
-      champ_live("numero", IntToEnt(numero));
-      champ_live("assaut", relais ? static_cast<Alo*>(IntToEnt(f.assaut)) : nullptr);
-      champ_live("unAgauche", IntToEnt(f.un_a_gauche));
-      champ_live("priorite", IntToEnt(f.priorite));
-      champ_live("lampes1", nieme(liste, 11));
-      champ_live("lampes2", nieme(liste, 12));
-      champ_live("cartons1", nieme(liste, POS_CARTONS_1));
-      champ_live("cartons2", nieme(liste, POS_CARTONS_2));
-      champ_live("chrono", nieme(liste, 14));
-      champ_live("resultat1", nieme(liste, M_RESULTAT1));
-      champ_live("resultat2", nieme(liste, M_RESULTAT2));
-      champ_live("vainqueur", nieme(liste, M_VAINQUEUR));
-      champ_live("statut1", statut[0]);
-      champ_live("statut2", statut[1]);
-      champ_live("tireur1", tireurs_assaut[0]);
-      champ_live("tireur2", tireurs_assaut[1]);
-      suites().envoyer_match_live(e);
-      dereferencer(e);
-    }
+    if (suites().envoyer_match_live)
+      envoyer_match_live_recu(f, match, liste, nom, numero, relais, issue, tireurs_assaut);
   } catch (...) {
     avant.remettre();
     propage_resultat(tableau, numero, false);
@@ -589,6 +629,9 @@ void installer_suites_reception(SuitesReception s) {
   suites() = std::move(s);
 }
 
+[[maybe_unused]] const bool instantane_suites_reception =
+    enregistrer_instantane_couture("installer_suites_reception", instantane_stockage(&suites));
+
 bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   Alo* actuel = get_prop(match, propriete);
   if (longueur(actuel) == longueur(cles)) {
@@ -601,7 +644,7 @@ bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
   std::vector<Alo*> v;
   for (Alo* k = cles; consp(k); k = cdr(k))
     if (est_entier(car(k)))
-      if (Alo* e = entite_par_cle(cle("arbitre"), EntToInt(car(k)))) v.push_back(e);
+      if (Alo* e = entite_par_cle(sym("arbitre"), EntToInt(car(k)))) v.push_back(e);
   put_prop(match, TListToListe(v), propriete);
   return true;
 }
@@ -609,10 +652,10 @@ bool meme_cles(Alo* match, Alo* propriete, Alo* cles) {
 bool noter_remplacement_recu(Alo* match, int n, int s, const std::string& k) {
   const int place = examiner_remplacement(match, n, s, k);
   if (place < 0) return false;
-  Alo* r = get_prop(match, cle("remplacement"));
+  Alo* r = get_prop(match, sym("remplacement"));
   if (!consp(r)) {
     r = liste2(nullptr, nullptr);
-    put_prop(match, r, cle("remplacement"));
+    put_prop(match, r, sym("remplacement"));
   }
   mettre_nieme(r, place, IntToEnt(n));  // in place: the list has its first cells
   return true;
@@ -676,14 +719,14 @@ ResultatRecu appliquer_poule(Alo* ma) {
     if (!poule) refuser("poule=nil pour " + std::to_string(numero_poule));
     // A blocked or verified pool keeps its results, whoever sends one.
     if (bloque(poule)) refuser(message("poule_bloquee_recu", IntToEnt(numero_poule)));
-    Alo* feuille = get_prop(poule, cle("les_tir_feuille"));
+    Alo* feuille = get_prop(poule, sym("les_tir_feuille"));
     const int n = longueur(feuille);
     if (p1 < 1 || p2 < 1 || p1 > n || p2 > n || p1 == p2)
       refuser(std::to_string(numero_poule) + " : " + texte("bad_num_match"));
     if (cle_de(nieme(feuille, p1 - 1)) != f.tireur[0] || cle_de(nieme(feuille, p2 - 1)) != f.tireur[1])
       refuser(std::to_string(numero_poule) + " : " + texte("bad_cle_tir") + " " + f.tireur[0] + "/" + f.tireur[1]);
     EtatSaisie s;
-    s.sorte = cle("matchPoule");
+    s.sorte = sym("matchPoule");
     s.bout.valide = true;
     s.bout.tour = tour;
     s.bout.poule = numero_poule;
@@ -692,7 +735,7 @@ ResultatRecu appliquer_poule(Alo* ma) {
     s.bout.objet = poule;
     s.bout.grille = port.grille_poule ? port.grille_poule(poule) : nullptr;
     s.bout.tireurs = feuille;
-    s.bout.touches = get_prop_entier(bouts::formule(), cle("nombre_touches_poules"));
+    s.bout.touches = get_prop_entier(bouts::formule(), sym("nombre_touches_poules"));
     auto champ_score = [&](int k) {
       const std::string& st = f.statut[k];
       if (st == "a" || st == "m") return std::string(1, lettres_saisie().abandon);

@@ -1,12 +1,14 @@
 #include "tables/result_xml.h"
 
 #include "base/character_sets.h"
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "pools/formula.h"
 #include "services/network_services.h"
@@ -19,8 +21,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 Alo* registre = nullptr;
 
 // A pool's key in the register: its number as a symbol.
@@ -31,12 +31,7 @@ std::string echappe(const std::string& t) { return echapper_balisage(t, "iso-885
 
 std::string attr(const std::string& nom, const std::string& valeur) { return nom + "=\"" + echappe(valeur) + "\""; }
 
-std::string texte_competition(const char* k) { return AloToTexte(get_prop(competition_courante(), cle(k))); }
-
-std::string minuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t;
-}
+std::string texte_competition(const char* k) { return AloToTexte(get_prop(competition_courante(), sym(k))); }
 
 std::string trim(const std::string& t) {
   size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
@@ -50,7 +45,7 @@ std::string liste_cles(Alo* l) {
   return r + ")";
 }
 
-std::string champ(Alo* e, const char* nom) { return AloToTexte(valeur_champ_calculee(e, cle(nom))); }
+std::string champ(Alo* e, const char* nom) { return AloToTexte(valeur_champ_calculee(e, sym(nom))); }
 
 std::string entier_ou_vide(int n) { return n < -1 ? std::string() : std::to_string(n); }
 
@@ -58,9 +53,9 @@ int valeur_score(Alo* r) { return r && r->genre() == Genre::entier ? static_cast
 
 std::string texte_statut_resultat(Alo* r, const std::string& donne) {
   if (!donne.empty() || !r || r->genre() != Genre::symbole) return donne;
-  if (r == cle("abandon")) return "a";
-  if (r == cle("exclusion")) return "z";
-  if (r == cle("forfait")) return "f";
+  if (r == sym("abandon")) return "a";
+  if (r == sym("exclusion")) return "z";
+  if (r == sym("forfait")) return "f";
   return donne;
 }
 
@@ -70,11 +65,11 @@ int no_phase() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  return etat == cle("poules") ? tour : nb_tours_poules() + 1;
+  return etat == sym("poules") ? tour : nb_tours_poules() + 1;
 }
 
 Alo* remplacant(Alo* match, int cote) {
-  Alo* tireurs = nieme(get_prop(match, cle("tireur")), cote);
+  Alo* tireurs = nieme(get_prop(match, sym("tireur")), cote);
   const int k = est_equipes_mixtes() ? 4 : 3;
   return nieme(tireurs, k);
 }
@@ -133,15 +128,15 @@ std::string match_en_xml(const BoutXml& b, const std::string& statut_match) {
                   attr("PoulTab", poul_tab) + " " + attr("Numero", entier_ou_vide(b.numero)) + " " +
                   attr("NumAssaut", entier_ou_vide(b.num_assaut)) + " " + attr("Piste", b.piste) + " " +
                   attr("Heure", b.heure) + "\r\n";
-  r += "        " + attr("Arbitres", liste_cles(get_prop(b.match, cle("arbitre")))) + " " +
-       attr("ArbitresVideo", liste_cles(get_prop(b.match, cle("arbitreVideo")))) + " " +
-       attr("ArbitresAssauts", liste_cles(get_prop(b.match, cle("arbitres_assauts")))) + " " +
+  r += "        " + attr("Arbitres", liste_cles(get_prop(b.match, sym("arbitre")))) + " " +
+       attr("ArbitresVideo", liste_cles(get_prop(b.match, sym("arbitreVideo")))) + " " +
+       attr("ArbitresAssauts", liste_cles(get_prop(b.match, sym("arbitres_assauts")))) + " " +
        attr("StatutMatch", statut_match) + " " + attr("Chrono", b.chrono) + "\r\n";
   r += "        " + cote(1, b.tireur1) + "\r\n";
   r += "        " + details(1, b.place1, s1, b.resultat1, b.cartons1, 11) + "\r\n";
   r += "        " + cote(2, b.tireur2) + "\r\n";
   r += "        " + details(2, b.place2, s2, b.resultat2, b.cartons2, 12) + "\r\n";
-  r += "       " + attr("appels_video", imprime(get_prop(b.match, cle("appels_video")))) + "\r\n";
+  r += "       " + attr("appels_video", imprime(get_prop(b.match, sym("appels_video")))) + "\r\n";
   r += "        " + attr("Priorite", std::to_string(nieme_entier(b.liste, 9))) + " " +
        attr("Acteur", std::to_string(b.acteur)) + " " + attr("Action", b.action) + " " +
        attr("unAGauche", std::to_string(nieme_entier(b.liste, 13))) + " />\r\n";
@@ -172,15 +167,15 @@ std::string xml_match(const BoutXml& b) {
 }
 
 std::string xml_rencontre(Alo* match, Alo* nom_tableau, int numero) {
-  Alo* tireurs = get_prop(match, cle("tireur"));
+  Alo* tireurs = get_prop(match, sym("tireur"));
   std::string e = "\r\n    <Rencontre " + attr("PoulTab", AloToTexte(nom_tableau)) + " " + attr("Numero", std::to_string(numero)) + "\r\n";
   e += "        " + attr("ListeTireurs", "(" + liste_cles(nieme(tireurs, 0)) + " " + liste_cles(nieme(tireurs, 1)) + ")") + " " +
-       attr("Ordre_des_matches", imprime(get_prop(match, cle("ordre_des_matches")))) + "\r\n";
-  e += "        " + attr("Scores", imprime(get_prop(match, cle("scores")))) + " " +
-       attr("Remplacement", imprime(get_prop(match, cle("remplacement")))) + "\r\n";
-  e += " " + attr("Arbitre", liste_cles(get_prop(match, cle("arbitre")))) + " " +
-       attr("ArbitreVideo", liste_cles(get_prop(match, cle("arbitreVideo")))) + " " +
-       attr("Arbitres_assauts", liste_cles(get_prop(match, cle("arbitres_assauts")))) + ">\r\n";
+       attr("Ordre_des_matches", imprime(get_prop(match, sym("ordre_des_matches")))) + "\r\n";
+  e += "        " + attr("Scores", imprime(get_prop(match, sym("scores")))) + " " +
+       attr("Remplacement", imprime(get_prop(match, sym("remplacement")))) + "\r\n";
+  e += " " + attr("Arbitre", liste_cles(get_prop(match, sym("arbitre")))) + " " +
+       attr("ArbitreVideo", liste_cles(get_prop(match, sym("arbitreVideo")))) + " " +
+       attr("Arbitres_assauts", liste_cles(get_prop(match, sym("arbitres_assauts")))) + ">\r\n";
   e += "    </Rencontre>\r\n";
   const std::string document = entete_xml_rivirer("Rencontres") + e + fin_xml_rivirer("Rencontres") + "\r\n";
   services_reseau().envoyer_resultat_au_principal(document);
@@ -208,7 +203,7 @@ void noter_non_acquitte(Alo* k, Alo* entree) {
   }
   Alo* l = get_prop(registre, k);
   if (!l) {
-    put_prop(registre, liste2(cle("numero"), entree), k);
+    put_prop(registre, liste2(sym("numero"), entree), k);
     return;
   }
   if (!member(entree, cdr(l))) nconc(l, liste1(entree));

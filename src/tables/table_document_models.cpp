@@ -10,6 +10,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "services/document_services.h"
@@ -23,8 +24,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 Alo* liste_noms(const std::vector<Alo*>& v) { return TListToListe(v); }
 
@@ -85,18 +84,18 @@ void borner_tableaux_actifs(Alo*& premier, Alo*& dernier) {
 
 void document_tableau(Alo* m) {
   if (!m) return;
-  if (!corriger_course(m, cle("de"), cle("a"))) {
+  if (!corriger_course(m, sym("de"), sym("a"))) {
     mauvais_modele();
     return;
   }
-  if ((get_prop(m, cle("nom_t1_gauche")) || get_prop(m, cle("nom_t2_gauche"))) &&
-      !corriger_course(m, cle("nom_t1_gauche"), cle("nom_t2_gauche"))) {
+  if ((get_prop(m, sym("nom_t1_gauche")) || get_prop(m, sym("nom_t2_gauche"))) &&
+      !corriger_course(m, sym("nom_t1_gauche"), sym("nom_t2_gauche"))) {
     mauvais_modele();
     return;
   }
-  const std::string champs = get_prop_entier(m, cle("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
+  const std::string champs = get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
   copier_formats_document(champs, "", "", m);
-  if (get_prop(m, cle("diaporama"))) construire_document_tableau(m);
+  if (get_prop(m, sym("diaporama"))) construire_document_tableau(m);
   else definir_modele_tableau(m);
 }
 
@@ -104,10 +103,10 @@ void definir_modele_tableau(Alo* modele) {
   Alo* m = modele;
   if (!m) {
     m = modele_partage("modele_tableau");
-    if (!get_prop(m, cle("initialise"))) {
-      put_prop(m, sym_vrai(), cle("initialise"));
-      put_prop(m, sym_vrai(), cle("avec_nom"));
-      put_prop(m, IntToEnt(1), cle("piste"));
+    if (!get_prop(m, sym("initialise"))) {
+      put_prop(m, sym_vrai(), sym("initialise"));
+      put_prop(m, sym_vrai(), sym("avec_nom"));
+      put_prop(m, IntToEnt(1), sym("piste"));
     }
   }
   DialoguesDocumentsTableaux& d = dialogues_documents_tableaux();
@@ -117,26 +116,26 @@ void definir_modele_tableau(Alo* modele) {
 }
 
 bool construire_document_tableau(Alo* m) {
-  Alo* de = nom_de(get_prop(m, cle("de")));
-  Alo* a = nom_de(get_prop(m, cle("a")));
+  Alo* de = nom_de(get_prop(m, sym("de")));
+  Alo* a = nom_de(get_prop(m, sym("a")));
   if (!de || !a || !est_tableau_actif(de) || !est_tableau_actif(a)) {
     mauvais_modele();
     return false;
   }
   try {
-    const bool arbitres = get_prop(m, cle("arbitre")) != nullptr && get_prop(m, cle("arbitre")) != sym_faux();
-    const std::string champs = get_prop_entier(m, cle("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
-    put_prop(m, get_prop(m, cle("arbitre")), cle("nomMatch"));
-    int n = get_prop_entier(m, cle("NombreMatches"));
+    const bool arbitres = get_prop(m, sym("arbitre")) != nullptr && get_prop(m, sym("arbitre")) != sym_faux();
+    const std::string champs = get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
+    put_prop(m, get_prop(m, sym("arbitre")), sym("nomMatch"));
+    int n = get_prop_entier(m, sym("NombreMatches"));
     if (n == 0) n = mode_diapo() ? 4 : 1000;
     n = puissance_deux_matchs(std::max(1, n));
-    put_prop(m, IntToEnt(n), cle("NombreMatches"));
-    if (get_prop(m, cle("uneZone"))) {
+    put_prop(m, IntToEnt(n), sym("NombreMatches"));
+    if (get_prop(m, sym("uneZone"))) {
       Symbole* s = nullptr;
       int taille = 0;
       decomposer_nom_tableau(de, s, taille);
       const int zones = (taille / 2) / n;
-      int page = get_prop_entier(m, cle("NumeroPage"));
+      int page = get_prop_entier(m, sym("NumeroPage"));
       if (zones > 1) {
         const std::string libelle = zones == 2 ? texte("moitie") : zones == 4 ? texte("quart") : "1/" + std::to_string(zones);
         if (page == 0) {
@@ -149,47 +148,47 @@ bool construire_document_tableau(Alo* m) {
       } else {
         page = 1;
       }
-      put_prop(m, IntToEnt(page), cle("NumeroPage"));
-      put_prop(m, sym_vrai(), cle("ZoneFixe"));
+      put_prop(m, IntToEnt(page), sym("NumeroPage"));
+      put_prop(m, sym_vrai(), sym("ZoneFixe"));
     } else {
-      put_prop(m, nullptr, cle("premierMatch"));
-      put_prop(m, nullptr, cle("ZoneFixe"));
+      put_prop(m, nullptr, sym("premierMatch"));
+      put_prop(m, nullptr, sym("ZoneFixe"));
     }
     for (const char* k : {"nomsTableauxGauche1", "nomsTableauxDessous1", "nomsTableauxDessousGauche1"})
-      put_prop(m, nullptr, cle(k));
+      put_prop(m, nullptr, sym(k));
     if (!arbitres) {
       Alo* dessous = a == de ? nullptr : destination_battus_du_precedent(de, a);
-      if (dessous) put_prop(m, liste1(dessous), cle("nomsTableauxDessous1"));
+      if (dessous) put_prop(m, liste1(dessous), sym("nomsTableauxDessous1"));
     }
-    Alo* g1 = nom_de(get_prop(m, cle("nom_t1_gauche")));
-    Alo* g2 = nom_de(get_prop(m, cle("nom_t2_gauche")));
-    if (get_prop(m, cle("avec_battus"))) {
+    Alo* g1 = nom_de(get_prop(m, sym("nom_t1_gauche")));
+    Alo* g2 = nom_de(get_prop(m, sym("nom_t2_gauche")));
+    if (get_prop(m, sym("avec_battus"))) {
       if (g1) {
         if (!g2 || !est_tableau_actif(g1) || !est_tableau_actif(g2)) {
           mauvais_modele();
           return false;
         }
-        put_prop(m, liste_noms(course(g1, g2)), cle("nomsTableauxGauche1"));
+        put_prop(m, liste_noms(course(g1, g2)), sym("nomsTableauxGauche1"));
         if (!arbitres && g1 != g2)
-          if (Alo* dg = destination_battus_du_precedent(g1, g2)) put_prop(m, liste1(dg), cle("nomsTableauxDessousGauche1"));
+          if (Alo* dg = destination_battus_du_precedent(g1, g2)) put_prop(m, liste1(dg), sym("nomsTableauxDessousGauche1"));
       } else {
-        put_prop(m, liste1(de), cle("nomsTableauxGauche1"));
+        put_prop(m, liste1(de), sym("nomsTableauxGauche1"));
       }
-      put_prop(m, g1 ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("avec_prem_tab_gauche"));
-      put_prop(m, sym_vrai(), cle("tab_battus"));
-    } else if (get_prop(m, cle("avec_gauche"))) {
+      put_prop(m, g1 ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avec_prem_tab_gauche"));
+      put_prop(m, sym_vrai(), sym("tab_battus"));
+    } else if (get_prop(m, sym("avec_gauche"))) {
       if (!g1 || !g2 || !est_tableau_actif(g1) || !est_tableau_actif(g2)) {
         mauvais_modele();
         return false;
       }
-      put_prop(m, liste_noms(course(g1, g2)), cle("nomsTableauxGauche1"));
-      put_prop(m, sym_vrai(), cle("avec_prem_tab_gauche"));
-      put_prop(m, nullptr, cle("tab_battus"));
+      put_prop(m, liste_noms(course(g1, g2)), sym("nomsTableauxGauche1"));
+      put_prop(m, sym_vrai(), sym("avec_prem_tab_gauche"));
+      put_prop(m, nullptr, sym("tab_battus"));
     }
-    put_prop(m, liste_noms(course(de, a)), cle("lesNomstableaux1"));
+    put_prop(m, liste_noms(course(de, a)), sym("lesNomstableaux1"));
     preparer_liste_tableaux_a_imprimer(m);
-    Alo* premier = car(get_prop(m, cle("lesTableaux1")));
-    put_prop(m, premier ? get_prop(premier, cle("taille")) : nullptr, cle("taille"));
+    Alo* premier = car(get_prop(m, sym("lesTableaux1")));
+    put_prop(m, premier ? get_prop(premier, sym("taille")) : nullptr, sym("taille"));
     const std::string titre = premiere_majuscule(nom_phase_tableau(de));
     std::string sous_titre, code;
     VersionDocument version;
@@ -208,14 +207,14 @@ bool construire_document_tableau(Alo* m) {
       }
       if (seconde_langue_documents()) sous_titre += "|" + titre + " (" + texte_seconde_langue(cle_texte) + ")";
     }
-    put_prop(m, StrToChaine(sous_titre), cle("le_sous_titre"));
-    put_prop(m, IntToEnt(version.numero), cle("NoVersion"));
-    put_prop(m, nouveau_decimal(version.date), cle("DateVersion"));
-    put_prop(m, nullptr, cle("legende"));
-    put_prop(m, StrToChaine(code), cle("fe_fie"));
-    put_prop(m, cle("tableau"), cle("type"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
-    put_prop(m, StrToSym(champs), cle("champs"));
+    put_prop(m, StrToChaine(sous_titre), sym("le_sous_titre"));
+    put_prop(m, IntToEnt(version.numero), sym("NoVersion"));
+    put_prop(m, nouveau_decimal(version.date), sym("DateVersion"));
+    put_prop(m, nullptr, sym("legende"));
+    put_prop(m, StrToChaine(code), sym("fe_fie"));
+    put_prop(m, sym("tableau"), sym("type"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
+    put_prop(m, StrToSym(champs), sym("champs"));
     services_documents().document_new(m);
     noter_succes_document("tableau");
     return true;
@@ -229,10 +228,10 @@ void document_plusieurs_tableaux(Alo* m) {
   if (!m) return;
   try {
     copier_formats_document("champs_info_tab", "", "", m);
-    put_prop(m, IntToEnt(1000), cle("NombreMatches"));
-    for (const char* k : {"avec_nom", "tab_battus", "avec_prem_tab_gauche"}) put_prop(m, sym_vrai(), cle(k));
+    put_prop(m, IntToEnt(1000), sym("NombreMatches"));
+    for (const char* k : {"avec_nom", "tab_battus", "avec_prem_tab_gauche"}) put_prop(m, sym_vrai(), sym(k));
     int n = 0;
-    for (Alo* b = get_prop(m, cle("liste_tab_a_imp")); consp(b); b = cdr(b)) {
+    for (Alo* b = get_prop(m, sym("liste_tab_a_imp")); consp(b); b = cdr(b)) {
       ++n;
       Alo* runs = car(car(b));
       Alo* dessous = cadr(car(b));
@@ -250,21 +249,21 @@ void document_plusieurs_tableaux(Alo* m) {
       put_prop(m, td && est_tableau_actif(td) ? liste1(td) : nullptr, StrToSym("nomsTableauxDessous" + s));
       put_prop(m, tg && est_tableau_actif(tg) ? liste1(tg) : nullptr, StrToSym("nomsTableauxDessousGauche" + s));
     }
-    Alo* premier = car(get_prop(m, cle("lesNomstableaux1")));
+    Alo* premier = car(get_prop(m, sym("lesNomstableaux1")));
     if (!premier) {
       if (!services_documents().document_global_en_cours()) attention(texte("erreur"));
       return;
     }
-    put_prop(m, get_prop(description_tableau_de(premier), cle("taille")), cle("taille"));
+    put_prop(m, get_prop(description_tableau_de(premier), sym("taille")), sym("taille"));
     preparer_liste_tableaux_a_imprimer(m);
-    put_prop(m, StrToChaine(calculer_mode_FIE() ? "FE_FIE_0010" : ""), cle("fe_fie"));
-    put_prop(m, StrToChaine(""), cle("le_sous_titre"));
-    put_prop(m, IntToEnt(0), cle("NoVersion"));
-    put_prop(m, nouveau_decimal(0), cle("DateVersion"));
-    put_prop(m, nullptr, cle("legende"));
-    put_prop(m, cle("tableau"), cle("type"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
-    put_prop(m, cle("champs_info_tab"), cle("champs"));
+    put_prop(m, StrToChaine(calculer_mode_FIE() ? "FE_FIE_0010" : ""), sym("fe_fie"));
+    put_prop(m, StrToChaine(""), sym("le_sous_titre"));
+    put_prop(m, IntToEnt(0), sym("NoVersion"));
+    put_prop(m, nouveau_decimal(0), sym("DateVersion"));
+    put_prop(m, nullptr, sym("legende"));
+    put_prop(m, sym("tableau"), sym("type"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
+    put_prop(m, sym("champs_info_tab"), sym("champs"));
     services_documents().document_new(m);
     noter_succes_document("tableau");
   } catch (const erreur_gene& e) {
@@ -275,11 +274,11 @@ void document_plusieurs_tableaux(Alo* m) {
 void document_multi_affichage(int ligne) {
   // The row among the table's rows as the formula loaded them (the rows of a table that no
   // window shows have no row order of their own).
-  Alo* lignes = ligne > 0 ? liste_entites(cle("multi_affichage")) : nullptr;
+  Alo* lignes = ligne > 0 ? liste_entites(sym("multi_affichage")) : nullptr;
   Alo* row = nieme(lignes, ligne - 1);
   liberer_cellules(lignes);
   if (!row) return;
-  Alo* blocs = get_prop(row, cle("liste_tab_a_imp"));
+  Alo* blocs = get_prop(row, sym("liste_tab_a_imp"));
   int colonnes = 0;
   for (Alo* b = blocs; consp(b); b = cdr(b)) {
     Alo* runs = car(car(b));
@@ -289,7 +288,7 @@ void document_multi_affichage(int ligne) {
     colonnes = std::max(colonnes, c + 1);
   }
   Alo* m = modele_partage(colonnes > 4 ? "modele_multi_tableau_etroit" : "modele_multi_tableau");
-  put_prop(m, consp(blocs) ? copylist(blocs) : nullptr, cle("liste_tab_a_imp"));
+  put_prop(m, consp(blocs) ? copylist(blocs) : nullptr, sym("liste_tab_a_imp"));
   document_plusieurs_tableaux(m);
 }
 

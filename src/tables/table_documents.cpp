@@ -14,14 +14,15 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
-#include "pools/formula.h"
-#include "pools/pool_documents.h"
-#include "pools/pool_pages.h"
-#include "pools/piste_bouts.h"
-#include "pools/pool_folders.h"
 #include "pools/bout_order.h"
+#include "pools/formula.h"
+#include "pools/piste_bouts.h"
+#include "pools/pool_documents.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
@@ -42,8 +43,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 DialoguesDocumentsTableaux& dialogues() {
   static DialoguesDocumentsTableaux d;
@@ -71,16 +70,18 @@ Alo* modele_choisi(const char* type) {
     information(texte("partie_pas_encore_disponible"));
     return nullptr;
   }
-  return services_documents().choisir_modele(cle(type), fichiers_retenus()[type]);
+  return services_documents().choisir_modele(sym(type), fichiers_retenus()[type]);
 }
 
 void feuilles_match_menu(Alo* modele) {
   Alo* m = modele;
   if (!m) {
-    const bool nouveau = !est_objet(val_symbole(cle("feuille_match")));
+    const bool nouveau = !est_objet(val_symbole(sym("feuille_match")));
     m = modele_partage("feuille_match");
-    if (nouveau) put_prop(m, sym_faux(), cle("video"));
+    if (nouveau) put_prop(m, sym_faux(), sym("video"));
   }
+  // The bouts, their order and the page breaks are chosen in the match-sheet selection.
+  if (!services_documents().choisir_feuilles_match(m)) return;
   document_feuilles_match(m);
 }
 
@@ -88,9 +89,9 @@ void classement_menu(Alo* modele) {
   Alo* m = modele;
   if (!m) {
     m = modele_partage("modele_clas_tableau");
-    put_prop(m, cle("tableau_ranking"), cle("type"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
-    put_prop(m, cle("t"), cle("typeClas"));
+    put_prop(m, sym("tableau_ranking"), sym("type"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
+    put_prop(m, sym("t"), sym("typeClas"));
   }
   if (!services_documents().lire_info_liste(m)) return;
   document_classement_tableaux(m);
@@ -100,8 +101,8 @@ void heures_pistes_menu(Alo* modele) {
   Alo* m = modele;
   if (!m) {
     m = modele_partage("modele_heure_piste");
-    put_prop(m, cle("time_piste"), cle("type"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
+    put_prop(m, sym("time_piste"), sym("type"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
     if (!services_documents().lire_info_liste(m)) return;
   }
   document_heures_pistes(m);
@@ -137,7 +138,7 @@ void placement_doc() {
     liberer(lignes);
     return;
   }
-  put_prop(d, tableau, cle("de"));
+  put_prop(d, tableau, sym("de"));
   services_documents().document_new(d);
 }
 
@@ -156,7 +157,7 @@ void rencontre_en_cours() {
     return;
   }
   if (!dialogues().choisir_rencontres(m)) return;
-  AfficherRencontresEncours(m, nullptr, get_prop_entier(m, cle("a")), get_prop_entier(m, cle("de")));
+  AfficherRencontresEncours(m, nullptr, get_prop_entier(m, sym("a")), get_prop_entier(m, sym("de")));
 }
 
 void plusieurs_rencontres_en_cours() {
@@ -177,12 +178,12 @@ void plusieurs_rencontres_en_cours() {
 
 void matches_en_cours() {
   Alo* m = modele_partage("matchEnCours");
-  put_prop(m, cle("matchEnCours"), cle("type"));
-  put_prop(m, cle("champs_doc_diapo"), cle("champs"));
-  put_prop(m, cle("matchEnCours"), cle("classeDeBase"));
+  put_prop(m, sym("matchEnCours"), sym("type"));
+  put_prop(m, sym("champs_doc_diapo"), sym("champs"));
+  put_prop(m, sym("matchEnCours"), sym("classeDeBase"));
   std::string titre = texte_maj("matches_en_cours");
   if (seconde_langue_documents()) titre += "|" + premiere_majuscule(texte_seconde_langue("matches_en_cours"));
-  put_prop(m, StrToChaine(titre), cle("le_sous_titre"));
+  put_prop(m, StrToChaine(titre), sym("le_sous_titre"));
   services_documents().document_new(m);
 }
 
@@ -254,8 +255,8 @@ const std::map<std::string, Commande>& commandes() {
       {"plusieurstableauxhtml1", plusieurs_tableaux_html},
       {"constituerlesfichiersWeb",
        [] {
-         if (nb_entites(cle("Fichier_web")) == 0) faire_fichiers_web_tableaux(false, false);
-         afficher_table_modale(cle("Fichier_web"));
+         if (nb_entites(sym("Fichier_web")) == 0) faire_fichiers_web_tableaux(false, false);
+         afficher_table_modale(sym("Fichier_web"));
        }},
       {"EnvoiDesTableauxWeb",
        [] {
@@ -310,6 +311,9 @@ void installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux d) {
   noter_couture("installer_dialogues_documents_tableaux", static_cast<bool>(d.options_tableau));
   dialogues() = std::move(d);
 }
+
+[[maybe_unused]] const bool instantane_dialogues_documents_tableaux =
+    enregistrer_instantane_couture("installer_dialogues_documents_tableaux", instantane_stockage(&dialogues));
 
 DialoguesDocumentsTableaux& dialogues_documents_tableaux() { return dialogues(); }
 
@@ -409,8 +413,8 @@ bool ordre_feuilles_match(Alo* k, const std::string& code1, const std::string& c
   std::string etape = k ? AloToStr(k) : "numero";
   for (int garde = 0; garde < 5; ++garde) {
     if (etape == "arbitre") {
-      Alo* ra = car(get_prop(a.match, cle("arbitre")));
-      Alo* rb = car(get_prop(b.match, cle("arbitre")));
+      Alo* ra = car(get_prop(a.match, sym("arbitre")));
+      Alo* rb = car(get_prop(b.match, sym("arbitre")));
       if (!ra && !rb) {
         etape = "piste";
         continue;
@@ -424,8 +428,8 @@ bool ordre_feuilles_match(Alo* k, const std::string& code1, const std::string& c
       return nom_et_nation(ra) < nom_et_nation(rb);
     }
     if (etape == "heure") {
-      Alo* ha = get_prop(a.match, cle("heure"));
-      Alo* hb = get_prop(b.match, cle("heure"));
+      Alo* ha = get_prop(a.match, sym("heure"));
+      Alo* hb = get_prop(b.match, sym("heure"));
       if (!ha && hb) return false;
       if (ha && !hb) return true;
       const std::string ta = moment_hhmm(ha), tb = moment_hhmm(hb);
@@ -434,8 +438,8 @@ bool ordre_feuilles_match(Alo* k, const std::string& code1, const std::string& c
       continue;
     }
     if (etape == "piste") {
-      const std::string pa = sans_accents(minuscule_trim(get_prop_texte(a.match, cle("piste_no"))));
-      const std::string pb = sans_accents(minuscule_trim(get_prop_texte(b.match, cle("piste_no"))));
+      const std::string pa = sans_accents(minuscule_trim(get_prop_texte(a.match, sym("piste_no"))));
+      const std::string pb = sans_accents(minuscule_trim(get_prop_texte(b.match, sym("piste_no"))));
       if (pa.empty() && !pb.empty()) return false;
       if (!pa.empty() && pb.empty()) return true;
       if (pa != pb) return inferieur_naturel(pa, pb);
@@ -451,9 +455,9 @@ bool ordre_feuilles_match(Alo* k, const std::string& code1, const std::string& c
 void document_feuilles_match(Alo* m) {
   if (!m) return;
   try {
-    put_prop(m, cle("match_sheets"), cle("type"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
-    put_prop(m, cle("champs_feuilles_match"), cle("champs"));
+    put_prop(m, sym("match_sheets"), sym("type"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
+    put_prop(m, sym("champs_feuilles_match"), sym("champs"));
     copier_formats_document("champs_feuilles_match", "", "", m);
     services_documents().document_new(m);
     noter_succes_document("match sheets");
@@ -466,19 +470,19 @@ void impression_immediate_match(Alo* tableau, int numero, Alo* autre_tableau, in
   if (!est_individuelle() || !tableau) return;
   Alo* match = match_no(tableau, numero);
   if (!match || !match_a_deux_tireurs(liste_match(match))) return;
-  int d = std::atoi(get_prop_texte(competition_courante(), cle("DeltaImpImmediateMatch")).c_str());
+  int d = std::atoi(get_prop_texte(competition_courante(), sym("DeltaImpImmediateMatch")).c_str());
   if (d <= 0) d = 10;
   int facteur = 1;
   Alo* autre = autre_tableau ? match_no(autre_tableau, autre_numero) : nullptr;
   if (autre && match_a_deux_tireurs(liste_match(autre)) &&
-      minuscule_trim(get_prop_texte(autre, cle("piste_no"))) == minuscule_trim(get_prop_texte(match, cle("piste_no"))))
+      minuscule_trim(get_prop_texte(autre, sym("piste_no"))) == minuscule_trim(get_prop_texte(match, sym("piste_no"))))
     facteur = 2;
   const double jours = maintenant_jours() + facteur * d / (24.0 * 60.0);
   const long long minutes = static_cast<long long>((jours - static_cast<long long>(jours)) * 24 * 60 + 0.5);
-  put_prop(match, nouveau_moment((minutes / 60) % 24, minutes % 60), cle("heure"));
+  put_prop(match, nouveau_moment((minutes / 60) % 24, minutes % 60), sym("heure"));
   tableau_modifie(tableau, "impression_immediate_match");
   Alo* m = modele_partage("feuille_match");
-  put_prop(m, liste1(StrToChaine(code_match(get_prop(tableau, cle("nom")), numero))), cle("les_entites_a_imp"));
+  put_prop(m, liste1(StrToChaine(code_match(get_prop(tableau, sym("nom")), numero))), sym("les_entites_a_imp"));
   information(texte("ImprImmediate"));
   document_feuilles_match(m);
 }
@@ -487,7 +491,7 @@ void impression_immediate_match(Alo* tableau, int numero, Alo* autre_tableau, in
 
 void document_classement_tableaux(Alo* m) {
   if (!m) return;
-  std::string g = majuscules(get_prop_texte(m, cle("typeClas")));
+  std::string g = majuscules(get_prop_texte(m, sym("typeClas")));
   const char k = g.empty() ? ' ' : g[0];
   raz_c5();
   Alo* lignes = nullptr;
@@ -496,7 +500,7 @@ void document_classement_tableaux(Alo* m) {
     clasmt_gene(nullptr);
     titre = texte_maj("clas_des_tab");
     lignes = get_fic_clas("clastab_prov.txt");
-    if (!lignes && estAuxiliaireOuDiapo() && etat_courant() == cle("termine")) {
+    if (!lignes && estAuxiliaireOuDiapo() && etat_courant() == sym("termine")) {
       information(texte("clas_non_dispo"));
       return;
     }
@@ -504,7 +508,7 @@ void document_classement_tableaux(Alo* m) {
     titre = texte_maj("clas_init_des_tab");
     lignes = clastab_initial();
   } else if (k == 'J') {
-    const std::string serie = get_prop_texte(m, cle("nomSuite"));
+    const std::string serie = get_prop_texte(m, sym("nomSuite"));
     titre = message_args("clas_init_du", {StrToChaine(nom_phase_tableau(premier_tableau_actif_de_suite(StrToSym(serie))))});
     lignes = get_fic_clas("clastab_init_" + serie + ".txt");
   }
@@ -516,7 +520,7 @@ void document_classement_tableaux(Alo* m) {
 }
 
 Alo* classement_general_tableaux(bool general, int premier, int dernier) {
-  if (etat_courant() != cle("termine") && etat_courant() != cle("tableaux")) return nullptr;
+  if (etat_courant() != sym("termine") && etat_courant() != sym("tableaux")) return nullptr;
   if (dernier == 0) dernier = 10000;
   std::vector<Alo*> r;
   for (Alo* c = get_fic_clas(general ? "clas_gene.txt" : "clastab_prov.txt"); consp(c); c = cdr(c)) {
@@ -530,16 +534,16 @@ Alo* classement_general_tableaux(bool general, int premier, int dernier) {
 }
 
 void marquer_classes_tableaux(Alo* lignes, Alo* etat) {
-  if (etat != cle("termine")) return;
+  if (etat != sym("termine")) return;
   const int k = nb_classes_fin();
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     Alo* statut = nieme(l, COL_STATUT);
-    if (statut == cle("a") || statut == cle("f") || statut == cle("z")) continue;
+    if (statut == sym("a") || statut == sym("f") || statut == sym("z")) continue;
     Alo* rang = nieme(l, COL_RANG);
     if (!rang) continue;
     const int r = EntToInt(rang);
-    set_nieme(l, COL_STATUT, cle(r == 1 || r <= k ? "q" : "e"));
+    set_nieme(l, COL_STATUT, sym(r == 1 || r <= k ? "q" : "e"));
   }
 }
 
@@ -553,11 +557,11 @@ std::vector<std::string> lignes_document_qui_commence() {
     for (Alo* c = matches_tableau(t); consp(c); c = cdr(c))
       if (!vainqueur_match(liste_match(car(c)))) ouvert = true;
     if (!ouvert) continue;
-    Alo* d = get_prop(t, cle("d_abord"));
+    Alo* d = get_prop(t, sym("d_abord"));
     std::string l = nom_phase_tableau(nom) + " : " +
                     (d == sym_feminin() ? texte("filles_commencent") : d == sym_masculin() ? texte("garcons_commencent") : "???");
     if (est_equipes_armes_mixtes() && d)
-      l += ", Category " + majuscules(get_prop_texte(t, cle("cat_d_abord"))) + " first";
+      l += ", Category " + majuscules(get_prop_texte(t, sym("cat_d_abord"))) + " first";
     r.push_back(l);
   }
   return r;
@@ -581,17 +585,17 @@ std::vector<std::string> texte_placement_equipes_tableaux(Alo* tableau) {
           r.push_back("");
           r.push_back(nom_phase_tableau(nom));
         }
-        Alo* d = get_prop(t, cle("d_abord"));
+        Alo* d = get_prop(t, sym("d_abord"));
         if (d == sym_feminin()) r.push_back(texte("filles_commencent"));
         if (d == sym_masculin()) r.push_back(texte("garcons_commencent"));
         premier = false;
       }
-      Alo* avant = get_prop(car(c), cle("avant"));
+      Alo* avant = get_prop(car(c), sym("avant"));
       std::pair<std::string, std::string> rangs{"???", "???"};
       if (avant) rangs = rangs_cote(EntToInt(avant));
       r.push_back(get_prop_texte(nieme(l, M_TIREUR1), sym_nom()) + " : " + rangs.first + "  -  " +
                   get_prop_texte(nieme(l, M_TIREUR2), sym_nom()) + " : " + rangs.second + "  (" +
-                  libelle_piste(get_prop_texte(car(c), cle("piste_no"))) + ")");
+                  libelle_piste(get_prop_texte(car(c), sym("piste_no"))) + ")");
     }
   }
   return r;
@@ -612,11 +616,11 @@ bool lire_plage_matchs(const std::string& brut, int n, int& de, int& a) {
 }
 
 Alo* preparer_feuilles_rencontres(Alo* m, bool demander, bool avec_score) {
-  Alo* nom = get_prop(m, cle("PoulTab"));
+  Alo* nom = get_prop(m, sym("PoulTab"));
   if (demander) {
     nom = choisir_un_tableau(texte_maj("choix_tableau"), 2, 1024);
     if (!nom) return nullptr;
-    put_prop(m, nom, cle("PoulTab"));
+    put_prop(m, nom, sym("PoulTab"));
   }
   Alo* t = nom ? get_tableau(nom) : nullptr;
   if (!t) return nullptr;
@@ -626,29 +630,29 @@ Alo* preparer_feuilles_rencontres(Alo* m, bool demander, bool avec_score) {
     bool confirme = false;
     lire_deux_entiers(texte_maj("imp_rencontre"), texte("a"), de, a, confirme);
     if (!confirme || a < de) return nullptr;
-    put_prop(m, IntToEnt(de), cle("de"));
-    put_prop(m, IntToEnt(a), cle("a"));
+    put_prop(m, IntToEnt(de), sym("de"));
+    put_prop(m, IntToEnt(a), sym("a"));
   } else {
-    de = std::max(1, get_prop_entier(m, cle("de")));
-    a = std::min(n, get_prop_entier(m, cle("a")));
+    de = std::max(1, get_prop_entier(m, sym("de")));
+    a = std::min(n, get_prop_entier(m, sym("a")));
   }
   de = std::max(1, de);
   a = std::min(n, a);
   if (a < de) return nullptr;
   const bool mixtes = est_equipes_armes_mixtes();
-  if (mixtes && !get_prop(t, cle("d_abord")) && !qui_commence_tableau(nom, true, false, true)) return nullptr;
+  if (mixtes && !get_prop(t, sym("d_abord")) && !qui_commence_tableau(nom, true, false, true)) return nullptr;
   std::vector<Alo*> entrees;
   int reponse = -1;  // -1 not asked, 0 no, 1 yes
   for (int k = de; k <= a; ++k) {
     Alo* match = match_no(t, k);
     Alo* l = liste_match(match);
     if (!match_a_deux_tireurs(l)) continue;
-    Alo* paire = get_prop(match, cle("tireur"));
+    Alo* paire = get_prop(match, sym("tireur"));
     bool complet = consp(paire) && car(paire) && cadr(paire);
     if (!complet && mixtes) complet = completer_tireurs_armes_mixtes(match, nom);
     bool pris;
     if (avec_score) {
-      pris = complet && get_prop(match, cle("scores"));
+      pris = complet && get_prop(match, sym("scores"));
     } else if (complet || mixtes) {
       pris = true;
     } else {
@@ -669,8 +673,8 @@ void feuilles_rencontre(Alo* modele, bool avec_score) {
   Alo* m = modele ? modele : modele_partage("rencontre");
   Alo* l = preparer_feuilles_rencontres(m, true, avec_score);
   if (!l) return;
-  put_prop(m, l, cle("les_entites_a_imp"));
-  put_prop(m, avec_score ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("avecScore"));
+  put_prop(m, l, sym("les_entites_a_imp"));
+  put_prop(m, avec_score ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avecScore"));
   document_feuilles_rencontre(m, avec_score);
 }
 
@@ -678,13 +682,13 @@ void AfficherRencontresEncours(Alo* modele, Alo* nom, int dernier, int premier) 
   Alo* m = modele ? modele : modele_partage("rencontre");
   try {
     if (nom) {
-      put_prop(m, nom, cle("PoulTab"));
-      put_prop(m, IntToEnt(premier), cle("de"));
-      put_prop(m, IntToEnt(dernier), cle("a"));
+      put_prop(m, nom, sym("PoulTab"));
+      put_prop(m, IntToEnt(premier), sym("de"));
+      put_prop(m, IntToEnt(dernier), sym("a"));
     } else {
-      nom = get_prop(m, cle("PoulTab"));
-      premier = get_prop_entier(m, cle("de"));
-      dernier = get_prop_entier(m, cle("a"));
+      nom = get_prop(m, sym("PoulTab"));
+      premier = get_prop_entier(m, sym("de"));
+      dernier = get_prop_entier(m, sym("a"));
     }
     Alo* t = nom ? get_tableau_via_cache(nom, 5, "AfficherRencontresEncours") : nullptr;
     // The range is kept within the table's matches.
@@ -694,11 +698,11 @@ void AfficherRencontresEncours(Alo* modele, Alo* nom, int dernier, int premier) 
     std::vector<Alo*> entrees;
     for (int k = premier; k <= dernier; ++k)
       entrees.push_back(liste3(nom, match_no(t, k), StrToChaine(code_match(nom, k))));
-    put_prop(m, cle("team_sheets"), cle("type"));
-    put_prop(m, sym_vrai(), cle("avecScore"));
-    put_prop(m, cle("champs_feuilles_rencontre"), cle("champs"));
-    put_prop(m, table_competiteurs(), cle("classeDeBase"));
-    put_prop(m, TListToListe(entrees), cle("les_entites_a_imp"));
+    put_prop(m, sym("team_sheets"), sym("type"));
+    put_prop(m, sym_vrai(), sym("avecScore"));
+    put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));
+    put_prop(m, table_competiteurs(), sym("classeDeBase"));
+    put_prop(m, TListToListe(entrees), sym("les_entites_a_imp"));
     services_documents().document_new(m);
     noter_succes_document("team match");
   } catch (const erreur_gene& e) {
@@ -721,7 +725,7 @@ void feuilles_rencontre_poules(bool avec_score) {
   int tour = 0;
   if (en_phase_poules()) {
     tour = tour_courant() - (tour_en_composition() ? 1 : 0);
-  } else if (etat_courant() == cle("tableaux") || etat_courant() == cle("termine")) {
+  } else if (etat_courant() == sym("tableaux") || etat_courant() == sym("termine")) {
     tour = nb_tours_poules();
   }
   if (tour <= 0) return;
@@ -747,13 +751,13 @@ void feuilles_rencontre_poules(bool avec_score) {
       for (Alo* c = car(r); consp(c); c = cdr(c)) {
         Alo* match = car(c);
         if (!est_objet(match)) continue;
-        put_prop(match, get_prop(pl, cle("piste_no")), cle("piste_no"));
-        put_prop(match, get_prop(pl, cle("heure")), cle("heure"));
-        Alo* paire = get_prop(match, cle("tireur"));
+        put_prop(match, get_prop(pl, sym("piste_no")), sym("piste_no"));
+        put_prop(match, get_prop(pl, sym("heure")), sym("heure"));
+        Alo* paire = get_prop(match, sym("tireur"));
         const bool complet = consp(paire) && car(paire) && cadr(paire);
         bool pris;
         if (avec_score) {
-          pris = complet && (mode_diapo() || get_prop(match, cle("scores")));
+          pris = complet && (mode_diapo() || get_prop(match, sym("scores")));
         } else if (complet) {
           pris = true;
         } else {
@@ -761,7 +765,7 @@ void feuilles_rencontre_poules(bool avec_score) {
           pris = reponse == 1;
         }
         if (!pris) continue;
-        Alo* ij = get_prop(match, cle("i_j_ind_prem"));
+        Alo* ij = get_prop(match, sym("i_j_ind_prem"));
         const int i = EntToInt(car(ij)), j = EntToInt(cadr(ij));
         entrees.push_back(liste4(IntToEnt(tour * 1000 + p), match, StrToChaine(code_match_poule(p, i, j)), IntToEnt(p)));
       }
@@ -771,8 +775,8 @@ void feuilles_rencontre_poules(bool avec_score) {
     return;
   }
   Alo* m = modele_partage("rencontre");
-  put_prop(m, TListToListe(entrees), cle("les_entites_a_imp"));
-  put_prop(m, avec_score ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("avecScore"));
+  put_prop(m, TListToListe(entrees), sym("les_entites_a_imp"));
+  put_prop(m, avec_score ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avecScore"));
   document_feuilles_rencontre(m, avec_score);
 }
 
@@ -780,7 +784,7 @@ std::vector<std::string> texte_placement_equipes_poules() {
   std::vector<std::string> r;
   if (!en_phase_poules() || tour_en_composition()) return r;
   const int tour = tour_courant();
-  Alo* d = get_prop(tour_de_poules_no(tour), cle("d_abord"));
+  Alo* d = get_prop(tour_de_poules_no(tour), sym("d_abord"));
   if (d == sym_feminin()) r.push_back(texte("filles_commencent"));
   if (d == sym_masculin()) r.push_back(texte("garcons_commencent"));
   for (int p = 1; p <= nb_poules_tour(tour); ++p) {
@@ -792,7 +796,7 @@ std::vector<std::string> texte_placement_equipes_poules() {
       const int i = EntToInt(car(c)), j = EntToInt(cadr(c));
       auto fait = [&](int a, int b) {
         Alo* cell = cellule_poule(pl, a - 1, b - 1);
-        return consp(cell) && car(cell) && car(cell) != cle("c");
+        return consp(cell) && car(cell) && car(cell) != sym("c");
       };
       if (fait(i, j) && fait(j, i)) continue;
       const RencontrePoule rp = rencontre_de_grille(pl, p, std::max(i, j), std::min(i, j));
@@ -802,7 +806,7 @@ std::vector<std::string> texte_placement_equipes_poules() {
         r.push_back(premiere_majuscule(message_args("poule_no", {IntToEnt(p)})));
         premier = false;
       }
-      Alo* avant = get_prop(rp.match, cle("avant"));
+      Alo* avant = get_prop(rp.match, sym("avant"));
       std::pair<std::string, std::string> rangs{"???", "???"};
       if (avant) rangs = rangs_cote(EntToInt(avant));
       r.push_back(get_prop_texte(rp.equipe_i, sym_nom()) + " : " + rangs.first + "  -  " +
@@ -843,17 +847,17 @@ void installer_documents_tableaux() {
     std::vector<HeurePisteTableau> r;
     for (Alo* nom : tableaux_actifs()) {
       Alo* t = get_tableau(nom);
-      if (!t || get_prop(t, cle("etat")) != cle("en_cours")) continue;
+      if (!t || get_prop(t, sym("etat")) != sym("en_cours")) continue;
       for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
         Alo* l = liste_match(car(c));
         if (!match_a_deux_tireurs(l) || vainqueur_match(l)) continue;
-        const std::string h = moment_hhmm(get_prop(car(c), cle("heure")));
+        const std::string h = moment_hhmm(get_prop(car(c), sym("heure")));
         if (!heure_dans_fenetre(h, debut, fin)) continue;
-        const std::string piste = get_prop_texte(car(c), cle("piste_no"));
+        const std::string piste = get_prop_texte(car(c), sym("piste_no"));
         auto ajouter = [&](Alo* e) { r.push_back(HeurePisteTableau{e, h, piste, AloToStr(nom)}); };
         if (arbitres) {
           for (const char* k : {"arbitre", "arbitreVideo"})
-            for (Alo* a = get_prop(car(c), cle(k)); consp(a); a = cdr(a)) ajouter(car(a));
+            for (Alo* a = get_prop(car(c), sym(k)); consp(a); a = cdr(a)) ajouter(car(a));
         } else {
           ajouter(nieme(l, M_TIREUR1));
           ajouter(nieme(l, M_TIREUR2));

@@ -12,11 +12,11 @@
 // team-match choice) are reached through the seam below, which start-up fills.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 

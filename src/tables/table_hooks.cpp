@@ -5,6 +5,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "pools/pool_folders.h"
+#include "services/document_services.h"
 
 namespace valdore {
 
@@ -19,9 +20,9 @@ void CrochetsTableaux::sauvegarde_immediate(const std::string& trace) {
   fenetre_application().sauvegarde_immediate(trace);
 }
 
-// The composite document window is not built yet: the user is told so, as other controls
-// of parts still to come do.
-void CrochetsTableaux::document_global() { information(texte("partie_pas_encore_disponible")); }
+// The composite document's window, through the documents seam (which tells the user when
+// the documents layer is not there).
+void CrochetsTableaux::document_global() { services_documents().ouvrir_document_global(); }
 
 namespace {
 CrochetsTableaux& nuls() {
@@ -40,5 +41,8 @@ void installer_crochets_tableaux(CrochetsTableaux* c) {
   noter_couture("installer_crochets_tableaux", c != nullptr);
   courants() = c ? c : &nuls();
 }
+
+[[maybe_unused]] const bool instantane_crochets_tableaux =
+    enregistrer_instantane_couture("installer_crochets_tableaux", instantane_stockage(&courants));
 
 }  // namespace valdore

@@ -56,8 +56,7 @@ class CrochetsTableaux {
   // piste windows.
   virtual void matches_de_piste(Alo* tableau) {}
   // The composite document window is opened (constitution asked once the competition is
-  // finished). By default, while that window is not built, the user is told that this part
-  // of the program is not available yet.
+  // finished), through the documents seam.
   virtual void document_global();
   // True duplicate competitors or duplicate affiliations were found (and reported): the user
   // merges them before a series that separates by club or league is constituted.

@@ -1,6 +1,7 @@
 #include "tables/table_model.h"
 
 #include "base/console.h"
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -10,7 +11,6 @@
 #include "tables/propagation.h"
 #include "tables/table_hooks.h"
 #include "tables/table_store.h"
-#include "base/interaction.h"
 
 #include <algorithm>
 
@@ -241,6 +241,14 @@ void ecrire_actifs_competition() {
 }  // namespace
 
 Alo* clastab_initial() { return classement_stocke("clastab_initial"); }
+
+bool dans_max_min(Alo* objet, int n) {
+  Alo* mm = get_prop(objet, StrToSym("max_min"));
+  if (!consp(mm)) return true;
+  const int max = nieme_entier(mm, 0);
+  const int min = nieme_entier(mm, 1);
+  return n >= min && n <= max;
+}
 
 std::vector<Alo*> tableaux_actifs() {
   if (ouvertDuReseau()) {

@@ -95,6 +95,9 @@ Symbole* EtatSuiteTableau(Alo* serie);
 
 // The stored initial ranking of the tables ("clastab_initial"), borrowed.
 Alo* clastab_initial();
+// True when the object (a multi-table row, a table choice) has no max_min, or n lies between
+// its second (minimum) and first (maximum) element, bounds included.
+bool dans_max_min(Alo* objet, int n);
 
 // The active table names, in description order.
 std::vector<Alo*> tableaux_actifs();

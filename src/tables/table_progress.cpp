@@ -7,6 +7,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "tables/bout_formula.h"
 #include "tables/constitution.h"
@@ -22,8 +23,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 SuitesDeroulement suites;
 std::string texte_courant, statut_courant;
@@ -45,11 +44,11 @@ std::string message1(const std::string& k, Alo* a) {
 bool stocker_noms(const char* k, const std::vector<Alo*>& noms) {
   Alo* l = TListToListe(noms);
   Alo* compe = competition_courante();
-  if (egal_alo(l, get_prop(compe, cle(k)))) {
+  if (egal_alo(l, get_prop(compe, sym(k)))) {
     liberer(l);
     return false;
   }
-  put_prop(compe, l, cle(k));
+  put_prop(compe, l, sym(k));
   return true;
 }
 
@@ -63,6 +62,10 @@ void installer_suites_deroulement(SuitesDeroulement s) {
                                {"redessiner", static_cast<bool>(s.redessiner)}}));
   suites = std::move(s);
 }
+
+[[maybe_unused]] const bool instantane_suites_deroulement =
+    enregistrer_instantane_couture("installer_suites_deroulement", instantane_variable(suites));
+
 const std::string& texte_deroulement() { return texte_courant; }
 const std::string& texte_statut_deroulement() { return statut_courant; }
 void fixer_correction_propagation(bool oui) { correction = oui; }
@@ -76,8 +79,8 @@ int deroulement_tableaux() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  if (etat == cle("debut") && nb_tours_poules() == 0 && nb_suites_tableaux() > 0) {
-    fixer_etat_formule(cle("tableaux"), cle("constitution"), 1);
+  if (etat == sym("debut") && nb_tours_poules() == 0 && nb_suites_tableaux() > 0) {
+    fixer_etat_formule(sym("tableaux"), sym("constitution"), 1);
     etat_formule(etat, etape, tour);
   }
   if (estAuxiliaireOuDiapoSurFichier()) return 1;
@@ -85,7 +88,7 @@ int deroulement_tableaux() {
   bool etat_change = false, nouveau_termine = false, fini_change = false, vient_de_finir = false, marque = false;
   bool tous_vides = true, tous_termines = true;
   std::vector<Alo*> en_cours;
-  if (etat == cle("tableaux") || etat == cle("termine")) {
+  if (etat == sym("tableaux") || etat == sym("termine")) {
     const std::vector<Alo*> actifs = tableaux_actifs();
     const int l_max = avec_tableaux_par_niveau() ? bouts::doublements(nb_tableaux_par_niveau()) : 100;
     int vus = 0;
@@ -99,7 +102,7 @@ int deroulement_tableaux() {
           const int n = propager_tableau_complet(t, false, false);
           if (n > 0) console("PROPAGATION CORRECTION : " + std::to_string(n));
         }
-        if (e.etat == cle("termine") && e.fini_change) {
+        if (e.etat == sym("termine") && e.fini_change) {
           Alo *el, *cu, *qu, *ex;
           const int q = qualifies_du_tableau(true, nom, el, cu, qu, ex, true);
           liberer(el);
@@ -113,20 +116,20 @@ int deroulement_tableaux() {
         }
       }
       etat_change |= e.etat_change;
-      if (e.etat == cle("termine") && e.fini_change) nouveau_termine = true;
+      if (e.etat == sym("termine") && e.fini_change) nouveau_termine = true;
       fini_change |= e.fini_change;
-      if (e.etat == cle("en_cours")) en_cours.push_back(nom);
-      if (e.etat != cle("vide")) tous_vides = false;
-      if (e.etat != cle("termine")) tous_termines = false;
+      if (e.etat == sym("en_cours")) en_cours.push_back(nom);
+      if (e.etat != sym("vide")) tous_vides = false;
+      if (e.etat != sym("termine")) tous_termines = false;
     }
     const std::vector<Alo*> a_faire = tableaux_a_faire();
     stocker_noms("tableaux_en_cours", en_cours);
     stocker_noms("tableaux_a_faire", a_faire);
     if (!reseau) {
       if (!en_cours.empty() || !a_faire.empty()) {
-        fixer_etat_formule(cle("tableaux"), tous_vides ? cle("constitution") : cle("en_cours"), nb_tours_poules() + 1);
-      } else if (etat != cle("termine")) {
-        fixer_etat_formule(cle("termine"), etape, tour);
+        fixer_etat_formule(sym("tableaux"), tous_vides ? sym("constitution") : sym("en_cours"), nb_tours_poules() + 1);
+      } else if (etat != sym("termine")) {
+        fixer_etat_formule(sym("termine"), etape, tour);
         vient_de_finir = true;
         calculer_clas_gene(false);
         if (suites.message_compe_finie) suites.message_compe_finie();
@@ -136,7 +139,7 @@ int deroulement_tableaux() {
         if (suites.publier) suites.publier();
       }
       etat_formule(etat, etape, tour);
-      if (nouveau_termine && etat != cle("termine") && suites.sauvegarder) suites.sauvegarder("sauvegardeAuto");
+      if (nouveau_termine && etat != sym("termine") && suites.sauvegarder) suites.sauvegarder("sauvegardeAuto");
     }
   }
   // The progress text.
@@ -146,17 +149,17 @@ int deroulement_tableaux() {
   else if (est_equipes_armes_mixtes()) t = "The competition is MIXED WEAPONS";
   else if (avec_tableaux_par_niveau()) t = texte("tableaux_par_niveau");
   statut_courant.clear();
-  if (etat == cle("termine")) {
+  if (etat == sym("termine")) {
     t += " - " + capitale(texte("compe_finie"));
     if (bouts::classes_a_la_fin() > 1) {
-      Alo* l = liste3(IntToEnt(bouts::classes_a_la_fin()), cle("qualifie"), table_competiteurs());
+      Alo* l = liste3(IntToEnt(bouts::classes_a_la_fin()), sym("qualifie"), table_competiteurs());
       t += " - " + message("il_y_a", l);
       liberer(l);
     }
     if (!tous_termines)
       for (Alo* premier : premiers_tableaux_des_suites())
-        if (etat_tableau(premier) == cle("vide")) t += "\r" + texte("tableau_non_utilise") + ": " + nom_phase_tableau(premier);
-  } else if (etat == cle("tableaux")) {
+        if (etat_tableau(premier) == sym("vide")) t += "\r" + texte("tableau_non_utilise") + ": " + nom_phase_tableau(premier);
+  } else if (etat == sym("tableaux")) {
     std::vector<Alo*> a_imprimer;
     bool ecrit = false;
     for (Alo* nom : en_cours) {
@@ -172,13 +175,13 @@ int deroulement_tableaux() {
         ++nb;
         const std::string code = code_match(nom, n);
         codes += (codes.empty() ? "" : " ") + code;
-        if (!get_prop(m, cle("imprime"))) a_imprimer.push_back(StrToSym(code));
+        if (!get_prop(m, sym("imprime"))) a_imprimer.push_back(StrToSym(code));
       }
       bool tout_place = true;
       for (Alo* c = matches_tableau(tab); c; c = cdr(c))
         if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2)) tout_place = false;
       // Mixed teams: who starts must be settled once every place of the table is known.
-      if (est_equipes_mixtes() && tout_place && !get_prop(tab, cle("d_abord")))
+      if (est_equipes_mixtes() && tout_place && !get_prop(tab, sym("d_abord")))
         t += " - " + nom_phase_tableau(nom) + " : " + texte("deter_qui_commence");
       else
         t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) + " : " + codes + "\r";
@@ -199,7 +202,7 @@ int deroulement_tableaux() {
     if (!a_faire.empty()) {
       if (ecrit) t += "\r" + std::string(39, '=') + "\r";
       std::string quoi;
-      if (etape == cle("constitution")) quoi = texte("creation_1er_tab");
+      if (etape == sym("constitution")) quoi = texte("creation_1er_tab");
       else
         for (Alo* n : a_faire) quoi += (quoi.empty() ? "" : " - ") + message1("creation_de", StrToChaine(nom_phase_tableau(n)));
       t += " - " + capitale(texte("on_en_est")) + " : " + quoi;

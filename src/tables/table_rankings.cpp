@@ -9,6 +9,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "services/pool_services.h"
 #include "tables/bout_formula.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 bool hors_combat(Alo* s) {
   return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || services_poules().est_hors_combat(s);
@@ -163,7 +162,7 @@ Alo* clasmt_tab_par_niveau() {
         const int p = nieme(l, M_TIREUR1) == e ? 0 : 1;
         if (nieme(l, p + 2) == TSYM(exclusion)) continue;
         Alo* r = rang_initial(e, initial);
-        g.push_back(liste4(cle(vainqueurs ? "q" : "e"), r, e, r));
+        g.push_back(liste4(sym(vainqueurs ? "q" : "e"), r, e, r));
       }
       trier(g);
       if (tour == 0) groupes.push_back(std::move(g));

@@ -7,6 +7,7 @@
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/random_source.h"
 #include "pools/formula.h"
 #include "pools/round_redo.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 void aval(Alo* t, std::vector<Alo*>& r) {
   if (!t || std::find(r.begin(), r.end(), t) != r.end()) return;
@@ -56,7 +55,7 @@ std::vector<Alo*> tableaux_en_aval(Alo* tableau) {
 
 void vider_tableau(Alo* t, bool effacer_d_abord) {
   if (!t) return;
-  if (effacer_d_abord) put_prop(t, nullptr, s("d_abord"));
+  if (effacer_d_abord) put_prop(t, nullptr, sym("d_abord"));
   for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
     Alo* m = car(c);
     Alo* l = liste_match(m);
@@ -64,10 +63,10 @@ void vider_tableau(Alo* t, bool effacer_d_abord) {
     if (longueur(l) > M_CARTONS1) tronquer(l, M_CARTONS1);
     for (const char* cle : {"arbitre", "arbitreVideo", "arbitres_assauts", "appels_video", "tireur",
                             "ordre_des_matches", "DateModif", "scores", "remplacement", "imprime", "avant"})
-      if (get_prop(m, s(cle))) put_prop(m, nullptr, s(cle));
+      if (get_prop(m, sym(cle))) put_prop(m, nullptr, sym(cle));
   }
-  put_prop(t, nullptr, s("exempte"));
-  put_prop(t, s("vide"), s("etat"));
+  put_prop(t, nullptr, sym("exempte"));
+  put_prop(t, sym("vide"), sym("etat"));
   tableau_modifie(t, "vider_tableau");
   crochets_tableaux().creer_matchs_gen_tableau(t, -1);
 }
@@ -79,7 +78,7 @@ void vider_tableau_et_suites(Alo* t, bool effacer_d_abord) {
 bool confirmer_perte_tableaux(Alo* nom) {
   std::string q = texte("perdre_tab");
   for (Alo* t : tableaux_en_aval(get_tableau(nom)))
-    if (get_prop(t, s("etat")) != s("vide")) q += "\r" + nom_phase_tableau(get_prop(t, sym_nom()));
+    if (get_prop(t, sym("etat")) != sym("vide")) q += "\r" + nom_phase_tableau(get_prop(t, sym_nom()));
   return question_rouge(q, false);
 }
 
@@ -105,7 +104,7 @@ Alo* scores_relais_simules() {
 void remplissageEquipe(Alo* nom_tableau, Alo* match, Alo* e0, Alo* e1) {
   if (!est_competiteur(e0) || !est_competiteur(e1)) return;
   if (est_equipes_armes_mixtes()) {
-    if (!get_prop(match, s("tireur")))
+    if (!get_prop(match, sym("tireur")))
       console("remplissageEquipe compe_equipe_mixte_armes, error ordre equipes non fait");
     return;
   }
@@ -119,13 +118,13 @@ void remplissageEquipe(Alo* nom_tableau, Alo* match, Alo* e0, Alo* e1) {
     liberer(c1);
     return;
   }
-  put_prop(match, liste2(c0, c1), s("tireur"));
+  put_prop(match, liste2(c0, c1), sym("tireur"));
   const bool mixte = sorte_equipes_courante() == SorteEquipes::mixte;
   bool filles = false;
-  if (mixte) filles = qui_commence_tableau(nom_tableau, false, true, false) == s("feminin");
+  if (mixte) filles = qui_commence_tableau(nom_tableau, false, true, false) == sym("feminin");
   const auto ordres = ordres_relais(filles);
-  put_prop(match, liste2(StrToChaine(ordres.first), StrToChaine(ordres.second)), s("ordre_des_matches"));
-  put_prop(match, copytree(scores_relais_simules()), s("scores"));
+  put_prop(match, liste2(StrToChaine(ordres.first), StrToChaine(ordres.second)), sym("ordre_des_matches"));
+  put_prop(match, copytree(scores_relais_simules()), sym("scores"));
 }
 
 bool remplir_tableau_simule(Alo* nom) {
@@ -135,7 +134,7 @@ bool remplir_tableau_simule(Alo* nom) {
   const bool armes_mixtes = est_equipes_armes_mixtes();
   int touches = 45;
   if (!equipes) {
-    touches = get_prop_entier(formule_courante(), s("nombre_touches_tableaux"));
+    touches = get_prop_entier(formule_courante(), sym("nombre_touches_tableaux"));
     if (touches <= 0) touches = 15;
   }
   for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
@@ -190,7 +189,7 @@ bool RefaireTableauClick() {
   Alo* etape = nullptr;
   int tour = 0;
   etat_formule(phase, etape, tour);
-  fixer_etat_formule(s("tableaux"), etape, tour);
+  fixer_etat_formule(sym("tableaux"), etape, tour);
   marquer_modifiee();
   actualiser_etat();
   services_tableaux().tableaux_actualiser();
@@ -203,7 +202,7 @@ int remplissageauto1Click() {
   std::vector<Alo*> en_cours;
   const auto lire_en_cours = [&en_cours] {
     en_cours.clear();
-    for (Alo* c = get_prop(competition_courante(), s("tableaux_en_cours")); consp(c); c = cdr(c))
+    for (Alo* c = get_prop(competition_courante(), sym("tableaux_en_cours")); consp(c); c = cdr(c))
       en_cours.push_back(car(c));
   };
   lire_en_cours();

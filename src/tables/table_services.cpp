@@ -79,6 +79,10 @@ class ServicesTableauxMoteur : public ServicesTableaux {
     return false;
   }
   Alo* clasmt_gene(Alo* modele) override { return valdore::clasmt_gene(modele); }
+  bool effacer_clastab_prov() override {
+    oter_classement_cache("clastab_prov");
+    return supprimer_fichier_classement("clastab_prov.txt");
+  }
   Alo* chercher_dans_classement(Alo* entite, Alo* classement) override {
     return valdore::chercher_dans_classement(entite, classement);
   }
@@ -116,6 +120,9 @@ void installer_port_fenetre_tableaux(FenetreTableauxPort port) {
                                {"signaler", static_cast<bool>(port.signaler)}}));
   port_fenetre() = std::move(port);
 }
+
+[[maybe_unused]] const bool instantane_port_fenetre_tableaux =
+    enregistrer_instantane_couture("installer_port_fenetre_tableaux", instantane_stockage(&port_fenetre));
 
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;

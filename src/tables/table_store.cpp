@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/file_set.h"
 #include "base/run_log.h"
 #include "competition/competition_file.h"
 #include "competition/competition_files.h"
@@ -22,6 +23,7 @@
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -445,6 +447,21 @@ bool sauver_tableaux_modifies() {
   }
   sauvegarde_en_cours = false;
   return ok;
+}
+
+bool est_fichier_tableau(const std::string& nom) {
+  const std::string n = minuscules(nom);
+  if (n.size() <= 10 || n.compare(0, 7, "tableau") != 0 || n.compare(n.size() - 4, 4, ".txt") != 0)
+    return false;
+  if (n.find('.') != n.size() - 4) return false;
+  return std::isdigit(static_cast<unsigned char>(n[n.size() - 5])) != 0;
+}
+
+int supprimer_fichiers_tableaux(const std::string& dossier) {
+  int n = 0;
+  for (const std::string& nom : lister_fichiers(dossier, "*"))
+    if (est_fichier_tableau(nom) && supprimer_avec_ensemble(joindre_chemin(dossier, nom))) ++n;
+  return n;
 }
 
 bool sauver_tous_tableaux_dans(const std::string& dossier) {

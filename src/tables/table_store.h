@@ -59,4 +59,11 @@ bool change_de_resultat(const std::string& appelant);
 bool sauver_tableaux_modifies();
 bool sauver_tous_tableaux_dans(const std::string& dossier);
 
+// Whether a file name is a table file: longer than 10 characters, "tableau" + name + a digit
+// + ".txt" with no other dot, case ignored.
+bool est_fichier_tableau(const std::string& nom);
+// Removes every table file of the folder as a part of the folder's next save
+// (supprimer_avec_ensemble of base/file_set.h); the number of files removed.
+int supprimer_fichiers_tableaux(const std::string& dossier);
+
 }  // namespace valdore

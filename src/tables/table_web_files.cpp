@@ -16,17 +16,18 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_folders.h"
+#include "services/web_services.h"
 #include "tables/table_documents.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
-#include "services/web_services.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,8 +38,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 struct EtatWebTableaux {
   bool demande = false;
@@ -71,13 +70,13 @@ struct LigneWeb {
 
 std::vector<LigneWeb> lignes_web() {
   std::vector<LigneWeb> r;
-  Alo* l = liste_entites(cle("Fichier_web"));
+  Alo* l = liste_entites(sym("Fichier_web"));
   for (Alo* c = l; consp(c); c = cdr(c)) {
     LigneWeb w;
-    w.fichier = trim_espaces(get_prop_texte(car(c), cle("fichier")));
-    w.depuis = nom_tableau_de(get_prop_texte(car(c), cle("depuis")));
-    w.jusqua = nom_tableau_de(get_prop_texte(car(c), cle("jusqua")));
-    w.rang = get_prop_entier(car(c), cle("rang"));
+    w.fichier = trim_espaces(get_prop_texte(car(c), sym("fichier")));
+    w.depuis = nom_tableau_de(get_prop_texte(car(c), sym("depuis")));
+    w.jusqua = nom_tableau_de(get_prop_texte(car(c), sym("jusqua")));
+    w.rang = get_prop_entier(car(c), sym("rang"));
     r.push_back(w);
   }
   liberer_cellules(l);
@@ -94,24 +93,24 @@ std::string nom_competiteur(Alo* e) {
   if (!e) return std::string();
   if (est_nobody(e)) return "-";
   std::string n = get_prop_texte(e, sym_nom());
-  const std::string p = get_prop_texte(e, cle("prenom"));
+  const std::string p = get_prop_texte(e, sym("prenom"));
   if (!p.empty()) n += " " + p;
   return n;
 }
 
 // The default pages: one page per series, from its first table to its last.
 void tableaux_web_par_defaut() {
-  TFicheEntites* table = fiche_table(cle("Fichier_web"));
+  TFicheEntites* table = fiche_table(sym("Fichier_web"));
   if (!table) return;
   for (Alo* premier : premiers_tableaux_des_suites()) {
     Alo* dernier = dernier_tableau_de_suite(premier);
     if (!dernier) continue;
     Alo* e = creer_objet();
-    put_prop(e, cle("Fichier_web"), sym_classe());
-    put_prop(e, StrToChaine("tableau" + AloToStr(suite_du_nom_tableau(premier)) + ".htm"), cle("fichier"));
-    put_prop(e, StrToChaine(AloToStr(premier)), cle("depuis"));
-    put_prop(e, StrToChaine(AloToStr(dernier)), cle("jusqua"));
-    put_prop(e, IntToEnt(1), cle("rang"));
+    put_prop(e, sym("Fichier_web"), sym_classe());
+    put_prop(e, StrToChaine("tableau" + AloToStr(suite_du_nom_tableau(premier)) + ".htm"), sym("fichier"));
+    put_prop(e, StrToChaine(AloToStr(premier)), sym("depuis"));
+    put_prop(e, StrToChaine(AloToStr(dernier)), sym("jusqua"));
+    put_prop(e, IntToEnt(1), sym("rang"));
     table->ajouter_ligne_chargee(e);
   }
 }
@@ -180,10 +179,10 @@ std::vector<std::string> descriptions_fichiers_web(bool tous) {
       bool garder = tous;
       if (!garder) {
         for (Alo* t : suite_a_partir_de(w.depuis, w.jusqua))
-          if (get_prop(get_tableau(t), cle("ModifWeb"))) garder = true;
+          if (get_prop(get_tableau(t), sym("ModifWeb"))) garder = true;
         if (Alo* b = premier_tableau_des_battus(w.depuis))
           for (Alo* t : suite_depuis_tableau(b))
-            if (est_tableau_actif(t) && get_prop(get_tableau(t), cle("ModifWeb"))) garder = true;
+            if (est_tableau_actif(t) && get_prop(get_tableau(t), sym("ModifWeb"))) garder = true;
       }
       if (garder && std::find(r.begin(), r.end(), w.fichier) == r.end()) r.push_back(w.fichier);
     }
@@ -208,6 +207,8 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
   PageHtml p;
   if (premier) *premier = nullptr;
   std::string corps;
+  const std::string affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  static Symbole* const numero = sym("numero");
   for (size_t k = 0; k < premiers.size() && k < derniers.size(); ++k) {
     if (!premiers[k] || !derniers[k]) continue;
     for (Alo* nom : suite_a_partir_de(premiers[k], derniers[k])) {
@@ -222,26 +223,32 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
       std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"), "", texte_maj("nom"),
                                     texte_maj("affiliation"), ""};
       if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
-      corps += ligne_xhtml(tete, true);
+      ajouter_ligne_xhtml(corps, tete, true);
+      // Each bout's row written straight on the page (one buffer for the page).
+      corps.reserve(corps.size() + static_cast<size_t>(longueur(matches_tableau(t))) * 192);
       for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
         Alo* l = liste_match(car(c));
-        std::vector<std::string> cell{AloToStrOuZero(get_prop(car(c), cle("numero"))),
-                                      nom_competiteur(nieme(l, M_TIREUR1)), affiliation_html(nieme(l, M_TIREUR1)),
-                                      texte_resultat(nieme(l, M_RESULTAT1)), nom_competiteur(nieme(l, M_TIREUR2)),
-                                      affiliation_html(nieme(l, M_TIREUR2)), texte_resultat(nieme(l, M_RESULTAT2))};
+        corps += "<tr>";
+        ajouter_cellule_xhtml(corps, AloToStrOuZero(get_prop(car(c), numero)));
+        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR1)));
+        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR1), affiliation));
+        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT1)));
+        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR2)));
+        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR2), affiliation));
+        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT2)));
         if (avec_arbitres) {
           std::string a;
-          for (Alo* r = get_prop(car(c), cle("arbitre")); consp(r); r = cdr(r))
+          for (Alo* r = get_prop(car(c), sym("arbitre")); consp(r); r = cdr(r))
             a += (a.empty() ? "" : ", ") + nom_et_nation(car(r));
-          cell.push_back(a);
+          ajouter_cellule_xhtml(corps, a);
         }
-        corps += ligne_xhtml(cell);
+        corps += "</tr>\n";
       }
       corps += "</table>\n";
     }
   }
   if (p.titre.empty()) return p;
-  const bool titre = get_prop(competition_courante(), cle("HTML_titre")) != sym_faux();
+  const bool titre = get_prop(competition_courante(), sym("HTML_titre")) != sym_faux();
   p.contenu = (titre ? "<h1>" + echapper_xml(p.titre) + "</h1>\n" : std::string()) + corps;
   return p;
 }
@@ -260,16 +267,16 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
     if (!etat_web().demande) {
       bool change = false;
       for (Alo* t : tableaux_actifs())
-        if (get_prop(get_tableau(t), cle("ModifWeb"))) change = true;
+        if (get_prop(get_tableau(t), sym("ModifWeb"))) change = true;
       if (!change) return false;
     }
-    if (etat_courant() == cle("termine")) force = true;
+    if (etat_courant() == sym("termine")) force = true;
     if (!force && maintenant_jours() * 86400.0 - etat_web().derniere < w.delai_min_html_s()) return false;
   } else {
     dossier = crochets_tableaux().dossier_competition();
     if (dossier.empty()) return false;
   }
-  if (nb_entites(cle("Fichier_web")) == 0) tableaux_web_par_defaut();
+  if (nb_entites(sym("Fichier_web")) == 0) tableaux_web_par_defaut();
   const bool demande = etat_web().demande;
   const std::vector<std::string> fichiers = descriptions_fichiers_web(demande || !publier);
   etat_web().demande = false;
@@ -302,7 +309,7 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
   if (ecrits.empty()) return false;
   if (w.trop_de_fichiers_en_attente(texte("tableaux"))) return false;
   for (Alo* t : tableaux_actifs())
-    if (Alo* o = get_tableau(t)) put_prop(o, nullptr, cle("ModifWeb"));
+    if (Alo* o = get_tableau(t)) put_prop(o, nullptr, sym("ModifWeb"));
   w.publier_fichiers(ecrits);
   etat_web().derniere = maintenant_jours() * 86400.0;
   bool nouvelle = false;
@@ -367,8 +374,8 @@ bool charger_pistes_heures(const std::string& chemin) {
       ++numero;
       continue;
     }
-    put_prop(m, h, cle("heure"));
-    put_prop(m, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
+    put_prop(m, h, sym("heure"));
+    put_prop(m, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), sym("piste_no"));
     tableau_modifie(tableau, "chargerpistesetheures");
     ++numero;
   }
@@ -398,7 +405,7 @@ std::string texte_fichier_kabcom(Alo* tableau) {
     while (static_cast<int>(s.size()) < largeur) s.insert(s.begin(), '0');
     return s;
   };
-  const std::string a = get_prop_texte(competition_courante(), cle("arme"));
+  const std::string a = get_prop_texte(competition_courante(), sym("arme"));
   const std::string arme = a == "fleuret" ? "1" : a == "epee" ? "2" : "3";
   std::string r;
   for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
@@ -431,8 +438,8 @@ void fichier_kabcom() {
   Alo *phase, *etape;
   int tour;
   etat_formule(phase, etape, tour);
-  if (!phase || phase == cle("debut") || phase == cle("poules") ||
-      (phase == cle("tableaux") && etape == cle("constitution"))) {
+  if (!phase || phase == sym("debut") || phase == sym("poules") ||
+      (phase == sym("tableaux") && etape == sym("constitution"))) {
     attention(texte("pas_encore_tab"));
     return;
   }

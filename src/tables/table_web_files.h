@@ -15,11 +15,11 @@
 // system's reason.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "pools/pool_pages.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

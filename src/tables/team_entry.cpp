@@ -11,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "services/pool_services.h"
 #include "tables/general_matches.h"
 #include "tables/result_xml.h"
@@ -23,8 +24,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 MontrerSaisieRencontre& montreur() {
   static MontrerSaisieRencontre m;
@@ -70,7 +69,7 @@ std::string suffixe(const SaisieRencontre& s, bool filles) {
 }
 
 bool tireurs_non_definis(Alo* match) {
-  Alo* t = get_prop(match, cle("tireur"));
+  Alo* t = get_prop(match, sym("tireur"));
   return !consp(t) || !nieme(t, 0) || !nieme(t, 1);
 }
 
@@ -127,7 +126,7 @@ int SaisieRencontre::debut(int cote, bool filles) const { return nieme_entier(re
 int SaisieRencontre::retour(int cote, bool filles) const { return nieme_entier(remplacement_, cote + (filles ? 6 : 2)); }
 
 std::string SaisieRencontre::relais(int cote) const {
-  return AloToTexte(nieme(get_prop(match, cle("ordre_des_matches")), cote));
+  return AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), cote));
 }
 
 std::string SaisieRencontre::relais_marque(int cote) const {
@@ -136,7 +135,7 @@ std::string SaisieRencontre::relais_marque(int cote) const {
 
 std::string SaisieRencontre::nom_ligne(int cote, int r) const {
   std::string t = std::to_string(r + 1) + ") ";
-  Alo* composition = nieme(get_prop(match, cle("tireur")), cote);
+  Alo* composition = nieme(get_prop(match, sym("tireur")), cote);
   if (armes_mixtes) {
     if (Alo* m = nieme(composition, r)) t += nom_prenom_texte(m);
     return t;
@@ -163,10 +162,10 @@ bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, cons
   s.mixte = est_equipes_mixtes();
   s.armes_mixtes = est_equipes_armes_mixtes();
   s.n = nombre_relais();
-  tenir(s.remplacement_initial, get_prop(match, cle("remplacement")));
-  tenir(s.scores_initiaux, get_prop(match, cle("scores")));
-  tenir(s.arbitres_initiaux, get_prop(match, cle("arbitres_assauts")));
-  s.fixer_remplacement(get_prop(match, cle("remplacement")));
+  tenir(s.remplacement_initial, get_prop(match, sym("remplacement")));
+  tenir(s.scores_initiaux, get_prop(match, sym("scores")));
+  tenir(s.arbitres_initiaux, get_prop(match, sym("arbitres_assauts")));
+  s.fixer_remplacement(get_prop(match, sym("remplacement")));
   if (!arbitres_seuls) {
     // A mixed-weapons match fences the line-ups that the table's who-starts decides: a table
     // match gets them now; a pool match cannot.
@@ -191,25 +190,25 @@ bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, cons
   if (nom_tableau) {
     s.cote_droit = 0;
   } else {
-    const int f = nieme_entier(get_prop(match, cle("i_j_ind_prem")), 2);
+    const int f = nieme_entier(get_prop(match, sym("i_j_ind_prem")), 2);
     s.cote_droit = f;
     tracer_dvpt("TSaisRencontre.installeTout, ind_eq_dte=" + std::to_string(f));
   }
   s.cote_gauche = 1 - s.cote_droit;
-  Alo* tireurs = get_prop(match, cle("tireur"));
+  Alo* tireurs = get_prop(match, sym("tireur"));
   for (int c = 0; c < 2; ++c) {
-    s.equipes[c] = get_prop(nieme(nieme(tireurs, c), 0), cle("equipe"));
+    s.equipes[c] = get_prop(nieme(nieme(tireurs, c), 0), sym("equipe"));
     if (!s.equipes[c] && nom_tableau) s.equipes[c] = nieme(liste_match(match), c);
     s.scores[c].assign(static_cast<size_t>(s.n), std::string());
-    Alo* l = nieme(get_prop(match, cle("scores")), c);
+    Alo* l = nieme(get_prop(match, sym("scores")), c);
     for (int k = 0; k < s.n; ++k)
       if (Alo* v = nieme(l, k)) s.scores[c][static_cast<size_t>(k)] = AloToTexte(v);
   }
   s.inverse = !services_poules().garder_cote_tireurs(s.equipes[s.cote_droit], s.equipes[s.cote_gauche]);
   s.arbitres.clear();
-  for (Alo* a = get_prop(match, cle("arbitre")); consp(a); a = cdr(a)) s.arbitres.push_back(car(a));
+  for (Alo* a = get_prop(match, sym("arbitre")); consp(a); a = cdr(a)) s.arbitres.push_back(car(a));
   s.arbitre_choisi.assign(static_cast<size_t>(s.n), -1);
-  Alo* par_assaut = get_prop(match, cle("arbitres_assauts"));
+  Alo* par_assaut = get_prop(match, sym("arbitres_assauts"));
   for (int k = 0; k < s.n; ++k) {
     Alo* a = nieme(par_assaut, k);
     for (size_t i = 0; a && i < s.arbitres.size(); ++i)
@@ -235,7 +234,7 @@ bool lire_bout(const SaisieRencontre& s, int cote, bool filles, const char* cle_
 bool demander_remplacement(SaisieRencontre& s, int cote, bool filles) {
   if (s.armes_mixtes) return false;
   const int k = s.mixte ? 4 : 3;
-  Alo* composition = nieme(get_prop(s.match, cle("tireur")), cote);
+  Alo* composition = nieme(get_prop(s.match, sym("tireur")), cote);
   if (!nieme(composition, filles ? k + 1 : k)) {
     information(texte("pasRemplacant") + suffixe(s, filles));
     return false;
@@ -309,11 +308,11 @@ void memoriser_rencontre(SaisieRencontre& s) {
       if (egal_souple_alo(paire, s.scores_initiaux) || (sans_valeur(paire) && sans_valeur(s.scores_initiaux))) {
         liberer(paire);
       } else {
-        put_prop(s.match, paire, cle("scores"));
+        put_prop(s.match, paire, sym("scores"));
         s.scores_changes = true;
       }
       if (!egal_souple_alo(s.remplacement(), s.remplacement_initial))
-        put_prop(s.match, s.remplacement(), cle("remplacement"));
+        put_prop(s.match, s.remplacement(), sym("remplacement"));
     }
     std::vector<Alo*> arbitres;
     bool un = false;
@@ -324,7 +323,7 @@ void memoriser_rencontre(SaisieRencontre& s) {
       arbitres.push_back(a);
     }
     Alo* l = un ? TListToListe(arbitres) : nullptr;
-    if (!egal_alo(l, s.arbitres_initiaux)) put_prop(s.match, l, cle("arbitres_assauts"));
+    if (!egal_alo(l, s.arbitres_initiaux)) put_prop(s.match, l, sym("arbitres_assauts"));
     else if (l) liberer(l);
     if (s.nom_tableau && !estAuxiliaireOuDiapo()) {
       if (Alo* t = get_tableau(s.nom_tableau)) {
@@ -358,5 +357,8 @@ void installer_saisie_rencontre(MontrerSaisieRencontre montrer) {
   noter_couture("installer_saisie_rencontre", static_cast<bool>(montrer));
   montreur() = std::move(montrer);
 }
+
+[[maybe_unused]] const bool instantane_saisie_rencontre =
+    enregistrer_instantane_couture("installer_saisie_rencontre", instantane_stockage(&montreur));
 
 }  // namespace valdore

@@ -5,28 +5,27 @@
 #include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/team_checks.h"
 #include "lang/lists.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "platform/random_source.h"
 #include "pools/formula.h"
 #include "services/pool_services.h"
+#include "tables/general_matches.h"
 #include "tables/match_codes.h"
-#include "tables/table_model.h"
 #include "tables/result_xml.h"
 #include "tables/table_hooks.h"
+#include "tables/table_model.h"
 #include "tables/table_store.h"
-#include "tables/general_matches.h"
-#include "entities/team_checks.h"
-#include "lang/messages.h"
 
 #include <cctype>
 
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 std::string nettoye(const std::string& t) {
   std::string r;
@@ -143,7 +142,7 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
   FeuilleRencontre f;
   valide = false;
   Alo* equipes[2] = {nullptr, nullptr};
-  if (sorte == cle("matchPoule")) {
+  if (sorte == sym("matchPoule")) {
     const BoutCharge b = decode_match_pou_et_verifie(code);
     if (!b.valide) return f;
     const RencontrePoule r = rencontre_de_grille(b.objet, b.poule, b.haute, b.basse);
@@ -155,12 +154,12 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
     f.objet_poule = b.objet;
     f.numero_poule = b.poule;
     f.numero = r.numero;
-    put_prop(f.match, get_prop(b.objet, cle("piste_no")), cle("piste_no"));
-    put_prop(f.match, get_prop(b.objet, cle("heure")), cle("heure"));
+    put_prop(f.match, get_prop(b.objet, sym("piste_no")), sym("piste_no"));
+    put_prop(f.match, get_prop(b.objet, sym("heure")), sym("heure"));
     equipes[0] = r.equipe_i;
     equipes[1] = r.equipe_j;
   } else {
-    const MatchCharge m = decode_match_et_verifie(code, cle("match"));
+    const MatchCharge m = decode_match_et_verifie(code, sym("match"));
     if (!m.valide) return f;
     f.match = m.match;
     f.tableau = m.tableau;
@@ -171,9 +170,9 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
   }
   f.equipes[0] = equipes[0];
   f.equipes[1] = equipes[1];
-  if (!get_prop(f.match, cle("tireur"))) put_prop(f.match, liste2(nullptr, nullptr), cle("tireur"));
-  Alo* paire = get_prop(f.match, cle("tireur"));
-  Alo* ordres = get_prop(f.match, cle("ordre_des_matches"));
+  if (!get_prop(f.match, sym("tireur"))) put_prop(f.match, liste2(nullptr, nullptr), sym("tireur"));
+  Alo* paire = get_prop(f.match, sym("tireur"));
+  Alo* ordres = get_prop(f.match, sym("ordre_des_matches"));
   const bool mixte = est_equipes_mixtes();
   const std::string marque = mixte ? "5" : "4";
   const bool premier_haut = AloToTexte(nieme(ordres, f.premier)).find(marque) != std::string::npos;
@@ -189,8 +188,8 @@ FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
     int rang = -1;
     bool filles = false;
     for (Alo* t : membres) {
-      Alo* sexe = get_prop(t, cle("sexe"));
-      const bool fille = sexe == cle("feminin") || sexe == cle("f") || sexe == cle("F");
+      Alo* sexe = get_prop(t, sym("sexe"));
+      const bool fille = sexe == sym("feminin") || sexe == sym("f") || sexe == sym("F");
       if (mixte && fille && !filles) {
         filles = true;
         rang = 3;
@@ -227,7 +226,7 @@ bool valider_feuille_rencontre(FeuilleRencontre& f) {
     return false;
   }
   Alo* match = f.match;
-  Alo* ancien_tireurs = get_prop(match, cle("tireur"));
+  Alo* ancien_tireurs = get_prop(match, sym("tireur"));
   Alo* nouveau[2] = {nieme(ancien_tireurs, 0), nieme(ancien_tireurs, 1)};
   Alo* nouvelles[2] = {nullptr, nullptr};
   for (int e = 0; e < 2; ++e) {
@@ -245,12 +244,12 @@ bool valider_feuille_rencontre(FeuilleRencontre& f) {
   if (f.poule && f.place_i < f.place_j) std::swap(ordres.first, ordres.second);
   Alo* ordre = ordres.first.empty() ? nullptr : liste2(new Chaine(ordres.first), new Chaine(ordres.second));
   const bool meme_composition = egal_alo(paire, ancien_tireurs);
-  const bool meme_ordre = egal_alo(ordre, get_prop(match, cle("ordre_des_matches")));
-  put_prop(match, paire, cle("tireur"));
+  const bool meme_ordre = egal_alo(ordre, get_prop(match, sym("ordre_des_matches")));
+  put_prop(match, paire, sym("tireur"));
   dereferencer(paire);
-  put_prop(match, ordre, cle("ordre_des_matches"));
+  put_prop(match, ordre, sym("ordre_des_matches"));
   // The substitutions recorded for these line-ups stay as long as the line-ups do.
-  if (!meme_composition || !meme_ordre) put_prop(match, nullptr, cle("remplacement"));
+  if (!meme_composition || !meme_ordre) put_prop(match, nullptr, sym("remplacement"));
   if (mode_auxiliaire()) {
     Alo* nom = f.poule ? static_cast<Alo*>(IntToEnt(f.numero_poule)) : f.nom_tableau;
     xml_rencontre(match, nom, f.numero);
@@ -273,7 +272,7 @@ RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j) {
   RencontrePoule r;
   r.grille = grille_plus(poule);
   r.match = element_grille(r.grille, i - 1, j - 1);
-  Alo* ijf = get_prop(r.match, cle("i_j_ind_prem"));
+  Alo* ijf = get_prop(r.match, sym("i_j_ind_prem"));
   const int a = nieme_entier(ijf, 0), b = nieme_entier(ijf, 1);
   if (!((a == i && b == j) || (a == j && b == i))) console("ERROR, renconte, grille_plus, BAD NUMBERS");
   r.premier = nieme_entier(ijf, 2);
@@ -281,7 +280,7 @@ RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j) {
   const int haute = i > j ? i : j, basse = i > j ? j : i;
   r.place_i = r.premier == 1 ? basse : haute;
   r.place_j = r.premier == 1 ? haute : basse;
-  Alo* equipes = get_prop(poule, cle("les_tir_feuille"));
+  Alo* equipes = get_prop(poule, sym("les_tir_feuille"));
   r.equipe_i = nieme(equipes, r.place_i - 1);
   r.equipe_j = nieme(equipes, r.place_j - 1);
   r.numero = numero_poule * 100 + r.place_i * 10 + r.place_j;
@@ -289,10 +288,10 @@ RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j) {
 }
 
 Alo* grille_plus(Alo* poule) {
-  Alo* g = get_prop(poule, cle("grille_plus"));
+  Alo* g = get_prop(poule, sym("grille_plus"));
   if (g) return g;
-  const int n = longueur(get_prop(poule, cle("les_tir_feuille")));
-  Alo* ordre = services_poules().ordre_pour_lettre(get_prop(poule, cle("ordre_des_matches")), '*');
+  const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
+  Alo* ordre = services_poules().ordre_pour_lettre(get_prop(poule, sym("ordre_des_matches")), '*');
   std::vector<Alo*> lignes;
   for (int i = 1; i <= n; ++i) {
     std::vector<Alo*> cellules;
@@ -311,14 +310,14 @@ Alo* grille_plus(Alo* poule) {
         if (x == j && y == i) break;
       }
       Alo* o = creer_objet();
-      put_prop(o, liste3(IntToEnt(i), IntToEnt(j), IntToEnt(f)), cle("i_j_ind_prem"));
+      put_prop(o, liste3(IntToEnt(i), IntToEnt(j), IntToEnt(f)), sym("i_j_ind_prem"));
       cellules.push_back(o);
     }
     lignes.push_back(TListToListe(cellules));
   }
   if (ordre) liberer(ordre);
   g = TListToListe(lignes);
-  put_prop(poule, g, cle("grille_plus"));
+  put_prop(poule, g, sym("grille_plus"));
   return g;
 }
 
@@ -351,7 +350,7 @@ Alo* qui_commence_sexe(bool annulable, bool automatique) {
   const int c = choisir_qui_commence(texte_maj("qui_commence"), texte("filles"), texte("garcons"), annulable,
                                      automatique);
   if (c < 0) return nullptr;
-  return c <= 1 ? cle("feminin") : cle("masculin");
+  return c <= 1 ? sym("feminin") : sym("masculin");
 }
 
 Alo* qui_commence_categorie(bool annulable, bool automatique) {
@@ -362,24 +361,24 @@ Alo* qui_commence_categorie(bool annulable, bool automatique) {
 
 Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer, Alo** categorie) {
   Alo* tableau = get_tableau(nom_tableau);
-  if (categorie) *categorie = get_prop(tableau, cle("cat_d_abord"));
+  if (categorie) *categorie = get_prop(tableau, sym("cat_d_abord"));
   if (!tableau) return nullptr;
-  if (Alo* d = get_prop(tableau, cle("d_abord"))) return d;
+  if (Alo* d = get_prop(tableau, sym("d_abord"))) return d;
   if (calculer_mode_FIE()) automatique = true;
   Alo* d = qui_commence_sexe(annulable, automatique);
   if (!d) return nullptr;
-  put_prop(tableau, d, cle("d_abord"));
+  put_prop(tableau, d, sym("d_abord"));
   if (est_equipes_armes_mixtes()) {
     Alo* c = qui_commence_categorie(annulable, automatique);
-    put_prop(tableau, c, cle("cat_d_abord"));
+    put_prop(tableau, c, sym("cat_d_abord"));
     if (categorie) *categorie = c;
   }
   tableau_modifie(tableau, "qui_commence_tableau");
   if (montrer) {
     std::string t = nom_phase_tableau(nom_tableau) + " : " +
-                    texte(d == cle("feminin") ? "filles_commencent" : "garcons_commencent");
+                    texte(d == sym("feminin") ? "filles_commencent" : "garcons_commencent");
     if (est_equipes_armes_mixtes())
-      t += ", Category " + majuscules(AloToTexte(get_prop(tableau, cle("cat_d_abord")))) + " first";
+      t += ", Category " + majuscules(AloToTexte(get_prop(tableau, sym("cat_d_abord")))) + " first";
     information(t);
   }
   return d;
@@ -399,7 +398,7 @@ namespace {
 
 // "name : the girls start" (with the category of a mixed-weapon event).
 std::string texte_qui_commence(Alo* nom, Alo* d, Alo* categorie) {
-  std::string t = nom_phase_tableau(nom) + " : " + texte(d == cle("feminin") ? "filles_commencent" : "garcons_commencent");
+  std::string t = nom_phase_tableau(nom) + " : " + texte(d == sym("feminin") ? "filles_commencent" : "garcons_commencent");
   if (est_equipes_armes_mixtes()) t += ", Category " + majuscules(AloToTexte(categorie)) + " first";
   return t;
 }
@@ -407,14 +406,14 @@ std::string texte_qui_commence(Alo* nom, Alo* d, Alo* categorie) {
 // The avant of a match: kept when set, else drawn (1 for 50 or more) and stored; true when
 // drawn.
 bool tirer_avant(Alo* match) {
-  if (get_prop(match, cle("avant"))) return false;
-  put_prop(match, IntToEnt(SourceHasard::commune().entier(100) >= 50 ? 1 : 0), cle("avant"));
+  if (get_prop(match, sym("avant"))) return false;
+  put_prop(match, IntToEnt(SourceHasard::commune().entier(100) >= 50 ? 1 : 0), sym("avant"));
   return true;
 }
 
 // "team : ranks  -  team : ranks" of a match whose first team is `premier`.
 std::string ligne_rangs(Alo* premier, Alo* second, Alo* match) {
-  const auto r = rangs_cote(get_prop_entier(match, cle("avant")));
+  const auto r = rangs_cote(get_prop_entier(match, sym("avant")));
   return get_prop_texte(premier, sym_nom()) + " : " + r.first + "  -  " + get_prop_texte(second, sym_nom()) + " : " +
          r.second;
 }
@@ -456,10 +455,10 @@ void choisir_qui_est_1_4_tableaux(Alo* nom) {
   bool un = false;
   for (Alo* n : tableaux_actifs()) {
     Alo* t = get_tableau(n);
-    if (!t || get_prop(t, cle("etat")) != cle("en_cours")) continue;
+    if (!t || get_prop(t, sym("etat")) != sym("en_cours")) continue;
     bool eligible = false;
     for (Alo* m = matches_tableau(t); consp(m) && !eligible; m = cdr(m))
-      eligible = !get_prop(car(m), cle("avant")) && match_a_tirer(liste_match(car(m)));
+      eligible = !get_prop(car(m), sym("avant")) && match_a_tirer(liste_match(car(m)));
     if (!eligible) continue;
     un = true;
     if (question(nom_phase_tableau(n) + " : " + texte_deter_qui_1_4(), true)) tirer_tableau(n, t);
@@ -472,19 +471,19 @@ void choisir_qui_est_1_4_poules() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  if (etat != cle("poules") || etape == cle("constitution")) return;
-  const int n = get_prop_entier(tour_de_poules_no(tour), cle("nombre_poules"));
+  if (etat != sym("poules") || etape == sym("constitution")) return;
+  const int n = get_prop_entier(tour_de_poules_no(tour), sym("nombre_poules"));
   PortPoulesSaisie& port = port_poules_saisie();
   for (int k = 1; k <= n && k < 1000; ++k) {
     Alo* poule = port.get_poule ? port.get_poule(tour, k, "QuiEst1_4_poules") : nullptr;
     if (!poule) continue;
-    Alo* equipes = get_prop(poule, cle("les_tir_feuille"));
+    Alo* equipes = get_prop(poule, sym("les_tir_feuille"));
     bool tire = false;
     for (Alo* ligne = grille_plus(poule); consp(ligne); ligne = cdr(ligne))
       for (Alo* c = car(ligne); consp(c); c = cdr(c)) {
         Alo* e = car(c);
         if (!e) continue;
-        Alo* ijf = get_prop(e, cle("i_j_ind_prem"));
+        Alo* ijf = get_prop(e, sym("i_j_ind_prem"));
         int p = nieme_entier(ijf, 0), q = nieme_entier(ijf, 1);
         if (nieme_entier(ijf, 2) == 1) std::swap(p, q);
         if (tirer_avant(e)) tire = true;
@@ -513,23 +512,23 @@ void determiner_qui_commence(const std::vector<Alo*>& noms, bool meme_pour_tous,
   for (size_t i = 0; i < noms.size(); ++i) {
     Alo* t = get_tableau(noms[i]);
     if (!t) continue;
-    if (rechoisir || !get_prop(t, cle("d_abord"))) {
-      put_prop(t, nullptr, cle("d_abord"));
-      put_prop(t, nullptr, cle("cat_d_abord"));
+    if (rechoisir || !get_prop(t, sym("d_abord"))) {
+      put_prop(t, nullptr, sym("d_abord"));
+      put_prop(t, nullptr, sym("cat_d_abord"));
       if (i > 0 && meme_pour_tous && premier_d) {
-        put_prop(t, premier_d, cle("d_abord"));
-        put_prop(t, premier_cat, cle("cat_d_abord"));
+        put_prop(t, premier_d, sym("d_abord"));
+        put_prop(t, premier_cat, sym("cat_d_abord"));
         tableau_modifie(t, "determiner_qui_commence");
       } else {
         qui_commence_tableau(noms[i], false, automatique, false);
       }
     }
     if (i == 0 && meme_pour_tous) {
-      premier_d = get_prop(t, cle("d_abord"));
-      premier_cat = get_prop(t, cle("cat_d_abord"));
+      premier_d = get_prop(t, sym("d_abord"));
+      premier_cat = get_prop(t, sym("cat_d_abord"));
     }
     ajouter_texte_aide("");
-    ajouter_texte_aide(texte_qui_commence(noms[i], get_prop(t, cle("d_abord")), get_prop(t, cle("cat_d_abord"))));
+    ajouter_texte_aide(texte_qui_commence(noms[i], get_prop(t, sym("d_abord")), get_prop(t, sym("cat_d_abord"))));
   }
   for (Alo* nom : noms) {
     Alo* t = get_tableau(nom);
@@ -548,8 +547,8 @@ void redeterminer_qui_commence(Alo* nom) {
   Alo* t = get_tableau(nom);
   if (!t) return;
   bool oui;
-  if (Alo* d = get_prop(t, cle("d_abord"))) {
-    oui = question(texte_qui_commence(nom, d, get_prop(t, cle("cat_d_abord"))) + "\r" +
+  if (Alo* d = get_prop(t, sym("d_abord"))) {
+    oui = question(texte_qui_commence(nom, d, get_prop(t, sym("cat_d_abord"))) + "\r" +
                        "Determine AGAIN who starts (recalculate)",
                    false) &&
           question_rouge("Are you sure you want to recalculate \"Who starts\"", false);
@@ -560,15 +559,15 @@ void redeterminer_qui_commence(Alo* nom) {
 }
 
 bool completer_tireurs_armes_mixtes(Alo* match, Alo* tableau) {
-  if (!get_prop(tableau, cle("d_abord"))) montrer_qui_commence();
-  Alo* d = get_prop(tableau, cle("d_abord"));
+  if (!get_prop(tableau, sym("d_abord"))) montrer_qui_commence();
+  Alo* d = get_prop(tableau, sym("d_abord"));
   if (!d) return false;
   Alo* l = liste_match(match);
   if (!est_competiteur(nieme(l, M_TIREUR1)) || !est_competiteur(nieme(l, M_TIREUR2))) return true;
-  const std::string categorie = AloToTexte(get_prop(tableau, cle("cat_d_abord")));
+  const std::string categorie = AloToTexte(get_prop(tableau, sym("cat_d_abord")));
   Alo* a = equipe_valide_pour_match(nieme(l, M_TIREUR1), d, categorie);
   Alo* b = equipe_valide_pour_match(nieme(l, M_TIREUR2), d, categorie);
-  put_prop(match, liste2(a, b), cle("tireur"));
+  put_prop(match, liste2(a, b), sym("tireur"));
   crochets_tableaux().signaler_modification(get_prop(tableau, sym_nom()), 0);
   return true;
 }
@@ -587,12 +586,12 @@ std::vector<LigneQuiCommence> lignes_qui_commence() {
     if (!a_jouer) continue;
     LigneQuiCommence ligne;
     ligne.nom = nom;
-    if (get_prop(t, cle("d_abord"))) {
+    if (get_prop(t, sym("d_abord"))) {
       ligne.deja_fait = true;
       ligne.libelle = nom_phase_tableau(nom) + " (" + texte("deja_fait") + ")";
     } else {
       ligne.pret = pret;
-      put_prop(t, pret ? sym_vrai() : nullptr, cle("pret"));
+      put_prop(t, pret ? sym_vrai() : nullptr, sym("pret"));
       ligne.libelle = nom_phase_tableau(nom) + (pret ? " (" + texte("pret") + ")" : std::string());
     }
     r.push_back(ligne);
@@ -624,6 +623,9 @@ void installer_dialogue_qui_commence(std::function<void()> montrer) {
   dialogue_qui_commence() = std::move(montrer);
 }
 
+[[maybe_unused]] const bool instantane_dialogue_qui_commence =
+    enregistrer_instantane_couture("installer_dialogue_qui_commence", instantane_stockage(&dialogue_qui_commence));
+
 namespace {
 
 OuvertureFeuilleRencontre& ouverture_feuille() {
@@ -642,5 +644,8 @@ void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
   noter_couture("installer_saisie_ordre_rencontre", static_cast<bool>(ouverture));
   ouverture_feuille() = std::move(ouverture);
 }
+
+[[maybe_unused]] const bool instantane_saisie_ordre_rencontre =
+    enregistrer_instantane_couture("installer_saisie_ordre_rencontre", instantane_stockage(&ouverture_feuille));
 
 }  // namespace valdore

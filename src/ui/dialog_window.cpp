@@ -1,27 +1,27 @@
 #include "ui/dialog_window.h"
 
+#include "base/character_sets.h"
+#include "base/code_page.h"
+#include "base/console.h"
 #include "base/errors.h"
+#include "base/file_helpers.h"
+#include "base/journal.h"
+#include "base/run_log.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/code_page.h"
+#include "platform/screen.h"
+#include "services/document_services.h"
+#include "ui/help_window.h"
+#include "ui/typed_edit_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-
-#include "base/character_sets.h"
-#include "base/code_page.h"
-#include "base/console.h"
-#include "lang/dates.h"
-#include "base/file_helpers.h"
-#include "base/journal.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/run_log.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
-#include "ui/help_window.h"
-#include "ui/typed_edit_fields.h"
-#include "services/document_services.h"
-#include "platform/code_page.h"
-#include "platform/screen.h"
 
 namespace valdore {
 

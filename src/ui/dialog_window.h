@@ -17,12 +17,6 @@
 // dropped). All operations run on the main thread and return when the dialog is closed.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "base/interaction.h"
 #include "lang/values.h"
 #include "platform/command_buttons.h"
@@ -31,6 +25,12 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

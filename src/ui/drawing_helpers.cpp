@@ -1,9 +1,9 @@
 #include "ui/drawing_helpers.h"
 
+#include "base/text_helpers.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "base/text_helpers.h"
 
 namespace valdore {
 

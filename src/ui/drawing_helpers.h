@@ -4,10 +4,10 @@
 // picture's canvas (96 per inch); texts are measured in the canvas's current font.
 #pragma once
 
+#include "platform/image_surface.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/image_surface.h"
 
 namespace valdore {
 

@@ -1,17 +1,17 @@
 #include "ui/help_window.h"
 
-#include <vector>
-
 #include "base/code_page.h"
-#include "dictionary/data_dictionary.h"
-#include "ui/dialog_window.h"
 #include "base/file_helpers.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
-#include "services/document_services.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
 #include "platform/os.h"
+#include "services/document_services.h"
+#include "ui/dialog_window.h"
+
+#include <vector>
 
 namespace valdore {
 

@@ -10,14 +10,14 @@
 // line, "#word" stands for the text of the key word, shown between double quotes.
 #pragma once
 
-#include <string>
-
 #include "base/interaction.h"
 #include "lang/values.h"
-#include "services/document_services.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
+#include "services/document_services.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,23 +1,24 @@
 #include "ui/typed_edit_fields.h"
 
-#include <algorithm>
-#include <charconv>
-#include <climits>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/dates.h"
-#include "ui/dialog_window.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "base/text_helpers.h"
-#include "base/texts.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "platform/simple_controls.h"
+#include "ui/dialog_window.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
 
 namespace valdore {
 
@@ -27,8 +28,6 @@ const std::string CHIFFRES = "0123456789";
 const std::string RANGEE = RANGEE_CHIFFRES;
 
 bool est_lettre_ascii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The kind of a type: its typetype symbol, or nil.
 Alo* typetype_de(Alo* type) { return est_symbole(type) ? get_prop(type, voc().typetype) : nullptr; }

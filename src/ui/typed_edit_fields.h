@@ -11,14 +11,14 @@
 // program's code page (platform/edit_box.h).
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "base/errors.h"
 #include "lang/values.h"
 #include "platform/combo_box.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
+
+#include <memory>
+#include <string>
 
 namespace valdore {
 

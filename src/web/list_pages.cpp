@@ -5,14 +5,15 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
-#include "entities/entity_table.h"
 #include "entities/competitor_status.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
@@ -28,8 +29,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 const char* const ROUGE_PROVISOIRE = "rgb(153, 0, 0)";
 
 // The field list adjusted to the affiliation kind and the status column (a new list).
@@ -40,7 +39,7 @@ Alo* champs_ajustes(Alo* champs, bool avec_statut) {
   auto oter = [&](const char* nom) {
     std::vector<Alo*> r;
     for (Alo* c : v)
-      if (c != cle(nom)) r.push_back(c);
+      if (c != sym(nom)) r.push_back(c);
     v = r;
   };
   if (genre == "club") {
@@ -53,36 +52,35 @@ Alo* champs_ajustes(Alo* champs, bool avec_statut) {
                                                  : nullptr;
     if (remplacant) {
       size_t i = 0;
-      while (i < v.size() && v[i] != cle("nation1")) ++i;
+      while (i < v.size() && v[i] != sym("nation1")) ++i;
       if (i == v.size() || i == 0)
-        v.push_back(cle(remplacant));
+        v.push_back(sym(remplacant));
       else
-        v[i] = cle(remplacant);
+        v[i] = sym(remplacant);
     }
   }
   if (!avec_statut) oter("statut_clas");
   return TListToListe(v);
 }
 
-bool contient_champ(Alo* champs, const char* nom) { return memq(cle(nom), champs) != nullptr; }
+bool contient_champ(Alo* champs, const char* nom) { return memq(sym(nom), champs) != nullptr; }
 
 bool est_affiliation(Alo* champ) {
   for (const char* n : {"nation1", "club1", "ligue1", "cid", "region"})
-    if (champ == cle(n)) return true;
+    if (champ == sym(n)) return true;
   return false;
 }
 
-// The column label of a field.
-std::string libelle_colonne(Alo* classe, Alo* champ, Alo* premiere) {
+// The column label of a field, by the description of the table's class (when installed).
+std::string libelle_colonne(const DescriptionClasse* d, Alo* champ, Alo* premiere) {
   std::string t;
-  if (champ == cle("ligue1")) {
-    t = libelle_classe(cle("ligue"), "0");
-  } else if (champ == cle("cid")) {
+  if (champ == sym("ligue1")) {
+    t = libelle_classe(sym("ligue"), "0");
+  } else if (champ == sym("cid")) {
     t = "CID";
-  } else if (champ == cle("region")) {
+  } else if (champ == sym("region")) {
     t = texte("region");
   } else {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     const DescriptionChamp* c = d ? d->champ(champ) : nullptr;
     Alo* k = c ? c->cle_libelle() : champ;
     // An integer column takes the key's short form (key + "%") when there is one.
@@ -100,8 +98,8 @@ struct CouleursLignes {
         groupe_g(contient_champ(champs, "groupeG")) {}
   const char* couleur(Alo* e) const {
     static const struct {
-      Symbole *rang = cle("rang"), *groupe = cle("groupe"), *groupe_g = cle("groupeG");
-      Symbole* qualifies[4] = {cle("qualifie"), cle("exempte"), cle("qualifie1"), cle("exempte1")};
+      Symbole *rang = sym("rang"), *groupe = sym("groupe"), *groupe_g = sym("groupeG");
+      Symbole* qualifies[4] = {sym("qualifie"), sym("exempte"), sym("qualifie1"), sym("exempte1")};
     } k;
     if (medailles) {
       switch (get_prop_entier(e, k.rang)) {
@@ -152,7 +150,7 @@ struct ColonneHtml {
 // The text of one cell (escaped but for the affiliation), from the field's value `v`; the
 // affiliation by the pages' kind `genre`.
 std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web, const std::string& genre) {
-  static Symbole* const exempte1 = cle("exempte1");
+  static Symbole* const exempte1 = sym("exempte1");
   if (c.affiliation) return texte_affiliation_html(e, web, true, genre);
   std::string t;
   if (c.groupe_g) {
@@ -188,8 +186,8 @@ void lignes_membres(Alo* equipe, std::string& r) {
 void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
                    int mode, const std::string& h3) {
   std::vector<ColonneHtml> colonnes;
+  const std::optional<DescriptionClasse> d = classe_installee(classe);
   {
-    const std::optional<DescriptionClasse> d = classe_installee(classe);
     for (Alo* c = champs; consp(c); c = cdr(c)) {
       ColonneHtml k;
       k.champ = car(c);
@@ -197,15 +195,17 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
       k.description = description_champ(classe, k.champ);
       const DescriptionChamp* dc = d ? d->champ(k.champ) : nullptr;
       k.enumere = dc && est_type_enumere(dc->type());
-      k.groupe_g = k.champ == cle("groupeG");
-      k.statut = k.champ == cle("statut_clas");
+      k.groupe_g = k.champ == sym("groupeG");
+      k.statut = k.champ == sym("statut_clas");
       k.nom = k.champ == sym_nom();
       colonnes.push_back(k);
     }
   }
   const std::string genre = genre_affiliation_html();
   const size_t n_lignes = static_cast<size_t>(longueur(entites));
-  r.reserve(r.size() + 256 + n_lignes * (32 + colonnes.size() * 48));
+  // Room enough that the page is never copied as it grows (pages not written to cost no
+  // memory): a row of a general ranking takes some 225 bytes for four columns.
+  r.reserve(r.size() + 256 + n_lignes * (64 + colonnes.size() * 64));
   r += "<table class=\"liste\" summary=\"";
   r += echapper_html(h3);
   r += "\">";
@@ -216,7 +216,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
   bool premier = true;
   for (const ColonneHtml& c : colonnes) {
     r += premier ? "  <th class=\"HGBD\">&nbsp;" : "  <th class=\"HBD\">&nbsp;";
-    r += libelle_colonne(classe, c.champ, premiere);
+    r += libelle_colonne(d ? &*d : nullptr, c.champ, premiere);
     r += "&nbsp;</th>";
     r += CRLF;
     premier = false;
@@ -263,7 +263,7 @@ std::string numero_tour(const std::string& titre, int tour) {
   return nb_tours_poules() > 1 ? titre + " #" + std::to_string(tour) : titre;
 }
 
-Alo* champs_web(Alo* classe, const char* cle_champs) { return get_prop(classe, cle(cle_champs)); }
+Alo* champs_web(Alo* classe, const char* cle_champs) { return get_prop(classe, sym(cle_champs)); }
 
 void signaler_echec(const char* ou, const std::exception& e) {
   noter_exception_avalee(std::string(ou) + ": " + e.what());
@@ -292,8 +292,8 @@ bool page_protegee(const char* ou, std::string& texte_page, Alo*& entites, Faire
 void decaler_rangs(Alo* entites, int decalage) {
   if (decalage == 0) return;
   for (Alo* c = entites; consp(c); c = cdr(c)) {
-    Alo* r = get_prop(car(c), cle("rang"));
-    if (est_entier(r)) put_prop(car(c), IntToEnt(EntToInt(r) + decalage), cle("rang"));
+    Alo* r = get_prop(car(c), sym("rang"));
+    if (est_entier(r)) put_prop(car(c), IntToEnt(EntToInt(r) + decalage), sym("rang"));
   }
 }
 
@@ -304,9 +304,10 @@ bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::stri
   texte_page.clear();
   Alo* colonnes = champs_ajustes(champs, avec_statut);
   try {
-    if (get_prop(competition_courante(), cle("type_rep_statut")) != cle("abandon"))
-      for (const char* a : {"statut_clas", "vic_match", "groupe"})
-        convertir_attribut(entites, cle(a));
+    if (get_prop(competition_courante(), sym("type_rep_statut")) != sym("abandon")) {
+      static const std::vector<Symbole*> convertis = {sym("statut_clas"), sym("vic_match"), sym("groupe")};
+      convertir_attributs(entites, convertis);
+    }
     copier_feuilles_style(chemin);
     LangueDocumentsPages langue;
     const bool provisoire = mode_couleur == couleur_provisoire;
@@ -340,26 +341,26 @@ bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string
     titre = majuscule_initiale(libelle_classe(classe, "+"));
     entites = entites_presentes(classe);
     const bool competiteurs = classe == table_competiteurs();
-    Alo* ordre = ordre_de_classe(classe, cle(competiteurs ? "ordre_serie" : "ordre_structure"));
+    Alo* ordre = ordre_de_classe(classe, sym(competiteurs ? "ordre_serie" : "ordre_structure"));
     if (ordre) entites = trier_selon_ordre(ordre, entites);
     const int n = longueur(entites);
     Alo* etat = etat_courant();
     std::string h3 = titre + " (" + std::to_string(n) + ")";
-    if (etat && etat != cle("debut")) {
-      const std::string marque = get_prop(classe, cle("genre")) == cle("feminin") ? "(f+)" : "(m+)";
+    if (etat && etat != sym("debut")) {
+      const std::string marque = get_prop(classe, sym("genre")) == sym("feminin") ? "(f+)" : "(m+)";
       h3 = titre + " (" + texte_accorde("present", marque) + " - " + std::to_string(n) + ")";
     }
-    liste_html(!web, chemin, 'F', texte_page, false, classe == cle("equipe"), web, couleur_aucune,
+    liste_html(!web, chemin, 'F', texte_page, false, classe == sym("equipe"), web, couleur_aucune,
                "", h3, champs_web(classe, "champs_doc_web"), entites, classe);
   });
 }
 
 bool liste_doc_web(const std::string& chemin, const std::string& titre, Alo* arbitres, bool web,
                    std::string& texte_page) {
-  Alo* classe = cle("arbitre");
+  Alo* classe = sym("arbitre");
   Alo* tries = copylist(arbitres);
   return page_protegee("liste_doc_web", texte_page, tries, [&] {
-    if (Alo* ordre = ordre_de_classe(classe, cle("ordre_alpha")))
+    if (Alo* ordre = ordre_de_classe(classe, sym("ordre_alpha")))
       tries = trier_selon_ordre(ordre, tries);
     liste_html(true, chemin, 'F', texte_page, false, false, web, couleur_aucune, "", titre,
                champs_web(classe, "champs_doc_web"), tries, classe);
@@ -391,7 +392,7 @@ bool classement_poules_en_html(char genre, const std::string& chemin, int tour, 
     Alo *phase, *etape;
     int courant;
     etat_formule(phase, etape, courant);
-    if (phase == cle("poules") && etape != cle("constitution") && tour == courant && genre != 'F') {
+    if (phase == sym("poules") && etape != sym("constitution") && tour == courant && genre != 'F') {
       if (!mode_auxiliaire() && !ouvert_internet())
         classement_provisoire_en_html(chemin, web, texte_page);
       else
@@ -410,7 +411,7 @@ bool classement_poules_en_html(char genre, const std::string& chemin, int tour, 
     std::string h4;
     if (est_dernier_tour_par_niveau(tour))
       h4 = texte_dernier_tour_par_niveau();
-    else if (get_prop(tour_de_poules_no(tour), cle("classement_special")) == cle("rangPoule"))
+    else if (get_prop(tour_de_poules_no(tour), sym("classement_special")) == sym("rangPoule"))
       h4 = texte("clas_special");
     titre = t.empty() ? "-" : t;
     Alo* classe = table_competiteurs();
@@ -440,12 +441,12 @@ bool classement_general_en_html(const std::string& chemin, int premier_rang, boo
     entites = liste_par_rangs(get_fic_clas("clas_gene.txt"));
     bool avec_statut = false;
     for (Alo* c = entites; consp(c); c = cdr(c))
-      if (statut_court(get_prop(car(c), cle("statut_clas")))) avec_statut = true;
+      if (statut_court(get_prop(car(c), sym("statut_clas")))) avec_statut = true;
     decaler_rangs(entites, premier_rang - 1);
     const std::string t = texte_maj("clas_gene") + " (" + il_y_a(longueur(entites)) + ")";
-    const char marqueur = etat_courant() == cle("termine") ? 'F' : 'E';
+    const char marqueur = etat_courant() == sym("termine") ? 'F' : 'E';
     Alo* classe = table_competiteurs();
-    liste_html(!web, chemin, marqueur, texte_page, avec_statut, classe == cle("equipe"), web,
+    liste_html(!web, chemin, marqueur, texte_page, avec_statut, classe == sym("equipe"), web,
                couleur_medailles, "", t, champs_web(classe, "champs_clas_web"), entites, classe);
     titre = texte_maj("clas_gene");
     raz_c5();

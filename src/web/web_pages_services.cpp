@@ -1,5 +1,6 @@
 #include "web/web_pages_services.h"
 
+#include "platform/settings.h"
 #include "web/list_pages.h"
 #include "web/xhtml_pages.h"
 
@@ -30,6 +31,8 @@ bool ServicesWebPages::entete_html(bool ecrire, const std::string& chemin, const
   texte = valdore::entete_html(ecrire, chemin, h1, web, lignes, h3);
   return !texte.empty();
 }
+
+std::string ServicesWebPages::adresse_service_web() { return url_service_web(Reglages::utilisateur()); }
 
 void installer_services_web_pages() {
   static ServicesWebPages pages;

@@ -22,6 +22,8 @@ class ServicesWebPages : public ServicesWeb {
   bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1,
                    std::string& texte, bool web, const std::vector<std::string>& lignes,
                    const std::string& h3) override;
+  // The setting "Web/adresse_service" of the user's settings.
+  std::string adresse_service_web() override;
 };
 
 // Installs the page writers as the web services of the run (one instance for the program).

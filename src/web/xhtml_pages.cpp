@@ -12,6 +12,7 @@
 #include "entities/field_values.h"
 #include "entities/table_windows.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/os.h"
@@ -23,8 +24,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 // A file of the folder, its name in any case; empty when there is none.
 std::string fichier_du_dossier(const std::string& dossier, const std::string& nom) {
@@ -112,7 +111,7 @@ LangueDocumentsPages::LangueDocumentsPages() {
 
 std::string debut_html(char marqueur, const std::string& titre, bool web) {
   const std::string t =
-      titre.empty() ? echapper_html(get_prop_texte(competition_courante(), cle("titre_ligne")))
+      titre.empty() ? echapper_html(get_prop_texte(competition_courante(), sym("titre_ligne")))
                     : titre;
   const std::string rafraichir = marqueur == 'E'   ? "<!-- refresh-en-cours -->"
                                  : marqueur == 'F' ? "<!-- refresh-termine -->"
@@ -147,11 +146,11 @@ std::string entete_page_html(char marqueur, const std::string& chemin, const std
   if (!banniere.empty()) r += CRLF + banniere;
   r += std::string(CRLF) + "<!--%=menu_valdore_service=%-->";
   Alo* c = competition_courante();
-  if (get_prop(c, cle("HTML_titre")) != sym_faux()) {
+  if (get_prop(c, sym("HTML_titre")) != sym_faux()) {
     r += std::string(CRLF) + "  <h1><a name=\"top\"></a>";
     int presents = 0;
     for (const char* k : {"titre1", "titre2", "titre3", "titre4"}) {
-      const std::string t = get_prop_texte(c, cle(k));
+      const std::string t = get_prop_texte(c, sym(k));
       if (t.empty()) continue;
       r += std::string(CRLF) + "  " + (presents > 0 ? "<br />" : "") +
            (presents == 1 ? "<small>" : "") + echapper_html(t);
@@ -239,9 +238,9 @@ std::string image_drapeau(const std::string& code, bool web) {
 
 std::string genre_affiliation_html() {
   Alo* c = competition_courante();
-  const std::string g = minuscule_trim(get_prop_texte(c, cle("HTML_tab_affiliation")));
+  const std::string g = minuscule_trim(get_prop_texte(c, sym("HTML_tab_affiliation")));
   if (!g.empty()) return g;
-  return get_prop(c, cle("domaine_compe")) == cle("international") ? "nation" : "club";
+  return get_prop(c, sym("domaine_compe")) == sym("international") ? "nation" : "club";
 }
 
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul) {
@@ -263,7 +262,14 @@ std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::
   else
     t = code_nation(entite);
   t = echapper_html(trim_espaces(t));
-  if (seul) return "&nbsp;" + t + "&nbsp;";
+  if (seul) {
+    std::string r;
+    r.reserve(t.size() + 12);
+    r += "&nbsp;";
+    r += t;
+    r += "&nbsp;";
+    return r;
+  }
   return echapper_html(nom_prenom_texte(entite)) + "&nbsp;" + t;
 }
 

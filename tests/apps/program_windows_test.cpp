@@ -1,16 +1,5 @@
 // The main windows of the four programs, built as the programs build them, checked and
 // photographed offscreen (the pictures land in the test output folder).
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QImage>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <cctype>
-#include <set>
-
 #include "base/texts.h"
 #include "display_selector/selector_window.h"
 #include "piste_display/piste_display_window.h"
@@ -23,6 +12,17 @@
 #include "support/modal_window.h"
 #include "support/temp_folder.h"
 #include "display_support/display_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <cctype>
+#include <set>
 
 namespace valdore {
 namespace {

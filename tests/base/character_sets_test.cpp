@@ -5,10 +5,10 @@
 #include "base/text_helpers.h"
 #include "platform/control.h"
 #include "platform/dialogs.h"
-
-#include <QTemporaryDir>
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>

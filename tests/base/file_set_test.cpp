@@ -1,17 +1,17 @@
 // Sets of files written together: the files of a set reach their names only together, a
 // set that fails keeps its files for the next one, and a folder left with a journal is
 // finished or dropped, never left half of one set and half of another.
+#include "base/file_helpers.h"
+#include "base/file_set.h"
+#include "platform/os.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "base/file_helpers.h"
-#include "base/file_set.h"
-#include "platform/os.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -197,6 +197,144 @@ TEST_F(EnsembleTest, ACommittedSetLeavesNoJournalAndNoTemporaryFile) {
     ++n;
   }
   EXPECT_EQ(n, 20);
+}
+
+// Every name in the folder, hidden ones too, with their bytes.
+std::string tout(const std::string& dossier) {
+  std::set<std::string> noms;
+  for (const auto& e : fs::directory_iterator(dossier)) noms.insert(e.path().filename().string());
+  std::string r;
+  for (const std::string& n : noms) r += n + "=" + essai::lire(dossier + "/" + n) + ";";
+  return r;
+}
+
+TEST_F(EnsembleTest, ARemovalIsDoneByTheNextSetOfItsFolderAndUndoneWhenNoneCommits) {
+  essai::poser(d / "tableaua8.txt", "t8");
+  essai::poser(d / "claspou_prov.txt", "prov");
+  essai::poser(d / "notes.txt", "n");
+  // Gone from its name at once, but waiting for a set; a file that is not the program's own
+  // data is removed at once, and an absent one is not removed.
+  EXPECT_TRUE(supprimer_avec_ensemble(d / "tableaua8.txt"));
+  EXPECT_TRUE(supprimer_avec_ensemble(d / "notes.txt"));
+  EXPECT_FALSE(supprimer_avec_ensemble(d / "tableaua4.txt"));
+  EXPECT_EQ(contenu(d.chemin()), "claspou_prov.txt=prov;");
+  EXPECT_EQ(suppressions_en_attente(), 1);
+  {
+    EnsembleFichiers e({d.chemin()});
+    // Removed inside the set, then written again in it: the new bytes win at the commit.
+    EXPECT_TRUE(supprimer_avec_ensemble(d / "claspou_prov.txt"));
+    ASSERT_TRUE(ecrire(d / "claspou_prov.txt", "prov2"));
+    // Written in the set, then removed: neither the old file nor the new bytes stay.
+    ASSERT_TRUE(ecrire(d / "clastab_prov.txt", "tab"));
+    EXPECT_TRUE(supprimer_avec_ensemble(d / "clastab_prov.txt"));
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(tout(d.chemin()), "claspou_prov.txt=prov2;");
+  EXPECT_EQ(suppressions_en_attente(), 0);
+  EXPECT_EQ(ecritures_en_attente(), 0);
+
+  // Written again outside any set: the newer bytes win and nothing is left aside.
+  essai::poser(d / "tableaua8.txt", "t8");
+  EXPECT_TRUE(supprimer_avec_ensemble(d / "tableaua8.txt"));
+  ASSERT_TRUE(ecrire(d / "tableaua8.txt", "t8b"));
+  EXPECT_EQ(suppressions_en_attente(), 0);
+  EXPECT_EQ(tout(d.chemin()), "claspou_prov.txt=prov2;tableaua8.txt=t8b;");
+
+  // Closing without saving, or a set dropped, puts the removed files back.
+  EXPECT_TRUE(supprimer_avec_ensemble(d / "tableaua8.txt"));
+  abandonner_ecritures_en_attente();
+  EXPECT_EQ(tout(d.chemin()), "claspou_prov.txt=prov2;tableaua8.txt=t8b;");
+  {
+    EnsembleFichiers e({d.chemin()});
+    EXPECT_TRUE(supprimer_avec_ensemble(d / "claspou_prov.txt"));
+    e.abandonner();
+  }
+  EXPECT_EQ(tout(d.chemin()), "claspou_prov.txt=prov2;tableaua8.txt=t8b;");
+
+  // A set that cannot write its journal (a full disk) removes nothing: the removal waits for
+  // the next set.
+  EXPECT_TRUE(supprimer_avec_ensemble(d / "tableaua8.txt"));
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "claspou_prov.txt", "prov3"));
+    fixer_defaillance_ecriture(1);
+    EXPECT_FALSE(ecrire(d / "tireur.txt", "x"));
+  }
+  fixer_defaillance_ecriture(0);
+  EXPECT_EQ(suppressions_en_attente(), 1);
+  {
+    EnsembleFichiers e({d.chemin()});
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(tout(d.chemin()), "claspou_prov.txt=prov3;");
+}
+
+TEST_F(EnsembleTest, AFolderLeftWithRemovalsHoldsTheSaveBeforeOrTheSaveAfterNeverAMix) {
+  const std::string ta = ".a.txt.tmp-AAAAAA", ct = ".tableaua8.txt.del-CCCCCC", cp = ".clastab_prov.txt.del-DDDDDD";
+  const std::string complet = "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct + "\ttableaua8.txt\nsupprimer\t" + cp +
+                              "\tclastab_prov.txt\nfin 3\n";
+  const std::string avant = "a.txt=a1;clastab_prov.txt=p;tableaua8.txt=t8;";
+  struct Cas {
+    const char* nom;
+    std::string journal;  // empty: no journal
+    bool cote_deja_ote;   // the stop came after the first removal
+    std::string attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"complete", complet, false, "a.txt=a2;"},
+      {"complete, one removal made", complet, true, "a.txt=a2;"},
+      {"cut in its removals", complet.substr(0, complet.find("supprimer\t" + cp)), false, avant},
+      {"count short of the removals", "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct + "\ttableaua8.txt\nfin 1\n", false,
+       avant},
+      {"no journal: killed between the removal and the save", "", false, avant},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    essai::DossierTemporaire f;
+    essai::poser(f / "a.txt", "a1");
+    essai::poser(f / ta, "a2");
+    if (!c.cote_deja_ote) essai::poser(f / ct, "t8");
+    essai::poser(f / cp, "p");
+    if (!c.journal.empty()) essai::poser(f / FICHIER_JOURNAL_ENSEMBLE, c.journal);
+    const RepriseEnsemble r = reprendre_ensemble_interrompu(f.chemin());
+    EXPECT_EQ(r.journal, !c.journal.empty());
+    EXPECT_TRUE(r.erreur.empty()) << r.erreur;
+    if (c.journal.empty()) fs::remove(f / ta);  // left to the opening's clean-up of temporaries
+    EXPECT_EQ(tout(f.chemin()), c.attendu);
+  }
+  // A file moved aside whose name was taken since by a newer file: the newer file stays.
+  essai::poser(d / ct, "old");
+  essai::poser(d / "tableaua8.txt", "new");
+  EXPECT_EQ(reprendre_ensemble_interrompu(d.chemin()).remis, 0);
+  EXPECT_EQ(tout(d.chemin()), "tableaua8.txt=new;");
+}
+
+TEST_F(EnsembleTest, AJournalRemovesOnlyTheProgramsOwnDataFilesOfItsFolder) {
+  essai::DossierTemporaire dehors;
+  essai::poser(dehors / "tableaua8.txt", "dehors");
+  const std::vector<std::string> poses = {".tireur.txt.del-AAAAAA", ".notes.doc.del-BBBBBB", ".tableaua8.txt.del-CC",
+                                          "tableaua4.txt"};
+  for (const std::string& n : poses) essai::poser(d / n, n);
+  const std::string journal = "ensemble 1\nsupprimer\t.tireur.txt.del-AAAAAA\ttireur.txt\n"
+                              "supprimer\t.notes.doc.del-BBBBBB\tnotes.doc\n"
+                              "supprimer\t.tableaua8.txt.del-CC\ttableaua8.txt\n"
+                              "supprimer\ttableaua4.txt\ttableaua4.txt\n"
+                              "supprimer\t../" + nom_de(dehors.chemin()) + "/tableaua8.txt\t../" + nom_de(dehors.chemin()) +
+                              "/tableaua8.txt\nfin 5\n";
+  essai::poser(d / FICHIER_JOURNAL_ENSEMBLE, journal);
+  const RepriseEnsemble r = reprendre_ensemble_interrompu(d.chemin());
+  EXPECT_TRUE(r.complet);
+  EXPECT_EQ(r.supprimes, 0);
+  EXPECT_EQ(r.remis, 0);
+  for (const std::string& n : poses) EXPECT_EQ(essai::lire(d / n), n);
+  EXPECT_EQ(essai::lire(dehors / "tableaua8.txt"), "dehors");
+  // The names a set may remove.
+  const std::pair<const char*, bool> noms[] = {
+      {"tableaua8.txt", true}, {"TableauB16.TXT", true}, {"clastab_prov.txt", true}, {"pouleT1P2.txt", true},
+      {"tireur.txt", false},   {"competition.vdw", false}, {".tableaua8.txt", false}, {"a/tableaua8.txt", false},
+      {"tableaua8.doc", false}, {"../tableaua8.txt", false},
+  };
+  for (const auto& [n, attendu] : noms) EXPECT_EQ(fichier_supprimable_par_ensemble(n), attendu) << n;
 }
 
 }  // namespace

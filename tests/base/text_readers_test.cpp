@@ -1,13 +1,13 @@
 // The text readers of the program open regular files only and bound the length of a line, so
 // that a pipe or a device in place of a language or options file cannot block the start or
 // fill the memory; a failed write names the system's reason in words.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include "base/console.h"
 #include "base/file_helpers.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace valdore {
 namespace {

@@ -3,9 +3,9 @@
 #include "base/texts.h"
 #include "base/texts_completion.h"
 #include "platform/dialogs.h"
-
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

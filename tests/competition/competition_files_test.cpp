@@ -2,12 +2,12 @@
 // save counters handed to the pools services.
 #include "base/console.h"
 #include "base/texts.h"
-#include "lang/value_printer.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
+#include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
 #include "services/pool_services.h"

@@ -1,13 +1,6 @@
 // The competition folder below the tables: the main file's header and its reading back, the
 // network identifier, the operating-system lock seen from another process, the permission
 // file, the folder helpers and file dialogs, the dated backup folders and the copy's health.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
@@ -16,11 +9,12 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/folder_lock.h"
-#include "competition/recent_competitions.h"
 #include "competition/options.h"
+#include "competition/recent_competitions.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_lock.h"
@@ -32,11 +26,17 @@
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+
 namespace valdore {
 namespace {
 
 namespace fs = std::filesystem;
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class DossierEssai : public ::testing::Test {
  protected:
@@ -47,12 +47,12 @@ class DossierEssai : public ::testing::Test {
     raz_etat_poste();
     fixer_dossier_options("");
     competition_ = creer_objet();
-    put_prop(competition_, StrToChaine("Essai"), s("titre_reduit"));
-    put_prop(competition_, s("individuelle"), s("type_compe"));
-    put_prop(competition_, s("epee"), s("arme"));
-    put_prop(competition_, s("masculin"), s("sexe"));
-    put_prop(competition_, StrToChaine("essai001"), s("id_reseau"));
-    setqq(s("ma_competition"), competition_);
+    put_prop(competition_, StrToChaine("Essai"), sym("titre_reduit"));
+    put_prop(competition_, sym("individuelle"), sym("type_compe"));
+    put_prop(competition_, sym("epee"), sym("arme"));
+    put_prop(competition_, sym("masculin"), sym("sexe"));
+    put_prop(competition_, StrToChaine("essai001"), sym("id_reseau"));
+    setqq(sym("ma_competition"), competition_);
     dossiers_competition() = DossiersCompetition{};
     dossiers_competition().competition = racine_.chemin();
     fixer_competition_ouverte(true);
@@ -60,8 +60,8 @@ class DossierEssai : public ::testing::Test {
   void TearDown() override {
     fixer_defaillance_ecriture(0);
     liberer_verrou_competition();
-    setqq(s("ma_competition"), nullptr);
-    setqq(s("ma_formule"), nullptr);
+    setqq(sym("ma_competition"), nullptr);
+    setqq(sym("ma_formule"), nullptr);
     dossiers_competition() = DossiersCompetition{};
     etat_sauvegardes() = EtatSauvegardes{};
     raz_etat_poste();
@@ -77,8 +77,8 @@ class DossierEssai : public ::testing::Test {
 // The main file
 
 TEST_F(DossierEssai, HeaderValuesCannotAddFieldsOrSplitTheLine) {
-  put_prop(competition_, StrToChaine("Coupe|etat=faux"), s("titre_reduit"));
-  put_prop(competition_, StrToChaine("Ligne 1\r\nLigne 2"), s("titre_ligne"));
+  put_prop(competition_, StrToChaine("Coupe|etat=faux"), sym("titre_reduit"));
+  put_prop(competition_, StrToChaine("Ligne 1\r\nLigne 2"), sym("titre_ligne"));
   const std::string e = entete_competition();
   EXPECT_EQ(e.find_first_of("\r\n"), std::string::npos);
   EXPECT_EQ(e.rfind("|compe=essai001|encoding=", 0), 0u);
@@ -93,17 +93,17 @@ TEST_F(DossierEssai, HeaderValuesCannotAddFieldsOrSplitTheLine) {
   ASSERT_TRUE(w.ok) << w.erreur;
   const std::string octets = essai::lire(w.chemin);
   EXPECT_EQ(octets.substr(0, octets.find("\r\n")), ";" + e);
-  setqq(s("ma_competition"), nullptr);
+  setqq(sym("ma_competition"), nullptr);
   ASSERT_TRUE(lire_fichier_competition(w.chemin));
-  EXPECT_EQ(get_prop_texte(competition_courante(), s("titre_ligne")), "Ligne 1  Ligne 2");
-  EXPECT_EQ(get_prop_texte(competition_courante(), s("titre_reduit")), "Coupe|etat=faux");
+  EXPECT_EQ(get_prop_texte(competition_courante(), sym("titre_ligne")), "Ligne 1  Ligne 2");
+  EXPECT_EQ(get_prop_texte(competition_courante(), sym("titre_reduit")), "Coupe|etat=faux");
 }
 
 TEST_F(DossierEssai, OnlyTheCompetitionAndTheFormulaAreReadBack) {
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   Alo* formule = creer_objet();
-  put_prop(formule, s("debut"), s("etat"));
-  setqq(s("ma_formule"), formule);
+  put_prop(formule, sym("debut"), sym("etat"));
+  setqq(sym("ma_formule"), formule);
   const EcritureCompetition w = ecrire_fichier_competition(racine_.chemin());
   ASSERT_TRUE(w.ok);
   const std::string octets = essai::lire(w.chemin);
@@ -120,16 +120,16 @@ TEST_F(DossierEssai, OnlyTheCompetitionAndTheFormulaAreReadBack) {
   std::string change = octets;
   change.insert(t + std::string("(def tireur\r\n").size(), " piege vrai\r\n");
   essai::poser(w.chemin, change);
-  setqq(s("ma_formule"), nullptr);
+  setqq(sym("ma_formule"), nullptr);
   ASSERT_TRUE(lire_fichier_competition(w.chemin));
-  EXPECT_EQ(get_prop(voc().tireur, s("piege")), nullptr);
-  EXPECT_EQ(get_prop(val_symbole(s("ma_formule")), s("etat")), s("debut"));
+  EXPECT_EQ(get_prop(voc().tireur, sym("piege")), nullptr);
+  EXPECT_EQ(get_prop(val_symbole(sym("ma_formule")), sym("etat")), sym("debut"));
 }
 
 // A formula in a given state.
 class FormuleEnEtat : public ServicesPoules {
  public:
-  explicit FormuleEnEtat(const char* etat, bool vide = false) : etat_(s(etat)), vide_(vide) {}
+  explicit FormuleEnEtat(const char* etat, bool vide = false) : etat_(sym(etat)), vide_(vide) {}
   Alo* etat_courant() override { return etat_; }
   void etat_formule(Alo*& phase, Alo*& sous_etat, int& tour) override {
     phase = etat_;
@@ -186,7 +186,7 @@ TEST_F(DossierEssai, AFailedWriteKeepsTheOldMainFile) {
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   ASSERT_TRUE(ecrire_fichier_competition(racine_.chemin()).ok);
   const std::string avant = essai::lire(racine_ / "competition.vdw");
-  put_prop(competition_, StrToChaine("Nouveau"), s("titre_reduit"));
+  put_prop(competition_, StrToChaine("Nouveau"), sym("titre_reduit"));
   fixer_defaillance_ecriture(1);
   const EcritureCompetition w = ecrire_fichier_competition(racine_.chemin());
   EXPECT_FALSE(w.ok);
@@ -196,10 +196,10 @@ TEST_F(DossierEssai, AFailedWriteKeepsTheOldMainFile) {
 }
 
 TEST_F(DossierEssai, AMultiCompetitionBaseIsRefusedByTheOrdinaryProgram) {
-  put_prop(competition_, sym_vrai(), s("multi"));
+  put_prop(competition_, sym_vrai(), sym("multi"));
   EXPECT_FALSE(verifier_schema());
   EXPECT_NE(essai::message_dernier_dialogue().find("base de multi-comp"), std::string::npos);
-  EXPECT_EQ(get_prop(competition_, s("multi")), nullptr);
+  EXPECT_EQ(get_prop(competition_, sym("multi")), nullptr);
   // An ordinary one passes with the built-in schema.
   EXPECT_TRUE(verifier_schema());
 }
@@ -208,9 +208,9 @@ TEST_F(DossierEssai, NetworkIdentifiersAreCleaned) {
   const std::pair<const char*, const char*> cas[] = {
       {"  Coupe De Paris 2026 ", "coupedep"}, {"ABC", "abc"}, {"essai001", "essai001"}, {"a b\tc", "abc"}};
   for (const auto& [entree, attendu] : cas) {
-    put_prop(competition_, StrToChaine(entree), s("id_reseau"));
+    put_prop(competition_, StrToChaine(entree), sym("id_reseau"));
     normaliser_id_reseau(false);
-    EXPECT_EQ(get_prop_texte(competition_, s("id_reseau")), attendu) << entree;
+    EXPECT_EQ(get_prop_texte(competition_, sym("id_reseau")), attendu) << entree;
   }
 }
 
@@ -297,18 +297,18 @@ TEST_F(DossierEssai, ThePermissionFileAllowsOnlyOneAfterTheSign) {
 TEST_F(DossierEssai, SettingThePermissionWritesTheFileAndTheCompetitionFollows) {
   ASSERT_TRUE(fixer_ouverture_par_fichier(true));
   EXPECT_EQ(essai::lire(racine_ / "droit.txt"), "canread=0\r\n");
-  EXPECT_EQ(get_prop(competition_, s("client_serveur_oblige")), sym_vrai());
+  EXPECT_EQ(get_prop(competition_, sym("client_serveur_oblige")), sym_vrai());
   EXPECT_TRUE(ouverture_par_fichier_interdite(racine_.chemin()));
   // A file that cannot be written: a warning, and the competition keeps what the file says.
   fixer_defaillance_ecriture(1);
   EXPECT_FALSE(fixer_ouverture_par_fichier(false));
-  EXPECT_EQ(get_prop(competition_, s("client_serveur_oblige")), sym_vrai());
+  EXPECT_EQ(get_prop(competition_, sym("client_serveur_oblige")), sym_vrai());
   EXPECT_TRUE(ouverture_par_fichier_interdite(racine_.chemin()));
   EXPECT_NE(essai::message_dernier_dialogue().find("droit.txt"), std::string::npos);
   // From the menu: the question, yes by default.
   dialogues_.ajouter_reponse(repondre(resultats::non));
   interdire_ouverture_par_fichier(true);
-  EXPECT_EQ(get_prop(competition_, s("client_serveur_oblige")), nullptr);
+  EXPECT_EQ(get_prop(competition_, sym("client_serveur_oblige")), nullptr);
   EXPECT_EQ(essai::lire(racine_ / "droit.txt"), "canread=1\r\n");
 }
 
@@ -459,20 +459,20 @@ TEST_F(DossierEssai, BackupFoldersAreCheckedAfterOpeningAndBackupsGoIntoBoth) {
   fs::create_directory(compe);
   essai::poser(compe + "/tireur.txt", "{[cle 1]} \r\n");
   dossiers_competition().competition = compe;
-  put_prop(competition_, StrToChaine(racine_ / "disparu"), s("RepertoireSVG2"));
+  put_prop(competition_, StrToChaine(racine_ / "disparu"), sym("RepertoireSVG2"));
   verifier_repertoires_sauvegarde();
   // The first folder made beside the competition, with an information; the second, missing,
   // forgotten with a warning.
-  EXPECT_EQ(get_prop_texte(competition_, s("RepertoireSVG")), compe + "-BAK");
+  EXPECT_EQ(get_prop_texte(competition_, sym("RepertoireSVG")), compe + "-BAK");
   EXPECT_TRUE(dossier_existe(compe + "-BAK"));
   ASSERT_GE(dialogues_affiches().size(), 2u);
   EXPECT_NE(essai::message_dialogue(0).find(compe + "-BAK"), std::string::npos);
   EXPECT_NE(essai::message_dialogue(1).find(texte("non_accessible")), std::string::npos);
-  EXPECT_EQ(get_prop(competition_, s("RepertoireSVG2")), nullptr);
+  EXPECT_EQ(get_prop(competition_, sym("RepertoireSVG2")), nullptr);
 
   // A second folder: every backup goes into both, each with its mark.
   fs::create_directory(racine_ / "Second");
-  put_prop(competition_, StrToChaine(racine_ / "Second"), s("RepertoireSVG2"));
+  put_prop(competition_, StrToChaine(racine_ / "Second"), sym("RepertoireSVG2"));
   ASSERT_TRUE(sauvegarder("sauvegarde", true));
   for (const std::string& racine : {compe + "-BAK", racine_ / "Second"}) {
     const std::vector<std::string> d = lister_dossiers(racine);
@@ -483,18 +483,18 @@ TEST_F(DossierEssai, BackupFoldersAreCheckedAfterOpeningAndBackupsGoIntoBoth) {
   EXPECT_FALSE(etat_sauvegardes().modifiee_depuis_sauvegarde);
 
   // Stopping the second folder asks, and marks the competition changed.
-  put_prop(competition_, IntToEnt(0), s("numSave"));
+  put_prop(competition_, IntToEnt(0), sym("numSave"));
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   supprimer_repertoire_svg("2");
-  EXPECT_EQ(get_prop(competition_, s("RepertoireSVG2")), nullptr);
-  EXPECT_EQ(get_prop_entier(competition_, s("numSave")), 1);
+  EXPECT_EQ(get_prop(competition_, sym("RepertoireSVG2")), nullptr);
+  EXPECT_EQ(get_prop_entier(competition_, sym("numSave")), 1);
   supprimer_repertoire_svg("2");
   EXPECT_NE(essai::message_dernier_dialogue().find(texte("no_backup") + " (2)"), std::string::npos);
 }
 
 TEST_F(DossierEssai, ABackupIntoAFolderThatCannotBeMadeIsReported) {
   essai::poser(racine_ / "fichier", "x");
-  put_prop(competition_, StrToChaine(racine_ / "fichier/sous"), s("RepertoireSVG"));
+  put_prop(competition_, StrToChaine(racine_ / "fichier/sous"), sym("RepertoireSVG"));
   vider_lignes_console();
   EXPECT_FALSE(sauvegarder("sauvegarde", true));
   bool e11 = false;

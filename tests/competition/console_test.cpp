@@ -1,19 +1,19 @@
 // The console, traces, the run log, the journal, the action history and the diagnostic text
 // of values.
-#include "base/texts.h"
-#include "competition/action_history.h"
 #include "base/console.h"
 #include "base/journal.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
 #include "base/run_log.h"
 #include "base/scrambler.h"
-#include "support/value_balance.h"
+#include "base/texts.h"
+#include "competition/action_history.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
 #include "lang/value_diagnostics.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-
 #include "support/shown_dialogs.h"
+#include "support/value_balance.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,26 +1,27 @@
 // The open competition and the station's role: predicates, change marking, titles, menu
 // states, context and categories files, and the per-user values.
-#include "competition/current_competition.h"
-
-#include "dictionary/data_dictionary.h"
 #include "base/errors.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/run_log.h"
-#include "base/texts.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "services/network_services.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
-#include "support/temp_folder.h"
+#include "services/network_services.h"
 #include "services/pool_services.h"
-#include "competition/options.h"
-#include "support/shown_dialogs.h"
-
 #include "support/language_setup.h"
+#include "support/service_guard.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,8 +29,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // What the main window was asked to do.
 class FenetreEnregistree : public FenetreApplication {
@@ -87,6 +86,7 @@ class PoulesEnregistrees : public ServicesPoules {
 
 class Competition : public ::testing::Test {
  protected:
+  essai::GardeServices garde_services_;  // taken first, put back last
   void SetUp() override {
     essai::preparer_langage_et_textes();
     raz_etat_poste();
@@ -99,27 +99,26 @@ class Competition : public ::testing::Test {
     fixer_dossier_options(dossier_.chemin());
     fixer_ecriture_options_suspendue(false);
     for (const char* n : {"contexte", "info_categorie", "ma_formule", "mes_CommonData"})
-      setqq(s(n), nullptr);
+      setqq(sym(n), nullptr);
     compe_ = creer_objet();
-    setqq(s("ma_competition"), compe_);
+    setqq(sym("ma_competition"), compe_);
   }
   void TearDown() override {
     // A competition made permanent by a context is freed here by the test.
-    Alo* c = val_symbole(s("ma_competition"));
+    Alo* c = val_symbole(sym("ma_competition"));
     if (c && compte(c) == COMPTE_PERMANENT) fixer_compte(c, 1);
     for (const char* n : {"ma_competition", "contexte", "info_categorie", "ma_formule",
                           "mes_CommonData", "options"})
-      setqq(s(n), nullptr);
+      setqq(sym(n), nullptr);
     fixer_dossier_options("");
-    installer_services_poules(nullptr);
     installer_fenetre_application(nullptr);
     installer_dialogues(nullptr);
     raz_etat_poste();
     fixer_modes_application(false, false, false);
   }
 
-  void propriete(const char* cle, Alo* valeur) { put_prop(compe_, valeur, s(cle)); }
-  Alo* lire(const char* cle) { return get_prop(compe_, s(cle)); }
+  void propriete(const char* cle, Alo* valeur) { put_prop(compe_, valeur, sym(cle)); }
+  Alo* lire(const char* cle) { return get_prop(compe_, sym(cle)); }
 
   essai::DossierTemporaire dossier_;
   DialoguesEnregistres dialogues_;
@@ -169,7 +168,7 @@ TEST_F(Competition, ModesReachTheCoreLayers) {
   // The memory file writes nothing on a display station.
   TMemoryFile f("x");
   Objet* o = creer_objet();
-  put_prop(o, IntToEnt(1), s("a"));
+  put_prop(o, IntToEnt(1), sym("a"));
   ajouter_objet_lignes(f, "", o);
   EXPECT_TRUE(f.lignes.empty());
   Alo* v = o;
@@ -189,15 +188,15 @@ TEST_F(Competition, KindPredicates) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.type ? c.type : "nil");
-    propriete("type_compe", c.type ? s(c.type) : nullptr);
-    propriete("sexe", s(c.sexe));
-    propriete("arme", s(c.arme));
+    propriete("type_compe", c.type ? sym(c.type) : nullptr);
+    propriete("sexe", sym(c.sexe));
+    propriete("arme", sym(c.arme));
     EXPECT_EQ(est_individuelle(), c.individuelle);
     EXPECT_EQ(est_par_equipes(), c.equipes);
     EXPECT_EQ(est_equipes_mixtes(), c.mixtes);
     EXPECT_EQ(est_equipes_armes_mixtes(), c.armes_mixtes);
     EXPECT_FALSE(est_equipes_mixtes() && est_equipes_armes_mixtes());
-    EXPECT_EQ(table_competiteurs(), c.individuelle ? s("tireur") : s("equipe"));
+    EXPECT_EQ(table_competiteurs(), c.individuelle ? sym("tireur") : sym("equipe"));
   }
 }
 
@@ -207,10 +206,10 @@ TEST_F(Competition, ClientStationFollowsTheMainComputersAnnouncement) {
   EXPECT_EQ(id_reseau_courant(), "local-id");
 
   fixer_ouvert_client_udp(true);
-  fixer_annonce_principal("Main-42", s("par_equipes"));
+  fixer_annonce_principal("Main-42", sym("par_equipes"));
   // No local type yet: the announcement decides.
   EXPECT_FALSE(est_individuelle());
-  EXPECT_EQ(table_competiteurs(), s("equipe"));
+  EXPECT_EQ(table_competiteurs(), sym("equipe"));
   EXPECT_EQ(id_reseau_courant(), "main-42");
 
   // The same announcement is not used once the competition is no longer from the network.
@@ -225,13 +224,13 @@ TEST_F(Competition, ClientStationFollowsTheMainComputersAnnouncement) {
 
 TEST_F(Competition, CommonDataModeUsesItsOwnObjectAndClass) {
   Objet* commun = creer_objet();
-  setqq(s("mes_CommonData"), commun);
+  setqq(sym("mes_CommonData"), commun);
   fixer_modes_application(false, true, false);
   EXPECT_EQ(competition_courante(), commun);
-  EXPECT_EQ(classe_competition(), s("CommonData"));
+  EXPECT_EQ(classe_competition(), sym("CommonData"));
   fixer_modes_application(false, false, false);
   EXPECT_EQ(competition_courante(), compe_);
-  EXPECT_EQ(classe_competition(), s("competition"));
+  EXPECT_EQ(classe_competition(), sym("competition"));
 }
 
 TEST_F(Competition, OfficialRulesMode) {
@@ -244,8 +243,8 @@ TEST_F(Competition, OfficialRulesMode) {
              {false, true, sym_vrai(), false}};
   for (const Cas& c : cas) {
     Objet* commun = creer_objet();
-    put_prop(commun, c.valeur, s("modeFIE"));
-    setqq(s("mes_CommonData"), commun);
+    put_prop(commun, c.valeur, sym("modeFIE"));
+    setqq(sym("mes_CommonData"), commun);
     propriete("modeFIE", c.valeur);
     fixer_modes_application(false, c.commondata, c.multi);
     EXPECT_EQ(calculer_mode_FIE(), c.attendu);
@@ -258,13 +257,13 @@ TEST_F(Competition, OfficialRulesMode) {
 
 TEST_F(Competition, MarkingModifiedSetsCountersAndStamps) {
   Objet* formule = creer_objet();
-  setqq(s("ma_formule"), formule);
+  setqq(sym("ma_formule"), formule);
   marquer_modifiee();
   EXPECT_EQ(EntToInt(lire("numSave")), 1);
   EXPECT_EQ(EntToInt(lire("numSaveCopie")), 1);
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 1);
   EXPECT_EQ(AloToStr(lire("date_OED")), "1");
-  EXPECT_EQ(get_prop(formule, s("date_OED")), lire("date_OED"));
+  EXPECT_EQ(get_prop(formule, sym("date_OED")), lire("date_OED"));
 
   // Counters already set stay; every change is numbered and stamped anew.
   propriete("numSave", IntToEnt(4));
@@ -272,7 +271,7 @@ TEST_F(Competition, MarkingModifiedSetsCountersAndStamps) {
   EXPECT_EQ(EntToInt(lire("numSave")), 4);
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 2);
   EXPECT_EQ(AloToStr(lire("date_OED")), "2");
-  EXPECT_EQ(AloToStr(get_prop(formule, s("date_OED"))), "2");
+  EXPECT_EQ(AloToStr(get_prop(formule, sym("date_OED"))), "2");
 }
 
 TEST_F(Competition, SecondaryStationsNeverMarkTheCompetition) {
@@ -290,13 +289,13 @@ TEST_F(Competition, SecondaryStationsNeverMarkTheCompetition) {
 TEST_F(Competition, MarkingVariants) {
   // Common-data mode: no copy counter and no stamp.
   Objet* commun = creer_objet();
-  setqq(s("mes_CommonData"), commun);
+  setqq(sym("mes_CommonData"), commun);
   fixer_modes_application(false, true, false);
   marquer_modifiee();
-  EXPECT_EQ(EntToInt(get_prop(commun, s("numSave"))), 1);
-  EXPECT_EQ(get_prop(commun, s("numSaveCopie")), nullptr);
-  EXPECT_EQ(get_prop(commun, s("date_OED")), nullptr);
-  EXPECT_EQ(EntToInt(get_prop(commun, s("NoDerModif"))), 1);
+  EXPECT_EQ(EntToInt(get_prop(commun, sym("numSave"))), 1);
+  EXPECT_EQ(get_prop(commun, sym("numSaveCopie")), nullptr);
+  EXPECT_EQ(get_prop(commun, sym("date_OED")), nullptr);
+  EXPECT_EQ(EntToInt(get_prop(commun, sym("NoDerModif"))), 1);
   fixer_modes_application(false, false, false);
 
   // An auxiliary that sends to the web does not stamp.
@@ -307,11 +306,11 @@ TEST_F(Competition, MarkingVariants) {
 
   // A finished competition is not marked by the "unless finished" form.
   Objet* formule = creer_objet();
-  put_prop(formule, s("termine"), s("etat"));
-  setqq(s("ma_formule"), formule);
+  put_prop(formule, sym("termine"), sym("etat"));
+  setqq(sym("ma_formule"), formule);
   marquer_modifiee_si_pas_termine();
   EXPECT_EQ(lire("NoDerModif"), nullptr);
-  put_prop(formule, s("poules"), s("etat"));
+  put_prop(formule, sym("poules"), sym("etat"));
   marquer_modifiee_si_pas_termine();
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 1);
 }
@@ -368,10 +367,10 @@ TEST_F(Competition, WindowAndApplicationTitles) {
 // Menus
 
 TEST_F(Competition, OpeningSetsMenusFlagsAndCompetitionSettings) {
-  propriete("type_compe", s("par_equipes"));
+  propriete("type_compe", sym("par_equipes"));
   propriete("TailleNomsCourts", IntToEnt(30));
   Objet* description = creer_objet();
-  put_prop(s("competition"), description, s("id_reseau"));
+  put_prop(sym("competition"), description, sym("id_reseau"));
   poules_.internationale = true;
 
   etat_menus_ouverture();
@@ -391,16 +390,16 @@ TEST_F(Competition, OpeningSetsMenusFlagsAndCompetitionSettings) {
 
   EXPECT_TRUE(competition_ouverte());
   EXPECT_FALSE(fermeture_en_cours());
-  EXPECT_EQ(lire("type_rep_statut"), s("DNF"));
+  EXPECT_EQ(lire("type_rep_statut"), sym("DNF"));
   EXPECT_EQ(fenetre_.abandon_coche, false);
-  EXPECT_EQ(fenetre_.colonne_html, s("nation"));
+  EXPECT_EQ(fenetre_.colonne_html, sym("nation"));
   EXPECT_EQ(option_entiere("TailleNomsCourts"), 20);
   EXPECT_TRUE(fichier_existe(chemin_options()));
-  EXPECT_EQ(get_prop(description, s("saisie_bloquee")), sym_vrai());
+  EXPECT_EQ(get_prop(description, sym("saisie_bloquee")), sym_vrai());
   EXPECT_EQ(fenetre_.onglets, 1);
   EXPECT_EQ(fenetre_.compteurs, 1);
   EXPECT_EQ(fenetre_.arbitres, 1);
-  del_prop(s("competition"), s("id_reseau"), true);
+  del_prop(sym("competition"), sym("id_reseau"), true);
 }
 
 TEST_F(Competition, OpeningOnSecondaryStations) {
@@ -460,12 +459,12 @@ TEST_F(Competition, ClosingPutsTheMenusBackAndClearsTheFlag) {
 }
 
 TEST_F(Competition, StatusWording) {
-  choisir_type_statut(s("abandon"));
-  EXPECT_EQ(lire("type_rep_statut"), s("abandon"));
+  choisir_type_statut(sym("abandon"));
+  EXPECT_EQ(lire("type_rep_statut"), sym("abandon"));
   EXPECT_EQ(fenetre_.abandon_coche, true);
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 1);
-  choisir_type_statut(s("DNF"));
-  EXPECT_EQ(lire("type_rep_statut"), s("dnf"));
+  choisir_type_statut(sym("DNF"));
+  EXPECT_EQ(lire("type_rep_statut"), sym("dnf"));
   EXPECT_EQ(fenetre_.abandon_coche, false);
 }
 
@@ -497,15 +496,15 @@ TEST_F(Competition, ContextChoiceListsOnlyContextFiles) {
 
 TEST_F(Competition, LoadingAContextAppliesIt) {
   Objet* desc_licence = creer_objet();
-  put_prop(s("tireur"), desc_licence, s("licence"));
+  put_prop(sym("tireur"), desc_licence, sym("licence"));
   essai::poser(dossier_ / "contexte_ffe.txt",
          "(def contexte federation \"ffe\" texte_ligue region "
          "controles ((tireur licence licence_ffe)) info_categorie ((senior 20 39)))\r\n"
          "(def options vitesse_timer 1)\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_ffe.txt", "contexte_ffe.txt", true));
   EXPECT_EQ(AloToTexte(lire("federation")), "ffe");
-  EXPECT_EQ(lire("texte_ligue"), s("region"));
-  EXPECT_EQ(get_prop(desc_licence, s("controle")), s("licence_ffe"));
+  EXPECT_EQ(lire("texte_ligue"), sym("region"));
+  EXPECT_EQ(get_prop(desc_licence, sym("controle")), sym("licence_ffe"));
   EXPECT_EQ(contexte_courant(), lire("contexte"));
   EXPECT_EQ(option_texte("contexte"), "contexte_ffe.txt");
   EXPECT_EQ(option("vitesse_timer"), nullptr);  // only the context form is evaluated
@@ -514,10 +513,10 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
   // Another context does not inherit the keys of the first; the federation already set stays.
   essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_gene.txt", "contexte_gene.txt", true));
-  EXPECT_EQ(get_prop(contexte_courant(), s("controles")), nullptr);
-  EXPECT_EQ(get_prop(contexte_courant(), s("info_categorie")), nullptr);
+  EXPECT_EQ(get_prop(contexte_courant(), sym("controles")), nullptr);
+  EXPECT_EQ(get_prop(contexte_courant(), sym("info_categorie")), nullptr);
   EXPECT_EQ(AloToTexte(lire("federation")), "ffe");
-  del_prop(s("tireur"), s("licence"), true);
+  del_prop(sym("tireur"), sym("licence"), true);
 }
 
 TEST_F(Competition, GeneralContextGivesNoFederation) {
@@ -537,9 +536,9 @@ TEST_F(Competition, MissingContextFile) {
   EXPECT_NE(essai::message_dernier_dialogue().find(texte("contexte_defaut")), std::string::npos);
   Alo* ctx = lire("contexte");
   ASSERT_TRUE(est_objet(ctx));
-  EXPECT_EQ(get_prop(ctx, s("texte_ligue")), s("etat"));
-  EXPECT_EQ(AloToTexte(get_prop(get_prop(ctx, s("ficnations")), s("chemin"))), "nations.txt");
-  EXPECT_EQ(lire("texte_ligue"), s("etat"));
+  EXPECT_EQ(get_prop(ctx, sym("texte_ligue")), sym("etat"));
+  EXPECT_EQ(AloToTexte(get_prop(get_prop(ctx, sym("ficnations")), sym("chemin"))), "nations.txt");
+  EXPECT_EQ(lire("texte_ligue"), sym("etat"));
   EXPECT_EQ(option_texte("contexte"), "");
 }
 
@@ -567,7 +566,7 @@ TEST_F(Competition, CategoriesChoicePreselection) {
     fixer_option_texte("info_categorie", c.option);
     poules_.texte_championnat = c.championnat;
     Objet* ctx = creer_objet();
-    put_prop(ctx, StrToChaine(c.federation), s("federation"));
+    put_prop(ctx, StrToChaine(c.federation), sym("federation"));
     propriete("contexte", ctx);
     int vu = -2;
     dialogues_.ajouter_reponse(essai::relever_preselection(vu));
@@ -586,7 +585,7 @@ TEST_F(Competition, LoadingCategoriesRebuildsTheCategoryType) {
          "info_categorie_dates ((cadet \"~1/1/2006\" \"~31/12/2008\") (junior \"~1/1/2003\" \"~31/12/2005\")) "
          "autre_categorie_dates ((veteran \"~1/1/1900\" \"~31/12/1983\")))\r\n");
   ASSERT_TRUE(charger_categories(chemin, "categories_fie.txt", true));
-  EXPECT_EQ(ListeToTexte(valeurs_enumere(s("categorie"))), "(cadet junior veteran)");
+  EXPECT_EQ(ListeToTexte(valeurs_enumere(sym("categorie"))), "(cadet junior veteran)");
   EXPECT_EQ(info_categorie_courante(), lire("info_categorie"));
   EXPECT_EQ(option_texte("info_categorie"), "categories_fie.txt");
 
@@ -594,7 +593,7 @@ TEST_F(Competition, LoadingCategoriesRebuildsTheCategoryType) {
   init_symboles();
   ASSERT_TRUE(charger_categories(dossier_ / "absent.txt", "absent.txt", false));
   EXPECT_EQ(lire("info_categorie"), nullptr);
-  EXPECT_GT(longueur(valeurs_enumere(s("categorie"))), 3);
+  EXPECT_GT(longueur(valeurs_enumere(sym("categorie"))), 3);
   EXPECT_FALSE(charger_categories(dossier_ / "absent.txt", "absent.txt", true));
 }
 
@@ -618,8 +617,8 @@ TEST_F(Competition, CompetitorsStillInTheCompetition) {
   };
   for (const Cas& c : cas) {
     poules_.demandes.clear();
-    poules_.phase = s(c.phase);
-    poules_.sous_etat = c.sous_etat ? s(c.sous_etat) : nullptr;
+    poules_.phase = sym(c.phase);
+    poules_.sous_etat = c.sous_etat ? sym(c.sous_etat) : nullptr;
     poules_.tour = c.tour;
     poules_.tours = c.tours;
     poules_.suites = c.suites;
@@ -631,7 +630,7 @@ TEST_F(Competition, CompetitorsStillInTheCompetition) {
 }
 
 TEST_F(Competition, CompetitionClassCheckAndAffiliationTypes) {
-  Alo* classe = s("competition");
+  Alo* classe = sym("competition");
   Alo* ancien = val_symbole(classe);
   incr_compte(ancien);
   auto message_de = [] {
@@ -644,24 +643,24 @@ TEST_F(Competition, CompetitionClassCheckAndAffiliationTypes) {
   };
   setqq(classe, creer_objet());
   EXPECT_NE(message_de().find("sans entites_premieres"), std::string::npos);
-  put_prop(classe, liste1(s("tireur")), s("entites_premieres"));
+  put_prop(classe, liste1(sym("tireur")), sym("entites_premieres"));
   EXPECT_NE(message_de().find("sans tables"), std::string::npos);
-  put_prop(classe, liste2(s("arbitre"), s("club")), s("tables"));
+  put_prop(classe, liste2(sym("arbitre"), sym("club")), sym("tables"));
   EXPECT_NE(message_de().find("n'est pas dans tables"), std::string::npos);
   EXPECT_NE(message_de().find("tireur"), std::string::npos);
-  put_prop(classe, liste2(s("tireur"), s("club")), s("tables"));
+  put_prop(classe, liste2(sym("tireur"), sym("club")), sym("tables"));
   EXPECT_EQ(message_de(), "");
   setqq(classe, ancien);
   dereferencer(ancien);
 
-  Alo* t = s("tireur_essai");
+  Alo* t = sym("tireur_essai");
   Objet* description = creer_objet();
   setqq(t, description);
-  put_prop(t, liste3(s("club1"), s("ligue1"), s("nation1")), s("affiliations"));
+  put_prop(t, liste3(sym("club1"), sym("ligue1"), sym("nation1")), sym("affiliations"));
   for (auto [champ, type] : {std::pair{"club1", "club"}, {"ligue1", "ligue"}, {"nation1", "nation"}}) {
     Objet* d = creer_objet();
-    put_prop(d, s(type), s("type"));
-    put_prop(t, d, s(champ));
+    put_prop(d, sym(type), sym("type"));
+    put_prop(t, d, sym(champ));
   }
   Alo* types = types_affiliations(t);
   EXPECT_EQ(ListeToTexte(types), "(club ligue nation)");

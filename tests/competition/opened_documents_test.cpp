@@ -1,12 +1,11 @@
 // Opening a document or a page on behalf of other parts: only http(s) addresses and the
 // files the program wrote itself reach the desktop.
 #include "competition/opened_documents.h"
-
-#include <gtest/gtest.h>
-
 #include "platform/desktop.h"
 #include "platform/os.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

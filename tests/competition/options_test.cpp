@@ -1,24 +1,22 @@
 // The application options: reading and writing "options.opt" and "langues.opt", the
 // settings derived at start-up, and the damaged options file kept aside.
-#include "competition/options.h"
-
 #include "base/console.h"
+#include "base/texts.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
-#include "support/temp_folder.h"
-#include "support/shown_dialogs.h"
-
 #include "support/language_setup.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
 #include <fstream>
 #include <sstream>
 

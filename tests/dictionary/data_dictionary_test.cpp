@@ -1,15 +1,14 @@
-#include "dictionary/data_dictionary.h"
 #include "build_paths.h"
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/scrambler.h"
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/texts.h"
 #include "lang/value_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
 // The banner names of models: a model fetched from the web service may name only a file of
 // the banner folder; a local model's name is used as it stands.
 #include "documents/banner_names.h"
-
-#include <gtest/gtest.h>
-
 #include "lang/objects.h"
 #include "support/language_setup.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -2,13 +2,14 @@
 // ratio, framed), and the banners of the page header and footer: scaled to the page width at most 4 cm high,
 // or at their own pixel size; centred unless placed left or right; a white band behind the
 // top banner unless the model says not; no room taken when the picture cannot be read.
-#include <QColor>
-#include <QImage>
-#include <filesystem>
-
 #include "document_fixture.h"
 #include "platform/qt/qt_canvas.h"
 #include "support/screenshots.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -1,9 +1,11 @@
 // The display models built from a document as it is shown: the pool range of a pools model,
 // the titles copied only with the model's own titles, the type-only keys, the ".txt" name of
 // the saved file, and the window's settings written back into the model in use.
+#include "build_paths.h"
 #include "sheet_fixture.h"
-
 #include "documents/display_models.h"
+#include "documents/screen_placement.h"
+#include "support/stand_in_server.h"
 
 namespace valdore {
 namespace {
@@ -81,6 +83,61 @@ TEST_F(ModelesAffichageEssai, TheSavedFileNameEndsInTxt) {
                                                      {"/x/gala.TXT", "/x/gala.TXT"},
                                                      {"/x.y/gala", "/x.y/gala.txt"}};
   for (const auto& [choisi, ecrit] : cas) EXPECT_EQ(chemin_modele_txt(choisi), ecrit);
+}
+
+TEST(EnvoiModele, AnHttpAddressWithoutPortGoesOverHttpsAndTheWebNameKeepsItsPlainCharacters) {
+  const std::pair<const char*, const char*> adresses[] = {
+      {"http://models.example.org", "https://models.example.org"},
+      {"HTTP://models.example.org/base", "https://models.example.org/base"},
+      {"http://10.0.0.5:8080/base", "http://10.0.0.5:8080/base"},
+      {"http://[::1]:81", "http://[::1]:81"},
+      {"http://[::1]/x", "https://[::1]/x"},
+      {"https://models.example.org:444", "https://models.example.org:444"},
+  };
+  for (const auto& [base, attendue] : adresses) EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
+  EXPECT_EQ(nom_modele_web("my model!"), "mymodel");
+  EXPECT_EQ(nom_modele_web("Fin\xE9_1-b"), "Fin_1-b");
+}
+
+TEST(EnvoiModele, ASessionHoldingALineEndIsNotSentAsAHeader) {
+  const std::string donnees = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/";
+  essai::ServeurEssai serveur(donnees + "http_stand_in.py", 2);
+  ASSERT_TRUE(serveur.pret());
+  options_envoi_modele().autorites = donnees + "http_stand_in_cert.pem";
+  const std::string base = serveur.adresse_tls("localhost", "/model/insert");
+  const ReponseHttp r =
+      poster_modele_web(base, champs_envoi_modele("S", "nom1", "t", "{}", "iso-8859-1"), "abc\r\nX-Injecte: 1");
+  EXPECT_TRUE(r.ok()) << r.erreur;
+  EXPECT_EQ(r.corps, "true insert");
+  const std::string requete = http_get(serveur.adresse_tls("localhost", "/last"), options_envoi_modele()).corps;
+  EXPECT_EQ(requete.find("Authorization"), std::string::npos) << requete;
+  EXPECT_EQ(requete.find("X-Injecte"), std::string::npos) << requete;
+  EXPECT_NE(requete.find("System=S&Name=nom1&Title=t&Content=%7B%7D&encoding=iso-8859-1"), std::string::npos) << requete;
+  options_envoi_modele() = OptionsHttp();
+}
+
+TEST(PlacementEcran, ThePercentagesAreHeldToTheirBoundsAndGiveTheRectangleRoundedUp) {
+  struct Cas {
+    const char* texte;
+    int haut, gauche, hauteur, largeur;
+  } cas[] = {{"", 0, 0, 100, 100},
+             {"top=50,left=25,height=50,width=75", 50, 25, 50, 75},
+             {"top=95 left=-3 height=10", 80, 0, 20, 100},
+             {"left= 30 width=90 top=", 0, 30, 100, 70},
+             {"height=x", 0, 0, 20, 100}};
+  for (const Cas& c : cas) {
+    const PourcentagesPlacement p = lire_pourcentages_placement(c.texte);
+    EXPECT_EQ(p.haut, c.haut) << c.texte;
+    EXPECT_EQ(p.gauche, c.gauche) << c.texte;
+    EXPECT_EQ(p.hauteur, c.hauteur) << c.texte;
+    EXPECT_EQ(p.largeur, c.largeur) << c.texte;
+  }
+  // A second monitor right of the first; heights and widths rounded up.
+  const RectanglePlacement r = rectangle_placement({33, 10, 33, 50}, {0, 1920, 1080, 1366});
+  EXPECT_EQ(r.haut, 356);
+  EXPECT_EQ(r.gauche, 1920 + 136);
+  EXPECT_EQ(r.hauteur, 357);
+  EXPECT_EQ(r.largeur, 683);
 }
 
 TEST_F(ModelesAffichageEssai, TheSettingsWrittenBackSayWhetherTheOrderChanged) {

@@ -2,15 +2,14 @@
 // moves on (a document with passes holds the rotation until they are done), the bound on
 // nested script switches, and the web model query with its values percent-encoded.
 #include "documents/display_scripts.h"
-
-#include <filesystem>
-#include <fstream>
-
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
 #include "lang/value_reader.h"
 #include "services/pool_services.h"
 #include "support/temp_folder.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace valdore {
 namespace {
@@ -42,7 +41,6 @@ class ScriptsEssai : public essai::DocumentsEssai {
   void TearDown() override {
     abandonner_script();
     for (const char* t : {"list", "poule", "time_piste"}) enregistrer_ouvreur_document(t, nullptr);
-    installer_services_poules(nullptr);
     fixer_racine_modeles(std::string());
     DocumentsEssai::TearDown();
   }

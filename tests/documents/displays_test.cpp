@@ -1,8 +1,7 @@
 // The pools document drawn from the pools' own ranking rows, the bracket of 64 in zones, the
 // team forms and the team-match sheets with the relay orders of the rules.
-#include "sheet_fixture.h"
 #include "build_paths.h"
-
+#include "sheet_fixture.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "documents/match_texts.h"

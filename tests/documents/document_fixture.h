@@ -4,13 +4,6 @@
 // the engine freed at the end.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "documents/document_engine.h"
@@ -24,11 +17,23 @@
 #include "platform/clock.h"
 #include "services/network_services.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 
 class DocumentsEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     raz_etat_poste();
@@ -53,7 +58,6 @@ class DocumentsEssai : public ::testing::Test {
     moteur_documents().sur_montrer = nullptr;
     moteur_documents().sur_page_montree = nullptr;
     services_documents().liberer_modeles();
-    installer_services_documents(nullptr);
     // This run's column, order and format choices of the classes.
     for (const char* f : {"formats_tireur", "formats_club", "formats_nation"})
       for (const char* c : {"champs_doc_select", "champs_doc_taille", "champs_doc_format", "ordres_doc_select",

@@ -1,10 +1,7 @@
 // Model files and the model part of the document menus, and the built-in default models.
-#include <filesystem>
-#include <fstream>
-
+#include "document_fixture.h"
 #include "base/texts.h"
 #include "competition/options.h"
-#include "document_fixture.h"
 #include "documents/default_models.h"
 #include "documents/model_files.h"
 #include "platform/dialogs.h"
@@ -12,6 +9,9 @@
 #include "platform/menu.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace valdore {
 namespace {

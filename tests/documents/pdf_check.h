@@ -4,16 +4,16 @@
 #pragma once
 
 #include "build_paths.h"
-#include <gtest/gtest.h>
+#include "documents/document_engine.h"
+#include "support/screenshots.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include "documents/document_engine.h"
-#include "support/screenshots.h"
 
 namespace valdore::essai {
 

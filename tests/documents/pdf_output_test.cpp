@@ -3,7 +3,17 @@
 // page like the reviewed picture of tests/documents/data (within a small tolerance). The
 // fencers list, the clubs list, the ranking after the pools and the general ranking of a
 // 50-fencer competition.
+#include "document_fixture.h"
+#include "pdf_check.h"
+#include "platform/os.h"
+#include "platform/qt/qt_printing.h"
+#include "support/screenshots.h"
+#include "support/shown_dialogs.h"
+#include "support/temp_folder.h"
+#include "tables/general_ranking.h"
+
 #include <QImage>
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -18,15 +28,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include "document_fixture.h"
-#include "pdf_check.h"
-#include "platform/os.h"
-#include "platform/qt/qt_printing.h"
-#include "support/screenshots.h"
-#include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
-#include "tables/general_ranking.h"
 
 namespace valdore {
 namespace {

@@ -3,32 +3,30 @@
 // written as PDF and PNG, checked with qpdf and pdfinfo and compared with their reviewed
 // pictures (their PNG pictures, drawn offscreen, left in the test output folder): the pool
 // sheets, the pools document and an ongoing team match of a table of 16 teams.
+#include "pdf_check.h"
+#include "sheet_fixture.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
-#include "pdf_check.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_printing.h"
-#include "pools/pool_documents.h"
 #include "pools/formula.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_store.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
-#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class CommandesPhasePdf : public essai::FeuillesEssai {
  protected:
   void SetUp() override {
     FeuillesEssai::SetUp();
     installer_service_impression(&impression_qt());
-    put_prop(formule_, s("en_cours"), s("etatTour"));
+    put_prop(formule_, sym("en_cours"), sym("etatTour"));
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
-    for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"}) setqq(s(m), nullptr);
+    for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"}) setqq(sym(m), nullptr);
     installer_service_impression(nullptr);
     FeuillesEssai::TearDown();
   }
@@ -37,15 +35,15 @@ class CommandesPhasePdf : public essai::FeuillesEssai {
     tireurs_ = tireurs(50);
     Alo* tour = tour_de_poules_no(1);
     ASSERT_NE(tour, nullptr);
-    put_prop(tour, IntToEnt(7), s("nombre_poules"));
-    put_prop(tour, IntToEnt(8), s("entites_par_poule"));
+    put_prop(tour, IntToEnt(7), sym("nombre_poules"));
+    put_prop(tour, IntToEnt(8), sym("entites_par_poule"));
     for (int p = 0; p < 7; ++p) {
       std::vector<Alo*> membres;
       for (int k = p; k < 50; k += 7) membres.push_back(tireurs_[static_cast<size_t>(k)]);
       Alo* x = poule_de(p + 1, membres);
-      put_prop(x, StrToChaine(std::to_string(p + 1)), s("piste_no"));
+      put_prop(x, StrToChaine(std::to_string(p + 1)), sym("piste_no"));
       put_prop(x, garder(StrToAlo("{[nom \"ARBITRE " + std::to_string(p + 1) + "\"] [prenom \"Lea\"]}")),
-               s("arbitre"));
+               sym("arbitre"));
       grille_poule(x);
     }
   }
@@ -65,10 +63,10 @@ TEST_F(CommandesPhasePdf, ThePoolsDocumentOfTheRoundFromThePoolsWindowItem) {
   // The columns chosen the last time in the pools dialog, kept on the shared model.
   put_prop(modele_partage("modele_poule_resu"),
            StrToAlo("(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
-           s("champs_info_select"));
+           sym("champs_info_select"));
   ASSERT_TRUE(commande_document_poules("PouleEtClasADefinir"));
   EXPECT_EQ(moteur().typedoc, "poule");
-  EXPECT_EQ(get_prop_texte(val_symbole(s("modele_poule_resu")), s("le_sous_titre")),
+  EXPECT_EQ(get_prop_texte(val_symbole(sym("modele_poule_resu")), sym("le_sous_titre")),
             texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(1)}));
   essai::verifier_pdf("phase_pools");
 }
@@ -77,13 +75,13 @@ TEST_F(CommandesPhasePdf, AnOngoingTeamMatchOfATableOf16TeamsFromTheTablesWindow
   equipes(false, 16);
   Alo* a16 = tableau_de("a16", 16, equipes_);
   put_prop(match_no(a16, 1), garder(liste1(garder(StrToAlo("{[nom \"ARBITRE\"] [prenom \"Lea\"]}")))),
-           s("arbitre"));
+           sym("arbitre"));
   // The tables window's team-match dialog: match 1 of the table of 16.
   DialoguesDocumentsTableaux d;
   d.choisir_rencontres = [](Alo* m) {
-    put_prop(m, s("a16"), s("PoulTab"));
-    put_prop(m, IntToEnt(1), s("de"));
-    put_prop(m, IntToEnt(1), s("a"));
+    put_prop(m, sym("a16"), sym("PoulTab"));
+    put_prop(m, IntToEnt(1), sym("de"));
+    put_prop(m, IntToEnt(1), sym("a"));
     return true;
   };
   installer_dialogues_documents_tableaux(d);

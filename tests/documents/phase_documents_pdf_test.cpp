@@ -2,10 +2,6 @@
 // with qpdf: the time-and-piste document of a 50-fencer round of pools (every fencer with the
 // piste and time of his pool) and the ranking after the round, as the pools window's items
 // make them.
-#include <array>
-#include <cstdio>
-#include <filesystem>
-
 #include "document_fixture.h"
 #include "lang/lists.h"
 #include "lang/value_reader.h"
@@ -14,6 +10,10 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
 #include "support/screenshots.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -5,6 +5,14 @@
 #pragma once
 
 #include "build_paths.h"
+#include "document_fixture.h"
+#include "documents/renderer_helpers.h"
+#include "platform/printing.h"
+#include "pools/bout_order.h"
+#include "pools/pool_store.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -13,14 +21,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "document_fixture.h"
-#include "documents/renderer_helpers.h"
-#include "platform/printing.h"
-#include "pools/bout_order.h"
-#include "pools/pool_store.h"
-#include "tables/table_model.h"
-#include "tables/table_store.h"
 
 namespace valdore::essai {
 

@@ -4,7 +4,6 @@
 // two pistes, the match-sheet groups kept across pages and started over on a replay, and the
 // printed marks that only a completed print job sets.
 #include "sheet_fixture.h"
-
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"

@@ -2,12 +2,11 @@
 // user clicks it; the events it causes are run before returning.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "platform/qt/qt_form.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
-
-#include "platform/qt/qt_form.h"
 
 namespace valdore::essai {
 

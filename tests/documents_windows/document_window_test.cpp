@@ -4,25 +4,31 @@
 // button writes the file chosen in the save dialog, the header editor stores what is typed
 // and steps the styles; the table windows' document request reaches a real document; and
 // offscreen pictures of the window on a list and on a ranking and of the header editor.
+#include "build_paths.h"
+#include "base/character_sets.h"
+#include "competition/current_competition.h"
+#include "documents/display_models.h"
+#include "documents/document_fixture.h"
+#include "documents/model_files.h"
 #include "documents/windows/document_window.h"
+#include "documents/windows/header_editor.h"
+#include "documents_windows/button_click.h"
+#include "entities/table_windows.h"
+#include "lang/value_reader.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_printing.h"
+#include "services/web_services.h"
+#include "support/screenshots.h"
+#include "support/shown_dialogs.h"
+#include "support/stand_in_server.h"
+#include "support/temp_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <filesystem>
 
-#include "documents/document_fixture.h"
-#include "documents/model_files.h"
-#include "documents/windows/header_editor.h"
-#include "documents_windows/button_click.h"
-#include "entities/table_windows.h"
-#include "platform/dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "lang/value_reader.h"
-#include "platform/qt/qt_printing.h"
-#include "support/screenshots.h"
-#include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -198,6 +204,96 @@ TEST_F(FenetreDocumentEssai, TheSaveModelButtonWritesTheDocumentAsItStandsAsAMod
   fixer_racine_modeles(std::string());
   // The run's adjustment chosen above, back to its default.
   moteur().dernier_ajustement = 1;
+}
+
+// The web connection of a model creator: the service's address and the broadcast session.
+struct WebCreateur : ServicesWeb {
+  std::string adresse, session;
+  std::string adresse_service_web() override { return adresse; }
+  bool connecte_diffusion() override { return !session.empty(); }
+  std::string session_diffusion() override { return session; }
+  std::string id_systeme_diffusion() override { return "Salle d'armes"; }
+};
+
+// Whether a dialog shown since the last clearing said that text.
+bool dialogue_montre(const std::string& texte) {
+  for (size_t i = 0; i < dialogues_affiches().size(); ++i)
+    if (essai::message_dialogue(i).find(texte) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(FenetreDocumentEssai, AModelCreatorUploadsTheModelWithTheSessionOverHttps) {
+  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
+  ASSERT_TRUE(serveur.pret());
+  const std::string autorites = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in_cert.pem";
+  options_envoi_modele().autorites = autorites;
+  OptionsHttp lecture;
+  lecture.autorites = autorites;
+  WebCreateur web;
+  web.session = "S-42";
+  installer_services_web(&web);
+  fixer_mode_createur_modeles(true);
+  essai::DossierTemporaire racine;
+  fixer_racine_modeles(racine.chemin());
+  tireurs(10);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    web.adresse = serveur.adresse_tls("localhost", "/model/insert");
+    effacer_dialogues_affiches();
+    // A name of three letters is refused and asked again; the typed name keeps only its
+    // letters, digits, "-" and "_"; the service's "insert" is told; nothing saved here.
+    dialogues_.ajouter_reponse(repondre_choix(1));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(repondre_champs({"a-b", "Gala 'final'"}));
+    dialogues_.ajouter_reponse(repondre(resultats::ok));
+    dialogues_.ajouter_reponse(repondre_champs({"my model!", "Gala 'final'"}));
+    dialogues_.ajouter_reponse(repondre(resultats::ok));
+    dialogues_.ajouter_reponse(repondre(resultats::non));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+    EXPECT_TRUE(dialogue_montre("Saving on " + web.adresse));
+    EXPECT_TRUE(dialogue_montre("Needs at least 4 characters"));
+    EXPECT_TRUE(dialogue_montre("New model stored"));
+    const std::string requete = http_get(serveur.adresse_tls("localhost", "/last"), lecture).corps;
+    EXPECT_EQ(requete.rfind("POST /model/insert/prog/disp_save_model.php\n", 0), 0u) << requete;
+    EXPECT_NE(requete.find("\nAuthorization: Bearer S-42\n"), std::string::npos) << requete;
+    // The fields the service expects, in its order, single quotes doubled.
+    const std::string corps = requete.substr(requete.find("\n\n") + 2);
+    EXPECT_EQ(corps.rfind("System=Salle%20d%27%27armes&Name=mymodel&Title=Gala%20%27%27final%27%27&Content=", 0), 0u)
+        << corps;
+    EXPECT_NE(corps.find("&encoding=" + encoder_url(nom_codage())), std::string::npos);
+    EXPECT_NE(corps.find("Content=%7B"), std::string::npos);
+    EXPECT_EQ(get_prop_texte(m.modele, StrToSym("nom")), "mymodel");
+    EXPECT_EQ(get_prop_texte(m.modele, StrToSym("titre")), "Gala 'final'");
+    EXPECT_NE(f.legende().find(" | web: mymodel"), std::string::npos) << f.legende();
+    EXPECT_TRUE(std::filesystem::is_empty(racine / "list"));
+
+    // Over plain HTTP on a named port the session stays home; a refusal of the service is
+    // shown and the name asked again; the local save then takes the web name.
+    web.adresse = serveur.adresse("/model/false");
+    effacer_dialogues_affiches();
+    dialogues_.ajouter_reponse(repondre_choix(1));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(repondre_champs({"mymodel", "Gala"}));
+    dialogues_.ajouter_reponse(repondre(resultats::ok));
+    dialogues_.ajouter_reponse(repondre(resultats::annuler));
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    dialogues_.ajouter_reponse(ReponseDialogue::fichier(racine / "list/mymodel.txt"));
+    cliquer(qt, "BtnSaveModel");
+    EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+    EXPECT_TRUE(dialogue_montre("ERROR false, refused by the service"));
+    EXPECT_EQ(dialogues_.dernier().demande_fichier.nom_initial, "mymodel.txt");
+    const std::string clair = http_get(serveur.adresse("/last")).corps;
+    EXPECT_EQ(clair.rfind("POST /model/false/prog/disp_save_model.php\n", 0), 0u) << clair;
+    EXPECT_EQ(clair.find("Authorization"), std::string::npos) << clair;
+    Alo* lu = garder(charger_fichier_alo(racine / "list/mymodel.txt", false));
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(get_prop_texte(lu, StrToSym("nom")), "mymodel");
+  });
+  fixer_racine_modeles(std::string());
+  fixer_mode_createur_modeles(false);
+  installer_services_web(nullptr);
+  options_envoi_modele() = OptionsHttp();
 }
 
 TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {

@@ -3,18 +3,17 @@
 // shown as applied (line spacing, margins), the banner rows show the model's position and
 // white band and change only their own row's keys, and the default-banners command of the
 // main window opens the same window without its print panel; offscreen picture of it.
-#include "documents/windows/settings_window.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-
 #include "documents/document_fixture.h"
 #include "documents/windows/document_window.h"
+#include "documents/windows/settings_window.h"
 #include "documents_windows/button_click.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 namespace valdore {
 namespace {

@@ -1,16 +1,16 @@
 // The competition-day sheets in the document window through the Qt binding: pool sheets
 // paged with the window's buttons, a bracket zone and a team-match sheet, each grabbed
 // offscreen into the test output folder.
-#include <QAbstractButton>
-#include <QApplication>
-#include <QImage>
-
 #include "documents/sheet_fixture.h"
 #include "documents/windows/document_window.h"
 #include "documents_windows/button_click.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
 
 namespace valdore {
 namespace {

@@ -3,22 +3,30 @@
 // page 1 after the last), a page command handed over by the network reader's thread moves it
 // at the next tick (out-of-range, empty and 0 commands ignored), the chrono button takes a
 // typed period as 0 (stop) or held to 3..60, the keys typed in the window change the period,
-// blank the page and leave the slide show, and the mode buttons place the window; offscreen
-// picture of the running slide show.
-#include <QApplication>
-#include <QTest>
-
-#include <thread>
-
+// blank the page and leave the slide show, and the mode buttons place the window; the
+// floating tool bar, the cursor that hides when the mouse rests, the logo and message screens
+// and the placement a remote-controlled station is asked for; offscreen pictures of the
+// running slide show, the floating tool bar and the message screen.
 #include "competition/current_competition.h"
 #include "documents/document_fixture.h"
 #include "documents/windows/document_window.h"
+#include "documents/windows/floating_tool_bar.h"
 #include "documents_windows/button_click.h"
+#include "lang/objects.h"
 #include "platform/dialogs.h"
-#include "platform/qt/qt_form.h"
 #include "platform/screen.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_form.h"
+#include "services/web_services.h"
 #include "support/screenshots.h"
+#include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QImage>
+
+#include <thread>
 
 namespace valdore {
 namespace {
@@ -212,6 +220,187 @@ TEST_F(DiaporamaEssai, TheSmallSlideShowTakesThePositionChosenOnTheScreen) {
   essai::cliquer_bouton_nomme(*qt_, "BtnGrandeFenetre");
   EXPECT_FALSE(f.diaporama_en_cours);
   EXPECT_EQ(f.largeur(), 1920);
+  fixer_taille_ecran(1366, 768);
+}
+
+// The page image of the window under the binding.
+QWidget* image_page(FenetreQt& qt) {
+  qt.synchroniser();
+  QWidget* w = qt.findChild<QWidget*>("Image1");
+  EXPECT_NE(w, nullptr);
+  return w;
+}
+
+// What the page image shows now, drawn on a recording canvas.
+std::vector<TraceDessin> ecran(Tfiche_imp& f) {
+  CanevasEnregistreur c(f.Image1.largeur(), f.Image1.hauteur());
+  f.Image1.dessiner(c);
+  return c.traces();
+}
+
+TEST_F(DiaporamaEssai, ADoubleClickShowsTheFloatingToolBarWhoseButtonsActOnTheWindow) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  MoteurDocument& m = moteur();
+  avancer(100);
+  f.fixer_limites(100, 80, 900, 600);
+  QTest::mouseDClick(image_page(*qt_), Qt::LeftButton);
+  QApplication::processEvents();
+  TFicheToolBar& b = f.barre_outils();
+  ASSERT_TRUE(b.visible());
+  EXPECT_EQ(b.gauche(), 100);
+  EXPECT_EQ(b.haut(), 130);
+  EXPECT_EQ(b.largeur(), f.largeur());
+  EXPECT_EQ(b.legende(), "DIAPOVALDORE - " + texte("reglages"));
+  EXPECT_EQ(b.Grille.nb_colonnes(), f.GrilleAffi.nb_colonnes());
+  FenetreQt qb(b);
+  qb.show();
+  essai::capturer(qb, "floating_tool_bar");
+  // The period on both chrono buttons, the page buttons on the window's document.
+  essai::cliquer_bouton_nomme(qb, "BtnPlus");
+  EXPECT_EQ(m.tempo, 7);
+  EXPECT_EQ(f.BtnChrono.legende(), "7");
+  EXPECT_EQ(b.BtnChrono.legende(), "7");
+  essai::cliquer_bouton_nomme(qb, "BtnPageSuiv");
+  EXPECT_EQ(m.page_affichee, 2);
+  // A column widened in the bar's grid lays the document out again with that width.
+  b.Grille.fixer_largeur_colonne_par_utilisateur(1, 240);
+  EXPECT_EQ(m.colonnes[1].largeur, 240 * 100 / m.zoom());
+  // Escape closes the bar; K shows it again where it was.
+  QTest::keyClick(&qb, Qt::Key_Escape);
+  EXPECT_FALSE(b.visible());
+  QTest::keyClick(qt_.get(), Qt::Key_K);
+  EXPECT_TRUE(b.visible());
+  EXPECT_EQ(b.gauche(), 100);
+  // A mode button closes the bar and leaves the slide show as the window's own does.
+  essai::cliquer_bouton_nomme(qb, "BtnGrandeFenetre");
+  EXPECT_FALSE(b.visible());
+  EXPECT_FALSE(f.diaporama_en_cours);
+}
+
+TEST_F(DiaporamaEssai, TheCursorHidesFiveSecondsAfterTheMouseStoppedUnlessAToolIsShown) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  avancer(100);
+  QWidget* page = image_page(*qt_);
+  QTest::mouseMove(page, QPoint(50, 50));
+  avancer(4800);
+  EXPECT_FALSE(f.Image1.curseur_cache());
+  EXPECT_NE(page->cursor().shape(), Qt::BlankCursor);
+  avancer(300);
+  EXPECT_TRUE(f.Image1.curseur_cache());
+  EXPECT_EQ(page->cursor().shape(), Qt::BlankCursor);
+  // The next move brings it back.
+  QTest::mouseMove(page, QPoint(80, 90));
+  QApplication::processEvents();
+  EXPECT_FALSE(f.Image1.curseur_cache());
+  // While the floating tool bar shows, the cursor stays; a minute without use closes it.
+  f.montrer_barre_outils(false);
+  avancer(10000);
+  EXPECT_FALSE(f.Image1.curseur_cache());
+  avancer(51000);
+  EXPECT_FALSE(f.barre_outils().visible());
+  avancer(5100);
+  EXPECT_TRUE(f.Image1.curseur_cache());
+  // Leaving the slide show shows it.
+  QTest::keyClick(qt_.get(), Qt::Key_F11);
+  EXPECT_FALSE(f.Image1.curseur_cache());
+}
+
+TEST_F(DiaporamaEssai, TheLogoScreenFitsThePictureAndHoldsTheSlideShowForItsTime) {
+  essai::DossierTemporaire d;
+  ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(QString::fromStdString(d / "logo.png")));
+  LecteurImagesQt lecteur;
+  installer_lecteur_images(&lecteur);
+  Tfiche_imp& f = ouvrir_diaporama();
+  MoteurDocument& m = moteur();
+  avancer(100);
+  f.chemin_logo = d / "logo.png";
+  QTest::keyClick(qt_.get(), Qt::Key_L);
+  const int W = m.largeur_image(), H = m.hauteur_image();
+  const int z = std::min({W * 100 / 200, H * 100 / 100, 300});
+  const std::vector<TraceDessin> t = ecran(f);
+  const TraceDessin* logo = nullptr;
+  for (const TraceDessin& x : t)
+    if (x.genre == TraceDessin::Genre::image) logo = &x;
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->rect.droite - logo->rect.gauche, 200 * z / 100);
+  EXPECT_EQ(logo->rect.bas - logo->rect.haut, 100 * z / 100);
+  EXPECT_EQ(logo->rect.gauche, (W - 200 * z / 100) / 2);
+  EXPECT_EQ(logo->rect.haut, (H - 100 * z / 100) / 2);
+  // On the logo screen's own background.
+  EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const TraceDessin& x) {
+    return x.genre == TraceDessin::Genre::remplissage && x.brosse == 8086607;
+  }));
+  // No page turns during the 3 s of the logo.
+  const int page = m.page_affichee;
+  avancer(2900);
+  EXPECT_NE(ecran(f).size(), 0u);
+  EXPECT_EQ(m.page_affichee, page);
+  EXPECT_GT(f.fin_logo, horloge_.millisecondes());
+  // A picture too small to show sets no time.
+  ASSERT_TRUE(QImage(8, 100, QImage::Format_RGB32).save(QString::fromStdString(d / "petit.png")));
+  f.chemin_logo = d / "petit.png";
+  f.fin_logo = 0;
+  f.afficher_logo(3);
+  EXPECT_EQ(f.fin_logo, 0);
+  installer_lecteur_images(nullptr);
+}
+
+TEST_F(DiaporamaEssai, TheMessageScreenCentresItsLinesUnderTheCompetitionsSlideShowTitle) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  MoteurDocument& m = moteur();
+  avancer(100);
+  Alo* compe = competition_courante();
+  put_prop(compe, StrToChaine("Gala des lames"), StrToSym("titre_diapo"));
+  fixer_competition_ouverte(true);
+  message_diapo() = {{"  Finale a 15h ", " ", "Piste rouge", "Remise des prix"}, 20};
+  f.afficher_logo(-32);
+  std::vector<std::string> textes;
+  std::vector<double> ys;
+  for (const TraceDessin& x : ecran(f))
+    if (x.genre == TraceDessin::Genre::texte) {
+      textes.push_back(x.texte);
+      ys.push_back(x.rect.haut);
+      EXPECT_EQ(x.police.taille, 32);
+    }
+  EXPECT_EQ(textes, (std::vector<std::string>{"Gala des lames", "Finale a 15h", "Piste rouge", "Remise des prix"}));
+  // Three lines with a competition: six slots; the title one and a half slots above the rest.
+  CanevasEnregistreur c(10, 10);
+  c.police = m.police;
+  c.police.taille = 32;
+  const int s = 3 * static_cast<int>(c.hauteur_texte("Ap")) / 2;
+  const int H = m.hauteur_image();
+  const int d = std::min(3 * s / 2, std::max(s, H / 6));
+  ASSERT_EQ(ys.size(), 4u);
+  EXPECT_EQ(ys[0], std::max(d / 2, (H - 6 * d) / 2));
+  EXPECT_EQ(ys[1] - ys[0], d + d / 2);
+  EXPECT_EQ(ys[3] - ys[2], d);
+  EXPECT_EQ(f.fin_logo, horloge_.millisecondes() + 20000);
+  essai::capturer(*qt_, "message_screen");
+  fixer_competition_ouverte(false);
+  message_diapo() = {};
+}
+
+TEST_F(DiaporamaEssai, ARemoteControlledStationTakesTheAskedShareOfTheScreenAtEachTick) {
+  struct Telecommande : ServicesWeb {
+    std::string placement = "top=50, left=50, height=50, width=50";
+    bool telecommande() override { return true; }
+    std::string placement_demande() override { return placement; }
+  } web;
+  installer_services_web(&web);
+  fixer_taille_ecran(1920, 1080);
+  Tfiche_imp& f = ouvrir_diaporama();
+  avancer(100);
+  EXPECT_EQ(f.gauche(), 960);
+  EXPECT_EQ(f.haut(), 540);
+  EXPECT_EQ(f.largeur(), 960);
+  EXPECT_EQ(f.hauteur(), 540);
+  // A new placement is followed at the next tick.
+  web.placement = "width=30";
+  avancer(100);
+  EXPECT_EQ(f.gauche(), 0);
+  EXPECT_EQ(f.largeur(), 576);
+  EXPECT_EQ(f.hauteur(), 1080);
+  installer_services_web(nullptr);
   fixer_taille_ecran(1366, 768);
 }
 

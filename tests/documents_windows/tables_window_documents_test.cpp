@@ -2,20 +2,13 @@
 // window: the Doc button, the bracket item, the bracket options dialog confirmed, then the
 // document window's PDF button; the file is sound for qpdf, of the document's pages, and its
 // first page is the reviewed picture. Clicks go through the toolkit to the Qt widgets.
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QPushButton>
-#include <QTest>
-#include <filesystem>
-
 #include "competition/current_competition.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
 #include "documents/pdf_check.h"
 #include "documents/windows/document_window.h"
 #include "documents_windows/button_click.h"
+#include "documents_windows/tables_doc_menu.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
@@ -27,13 +20,22 @@
 #include "tables/windows/table_document_options.h"
 #include "tables/windows/tables_window.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
 namespace valdore {
 namespace {
 
-class DocumentsFenetreTableaux : public essai::CompetitionEssai {
+class DocumentsFenetreTableaux : public essai::DocumentsTableauxEssai {
  protected:
   void SetUp() override {
-    CompetitionEssai::SetUp();
+    DocumentsTableauxEssai::SetUp();
     installer_dialogues(&dialogues_);
     installer_documents();
     moteur_documents().init();
@@ -51,53 +53,18 @@ class DocumentsFenetreTableaux : public essai::CompetitionEssai {
     fenetre_tableaux().cacher();
     moteur_documents().liberer_donnees();
     services_documents().liberer_modeles();
-    installer_dialogues_documents_tableaux({});
     installer_service_impression(nullptr);
     installer_dialogues(nullptr);
     fixer_competition_ouverte(false);
     installer_horloge(nullptr);
     oublier_colonnes();
     for (const char* m : {"modele_tableau", "rencontre"}) setqq(StrToSym(m), nullptr);
-    CompetitionEssai::TearDown();
+    DocumentsTableauxEssai::TearDown();
   }
   // This run's columns, widths and page format of the bracket documents.
   static void oublier_colonnes() {
     for (const char* c : {"champs_tab_select", "champs_tab_taille", "champs_tab_format"})
       put_prop(StrToSym("formats_tireur"), nullptr, StrToSym(c));
-  }
-  // The 50 fencers ranked after the pools into the table of 64, constituted.
-  void table_de_64() {
-    std::vector<Alo*> t = tireurs(50, {"LYON", "NICE", "METZ", "BREST", "DIJON"});
-    serie("a", 64, 2, "((classement_initial 1 64))");
-    groupes("a", 64);
-    for (int n = 64; n >= 2; n /= 2)
-      put_prop(description("a" + std::to_string(n)), StrToChaine("tableau de " + std::to_string(n)),
-               StrToSym("nom_etendu"));
-    classement_poules(t);
-    port_.reponses.push_back(true);
-    ASSERT_TRUE(constituer());
-  }
-  // The tables window on screen, its Doc button clicked: the pop-up menu shown.
-  QMenu* menu_doc(FenetreQt& fen) {
-    TFicheTableaux& f = fenetre_tableaux();
-    f.fixer_taille(1200, 800);
-    f.montrer();
-    f.lancer_tableaux(false);
-    f.redessiner(0, true);
-    fen.synchroniser();
-    QApplication::processEvents();
-    auto* b = qobject_cast<QPushButton*>(fen.widget_de(f.BtnDoc));
-    EXPECT_NE(b, nullptr);
-    if (!b) return nullptr;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  }
-  static QAction* action(QMenu* m, const std::string& texte) {
-    if (!m) return nullptr;
-    for (QAction* a : m->actions())
-      if (a->text().toStdString() == texte) return a;
-    return nullptr;
   }
   static void cliquer(FenetreQt& qt, const char* nom) { essai::cliquer_bouton_nomme(qt, nom); }
   essai::GardeServices garde_;

@@ -2,16 +2,7 @@
 // through the opening, saving and closing operations: the lock held while it is open, the
 // load report and its question, the counters that decide what is written, the retries and
 // the guards, the permanent copy, and the closing that never loses unsaved changes.
-#include "entities/competition_storage.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-
-#include <QApplication>
-#include <QImage>
-
+#include "entity_fixture.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -19,8 +10,8 @@
 #include "competition/competition_file.h"
 #include "competition/folder_lock.h"
 #include "competition/options.h"
+#include "entities/competition_storage.h"
 #include "entities/table_windows.h"
-#include "entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/file_lock.h"
@@ -30,6 +21,13 @@
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
 
 namespace valdore::essai {
 namespace {

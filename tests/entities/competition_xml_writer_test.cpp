@@ -3,19 +3,11 @@
 // restoring of the competition's id and of the export flag on every way out, the failure
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
-#include "competition/options.h"
 #include "build_paths.h"
-#include "entities/competition_chooser.h"
-#include "support/shown_dialogs.h"
-#include "entities/competition_xml_writer.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <set>
-
 #include "base/character_sets.h"
 #include "base/journal.h"
+#include "competition/options.h"
+#include "entities/competition_xml_writer.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
 #include "entities/reserve.h"
@@ -25,7 +17,13 @@
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "support/service_guard.h"
+#include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
 
 namespace valdore {
 namespace {
@@ -67,7 +65,6 @@ class EcritureXml : public essai::TablesEssai {
   void TearDown() override {
     liberer(poules_.clas_gene);
     poules_.clas_gene = nullptr;
-    installer_services_poules(nullptr);
     fixer_codage_choisi(CHARSET_DEFAUT, "", "Default encoding");
     fixer_codage_force("");
     vider_encodages_xml();
@@ -263,15 +260,12 @@ TEST_F(EcritureXml, AMultiCompetitionBaseIsWrittenForTheCompetitionChosen) {
   fixer_modes_application(false, false, true);
   const std::string chemin = dossier_ / "multi.xml";
   std::vector<std::string> offerts;
-  // The chooser offers TOUTES (preselected) then each competition once; SABRE-D is chosen.
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
-    auto& d = dynamic_cast<TFicheChargt&>(f);
-    EXPECT_EQ(d.legende(), "FicheChargt");
-    EXPECT_EQ(d.ComboCompetition.indice(), 0);
-    offerts = d.ComboCompetition.elements();
-    d.ComboCompetition.fixer_indice(2);
-    d.BtnOK.cliquer();
-  }));
+  // The chooser is offered each competition once, in its order of appearance; SABRE-D is
+  // chosen.
+  installer_choix_competition_multi([&](const std::vector<std::string>& ids) {
+    offerts = ids;
+    return std::string("SABRE-D");
+  });
   dialogues_.ajouter_reponse(ReponseDialogue::fichier(chemin));
   OptionsXml o;
   o.prefixe = "Base";
@@ -282,7 +276,7 @@ TEST_F(EcritureXml, AMultiCompetitionBaseIsWrittenForTheCompetitionChosen) {
   // The closing message names the support contact of the settings.
   EXPECT_NE(essai::message_dernier_dialogue().find(texte("cas_pb_xml") + " aide@example.org"), std::string::npos)
       << essai::message_dernier_dialogue();
-  EXPECT_EQ(offerts, (std::vector<std::string>{"TOUTES", "EPEE-H", "SABRE-D"}));
+  EXPECT_EQ(offerts, (std::vector<std::string>{"EPEE-H", "SABRE-D"}));
   const std::string t = essai::lire(chemin);
   EXPECT_TRUE(xmllint_accepte(chemin));
   // The root carries the chosen competition; the competition keeps its own id afterwards.

@@ -1,44 +1,17 @@
-// Document versions: nothing outside the official-rules mode, the next version or a typed
-// number written on the owner and logged, a cancelled number keeping the dialog open, and
-// the modifications listed since the version.
+// Document versions: nothing outside the official-rules mode, the number the version dialog
+// gives written on the owner and logged, nothing without the dialog.
 #include "entities/document_versions.h"
-
-#include "base/run_log.h"
-#include "competition/current_competition.h"
-#include "entities/entity_fixture.h"
-#include "platform/clock.h"
+#include "entities/version_fixture.h"
 #include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
 
-class VersionsDocuments : public essai::TablesEssai {
- protected:
-  void SetUp() override {
-    essai::TablesEssai::SetUp();
-    installer_horloge(&horloge_);
-    horloge_.fixer_date_heure(DateHeure{2026, 3, 14, 10, 30, 0, 0});
-    const std::string d = dossier_.chemin();
-    ancien_ = contexte_logs().dossier_competition;
-    contexte_logs().dossier_competition = [d] { return d; };
-    fixer_mode_FIE(true);
-  }
-  void TearDown() override {
-    fixer_mode_FIE(false);
-    contexte_logs().dossier_competition = ancien_;
-    installer_horloge(nullptr);
-    essai::TablesEssai::TearDown();
-  }
-  // Presses a button of the version dialog when it shows.
-  static ReponseDialogue presser(BoutonCommande TFicheVersionDocu::*bouton) {
-    return ReponseDialogue::fiche(
-        [bouton](Fiche& f) { (dynamic_cast<TFicheVersionDocu&>(f).*bouton).cliquer(); });
-  }
-  essai::DossierTemporaire dossier_;
-  HorlogeManuelle horloge_;
-  std::function<std::string()> ancien_;
-};
+using VersionsDocuments = essai::VersionsEssai;
 
 TEST_F(VersionsDocuments, OutsideTheOfficialRulesModeNothingIsAsked) {
   fixer_mode_FIE(false);
@@ -48,44 +21,34 @@ TEST_F(VersionsDocuments, OutsideTheOfficialRulesModeNothingIsAsked) {
   EXPECT_EQ(lire_version_document("tireur", competition_).numero, 0);
 }
 
-TEST_F(VersionsDocuments, TheNextVersionIsWrittenOnTheOwnerAndLogged) {
-  dialogues_.ajouter_reponse(presser(&TFicheVersionDocu::BtnNewVersion));
-  EXPECT_TRUE(gerer_version_document("tireur", competition_, "liste", "", "Tireurs"));
-  VersionDocument v = lire_version_document("tireur", competition_);
-  EXPECT_EQ(v.numero, 1);
-  EXPECT_NEAR(v.date, maintenant_version(), 1e-9);
-  EXPECT_EQ(texte_date_version(v.date), "14/03/2026 10:30");
-  // OK changes nothing.
-  dialogues_.ajouter_reponse(presser(&TFicheVersionDocu::BtnOk));
-  EXPECT_FALSE(gerer_version_document("tireur", competition_, "liste", "", "Tireurs"));
-  EXPECT_EQ(lire_version_document("tireur", competition_).numero, 1);
-  // The log holds the change; it is not later than the version, so not recent.
-  EXPECT_EQ(modifications_log("liste", v.date, true).size(), 1u);
-  EXPECT_TRUE(modifications_log("liste", v.date, false).empty());
-  horloge_.avancer(60000);
-  ajouter_log_compe("liste", 1, "DUPONT ajout\xE9", maintenant_version());
-  const std::vector<std::string> recentes = modifications_log("liste", v.date, false);
-  ASSERT_EQ(recentes.size(), 1u);
-  EXPECT_EQ(recentes[0].rfind("14/03/2026 10:31  (", 0), 0u) << recentes[0];
-  EXPECT_NE(recentes[0].find(") DUPONT ajout\xE9"), std::string::npos) << recentes[0];
-}
-
-TEST_F(VersionsDocuments, ACancelledNumberKeepsTheDialogOpenAndATypedOneIsKept) {
+TEST_F(VersionsDocuments, TheDialogsAnswerIsWrittenOnTheOwnerAndLogged) {
   put_prop(competition_, IntToEnt(3), StrToSym("NoVersiontireur"));
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
-    auto& d = dynamic_cast<TFicheVersionDocu&>(f);
-    d.BtnMAJversionClick();
-    EXPECT_EQ(d.resultat_modal(), 0);  // cancelled: still open
-    d.BtnMAJversionClick();
-  }));
-  dialogues_.ajouter_reponse(repondre(resultats::annuler));
-  dialogues_.ajouter_reponse(repondre_champs({"3"}));
-  horloge_.avancer(3600000);
+  std::vector<VersionDocument> montrees;
+  std::optional<int> reponse;
+  installer_dialogue_version([&](const std::string& titre, const std::string&, const std::string& nom_log,
+                                 const VersionDocument& v) {
+    EXPECT_EQ(titre, "Tireurs");
+    EXPECT_EQ(nom_log, "liste");
+    montrees.push_back(v);
+    return reponse;
+  });
+  // Closed without a change: nothing written, nothing logged.
+  EXPECT_FALSE(gerer_version_document("tireur", competition_, "liste", "", "Tireurs"));
+  EXPECT_EQ(lire_version_document("tireur", competition_).numero, 3);
+  EXPECT_TRUE(modifications_log("liste", 0, true).empty());
+  // A number chosen: written with the clock's date, and logged.
+  reponse = 4;
   EXPECT_TRUE(gerer_version_document("tireur", competition_, "liste", "", "Tireurs"));
   const VersionDocument v = lire_version_document("tireur", competition_);
-  EXPECT_EQ(v.numero, 3);
-  EXPECT_EQ(texte_date_version(v.date), "14/03/2026 11:30");
-  EXPECT_TRUE(modifications_log("liste", v.date, false).empty());
+  EXPECT_EQ(v.numero, 4);
+  EXPECT_EQ(texte_date_version(v.date), "14/03/2026 10:30");
+  EXPECT_EQ(modifications_log("liste", 0, true).size(), 1u);
+  ASSERT_EQ(montrees.size(), 2u);
+  EXPECT_EQ(montrees[1].numero, 3);  // the dialog is shown the version before the change
+  // Without the window, no version changes.
+  installer_dialogue_version(nullptr);
+  EXPECT_FALSE(gerer_version_document("tireur", competition_, "liste", "", "Tireurs"));
+  EXPECT_EQ(lire_version_document("tireur", competition_).numero, 4);
 }
 
 }  // namespace

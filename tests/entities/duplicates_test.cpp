@@ -2,7 +2,6 @@
 // approximate test over a table, the reserve match, the duplicate report and the count of
 // missing or repeated identifiers and bib numbers.
 #include "entities/duplicates.h"
-
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
 

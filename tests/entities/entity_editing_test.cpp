@@ -1,20 +1,18 @@
 // Adding, modifying and deleting entities: defaults of new entities, the duplicate refusal
 // and dialogue, the propagation of affiliation changes, modification stamps by station
 // role, status changes, the entry actions of the window and the deletion test.
-#include "entities/entity_editing.h"
-
-#include "ui/dialog_window.h"
 #include "base/code_page.h"
 #include "base/texts.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
+#include "lang/symbol_lookup.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
+#include "ui/dialog_window.h"
 
 namespace valdore {
 namespace {
-
-Symbole* S(const char* n) { return StrToSym(n); }
 
 // An entry form that does what the user would: on a new record it makes an entity with the
 // given fields and adds it; on an existing one it applies the change and accepts it.
@@ -26,11 +24,12 @@ struct SaisieEssai : Fiche, FormulaireSaisie {
   bool statut_bloque_pendant = false;
   SaisieEssai(TFicheEntites* t, std::function<void(Alo*)> c)
       : Fiche("FicheSaisie"), table(t), changer(std::move(c)) {}
-  Fiche& fenetre() override { return *this; }
+  void placer(int gauche, int haut) override { fixer_position(gauche, haut); }
+  void montrer_saisie() override { montrer_modal(); }
   void initSaisie(Alo* e, bool nouveau, int) override {
     ++ouvertures;
-    Alo* statut = description_champ(table->classe_table, S("status"));
-    statut_bloque_pendant = get_prop(statut, S("saisie_bloquee")) == sym_vrai();
+    Alo* statut = description_champ(table->classe_table, sym("status"));
+    statut_bloque_pendant = get_prop(statut, sym("saisie_bloquee")) == sym_vrai();
     if (nouveau) {
       Alo* n = nouvel_objet(table->classe_table);
       changer(n);
@@ -38,7 +37,7 @@ struct SaisieEssai : Fiche, FormulaireSaisie {
       if (stockee != n) liberer(n);
     } else {
       changer(e);
-      put_prop(e, sym_vrai(), S("modifie"));
+      put_prop(e, sym_vrai(), sym("modifie"));
       stockee = modifierEntite(table, e) ? e : nullptr;
     }
   }
@@ -66,15 +65,15 @@ class EditionEntites : public essai::TablesEssai {
 };
 
 TEST_F(EditionEntites, ANewEntityHasTheDefaultsOfItsClass) {
-  put_prop(S("tireur"), nullptr, S("modifie"));
-  Alo* e = nouvel_objet(S("tireur"));
-  EXPECT_EQ(get_prop(e, sym_classe()), S("tireur"));
-  EXPECT_EQ(get_prop(e, S("presence")), S("present"));
-  EXPECT_EQ(get_prop(e, S("status")), S("normal"));
-  EXPECT_EQ(get_prop(e, S("lateralite")), S("inconnu"));
+  put_prop(sym("tireur"), nullptr, sym("modifie"));
+  Alo* e = nouvel_objet(sym("tireur"));
+  EXPECT_EQ(get_prop(e, sym_classe()), sym("tireur"));
+  EXPECT_EQ(get_prop(e, sym("presence")), sym("present"));
+  EXPECT_EQ(get_prop(e, sym("status")), sym("normal"));
+  EXPECT_EQ(get_prop(e, sym("lateralite")), sym("inconnu"));
   EXPECT_EQ(get_prop(e, sym_cle()), nullptr);
-  EXPECT_EQ(get_prop(S("tireur"), S("modifie")), sym_vrai());
-  EXPECT_EQ(nb_entites(S("tireur")), 0);
+  EXPECT_EQ(get_prop(sym("tireur"), sym("modifie")), sym_vrai());
+  EXPECT_EQ(nb_entites(sym("tireur")), 0);
   liberer(e);
 }
 
@@ -84,7 +83,7 @@ TEST_F(EditionEntites, AdditionRefusesExactDuplicatesAndSelectsTheExistingOne) {
   Alo* club = ajouterEntite(&clubs, entite("club", "[nom \"PARIS\"]"), true);
   auto fencer = [&](const char* nom) {
     Alo* e = entite("tireur", std::string("[nom \"") + nom + "\"] [prenom \"Jean\"]");
-    put_prop(e, club, S("club1"));
+    put_prop(e, club, sym("club1"));
     return e;
   };
   Alo* dupont = ajouterEntite(&tireurs, fencer("DUPONT"), true);
@@ -114,7 +113,7 @@ TEST_F(EditionEntites, ModificationsIntoDuplicatesAreRefusedOrQuestioned) {
   Alo* club = ajouterEntite(&clubs, entite("club", "[nom \"PARIS\"]"), true);
   for (const char* n : {"DUPONT", "MARTIN"}) {
     Alo* e = entite("tireur", std::string("[nom \"") + n + "\"] [prenom \"Jean\"]");
-    put_prop(e, club, S("club1"));
+    put_prop(e, club, sym("club1"));
     t.inserer_ligne(e);
   }
   Alo* martin = t.entite(2);
@@ -149,17 +148,17 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
   Alo* fra = ajouterEntite(&nations, entite("nation", "[nom \"FRA\"]"), true);
   Alo* ita = ajouterEntite(&nations, entite("nation", "[nom \"ITA\"]"), true);
   Alo* ligue = entite("ligue", "[nom \"NORD\"]");
-  put_prop(ligue, fra, S("nation1"));
+  put_prop(ligue, fra, sym("nation1"));
   ajouterEntite(&ligues, ligue, true);
   Alo* club = entite("club", "[nom \"LILLE\"]");
-  put_prop(club, ligue, S("ligue1"));
-  put_prop(club, fra, S("nation1"));
+  put_prop(club, ligue, sym("ligue1"));
+  put_prop(club, fra, sym("nation1"));
   ajouterEntite(&clubs, club, true);
   auto personne = [&](TFicheEntites& t, const char* classe, const char* nom) {
     Alo* e = entite(classe, std::string("[nom \"") + nom + "\"]");
-    put_prop(e, club, S("club1"));
-    put_prop(e, ligue, S("ligue1"));
-    put_prop(e, fra, S("nation1"));
+    put_prop(e, club, sym("club1"));
+    put_prop(e, ligue, sym("ligue1"));
+    put_prop(e, fra, sym("nation1"));
     t.inserer_ligne(e);
     return e;
   };
@@ -168,29 +167,29 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
   tireurs.nb_sauvegardes_differees = 0;
 
   // The league moves to another nation.
-  put_prop(ligue, ita, S("nation1"));
+  put_prop(ligue, ita, sym("nation1"));
   ligues.StringGrid1.selectionner(0, 1);
   ASSERT_TRUE(modifierEntite(&ligues, ligue));
-  EXPECT_EQ(get_prop(club, S("nation1")), ita);
-  EXPECT_EQ(get_prop(tireur, S("nation1")), ita);
-  EXPECT_EQ(get_prop(arbitre, S("nation1")), ita);
+  EXPECT_EQ(get_prop(club, sym("nation1")), ita);
+  EXPECT_EQ(get_prop(tireur, sym("nation1")), ita);
+  EXPECT_EQ(get_prop(arbitre, sym("nation1")), ita);
   // The changed fencers are saved with their table, and their cells show the new nation.
   EXPECT_TRUE(a_sauvegarde_differee(&tireurs));
   bool vue = false;
   for (int c = 0; c < tireurs.StringGrid1.nb_colonnes(); ++c)
-    vue = vue || (tireurs.champ_colonne(c) == S("nation1") && tireurs.StringGrid1.cellule(c, 1) == "ITA");
+    vue = vue || (tireurs.champ_colonne(c) == sym("nation1") && tireurs.StringGrid1.cellule(c, 1) == "ITA");
   EXPECT_TRUE(vue);
 
   // A club moves to another league: its fencers take the league and its nation.
   Alo* sud = entite("ligue", "[nom \"SUD\"]");
-  put_prop(sud, fra, S("nation1"));
+  put_prop(sud, fra, sym("nation1"));
   ajouterEntite(&ligues, sud, true);
-  put_prop(club, sud, S("ligue1"));
-  put_prop(club, fra, S("nation1"));
+  put_prop(club, sud, sym("ligue1"));
+  put_prop(club, fra, sym("nation1"));
   clubs.StringGrid1.selectionner(0, 1);
   ASSERT_TRUE(modifierEntite(&clubs, club));
-  EXPECT_EQ(get_prop(tireur, S("ligue1")), sud);
-  EXPECT_EQ(get_prop(tireur, S("nation1")), fra);
+  EXPECT_EQ(get_prop(tireur, sym("ligue1")), sud);
+  EXPECT_EQ(get_prop(tireur, sym("nation1")), fra);
 }
 
 TEST_F(EditionEntites, StampsFollowTheRoleOfTheStation) {
@@ -199,30 +198,30 @@ TEST_F(EditionEntites, StampsFollowTheRoleOfTheStation) {
   t.inserer_ligne(entite("club", "[nom \"B\"]"));
   Alo* a = t.entite(1);
   t.nb_sauvegardes_differees = t.nb_copies_differees = 0;
-  const int32_t avant = EntToInt(get_prop(S("club"), S("NoDerModif")));
-  marquer_modification(S("club"), a);
-  const std::string tampon = AloToTexte(get_prop(a, S("date_OED")));
-  EXPECT_EQ(AloToTexte(get_prop(S("club"), S("date_OED"))), tampon);
-  EXPECT_EQ(EntToInt(get_prop(S("club"), S("NoDerModif"))), avant + 1);
+  const int32_t avant = EntToInt(get_prop(sym("club"), sym("NoDerModif")));
+  marquer_modification(sym("club"), a);
+  const std::string tampon = AloToTexte(get_prop(a, sym("date_OED")));
+  EXPECT_EQ(AloToTexte(get_prop(sym("club"), sym("date_OED"))), tampon);
+  EXPECT_EQ(EntToInt(get_prop(sym("club"), sym("NoDerModif"))), avant + 1);
   EXPECT_EQ(t.nb_sauvegardes_differees, 1);
   EXPECT_EQ(t.nb_copies_differees, 1);
-  marquer_modification(S("club"), S("tous"));
-  EXPECT_EQ(AloToTexte(get_prop(t.entite(2), S("date_OED"))), AloToTexte(get_prop(a, S("date_OED"))));
-  EXPECT_NE(AloToTexte(get_prop(a, S("date_OED"))), tampon);
+  marquer_modification(sym("club"), sym("tous"));
+  EXPECT_EQ(AloToTexte(get_prop(t.entite(2), sym("date_OED"))), AloToTexte(get_prop(a, sym("date_OED"))));
+  EXPECT_NE(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
 
   // An auxiliary station only dates the entity; a sending auxiliary does nothing.
-  const std::string date_avant = AloToTexte(get_prop(a, S("date_OED")));
+  const std::string date_avant = AloToTexte(get_prop(a, sym("date_OED")));
   t.nb_sauvegardes_differees = 0;
   fixer_mode_auxiliaire(true);
-  marquer_modification(S("club"), a);
-  EXPECT_EQ(AloToTexte(get_prop(a, S("date_OED"))), date_avant);
-  EXPECT_TRUE(est_decimal(get_prop(a, S("DateModif"))));
-  EXPECT_GT(DecToReal(get_prop(a, S("DateModif"))), 40000.0);  // days since 1899
+  marquer_modification(sym("club"), a);
+  EXPECT_EQ(AloToTexte(get_prop(a, sym("date_OED"))), date_avant);
+  EXPECT_TRUE(est_decimal(get_prop(a, sym("DateModif"))));
+  EXPECT_GT(DecToReal(get_prop(a, sym("DateModif"))), 40000.0);  // days since 1899
   EXPECT_EQ(t.nb_sauvegardes_differees, 0);
-  put_prop(a, nullptr, S("DateModif"));
+  put_prop(a, nullptr, sym("DateModif"));
   fixer_mode_envoi_aux(true);
-  marquer_modification(S("club"), a);
-  EXPECT_EQ(get_prop(a, S("DateModif")), nullptr);
+  marquer_modification(sym("club"), a);
+  EXPECT_EQ(get_prop(a, sym("DateModif")), nullptr);
 }
 
 struct ReseauEnregistre : ServicesReseau {
@@ -238,17 +237,17 @@ TEST_F(EditionEntites, AFencerModifiedOnAnAuxiliaryStationIsSentToTheMainCompute
   TFicheEntites& t = table("tireur");
   t.inserer_ligne(entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"));
   Alo* a = t.entite(1);
-  const std::string tampon = AloToTexte(get_prop(a, S("date_OED")));
+  const std::string tampon = AloToTexte(get_prop(a, sym("date_OED")));
   fixer_mode_auxiliaire(true);
-  saisie([](Alo* e) { put_prop(e, StrToChaine("Paul"), S("prenom")); });
+  saisie([](Alo* e) { put_prop(e, StrToChaine("Paul"), sym("prenom")); });
   t.StringGrid1.selectionner(0, 1);
   modifier1Click(t);
   installer_services_reseau(nullptr);
   ASSERT_NE(saisie_, nullptr);
   EXPECT_TRUE(saisie_->statut_bloque_pendant);  // the status cannot be changed there
-  EXPECT_NE(get_prop(description_champ(S("tireur"), S("status")), S("saisie_bloquee")), sym_vrai());
-  EXPECT_EQ(AloToTexte(get_prop(a, S("date_OED"))), tampon);
-  EXPECT_TRUE(get_prop(a, S("DateModif")));
+  EXPECT_NE(get_prop(description_champ(sym("tireur"), sym("status")), sym("saisie_bloquee")), sym_vrai());
+  EXPECT_EQ(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
+  EXPECT_TRUE(get_prop(a, sym("DateModif")));
   ASSERT_EQ(reseau.envoyes.size(), 1u);
   const std::string& xml = reseau.envoyes[0];
   EXPECT_EQ(xml.substr(0, 19), "<Tireurs>\r\n    <tir");
@@ -260,15 +259,15 @@ TEST_F(EditionEntites, StatusChangesAreStoredShownAndStampedOnce) {
   TFicheEntites& t = table("tireur");
   t.inserer_ligne(entite("tireur", "[nom \"A\"] [status normal] [medical non]"));
   Alo* a = t.entite(1);
-  const std::string tampon = AloToTexte(get_prop(a, S("date_OED")));
-  changer_statut(a, S("normal"));  // nothing changes: no stamp
-  EXPECT_EQ(AloToTexte(get_prop(a, S("date_OED"))), tampon);
-  changer_statut_medical(a, S("abandon"), S("oui"));
-  EXPECT_EQ(get_prop(a, S("status")), S("abandon"));
-  EXPECT_EQ(get_prop(a, S("medical")), S("oui"));
-  EXPECT_NE(AloToTexte(get_prop(a, S("date_OED"))), tampon);
-  changer_statut(a, S("abandon"));  // the medical flag goes back to no
-  EXPECT_EQ(get_prop(a, S("medical")), S("non"));
+  const std::string tampon = AloToTexte(get_prop(a, sym("date_OED")));
+  changer_statut(a, sym("normal"));  // nothing changes: no stamp
+  EXPECT_EQ(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
+  changer_statut_medical(a, sym("abandon"), sym("oui"));
+  EXPECT_EQ(get_prop(a, sym("status")), sym("abandon"));
+  EXPECT_EQ(get_prop(a, sym("medical")), sym("oui"));
+  EXPECT_NE(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
+  changer_statut(a, sym("abandon"));  // the medical flag goes back to no
+  EXPECT_EQ(get_prop(a, sym("medical")), sym("non"));
 }
 
 TEST_F(EditionEntites, WhatMayBeDeleted) {
@@ -283,7 +282,7 @@ TEST_F(EditionEntites, WhatMayBeDeleted) {
   Alo* bloque = ajouterEntite(&tireurs, entite("tireur", "[nom \"BLOQUE\"] [presence absent] [nonSuppr vrai]"), true);
   Alo* arbitre_poule = ajouterEntite(&arbitres, entite("arbitre", "[nom \"POULE\"] [poules 1]"), true);
   Alo* arbitre = ajouterEntite(&arbitres, entite("arbitre", "[nom \"ARBITRE\"] [poules 0]"), true);
-  put_prop(arbitre, club, S("club1"));
+  put_prop(arbitre, club, sym("club1"));
   struct Cas {
     TFicheEntites* table;
     Alo* e;
@@ -301,8 +300,8 @@ TEST_F(EditionEntites, WhatMayBeDeleted) {
   ASSERT_EQ(dialogues_affiches().size(), 1u);
   EXPECT_NE(dialogue(0).find(texte("pas_supp")), std::string::npos);
   EXPECT_NE(dialogue(0).find("ARBITRE"), std::string::npos);
-  EXPECT_EQ(entite_qui_utilise(club, S("arbitre")), arbitre);
-  EXPECT_EQ(entite_qui_utilise(libre, S("arbitre")), nullptr);
+  EXPECT_EQ(entite_qui_utilise(club, sym("arbitre")), arbitre);
+  EXPECT_EQ(entite_qui_utilise(libre, sym("arbitre")), nullptr);
   EXPECT_FALSE(peut_supprimer(&tireurs, en_compe, true, true));
   EXPECT_NE(dialogue(1).find(texte("car_compe")), std::string::npos);
   EXPECT_FALSE(peut_supprimer(&tireurs, bloque, true, true));
@@ -318,7 +317,7 @@ TEST_F(EditionEntites, TheAddButtonRunsTheEntryThenTheTableTools) {
   ajouter1Click(t);
   ASSERT_EQ(t.nb_lignes(), 2);
   EXPECT_EQ(AloToTexte(get_prop(t.entite(1), sym_nom())), "NOUVEAU");
-  EXPECT_EQ(get_prop(t.entite(1), S("presence")), S("present"));
+  EXPECT_EQ(get_prop(t.entite(1), sym("presence")), sym("present"));
   EXPECT_EQ(tris, 1);
   EXPECT_EQ(fusions, 1);
   // The same again is a duplicate: refused, the table unchanged.
@@ -348,7 +347,7 @@ TEST_F(EditionEntites, ModifyingALockedEntityOrFromADisplayStationDoesNothing) {
   t.StringGrid1.double_cliquer_par_utilisateur();
   EXPECT_EQ(saisie_, nullptr);
   EXPECT_EQ(dialogue(0), texte("non_modifiable"));
-  put_prop(t.entite(1), nullptr, S("bloque"));
+  put_prop(t.entite(1), nullptr, sym("bloque"));
   fixer_modes_application(true, false, false);
   modifier1Click(t);
   EXPECT_EQ(saisie_, nullptr);

@@ -4,6 +4,24 @@
 #pragma once
 
 #include "build_paths.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
+#include "entities/entity_editing.h"
+#include "entities/entity_services.h"
+#include "entities/entity_table.h"
+#include "entities/field_values.h"
+#include "entities/table_files.h"
+#include "lang/interpreter.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/dialogs.h"
+#include "services/network_services.h"
+#include "support/language_setup.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,23 +30,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "dictionary/data_dictionary.h"
-#include "ui/dialog_window.h"
-#include "lang/interpreter.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "lang/value_reader.h"
-#include "entities/entity_editing.h"
-#include "entities/entity_services.h"
-#include "entities/field_values.h"
-#include "entities/entity_table.h"
-#include "entities/table_files.h"
-#include "services/network_services.h"
-#include "platform/dialogs.h"
-#include "competition/current_competition.h"
-#include "support/language_setup.h"
 
 namespace valdore::essai {
 
@@ -51,6 +52,10 @@ inline std::string dossier_competition_essai() {
 
 class TablesEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     installer_dialogues(&dialogues_);

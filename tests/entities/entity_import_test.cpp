@@ -2,21 +2,20 @@
 // the individual and team layouts, FFF national rankings) import every fencer, club,
 // league and nation with accents, ranks and points; the small files show the encodings,
 // column files with quoted fields and what an import that breaks off leaves (nothing).
-#include "entities/entity_import.h"
 #include "build_paths.h"
-#include "entities/fff_writer.h"
-
-#include <set>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "entities/entity_fixture.h"
+#include "entities/entity_import.h"
+#include "entities/fff_writer.h"
 #include "formats/xml_reader.h"
 #include "lang/dates.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <set>
 
 namespace valdore {
 namespace {

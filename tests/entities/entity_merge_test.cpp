@@ -1,48 +1,15 @@
 // Duplicate search and merging: the automatic merge of exact duplicate clubs, the
-// references of every table moved to the kept entity with its league, the reports, and the
-// hand merge through its dialog.
-#include "entities/entity_merge.h"
-
+// references of every table moved to the kept entity with its league, and the reports.
 #include "base/texts.h"
-#include "entities/entity_fixture.h"
-#include <QApplication>
-
-#include "platform/qt/qt_form.h"
-#include "support/screenshots.h"
+#include "entities/entity_merge.h"
+#include "entities/merge_fixture.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {
 namespace {
 
-class Fusion : public essai::TablesEssai {
- protected:
-  void SetUp() override {
-    TablesEssai::SetUp();
-    effacer_dialogues_affiches();
-    fixer_alphabet_latin(true);
-    for (const char* c : {"nation", "ligue", "club", "tireur", "arbitre"}) table(c);
-    nord = entite("ligue", "[nom \"NORD\"]");
-    sud = entite("ligue", "[nom \"SUD\"]");
-    t("ligue").inserer_ligne(nord);
-    t("ligue").inserer_ligne(sud);
-  }
-  TFicheEntites& t(const char* c) { return *fiche_table(StrToSym(c)); }
-  Alo* club(const char* nom, Alo* ligue) {
-    Alo* c = entite("club", std::string("[nom \"") + nom + "\"]");
-    put_prop(c, ligue, StrToSym("ligue1"));
-    t("club").inserer_ligne(c);
-    return c;
-  }
-  Alo* tireur(const char* nom, Alo* club) {
-    Alo* e = entite("tireur", std::string("[nom \"") + nom + "\"]");
-    put_prop(e, club, StrToSym("club1"));
-    put_prop(e, get_prop(club, StrToSym("ligue1")), StrToSym("ligue1"));
-    t("tireur").inserer_ligne(e);
-    return e;
-  }
-  Alo* nord = nullptr;
-  Alo* sud = nullptr;
-};
+using essai::Fusion;
+
 
 TEST_F(Fusion, ThreeClubsOfOneNameAndLeagueBecomeOne) {
   Alo* a = club("ESCRIME", nord);
@@ -88,52 +55,26 @@ TEST_F(Fusion, ReportsWhenThereIsNothingToMerge) {
   EXPECT_NE(essai::message_dernier_dialogue().find(texte("faire_fusions")), std::string::npos);
 }
 
-TEST_F(Fusion, HandMergeThroughTheDialog) {
+TEST_F(Fusion, TheHandMergeMergesTheRowsOfTheChoiceOnly) {
   Alo* a = club("A", nord);
   Alo* b = club("B", sud);
   Alo* x = tireur("X", a);
-  // The same row twice, then one row only: refused.
-  TAgglo d;
-  d.preparer(&t("club"));
-  d.ligne1 = 1;
-  d.ligne2 = 1;
-  EXPECT_FALSE(d.accepter());
-  d.ligne2 = 0;
-  EXPECT_FALSE(d.accepter());
-
-  // The user picks B then A and keeps the second (A).
-  installer_recherche_entite([](TFicheEntites&, const std::string&) { return 2; });
-  t("club").StringGrid1.selectionner(0, 1);
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
-    auto& g = dynamic_cast<TAgglo&>(f);
-    g.Button1.cliquer();  // B
-    installer_recherche_entite([](TFicheEntites&, const std::string&) { return 1; });
-    g.Button2.cliquer();  // A
-    EXPECT_TRUE(g.RadioGroup1.visible());
-    g.RadioGroup1.choisir_par_utilisateur(1);
-    g.Button3.cliquer();
-  }));
+  // No dialog installed, then a choice given up: nothing merged.
   agglomrer1Click(t("club"));
-  installer_recherche_entite(nullptr);
+  installer_choix_agglomeration([](TFicheEntites&, int&, int&) { return false; });
+  agglomrer1Click(t("club"));
+  EXPECT_EQ(nb_entites(StrToSym("club")), 2);
+  // B kept, A dropped: the fencer goes to B with its league.
+  installer_choix_agglomeration([](TFicheEntites&, int& gardee, int& lachee) {
+    gardee = 2;
+    lachee = 1;
+    return true;
+  });
+  agglomrer1Click(t("club"));
   EXPECT_EQ(nb_entites(StrToSym("club")), 1);
-  EXPECT_EQ(t("club").entite(1), a);
-  EXPECT_EQ(get_prop(x, StrToSym("club1")), a);
-  (void)b;
-}
-
-TEST_F(Fusion, TheMergeDialogOnScreen) {
-  club("CERCLE D'ESCRIME DE LILLE", nord);
-  club("CERCLE ESCRIME LILLE", nord);
-  TAgglo d;
-  t("club").StringGrid1.selectionner(0, 1);
-  d.preparer(&t("club"));
-  installer_recherche_entite([](TFicheEntites&, const std::string&) { return 2; });
-  d.Button2Click();
-  installer_recherche_entite(nullptr);
-  FenetreQt fenetre(d);
-  d.montrer();
-  QApplication::processEvents();
-  EXPECT_FALSE(essai::capturer(fenetre, "merge_dialog").empty());
+  EXPECT_EQ(t("club").entite(1), b);
+  EXPECT_EQ(get_prop(x, StrToSym("club1")), b);
+  EXPECT_EQ(get_prop(x, StrToSym("ligue1")), sud);
 }
 
 }  // namespace

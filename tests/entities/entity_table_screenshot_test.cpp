@@ -1,12 +1,12 @@
 // The hand-written competition on screen: its fencer and club tables in real windows
 // through the Qt binding, captured offscreen; an edit made on the window reaches the grid.
-#include <QApplication>
-#include <QImage>
-#include <QTableView>
-
 #include "entities/entity_fixture.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
 
 namespace valdore {
 namespace {

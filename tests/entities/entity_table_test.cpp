@@ -1,8 +1,9 @@
 // The entity table window as the container of its class: header and rows, accessors and
 // lookups (with their indexes kept right across changes of the grid), the display of
 // cells, the insertion of a row, and the lifetime of entities when tables are emptied.
-#include "lang/values.h"
 #include "entities/entity_fixture.h"
+#include "lang/symbol_lookup.h"
+#include "lang/values.h"
 #include "services/pool_services.h"
 
 namespace valdore {
@@ -10,31 +11,29 @@ namespace {
 
 class TableEntites : public essai::TablesEssai {};
 
-Symbole* S(const char* n) { return StrToSym(n); }
-
 TEST_F(TableEntites, TheHeaderHoldsTheDisplayedFieldsAndTheClassLeadsToItsWindow) {
   TFicheEntites& t = table("club");
-  EXPECT_EQ(fiche_table(S("club")), &t);
+  EXPECT_EQ(fiche_table(sym("club")), &t);
   EXPECT_EQ(t.nb_lignes(), 1);
   const int n = longueur(t.champs_affiches);
   ASSERT_GT(n, 0);
   EXPECT_EQ(t.StringGrid1.nb_colonnes(), n);
   for (int c = 0; c < n; ++c) EXPECT_EQ(t.champ_colonne(c), nieme(t.champs_affiches, c));
   EXPECT_EQ(t.champ_colonne(0), sym_nom());
-  EXPECT_EQ(t.cle_ordre, S("ordre_alpha"));
+  EXPECT_EQ(t.cle_ordre, sym("ordre_alpha"));
   EXPECT_EQ(t.prochaine_cle, 1);
   t.fermer();
-  EXPECT_EQ(fiche_table(S("club")), nullptr);
-  EXPECT_FALSE(est_objet(val_symbole(S("club"))));  // the description is detached
+  EXPECT_EQ(fiche_table(sym("club")), nullptr);
+  EXPECT_FALSE(est_objet(val_symbole(sym("club"))));  // the description is detached
 }
 
 TEST_F(TableEntites, AnEmptyTableAndAMissingTableAnswerNothing) {
   TFicheEntites& t = table("tireur");
-  for (Alo* classe : {static_cast<Alo*>(S("tireur")), static_cast<Alo*>(S("equipe"))}) {
+  for (Alo* classe : {static_cast<Alo*>(sym("tireur")), static_cast<Alo*>(sym("equipe"))}) {
     EXPECT_EQ(nb_entites(classe), 0);
     EXPECT_EQ(liste_entites(classe), nullptr);
     EXPECT_EQ(entite_ligne(classe, 1), nullptr);
-    Alo* e = S("x");
+    Alo* e = sym("x");
     EXPECT_EQ(ligne_par_nom(classe, "DUPONT", e), 0);
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(cles_table(classe), nullptr);
@@ -48,7 +47,7 @@ TEST_F(TableEntites, AnEmptyTableAndAMissingTableAnswerNothing) {
 }
 
 TEST_F(TableEntites, InsertionGivesKeysAuxiliaryKeysAndBibsOnlyWhereNoneWasGiven) {
-  put_prop(competition_, IntToEnt(1001), S("prem_dossard"));
+  put_prop(competition_, IntToEnt(1001), sym("prem_dossard"));
   TFicheEntites& t = table("tireur");
   t.inserer_ligne(entite("tireur", "[nom \"A\"]"));
   t.inserer_ligne(entite("tireur", "[nom \"B\"] [cle 99999]"));
@@ -59,20 +58,20 @@ TEST_F(TableEntites, InsertionGivesKeysAuxiliaryKeysAndBibsOnlyWhereNoneWasGiven
   EXPECT_EQ(t.StringGrid1.ligne(), 4);  // the new row is current
   Alo* c = t.entite(3);
   EXPECT_EQ(EntToInt(get_prop(c, sym_cle())), 3);
-  EXPECT_EQ(EntToInt(get_prop(c, S("cle_aux"))), 100000);
-  EXPECT_EQ(get_prop(t.entite(2), S("cle_aux")), nullptr);
-  EXPECT_EQ(EntToInt(get_prop(c, S("dossard"))), 1003);  // prem_dossard + key - 1
+  EXPECT_EQ(EntToInt(get_prop(c, sym("cle_aux"))), 100000);
+  EXPECT_EQ(get_prop(t.entite(2), sym("cle_aux")), nullptr);
+  EXPECT_EQ(EntToInt(get_prop(c, sym("dossard"))), 1003);  // prem_dossard + key - 1
   // A bib given with the entity (an imported file) stays.
-  EXPECT_EQ(EntToInt(get_prop(t.entite(4), S("dossard"))), 77);
-  EXPECT_EQ(get_prop(c, sym_classe()), S("tireur"));
+  EXPECT_EQ(EntToInt(get_prop(t.entite(4), sym("dossard"))), 77);
+  EXPECT_EQ(get_prop(c, sym_classe()), sym("tireur"));
   // Every cell of a row holds its entity; the stamp asks for a save.
   for (int col = 0; col < t.StringGrid1.nb_colonnes(); ++col) EXPECT_EQ(t.StringGrid1.objet(col, 3), c);
-  EXPECT_TRUE(get_prop(c, S("date_OED")));
+  EXPECT_TRUE(get_prop(c, sym("date_OED")));
   EXPECT_TRUE(a_sauvegarde_differee(&t));
   // Without prem_dossard, the convention: men's epee starts at 2001.
-  put_prop(competition_, nullptr, S("prem_dossard"));
+  put_prop(competition_, nullptr, sym("prem_dossard"));
   t.inserer_ligne(entite("tireur", "[nom \"E\"]"));
-  EXPECT_EQ(EntToInt(get_prop(t.entite(5), S("dossard"))), 2005);
+  EXPECT_EQ(EntToInt(get_prop(t.entite(5), sym("dossard"))), 2005);
 }
 
 TEST_F(TableEntites, AnAuxiliaryStationNumbersItsOwnEntitiesFrom100000) {
@@ -87,11 +86,11 @@ TEST_F(TableEntites, LookupsAnswerAsAScanFromTheTop) {
                         "[nom \"dupont\"] [prenom \"B\"] [licence \"L2\"]"})
     t.inserer_ligne(entite("tireur", n));
   Alo* e = nullptr;
-  EXPECT_EQ(ligne_par_nom(S("tireur"), "DUPONT", e), 1);  // the upper one, case ignored
+  EXPECT_EQ(ligne_par_nom(sym("tireur"), "DUPONT", e), 1);  // the upper one, case ignored
   EXPECT_EQ(e, t.entite(1));
-  EXPECT_EQ(entite_par_champ(S("tireur"), S("licence"), "L1"), t.entite(2));  // the lower one
-  EXPECT_EQ(entite_par_champ(S("tireur"), S("licence"), "l1"), nullptr);     // exactly
-  EXPECT_EQ(entite_par_nom(S("tireur"), StrToChaine("martin"), e), 2);
+  EXPECT_EQ(entite_par_champ(sym("tireur"), sym("licence"), "L1"), t.entite(2));  // the lower one
+  EXPECT_EQ(entite_par_champ(sym("tireur"), sym("licence"), "l1"), nullptr);     // exactly
+  EXPECT_EQ(entite_par_nom(sym("tireur"), StrToChaine("martin"), e), 2);
 
   // trouver_entite: an entity of the class even outside the grid, a key, nothing for 0.
   Alo* dehors = entite("tireur", "[nom \"X\"]");
@@ -111,11 +110,11 @@ TEST_F(TableEntites, LookupsFollowTheGridWhenOtherCodeMovesRowsOrChangesNamesAnd
   TFicheEntites& t = table("club");
   for (const char* n : {"A", "B", "C", "D"}) t.inserer_ligne(entite("club", std::string("[nom \"") + n + "\"]"));
   Alo* e = nullptr;
-  ASSERT_EQ(ligne_par_nom(S("club"), "c", e), 3);
+  ASSERT_EQ(ligne_par_nom(sym("club"), "c", e), 3);
   ASSERT_EQ(trouver_entite(&t, IntToEnt(3)), t.entite(3));
   // Sorting rows (as the order menu does) moves them under the indexes.
   t.StringGrid1.ordonner_lignes(1, {3, 2, 1, 0});
-  EXPECT_EQ(ligne_par_nom(S("club"), "c", e), 2);
+  EXPECT_EQ(ligne_par_nom(sym("club"), "c", e), 2);
   Alo* d = nullptr;
   int ligne = 0;
   ligne_de_cle(&t, IntToEnt(4), d, ligne);
@@ -124,13 +123,13 @@ TEST_F(TableEntites, LookupsFollowTheGridWhenOtherCodeMovesRowsOrChangesNamesAnd
   Alo* enlevee = t.entite(1);
   t.StringGrid1.supprimer_ligne(1);
   t.lacher_entite(enlevee);
-  EXPECT_EQ(ligne_par_nom(S("club"), "c", e), 1);
+  EXPECT_EQ(ligne_par_nom(sym("club"), "c", e), 1);
   EXPECT_EQ(trouver_entite(&t, IntToEnt(4)), nullptr);
   // A name changed and its row redisplayed; a key changed through the table.
   put_prop(t.entite(1), StrToChaine("Z"), sym_nom());
   t.afficher_ligne(1);
-  EXPECT_EQ(ligne_par_nom(S("club"), "C", e), 0);
-  EXPECT_EQ(ligne_par_nom(S("club"), "z", e), 1);
+  EXPECT_EQ(ligne_par_nom(sym("club"), "C", e), 0);
+  EXPECT_EQ(ligne_par_nom(sym("club"), "z", e), 1);
   fixer_cle_entite(t, t.entite(2), 40);
   EXPECT_EQ(trouver_entite(&t, IntToEnt(40)), t.entite(2));
   EXPECT_EQ(trouver_entite(&t, IntToEnt(2)), nullptr);
@@ -145,7 +144,7 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
   t.inserer_ligne(entite("arbitre", "[nom \"Durand\"] [pass \"secret\"] [groupe \"b\"]"));
   auto cellule = [&](int ligne, const char* champ) {
     for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
-      if (t.champ_colonne(c) == S(champ)) return t.StringGrid1.cellule(c, ligne);
+      if (t.champ_colonne(c) == sym(champ)) return t.StringGrid1.cellule(c, ligne);
     return std::string("?no column?");
   };
   EXPECT_EQ(cellule(1, "nom"), "DUPONT");  // style majuscule
@@ -168,19 +167,19 @@ TEST_F(TableEntites, ListsCountsAndDistinctValues) {
                         "[nom \"C\"] [presence present] [sexe feminin] [coach \"X\"] [status abandon]",
                         "[nom \"D\"] [presence present] [sexe masculin]"})
     t.inserer_ligne(entite("tireur", n));
-  Alo* presents = entites_presentes(S("tireur"));
+  Alo* presents = entites_presentes(sym("tireur"));
   EXPECT_EQ(longueur(presents), 3);
   EXPECT_EQ(nieme(presents, 1), t.entite(3));
   liberer_cellules(presents);
   EXPECT_EQ(nb_presents_par_sexe(), std::make_pair(2, 1));
-  EXPECT_EQ(nb_avec_champ(S("tireur"), S("coach")), 3);
+  EXPECT_EQ(nb_avec_champ(sym("tireur"), sym("coach")), 3);
   // Each text once, ordered by the row of its last occurrence.
-  Alo* v = valeurs_distinctes_champ(S("tireur"), S("coach"));
+  Alo* v = valeurs_distinctes_champ(sym("tireur"), sym("coach"));
   EXPECT_EQ(ListeToStr(v), "( y x _)");
   liberer_cellules(v);
   // Keys ascending, whatever the order of the rows.
   t.StringGrid1.ordonner_lignes(1, {2, 0, 3, 1});
-  Alo* cles = cles_table(S("tireur"));
+  Alo* cles = cles_table(sym("tireur"));
   EXPECT_EQ(ListeToStr(cles), "( 1 2 3 4)");
   liberer_cellules(cles);
   // The status that ends participation, as the pools layer tells it.
@@ -188,7 +187,7 @@ TEST_F(TableEntites, ListsCountsAndDistinctValues) {
     bool est_hors_combat(Alo* s) override { return s == StrToSym("abandon"); }
   } statuts;
   installer_services_poules(&statuts);
-  EXPECT_EQ(nb_statut_fin(S("tireur")), 1);
+  EXPECT_EQ(nb_statut_fin(sym("tireur")), 1);
   installer_services_poules(nullptr);
 }
 
@@ -202,12 +201,12 @@ TEST_F(TableEntites, MultiCompetitionBasesSelectTheCompetitorsOfOneCompetition) 
     liberer_cellules(l);
     return n;
   };
-  EXPECT_EQ(compter(entites_de_competition(S("tireur"), "epee-h")), 3);  // not in mode_multi
+  EXPECT_EQ(compter(entites_de_competition(sym("tireur"), "epee-h")), 3);  // not in mode_multi
   fixer_modes_application(false, false, true);
-  EXPECT_EQ(compter(entites_de_competition(S("tireur"), "Epee-H")), 2);
-  EXPECT_EQ(compter(entites_de_competition(S("tireur"), "TOUS")), 3);
-  EXPECT_EQ(compter(entites_de_competition(S("tireur"), "")), 3);
-  EXPECT_EQ(compter(presents_de_competition(S("tireur"), "sabre")), 0);
+  EXPECT_EQ(compter(entites_de_competition(sym("tireur"), "Epee-H")), 2);
+  EXPECT_EQ(compter(entites_de_competition(sym("tireur"), "TOUS")), 3);
+  EXPECT_EQ(compter(entites_de_competition(sym("tireur"), "")), 3);
+  EXPECT_EQ(compter(presents_de_competition(sym("tireur"), "sabre")), 0);
   fixer_modes_application(false, false, false);
 }
 
@@ -217,18 +216,18 @@ TEST_F(TableEntites, EmptiedTablesNeverLeaveDanglingAffiliations) {
   TFicheEntites& tireurs = table("tireur");
   nations.inserer_ligne(entite("nation", "[nom \"FRA\"]"));
   clubs.inserer_ligne(entite("club", "[nom \"PARIS\"]"));
-  put_prop(clubs.entite(1), nations.entite(1), S("nation1"));
+  put_prop(clubs.entite(1), nations.entite(1), sym("nation1"));
   tireurs.inserer_ligne(entite("tireur", "[nom \"A\"]"));
   Alo* club = clubs.entite(1);
-  put_prop(tireurs.entite(1), club, S("club1"));
-  put_prop(tireurs.entite(1), nations.entite(1), S("nation1"));
-  Alo* liste = liste_entites(S("tireur"));
+  put_prop(tireurs.entite(1), club, sym("club1"));
+  put_prop(tireurs.entite(1), nations.entite(1), sym("nation1"));
+  Alo* liste = liste_entites(sym("tireur"));
 
   // The affiliation tables go first: what the fencer points to stays alive.
   nations.vider();
   clubs.vider();
-  EXPECT_EQ(nb_entites(S("club")), 0);
-  EXPECT_EQ(AloToTexte(get_prop(get_prop(car(liste), S("club1")), S("nation1"))), "FRA");
+  EXPECT_EQ(nb_entites(sym("club")), 0);
+  EXPECT_EQ(AloToTexte(get_prop(get_prop(car(liste), sym("club1")), sym("nation1"))), "FRA");
   tireurs.vider();
   // Still held by the list.
   EXPECT_EQ(AloToTexte(car(liste)), "A");

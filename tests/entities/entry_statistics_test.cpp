@@ -1,13 +1,13 @@
 // The reports of the competitors' table (entry statistics, competitors out of combat), the
 // rows prepared for the web database, and the deletion of all teams.
-#include "entities/entry_statistics.h"
-
 #include "base/code_page.h"
 #include "base/texts.h"
 #include "entities/entity_fixture.h"
+#include "entities/entry_statistics.h"
 #include "entities/row_operations.h"
 #include "entities/table_commands.h"
 #include "entities/web_rows.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "services/pool_services.h"
 #include "services/web_services.h"
@@ -18,15 +18,13 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class Rapports : public essai::TablesEssai {
  protected:
   void SetUp() override {
     essai::TablesEssai::SetUp();
     charger_competition(essai::dossier_competition_essai());
-    t_ = fiche_table(s("tireur"));
-    for (int r = 1; r < t_->nb_lignes(); ++r) put_prop(t_->entite(r), s("normal"), s("status"));
+    t_ = fiche_table(sym("tireur"));
+    for (int r = 1; r < t_->nb_lignes(); ++r) put_prop(t_->entite(r), sym("normal"), sym("status"));
   }
   TFicheEntites* t_ = nullptr;
 };
@@ -35,12 +33,12 @@ TEST_F(Rapports, TheStatisticsCountOnlyPresentCompetitorsAndOmitEmptyContinents)
   int presents = 0, europe = 0, asie = 0, dans_32 = 0;
   for (int r = 1; r < t_->nb_lignes(); ++r) {
     Alo* e = t_->entite(r);
-    if (get_prop(e, s("presence")) != s("present")) continue;
+    if (get_prop(e, sym("presence")) != sym("present")) continue;
     ++presents;
-    const std::string c = get_prop_texte(get_prop(e, s("nation1")), s("continent"));
+    const std::string c = get_prop_texte(get_prop(e, sym("nation1")), sym("continent"));
     europe += c == "EUR";
     asie += c == "ASI";
-    const int serie = get_prop_entier(e, s("serie"));
+    const int serie = get_prop_entier(e, sym("serie"));
     dans_32 += serie >= 1 && serie <= 32;
   }
   ASSERT_LT(presents, t_->nb_lignes() - 1) << "the data should hold an absent fencer";
@@ -72,17 +70,17 @@ TEST_F(Rapports, TheOutOfCombatReportNamesEachCaseWithItsCodeAndConsequence) {
   Alo* dupont = par_nom(*t_, "DUPONT");
   Alo* martin = par_nom(*t_, "MARTIN");
   Alo* rossi = par_nom(*t_, "ROSSI");
-  for (int r = 1; r < t_->nb_lignes(); ++r) put_prop(t_->entite(r), sym_vrai(), s("dans_compe"));
+  for (int r = 1; r < t_->nb_lignes(); ++r) put_prop(t_->entite(r), sym_vrai(), sym("dans_compe"));
   // A medical abandonment in round 1, pool 3, after a whole round.
-  put_prop(dupont, s("abandon"), s("status"));
-  put_prop(dupont, s("oui"), s("medical"));
-  put_prop(dupont, StrToAlo("(a 1 3)"), s("afe_ici"));
-  put_prop(dupont, sym_vrai(), s("no_premier_tour_entier"));
+  put_prop(dupont, sym("abandon"), sym("status"));
+  put_prop(dupont, sym("oui"), sym("medical"));
+  put_prop(dupont, StrToAlo("(a 1 3)"), sym("afe_ici"));
+  put_prop(dupont, sym_vrai(), sym("no_premier_tour_entier"));
   // Stored as a forfeit while the table recorded an abandonment.
-  put_prop(martin, s("forfait"), s("status"));
-  put_prop(martin, StrToAlo("(a A32)"), s("afe_ici"));
+  put_prop(martin, sym("forfait"), sym("status"));
+  put_prop(martin, StrToAlo("(a A32)"), sym("afe_ici"));
   // An exclusion without place.
-  put_prop(rossi, s("exclusion"), s("status"));
+  put_prop(rossi, sym("exclusion"), sym("status"));
   const std::string r = rapport_statuts(*t_);
   installer_services_poules(nullptr);
   EXPECT_NE(r.find(texte_maj("abandon") + "(DNF+MED)=2"), std::string::npos) << r;
@@ -131,12 +129,12 @@ TEST_F(Rapports, TheWebRowsAreTheChangedEntitiesAndTheDeletedKeys) {
   EXPECT_TRUE(web.lots.empty());
   // One fencer changed (a name with an apostrophe), two deleted.
   Alo* dupont = par_nom(*t_, "DUPONT");
-  put_prop(dupont, StrToChaine("D'UPONT"), s("nom"));
+  put_prop(dupont, StrToChaine("D'UPONT"), sym("nom"));
   marquer_modification_fiche(t_, dupont);
   const int32_t cle_rossi = get_prop_entier(par_nom(*t_, "ROSSI"), sym_cle());
   const int32_t cle_martin = get_prop_entier(par_nom(*t_, "MARTIN"), sym_cle());
-  ajouter_prop_liste(s("tireur"), IntToEnt(cle_rossi), s("cles_supprimees"));
-  ajouter_prop_liste(s("tireur"), IntToEnt(cle_martin), s("cles_supprimees"));
+  ajouter_prop_liste(sym("tireur"), IntToEnt(cle_rossi), sym("cles_supprimees"));
+  ajouter_prop_liste(sym("tireur"), IntToEnt(cle_martin), sym("cles_supprimees"));
   EXPECT_EQ(lignes_pour_base_web(*t_, erreur), 3) << erreur;
   installer_services_web(nullptr);
   ASSERT_EQ(web.lots.size(), 1u);
@@ -148,7 +146,7 @@ TEST_F(Rapports, TheWebRowsAreTheChangedEntitiesAndTheDeletedKeys) {
   EXPECT_NE(l.lignes[0].contenu.find("D'UPONT"), std::string::npos) << l.lignes[0].contenu;
   EXPECT_EQ(l.cles.size(), 3u);
   EXPECT_EQ(l.colonnes, (std::vector<std::string>{"IdCompe", "Cle", "date_OED", "Contenu"}));
-  EXPECT_EQ(get_prop(s("tireur"), s("cles_supprimees")), nullptr);
+  EXPECT_EQ(get_prop(sym("tireur"), sym("cles_supprimees")), nullptr);
 }
 
 class Equipes : public essai::TablesEssai {
@@ -156,16 +154,16 @@ class Equipes : public essai::TablesEssai {
   void SetUp() override {
     essai::TablesEssai::SetUp();
     dictionnaire_integre(SorteCompetition::par_equipes)->installer();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     charger_competition(essai::dossier_competition_essai());
-    t_ = fiche_table(s("tireur"));
+    t_ = fiche_table(sym("tireur"));
     equipes_ = &table("equipe");
     for (const char* nom : {"FRANCE", "ITALIE"}) {
       Alo* e = entite("equipe", std::string("[nom \"") + nom + "\"]");
       ajouterEntite(equipes_, e, false);
     }
-    put_prop(t_->entite(1), equipes_->entite(1), s("equipe"));
-    put_prop(t_->entite(2), equipes_->entite(2), s("equipe"));
+    put_prop(t_->entite(1), equipes_->entite(1), sym("equipe"));
+    put_prop(t_->entite(2), equipes_->entite(2), sym("equipe"));
     for (TFicheEntites* t : {t_, equipes_}) t->nb_sauvegardes_differees = 0;
   }
   TFicheEntites* t_ = nullptr;
@@ -174,7 +172,7 @@ class Equipes : public essai::TablesEssai {
 
 TEST_F(Equipes, DeletingAllTeamsIsSavedAndRecordedForTheWeb) {
   EtatFormule formule;
-  formule.etat = s("debut");
+  formule.etat = sym("debut");
   installer_services_poules(&formule);
   std::vector<int32_t> cles;
   for (int r = 1; r < equipes_->nb_lignes(); ++r) cles.push_back(get_prop_entier(equipes_->entite(r), sym_cle()));
@@ -182,20 +180,20 @@ TEST_F(Equipes, DeletingAllTeamsIsSavedAndRecordedForTheWeb) {
   supprimertouteslesquipes1Click(*t_);
   installer_services_poules(nullptr);
   EXPECT_EQ(equipes_->nb_lignes(), 1) << "the team table is not empty";
-  EXPECT_EQ(get_prop(t_->entite(1), s("equipe")), nullptr);
+  EXPECT_EQ(get_prop(t_->entite(1), sym("equipe")), nullptr);
   EXPECT_GE(t_->nb_sauvegardes_differees, 1) << "the fencers' table would not be saved";
   EXPECT_GE(equipes_->nb_sauvegardes_differees, 1) << "the teams' table would not be saved";
   std::vector<int32_t> notees;
-  for (Alo* l = get_prop(s("equipe"), s("cles_supprimees")); consp(l); l = cdr(l)) notees.push_back(EntToInt(car(l)));
+  for (Alo* l = get_prop(sym("equipe"), sym("cles_supprimees")); consp(l); l = cdr(l)) notees.push_back(EntToInt(car(l)));
   std::sort(notees.begin(), notees.end());
   std::sort(cles.begin(), cles.end());
   EXPECT_EQ(notees, cles);
-  liberer_prop_liste(s("equipe"), s("cles_supprimees"));
+  liberer_prop_liste(sym("equipe"), sym("cles_supprimees"));
 }
 
 TEST_F(Equipes, DeletingAllTeamsAfterTheStartOnlyWarns) {
   EtatFormule formule;
-  formule.etat = s("poules");
+  formule.etat = sym("poules");
   installer_services_poules(&formule);
   supprimertouteslesquipes1Click(*t_);
   installer_services_poules(nullptr);

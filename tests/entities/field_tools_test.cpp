@@ -1,10 +1,9 @@
 // Field tools: bib numbers by key from the first number (and its convention), identifiers,
 // the rank for the unranked, short names and their duplicates, the size of short names.
-#include "entities/field_tools.h"
-
 #include "base/texts.h"
 #include "competition/options.h"
 #include "entities/entity_fixture.h"
+#include "entities/field_tools.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {

@@ -1,26 +1,24 @@
 // Field values and display texts of entities: computed fields, categories, names,
 // affiliations, short names and class labels.
-#include "entities/field_values.h"
-
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
+#include "entities/field_values.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "competition/current_competition.h"
-#include "competition/options.h"
-
 #include "support/language_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class ValeursChamps : public ::testing::Test {
  protected:
@@ -29,14 +27,14 @@ class ValeursChamps : public ::testing::Test {
     dictionnaire_integre(SorteCompetition::individuelle)->installer();
     raz_etat_poste();
     setqq(sym_options(), nullptr);
-    for (const char* n : {"contexte", "info_categorie", "nobody"}) setqq(s(n), nullptr);
+    for (const char* n : {"contexte", "info_categorie", "nobody"}) setqq(sym(n), nullptr);
     compe_ = garder(creer_objet());
-    setqq(s("ma_competition"), compe_);
+    setqq(sym("ma_competition"), compe_);
     installer_codes_ligue();
   }
   void TearDown() override {
     for (const char* n : {"ma_competition", "contexte", "info_categorie", "nobody", "options"})
-      setqq(s(n), nullptr);
+      setqq(sym(n), nullptr);
     installer_chercher_entite_par_cle(nullptr);
     installer_calcul_code_ligue(nullptr);
     fixer_clubs_sur_ecrans_pistes(false);
@@ -57,8 +55,8 @@ class ValeursChamps : public ::testing::Test {
   // An entity of a class with the given properties (keys and values in value syntax).
   Objet* entite(const char* classe, std::initializer_list<std::pair<const char*, Alo*>> props) {
     Objet* e = garder(creer_objet());
-    put_prop(e, s(classe), sym_classe());
-    for (auto& [cle, valeur] : props) put_prop(e, valeur, s(cle));
+    put_prop(e, sym(classe), sym_classe());
+    for (auto& [cle, valeur] : props) put_prop(e, valeur, sym(cle));
     return e;
   }
   Objet* nation(const char* code) { return entite("nation", {{"nom", StrToChaine(code)}}); }
@@ -72,8 +70,8 @@ class ValeursChamps : public ::testing::Test {
 // Categories
 
 TEST_F(ValeursChamps, CategoryByAgeCountsTheSeasonFromSeptember) {
-  put_prop(s("contexte"), lire("((junior 17 20) (cadet 15 16) (minime 13 14) (bizarre a 3))"),
-           s("info_categorie"));
+  put_prop(sym("contexte"), lire("((junior 17 20) (cadet 15 16) (minime 13 14) (bizarre a 3))"),
+           sym("info_categorie"));
   struct Cas {
     int jour, mois, annee;  // the competition
     const char* attendu;
@@ -86,32 +84,32 @@ TEST_F(ValeursChamps, CategoryByAgeCountsTheSeasonFromSeptember) {
   Alo* naissance = date(15, 3, 2008);
   for (const Cas& c : cas) {
     Alo* r = categorie_de(date(c.jour, c.mois, c.annee), naissance);
-    EXPECT_EQ(r, c.attendu ? s(c.attendu) : nullptr) << c.jour << "/" << c.mois << "/" << c.annee;
+    EXPECT_EQ(r, c.attendu ? sym(c.attendu) : nullptr) << c.jour << "/" << c.mois << "/" << c.annee;
   }
   EXPECT_EQ(categorie_de(nullptr, naissance), nullptr);
   EXPECT_EQ(categorie_de(date(1, 10, 2022), garder(new Date(1, 1, 0))), nullptr);
 
   // The computed field of a fencer reads the competition's date.
-  put_prop(compe_, date(20, 10, 2022), s("date"));
+  put_prop(compe_, date(20, 10, 2022), sym("date"));
   Objet* t = entite("tireur", {{"date_nais", naissance}});
-  EXPECT_EQ(valeur_champ_calculee(t, s("categorie")), s("cadet"));
+  EXPECT_EQ(valeur_champ_calculee(t, sym("categorie")), sym("cadet"));
 }
 
 TEST_F(ValeursChamps, CategoryByBirthDatesMovesThemToTheReferenceSeason) {
-  setqq(s("info_categorie"),
+  setqq(sym("info_categorie"),
         lire("{[saison_reference \"2022-2023\"] [info_categorie_dates ("
              "(junior \"~1/1/2003\" \"~31/12/2005\") (cadet \"~1/1/2006\" \"~31/12/2008\") "
              "(bad 1 2))]}"));
   Alo* naissance = date(15, 3, 2005);
   // October 2022 is the season 2023: the birth date is not moved.
-  EXPECT_EQ(categorie_de(date(20, 10, 2022), naissance), s("junior"));
+  EXPECT_EQ(categorie_de(date(20, 10, 2022), naissance), sym("junior"));
   // March 2022 is the season 2022: moved one year later, into 2006.
-  EXPECT_EQ(categorie_de(date(20, 3, 2022), naissance), s("cadet"));
+  EXPECT_EQ(categorie_de(date(20, 3, 2022), naissance), sym("cadet"));
   EXPECT_EQ(categorie_de(date(20, 10, 2022), date(1, 1, 1990)), nullptr);
 
-  put_prop(s("info_categorie"), StrToChaine("2023"), s("saison_reference"));
-  EXPECT_EQ(categorie_de(date(20, 10, 2022), naissance), s("junior"));
-  put_prop(s("info_categorie"), StrToChaine("saison"), s("saison_reference"));
+  put_prop(sym("info_categorie"), StrToChaine("2023"), sym("saison_reference"));
+  EXPECT_EQ(categorie_de(date(20, 10, 2022), naissance), sym("junior"));
+  put_prop(sym("info_categorie"), StrToChaine("saison"), sym("saison_reference"));
   EXPECT_EQ(categorie_de(date(20, 10, 2022), naissance), nullptr);
 }
 
@@ -120,31 +118,31 @@ TEST_F(ValeursChamps, CategoryByBirthDatesMovesThemToTheReferenceSeason) {
 
 TEST_F(ValeursChamps, StoredTextKeysAreTranslated) {
   Objet* t = entite("tireur", {{"nom", StrToChaine("&present")}, {"prenom", StrToChaine("Anne")}});
-  EXPECT_EQ(valeur_champ_calculee(t, s("nom")), StrToSym(texte("present")));
-  EXPECT_EQ(valeur_champ_calculee(t, s("prenom")), StrToChaine("Anne"));
-  EXPECT_EQ(valeur_champ_calculee(t, s("absent_field")), nullptr);
+  EXPECT_EQ(valeur_champ_calculee(t, sym("nom")), StrToSym(texte("present")));
+  EXPECT_EQ(valeur_champ_calculee(t, sym("prenom")), StrToChaine("Anne"));
+  EXPECT_EQ(valeur_champ_calculee(t, sym("absent_field")), nullptr);
   // A name that begins with "&" but names no text key is shown as it stands.
   Objet* u = entite("tireur", {{"nom", StrToChaine("&lol9; &#0;")}, {"prenom", StrToChaine("&pas_une_cle")}});
-  EXPECT_EQ(valeur_champ_calculee(u, s("nom")), StrToChaine("&lol9; &#0;"));
-  EXPECT_EQ(valeur_champ_calculee(u, s("prenom")), StrToChaine("&pas_une_cle"));
+  EXPECT_EQ(valeur_champ_calculee(u, sym("nom")), StrToChaine("&lol9; &#0;"));
+  EXPECT_EQ(valeur_champ_calculee(u, sym("prenom")), StrToChaine("&pas_une_cle"));
 }
 
 TEST_F(ValeursChamps, FieldTexts) {
   ajouter_texte(table_principale(), "present", "[pr\xE9sent/pr\xE9sente]");
   Objet* femme = entite("tireur", {{"sexe", sym_feminin()},
-                                   {"presence", s("present")},
+                                   {"presence", sym("present")},
                                    {"serie", lire("(12 a b)")},
                                    {"groupeG", IntToEnt(3)},
-                                   {"raison", s("0D")},
+                                   {"raison", sym("0D")},
                                    {"points", nouveau_decimal(12.5)}});
-  Objet* homme = entite("tireur", {{"sexe", sym_masculin()}, {"presence", s("present")}});
-  EXPECT_EQ(texte_champ(femme, s("presence")), "pr\xE9sente");
-  EXPECT_EQ(texte_champ(homme, s("presence")), "pr\xE9sent");
-  EXPECT_EQ(texte_champ(femme, s("serie")), "12 a b");
-  EXPECT_EQ(texte_champ(femme, s("groupeG")), texte("qualifie1%") + "++");
-  EXPECT_EQ(texte_champ(femme, s("raison")), "0 " + texte("defaite"));
-  EXPECT_EQ(texte_champ(femme, s("points")), "12.50");
-  EXPECT_EQ(texte_champ(femme, s("licence")), "");
+  Objet* homme = entite("tireur", {{"sexe", sym_masculin()}, {"presence", sym("present")}});
+  EXPECT_EQ(texte_champ(femme, sym("presence")), "pr\xE9sente");
+  EXPECT_EQ(texte_champ(homme, sym("presence")), "pr\xE9sent");
+  EXPECT_EQ(texte_champ(femme, sym("serie")), "12 a b");
+  EXPECT_EQ(texte_champ(femme, sym("groupeG")), texte("qualifie1%") + "++");
+  EXPECT_EQ(texte_champ(femme, sym("raison")), "0 " + texte("defaite"));
+  EXPECT_EQ(texte_champ(femme, sym("points")), "12.50");
+  EXPECT_EQ(texte_champ(femme, sym("licence")), "");
   EXPECT_EQ(texte_serie(IntToEnt(7)), "7");
 }
 
@@ -159,12 +157,12 @@ TEST_F(ValeursChamps, GroupMarksAndReasons) {
   struct Raison {
     Alo* v;
     std::string attendu;
-  } raisons[] = {{s("rang"), texte("rang")},
-                 {s("0D"), "0 " + texte("defaite")},
-                 {s("1D"), "1 " + texte("defaite")},
+  } raisons[] = {{sym("rang"), texte("rang")},
+                 {sym("0D"), "0 " + texte("defaite")},
+                 {sym("1D"), "1 " + texte("defaite")},
                  {StrToChaine("0V"), "0 " + texte("victoire")},
-                 {s("suivant"), texte("suivant")},
-                 {s("autre"), ""},
+                 {sym("suivant"), texte("suivant")},
+                 {sym("autre"), ""},
                  {IntToEnt(1), ""},
                  {nullptr, ""}};
   for (const Raison& r : raisons) EXPECT_EQ(texte_raison(r.v), r.attendu) << AloToStr(r.v);
@@ -176,17 +174,17 @@ TEST_F(ValeursChamps, GroupMarksAndReasons) {
 TEST_F(ValeursChamps, NameAndFirstNameIsCachedAndRefreshed) {
   Objet* t = entite("tireur", {{"nom", StrToChaine("DUPONT")}, {"prenom", StrToChaine("Jean")}});
   EXPECT_EQ(nom_prenom_texte(t), "DUPONT Jean");
-  Alo* premier = get_prop(t, s("NomPrenom"));
+  Alo* premier = get_prop(t, sym("NomPrenom"));
   EXPECT_EQ(nom_prenom(t), premier);
-  put_prop(t, StrToChaine("DURAND"), s("nom"));
+  put_prop(t, StrToChaine("DURAND"), sym("nom"));
   EXPECT_EQ(nom_prenom_texte(t), "DURAND Jean");
-  EXPECT_EQ(AloToTexte(get_prop(t, s("NomPrenom"))), "DURAND Jean");
-  EXPECT_EQ(valeur_champ_calculee(t, s("nomPrenom")), get_prop(t, s("NomPrenom")));
+  EXPECT_EQ(AloToTexte(get_prop(t, sym("NomPrenom"))), "DURAND Jean");
+  EXPECT_EQ(valeur_champ_calculee(t, sym("nomPrenom")), get_prop(t, sym("NomPrenom")));
   Objet* sans_prenom = entite("tireur", {{"nom", StrToChaine("SEUL")}});
   EXPECT_EQ(nom_prenom_texte(sans_prenom), "SEUL");
 
   Objet* personne = entite("tireur", {{"nom", StrToChaine("---")}, {"nation1", StrToChaine("---")}});
-  setqq(s("nobody"), personne);
+  setqq(sym("nobody"), personne);
   EXPECT_EQ(nom_prenom_texte(personne), "---------");
   EXPECT_EQ(code_nation(personne), "   ");
   EXPECT_EQ(nom_club(personne), "   ");
@@ -210,13 +208,13 @@ TEST_F(ValeursChamps, AffiliationTexts) {
       {IntToEnt(5), " 75"},
       {IntToEnt(6), " Ile"},
       {nullptr, " FRA PARIS UC"},
-      {s("tous"), " FRA IDF PARIS UC"},
-      {s("ligue1"), " IDF"},
+      {sym("tous"), " FRA IDF PARIS UC"},
+      {sym("ligue1"), " IDF"},
       {lire("(club1 nation1)"), " FRA PARIS UC"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(texte_affiliation_niveau(t, c.niveau), c.attendu) << AloToStr(c.niveau);
-  EXPECT_EQ(nom_et_affiliation(t, s("tous")), "DUPONT FRA IDF PARIS UC");
+  EXPECT_EQ(nom_et_affiliation(t, sym("tous")), "DUPONT FRA IDF PARIS UC");
   EXPECT_EQ(nom_et_nation(t), "DUPONT FRA");
   EXPECT_EQ(code_nation(fra), "FRA");
   EXPECT_EQ(nom_club(club), "PARIS UC");
@@ -230,9 +228,9 @@ TEST_F(ValeursChamps, AffiliationTexts) {
   liberer(a);
 
   // The league codes, computed fields and path accessor alike.
-  EXPECT_EQ(AloToTexte(valeur_champ_calculee(t, s("cid"))), "75");
-  EXPECT_EQ(AloToTexte(valeur_champ_calculee(t, s("region"))), "Ile");
-  EXPECT_EQ(AloToTexte(Gget_prop_l(t, s("cid"))), "75");
+  EXPECT_EQ(AloToTexte(valeur_champ_calculee(t, sym("cid"))), "75");
+  EXPECT_EQ(AloToTexte(valeur_champ_calculee(t, sym("region"))), "Ile");
+  EXPECT_EQ(AloToTexte(Gget_prop_l(t, sym("cid"))), "75");
 }
 
 TEST_F(ValeursChamps, LeagueStillHeldAsAKeyIsLookedUp) {
@@ -261,8 +259,8 @@ TEST_F(ValeursChamps, FederationOfTheContext) {
              {"", false, false}};
   for (const Cas& c : cas) {
     Objet* ctx = garder(creer_objet());
-    put_prop(ctx, StrToChaine(c.federation), s("federation"));
-    put_prop(compe_, ctx, s("contexte"));
+    put_prop(ctx, StrToChaine(c.federation), sym("federation"));
+    put_prop(compe_, ctx, sym("contexte"));
     EXPECT_EQ(est_ffe(), c.ffe) << c.federation;
     EXPECT_EQ(est_fis(), c.fis) << c.federation;
   }
@@ -315,7 +313,7 @@ TEST_F(ValeursChamps, ShortNameIsMadeOnceWithTheOptionsWidth) {
   Objet* t = entite("tireur", {{"nom", StrToChaine("ABCDEFGHIJKLMNO")}, {"prenom", StrToChaine("Jo")}});
   EXPECT_EQ(nom_sur_10(t, false), "ABCDEFGHIJK.");
   EXPECT_EQ(nom_sur_10(t, true), "ABCDEFGHIJ");
-  put_prop(t, StrToChaine("XY"), s("nom"));
+  put_prop(t, StrToChaine("XY"), sym("nom"));
   EXPECT_EQ(nom_sur_10(t, false), "ABCDEFGHIJK.");  // cached
   Objet* court = entite("tireur", {{"nom", StrToChaine("XY")}});
   EXPECT_EQ(nom_sur_10(court, true), "XY        ");
@@ -336,21 +334,21 @@ TEST_F(ValeursChamps, DisplayTextsFollowTheClassLists) {
                                     "  3 " + "FRA   " + std::string(20, ' ') + " " +
                                     std::string(20, ' ') + " ");
   EXPECT_EQ(texte_affichage_reduit(t), "DUPONT Jean FRA  ");
-  put_prop(s("tireur"), nullptr, s("affichage_red"));
+  put_prop(sym("tireur"), nullptr, sym("affichage_red"));
   EXPECT_EQ(texte_affichage_reduit(t), "DUPONT Jean  3 FRA   ");
 }
 
 TEST_F(ValeursChamps, ClassLabels) {
   EXPECT_EQ(libelle_classe(nullptr, "2"), "");
-  EXPECT_EQ(libelle_classe(s("nation"), "1"), "nation");
-  EXPECT_EQ(libelle_classe(s("nation"), "3"), "nations");
-  EXPECT_EQ(libelle_classe(s("tireur"), ""), "tireur");
-  EXPECT_EQ(libelle_classe(s("tireur"), "12"), "tireurs");
-  EXPECT_EQ(libelle_classe(s("inconnue"), "1"), "inconnue");
-  EXPECT_EQ(libelle_classe(s("ligue"), "2"), "ligues");
+  EXPECT_EQ(libelle_classe(sym("nation"), "1"), "nation");
+  EXPECT_EQ(libelle_classe(sym("nation"), "3"), "nations");
+  EXPECT_EQ(libelle_classe(sym("tireur"), ""), "tireur");
+  EXPECT_EQ(libelle_classe(sym("tireur"), "12"), "tireurs");
+  EXPECT_EQ(libelle_classe(sym("inconnue"), "1"), "inconnue");
+  EXPECT_EQ(libelle_classe(sym("ligue"), "2"), "ligues");
   ajouter_texte(table_principale(), "region_essai", "(f)r\xE9gion[|s]");
-  put_prop(compe_, s("region_essai"), s("texte_ligue"));
-  EXPECT_EQ(libelle_classe(s("ligue"), "2"), "r\xE9gions");
+  put_prop(compe_, sym("region_essai"), sym("texte_ligue"));
+  EXPECT_EQ(libelle_classe(sym("ligue"), "2"), "r\xE9gions");
 }
 
 }  // namespace

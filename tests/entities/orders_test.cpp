@@ -1,13 +1,13 @@
 // Orders of entities and the comparators the sorts use.
-#include "entities/orders.h"
-
 #include "dictionary/data_dictionary.h"
+#include "entities/field_values.h"
+#include "entities/orders.h"
 #include "lang/dates.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
-#include "entities/field_values.h"
 #include "services/pool_services.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class Ordres : public ::testing::Test {
  protected:
@@ -137,8 +135,8 @@ TEST_F(Ordres, StructureOrderFollowsPaths) {
   Objet* bre = entite("{[classe ligue] [nom \"BRE\"] [cid \"35\"]}");
   auto tireur = [&](const char* nom, Objet* nation, Objet* ligue) {
     Objet* t = entite(std::string("{[classe tireur] [nom \"") + nom + "\"]}");
-    put_prop(t, nation, s("nation1"));
-    put_prop(t, ligue, s("ligue1"));
+    put_prop(t, nation, sym("nation1"));
+    put_prop(t, ligue, sym("ligue1"));
     return t;
   };
   Objet* a = tireur("A", ita, nullptr);
@@ -146,16 +144,16 @@ TEST_F(Ordres, StructureOrderFollowsPaths) {
   Objet* c = tireur("C", fra, bre);
   Objet* d = tireur("D", fra, bre);
   Objet* e = tireur("E", nullptr, nullptr);
-  Alo* ordre = ordre_de_classe(s("tireur"), s("ordre_structure"));
+  Alo* ordre = ordre_de_classe(sym("tireur"), sym("ordre_structure"));
   ASSERT_NE(ordre, nullptr);
   EXPECT_EQ(trier_noms(AloToStrOpt("R", ordre), {a, e, d, b, c}), "C D B A E");
   // A step through something that is not an object gives no value.
-  put_prop(e, StrToChaine("---"), s("nation1"));
+  put_prop(e, StrToChaine("---"), sym("nation1"));
   EXPECT_EQ(trier_noms("((nation1 nom) croissant)", {e, a}), "A E");
   // The league codes are computed through the league.
   installer_codes_ligue();
   EXPECT_EQ(trier_noms("(cid croissant nom croissant)", {b, d, c}), "C D B");
-  EXPECT_EQ(ordre_de_classe(s("tireur"), s("ordre_inconnu")), nullptr);
+  EXPECT_EQ(ordre_de_classe(sym("tireur"), sym("ordre_inconnu")), nullptr);
 }
 
 // Sorting with the values read once per entity gives exactly the order of the merge sort
@@ -172,8 +170,8 @@ TEST_F(Ordres, PrecomputedValuesGiveTheComparatorsOrder) {
   for (int i = 0; i < 300; ++i) {
     Objet* t = entite(std::string("{[classe tireur] [nom \"") + noms[hasard(9)] + "\"] [prenom \"" + noms[hasard(9)] +
                       "\"] [serie " + std::to_string(hasard(5)) + "]}");
-    if (hasard(4)) put_prop(t, nations[hasard(4)], s("nation1"));
-    if (hasard(3) == 0) put_prop(t, lire("\"~12/3/2001\""), s("date_nais"));
+    if (hasard(4)) put_prop(t, nations[hasard(4)], sym("nation1"));
+    if (hasard(3) == 0) put_prop(t, lire("\"~12/3/2001\""), sym("date_nais"));
     entites.push_back(t);
   }
   entites.push_back(nullptr);
@@ -272,8 +270,8 @@ TEST_F(Ordres, RankingTriplets) {
   auto triplet = [&](const char* premier, int valeur, Objet* e) {
     return garder(liste3(StrToAlo(premier), IntToEnt(valeur), e));
   };
-  Alo* normal = s("normal");
-  Alo* statut = s("statut");
+  Alo* normal = sym("normal");
+  Alo* statut = sym("statut");
   EXPECT_TRUE(comparer_triplets(normal, triplet("1", 5, bruno), triplet("2", 1, alain)));
   // Statuses in the generic order of their names, or in the status order of the pools.
   EXPECT_FALSE(comparer_triplets(normal, triplet("q", 5, bruno), triplet("e", 1, alain)));
@@ -287,14 +285,14 @@ TEST_F(Ordres, RankingTriplets) {
 }
 
 TEST_F(Ordres, ColumnOrderNumbersTheUnnumberedFields) {
-  Alo* classe = s("classe_colonnes");
+  Alo* classe = sym("classe_colonnes");
   setqq(classe, lire("{[a {[no_col 3]}] [b {}] [c {[no_col 1]}] [d {}]}"));
   Alo* colonnes = ordre_des_colonnes(classe, lire("(a b c d absent)"));
   EXPECT_EQ(ListeToTexte(colonnes), "(c a b d)");
   liberer_cellules(colonnes);
-  EXPECT_EQ(EntToInt(get_prop(get_prop(classe, s("b")), s("no_col"))), 1001);
-  EXPECT_EQ(EntToInt(get_prop(get_prop(classe, s("d")), s("no_col"))), 1002);
-  EXPECT_EQ(get_prop(get_prop(classe, s("a")), s("nomchamp")), s("a"));
+  EXPECT_EQ(EntToInt(get_prop(get_prop(classe, sym("b")), sym("no_col"))), 1001);
+  EXPECT_EQ(EntToInt(get_prop(get_prop(classe, sym("d")), sym("no_col"))), 1002);
+  EXPECT_EQ(get_prop(get_prop(classe, sym("a")), sym("nomchamp")), sym("a"));
   // The numbers stay: a second call keeps them.
   colonnes = ordre_des_colonnes(classe, lire("(d b)"));
   EXPECT_EQ(ListeToTexte(colonnes), "(b d)");

@@ -1,10 +1,9 @@
 // The passwords of referees: the generator's shape, generating only the missing ones,
 // seeing at most ten, changing only one row at a time, erasing and blocking after the
 // question, and the hand-out sheet.
-#include "entities/passwords.h"
-
 #include "base/code_page.h"
 #include "entities/entity_fixture.h"
+#include "entities/passwords.h"
 #include "platform/random_source.h"
 #include "support/shown_dialogs.h"
 

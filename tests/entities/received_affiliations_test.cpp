@@ -1,8 +1,8 @@
 // An entity received from another station arrives with its affiliations as keys: they are
 // resolved on arrival as the table load resolves them, so that the tables show and compare
 // clubs, not numbers.
-#include "entities/entity_fixture.h"
 #include "entities/duplicates.h"
+#include "entities/entity_fixture.h"
 #include "formats/xml_reader.h"
 #include "lang/objects.h"
 

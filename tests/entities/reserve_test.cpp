@@ -1,22 +1,20 @@
 // The reserve of a table: importing one, some or all of its entities with their
 // affiliations, what the table already holds leaving the reserve, entry ranks from the
 // reserve and the nations ranking of the reserve.
-#include "entities/reserve.h"
 #include "build_paths.h"
-
-#include <QApplication>
-
-#include "platform/menu.h"
-#include "platform/qt/qt_form.h"
-#include "support/screenshots.h"
-
 #include "base/texts.h"
 #include "entities/duplicates.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
 #include "entities/entity_merge.h"
+#include "entities/reserve.h"
+#include "platform/menu.h"
+#include "platform/qt/qt_form.h"
+#include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <QApplication>
 
 namespace valdore {
 namespace {

@@ -1,9 +1,8 @@
 // Sorting the rows of a table window: only rows whose entity changed are rewritten, the
 // selected entity stays selected, the order buttons and menu pick the order, and the order
 // menu shows the items of the class.
-#include "entities/sorting.h"
-
 #include "entities/entity_fixture.h"
+#include "entities/sorting.h"
 #include "entities/table_windows.h"
 #include "platform/menu.h"
 

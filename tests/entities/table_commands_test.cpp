@@ -1,8 +1,7 @@
 // The file menu of a table window: the column text export (header of class names, display
 // texts, the general rank carried while writing) and the exchange of the licence numbers.
-#include "entities/table_commands.h"
-
 #include "entities/entity_fixture.h"
+#include "entities/table_commands.h"
 #include "formats/column_files.h"
 #include "formats/imported_record.h"
 #include "platform/os.h"

@@ -2,15 +2,15 @@
 // byte; loading rules (same key twice, foreign and unrecognised objects, keys, placeholders,
 // series labels), writing rules, the failures that must not lose a table, and the merge of
 // entities received from other stations.
-#include <filesystem>
-
 #include "base/console.h"
 #include "base/errors.h"
-#include "formats/xml_reader.h"
 #include "entities/entity_fixture.h"
+#include "formats/xml_reader.h"
 #include "services/pool_services.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
+
+#include <filesystem>
 
 namespace valdore {
 namespace {

@@ -1,14 +1,12 @@
 // The table windows: which commands a class and a station role show (a table of cases, no
 // screen), the columns and captions a new window gets, its status bar, and docking into a
 // page of the main window and back.
-#include "entities/table_windows.h"
-
-#include "entities/document_versions.h"
-
 #include "competition/current_competition.h"
+#include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "entities/piste_window.h"
 #include "entities/row_operations.h"
+#include "entities/table_windows.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "services/document_services.h"
@@ -294,7 +292,6 @@ class DocumentsTables : public FenetresTables {
     installer_services_documents(&docs_);
   }
   void TearDown() override {
-    installer_services_documents(nullptr);
     fixer_mode_FIE(false);
     FenetresTables::TearDown();
   }
@@ -332,8 +329,8 @@ TEST_F(DocumentsTables, InOfficialRulesModeTheListHasItsSubtitleAndVersion) {
   TFicheEntites& t = creer("tireur");
   fixer_mode_FIE(true);
   // The version dialog: pass to the next version.
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche(
-      [](Fiche& f) { dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer(); }));
+  installer_dialogue_version([](const std::string&, const std::string&, const std::string&,
+                                const VersionDocument& v) { return std::optional<int>(v.numero + 1); });
   DocumentADefinirClick(t);
   ASSERT_EQ(docs_.modeles.size(), 1u);
   Alo* m = docs_.modeles[0];

@@ -2,9 +2,8 @@
 // team event (ordinary: 3 or 4; mixed: 2 or 3 of each sex; mixed weapons: 2 and 2 with one
 // of each sex in wheelchair categories A and B), and the four fencers of a mixed-weapons
 // team for one match.
-#include "entities/team_checks.h"
-
 #include "entities/entity_fixture.h"
+#include "entities/team_checks.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {

@@ -1,11 +1,10 @@
 // Team tools: teams made from the fencers' clubs (by the club object, so two clubs of one
 // name make two teams) and never twice, the members that count, the series and points of
 // the teams and their switches, the wheelchair categories.
-#include "entities/team_tools.h"
-
 #include "base/texts.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_tools.h"
+#include "entities/team_tools.h"
 #include "platform/menu.h"
 #include "support/shown_dialogs.h"
 

@@ -1,21 +1,21 @@
 // The entity windows on screen, captured offscreen: the fencer, club, referee and team table
 // windows with their buttons and status bars, the entry form on a fencer and on a team, the
 // search dialog and the two-list dialog.
+#include "entities/entity_fixture.h"
+#include "entities/piste_window.h"
+#include "entities/sorting.h"
+#include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
+#include "entities/windows/multi_selection.h"
+#include "entities/windows/search_dialog.h"
+#include "entities/windows/version_dialog.h"
+#include "platform/qt/qt_form.h"
+#include "support/screenshots.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-
-#include "entities/document_versions.h"
-#include "entities/entity_fixture.h"
-#include "entities/windows/entry_form.h"
-#include "entities/windows/multi_selection.h"
-#include "entities/piste_window.h"
-#include "entities/windows/search_dialog.h"
-#include "entities/sorting.h"
-#include "entities/table_windows.h"
-#include "platform/qt/qt_form.h"
-#include "support/screenshots.h"
 
 namespace valdore {
 namespace {

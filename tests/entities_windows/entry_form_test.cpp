@@ -1,13 +1,12 @@
 // The entry form: built from the dictionary, filled from an entity, stored all or nothing
 // (a text that does not convert names its field and stores nothing), navigation among the
 // rows of its table, affiliations taken over by a new record, and the status dialogs.
-#include "entities/windows/entry_form.h"
-
 #include "competition/options.h"
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
-#include "entities/windows/search_dialog.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
+#include "entities/windows/search_dialog.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "support/shown_dialogs.h"
@@ -318,8 +317,6 @@ class StatutSelonProgression : public FicheSaisieEssai {
     installer_services_tableaux(&tableaux_);
   }
   void TearDown() override {
-    installer_services_poules(nullptr);
-    installer_services_tableaux(nullptr);
     for (Alo* l : lignes_) liberer(l);
     FicheSaisieEssai::TearDown();
   }

@@ -1,8 +1,7 @@
 // The two-list dialog: line texts, moves that keep the order, N at random, and the dialog as
 // the user drives it.
-#include "entities/windows/multi_selection.h"
-
 #include "entities/entity_fixture.h"
+#include "entities/windows/multi_selection.h"
 #include "platform/random_source.h"
 #include "ui/typed_edit_fields.h"
 

@@ -1,14 +1,13 @@
 // Row operations of a table window: the row scan of a deletion, deleting ranges and the
 // absent ones, marking presence, the counts, and the row helpers.
-#include "entities/row_operations.h"
-
 #include "entities/entity_fixture.h"
-#include "support/shown_dialogs.h"
 #include "entities/entity_merge.h"
 #include "entities/reserve.h"
+#include "entities/row_operations.h"
+#include "entities/table_windows.h"
 #include "entities/windows/entity_windows.h"
 #include "entities/windows/search_dialog.h"
-#include "entities/table_windows.h"
+#include "support/shown_dialogs.h"
 
 namespace valdore {
 namespace {

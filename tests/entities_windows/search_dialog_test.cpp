@@ -1,8 +1,7 @@
 // The entity search dialog: the filter (starts with, contains, exact, phonetic), the limit of
 // lines, the ranking, and the dialog as the user drives it, presence mode included.
-#include "entities/windows/search_dialog.h"
-
 #include "entities/entity_fixture.h"
+#include "entities/windows/search_dialog.h"
 
 namespace valdore {
 namespace {

@@ -2,14 +2,7 @@
 // where series and points stand, code page 850 checked against iconv), the split of column
 // text files (double-quoted fields), context files, and the competition XML document with
 // the sex of a text.
-#include <gtest/gtest.h>
 #include "build_paths.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iconv.h>
-#include <sstream>
-
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/errors.h"
@@ -21,6 +14,13 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "support/language_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
 
 namespace valdore {
 namespace {

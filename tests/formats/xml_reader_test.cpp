@@ -4,23 +4,24 @@
 // order and shape of the objects made, the errors with their place (and nothing kept after
 // one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
 // conversion command.
-#include "base/character_sets.h"
 #include "build_paths.h"
+#include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "support/value_balance.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
-#include "formats/xml_reader.h"
 #include "platform/dialogs.h"
-
-#include <QTemporaryDir>
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "support/value_balance.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,8 +34,6 @@ namespace {
 
 const std::string DONNEES = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/xml/";
 const std::string REELS = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/";
-
-Symbole* sym(const char* nom) { return StrToSym(nom); }
 
 // The stored text, as it is (display texts are trimmed).
 std::string attr(Alo* objet, const char* cle) { return texte_atome(get_prop(objet, sym(cle))); }

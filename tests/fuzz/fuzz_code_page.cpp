@@ -1,11 +1,11 @@
 // UTF-8 names and texts from outside (file names on disk, dialog answers) into the program's
 // code page: any bytes are taken without a crash, and code-page text survives the round trip.
+#include "platform/code_page.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "platform/code_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string octets(reinterpret_cast<const char*>(data), size);

@@ -3,22 +3,19 @@
 // turned into reserve entities with their affiliations, never crashing or hanging; emptying
 // the reserves afterwards leaves no value alive, and the split of a line always gives at
 // least one field.
+#include "fuzz_tables.h"
 #include "base/errors.h"
-#include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_table.h"
 #include "formats/column_files.h"
 #include "formats/fff_files.h"
-#include "fuzz_balance.h"
-#include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,25 +23,14 @@ using namespace valdore;
 
 namespace {
 
-std::vector<std::unique_ptr<TFicheEntites>>* tables = nullptr;
+TablesFuzz* fuzz = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  initialiser_fuzz(argc, argv);
-  init_primitives();
-  init_symboles();
-  dictionnaire_integre(SorteCompetition::individuelle)->installer();
-  setqq(StrToSym("ma_competition"), creer_objet());
-  tables = new std::vector<std::unique_ptr<TFicheEntites>>();
-  for (const char* c : {"nation", "ligue", "club", "tireur"})
-    tables->push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
   // The first entity of a class marks the class modified (a property that stays): made
   // here, before the inputs are counted.
-  for (const char* c : {"nation", "ligue", "club", "tireur"}) {
-    Alo* e = nouvel_objet(StrToSym(c));
-    liberer(e);
-  }
+  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"}, PremieresEntites::creees, true);
   return 0;
 }
 
@@ -68,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            SorteImport::colonnes, "fuzz.csv");
     } catch (const erreur_gene&) {
     }
-    for (auto& t : *tables) t->vider_reserve();
+    for (auto& t : fuzz->tables) t->vider_reserve();
   }
   return 0;
 }

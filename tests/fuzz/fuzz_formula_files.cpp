@@ -2,50 +2,38 @@
 // from other computers) are read whole into temporaries and, when readable, loaded into the
 // formula tables. Nothing may crash or hang; a damaged file is refused as a whole, and every
 // value an input made is freed once the tables are emptied.
-#include "dictionary/data_dictionary.h"
+#include "fuzz_tables.h"
 #include "entities/entity_table.h"
-#include "fuzz_balance.h"
-#include "lang/interpreter.h"
-#include "platform/dialogs.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace valdore;
 
 namespace {
 
 std::string chemin_essai;
-DialoguesEnregistres dialogues_fuzz;
-std::vector<std::unique_ptr<TFicheEntites>> tables;
+TablesFuzz* fuzz = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  initialiser_fuzz(argc, argv);
-  init_primitives();
-  init_symboles();
-  installer_dialogues(&dialogues_fuzz);
-  dictionnaire_integre(SorteCompetition::individuelle)->installer();
-  for (const char* c : {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage", "fichier_web"})
-    tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+  fuzz = &demarrer_tables_fuzz(
+      argc, argv, {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage", "fichier_web"},
+      PremieresEntites::aucune);
   nouvelle_formule();
-  chemin_essai = "/tmp/fuzz_formula_files_" + std::to_string(getpid()) + ".fta";
+  chemin_essai = fichier_fuzz("fuzz_formula_files", ".fta");
   // One file loaded and let go, so that the stamps and flags a load leaves for the run are
   // there before the inputs.
   if (std::FILE* f = std::fopen(chemin_essai.c_str(), "wb")) {
     std::fputs(";1 x\r\n{[cle 1] [classe suite_tableaux] [nom a]} \r\n{[cle 1] [classe fichier_web]} \r\n", f);
     std::fclose(f);
     lire_formule(chemin_essai);
-    for (auto& t : tables) t->vider();
+    fuzz->vider();
   }
   return 0;
 }
@@ -63,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lire_fichier_formule(chemin_essai, contenu, erreur);
     }
     lire_formule(chemin_essai);
-    for (auto& t : tables) t->vider();
-    dialogues_fuzz.effacer();
+    fuzz->vider();
+    fuzz->dialogues.effacer();
   }
   return 0;
 }

@@ -1,8 +1,8 @@
 // Schema files come from outside the program: whatever their bytes, building a dictionary
 // from them either succeeds or raises the program's error, and frees what it built.
 
-#include "dictionary/data_dictionary.h"
 #include "base/errors.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 
 #include <cstddef>

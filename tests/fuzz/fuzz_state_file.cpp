@@ -3,16 +3,15 @@
 // competition (the reload hooks only record), and the same bytes as the header line of a
 // competition file are read as the home page reads it. Nothing may crash or hang, and every
 // value the input made is freed.
-#include "competition/current_competition.h"
-#include "dictionary/data_dictionary.h"
-#include "competition/station_state.h"
 #include "fuzz_balance.h"
+#include "competition/current_competition.h"
+#include "competition/station_state.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "shell/home_page.h"
 
 #include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -3,59 +3,39 @@
 // tables), the table written back to a text, and every table emptied. Nothing may crash or
 // hang, every row keeps one entity of the table's class with a key, and every entity the
 // input made is freed once the tables are emptied.
-#include "dictionary/data_dictionary.h"
+#include "fuzz_tables.h"
 #include "base/errors.h"
-#include "lang/interpreter.h"
-#include "lang/objects.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
-#include "fuzz_balance.h"
-#include "platform/dialogs.h"
-
-#include <unistd.h>
+#include "lang/objects.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace valdore;
 
 namespace {
 
 std::string chemin_essai;
-DialoguesEnregistres dialogues_fuzz;
-std::vector<std::unique_ptr<TFicheEntites>> tables;
+TablesFuzz* fuzz = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  initialiser_fuzz(argc, argv);
-  init_primitives();
-  init_symboles();
-  installer_dialogues(&dialogues_fuzz);
-  dictionnaire_integre(SorteCompetition::individuelle)->installer();
-  for (const char* c : {"nation", "ligue", "club", "tireur"}) {
-    tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
-    // A first stamp and a first new entity, so that the class's stamp and its modifie flag
-    // are only ever replaced during the inputs.
-    marquer_modification_table(StrToSym(c));
-    Alo* e = nouvel_objet(StrToSym(c));
-    liberer(e);
-  }
-  chemin_essai = "/tmp/fuzz_table_file_" + std::to_string(getpid()) + ".txt";
+  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"}, PremieresEntites::creees_marquees);
+  chemin_essai = fichier_fuzz("fuzz_table_file", ".txt");
   // One load first, with affiliation keys: what the tables set up once (their counts on the
   // class symbols, made at their first rows) is then in place before the inputs are counted.
   if (std::FILE* out = std::fopen(chemin_essai.c_str(), "wb")) {
     std::fputs("{[cle 1] [classe tireur] [nom \"A\"] [club1 1] [ligue1 1] [nation1 1]} \r\n\r\n", out);
     std::fclose(out);
-    charger2(tables[3].get(), chemin_essai, false, false);
-    remplacer_cles(tables[3].get());
-    for (auto& x : tables) x->vider();
+    charger2(fuzz->tables[3].get(), chemin_essai, false, false);
+    remplacer_cles(fuzz->tables[3].get());
+    fuzz->vider();
   }
   return 0;
 }
@@ -67,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!out) return 0;
     std::fwrite(data, 1, size, out);
     std::fclose(out);
-    TFicheEntites& t = *tables[3];
+    TFicheEntites& t = *fuzz->tables[3];
     charger2(&t, chemin_essai, false, false);
     for (int r = 1; r < t.nb_lignes(); ++r) {
       Alo* e = t.entite(r);
@@ -80,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t plus_grand = 0;
     ecrire_lignes_table(&t, 0, true, nb, plus_grand, texte, erreurs, 1);
     if (erreurs != 0) std::abort();
-    for (auto& x : tables) x->vider();
-    dialogues_fuzz.effacer();
+    fuzz->vider();
+    fuzz->dialogues.effacer();
   }
   return 0;
 }

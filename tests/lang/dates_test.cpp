@@ -1,9 +1,9 @@
 // Dates, times of day and chronos: normalising, the century rules, parsing, printing,
 // comparing and the small calculations.
 #include "base/console.h"
-#include "lang/dates.h"
 #include "base/errors.h"
 #include "base/number_helpers.h"
+#include "lang/dates.h"
 #include "lang/values.h"
 #include "support/value_balance.h"
 

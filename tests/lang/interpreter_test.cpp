@@ -1,17 +1,16 @@
 // The interpreter of definition forms and the loaders of definition files.
-#include "lang/interpreter.h"
-
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/texts.h"
+#include "lang/interpreter.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "base/texts.h"
-#include "support/value_balance.h"
 #include "lang/value_reader.h"
 #include "platform/dialogs.h"
-
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "support/value_balance.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

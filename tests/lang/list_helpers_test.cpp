@@ -1,14 +1,14 @@
 // List helpers: counts, emptying lists with what they hold, and the random drawing of a
 // range (at random, or in the order the user chooses).
-#include "lang/list_helpers.h"
 #include "base/run_log.h"
 #include "base/texts.h"
-#include "support/value_balance.h"
+#include "lang/list_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/random_source.h"
-
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "support/value_balance.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 #include "base/errors.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "support/raised_message.h"
-#include "support/value_balance.h"
 #include "lang/values.h"
 #include "platform/random_source.h"
+#include "support/raised_message.h"
+#include "support/value_balance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The memory file: loading (clear and scrambled files, missing files), the line feeder's
 // comments, and saving through the safe write.
-#include "base/texts.h"
 #include "base/console.h"
 #include "base/file_helpers.h"
+#include "base/scrambler.h"
+#include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "support/value_balance.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
+#include "support/value_balance.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,9 @@
 // Message composition: arguments put after their marks, brackets agreed with them, and the
 // user's data shown as it is.
-#include "lang/messages.h"
-
-#include "lang/lists.h"
-#include "lang/objects.h"
 #include "base/texts.h"
+#include "lang/lists.h"
+#include "lang/messages.h"
+#include "lang/objects.h"
 #include "support/value_balance.h"
 
 #include <gtest/gtest.h>

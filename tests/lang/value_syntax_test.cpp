@@ -1,18 +1,18 @@
 // The value text syntax: every form of the reader, the line feeder's comments, read errors
 // with their line and column, the nesting bound, the printer's options and its 80-column
 // wrapping, the round trip of tricky values and the writers.
-#include "lang/dates.h"
 #include "base/file_helpers.h"
+#include "base/scrambler.h"
+#include "base/texts.h"
+#include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
-#include "base/scrambler.h"
-#include "base/texts.h"
-#include "support/service_guard.h"
-#include "support/value_balance.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
+#include "support/service_guard.h"
+#include "support/value_balance.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

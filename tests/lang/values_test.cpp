@@ -4,10 +4,10 @@
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "support/raised_message.h"
-#include "support/value_balance.h"
 #include "lang/value_pool.h"
 #include "lang/values.h"
+#include "support/raised_message.h"
+#include "support/value_balance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The bout decision from an apparatus report, case by case: the outcomes of the decision
 // table, the forfeit that counts as an abandon, the black P-card that never ends a bout
 // without a winner, the team relays; and the shape check of INFO frames.
-#include <gtest/gtest.h>
-
 #include "network/bout_decision.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

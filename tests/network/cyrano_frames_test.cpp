@@ -2,11 +2,11 @@
 // each frame of the table is composed from its fields and must give the literal text, and
 // read back must give every field again; short frames, the field rule, P-card levels and the
 // values that would shift the fields of a frame.
-#include <gtest/gtest.h>
-
 #include "lang/lists.h"
 #include "lang/values.h"
 #include "network/cyrano_frames.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -2,18 +2,18 @@
 // size limit, the outgoing relay), reading on real sockets (datagrams longer than the read
 // size), dropping the station's own datagrams, routing by tag, and relaying only for this
 // computer and only apparatus frames or piste-table messages.
-#include <gtest/gtest.h>
-
+#include "base/run_log.h"
 #include "base/scrambler.h"
 #include "network/endpoint.h"
 #include "network/network_fixture.h"
 #include "network/network_services.h"
-#include "base/run_log.h"
 #include "platform/os.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "support/temp_folder.h"
 #include "platform/qt/qt_udp.h"
+#include "referees_pistes/apparatus_frames.h"
 #include "support/service_guard.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

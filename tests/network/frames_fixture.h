@@ -4,9 +4,6 @@
 // a piste for its bout (NEXT), reads the DISP, reports touches (INFO) and ends the bout.
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
 #include "network/endpoint.h"
@@ -14,6 +11,9 @@
 #include "network/network_services.h"
 #include "platform/qt/qt_udp.h"
 #include "referees_pistes/piste_fixture.h"
+
+#include <map>
+#include <memory>
 
 namespace valdore::essai {
 

@@ -7,18 +7,6 @@
 // The stations are this test executable started again in their role (the environment
 // variable below); where the kernel refuses namespaces or veth pairs the test is skipped
 // with a line that says so.
-#include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "base/console.h"
 #include "base/texts.h"
 #include "network/endpoint.h"
@@ -27,6 +15,17 @@
 #include "network/station_messages.h"
 #include "platform/qt/qt_udp.h"
 #include "support/language_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 

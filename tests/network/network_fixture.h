@@ -4,6 +4,8 @@
 // records what an endpoint sends without a socket.
 #pragma once
 
+#include "platform/udp.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -13,8 +15,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/udp.h"
 
 namespace valdore::essai {
 

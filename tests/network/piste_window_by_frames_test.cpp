@@ -1,12 +1,6 @@
 // The piste window of a piste linked to a scripted apparatus on loopback follows the bout
 // from the apparatus' reports alone: scores, lamps, cards, priority and clock, then the end
 // of the bout; offscreen screenshots of both moments.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QLineEdit>
-
 #include "base/texts.h"
 #include "network/frames_fixture.h"
 #include "platform/qt/qt_dialogs.h"
@@ -14,6 +8,11 @@
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "support/screenshots.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 
 namespace valdore {
 namespace {

@@ -5,15 +5,14 @@
 // in its pool, the pools are complete and the round closes; a table match is fenced the same
 // way. Beside it, what the apparatus is answered (ACK only once recorded, NAK for an
 // inconsistent report), reports from another address than the piste's, and a forfeit.
-#include <gtest/gtest.h>
-
-#include "network/frames_fixture.h"
-
-#include <algorithm>
-
 #include "base/console.h"
 #include "lang/messages.h"
 #include "lang/value_printer.h"
+#include "network/frames_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace valdore {
 namespace {
@@ -116,6 +115,25 @@ TEST_F(PisteParTrames, NoAckWhenTheBoutCannotBeRecorded) {
   f->numero = 0;
   EXPECT_EQ(envoyer_info(info(disp, 5, 1, "E", "V", "D"), "|NAK|"), "|EFP1|NAK|1|cip01|%|");
   EXPECT_TRUE(appareil_.attendre_texte("|ACK|", 100).empty());
+}
+
+TEST_F(PisteParTrames, AnApparatusShowingTheFencersTheOtherWayRoundSwitchesThePiste) {
+  inscrits_en_poules(8, 1);
+  const std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  ASSERT_FALSE(f->inverse);
+  const int i = f->i, j = f->j;
+  // Competitor 2 on the apparatus' right wins 5 to 2.
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 2, 5, "E", "D", "V"), t));
+  ASSERT_EQ(envoyer_info(composer_info_appareil(t, cyrano_v11(), true), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
+  EXPECT_TRUE(f->inverse);
+  Alo* poule = get_poule(1, 1, "essai");
+  Alo* c2 = cellule_poule(poule, j - 1, i - 1);
+  Alo* c1 = cellule_poule(poule, i - 1, j - 1);
+  EXPECT_EQ(AloToTexte(nieme(c2, 0)) + AloToTexte(nieme(c2, 1)), "v5");
+  EXPECT_EQ(AloToTexte(nieme(c1, 0)) + AloToTexte(nieme(c1, 1)), "d2");
 }
 
 TEST_F(PisteParTrames, WhatTheLinkDoesWithFramesItMustNotObey) {

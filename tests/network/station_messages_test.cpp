@@ -1,13 +1,13 @@
 // Station messages: the envelope and its arguments, the dispatch of the manager (the piste
 // table exchange, the modes that ignore messages, remote control obeyed only by a display
 // station) and the piste conflicts found between two piste tables.
-#include <gtest/gtest.h>
-
 #include "base/scrambler.h"
 #include "base/texts.h"
 #include "network/station_messages.h"
 #include "support/language_setup.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QFontInfo>
-#include <QImage>
-
 #include "platform/canvas.h"
 #include "platform/os.h"
 #include "platform/qt/qt_canvas.h"
 #include "support/screenshots.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
 
 namespace valdore {
 namespace {

@@ -1,9 +1,9 @@
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
 
 namespace valdore {
 namespace {

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
 #include "platform/desktop.h"
 #include "platform/os.h"
 #include "platform/qt/qt_desktop.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 
 namespace valdore {
 namespace {

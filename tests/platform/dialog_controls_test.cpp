@@ -2,20 +2,19 @@
 // length limit, selection, paste), the focus of each form, command buttons answering Enter
 // and Escape, the radio group and the drop-down list, in plain state and through the Qt
 // binding.
+#include "platform/combo_box.h"
+#include "platform/command_buttons.h"
+#include "platform/edit_box.h"
+#include "platform/form.h"
+#include "platform/radio_group.h"
+#include "platform/qt/qt_form.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-
 #include <gtest/gtest.h>
-
-#include "platform/combo_box.h"
-#include "platform/command_buttons.h"
-#include "platform/edit_box.h"
-#include "platform/form.h"
-#include "platform/qt/qt_form.h"
-#include "platform/radio_group.h"
 
 namespace valdore {
 namespace {

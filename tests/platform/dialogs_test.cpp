@@ -1,9 +1,9 @@
+#include "platform/dialogs.h"
+#include "platform/simple_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "platform/dialogs.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 namespace {

@@ -2,27 +2,27 @@
 // outermost handler is over, in the order asked; by real events through the binding, a form
 // destroyed by its own button, and a pop-up menu whose item opens a modal dialog while the
 // menu's binding is dropped, keep their widgets until their handlers have returned.
-#include <gtest/gtest.h>
+#include "platform/error_hook.h"
+#include "platform/event_guard.h"
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_lifetime.h"
+#include "platform/qt/qt_menus.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/error_hook.h"
-#include "platform/event_guard.h"
-#include "platform/form.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "platform/qt/qt_lifetime.h"
-#include "platform/qt/qt_menus.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 namespace {

@@ -2,6 +2,10 @@
 // pointing at the new content, the temporary files of an interrupted write are cleared, a
 // pipe in place of a file does not block, and a settings file with CR line ends keeps its
 // keys.
+#include "platform/os.h"
+#include "platform/settings.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +13,6 @@
 #include <iostream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-
-#include "platform/os.h"
-#include "platform/settings.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

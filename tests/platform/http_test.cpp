@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
 #include "build_paths.h"
+#include "platform/http.h"
+#include "support/stand_in_server.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
-
-#include "platform/http.h"
-#include "support/stand_in_server.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

@@ -1,14 +1,12 @@
 // The list box: lines with their objects, single and multiple selection, the user's clicks
 // and double clicks, and the lines of a Qt list widget following it.
+#include "platform/form.h"
 #include "platform/list_box.h"
+#include "platform/qt/qt_form.h"
 
 #include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QListWidget>
-
-#include "platform/form.h"
-#include "platform/qt/qt_form.h"
 
 namespace valdore {
 namespace {

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "platform/code_page.h"
+#include "platform/os.h"
+#include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include "platform/code_page.h"
-#include "platform/os.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {

@@ -1,5 +1,18 @@
-#include <gtest/gtest.h>
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/error_hook.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_texts.h"
+#include "support/screenshots.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -16,20 +29,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
-
-#include "platform/canvas.h"
-#include "platform/clock.h"
-#include "platform/error_hook.h"
-#include "platform/form.h"
-#include "platform/memo.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "platform/qt/qt_texts.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
-#include "support/screenshots.h"
 
 namespace valdore {
 namespace {
@@ -281,6 +280,18 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
   EXPECT_EQ(f.bouton_clics, 1);
   f.bouton.fixer_actif(false);
   EXPECT_FALSE(bouton->isEnabled());
+  // A button that captions and disables itself in its own click shows it at once.
+  f.bouton.fixer_actif(true);
+  f.bouton.sur_clic = [&f] {
+    ++f.bouton_clics;
+    f.bouton.fixer_legende("Done");
+    f.bouton.fixer_actif(false);
+  };
+  ASSERT_TRUE(bouton->isEnabled());
+  bouton->click();
+  EXPECT_EQ(f.bouton_clics, 2);
+  EXPECT_EQ(bouton->text(), "Done");
+  EXPECT_FALSE(bouton->isEnabled());
 
   auto* label = enfant<QLabel>(fen, "Label1");
   ASSERT_NE(label, nullptr);
@@ -311,6 +322,7 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
   f.outils.fixer_visible(false);
   EXPECT_FALSE(enfant<QWidget>(fen, "PanelTools")->isVisible());
   EXPECT_EQ(fen.widget_de(f.grille)->y(), 0);
+
 }
 
 TEST(FenetreQt, ErrorsRaisedByHandlersAreReportedNotThrownThroughQt) {

@@ -2,8 +2,14 @@
 // holds (the menus of a table docked into another form) pops up from a button's click and
 // from a right click and its item reaches its handler; a form shown without a window gets
 // one on screen and loses it when destroyed.
-#include <gtest/gtest.h>
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_menus.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,14 +17,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <memory>
 
-#include "platform/form.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_form.h"
-#include "platform/qt/qt_menus.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
+#include <memory>
 
 namespace valdore {
 namespace {

@@ -1,9 +1,9 @@
 // An observer that keeps every change it is told of, for tests of the notifications.
 #pragma once
 
-#include <vector>
-
 #include "platform/observable.h"
+
+#include <vector>
 
 namespace valdore::essai {
 

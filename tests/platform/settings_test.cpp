@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <stdexcept>
-
 #include "platform/os.h"
 #include "platform/settings.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <stdexcept>
 
 namespace valdore {
 namespace {

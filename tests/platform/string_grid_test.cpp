@@ -1,9 +1,9 @@
+#include "recording_observer.h"
+#include "platform/string_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "platform/string_grid.h"
-#include "recording_observer.h"
 
 namespace valdore {
 namespace {

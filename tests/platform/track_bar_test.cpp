@@ -1,15 +1,14 @@
 // The track bar: its state kept within its scale, the change handler run only by the user's
 // move, and on screen a QSlider that follows the state and hands the user's keys and drags
 // back to the control.
-#include <gtest/gtest.h>
+#include "platform/form.h"
+#include "platform/track_bar.h"
+#include "platform/qt/qt_form.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QSlider>
 #include <QTest>
-
-#include "platform/form.h"
-#include "platform/qt/qt_form.h"
-#include "platform/track_bar.h"
 
 namespace valdore {
 namespace {

@@ -5,18 +5,18 @@
 // benchmark compare its pools with those of repartir_dans_poules on seeded draws.
 #pragma once
 
+#include "base/text_helpers.h"
+#include "lang/list_helpers.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "pools/composition.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "base/text_helpers.h"
-#include "lang/list_helpers.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "pools/composition.h"
 
 namespace valdore::essai {
 

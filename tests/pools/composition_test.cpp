@@ -2,19 +2,18 @@
 // separation of entrants of one club (and of one league text with the league variant), the
 // criteria limit, the levels order, and over many seeded draws the properties that every
 // composition keeps.
+#include "lang/list_helpers.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/random_source.h"
 #include "pools/composition.h"
+#include "pools/composition_reference.h"
+#include "support/value_balance.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
-
-#include "lang/list_helpers.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "platform/random_source.h"
-#include "pools/composition_reference.h"
-#include "support/value_balance.h"
 
 namespace valdore {
 namespace {

@@ -2,16 +2,15 @@
 // damaged file is refused with its line and changes nothing, the wizard's rounds and series,
 // the unfinished table's questions, the load page's listing and its sort keys, the shipped
 // standard files, and the lines of the formula document.
-#include "pools/formula_files.h"
 #include "build_paths.h"
-
-#include <filesystem>
-
 #include "competition/competition_file.h"
 #include "entities/table_windows.h"
+#include "pools/formula_files.h"
 #include "pools/formula_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_folder.h"
+
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -36,11 +35,11 @@ class FichiersFormule : public essai::FormuleEssai {
   }
   static std::string noms_suites() {
     std::string r;
-    for (int i = 1; i <= nb_entites(S("suite_tableaux")); ++i)
-      r += AloToTexte(get_prop(entite_ligne(S("suite_tableaux"), i), sym_nom()));
+    for (int i = 1; i <= nb_entites(sym("suite_tableaux")); ++i)
+      r += AloToTexte(get_prop(entite_ligne(sym("suite_tableaux"), i), sym_nom()));
     return r;
   }
-  static Alo* suite(int i) { return entite_ligne(S("suite_tableaux"), i); }
+  static Alo* suite(int i) { return entite_ligne(sym("suite_tableaux"), i); }
   void ecrire(const std::string& nom, const std::string& texte) { essai::ecrire_octets(vide_ + "/" + nom, texte); }
 
   essai::DossierTemporaire dossier_;
@@ -53,7 +52,7 @@ TEST_F(FichiersFormule, AFileWrittenFromTheFormulaReadsBackTheSame) {
   serie("B", {"battus_tableau A4"});
   ligne("fichier_web", "[Fichier \"tableau.htm\"] [Rang 2]");
   verifier_formule(nullptr, false);
-  const int descriptions = nb_entites(S("description_tableau"));
+  const int descriptions = nb_entites(sym("description_tableau"));
   ASSERT_GT(descriptions, 2);
   fixer_libelle_suite(1, "12 Ma formule");
   fixer_libelle_suite(2, "pour les essais");
@@ -64,13 +63,13 @@ TEST_F(FichiersFormule, AFileWrittenFromTheFormulaReadsBackTheSame) {
   EXPECT_EQ(texte.find("nomSy"), std::string::npos) << "computed keys stay out of the file";
 
   vider_formule(true);
-  EXPECT_EQ(nb_entites(S("suite_tableaux")), 0);
+  EXPECT_EQ(nb_entites(sym("suite_tableaux")), 0);
   EXPECT_EQ(libelle_suite(1), "");
   EXPECT_EQ(lire_formule(chemin), 2);
   EXPECT_EQ(noms_suites(), "ab");
   EXPECT_EQ(texte_de(suite(2), "origine1"), "battus_tableau A4");
-  EXPECT_EQ(nb_entites(S("description_tableau")), descriptions);
-  EXPECT_EQ(nb_entites(S("fichier_web")), 1);
+  EXPECT_EQ(nb_entites(sym("description_tableau")), descriptions);
+  EXPECT_EQ(nb_entites(sym("fichier_web")), 1);
   // The digits right after ";" are the sort key, not part of the title shown.
   EXPECT_EQ(libelle_suite(1), " Ma formule");
   EXPECT_EQ(libelle_suite(2), "pour les essais");
@@ -79,7 +78,7 @@ TEST_F(FichiersFormule, AFileWrittenFromTheFormulaReadsBackTheSame) {
 TEST_F(FichiersFormule, ADamagedFileIsRefusedWithItsLineAndTheFormulaStaysAsItWas) {
   serie("A", {"classement_initial 1-1000"});
   verifier_formule(nullptr, false);
-  const int descriptions = nb_entites(S("description_tableau"));
+  const int descriptions = nb_entites(sym("description_tableau"));
   const std::string chemin = vide_ + "/abime.fta";
   ecrire("abime.fta",
          ";abime\r\n"
@@ -92,7 +91,7 @@ TEST_F(FichiersFormule, ADamagedFileIsRefusedWithItsLineAndTheFormulaStaysAsItWa
   EXPECT_NE(m.find("abime.fta"), std::string::npos) << m;
   EXPECT_NE(m.find("(ligne 4)"), std::string::npos) << m;
   EXPECT_EQ(noms_suites(), "a");
-  EXPECT_EQ(nb_entites(S("description_tableau")), descriptions);
+  EXPECT_EQ(nb_entites(sym("description_tableau")), descriptions);
 
   // Objects of other classes and objects without a key are passed over.
   ecrire("autres.fta", ";\r\n{[cle 1] [classe tireur] [nom X]} \r\n{[classe suite_tableaux] [nom Y]} \r\n");
@@ -101,8 +100,8 @@ TEST_F(FichiersFormule, ADamagedFileIsRefusedWithItsLineAndTheFormulaStaysAsItWa
 }
 
 TEST_F(FichiersFormule, TheWizardForAnFieSeniorCompetitionOfEightyBuildsOneRoundAndTwoSeries) {
-  put_prop(competition_, StrToChaine("FIE"), S("championnat"));
-  put_prop(competition_, StrToChaine("senior"), S("categorie"));
+  put_prop(competition_, StrToChaine("FIE"), sym("championnat"));
+  put_prop(competition_, StrToChaine("senior"), sym("categorie"));
   port_.ajouter_reponse(ReponseScriptee::oui());                  // the FIE senior formula
   port_.ajouter_reponse(ReponseScriptee::champs({"80"}));         // entrants
   ASSERT_TRUE(assistant_formule());
@@ -116,7 +115,7 @@ TEST_F(FichiersFormule, TheWizardForAnFieSeniorCompetitionOfEightyBuildsOneRound
   EXPECT_EQ(entier(t, "nombre_poules"), 10);
   EXPECT_EQ(entier(t, "qualifies_indice"), 51);
   EXPECT_EQ(entier(t, "entites_fin"), 67);
-  EXPECT_EQ(get_prop(t, S("critere_decal_1")), S("nation"));
+  EXPECT_EQ(get_prop(t, sym("critere_decal_1")), sym("nation"));
   // No standard file here: the series are built by hand.
   EXPECT_EQ(noms_suites(), "ab");
   EXPECT_EQ(texte_de(suite(1), "origine1"), "classement_initial 33-1000");
@@ -144,7 +143,7 @@ TEST_F(FichiersFormule, TheShippedStandardFilesLoadAndLayOutTheirTables) {
     else EXPECT_GE(nb_suites_tableaux(), 6) << "the team file fences every place from 1 to 16";
     EXPECT_FALSE(libelle_suite(1).empty());
     EXPECT_EQ(nb_erreurs_formule(), 0) << console_jointe();
-    EXPECT_GT(nb_entites(S("description_tableau")), 0);
+    EXPECT_GT(nb_entites(sym("description_tableau")), 0);
   }
   // Every shipped file reads whole in both languages.
   for (const char* langue : {"fr", "en"}) {
@@ -194,7 +193,7 @@ TEST_F(FichiersFormule, AnUnfinishedTableOfTwentyFourOffersEightAndRefusesTooMan
   EXPECT_TRUE(trop);
   EXPECT_EQ(noms_suites(), "a");
   EXPECT_EQ(entier(suite(1), "qualifies"), 8);
-  EXPECT_EQ(get_prop(formule(), S("inacheve")), sym_vrai());
+  EXPECT_EQ(get_prop(formule(), sym("inacheve")), sym_vrai());
 }
 
 TEST_F(FichiersFormule, TheListingSortsByTheTitleNumberAndKeepsTheListingOrderOfEqualKeys) {
@@ -233,7 +232,7 @@ TEST_F(FichiersFormule, ShortPathsStartAtTheResourceFolder) {
 
 TEST_F(FichiersFormule, TheDocumentOfAFormulaEndingWithOneEntrantHasNoTablesPart) {
   int n = 8;
-  ajouter_tour(n, 1, 0, 8, S("club"), S("club"));
+  ajouter_tour(n, 1, 0, 8, sym("club"), sym("club"));
   serie("A", {"classement_initial 1-1000"});
   auto lignes = [] {
     std::vector<std::string> r;
@@ -244,7 +243,7 @@ TEST_F(FichiersFormule, TheDocumentOfAFormulaEndingWithOneEntrantHasNoTablesPart
   };
   std::vector<std::string> avec = lignes();
   EXPECT_NE(std::find(avec.begin(), avec.end(), std::string(33, '_')), avec.end());
-  put_prop(tour_de_poules_no(1), IntToEnt(1), S("entites_fin"));
+  put_prop(tour_de_poules_no(1), IntToEnt(1), sym("entites_fin"));
   std::vector<std::string> sans = lignes();
   EXPECT_EQ(std::find(sans.begin(), sans.end(), std::string(33, '_')), sans.end());
   EXPECT_FALSE(sans.empty());
@@ -255,9 +254,9 @@ TEST_F(FichiersFormule, TheFormulaTablesAreMadeSavedIntoTheFolderAndLoadedBack) 
   fenetre_formule().grilles_creees = [&creees] { ++creees; };
   fenetre_formule().grilles_fermees = [&fermees] { ++fermees; };
   dossiers_competition().competition = vide_;
-  TFicheEntites* avant = fiche_table(S("suite_tableaux"));
+  TFicheEntites* avant = fiche_table(sym("suite_tableaux"));
   creer_grilles_formule();
-  TFicheEntites* suites = fiche_table(S("suite_tableaux"));
+  TFicheEntites* suites = fiche_table(sym("suite_tableaux"));
   ASSERT_NE(suites, nullptr);
   EXPECT_NE(suites, avant);
   EXPECT_EQ(creees, 1);
@@ -277,7 +276,7 @@ TEST_F(FichiersFormule, TheFormulaTablesAreMadeSavedIntoTheFolderAndLoadedBack) 
   EXPECT_EQ(libelle_suite(1), "Direct");
   fermer_grilles_formule();
   EXPECT_EQ(fermees, 2);
-  EXPECT_EQ(fiche_table(S("suite_tableaux")), nullptr);
+  EXPECT_EQ(fiche_table(sym("suite_tableaux")), nullptr);
   dossiers_competition().competition.clear();
   fenetre_formule() = FenetreFormule{};
 }

@@ -3,17 +3,18 @@
 // recorded. Rows are added from value text ("[nom a] [origine1 \"...\"]").
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "base/console.h"
 #include "base/interaction.h"
 #include "entities/entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/formula_checks.h"
 #include "pools/formula_services.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 
@@ -43,19 +44,17 @@ class FormuleEssai : public TablesEssai {
     fixer_controle_suites_et_tours(false);
     fixer_controle_descriptions(false);
     setqq(StrToSym("ma_formule"), nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(port_avant_);  // the executable's own port, as it was
     TablesEssai::TearDown();
   }
 
-  static Symbole* S(const char* n) { return StrToSym(n); }
   Interaction* port_avant_ = nullptr;
   static Alo* formule() { return formule_courante(); }
 
   // A row added to a formula table.
   Alo* ligne(const char* classe, const std::string& champs) {
     Alo* e = entite(classe, champs);
-    fiche_table(S(classe))->inserer_ligne(e);
+    fiche_table(sym(classe))->inserer_ligne(e);
     return e;
   }
   // A series with its origins (origine1, origine2 ...) and its qualified.
@@ -69,14 +68,14 @@ class FormuleEssai : public TablesEssai {
     return ligne("suite_tableaux", champs);
   }
   // The description of a table by name ("a32").
-  static Alo* tab(const char* nom) { return description_tableau_de(S(nom)); }
-  static int entier(Alo* o, const char* cle) { return get_prop_entier(o, S(cle)); }
-  static std::string texte_de(Alo* o, const char* cle) { return AloToTexte(get_prop(o, S(cle))); }
+  static Alo* tab(const char* nom) { return description_tableau_de(sym(nom)); }
+  static int entier(Alo* o, const char* cle) { return get_prop_entier(o, sym(cle)); }
+  static std::string texte_de(Alo* o, const char* cle) { return AloToTexte(get_prop(o, sym(cle))); }
   // The names of the description rows in grid order, blank-separated.
   static std::string noms_descriptions() {
     std::string r;
-    for (int i = 1; i <= nb_entites(S("description_tableau")); ++i)
-      r += (r.empty() ? "" : " ") + AloToTexte(get_prop(entite_ligne(S("description_tableau"), i), sym_nom()));
+    for (int i = 1; i <= nb_entites(sym("description_tableau")); ++i)
+      r += (r.empty() ? "" : " ") + AloToTexte(get_prop(entite_ligne(sym("description_tableau"), i), sym_nom()));
     return r;
   }
   // Every console line queued so far, joined by "|".

@@ -4,14 +4,14 @@
 // entry of referees in the official-rules mode (a local permission, the mode untouched on
 // every way out), the pools page as well-formed XHTML with its page number, and the ORIS
 // send items.
-#include "pools/pool_documents.h"
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
+#include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_studies.h"
@@ -19,8 +19,8 @@
 #include "pools/round_redo.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
-#include "support/scripted_interaction.h"
 #include "support/document_stand_ins.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 
 #include <cstdlib>
@@ -28,8 +28,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class DocumentsPoules : public essai::TourEssai {
  protected:
@@ -39,12 +37,8 @@ class DocumentsPoules : public essai::TourEssai {
     installer_services_documents(&docs_);
   }
   void TearDown() override {
-    installer_services_documents(nullptr);
-    installer_services_web(nullptr);
     installer_interaction(ancien_port_);
-    installer_suites_changement_cours({});
-    installer_ouverture_saisie_poule(nullptr);
-    setqq(s("modele_texte_essai"), nullptr);
+    setqq(sym("modele_texte_essai"), nullptr);
     TourEssai::TearDown();
   }
   // A round of one pool of n fencers, being fenced.
@@ -55,7 +49,7 @@ class DocumentsPoules : public essai::TourEssai {
   }
   static int sauts(Alo* lignes) {
     int n = 0;
-    for (Alo* c = lignes; consp(c); c = cdr(c)) n += car(c) == s("saut_page");
+    for (Alo* c = lignes; consp(c); c = cdr(c)) n += car(c) == sym("saut_page");
     return n;
   }
   bool montre(const std::string& t) const {
@@ -110,7 +104,7 @@ TEST_F(DocumentsPoules, BoutSlipsBreakThePageEveryNBoutsWhileTwoBoutsRemain) {
   port_.ajouter_reponse(essai::ReponseScriptee::champs({"4"}));
   imp_matches_poules(1, poules);
   ASSERT_EQ(docs_.ouverts, 1);
-  EXPECT_EQ(sauts(get_prop(docs_.dernier, s("les_entites_a_imp"))), 4);
+  EXPECT_EQ(sauts(get_prop(docs_.dernier, sym("les_entites_a_imp"))), 4);
   liberer(poules);
 }
 
@@ -118,13 +112,13 @@ TEST_F(DocumentsPoules, TheSeparationStudyNamesThePoolsOutsideTheirShare) {
   Alo* club = entite("club", 1, "[nom \"Lyon\"]");
   entite("club", 2, "[nom \"Solo\"]");
   Alo* t = ligne_tour(6, 0, 0, 30);
-  put_prop(t, s("club"), s("critere_decal_1"));
+  put_prop(t, sym("club"), sym("critere_decal_1"));
   etat("poules", "en_cours", 1);
   // 13 fencers of Lyon over 6 pools: 2 or 3 a pool; pool 1 holds 4 of them, pool 2 one.
   const int lyonnais[6] = {4, 1, 2, 2, 2, 2};
   for (int p = 0; p < 6; ++p) {
     std::vector<Alo*> membres = tireurs(5);
-    for (int k = 0; k < lyonnais[p]; ++k) put_prop(membres[static_cast<size_t>(k)], club, s("club1"));
+    for (int k = 0; k < lyonnais[p]; ++k) put_prop(membres[static_cast<size_t>(k)], club, sym("club1"));
     poule_de(1, p + 1, membres);
   }
   const std::vector<std::string> l = etude_repartition();
@@ -134,7 +128,7 @@ TEST_F(DocumentsPoules, TheSeparationStudyNamesThePoolsOutsideTheirShare) {
   EXPECT_EQ(l[2], "----");
   EXPECT_NE(l[3].find("2"), std::string::npos) << l[3];
   // Without a criterion: the information, no document.
-  put_prop(t, nullptr, s("critere_decal_1"));
+  put_prop(t, nullptr, sym("critere_decal_1"));
   repartitionClick();
   EXPECT_EQ(port_.dernier_texte(), texte("pas_decalage"));
   EXPECT_EQ(docs_.ouverts, 0);
@@ -142,13 +136,13 @@ TEST_F(DocumentsPoules, TheSeparationStudyNamesThePoolsOutsideTheirShare) {
 
 TEST_F(DocumentsPoules, TheSeparationStudyOfAFrenchRoundWithALeagueLevelCountsTheLevel) {
   Alo* contexte = StrToAlo("{[federation \"ffe\"]}");
-  put_prop(competition_, contexte, s("contexte"));
+  put_prop(competition_, contexte, sym("contexte"));
   Alo* paris = entite("ligue", 1, "[nom \"Paris\"] [cid \"IDF \"]");
   Alo* creteil = entite("ligue", 2, "[nom \"Creteil\"] [cid \"idf\"]");
   Alo* sud = entite("ligue", 3, "[nom \"Marseille\"] [cid \"Sud\"]");
   Alo* t = ligne_tour(3, 0, 0, 12);
-  put_prop(t, s("ligue"), s("critere_decal_1"));
-  put_prop(t, s("cid"), s("ligue"));
+  put_prop(t, sym("ligue"), sym("critere_decal_1"));
+  put_prop(t, sym("cid"), sym("ligue"));
   etat("poules", "en_cours", 1);
   // Six fencers of the CID IDF (two leagues) over 3 pools: 2 a pool; pool 1 holds 3, pool 3
   // one. Marseille's single fencer gives no line.
@@ -156,7 +150,7 @@ TEST_F(DocumentsPoules, TheSeparationStudyOfAFrenchRoundWithALeagueLevelCountsTh
   for (int p = 0; p < 3; ++p) {
     std::vector<Alo*> membres = tireurs(4);
     for (size_t k = 0; k < ligues[static_cast<size_t>(p)].size(); ++k)
-      put_prop(membres[k], ligues[static_cast<size_t>(p)][k], s("ligue1"));
+      put_prop(membres[k], ligues[static_cast<size_t>(p)][k], sym("ligue1"));
     poule_de(1, p + 1, membres);
   }
   std::vector<std::string> l = etude_repartition();
@@ -167,7 +161,7 @@ TEST_F(DocumentsPoules, TheSeparationStudyOfAFrenchRoundWithALeagueLevelCountsTh
   EXPECT_EQ(l[3], texte("critere_cid") + " : " + message_args("n_imperfect", {IntToEnt(2)}));
   // Outside the French federation the leagues count one by one: Paris has 3 (1 a pool) and
   // pool 1 holds two of them.
-  put_prop(competition_, nullptr, s("contexte"));
+  put_prop(competition_, nullptr, sym("contexte"));
   l = etude_repartition();
   ASSERT_FALSE(l.empty());
   EXPECT_NE(l[0].find("PARIS : 2 ("), std::string::npos) << l[0];
@@ -186,16 +180,16 @@ TEST_F(DocumentsPoules, PoolTitlesCarryTheSecondDocumentsLanguage) {
   Alo* m = StrToAlo("{[tour 1]}");
   document_poules(m);
   const std::string premier = texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(1)});
-  EXPECT_EQ(get_prop_texte(m, s("le_sous_titre")), premier + "|Pools, round 1");
+  EXPECT_EQ(get_prop_texte(m, sym("le_sous_titre")), premier + "|Pools, round 1");
   Alo* h = StrToAlo("{[classeDeBase tireur]}");
   document_heures_pistes(h);
-  const std::string titre = get_prop_texte(h, s("le_sous_titre"));
+  const std::string titre = get_prop_texte(h, sym("le_sous_titre"));
   EXPECT_NE(titre.find("|"), std::string::npos) << titre;
   EXPECT_NE(titre.find(", time and piste"), std::string::npos) << titre;
   // The documents language being the main one adds nothing.
   etat_langues().code_documents = "fra";
   document_poules(m);
-  EXPECT_EQ(get_prop_texte(m, s("le_sous_titre")), premier);
+  EXPECT_EQ(get_prop_texte(m, sym("le_sous_titre")), premier);
   liberer_textes(table_documents());
   etat_langues() = avant;
   liberer(m);
@@ -204,7 +198,7 @@ TEST_F(DocumentsPoules, PoolTitlesCarryTheSecondDocumentsLanguage) {
 
 TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesTheOfficialModeOn) {
   une_poule(5);
-  put_prop(competition_, sym_vrai(), s("modeFIE"));
+  put_prop(competition_, sym_vrai(), sym("modeFIE"));
   ASSERT_TRUE(calculer_mode_FIE());
   SuitesChangementCours suites;
   suites.autorisation_action_DT = [](const std::string&, const std::string&, const std::string&) { return true; };
@@ -239,7 +233,7 @@ TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesT
 
 TEST_F(DocumentsPoules, ThePoolsPageIsWellFormedWithTheNamesEscapedAndItsPageNumber) {
   Alo* p = une_poule(4);
-  Alo* premier = car(get_prop(p, s("les_tir_feuille")));
+  Alo* premier = car(get_prop(p, sym("les_tir_feuille")));
   put_prop(premier, StrToChaine("O'Hara & <Fils> \"Jr\"\x01"), sym_nom());
   essai::PagesPubliees web;
   web.dossier = dossier_.chemin();

@@ -1,18 +1,17 @@
 // The summary of the pools phase: its lines, the short state text and the proposed action
 // at each step; the gauges; the memo rewrite; the name cut by halving; the remote unlock
 // that marks every changed pool; the phase left alone by the summary.
-#include "pools/phase_summary.h"
-
-#include <gtest/gtest.h>
-
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "platform/memo.h"
 #include "pools/formula.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_store.h"
 #include "pools/round_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
@@ -134,14 +133,6 @@ TEST_F(Resume, GaugesCountCompleteLockedAndVerifiedPools) {
   EXPECT_EQ(c.textes(), std::vector<std::string>{"0%"});
   for (const TraceDessin& t : c.traces())
     if (t.genre == TraceDessin::Genre::remplissage) EXPECT_NE(t.brosse, COULEUR_JAUGE_COMPLETE);
-}
-
-TEST(ResumeMemo, TheMemoIsRewrittenOnlyWhenItsLinesChange) {
-  Memo m("MemoPoules");
-  EXPECT_EQ(memo_si_change(m, " - Tour 1\r - Poules"), 2);
-  EXPECT_EQ(m.lignes(), (std::vector<std::string>{" Tour 1", " Poules"}));
-  EXPECT_EQ(memo_si_change(m, " - Tour 1\r - Poules"), -1);
-  EXPECT_EQ(memo_si_change(m, std::string(150, 'x')), 2);
 }
 
 TEST(ResumeNoms, TheNameCutByHalvingEqualsTheCutOneLetterAtATimeInFewMeasurements) {

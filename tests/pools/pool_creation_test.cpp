@@ -1,21 +1,21 @@
 // The composition of a round: the dialogs and their suggestions, the pools made in the
 // store with the round's values, the entry ranking stored and the phase moved on; absurd
 // numbers refused with their range; cancels that leave nothing behind.
-#include <gtest/gtest.h>
-
 #include "pool_fixture.h"
+#include "platform/random_source.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/number_input.h"
-#include "pools/pool_results.h"
-#include "pools/pool_round_entry.h"
-#include "pools/round_closing.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
-#include "platform/random_source.h"
+#include "pools/round_closing.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
@@ -30,10 +30,6 @@ class CreationPoules : public PoulesEssai {
     SourceHasard::commune().semer(11);
   }
   void TearDown() override {
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_poule(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // n present fencers of series 1..n, all of one nation.

@@ -5,20 +5,14 @@
 #pragma once
 
 #include "build_paths.h"
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
-#include "lang/messages.h"
 #include "lang/memory_file.h"
+#include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/clock.h"
@@ -30,12 +24,23 @@
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 
 class PoulesEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     installer_dialogues(&dialogues_);
@@ -72,7 +77,6 @@ class PoulesEssai : public ::testing::Test {
     raz_etat_poste();
     raz_dossiers_poules();
     installer_services_pools();
-    installer_services_reseau(nullptr);
     installer_calcul_code_ligue(nullptr);
     installer_horloge(nullptr);
     installer_dialogues(nullptr);
@@ -134,5 +138,32 @@ inline Alo* entiers(std::initializer_list<int> valeurs) {
   for (auto it = std::rbegin(valeurs); it != std::rend(valeurs); ++it) l = cons(IntToEnt(*it), l);
   return l;
 }
+
+// Six fencers A to F of the first round of pools, the round being fenced, and pools of the
+// first n of them (held until the test ends).
+class PouleEssai : public PoulesEssai {
+ protected:
+  void SetUp() override {
+    PoulesEssai::SetUp();
+    for (int k = 1; k <= 6; ++k) t_.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
+    tour_ = tour(1);
+    etat("poules", "en_cours", 1);
+  }
+  void TearDown() override {
+    for (Alo*& p : poules_) dereferencer(p);
+    PoulesEssai::TearDown();
+  }
+  Alo* poule_de(int n) {
+    Alo* l = nullptr;
+    for (int k = n - 1; k >= 0; --k) l = cons(t_[static_cast<size_t>(k)], l);
+    Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
+    liberer_cellules(l);
+    incr_compte(p);
+    poules_.push_back(p);
+    return p;
+  }
+  std::vector<Alo*> t_, poules_;
+  Alo* tour_ = nullptr;
+};
 
 }  // namespace valdore::essai

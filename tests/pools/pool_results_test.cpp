@@ -1,40 +1,19 @@
 // Pool results: withdrawals spread over the grid, the sums of each row, the fill
 // percentage, the pool ranking with its qualifiers, the started test and the list of pools
 // still to enter.
-#include <gtest/gtest.h>
-
 #include "pool_fixture.h"
+#include "pools/pool_entry.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
-#include "pools/pool_entry.h"
 #include "pools/ranking_rows.h"
-#include "platform/string_grid.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
 
-class ResultatsPoule : public PoulesEssai {
+class ResultatsPoule : public PouleEssai {
  protected:
-  void SetUp() override {
-    PoulesEssai::SetUp();
-    for (int k = 1; k <= 6; ++k) t_.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
-    tour_ = tour(1);
-    etat("poules", "en_cours", 1);
-  }
-  void TearDown() override {
-    for (Alo*& p : poules_) dereferencer(p);
-    PoulesEssai::TearDown();
-  }
-
-  Alo* poule_de(int n) {
-    Alo* l = nullptr;
-    for (int k = n - 1; k >= 0; --k) l = cons(t_[static_cast<size_t>(k)], l);
-    Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
-    liberer_cellules(l);
-    incr_compte(p);
-    poules_.push_back(p);
-    return p;
-  }
   // Bout between places i and j (from 1): i won with 5 against t.
   static void bout(Alo* p, int i, int j, int t) {
     Alo* r1 = nieme(grille_poule(p), i - 1);
@@ -54,9 +33,6 @@ class ResultatsPoule : public PoulesEssai {
     return r + ")";
   }
   static std::string sy(Alo* p, int i, int j) { return AloToStr(car(cellule_poule(p, i - 1, j - 1))); }
-
-  std::vector<Alo*> t_, poules_;
-  Alo* tour_ = nullptr;
 };
 
 TEST_F(ResultatsPoule, EmptyPoolThenOneResult) {
@@ -178,59 +154,6 @@ TEST_F(ResultatsPoule, StartedPoolsAndThePoolsStillToEnter) {
   EXPECT_EQ(AloToStr(get_prop(competition_, StrToSym("poules_a_saisir"))), "(1)");
 }
 
-// The cells of the entry grid: each grid cell holds its pool cell, whose symbol and touches
-// the setters write and whose text the grid shows.
-TEST_F(ResultatsPoule, TheEntryGridsCellsShowWhatTheyHold) {
-  const LettresGrille l = lettres_grille();
-  EXPECT_EQ(l.victoire, 'V');
-  EXPECT_EQ(l.abandon, 'A');
-  Alo* p = poule_de(3);
-  GrilleTexte g("StringGrid1");
-  g.fixer_nb_colonnes(4);
-  g.fixer_nb_lignes(4);
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) g.fixer_objet(j, i, nieme(nieme(grille_poule(p), i - 1), j - 1));
-  const struct {
-    const char* symbole;
-    int touches;
-    const char* texte;
-  } cas[] = {{"v", 5, "V"}, {"w", 4, "V4"}, {"d", 3, "3"}, {"c", 2, "#2"}, {"a", -1, "A"},
-             {"z", -1, "E"}, {"f", -1, "F"}, {"xx", -1, "X"}, {"q", -1, ""}};
-  for (const auto& c : cas) {
-    fixer_cellule_grille(g, 2, 1, StrToSym(c.symbole), c.touches < 0 ? nullptr : IntToEnt(c.touches));
-    EXPECT_EQ(g.cellule(2, 1), c.texte) << c.symbole;
-    EXPECT_EQ(car(nieme(nieme(grille_poule(p), 0), 1)), StrToSym(c.symbole));
-  }
-  EXPECT_EQ(texte_cellule(nieme(nieme(grille_poule(p), 0), 0), l), "***");
-  // Emptied with a text key: the user is told first, then symbol and touches go.
-  fixer_cellule_grille(g, 2, 1, StrToSym("v"), IntToEnt(5));
-  effacer_cellule_grille(g, 2, 1, "abandon");
-  Alo* cellule = nieme(nieme(grille_poule(p), 0), 1);
-  EXPECT_EQ(car(cellule), nullptr);
-  EXPECT_EQ(cadr(cellule), nullptr);
-  EXPECT_EQ(g.cellule(2, 1), "");
-  ASSERT_FALSE(dialogues_.montres().empty());
-  const size_t montres = dialogues_.montres().size();
-  // An empty cell, or no key, is emptied without a word; a grid cell without a pool cell
-  // only loses its text.
-  effacer_cellule_grille(g, 2, 1, "abandon");
-  fixer_cellule_grille(g, 3, 1, StrToSym("d"), IntToEnt(1));
-  effacer_cellule_grille(g, 3, 1, "");
-  EXPECT_EQ(dialogues_.montres().size(), montres);
-  g.fixer_cellule(1, 3, "?");
-  fixer_cellule_grille(g, 1, 3, nullptr, nullptr);
-  effacer_cellule_grille(g, 0, 0, "abandon");
-  EXPECT_EQ(g.cellule(0, 0), "");
-}
-
-}  // namespace
-}  // namespace valdore::essai
-
-namespace valdore::essai {
-namespace {
-
-// A team pool's detailed matches follow the grid: a pair cleared in both cells loses its
-// relay scores on storing; a pair with a result keeps them.
 TEST_F(ResultatsPoule, AClearedPairOfATeamPoolLosesItsRelayScores) {
   Alo* p = poule_de(3);
   grille_poule(p);

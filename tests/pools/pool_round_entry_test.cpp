@@ -1,13 +1,13 @@
 // Entry into a round of pools: the entry ranking from the entity table, the qualified of
 // the previous round, the exempted.
-#include <gtest/gtest.h>
-
 #include "pool_fixture.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "services/web_services.h"
 #include "support/shown_dialogs.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {

@@ -3,22 +3,22 @@
 // every bout, the round is closed with its cut, the 70 qualified are composed into the
 // second round, which is fenced and closed: the ranking after the pools is stored and the
 // competition is finished. Its pool and ranking files, read again, give the same ranking.
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "pool_fixture.h"
-#include "pools/formula.h"
+#include "platform/random_source.h"
 #include "pools/barrage.h"
+#include "pools/formula.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "pools/round_closing.h"
-#include "platform/random_source.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace valdore::essai {
 namespace {
@@ -34,9 +34,6 @@ class CompetitionPoules : public PoulesEssai {
     SourceHasard::commune().semer(3);
   }
   void TearDown() override {
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
     PoulesEssai::TearDown();
   }
 

@@ -1,13 +1,13 @@
 // The ranking comparator, the tie test and the numbering of ranks of the pools phase.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/ranking_rows.h"
 #include "support/language_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

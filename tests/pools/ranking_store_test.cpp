@@ -1,13 +1,13 @@
 // The ranking store: the ranking file and its round trip, loading by phase, re-reading on
 // secondary stations, saving with its counters and reports, the backup, and the copy of a
 // ranking onto the entities.
-#include <gtest/gtest.h>
-
-#include "base/console.h"
 #include "pool_fixture.h"
+#include "base/console.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/web_services.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
@@ -25,7 +25,6 @@ class MagasinClassements : public PoulesEssai {
     for (int k : {1042, 77, 5}) tireurs_.push_back(tireur(k, "T" + std::to_string(k)));
   }
   void TearDown() override {
-    installer_services_web(nullptr);
     PoulesEssai::TearDown();
   }
 

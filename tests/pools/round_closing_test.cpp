@@ -1,17 +1,11 @@
 // Closing a round of pools: the ranking of the round by the published order, its cut, the
 // refusal while a pool is unfinished, the stored rankings of the round and of the next one,
 // the phase, the rounds added up, the whole-round marks and the readers of the rankings.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <map>
-#include <sstream>
-
+#include "round_fixture.h"
 #include "base/run_log.h"
-#include "competition/current_competition.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
-#include "round_fixture.h"
+#include "competition/current_competition.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
@@ -19,6 +13,12 @@
 #include "pools/round_closing.h"
 #include "services/pool_services.h"
 #include "support/shown_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
 
 namespace valdore::essai {
 namespace {

@@ -3,23 +3,21 @@
 // withdrawals, and the rows of a ranking as a short text.
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "pool_fixture.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
 #include "pools/ranking_rows.h"
 #include "pools/round_closing.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace valdore::essai {
 
 class TourEssai : public PoulesEssai {
  protected:
   void TearDown() override {
-    installer_barrage_tour(nullptr);
-    installer_suites_cloture({});
     PoulesEssai::TearDown();
   }
 

@@ -1,15 +1,14 @@
 // The barrage dialog on screen: the tied fencers of a pool's cut in the left list, one moved
 // out; both states grabbed offscreen.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-#include "pools/pool_fixture.h"
 #include "platform/qt/qt_form.h"
+#include "pools/pool_fixture.h"
 #include "pools/windows/barrage_form.h"
-#include "support/scripted_interaction.h"
 #include "support/screenshots.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
 
 namespace valdore::essai {
 namespace {
@@ -21,7 +20,6 @@ class BarrageEcran : public PoulesEssai {
     installer_fiche_barrage();
   }
   void TearDown() override {
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   GardeServices garde_;

@@ -1,18 +1,18 @@
 // The barrage at a cut: the good status up to the cut, the dialog of the tied entities and
 // what the user's moves give, taking all the tied entities, cancels.
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "pools/pool_fixture.h"
-#include "pools/windows/barrage_form.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/pool_store.h"
-#include "pools/round_closing.h"
 #include "pools/ranking_rows.h"
+#include "pools/round_closing.h"
+#include "pools/windows/barrage_form.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace valdore::essai {
 namespace {
@@ -28,10 +28,6 @@ class Barrage : public PoulesEssai {
   }
   void TearDown() override {
     liberer(lignes_);
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_dialogue_barrage(nullptr);
     PoulesEssai::TearDown();
   }
   // Rows (status, rank, entity) of fencers A, B, C ...; rank 0 leaves the rank nil.

@@ -2,11 +2,6 @@
 // window's buttons: the simulated filling's red question, then going back to round 1 after
 // a pool of round 2 was entered (the red question counting it, then the question itself),
 // then redoing round 1; each grabbed offscreen.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QPushButton>
-
 #include "base/texts.h"
 #include "lang/messages.h"
 #include "platform/qt/qt_form.h"
@@ -17,6 +12,10 @@
 #include "pools/simulated_filling.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
 
 namespace valdore::essai {
 namespace {

@@ -2,7 +2,19 @@
 // the pools services, the buttons of the rounds, the resets, the load page and its entries,
 // the general parameters' corrections, the document request, the sections, and offscreen
 // pictures of the window, of its load page and of the wizard's first question.
+#include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
+#include "platform/code_page.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula_files.h"
+#include "pools/formula_fixture.h"
 #include "pools/windows/formula_window.h"
+#include "services/document_services.h"
+#include "support/screenshots.h"
+#include "support/scripted_interaction.h"
+#include "support/temp_folder.h"
+#include "ui/dialog_window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,20 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <filesystem>
 
-#include "entities/windows/entry_form.h"
-#include "entities/table_windows.h"
-#include "platform/code_page.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "pools/formula_files.h"
-#include "pools/formula_fixture.h"
-#include "services/document_services.h"
-#include "support/scripted_interaction.h"
-#include "support/screenshots.h"
-#include "support/temp_folder.h"
-#include "ui/dialog_window.h"
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -60,7 +60,6 @@ class FenetreFormuleEssai : public essai::FormuleEssai {
     qt_.reset();
     fenetre_.reset();
     fixer_dossiers_ressources("", "");
-    installer_services_documents(nullptr);
     tableaux_pour_formule() = TableauxPourFormule{};
     installer_interaction(port_avant_);
     FormuleEssai::TearDown();
@@ -133,9 +132,9 @@ TEST_F(FenetreFormuleEssai, TheRoundButtonsAddARoundAndRefuseInTheTablesPhase) {
   Alo* t2 = tour_de_poules_no(2);
   EXPECT_EQ(entier(t2, "entites_depart"), 24);
   EXPECT_EQ(entier(t2, "entites_par_poule"), 6);
-  EXPECT_EQ(get_prop(t2, S("critere_decal_1")), get_prop(tour_de_poules_no(1), S("critere_decal_1")));
+  EXPECT_EQ(get_prop(t2, sym("critere_decal_1")), get_prop(tour_de_poules_no(1), sym("critere_decal_1")));
 
-  fixer_etat_formule(S("tableaux"), S("constitution"), 3);
+  fixer_etat_formule(sym("tableaux"), sym("constitution"), 3);
   cliquer("BtnAjoutTourPoules");
   EXPECT_EQ(nb_tours_poules(), 2);
   EXPECT_EQ(port_.dernier_texte(), texte("non_modifiable_now"));
@@ -148,8 +147,8 @@ TEST_F(FenetreFormuleEssai, TheGeneralParametersAreCorrectedAfterTheForm) {
     int qual, clas, qual_attendu, clas_attendu;
   };
   for (const Cas& c : {Cas{3, 2, 2, 2}, Cas{1, 5, 1, 2}, Cas{2, 1, 1, 1}}) {
-    put_prop(formule(), IntToEnt(c.qual), S("qual_fin_poules_sur"));
-    put_prop(formule(), IntToEnt(c.clas), S("clas_fin_poules_sur"));
+    put_prop(formule(), IntToEnt(c.qual), sym("qual_fin_poules_sur"));
+    put_prop(formule(), IntToEnt(c.clas), sym("clas_fin_poules_sur"));
     port_.effacer();
     cliquer("BtnModifParamGen");
     EXPECT_EQ(entier(formule(), "qual_fin_poules_sur"), c.qual_attendu) << c.qual << " " << c.clas;
@@ -162,18 +161,18 @@ TEST_F(FenetreFormuleEssai, TheLastRoundByLevelIsRefusedWhileItsPoolsArePlayed) 
   assistant_classique();
   auto choisir_par_niveau = [this] {
     dialogues_.ajouter_reponse(
-        ReponseDialogue::fiche([](Fiche&) { put_prop(formule_courante(), S("oui"), S("dernier_tour_par_niveau")); }));
+        ReponseDialogue::fiche([](Fiche&) { put_prop(formule_courante(), sym("oui"), sym("dernier_tour_par_niveau")); }));
     port_.effacer();
     cliquer("BtnModifParamGen");
   };
-  fixer_etat_formule(S("poules"), S("en_cours"), 1);
+  fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
   choisir_par_niveau();
-  EXPECT_EQ(get_prop(formule(), S("dernier_tour_par_niveau")), S("non"));
+  EXPECT_EQ(get_prop(formule(), sym("dernier_tour_par_niveau")), sym("non"));
   EXPECT_NE(port_.texte(0).find(texte("champ_non_modifiable")), std::string::npos) << port_.texte(0);
 
-  fixer_etat_formule(S("debut"), nullptr, 0);
+  fixer_etat_formule(sym("debut"), nullptr, 0);
   choisir_par_niveau();
-  EXPECT_EQ(get_prop(formule(), S("dernier_tour_par_niveau")), S("oui"));
+  EXPECT_EQ(get_prop(formule(), sym("dernier_tour_par_niveau")), sym("oui"));
   EXPECT_EQ(port_.texte(0), texte("dernier_tour_par_niveau") + " : " + texte("oui"));
   // The last round, played by level, qualifies nobody and exempts nobody.
   EXPECT_EQ(entier(tour_de_poules_no(1), "qualifies"), 0);
@@ -186,15 +185,15 @@ TEST_F(FenetreFormuleEssai, ANewTouchCountDuringRoundOneRecomputesItsPools) {
   assistant_classique();
   auto changer_touches = [this](int n) {
     dialogues_.ajouter_reponse(
-        ReponseDialogue::fiche([n](Fiche&) { put_prop(formule_courante(), IntToEnt(n), S("nombre_touches_poules")); }));
+        ReponseDialogue::fiche([n](Fiche&) { put_prop(formule_courante(), IntToEnt(n), sym("nombre_touches_poules")); }));
     port_.effacer();
     cliquer("BtnModifParamGen");
   };
-  put_prop(formule(), IntToEnt(5), S("nombre_touches_poules"));
-  fixer_etat_formule(S("poules"), S("en_cours"), 1);
+  put_prop(formule(), IntToEnt(5), sym("nombre_touches_poules"));
+  fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
   changer_touches(4);
   EXPECT_EQ(port_.dernier_texte(), texte_maj("recalcule_poules"));
-  fixer_etat_formule(S("poules"), S("constitution"), 1);
+  fixer_etat_formule(sym("poules"), sym("constitution"), 1);
   changer_touches(3);
   EXPECT_NE(port_.dernier_texte(), texte_maj("recalcule_poules"));
 }
@@ -272,7 +271,7 @@ TEST_F(FenetreFormuleEssai, TheDocumentButtonHandsTheFormulaLinesToTheDocumentWi
   cliquer("BtnDocFormule");
   ASSERT_NE(documents.ouvert, nullptr);
   EXPECT_EQ(texte_de(documents.ouvert, "le_sous_titre"), "." + texte_maj("formu_compe"));
-  Alo* lignes = get_prop(documents.ouvert, S("les_entites_a_imp"));
+  Alo* lignes = get_prop(documents.ouvert, sym("les_entites_a_imp"));
   EXPECT_GT(longueur(lignes), 5);
   Alo* m = documents.modele;
   liberer(m);
@@ -300,7 +299,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   installer_fiche_saisie();
   assistant_classique();
   auto verrou = [](const char* classe, const char* champ) {
-    return get_prop(description_champ(S(classe), S(champ)), S("saisie_bloquee"));
+    return get_prop(description_champ(sym(classe), sym(champ)), sym("saisie_bloquee"));
   };
   // While the form is open the locks of its kind hold; they are put back after.
   std::vector<Alo*> pendant;
@@ -309,14 +308,14 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
       for (const auto& [c, f] : champs) pendant.push_back(verrou(c, f));
     }));
   };
-  fiche_table(S("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("suite_tableaux"))->StringGrid1.selectionner(0, 1);
   relever({{"suite_tableaux", "nom"}, {"suite_tableaux", "origine1"}, {"suite_tableaux", "nom_etendu"}});
   cliquer("BtnModifierSuiteTab");
   EXPECT_EQ(pendant, (std::vector<Alo*>{sym_vrai(), sym_vrai(), nullptr}));
   EXPECT_EQ(verrou("suite_tableaux", "nom"), nullptr);
 
   pendant.clear();
-  fiche_table(S("description_tableau"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("description_tableau"))->StringGrid1.selectionner(0, 1);
   relever({{"description_tableau", "nom_etendu"}, {"description_tableau", "destination_vainqueurs"}});
   cliquer("BtnModifieTab");
   EXPECT_EQ(pendant, (std::vector<Alo*>{nullptr, sym_vrai()}));
@@ -334,7 +333,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   tableaux_pour_formule().charger_suites_tableaux = [&actifs](int n) { actifs.push_back(n); };
   port_.ajouter_reponse(ReponseScriptee::choisir(2));
   port_.ajouter_reponse(ReponseScriptee::oui());
-  fiche_table(S("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("suite_tableaux"))->StringGrid1.selectionner(0, 1);
   cliquer("BtnModificationForteSuiteTab");
   EXPECT_EQ(nb_suites_tableaux(), 0);
   EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 0"), std::string::npos);
@@ -344,7 +343,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   // A round row modified through its table with the gate set, then deleted.
   bool garde = false;
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([&garde](Fiche&) { garde = controle_suites_et_tours(); }));
-  fiche_table(S("tour_de_poules"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("tour_de_poules"))->StringGrid1.selectionner(0, 1);
   cliquer("BtnModifTourPoules");
   EXPECT_TRUE(garde);
   EXPECT_FALSE(controle_suites_et_tours());

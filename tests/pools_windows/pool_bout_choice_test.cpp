@@ -5,6 +5,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/pool_entry.h"
@@ -22,8 +23,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class ChoixMatchPouleEcran : public essai::PoulesEssai {
  protected:
@@ -43,7 +42,6 @@ class ChoixMatchPouleEcran : public essai::PoulesEssai {
     }
   }
   void TearDown() override {
-    installer_choix_match_poule(ChoixMatchPoule{});
     PoulesEssai::TearDown();
   }
   static void choisir(DialogueFicheQt& d, const Controle& c, int i) {
@@ -80,7 +78,7 @@ TEST_F(ChoixMatchPouleEcran, ThePoolsWholeOrderIsListedAndTheChosenBoutGivesItsP
   EXPECT_EQ(t.substr(0, 2), "4 ");
   EXPECT_EQ(t.substr(2, t.find(' ', 2) - 2), std::to_string(r.place1) + "-" + std::to_string(r.place2));
   EXPECT_EQ(numero_match_poule(poules_[0], r.place1, r.place2), 4);
-  Alo* feuille = get_prop(poules_[0], s("les_tir_feuille"));
+  Alo* feuille = get_prop(poules_[0], sym("les_tir_feuille"));
   EXPECT_NE(t.find(nom_et_nation(nieme(feuille, r.place1 - 1)) + "/" + nom_et_nation(nieme(feuille, r.place2 - 1))),
             std::string::npos);
   // Cancel gives false.

@@ -4,6 +4,7 @@
 // the pools dialog's options stored on close, its ranking box, cancel; pictures of both.
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/pool_documents.h"
@@ -11,10 +12,10 @@
 #include "pools/pool_store.h"
 #include "pools/windows/pool_document_options.h"
 #include "services/document_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/service_guard.h"
 
 #include <QCheckBox>
@@ -25,8 +26,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class OptionsDocumentsPoules : public essai::PoulesEssai {
  protected:
@@ -46,9 +45,7 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     }
   }
   void TearDown() override {
-    installer_dialogues_documents_poules({});
-    installer_services_documents(nullptr);
-    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(s(m), nullptr);
+    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(sym(m), nullptr);
     PoulesEssai::TearDown();
   }
   static void cocher(DialogueFicheQt& d, const Controle& c) {
@@ -90,8 +87,8 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
       continue;
     }
     ASSERT_EQ(docs_.ouverts, 1) << c.texte;
-    EXPECT_EQ(get_prop(docs_.dernier, s("type")), s("poule_sheets"));
-    EXPECT_EQ(numeros(get_prop(docs_.dernier, s("les_entites_a_imp"))), c.poules) << c.texte;
+    EXPECT_EQ(get_prop(docs_.dernier, sym("type")), sym("poule_sheets"));
+    EXPECT_EQ(numeros(get_prop(docs_.dernier, sym("les_entites_a_imp"))), c.poules) << c.texte;
   }
 }
 
@@ -111,13 +108,13 @@ TEST_F(OptionsDocumentsPoules, ThePoolsDialogStoresItsOptionsOnCloseAndMakesTheD
       }));
   ASSERT_EQ(docs_.ouverts, 1);
   Alo* m = docs_.dernier;
-  EXPECT_EQ(get_prop(m, s("type")), s("poule"));
-  EXPECT_EQ(get_prop_entier(m, s("de")), 2);
-  EXPECT_EQ(get_prop_entier(m, s("a")), 6);
-  EXPECT_EQ(get_prop(m, s("arbitre")), sym_faux());
-  EXPECT_EQ(get_prop_entier(m, s("nbPoulesPage")), 100);
-  EXPECT_EQ(get_prop_entier(m, s("lignes")), 0);
-  EXPECT_EQ(get_prop(m, s("champs")), s("champs_info_pou"));
+  EXPECT_EQ(get_prop(m, sym("type")), sym("poule"));
+  EXPECT_EQ(get_prop_entier(m, sym("de")), 2);
+  EXPECT_EQ(get_prop_entier(m, sym("a")), 6);
+  EXPECT_EQ(get_prop(m, sym("arbitre")), sym_faux());
+  EXPECT_EQ(get_prop_entier(m, sym("nbPoulesPage")), 100);
+  EXPECT_EQ(get_prop_entier(m, sym("lignes")), 0);
+  EXPECT_EQ(get_prop(m, sym("champs")), sym("champs_info_pou"));
   // The whole round is stored as up to 1000; cancel keeps the options shown, no document.
   ASSERT_TRUE(essai::agir_sur_fenetre<TLirePouClasFiche>(
       [&] { commande_document_poules("PoulesConstituees1"); },
@@ -127,9 +124,9 @@ TEST_F(OptionsDocumentsPoules, ThePoolsDialogStoresItsOptionsOnCloseAndMakesTheD
         essai::cliquer_bouton(d, f.BtnAnnuler);
       }));
   EXPECT_EQ(docs_.ouverts, 1);
-  Alo* c = val_symbole(s("modele_poule_const"));
-  EXPECT_EQ(get_prop_entier(c, s("de")), 1);
-  EXPECT_EQ(get_prop_entier(c, s("a")), 1000);
+  Alo* c = val_symbole(sym("modele_poule_const"));
+  EXPECT_EQ(get_prop_entier(c, sym("de")), 1);
+  EXPECT_EQ(get_prop_entier(c, sym("a")), 1000);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
@@ -19,8 +20,8 @@
 #include "pools/windows/pool_entry_grid.h"
 #include "services/web_services.h"
 #include "support/modal_window.h"
-#include "support/scripted_interaction.h"
 #include "support/screenshots.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 
@@ -43,8 +44,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 void taper(QWidget* w, const std::string& t) { essai::taper_touches(w, t); }
 void touche(QWidget* w, int cle, const QString& texte = QString()) { essai::presser_touche(w, cle, texte); }
@@ -72,7 +71,7 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
     installer_interaction(&essai::port_scripte());
     essai::port_scripte().effacer();
     installer_fenetre_saisie_poule();
-    put_prop(formule_, IntToEnt(5), s("nombre_touches_poules"));
+    put_prop(formule_, IntToEnt(5), sym("nombre_touches_poules"));
     tour(1);
     etat("poules", "en_cours", 1);
     Alo* l = nullptr;
@@ -86,7 +85,6 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
     mettre_poule_cache(1, 1, p_);
   }
   void TearDown() override {
-    installer_ouverture_saisie_poule(nullptr);
     installer_interaction(nullptr);
     PoulesEssai::TearDown();
   }
@@ -188,14 +186,14 @@ TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStor
   ASSERT_EQ(web.lignes.size(), 21u);
   EXPECT_EQ(web.lignes[0], "1 121 " + AloToTexte(t_[0]) + "-" + AloToTexte(t_[1]) + " 5/" +
                                std::to_string((1 * 2) % 5) + " " + AloToTexte(t_[0]));
-  EXPECT_EQ(get_prop(p_, s("complete")), sym_vrai());
+  EXPECT_EQ(get_prop(p_, sym("complete")), sym_vrai());
   EXPECT_EQ(cell(1, 2), "v5");
   EXPECT_EQ(cell(1, 4), "w4");  // 1 + 4: equal touches, victory after the priority minute
   EXPECT_EQ(cell(4, 1), "d4");
   essai::DossierTemporaire clavier;
   ASSERT_TRUE(verifier_sauvegarde_poules(clavier.chemin()));
   const std::string fichier_clavier = lire(clavier / "pouleT1P1.txt");
-  const std::string scores_clavier = AloToTexte(get_prop(p_, s("scores")));
+  const std::string scores_clavier = AloToTexte(get_prop(p_, sym("scores")));
   ASSERT_FALSE(fichier_clavier.empty());
 
   // The same results stored through code into the same pool made afresh.
@@ -211,7 +209,7 @@ TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStor
       if (i == j) continue;
       const std::string r = resultat(i, j);
       Alo* c = cellule_poule(p_, i - 1, j - 1);
-      Alo* sy = r == "V" ? s("v") : r[0] == 'W' ? s("w") : s("d");
+      Alo* sy = r == "V" ? sym("v") : r[0] == 'W' ? sym("w") : sym("d");
       const int sc = r == "V" ? 5 : std::stoi(r[0] == 'W' ? r.substr(1) : r);
       set_nieme_so(c, 0, sy);
       set_nieme_so(c, 1, IntToEnt(sc));
@@ -221,7 +219,7 @@ TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStor
   essai::DossierTemporaire code;
   ASSERT_TRUE(verifier_sauvegarde_poules(code.chemin()));
   EXPECT_EQ(sans_tampon(lire(code / "pouleT1P1.txt")), sans_tampon(fichier_clavier));
-  EXPECT_EQ(AloToTexte(get_prop(p_, s("scores"))), scores_clavier);
+  EXPECT_EQ(AloToTexte(get_prop(p_, sym("scores"))), scores_clavier);
 }
 
 TEST_F(GrilleSaisieEcran, ThePoolBoutRulesHoldThroughTheGridKeys) {
@@ -279,7 +277,7 @@ TEST_F(GrilleSaisieEcran, ThePoolBoutRulesHoldThroughTheGridKeys) {
 }
 
 TEST_F(GrilleSaisieEcran, TheFrenchDigitRowGivesItsDigitsInAPoolOfFifteen) {
-  put_prop(formule_, IntToEnt(15), s("nombre_touches_poules"));
+  put_prop(formule_, IntToEnt(15), sym("nombre_touches_poules"));
   ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
     charger(d, f, 1);
     ASSERT_TRUE(f.chargee());
@@ -327,8 +325,8 @@ TEST_F(GrilleSaisieEcran, AnAbandonWithdrawsTheRowAndAResultInItBringsTheFencerB
 }
 
 TEST_F(GrilleSaisieEcran, ALockedCompletePoolIsRefusedOnTheMainComputerUnlessUnlocked) {
-  put_prop(p_, IntToEnt(100), s("plein"));
-  put_prop(p_, IntToEnt(1), s("bloque"));
+  put_prop(p_, IntToEnt(100), sym("plein"));
+  put_prop(p_, IntToEnt(1), sym("bloque"));
   essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::non());
   ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
     charger(d, f, 1);
@@ -340,10 +338,10 @@ TEST_F(GrilleSaisieEcran, ALockedCompletePoolIsRefusedOnTheMainComputerUnlessUnl
     charger(d, f, 1);
     EXPECT_TRUE(f.chargee());
   }));
-  EXPECT_EQ(get_prop_entier(p_, s("bloque")), 0);
+  EXPECT_EQ(get_prop_entier(p_, sym("bloque")), 0);
   // An auxiliary station is refused with the same text and may not unlock it.
-  put_prop(p_, IntToEnt(1), s("bloque"));
-  put_prop(p_, IntToEnt(100), s("plein"));
+  put_prop(p_, IntToEnt(1), sym("bloque"));
+  put_prop(p_, IntToEnt(100), sym("plein"));
   fixer_mode_auxiliaire(true);
   essai::port_scripte().effacer();
   ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
@@ -353,13 +351,13 @@ TEST_F(GrilleSaisieEcran, ALockedCompletePoolIsRefusedOnTheMainComputerUnlessUnl
   ASSERT_EQ(essai::port_scripte().posees().size(), 1u);
   EXPECT_EQ(essai::port_scripte().derniere().genre, essai::QuestionPosee::Genre::message);
   EXPECT_EQ(essai::port_scripte().dernier_texte(), texte_maj("poule_bloquee"));
-  EXPECT_EQ(get_prop_entier(p_, s("bloque")), 1);
+  EXPECT_EQ(get_prop_entier(p_, sym("bloque")), 1);
   fixer_mode_auxiliaire(false);
 }
 
 TEST_F(GrilleSaisieEcran, ThePistesModeRecordsPisteTimeAndProposesTheNextPool) {
   tour(2);
-  put_prop(tour_de_poules_no(1), IntToEnt(2), s("nombre_poules"));
+  put_prop(tour_de_poules_no(1), IntToEnt(2), sym("nombre_poules"));
   ASSERT_TRUE(ouvrir(false, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
     charger(d, f, 1);
     ASSERT_TRUE(f.chargee());
@@ -372,8 +370,8 @@ TEST_F(GrilleSaisieEcran, ThePistesModeRecordsPisteTimeAndProposesTheNextPool) {
     EXPECT_FALSE(f.chargee());
     EXPECT_EQ(f.EditNoPoule->saisie(), "2");
   }));
-  EXPECT_EQ(get_prop_texte(p_, s("piste_no")), "Rouge");
-  EXPECT_EQ(get_prop_texte(p_, s("heure")), "9:30");
+  EXPECT_EQ(get_prop_texte(p_, sym("piste_no")), "Rouge");
+  EXPECT_EQ(get_prop_texte(p_, sym("heure")), "9:30");
 }
 
 // What a view repainted: the union of the regions of its paint events since the last clear.
@@ -411,7 +409,7 @@ void touche_au_clavier(int cle, const QString& texte = QString()) {
 // typed result shows in its cell (repainted on screen) with the grid's cursor moved on,
 // without a click: in both pools of one opening and again when the window opens on a pool.
 TEST_F(GrilleSaisieEcran, EveryPoolTakesTheKeysAtOnceAndShowsWhatIsTyped) {
-  put_prop(tour_de_poules_no(1), IntToEnt(2), s("nombre_poules"));
+  put_prop(tour_de_poules_no(1), IntToEnt(2), sym("nombre_poules"));
   Alo* l = nullptr;
   for (int i = 12; i >= 8; --i) l = cons(tireur(i, "TIREUR" + std::to_string(i)), l);
   Alo* p2 = poule(1, 2, l, false, '?', nullptr, nullptr, false);
@@ -510,13 +508,13 @@ TEST_F(GrilleSaisieEcran, TouchesChangedFromFiveToFourAdjustTheVictories) {
   Alo* c21 = cellule_poule(p_, 1, 0);
   Alo* c13 = cellule_poule(p_, 0, 2);
   Alo* c31 = cellule_poule(p_, 2, 0);
-  set_nieme_so(c12, 0, s("w"));
+  set_nieme_so(c12, 0, sym("w"));
   set_nieme_so(c12, 1, IntToEnt(5));
-  set_nieme_so(c21, 0, s("d"));
+  set_nieme_so(c21, 0, sym("d"));
   set_nieme_so(c21, 1, IntToEnt(4));
-  set_nieme_so(c13, 0, s("v"));
+  set_nieme_so(c13, 0, sym("v"));
   set_nieme_so(c13, 1, IntToEnt(5));
-  set_nieme_so(c31, 0, s("d"));
+  set_nieme_so(c31, 0, sym("d"));
   set_nieme_so(c31, 1, IntToEnt(2));
   adapter_touches_tour(1, 4);
   EXPECT_EQ(cell(1, 2), "v4");  // a w 5 becomes v 4

@@ -2,28 +2,26 @@
 // pool with a result loaded after the red warning, a fencer moved to the reserve and back,
 // a typed order checked and stored, the window closed; a wrong typed order kept for
 // correction; the window grabbed offscreen with its orders panel.
-#include "pools/windows/pool_modification_window.h"
-
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "base/texts.h"
+#include "entities/windows/search_dialog.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/pool_modification.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
-#include "entities/windows/search_dialog.h"
 #include "pools/round_fixture.h"
+#include "pools/windows/pool_modification_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace valdore::essai {
 namespace {
@@ -61,7 +59,6 @@ class FenetreModification : public TourEssai {
     installer_fenetre_modification_poules();
   }
   void TearDown() override {
-    installer_modification_poules(nullptr);
     TourEssai::TearDown();
   }
   // The next question answered by a click on its button (btnOUI, btnNON); its text kept.

@@ -2,23 +2,22 @@
 // and the ranking page of the closed round written into the files chosen in the save
 // dialog. Each file is well-formed XHTML for xmllint, and a fencer whose name holds the
 // reserved characters of XML is written escaped.
-#include "pools/windows/pools_window.h"
-
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/pool_pages.h"
 #include "pools/round_fixture.h"
+#include "pools/windows/pools_window.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace valdore::essai {
 namespace {
@@ -45,7 +44,6 @@ class PagesHtmlFenetrePoules : public TourEssai {
     options_html() = OptionsHtml{};
     fiche_poules_fenetre().vider_listes_affichage();
     fiche_poules_fenetre().cacher();
-    installer_port_fenetre_poules({});
     fixer_competition_ouverte(false);
     TourEssai::TearDown();
   }

@@ -6,16 +6,37 @@
 // window detached from its tab and attached again; the refresh delays of an auxiliary
 // station on the program's clock; the French federation's affiliation items; the fencer
 // lists of the round's pools.
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/texts.h"
+#include "competition/action_history.h"
+#include "competition/current_competition.h"
+#include "entities/table_windows.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "pools/formula.h"
+#include "pools/phase_summary.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_entry.h"
+#include "pools/pool_modification.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "pools/round_fixture.h"
 #include "pools/round_redo.h"
+#include "pools/simulated_filling.h"
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
+#include "services/pool_services.h"
+#include "support/document_stand_ins.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <regex>
-
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -24,32 +45,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "base/console.h"
-#include "base/run_log.h"
-#include "base/texts.h"
-#include "competition/action_history.h"
-#include "competition/current_competition.h"
-#include "entities/table_windows.h"
-#include "platform/clock.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "pools/formula.h"
-#include "pools/phase_summary.h"
-#include "pools/pool_entry.h"
-#include "pools/pool_modification.h"
-#include "platform/random_source.h"
-#include "pools/pool_creation.h"
-#include "pools/pool_store.h"
-#include "pools/ranking_store.h"
-#include "pools/simulated_filling.h"
-#include "pools/round_closing.h"
-#include "pools/round_fixture.h"
-#include "support/document_stand_ins.h"
-#include "services/pool_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
-#include "support/service_guard.h"
-#include "ui/dialog_window.h"
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 namespace valdore::essai {
 namespace {
@@ -68,7 +66,6 @@ class AvecFenetrePoules : public TourEssai {
     fiche_poules_fenetre().vider_listes_affichage();
     fiche_poules_fenetre().derniere_actualisation = PlateauPoules::JAMAIS;
     fiche_poules_fenetre().BtnActualiser.fixer_actif(true);
-    installer_port_fenetre_poules({});
     fixer_competition_ouverte(false);
     TourEssai::TearDown();
   }

@@ -3,6 +3,15 @@
 // bounds, one piste's open question holding none of the other pistes' bytes, and whole pool
 // bouts read from the recorded streams of each family over a pseudo-terminal pair (socat)
 // through the Qt serial driver, every byte passing the line unchanged.
+#include "build_paths.h"
+#include "base/run_log.h"
+#include "lang/symbol_lookup.h"
+#include "platform/qt/qt_serial_port.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste_fixture.h"
+#include "support/pseudo_terminals.h"
+#include "support/temp_folder.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,22 +19,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include "base/run_log.h"
-#include "build_paths.h"
-#include "platform/qt/qt_serial_port.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "referees_pistes/piste_fixture.h"
-#include "support/temp_folder.h"
-
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC2 = "\x12", DC3 = "\x13", DC4 = "\x14";
 
@@ -34,70 +32,8 @@ std::string lire_donnees(const std::string& nom) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Runs Qt's event loop until the condition holds or the time is out.
-bool attendre(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
-
-// A pseudo-terminal pair: the piste's end (opened by the serial driver) and the apparatus's
-// end (written by the test).
-class PaireTerminaux {
- public:
-  explicit PaireTerminaux(const std::string& dossier)
-      : piste_(dossier + "/piste"), appareil_(dossier + "/appareil") {
-    socat_.start("socat", {"pty,raw,echo=0,ignoreeof,link=" + QString::fromStdString(piste_),
-                           "pty,raw,echo=0,ignoreeof,link=" + QString::fromStdString(appareil_)});
-    pret_ = socat_.waitForStarted(5000) && attendre([this] {
-              return std::filesystem::exists(piste_) && std::filesystem::exists(appareil_);
-            });
-  }
-  ~PaireTerminaux() {
-    if (fd_ >= 0) ::close(fd_);
-    socat_.kill();
-    socat_.waitForFinished(5000);
-  }
-  bool pret() const { return pret_; }
-  const std::string& piste() const { return piste_; }
-  // Writes bytes on the apparatus's end at about the pace of a 9600 baud line (a byte a
-  // millisecond): the piste's buffer limits are made for that pace, not for a burst.
-  bool envoyer(const std::string& octets, size_t morceau = 7) {
-    if (fd_ < 0) fd_ = ::open(appareil_.c_str(), O_RDWR | O_NOCTTY);
-    if (fd_ < 0) return false;
-    for (size_t k = 0; k < octets.size(); k += morceau) {
-      const std::string m = octets.substr(k, morceau);
-      if (::write(fd_, m.data(), m.size()) != static_cast<ssize_t>(m.size())) return false;
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < static_cast<qint64>(m.size())) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-  }
-  std::string lire_cote_appareil(size_t n, int ms = 3000) {
-    std::string r;
-    if (fd_ < 0) fd_ = ::open(appareil_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    attendre([&] {
-      char b[256];
-      const ssize_t k = ::read(fd_, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      return r.size() >= n;
-    }, ms);
-    return r;
-  }
-
- private:
-  QProcess socat_;
-  std::string piste_, appareil_;
-  int fd_ = -1;
-  bool pret_ = false;
-};
+using essai::attendre;
+using essai::PaireTerminaux;
 
 // A round of one pool of six on piste 1.
 class AppareilSerie : public essai::PistesEssai {
@@ -106,11 +42,11 @@ class AppareilSerie : public essai::PistesEssai {
     PistesEssai::SetUp();
     inscrits(6);
     ligne_tour(1);
-    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    fixer_etat_formule(sym("poules"), sym("constitution"), 1);
     composer(1, 6);
     installer_interaction(&port_);
     poule_ = get_poule(1, 1, "essai");
-    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    put_prop(poule_, new Chaine("1"), sym("piste_no"));
     f_ = fiche_de_piste(pistes_[0]);
     installer_pilote_serie_qt();
   }
@@ -269,7 +205,7 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
   ASSERT_TRUE(p.pret()) << "socat";
   // The piste's apparatus on the serial line, linked as the piste menu's connection does.
   f_->port_app.reglages.port = p.piste();
-  put_prop(pistes_[0], new Chaine(p.piste() + "(-)"), s("ComIn"));
+  put_prop(pistes_[0], new Chaine(p.piste() + "(-)"), sym("ComIn"));
   reconfigurer_port_piste(*f_, false, 'o', false);
   ASSERT_TRUE(f_->port_app.ouvert());
   // The bytes received, counted on their way to the piste.
@@ -279,8 +215,8 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
     recus += o.size();
     vers_piste(o);
   };
-  EXPECT_EQ(get_prop_texte(pistes_[0], s("ComIn")), p.piste() + "(+)");
-  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("oui"));
+  EXPECT_EQ(get_prop_texte(pistes_[0], sym("ComIn")), p.piste() + "(+)");
+  EXPECT_EQ(get_prop(pistes_[0], sym("connecte")), sym("oui"));
   for (const Cas& c : cas) {
     installer(c.i, c.j);
     const int numero = f_->numero;
@@ -304,7 +240,7 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
   // Disconnecting closes the line.
   reconfigurer_port_piste(*f_, false, 'n', false);
   EXPECT_FALSE(f_->port_app.ouvert());
-  EXPECT_EQ(get_prop(pistes_[0], s("connecte")), s("non"));
+  EXPECT_EQ(get_prop(pistes_[0], sym("connecte")), sym("non"));
 }
 
 TEST_F(AppareilSerie, AResetFromOneTouchIsNoEndOfBout) {

@@ -1,17 +1,17 @@
 // The assignment engine on plain data: weights and flags, candidates, the evaluation's
 // quality rules, manual checks, role balancing and slot moves, conflict repair and removal.
-#include <gtest/gtest.h>
-
 #include "platform/random_source.h"
 #include "referees_pistes/assignment_criteria.h"
 #include "referees_pistes/assignment_evaluation.h"
+#include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_manual.h"
 #include "referees_pistes/assignment_search.h"
 #include "referees_pistes/neutrality.h"
 #include "referees_pistes/role_balancing.h"
-#include "referees_pistes/assignment_fixture.h"
 #include "support/language_setup.h"
 #include "support/service_guard.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

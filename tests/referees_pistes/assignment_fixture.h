@@ -3,12 +3,12 @@
 // clubs a league) and referees from the same nations. Affiliations are small integers.
 #pragma once
 
-#include <random>
-
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "referees_pistes/assignment_data.h"
+
+#include <random>
 
 namespace valdore::essai {
 

@@ -1,11 +1,11 @@
 // The automatic search on seeded fixtures: a conflict-free assignment of 60 pools by 80
 // referees, the same result for the same seed (the worker's own random engine, the shared
 // source untouched), more rows than the old fixed table, ranking rules, pause and phases.
-#include <gtest/gtest.h>
-
 #include "platform/random_source.h"
 #include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_search.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>

@@ -4,23 +4,23 @@
 // of results), the sending choice taken only from the main computer this station is attached
 // to, the simulation refused on an auxiliary while results await acknowledgement, and the
 // checks of addresses and ports.
-#include <fstream>
-#include <iterator>
-
 #include "base/run_log.h"
 #include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
+#include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
-#include "referees_pistes/piste_fixture.h"
 #include "services/apparatus_link.h"
 #include "support/temp_folder.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The station network's side as a recorder.
 class LiaisonEnregistree : public LiaisonAppareils {
@@ -71,8 +71,8 @@ class ConsolePistes : public essai::PistesEssai {
     TFicheEntites& tp = table("piste");
     for (int k = 1; k <= n; ++k) {
       Alo* e = StrToAlo("{[piste \"P" + std::to_string(k) + "\"] [Ip \"10.0.0." + std::to_string(k) + "\"] [port 50100]}");
-      put_prop(e, s("piste"), sym_classe());
-      put_prop(e, s("oui"), s("connecte"));
+      put_prop(e, sym("piste"), sym_classe());
+      put_prop(e, sym("oui"), sym("connecte"));
       tp.inserer_ligne(e);
       fiche_de_piste(e);
     }
@@ -100,10 +100,10 @@ TEST_F(ConsolePistes, HellosAreSpreadOneForEightConnectedPistesATick) {
   f2->heure_reception = horloge_.millisecondes() - 1000;
   planning_pistes().curseur = 5;
   planifier_hello(t, horloge_.millisecondes());
-  EXPECT_EQ(get_prop(t.entite(5), s("actif")), s("non"));
-  EXPECT_EQ(get_prop(t.entite(6), s("actif")), s("oui"));
+  EXPECT_EQ(get_prop(t.entite(5), sym("actif")), sym("non"));
+  EXPECT_EQ(get_prop(t.entite(6), sym("actif")), sym("oui"));
   // Without connected pistes nothing is visited.
-  for (int k = 1; k < t.nb_lignes(); ++k) put_prop(t.entite(k), s("non"), s("connecte"));
+  for (int k = 1; k < t.nb_lignes(); ++k) put_prop(t.entite(k), sym("non"), sym("connecte"));
   liaison_.hellos.clear();
   planifier_hello(t, horloge_.millisecondes() + 60000);
   EXPECT_EQ(planning_pistes().quota, 0);
@@ -133,23 +133,23 @@ TEST_F(ConsolePistes, QueuedPistesAreLaunchedOneASecondWithTheSwitch) {
   TFicheEntites& t = *table_pistes();
   for (int k = 1; k < t.nb_lignes(); ++k) {
     fiche_de_piste(t.entite(k));
-    put_prop(t.entite(k), s("vrai"), s("a_lancer"));
+    put_prop(t.entite(k), sym("vrai"), sym("a_lancer"));
   }
   planning_pistes().un_par_seconde = true;
   planifier_hello(t, horloge_.millisecondes());
   int restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   // One piste a second: one of the ten is launched.
   EXPECT_EQ(restant, 9);
   planning_pistes().un_par_seconde = false;
   planifier_hello(t, horloge_.millisecondes());
   restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), s("a_lancer")) == s("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   EXPECT_EQ(restant, 7);  // the quota of 10 connected pistes: 2
   // A marked piste with an apparatus that is not connected loses its mark.
-  put_prop(t.entite(t.nb_lignes() - 1), s("non"), s("connecte"));
+  put_prop(t.entite(t.nb_lignes() - 1), sym("non"), sym("connecte"));
   planifier_hello(t, horloge_.millisecondes());
-  EXPECT_EQ(get_prop(t.entite(t.nb_lignes() - 1), s("a_lancer")), nullptr);
+  EXPECT_EQ(get_prop(t.entite(t.nb_lignes() - 1), sym("a_lancer")), nullptr);
 }
 
 TEST_F(ConsolePistes, AFailingStepOfTheTickLeavesTheResendingOfResultsRunning) {
@@ -224,6 +224,49 @@ TEST_F(ConsolePistes, TheSimulationIsRefusedOnAnAuxiliaryWhileResultsAwaitAcknow
   arreter_simulation_pistes();
   EXPECT_FALSE(simulation_en_cours());
   installer_interaction(&port_);
+}
+
+TEST_F(ConsolePistes, TheStatusPanelTellsHowLongTheApparatusHasBeenSilent) {
+  namespace c = couleurs_panneau_piste;
+  pistes_ip(1);
+  TFicheEntites& t = *table_pistes();
+  const int ligne = t.nb_lignes() - 1;
+  Alo* e = t.entite(ligne);
+  FichePiste& f = *fiche_de_piste(e);
+  const int64_t T = horloge_.millisecondes();
+  // Without a match: sky blue, no inactivity shown, and the next match told.
+  EtatPanneauPiste p = etat_panneau_piste(t, ligne, T);
+  EXPECT_TRUE(p.visible);
+  EXPECT_EQ(p.couleur, c::ciel);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
+  f.heure_hello = T - 500;
+  EXPECT_EQ(etat_panneau_piste(t, ligne, T).inactivite, "");
+  put_prop(e, IntToEnt(1), sym("PoulTab"));
+  // (seconds since the DISP, HELLOs since, seconds since the last message or -1 for none)
+  struct Cas {
+    int disp, hellos, recu;
+    Couleur couleur;
+    const char* inactivite;
+  };
+  for (const Cas& k : {Cas{1, 1, -1, c::vert, ""}, Cas{4, 0, -1, c::vert, "Inactivity: 4s"},
+                       Cas{4, 1, -1, c::jaune, "Inactivity: 4s"}, Cas{8, 1, -1, c::jaune, "Inactivity: 8s"},
+                       Cas{8, 2, -1, c::saumon, "Inactivity: 8s"}, Cas{60, 1, 1, c::vert, ""},
+                       Cas{60, 1, 16, c::jaune, "Inactivity: 16s"}, Cas{60, 1, 32, c::saumon, "Inactivity: 32s"},
+                       Cas{20, 2, 15, c::vert, "Inactivity: 15s"}}) {
+    f.heure_hello = T - 10000;
+    f.heure_disp = T - k.disp * 1000;
+    f.hello_depuis_disp = k.hellos;
+    f.heure_reception = k.recu < 0 ? 0 : T - k.recu * 1000;
+    p = etat_panneau_piste(t, ligne, T);
+    EXPECT_EQ(p.couleur, k.couleur) << k.disp << " " << k.hellos << " " << k.recu;
+    EXPECT_EQ(p.inactivite, k.inactivite) << k.disp << " " << k.hellos << " " << k.recu;
+  }
+  // A HELLO just sent is told instead of the inactivity.
+  f.heure_hello = T - 1500;
+  EXPECT_EQ(etat_panneau_piste(t, ligne, T).inactivite, "Hello");
+  // A row without a live piste, or beyond the table, shows nothing.
+  EXPECT_FALSE(etat_panneau_piste(t, 0, T).visible);
+  EXPECT_FALSE(etat_panneau_piste(t, t.nb_lignes(), T).visible);
 }
 
 TEST(AdressesPistes, PortsAndAddressesAreChecked) {

@@ -3,15 +3,18 @@
 // plus the score, nine relays for teams of three, the cards), and the match flow's refusals:
 // the previous match asked before its winner is cleared and refused once the winner's next
 // bout has started, the apparatus's round held within the format's bound.
+#include "entities/field_values.h"
+#include "lang/messages.h"
+#include "lang/symbol_lookup.h"
 #include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_status.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "services/web_services.h"
 #include "tables/team_matches.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // A round of one pool of six on piste 1, fenced on the piste.
 class PistePoule : public essai::PistesEssai {
@@ -20,11 +23,11 @@ class PistePoule : public essai::PistesEssai {
     PistesEssai::SetUp();
     inscrits(6);
     ligne_tour(1);
-    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    fixer_etat_formule(sym("poules"), sym("constitution"), 1);
     composer(1, 6);
     installer_interaction(&port_);
     poule_ = get_poule(1, 1, "essai");
-    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    put_prop(poule_, new Chaine("1"), sym("piste_no"));
     f_ = fiche_de_piste(pistes_[0]);
   }
   // The bout of places i and j fenced to s1/s2 (competitors at i and j) with the priority
@@ -47,6 +50,15 @@ class PistePoule : public essai::PistesEssai {
   Alo* poule_ = nullptr;
   FichePiste* f_ = nullptr;
 };
+
+TEST_F(PistePoule, TheStatusPanelOfAPisteWithoutBoutTellsItsNextPool) {
+  fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.tireurs, majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
+  // A piste without pool.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
+}
 
 TEST_F(PistePoule, TheRulesOfABoutAsThePisteStoresThem) {
   struct Cas {
@@ -100,7 +112,7 @@ TEST_F(PistePoule, ScoreEntriesOnAnInvertedPisteAndTheTouchEvents) {
   memoriser_etat_match(*f_);
   EXPECT_EQ(nieme_entier(f_->liste_match, 2), 5);
   EXPECT_EQ(nieme_entier(f_->liste_match, 3), 3);
-  EXPECT_EQ(get_prop_entier(f_->entite, s("score1")), 5);
+  EXPECT_EQ(get_prop_entier(f_->entite, sym("score1")), 5);
   f_->inverse = true;
   memoriser_etat_match(*f_);
   EXPECT_EQ(nieme_entier(f_->liste_match, 2), 3);
@@ -180,7 +192,7 @@ TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEnt
 // match of the pool's grid of team matches, whose lists are the larger place's first whichever
 // place is competitor 1, and the final score into the pool's two cells.
 TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAndItsTeamMatch) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   struct Cas {
     int i, j;            // competitor 1 at place i
     const char* cas;     // LabelCas
@@ -191,19 +203,19 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
   };
   for (const Cas& c : cas) {
     // The line-ups of the two teams (the larger place's first) and their relay strings.
-    Alo* feuille = get_prop(poule_, s("les_tir_feuille"));
+    Alo* feuille = get_prop(poule_, sym("les_tir_feuille"));
     Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
     Alo* compositions[2] = {nullptr, nullptr};
     for (int k = 0; k < 2; ++k) {
       Alo* equipe = nieme(feuille, (k == 0 ? std::max(c.i, c.j) : std::min(c.i, c.j)) - 1);
       for (int r = 0; r < 3; ++r) {
         Alo* t = StrToAlo("{[nom \"T" + std::to_string(k) + std::to_string(r) + "\"]}");
-        put_prop(t, equipe, s("equipe"));
+        put_prop(t, equipe, sym("equipe"));
         set_nieme(compositions[k], r, t);
       }
     }
-    put_prop(rencontre, liste2(compositions[0], compositions[1]), s("tireur"));
-    put_prop(rencontre, StrToAlo("(\"123123123\" \"564564564\")"), s("ordre_des_matches"));
+    put_prop(rencontre, liste2(compositions[0], compositions[1]), sym("tireur"));
+    put_prop(rencontre, StrToAlo("(\"123123123\" \"564564564\")"), sym("ordre_des_matches"));
     ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1, numero_match_poule(poule_, c.i, c.j)));
     f_->automatique = false;
     f_->inverse = false;
@@ -211,8 +223,8 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
     // Relay 1: the first of the larger place's line-up against the second of the other's
     // ("5" is rank 5, index 1), each shown for his own competitor.
     const bool un_est_haut = c.i > c.j;
-    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
-    EXPECT_EQ(get_prop(f_->entite, s("entite2")), nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite2")), nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
     EXPECT_EQ(f_->round, 1);
     f_->score_droite = 5;
     f_->score_gauche = 3;
@@ -220,11 +232,11 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
     ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
     EXPECT_EQ(f_->round, 2);
     // Relay 2: the second of the larger place's line-up against the third of the other's.
-    EXPECT_EQ(get_prop(f_->entite, s("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
     f_->score_droite = 10;
     f_->score_gauche = 4;
     memoriser_etat_match(*f_);
-    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, sym("scores"))), c.scores) << c.i << "-" << c.j;
     // Back to relay 1: relay 2 is cleared and the entries show competitor 1's relay 1 score.
     round_precedent(*f_);
     EXPECT_EQ(f_->score_droite, 5);
@@ -234,7 +246,7 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
     f_->score_gauche = 4;
     memoriser_etat_match(*f_);
     ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
-    EXPECT_EQ(AloToTexte(get_prop(rencontre, s("scores"))), c.scores) << c.i << "-" << c.j;
+    EXPECT_EQ(AloToTexte(get_prop(rencontre, sym("scores"))), c.scores) << c.i << "-" << c.j;
     EXPECT_EQ(cellule(c.i, c.j).substr(1), "10");
     EXPECT_EQ(cellule(c.j, c.i), "d4");
     EXPECT_FALSE(f_->match_en_cours());
@@ -245,7 +257,7 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
 class PisteEquipes : public essai::PistesEssai {};
 
 TEST_F(PisteEquipes, NineRelaysForTeamsOfThreeAndTheRoundHeldWithinTheBound) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   EXPECT_EQ(borne_rounds(), 9);  // 3 x 3 fencers: 9 relays
   FichePiste f(nullptr);
   Alo* l = liste5(nullptr, nullptr, IntToEnt(0), IntToEnt(0), nullptr);
@@ -260,11 +272,11 @@ TEST_F(PisteEquipes, NineRelaysForTeamsOfThreeAndTheRoundHeldWithinTheBound) {
   aller_au_round(f, false);
   EXPECT_EQ(f.round, 1);
   f.libelle_round = "R9";
-  put_prop(competition_, s("mixte"), s("sexe"));  // mixed teams: 8 relays
+  put_prop(competition_, sym("mixte"), sym("sexe"));  // mixed teams: 8 relays
   EXPECT_EQ(borne_rounds(), 8);
   aller_au_round(f, false);
   EXPECT_EQ(f.round, 8);
-  put_prop(competition_, s("masculin"), s("sexe"));
+  put_prop(competition_, sym("masculin"), sym("sexe"));
   // poser_score_relais: relay 3 set, the later ones cleared.
   Alo* r = nullptr;
   for (int k = 1; k <= 5; ++k) set_nieme(r, k - 1, IntToEnt(k * 5));
@@ -316,12 +328,12 @@ TEST_F(PisteEquipes, TheCardsAsThePisteShowsThem) {
   EXPECT_FALSE(change);
   Alo* e = garder(StrToAlo("{[piste \"9\"]}"));
   fixer_etat_appareil(f, e, "w", change);
-  EXPECT_EQ(get_prop(e, s("etatAPP")), s("waiting"));
+  EXPECT_EQ(get_prop(e, sym("etatAPP")), sym("waiting"));
   change = false;
   fixer_etat_appareil(f, e, "X", change);
   EXPECT_TRUE(change);
-  EXPECT_EQ(get_prop(e, s("etatAPP")), nullptr);
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  EXPECT_EQ(get_prop(e, sym("etatAPP")), nullptr);
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   fixer_round(f, "3");
   EXPECT_EQ(f.libelle_round, "R3");
   fixer_round(f, "P2");
@@ -338,12 +350,12 @@ class PisteTableau : public essai::PistesEssai {
     groupes("a", 16);
     classement_poules(t_);
     ASSERT_TRUE(constituer());
-    a16_ = get_tableau(s("a16"));
+    a16_ = get_tableau(sym("a16"));
     f_ = fiche_de_piste(pistes_[0]);
   }
   // Match n fenced on the piste to s1/s2 and stored.
   void tirer(int n, int s1, int s2, const std::string& priorite = "N") {
-    ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, n));
+    ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, n));
     f_->inverse = false;
     f_->automatique = true;
     bool change = false;
@@ -359,6 +371,41 @@ class PisteTableau : public essai::PistesEssai {
   FichePiste* f_ = nullptr;
 };
 
+TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
+  fixer_etat_formule(sym("tableaux"), sym("en_cours"), 1);
+  put_prop(a16_, sym("en_cours"), sym("etat"));
+  put_prop(a16_, IntToEnt(1), sym("jour"));
+  Alo* m = match_no(a16_, 3);
+  put_prop(m, new Chaine("1"), sym("piste_no"));
+  put_prop(m, new Chaine("14:30"), sym("heure"));
+  Alo* l = liste_match(m);
+  // Piste 1: its match of the second day, competitor 2 first.
+  EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
+  EXPECT_EQ(p.couleur, couleurs_panneau_piste::ciel);
+  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(sym("a16")) + " " +
+                           message("match_no", IntToEnt(3)) + " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
+                           nom_et_nation(nieme(l, M_TIREUR1)));
+  // Piste 2 has none: the days still to fence are told.
+  p = etat_panneau_piste(*table_pistes(), 2, 0);
+  EXPECT_EQ(p.tireurs, texte("no_match_this_piste") + " " + texte("jour") + " 2/2");
+}
+
+TEST_F(PisteTableau, TheFencersGoToTheApparatusByTheirKeyOrByTheirId) {
+  Alo* l = liste_match(match_no(a16_, 1));
+  Alo* t1 = nieme(l, M_TIREUR1);
+  Alo* t2 = nieme(l, M_TIREUR2);
+  put_prop(t2, new Chaine("FRA-0042"), sym("id"));
+  ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  // The ID choice: the id, made from the key for a fencer without one.
+  fixer_identifiant_tireurs(1);
+  ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 1));
+  fixer_identifiant_tireurs(0);
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur2"))), "FRA-0042");
+  EXPECT_EQ(AloToTexte(get_prop(pistes_[0], sym("tireur1"))), AloToTexte(get_prop(t1, sym_cle())));
+  EXPECT_EQ(AloToTexte(get_prop(t1, sym("id"))), AloToTexte(get_prop(t1, sym_cle())));
+}
+
 TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
   tirer(1, 14, 14, "R");
   Alo* l = liste_match(match_no(a16_, 1));
@@ -366,7 +413,7 @@ TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
   EXPECT_EQ(nieme_entier(l, 2), 14);
   EXPECT_EQ(nieme_entier(l, 3), 14);
   // Carried on to the table of 8.
-  EXPECT_EQ(nieme(liste_match(match_no(get_tableau(s("a8")), 1)), 0), nieme(l, 0));
+  EXPECT_EQ(nieme(liste_match(match_no(get_tableau(sym("a8")), 1)), 0), nieme(l, 0));
 }
 
 TEST_F(PisteTableau, ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOnceTheNextBoutStarted) {
@@ -385,7 +432,7 @@ TEST_F(PisteTableau, ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOn
   EXPECT_FALSE(f_->match_en_cours());
   // The winner's next bout has started: refused without a question.
   tirer(2, 15, 4);
-  Alo* a8 = get_tableau(s("a8"));
+  Alo* a8 = get_tableau(sym("a8"));
   Alo* l8 = liste_match(match_no(a8, 1));
   ASSERT_TRUE(match_a_deux_tireurs(l8));
   poser(l8, M_RESULTAT1, IntToEnt(2));
@@ -405,7 +452,7 @@ TEST_F(PisteTableau, ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOn
 
 TEST_F(PisteTableau, AMatchWithAByeIsNotInstalled) {
   poser(liste_match(match_no(a16_, 3)), M_TIREUR2, sym_nobody());
-  EXPECT_FALSE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 3));
+  EXPECT_FALSE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 3));
   EXPECT_FALSE(f_->match_en_cours());
 }
 
@@ -419,16 +466,16 @@ namespace {
 
 TEST_F(PisteTableau, TheTablesReachThePistesThroughTheServices) {
   installer_services_arbitres_pistes();
-  ASSERT_TRUE(installer_match(*f_, false, s("a16"), 0, 0, 2, 1, ' ', 0, 4));
+  ASSERT_TRUE(installer_match(*f_, false, sym("a16"), 0, 0, 2, 1, ' ', 0, 4));
   EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), pistes_[0]);
   EXPECT_EQ(services_arbitres().noms_pistes(), "1 2 3 4");
   EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 0);  // manual pistes
-  put_prop(pistes_[1], new Chaine("10.0.0.2"), s("Ip"));
+  put_prop(pistes_[1], new Chaine("10.0.0.2"), sym("Ip"));
   EXPECT_EQ(services_arbitres().nb_pistes_connectees(), 1);
   // Tables constituted again: every piste ends its match.
   services_arbitres().reinitialiser_pistes();
   EXPECT_FALSE(f_->match_en_cours());
-  EXPECT_EQ(get_prop(pistes_[0], s("PoulTab")), nullptr);
+  EXPECT_EQ(get_prop(pistes_[0], sym("PoulTab")), nullptr);
   EXPECT_EQ(services_arbitres().piste_de_match(match_no(a16_, 4)), nullptr);
   installer_services_arbitres(nullptr);
 }

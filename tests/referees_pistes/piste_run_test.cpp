@@ -5,6 +5,8 @@
 // competition fenced through the bout entry gives the same pools and tables.
 #include "referees_pistes/piste_fixture.h"
 
+#include <cstdio>
+
 namespace valdore {
 namespace {
 

@@ -2,27 +2,26 @@
 // serial line (only the changed fields, the full refresh, pass-through commands, nothing
 // while the port is closed), and the INFO message to the piste display programs with the
 // separators inside names replaced.
+#include "lang/symbol_lookup.h"
+#include "platform/qt/qt_serial_port.h"
+#include "referees_pistes/apparatus_frames.h"
+#include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_screen.h"
+#include "referees_pistes/piste_table_menus.h"
+#include "services/apparatus_link.h"
+#include "support/pseudo_terminals.h"
+#include "support/temp_folder.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
-
-#include "platform/qt/qt_serial_port.h"
-#include "referees_pistes/apparatus_frames.h"
-#include "referees_pistes/piste_fixture.h"
-#include "referees_pistes/piste_screen.h"
-#include "services/apparatus_link.h"
-#include "support/temp_folder.h"
-
+#include <unistd.h>
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC3 = "\x13", DC4 = "\x14";
 
@@ -34,16 +33,6 @@ class LiaisonUdp : public LiaisonAppareils {
   std::vector<std::string> envois;
 };
 
-bool attendre(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 class EcranPiste : public essai::PistesEssai {
  protected:
@@ -86,24 +75,10 @@ TEST_F(EcranPiste, MessagesOfTheScreenFields) {
 
 TEST_F(EcranPiste, TheScreenLineGetsTheChangedFieldsAndEchoesItsPassThroughCommands) {
   const essai::DossierTemporaire d;
-  QProcess socat;
-  const std::string piste = d.chemin() + "/ecran", ecran = d.chemin() + "/tv";
-  socat.start("socat", {QString::fromStdString("pty,raw,echo=0,link=" + piste),
-                        QString::fromStdString("pty,raw,echo=0,link=" + ecran)});
-  ASSERT_TRUE(socat.waitForStarted(5000));
-  ASSERT_TRUE(attendre([&] { return std::filesystem::exists(piste) && std::filesystem::exists(ecran); }));
-  const int fd = ::open(ecran.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  auto lire = [&](size_t au_moins) {
-    std::string r;
-    attendre([&] {
-      char b[512];
-      const ssize_t k = ::read(fd, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      return r.size() >= au_moins;
-    }, 2000);
-    return r;
-  };
+  essai::PaireTerminaux p(d.chemin());
+  ASSERT_TRUE(p.pret()) << "socat";
+  const std::string piste = p.piste();
+  auto lire = [&](size_t au_moins) { return p.lire_cote_appareil(au_moins, 2000); };
   FichePiste& f = *fiche_de_piste(pistes_[0]);
   // The port closed: nothing sent, the mirror untouched.
   envoyer_changements_ecran(f);
@@ -122,27 +97,24 @@ TEST_F(EcranPiste, TheScreenLineGetsTheChangedFieldsAndEchoesItsPassThroughComma
   EXPECT_EQ(lire(1), message_commande_ecran("G11") + message_champ_ecran(5, " 1"));
   // The screen asks a refresh, and sends an advertising command back through the piste.
   const std::string tv = SOH + DC4 + "TV" + EOT, pub = SOH + DC4 + "QPUB1" + EOT;
-  ASSERT_EQ(::write(fd, (tv + pub).data(), tv.size() + pub.size()), static_cast<ssize_t>(tv.size() + pub.size()));
+  ASSERT_TRUE(p.envoyer(tv + pub, tv.size() + pub.size()));
   std::string tout2;
   for (const auto& [n, m] : messages_ecran(f)) tout2 += m;
   EXPECT_EQ(lire(tout2.size() + pub.size()), tout2 + pub);
   f.port_ecran.fermer();
-  ::close(fd);
-  socat.kill();
-  socat.waitForFinished(5000);
 }
 
 TEST_F(EcranPiste, TheInfoMessageKeepsItsFieldsWhateverTheNamesHold) {
   FichePiste& f = *fiche_de_piste(pistes_[0]);
   Alo* e = pistes_[0];
-  put_prop(e, new Chaine("P|1%"), s("piste"));
-  put_prop(e, new Chaine("DUPONT|Jean%"), s("nom1"));
-  put_prop(e, new Chaine("FRA"), s("nat1"));
-  put_prop(e, new Chaine("SMITH"), s("nom2"));
-  put_prop(e, new Chaine("GB|R"), s("nat2"));
-  put_prop(e, IntToEnt(3), s("score1"));
-  put_prop(e, IntToEnt(2), s("score2"));
-  put_prop(e, new Chaine("10.0.0.9:50200+10.0.0.10:0"), s("IpSortie"));
+  put_prop(e, new Chaine("P|1%"), sym("piste"));
+  put_prop(e, new Chaine("DUPONT|Jean%"), sym("nom1"));
+  put_prop(e, new Chaine("FRA"), sym("nat1"));
+  put_prop(e, new Chaine("SMITH"), sym("nom2"));
+  put_prop(e, new Chaine("GB|R"), sym("nat2"));
+  put_prop(e, IntToEnt(3), sym("score1"));
+  put_prop(e, IntToEnt(2), sym("score2"));
+  put_prop(e, new Chaine("10.0.0.9:50200+10.0.0.10:0"), sym("IpSortie"));
   envoyer_etat_afficheurs(f);
   ASSERT_EQ(liaison_.envois.size(), 1u);  // the item with port 0 is not a destination
   const std::string m = message_info_afficheurs(f);
@@ -153,7 +125,102 @@ TEST_F(EcranPiste, TheInfoMessageKeepsItsFieldsWhateverTheNamesHold) {
   ASSERT_EQ(blocs.size(), 3u) << m;
   EXPECT_EQ(blocs[1], "||DUPONT Jean |FRA|3|U|0|0|0|0|0|N|");
   EXPECT_EQ(blocs[2], "||SMITH|GB R|2|U|0|0|0|0|0|N|");
-  EXPECT_EQ(blocs[0].substr(0, 18), "|EFP1.1|INFO|P 1 |");
+  // Cyrano 1.0 (the option unset): the protocol name, then the piste and the round of pools.
+  EXPECT_EQ(blocs[0].substr(0, 16), "|EFP1|INFO|P 1 |");
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// The value of a field message, or of a command's last character.
+std::string valeur(FichePiste& f, const std::string& nom) {
+  for (const auto& [n, m] : messages_ecran(f))
+    if (n == nom) return n.rfind("champ", 0) == 0 ? m.substr(10, m.size() - 11) : m.substr(2, m.size() - 3);
+  return "?";
+}
+
+class EcranPisteEquipes : public EcranPiste {
+ protected:
+  void TearDown() override {
+    fixer_version_cyrano("1.0");
+    EcranPiste::TearDown();
+  }
+};
+
+TEST_F(EcranPisteEquipes, TheTeamColourFollowsTheFirstRelayOrderAndTheSides) {
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
+  FichePiste f(pistes_[0]);
+  Alo* rencontre = StrToAlo("{[heure \"10:00\"]}");
+  f.objet_match = rencontre;
+  struct Cas {
+    const char* ordre1;
+    bool inverse;
+    const char* couleur;
+  };
+  for (const Cas& c : {Cas{"123", false, "GREEN"}, Cas{"123", true, "RED  "}, Cas{"456", false, "RED  "},
+                       Cas{"456", true, "GREEN"}}) {
+    put_prop(rencontre, StrToAlo(std::string("(\"") + c.ordre1 + "\" \"456\")"), sym("ordre_des_matches"));
+    f.inverse = c.inverse;
+    EXPECT_EQ(valeur(f, "champ20"), c.couleur) << c.ordre1 << " " << c.inverse;
+  }
+  // The final bout mark comes right after the colour.
+  EXPECT_EQ(valeur(f, "finale"), "Q01");
+  f.finale = true;
+  EXPECT_EQ(valeur(f, "finale"), "Q11");
+  std::vector<std::string> noms;
+  for (const auto& [n, m] : messages_ecran(f)) noms.push_back(n);
+  ASSERT_GE(noms.size(), 2u);
+  EXPECT_EQ(noms[0], "champ20");
+  EXPECT_EQ(noms[1], "finale");
+  f.objet_match = nullptr;
+  // Individual bouts carry no colour.
+  put_prop(competition_, sym("individuelle"), sym("type_compe"));
+  EXPECT_EQ(valeur(f, "champ20"), "?");
+}
+
+TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePenaltyLevels) {
+  fixer_version_cyrano("1.1");
+  put_prop(formule_, IntToEnt(2), sym("nutour"));
+  FichePiste& f = *fiche_de_piste(pistes_[0]);
+  Alo* e = pistes_[0];
+  auto blocs = [&] {
+    const std::string m = message_info_afficheurs(f);
+    std::vector<std::string> b;
+    for (size_t debut = 0, p; (p = m.find('%', debut)) != std::string::npos; debut = p + 1) b.push_back(m.substr(debut, p - debut));
+    return b;
+  };
+  // Without a connected apparatus: no penalty levels.
+  std::vector<std::string> b = blocs();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].rfind("|EFP1.1|INFO|1||2|", 0), 0u) << b[0];
+  EXPECT_EQ(b[1], "|||||U|0|0|0|0|0|N|");
+  // A connected network apparatus: each block ends with the level of the fencer on its side
+  // (right: one red penalty card, 2; left: one black, 4), and the levels change sides with
+  // the fencers.
+  put_prop(e, new Chaine("10.0.0.5"), sym("Ip"));
+  put_prop(e, sym("oui"), sym("connecte"));
+  put_prop(e, new Chaine("DROITE"), sym("nom1"));
+  put_prop(e, new Chaine("GAUCHE"), sym("nom2"));
+  f.pr_d = "1";
+  f.pn_g = "1";
+  b = blocs();
+  EXPECT_EQ(b[1], "||DROITE|||U|0|0|0|0|0|N|2|");
+  EXPECT_EQ(b[2], "||GAUCHE|||U|0|0|0|0|0|N|4|");
+  f.inverse = true;
+  b = blocs();
+  EXPECT_EQ(b[1].substr(0, 8), "||GAUCHE");
+  EXPECT_EQ(b[1].substr(b[1].size() - 2), "2|");
+  f.inverse = false;
+  // The photo commands go to the same destinations under the protocol's name.
+  put_prop(e, new Chaine("10.0.0.9:50200"), sym("IpSortie"));
+  envoyer_photos_afficheurs(f, "PHOTO-NEXT");
+  fixer_version_cyrano("1.0");
+  envoyer_photos_afficheurs(f, "PHOTO-STOP");
+  EXPECT_EQ(liaison_.envois,
+            (std::vector<std::string>{"10.0.0.9:50200 |EFP1.1|PHOTO-NEXT|", "10.0.0.9:50200 |EFP1|PHOTO-STOP|"}));
 }
 
 }  // namespace

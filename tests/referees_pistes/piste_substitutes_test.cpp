@@ -2,6 +2,7 @@
 // brought in at a relay bout (the piste then shows the substitute), the titular brought back
 // later, the substitution described and removed; a team without a fourth member; the
 // apparatus's request taken once, or only announced while substitutes are made by hand.
+#include "lang/symbol_lookup.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_substitutes.h"
 #include "tables/team_matches.h"
@@ -9,20 +10,18 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class RemplacantsPiste : public essai::PistesEssai {
  protected:
   void SetUp() override {
     PistesEssai::SetUp();
     inscrits(6);
     ligne_tour(1);
-    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    fixer_etat_formule(sym("poules"), sym("constitution"), 1);
     composer(1, 6);
     installer_interaction(&port_);
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     poule_ = get_poule(1, 1, "essai");
-    put_prop(poule_, new Chaine("1"), s("piste_no"));
+    put_prop(poule_, new Chaine("1"), sym("piste_no"));
     f_ = fiche_de_piste(pistes_[0]);
   }
   void TearDown() override {
@@ -32,19 +31,19 @@ class RemplacantsPiste : public essai::PistesEssai {
   // The team match of places 1 and 3: line-ups of 3 titulars and, for the larger place's
   // team, a substitute "R0"; installed on the piste.
   void installer_rencontre(bool avec_remplacant) {
-    Alo* feuille = get_prop(poule_, s("les_tir_feuille"));
+    Alo* feuille = get_prop(poule_, sym("les_tir_feuille"));
     rencontre_ = element_grille(grille_plus(poule_), 2, 0);
     Alo* compositions[2] = {nullptr, nullptr};
     for (int k = 0; k < 2; ++k) {
       Alo* equipe = nieme(feuille, k == 0 ? 2 : 0);
       for (int r = 0; r < 3 + (k == 0 && avec_remplacant ? 1 : 0); ++r) {
         Alo* t = StrToAlo("{[nom \"" + std::string(r == 3 ? "R" : "T") + std::to_string(k) + std::to_string(r) + "\"]}");
-        put_prop(t, equipe, s("equipe"));
+        put_prop(t, equipe, sym("equipe"));
         set_nieme(compositions[k], r, t);
       }
     }
-    put_prop(rencontre_, liste2(compositions[0], compositions[1]), s("tireur"));
-    put_prop(rencontre_, StrToAlo("(\"123123123\" \"564564564\")"), s("ordre_des_matches"));
+    put_prop(rencontre_, liste2(compositions[0], compositions[1]), sym("tireur"));
+    put_prop(rencontre_, StrToAlo("(\"123123123\" \"564564564\")"), sym("ordre_des_matches"));
     ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
     f_->automatique = false;
     f_->inverse = false;
@@ -74,10 +73,10 @@ TEST_F(RemplacantsPiste, ASubstituteFencesFromItsBoutUntilTheTitularComesBack) {
   port_.deux.clear();
   ASSERT_TRUE(mettre_remplacant(*f_, e, 5));  // the question answered yes by default
   const int cote = f_->ind_prem_eq == 1 ? 1 - e : e;
-  EXPECT_EQ(AloToTexte(nieme(get_prop(rencontre_, s("remplacement")), cote)), "5");
+  EXPECT_EQ(AloToTexte(nieme(get_prop(rencontre_, sym("remplacement")), cote)), "5");
   // Relay 5 is fenced by member 2 ("2" in the order): the substitute takes his place.
   aller_au_relais(5);
-  EXPECT_EQ(get_prop(f_->entite, s("entite1")), remplacant_);
+  EXPECT_EQ(get_prop(f_->entite, sym("entite1")), remplacant_);
   f_->score_droite = 25;
   f_->score_gauche = 20;
   memoriser_etat_match(*f_);
@@ -85,20 +84,20 @@ TEST_F(RemplacantsPiste, ASubstituteFencesFromItsBoutUntilTheTitularComesBack) {
   port_.deux.clear();
   // Asked the bout, the port confirms the current relay (5): the same bout removes it.
   ASSERT_TRUE(commande_fenetre_piste(*f_, "RemettreTitulaire" + std::to_string(e)));
-  EXPECT_EQ(nieme(get_prop(rencontre_, s("remplacement")), f_->ind_prem_eq == 1 ? 1 - e : e), nullptr);
+  EXPECT_EQ(nieme(get_prop(rencontre_, sym("remplacement")), f_->ind_prem_eq == 1 ? 1 - e : e), nullptr);
   ASSERT_TRUE(mettre_remplacant(*f_, e, 5));
   aller_au_relais(7);
   ASSERT_TRUE(commande_fenetre_piste(*f_, "RemettreTitulaire" + std::to_string(e)));
   const std::string d = decrire_remplacant(*f_, e, false, etat);
   EXPECT_EQ(etat, 3);
   EXPECT_NE(d.find("(5 -> 6)"), std::string::npos) << d;
-  EXPECT_NE(get_prop(f_->entite, s("entite1")), remplacant_);
+  EXPECT_NE(get_prop(f_->entite, sym("entite1")), remplacant_);
   // The match finishes and keeps its substitution.
   f_->score_droite = 45;
   f_->score_gauche = 30;
   memoriser_etat_match(*f_);
   ASSERT_TRUE(enregistrerMatchTermine(*f_, false, true));
-  EXPECT_NE(AloToTexte(get_prop(rencontre_, s("remplacement"))), "");
+  EXPECT_NE(AloToTexte(get_prop(rencontre_, sym("remplacement"))), "");
 }
 
 TEST_F(RemplacantsPiste, ATeamWithoutSubstituteAndTheApparatusRequests) {
@@ -111,7 +110,7 @@ TEST_F(RemplacantsPiste, ATeamWithoutSubstituteAndTheApparatusRequests) {
   // The substitute asked by the apparatus: announced only while made by hand.
   installer_rencontre(true);
   EXPECT_FALSE(demande_remplacant(*f_, e, "R"));
-  EXPECT_EQ(get_prop(rencontre_, s("remplacement")), nullptr);
+  EXPECT_EQ(get_prop(rencontre_, sym("remplacement")), nullptr);
   remplacant_manuel() = false;
   EXPECT_FALSE(demande_remplacant(*f_, e, " "));
   EXPECT_TRUE(demande_remplacant(*f_, e, "R"));

@@ -1,14 +1,12 @@
 // The piste table as a set: lookups by name and serial port, a loaded row, the address plans
 // of the makers' apparatus, the announcement of the connected pistes and the file name of
 // the table on an auxiliary station.
-#include "referees_pistes/piste_fixture.h"
-
+#include "lang/symbol_lookup.h"
 #include "platform/os.h"
+#include "referees_pistes/piste_fixture.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class TablePistes : public essai::PistesEssai {
  protected:
@@ -17,37 +15,37 @@ class TablePistes : public essai::PistesEssai {
 };
 
 TEST_F(TablePistes, LookupsByNameAndASerialPortBelongsToItsExactName) {
-  put_prop(piste(0), new Chaine("a"), s("piste"));
+  put_prop(piste(0), new Chaine("a"), sym("piste"));
   EXPECT_EQ(piste_par_nom(pistes(), " A ", false), piste(0));
   EXPECT_FALSE(piste_existe(pistes(), "A"));
   EXPECT_TRUE(piste_existe(pistes(), "a"));
-  put_prop(piste(1), s("non"), s("connecte"));
+  put_prop(piste(1), sym("non"), sym("connecte"));
   EXPECT_EQ(piste_par_nom(pistes(), "2", true), nullptr);
   // COM1 opened on piste 3: piste 4's COM10 to COM19 keep their settings, a com1 elsewhere
   // (any case) is freed.
-  put_prop(piste(3), new Chaine("COM10(-)"), s("ComIn"));
-  put_prop(piste(3), new Chaine("COM19(+)"), s("ComOut"));
-  put_prop(piste(1), new Chaine("com1(-)"), s("ComIn"));
+  put_prop(piste(3), new Chaine("COM10(-)"), sym("ComIn"));
+  put_prop(piste(3), new Chaine("COM19(+)"), sym("ComOut"));
+  put_prop(piste(1), new Chaine("com1(-)"), sym("ComIn"));
   liberer_port_serie(pistes(), "3", "COM1");
-  EXPECT_EQ(get_prop_texte(piste(3), s("ComIn")), "COM10(-)");
-  EXPECT_EQ(get_prop_texte(piste(3), s("ComOut")), "COM19(+)");
-  EXPECT_EQ(get_prop(piste(1), s("ComIn")), nullptr);
+  EXPECT_EQ(get_prop_texte(piste(3), sym("ComIn")), "COM10(-)");
+  EXPECT_EQ(get_prop_texte(piste(3), sym("ComOut")), "COM19(+)");
+  EXPECT_EQ(get_prop(piste(1), sym("ComIn")), nullptr);
   EXPECT_EQ(nom_port("COM3(+)"), "COM3");
 }
 
 TEST_F(TablePistes, ALoadedRowLosesItsLiveStateAndItsOpenPorts) {
   Alo* e = piste(2);
-  put_prop(e, new Chaine("COM3(+)"), s("ComIn"));
-  put_prop(e, new Chaine("COM4(+)"), s("ComOut"));
-  put_prop(e, IntToEnt(3), s("score1"));
-  put_prop(e, s("fencing"), s("etatAPP"));
+  put_prop(e, new Chaine("COM3(+)"), sym("ComIn"));
+  put_prop(e, new Chaine("COM4(+)"), sym("ComOut"));
+  put_prop(e, IntToEnt(3), sym("score1"));
+  put_prop(e, sym("fencing"), sym("etatAPP"));
   reinit_piste_chargee(e);
-  EXPECT_EQ(get_prop_texte(e, s("ComIn")), "COM3(-)");
-  EXPECT_EQ(get_prop_texte(e, s("ComOut")), "COM4(-)");
-  EXPECT_EQ(get_prop(e, s("connecte")), s("non"));
-  EXPECT_EQ(get_prop(e, s("actif")), s("non"));
-  EXPECT_EQ(get_prop(e, s("score1")), nullptr);
-  EXPECT_EQ(get_prop(e, s("etatAPP")), nullptr);
+  EXPECT_EQ(get_prop_texte(e, sym("ComIn")), "COM3(-)");
+  EXPECT_EQ(get_prop_texte(e, sym("ComOut")), "COM4(-)");
+  EXPECT_EQ(get_prop(e, sym("connecte")), sym("non"));
+  EXPECT_EQ(get_prop(e, sym("actif")), sym("non"));
+  EXPECT_EQ(get_prop(e, sym("score1")), nullptr);
+  EXPECT_EQ(get_prop(e, sym("etatAPP")), nullptr);
 }
 
 TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
@@ -56,8 +54,8 @@ TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
   liberer_fenetres_pistes();
   EXPECT_EQ(ajouter_pistes_ip(t, "F", "1-4", "192.168.1.101", 50100), "");
   ASSERT_EQ(t.nb_lignes(), 5);
-  EXPECT_EQ(get_prop_texte(t.entite(4), s("Ip")), "192.168.1.104");
-  EXPECT_EQ(get_prop_entier(t.entite(4), s("port")), 50100);
+  EXPECT_EQ(get_prop_texte(t.entite(4), sym("Ip")), "192.168.1.104");
+  EXPECT_EQ(get_prop_entier(t.entite(4), sym("port")), 50100);
   while (t.nb_lignes() > 1) t.supprimer_ligne_entite(1);
   liberer_fenetres_pistes();
   EXPECT_EQ(ajouter_pistes_ip(t, "F", "1 2 3", "192.168.1.253", 50100), "IP max=254");
@@ -67,7 +65,7 @@ TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
   const std::string r = ajouter_pistes_ip(t, "A", "1 2 Podium Blue Jaune Bleu 60", "", 50100);
   EXPECT_EQ(t.nb_lignes(), 6);
   std::vector<std::string> ips;
-  for (int k = 1; k < t.nb_lignes(); ++k) ips.push_back(get_prop_texte(t.entite(k), s("Ip")));
+  for (int k = 1; k < t.nb_lignes(); ++k) ips.push_back(get_prop_texte(t.entite(k), sym("Ip")));
   std::sort(ips.begin(), ips.end());
   EXPECT_EQ(ips, (std::vector<std::string>{"172.20.1.1", "172.20.2.1", "172.20.60.1", "172.20.61.1", "172.20.62.1"}));
   EXPECT_NE(r.find("Bleu - " + texte("ip_duplique") + ": 172.20.61.1"), std::string::npos) << r;
@@ -75,13 +73,13 @@ TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
 }
 
 TEST_F(TablePistes, TheAnnouncementOfTheConnectedPistes) {
-  put_prop(piste(0), new Chaine("192.168.0.101"), s("Ip"));
-  put_prop(piste(0), IntToEnt(50100), s("port"));
-  put_prop(piste(1), new Chaine("192.168.0.102"), s("Ip"));
-  put_prop(piste(1), s("non"), s("connecte"));
+  put_prop(piste(0), new Chaine("192.168.0.101"), sym("Ip"));
+  put_prop(piste(0), IntToEnt(50100), sym("port"));
+  put_prop(piste(1), new Chaine("192.168.0.102"), sym("Ip"));
+  put_prop(piste(1), sym("non"), sym("connecte"));
   EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"),
             ";valdoremain:0:abcd:192.168.0.10:50100:PC1;192.168.0.101:50100:1:192.168.0.10:50100:PC1;");
-  put_prop(piste(0), s("non"), s("connecte"));
+  put_prop(piste(0), sym("non"), sym("connecte"));
   EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", false, "abcd"), "");
   EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"), ";valdoremain:0:abcd:192.168.0.10:50100:PC1;");
 }
@@ -188,7 +186,7 @@ TEST_F(TablePistes, ACopyOfThePisteTableIsSavedAndLoadedIntoAnEmptyTableOnly) {
   installer_dialogues(&dialogues);
   installer_services_arbitres_pistes();  // the table loader prepares each piste row through them
   fixer_dossier_competitions(dossier_.chemin() + "/competitions");
-  put_prop(piste(2), new Chaine("COM3(+)"), s("ComIn"));
+  put_prop(piste(2), new Chaine("COM3(+)"), sym("ComIn"));
   const std::string fichier = dossier_copies_pistes() + "/copie.txt";
   dialogues.ajouter_reponse(ReponseDialogue::fichier(fichier));
   commande_table_pistes("MenuEnregCopie");
@@ -205,7 +203,7 @@ TEST_F(TablePistes, ACopyOfThePisteTableIsSavedAndLoadedIntoAnEmptyTableOnly) {
   ASSERT_EQ(t.nb_lignes(), 5);
   Alo* trois = piste_par_nom(t, "3", false);
   ASSERT_NE(trois, nullptr);
-  EXPECT_EQ(get_prop_texte(trois, s("ComIn")), "COM3(-)");  // a loaded port is closed
+  EXPECT_EQ(get_prop_texte(trois, sym("ComIn")), "COM3(-)");  // a loaded port is closed
   EXPECT_NE(fiche_de_piste(trois), nullptr);
   installer_services_arbitres(nullptr);
   installer_dialogues(nullptr);

@@ -3,6 +3,7 @@
 // even, the video mode from a chosen table of the main suite, and the HTML page of the
 // activity written through the web pages' seam.
 #include "competition/competition_file.h"
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -19,23 +20,21 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class ActiviteTableaux : public essai::TableauxEssai {
  protected:
   void SetUp() override {
     TableauxEssai::SetUp();
     t_ = tireurs(8);
     serie("a", 8, 2, "((classement_initial 1 8))");
-    put_prop(description("a2"), IntToEnt(1), s("rang_premier_vainqueur"));
+    put_prop(description("a2"), IntToEnt(1), sym("rang_premier_vainqueur"));
     ASSERT_TRUE(initialisation_donnees_tableaux("essai"));
-    put_prop(formule_, s("tableaux"), s("etat"));
-    put_prop(formule_, s("en_cours"), s("etatTour"));
+    put_prop(formule_, sym("tableaux"), sym("etat"));
+    put_prop(formule_, sym("en_cours"), sym("etatTour"));
     TFicheEntites& ta = table("arbitre");
     for (const char* n : {"A", "B", "V", "C", "D"}) {
       Alo* e = StrToAlo(std::string("{[nom \"") + n + "\"] [presence " +
                         (n[0] == 'D' ? "absent" : "present") + "]}");
-      put_prop(e, s("arbitre"), sym_classe());
+      put_prop(e, sym("arbitre"), sym_classe());
       ta.inserer_ligne(e);
       arbitres_[n[0]] = e;
     }
@@ -62,18 +61,18 @@ class ActiviteTableaux : public essai::TableauxEssai {
     if (fini) poser(l, M_VAINQUEUR, t_[static_cast<size_t>(t1)]);
     Alo* la = nullptr;
     for (auto it = arbitres.rbegin(); it != arbitres.rend(); ++it) la = cons(*it, la);
-    put_prop(m, la, s("arbitre"));
-    if (video) put_prop(m, video, s("arbitreVideo"));
-    put_prop(m, StrToAlo(appels), s("appels_video"));
+    put_prop(m, la, sym("arbitre"));
+    if (video) put_prop(m, video, sym("arbitreVideo"));
+    put_prop(m, StrToAlo(appels), sym("appels_video"));
   }
-  int entier(char n, const char* cle) { return get_prop_entier(a(n), s(cle)); }
-  std::string texte_de(char n, const char* cle) { return AloToTexte(get_prop(a(n), s(cle))); }
+  int entier(char n, const char* cle) { return get_prop_entier(a(n), sym(cle)); }
+  std::string texte_de(char n, const char* cle) { return AloToTexte(get_prop(a(n), sym(cle))); }
   static int global(const char* cle) {
-    return get_prop_entier(val_symbole(s("compteurs_appels")), s(cle));
+    return get_prop_entier(val_symbole(sym("compteurs_appels")), sym(cle));
   }
   static std::string noms(Alo* l) {
     std::string r;
-    for (Alo* x = l; consp(x); x = cdr(x)) r += get_prop_texte(car(x), s("nom"));
+    for (Alo* x = l; consp(x); x = cdr(x)) r += get_prop_texte(car(x), sym("nom"));
     return r;
   }
 
@@ -107,10 +106,10 @@ TEST_F(ActiviteTableaux, AppealsCountAgainstTheRefereeOfTheBoutWithTheirSourceAn
   // 5/8 = 62.5% and 1/8 = 12.5%: halves go to the even integer.
   EXPECT_EQ(texte_de('A', "ratio_vref_agree"), "62%");
   EXPECT_EQ(texte_de('A', "ratio_decision_change"), "12%");
-  Alo* par_match = get_prop(a('A'), s("requests_per_bout"));
+  Alo* par_match = get_prop(a('A'), sym("requests_per_bout"));
   ASSERT_TRUE(par_match && par_match->genre() == Genre::decimal);
   EXPECT_DOUBLE_EQ(static_cast<Decimal*>(par_match)->valeur, 4.0);
-  EXPECT_EQ(get_prop(a('V'), s("ratio_vref_agree")), nullptr);  // no appeal, no ratio
+  EXPECT_EQ(get_prop(a('V'), sym("ratio_vref_agree")), nullptr);  // no appeal, no ratio
   const struct {
     const char* cle;
     int n;
@@ -182,8 +181,8 @@ struct PagesEnregistrees : ServicesWeb {
     champs = AloToTexte(ch);
     classe = AloToTexte(cl);
     for (Alo* x = e; consp(x); x = cdr(x))
-      entites += get_prop_texte(car(x), s("nom")) + "=" +
-                 std::to_string(get_prop_entier(car(x), s("total"))) + " ";
+      entites += get_prop_texte(car(x), sym("nom")) + "=" +
+                 std::to_string(get_prop_entier(car(x), sym("total"))) + " ";
     std::ofstream(c) << "<html></html>";
     return true;
   }
@@ -198,7 +197,7 @@ TEST_F(ActiviteTableaux, TheHtmlPageOfTheActivityGoesThroughTheWebPagesWriter) {
   installer_dialogues(&dialogues);
   dossiers_competition().competition = dossier_.chemin() + "/compe";
   ServicesArbitresPistes arbitres;
-  put_prop(s("arbitre"), StrToAlo("(nomprenom @ nation1)"), s("champs_activ2"));
+  put_prop(sym("arbitre"), StrToAlo("(nomprenom @ nation1)"), sym("champs_activ2"));
   // Without the page writers: said, nothing written.
   web.pages = false;
   arbitres.document_activite_arbitres(1);
@@ -218,7 +217,7 @@ TEST_F(ActiviteTableaux, TheHtmlPageOfTheActivityGoesThroughTheWebPagesWriter) {
   EXPECT_EQ(web.entites, "V=2 A=20 ");
   ASSERT_FALSE(bureau.documents().empty());
   EXPECT_EQ(bureau.documents().back(), aux);
-  EXPECT_EQ(get_prop(a('A'), s("total")), nullptr);
+  EXPECT_EQ(get_prop(a('A'), sym("total")), nullptr);
   // To a file: the save dialog names the page; nothing is opened.
   options_html().en_fichier = true;
   const std::string choisi = dossier_.chemin() + "/page.htm";

@@ -1,14 +1,12 @@
 // The timetable: piste lists and typed times, the global, formula, step-by-step and colour
 // fillings of the pools of a round and of a table, the checks of the lines and the writing
 // of the times, pistes and settings.
-#include "referees_pistes/piste_fixture.h"
-
 #include "lang/dates.h"
+#include "lang/symbol_lookup.h"
+#include "referees_pistes/piste_fixture.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 std::string joindre(const std::vector<std::string>& v) {
   std::string r;
@@ -20,7 +18,7 @@ class Horaires : public essai::PistesEssai {
  protected:
   void SetUp() override {
     PistesEssai::SetUp();
-    put_prop(competition_, new Chaine("1 2 3 4 5 Blue Yellow"), s("noms_pistes"));
+    put_prop(competition_, new Chaine("1 2 3 4 5 Blue Yellow"), sym("noms_pistes"));
   }
   // A table's state of `places` matches, the first `finis` of them finished.
   static PistesHeures tableau(int places, int finis = 0) {
@@ -194,7 +192,7 @@ TEST_F(Horaires, TheChecksOfTheLines) {
 TEST_F(Horaires, ThePoolsOfARoundAndATableGetTheirTimesPistesAndSettings) {
   inscrits(36);
   ligne_tour(6);
-  fixer_etat_formule(s("poules"), s("constitution"), 1);
+  fixer_etat_formule(sym("poules"), sym("constitution"), 1);
   composer(6, 36);
   installer_interaction(&port_);
   PistesHeures ph;
@@ -209,9 +207,9 @@ TEST_F(Horaires, ThePoolsOfARoundAndATableGetTheirTimesPistesAndSettings) {
   ASSERT_TRUE(remplir_pistes_heures(ph, true));
   EXPECT_EQ(lignes(ph), "1@09:00 2@09:00 3@09:00 1@10:00 2@10:00 3@10:00");
   ecrire_pistes_heures(ph);
-  EXPECT_EQ(moment_hhmm(get_prop(get_poule(1, 5, "essai"), s("heure"))), "10:00");
-  EXPECT_EQ(AloToTexte(get_prop(get_poule(1, 5, "essai"), s("piste_no"))), "2");
-  EXPECT_EQ(get_prop_texte(competition_, s("les_pistes")), "1-3");
+  EXPECT_EQ(moment_hhmm(get_prop(get_poule(1, 5, "essai"), sym("heure"))), "10:00");
+  EXPECT_EQ(AloToTexte(get_prop(get_poule(1, 5, "essai"), sym("piste_no"))), "2");
+  EXPECT_EQ(get_prop_texte(competition_, sym("les_pistes")), "1-3");
   PistesHeures pools36;
   ouvrir_pistes_heures_poules(pools36, 3, 6);
   EXPECT_EQ(pools36.lignes.front().place, 3);
@@ -233,7 +231,7 @@ class HorairesTableau : public essai::PistesEssai {
 
 TEST_F(HorairesTableau, AByeShowsFinishedAndLosesItsTimeTheSettingsAreKept) {
   PistesHeures ph;
-  ouvrir_pistes_heures_tableau(ph, s("a16"));
+  ouvrir_pistes_heures_tableau(ph, sym("a16"));
   ASSERT_EQ(ph.lignes.size(), 8u);
   EXPECT_EQ(ph.nb_a_placer, 4);  // 12 fencers: four byes
   ph.pistes = "1-4";
@@ -244,23 +242,23 @@ TEST_F(HorairesTableau, AByeShowsFinishedAndLosesItsTimeTheSettingsAreKept) {
   ASSERT_TRUE(remplir_pistes_heures(ph, true));
   ph.jour = 1;
   ecrire_pistes_heures(ph);
-  Alo* a16 = get_tableau(s("a16"));
+  Alo* a16 = get_tableau(sym("a16"));
   int avec_heure = 0;
   for (Alo* c = matches_tableau(a16); consp(c); c = cdr(c)) {
     Alo* l = liste_match(car(c));
     const bool exempt = est_nobody(nieme(l, 0)) || est_nobody(nieme(l, 1));
-    EXPECT_EQ(get_prop(car(c), s("heure")) == nullptr, exempt);
-    avec_heure += get_prop(car(c), s("heure")) ? 1 : 0;
+    EXPECT_EQ(get_prop(car(c), sym("heure")) == nullptr, exempt);
+    avec_heure += get_prop(car(c), sym("heure")) ? 1 : 0;
   }
   EXPECT_EQ(avec_heure, 4);
-  Alo* reglages = get_prop(a16, s("pistes_heures"));
-  EXPECT_EQ(get_prop_texte(reglages, s("Pistes")), "1-4");
-  EXPECT_EQ(get_prop_texte(reglages, s("Intervalle")), "0:15");
-  EXPECT_EQ(get_prop(reglages, s("Sauter")), s("vrai"));
-  EXPECT_EQ(get_prop_entier(a16, s("jour")), 1);
+  Alo* reglages = get_prop(a16, sym("pistes_heures"));
+  EXPECT_EQ(get_prop_texte(reglages, sym("Pistes")), "1-4");
+  EXPECT_EQ(get_prop_texte(reglages, sym("Intervalle")), "0:15");
+  EXPECT_EQ(get_prop(reglages, sym("Sauter")), sym("vrai"));
+  EXPECT_EQ(get_prop_entier(a16, sym("jour")), 1);
   // Opened again: the settings come back.
   PistesHeures encore;
-  ouvrir_pistes_heures_tableau(encore, s("a16"));
+  ouvrir_pistes_heures_tableau(encore, sym("a16"));
   EXPECT_EQ(encore.pistes, "1-4");
   EXPECT_EQ(encore.jour, 1);
   EXPECT_EQ(encore.lignes[0].texte.substr(0, 3), "  1");

@@ -4,15 +4,15 @@
 // placed and removed by hand, a report written, and the assignment written into the pools on
 // closing. Pictures of the window before and after a search, of the criteria panel and of a
 // report's window are written to the test output folder.
-#include "referees_pistes/windows/assignment_window.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
-#include "entities/windows/multi_selection.h"
 #include "entities/table_windows.h"
+#include "entities/windows/multi_selection.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/colours_fonts.h"
 #include "platform/desktop.h"
 #include "platform/os.h"
@@ -25,12 +25,13 @@
 #include "referees_pistes/assignment_rows.h"
 #include "referees_pistes/assignment_window_seam.h"
 #include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/assignment_window.h"
+#include "services/document_services.h"
 #include "support/field_typing.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/shown_dialogs.h"
-#include "services/document_services.h"
 #include "tables/constitution.h"
 #include "tables/piste_queries.h"
 #include "tables/table_documents.h"
@@ -54,8 +55,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // Answers the program's dialogs as they come, one action each, in order.
 class Repondeur {
@@ -128,8 +127,8 @@ class AffectationEcran : public essai::PoulesEssai {
                  l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
-      put_prop(x, nouveau_moment(9, 0), s("heure"));
-      put_prop(x, StrToChaine(std::to_string(p)), s("piste_no"));
+      put_prop(x, nouveau_moment(9, 0), sym("heure"));
+      put_prop(x, StrToChaine(std::to_string(p)), sym("piste_no"));
       mettre_poule_cache(1, p, x);
       poules_.push_back(x);
     }
@@ -137,7 +136,7 @@ class AffectationEcran : public essai::PoulesEssai {
     for (int r = 0; r < 10; ++r) {
       Alo* a = entite("arbitre", 100 + r,
                       "[nom \"Arbitre" + std::to_string(r) + "\"] [presence present]");
-      put_prop(a, nations[r % 6], s("nation1"));
+      put_prop(a, nations[r % 6], sym("nation1"));
       arbitres_.push_back(a);
     }
   }
@@ -159,15 +158,15 @@ class AffectationEcran : public essai::PoulesEssai {
   // and 1), in the tables' cache.
   Alo* tableau_a8() {
     Alo* t = creer_objet();
-    put_prop(t, StrToSym("A8"), s("nom"));
-    put_prop(t, IntToEnt(8), s("taille"));
+    put_prop(t, StrToSym("A8"), sym("nom"));
+    put_prop(t, IntToEnt(8), sym("taille"));
     Alo* matchs = nullptr;
     for (int k = 4; k >= 1; --k) {
-      Alo* t1 = tireur(300 + k, "V" + std::to_string(k), get_prop(arbitres_[0], s("nation1")));
-      Alo* t2 = tireur(400 + k, "W" + std::to_string(k), get_prop(arbitres_[1], s("nation1")));
+      Alo* t1 = tireur(300 + k, "V" + std::to_string(k), get_prop(arbitres_[0], sym("nation1")));
+      Alo* t2 = tireur(400 + k, "W" + std::to_string(k), get_prop(arbitres_[1], sym("nation1")));
       matchs = cons(essai::match_a_heure(t1, t2, nullptr, k, 10), matchs);
     }
-    put_prop(t, matchs, s("les_matches"));
+    put_prop(t, matchs, sym("les_matches"));
     mettre_tableau_en_cache(t);
     return t;
   }
@@ -176,7 +175,7 @@ class AffectationEcran : public essai::PoulesEssai {
   // the assignment when asked.
   bool ouvrir_poules_avec_tous(
       const std::function<void(DialogueFicheQt&, TAffectationArbi&)>& actions) {
-    put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+    put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
     return essai::agir_sur_fenetre<TAffectationArbi>(
         [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
         [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -213,8 +212,8 @@ class AffectationEcran : public essai::PoulesEssai {
     if (!on) EXPECT_FALSE(d.widget_de(*f.barres[0])->isEnabled() && d.widget_de(*f.barres[0])->isVisible());
   }
   static bool conflit(Alo* arbitre, Alo* p) {
-    for (Alo* t = get_prop(p, s("les_tir_cons")); consp(t); t = cdr(t))
-      if (get_prop(car(t), s("nation1")) == get_prop(arbitre, s("nation1"))) return true;
+    for (Alo* t = get_prop(p, sym("les_tir_cons")); consp(t); t = cdr(t))
+      if (get_prop(car(t), sym("nation1")) == get_prop(arbitre, sym("nation1"))) return true;
     return false;
   }
   essai::GardeServices garde_;
@@ -225,7 +224,7 @@ class AffectationEcran : public essai::PoulesEssai {
 
 TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesThem) {
   // Pool 1 already has referee 5 (nation F): the window adds the referees standing somewhere.
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] {
         essai::agir_sur_fenetre<TAffectArbiChoixTableaux>(
@@ -246,9 +245,9 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         essai::cliquer_bouton(d, f.BtnArbiPlus);
         EXPECT_EQ(f.EditNbArbiParMatch.legende(), "2");
         // The status bar's panels: pools to assign, referees, pistes, hours.
-        EXPECT_EQ(f.StatusPanel0.legende(), message_nombre("il_y_a", s("poule"), 4, nullptr));
-        EXPECT_EQ(f.StatusPanel1.legende(), message_nombre("il_y_a", s("arbitre"), 10, nullptr));
-        EXPECT_EQ(f.StatusPanel2.legende(), message_nombre("il_y_a", s("piste"), 4, nullptr));
+        EXPECT_EQ(f.StatusPanel0.legende(), message_nombre("il_y_a", sym("poule"), 4, nullptr));
+        EXPECT_EQ(f.StatusPanel1.legende(), message_nombre("il_y_a", sym("arbitre"), 10, nullptr));
+        EXPECT_EQ(f.StatusPanel2.legende(), message_nombre("il_y_a", sym("piste"), 4, nullptr));
         Alo* heures = liste1(StrToChaine(texte_pluriel("heure")));
         EXPECT_EQ(f.StatusPanel3.legende(), message("nombre_de", heures) + " : 1");
         liberer(heures);
@@ -293,15 +292,15 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
       });
   ASSERT_TRUE(vu);
   for (Alo* p : poules_) {
-    Alo* l = get_prop(p, s("arbitre"));
+    Alo* l = get_prop(p, sym("arbitre"));
     ASSERT_EQ(longueur(l), 2) << AloToTexte(l);
     for (Alo* a = l; consp(a); a = cdr(a)) EXPECT_FALSE(conflit(car(a), p));
-    EXPECT_EQ(get_prop(p, s("arbitreTMP")), nullptr);
+    EXPECT_EQ(get_prop(p, sym("arbitreTMP")), nullptr);
   }
 }
 
 TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -353,7 +352,7 @@ TEST_F(AffectationEcran, ByHandTheRulesHoldAndUndoGoesBack) {
         QApplication::processEvents();
       });
   ASSERT_TRUE(vu);
-  EXPECT_EQ(longueur(get_prop(poules_[0], s("arbitre"))), 1);
+  EXPECT_EQ(longueur(get_prop(poules_[0], sym("arbitre"))), 1);
 }
 
 }  // namespace
@@ -374,25 +373,25 @@ TEST_F(AffectationEcran, TentativeRefereesAreClearedWhenTheReportCannotBeWritten
   EXPECT_TRUE(rapport_lignes_des_arbitres(c, e, 3, 0).empty());
   fixer_defaillance_ecriture(0);
   for (Alo* p : poules_) {
-    EXPECT_EQ(get_prop(p, s("arbitreTMP")), nullptr);
-    EXPECT_EQ(get_prop(p, s("arbitreVideoTMP")), nullptr);
+    EXPECT_EQ(get_prop(p, sym("arbitreTMP")), nullptr);
+    EXPECT_EQ(get_prop(p, sym("arbitreVideoTMP")), nullptr);
   }
   EXPECT_FALSE(montrer_arbitres_provisoires());
   // Written, the report names the referees and the tentative keys are gone again.
   const std::string chemin = rapport_lignes_des_arbitres(c, e, 3, 0);
   ASSERT_FALSE(chemin.empty());
-  EXPECT_EQ(get_prop(poules_[0], s("arbitreTMP")), nullptr);
+  EXPECT_EQ(get_prop(poules_[0], sym("arbitreTMP")), nullptr);
 }
 
 TEST_F(AffectationEcran, OpeningForPoolsLeavesTheRefereesZonesAlone) {
-  put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), s("quart"));
-  put_prop(arbitres_[4], IntToEnt(1), s("quart"));
+  put_prop(arbitres_[3], cons(IntToEnt(2), nullptr), sym("quart"));
+  put_prop(arbitres_[4], IntToEnt(1), sym("quart"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [](DialogueFicheQt&, TAffectationArbi& f) { EXPECT_EQ(f.contexte().lignes.size(), 4u); });
   ASSERT_TRUE(vu);
-  EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], s("quart"))), "(2)");
-  EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], s("quart"))), "1");
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[3], sym("quart"))), "(2)");
+  EXPECT_EQ(AloToTexte(get_prop(arbitres_[4], sym("quart"))), "1");
 }
 
 }  // namespace
@@ -402,10 +401,10 @@ namespace valdore {
 namespace {
 
 TEST_F(AffectationEcran, APeriodLeavesAsideTheRowsOutsideItAndTheDialogAddsReferees) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
-  put_prop(poules_[1], nouveau_moment(10, 0), s("heure"));
-  put_prop(poules_[2], nouveau_moment(11, 0), s("heure"));
-  put_prop(poules_[3], nullptr, s("heure"));
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
+  put_prop(poules_[1], nouveau_moment(10, 0), sym("heure"));
+  put_prop(poules_[2], nouveau_moment(11, 0), sym("heure"));
+  put_prop(poules_[3], nullptr, sym("heure"));
   // A pool without an hour: said when the window comes up.
   std::string dit;
   Repondeur sans_heure({[&](DialogueFicheQt& dd, TFicheDialogue& ff) {
@@ -506,7 +505,7 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         // "Print a tableau": the bracket's options see the tentative referee; afterwards the
         // tentative keys are gone.
         ASSERT_TRUE(f.Printatableau1->visible());
-        Alo* m1 = car(get_prop(t, s("les_matches")));
+        Alo* m1 = car(get_prop(t, sym("les_matches")));
         std::string vu_pendant;
         // The bracket's options are asked with the referees ticked, on the table being
         // assigned (the shared model names no active table yet).
@@ -514,9 +513,9 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         std::string tableau_choisi;
         DialoguesDocumentsTableaux dt;
         dt.options_tableau = [&](Alo* m) {
-          vu_pendant = AloToTexte(get_prop(car(get_prop(m1, s("arbitreTMP"))), s("nom")));
-          arbitres_coches = get_prop(m, s("arbitre")) == s("vrai");
-          tableau_choisi = AloToTexte(get_prop(m, s("de")));
+          vu_pendant = AloToTexte(get_prop(car(get_prop(m1, sym("arbitreTMP"))), sym("nom")));
+          arbitres_coches = get_prop(m, sym("arbitre")) == sym("vrai");
+          tableau_choisi = AloToTexte(get_prop(m, sym("de")));
           return false;
         };
         installer_dialogues_documents_tableaux(dt);
@@ -531,16 +530,16 @@ TEST_F(AffectationEcran, ForTheBoutsOfATableTheRefereePlacedByHandIsWrittenIntoI
         installer_services_documents(nullptr);
         installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux{});
         EXPECT_EQ(vu_pendant, "Arbitre2");
-        EXPECT_EQ(get_prop(m1, s("arbitreTMP")), nullptr);
+        EXPECT_EQ(get_prop(m1, sym("arbitreTMP")), nullptr);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();
       });
   ASSERT_TRUE(vu);
-  Alo* m1 = car(get_prop(t, s("les_matches")));
-  ASSERT_EQ(longueur(get_prop(m1, s("arbitre"))), 1);
-  EXPECT_EQ(get_prop(car(get_prop(m1, s("arbitre"))), s("nation1")),
-            get_prop(arbitres_[2], s("nation1")));
+  Alo* m1 = car(get_prop(t, sym("les_matches")));
+  ASSERT_EQ(longueur(get_prop(m1, sym("arbitre"))), 1);
+  EXPECT_EQ(get_prop(car(get_prop(m1, sym("arbitre"))), sym("nation1")),
+            get_prop(arbitres_[2], sym("nation1")));
   vider_objets_tableaux();
 }
 
@@ -564,7 +563,7 @@ namespace {
 // assignment re-evaluated; a level bar at its maximum forbids (its value in red).
 TEST_F(AffectationEcran, TheCriteriaTrackBarsMovedByKeysChangeTheEvaluation) {
   // Referee 0 (nation A) stands on pool 1 (nations A and B): a level-1 conflict.
-  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), sym("arbitre"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -621,25 +620,25 @@ TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheRefe
     EXPECT_EQ(f.BtnChgeModeGroupes.legende(), texte_maj("oui"));
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(f.ordre_arbitres(), "ordre_groupes");
-    EXPECT_EQ(get_prop(competition_courante(), s("avecGroupes")), s("vrai"));
+    EXPECT_EQ(get_prop(competition_courante(), sym("avecGroupes")), sym("vrai"));
     // The key A on the grid, then the button B on another referee.
     const int r7 = ligne_de(f, arbitres_[7]);
     f.StringGridArbi.selectionner_par_utilisateur(3, r7);
     QWidget* grille = d.widget_de(f.StringGridArbi);
     grille->setFocus();
     essai::presser_touche(grille, Qt::Key_A, "a");
-    EXPECT_EQ(get_prop_texte(arbitres_[7], s("groupe")), "A");
+    EXPECT_EQ(get_prop_texte(arbitres_[7], sym("groupe")), "A");
     EXPECT_NE(f.StatusPanel1.legende().find(": 1A"), std::string::npos) << f.StatusPanel1.legende();
     f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
     essai::cliquer_bouton(d, f.BtnGpeB);
-    EXPECT_EQ(get_prop_texte(arbitres_[3], s("groupe")), "B");
+    EXPECT_EQ(get_prop_texte(arbitres_[3], sym("groupe")), "B");
     // By group: A first, then B, then the others.
     EXPECT_EQ(ligne_de(f, arbitres_[7]), 1);
     EXPECT_EQ(ligne_de(f, arbitres_[3]), 2);
     EXPECT_EQ(f.StringGridArbi.cellule(1, 1), "A");
     f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[3]));
     essai::cliquer_bouton(d, f.BtnGpe0);
-    EXPECT_EQ(get_prop(arbitres_[3], s("groupe")), nullptr);
+    EXPECT_EQ(get_prop(arbitres_[3], sym("groupe")), nullptr);
     // The alphabetical order, chosen in the list.
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Home);
@@ -650,15 +649,15 @@ TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheRefe
     // All groups cleared, after the question.
     Repondeur oui_effacer({oui()});
     essai::cliquer_bouton(d, f.BtnSuppGroupes);
-    EXPECT_EQ(get_prop(arbitres_[7], s("groupe")), nullptr);
+    EXPECT_EQ(get_prop(arbitres_[7], sym("groupe")), nullptr);
   });
   ASSERT_TRUE(vu);
-  put_prop(competition_courante(), nullptr, s("avecGroupes"));
+  put_prop(competition_courante(), nullptr, sym("avecGroupes"));
 }
 
 // "Ajouter un arbitre": the search dialog comes again after each choice, until cancelled.
 TEST_F(AffectationEcran, AddingOneRefereeAtATimeRepeatsTheSearchUntilCancelled) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -688,7 +687,7 @@ TEST_F(AffectationEcran, AddingOneRefereeAtATimeRepeatsTheSearchUntilCancelled) 
 // Every change can be undone, ten at most; the analysis button shows the detailed analysis
 // in the help window.
 TEST_F(AffectationEcran, ElevenChangesLeaveTenToUndoAndTheAnalysisGoesToTheHelpWindow) {
-  put_prop(poules_[0], cons(arbitres_[0], nullptr), s("arbitre"));  // a conflict
+  put_prop(poules_[0], cons(arbitres_[0], nullptr), sym("arbitre"));  // a conflict
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -780,7 +779,7 @@ TEST_F(AffectationEcran, ManualAssignmentNeedsTheDirectoratesAuthorisationInTheO
 TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
   Alo* t = tableau_a8();
   // Bout 4 already has referee 9: the opening asks nothing.
-  put_prop(nieme(get_prop(t, s("les_matches")), 3), cons(arbitres_[9], nullptr), s("arbitre"));
+  put_prop(nieme(get_prop(t, sym("les_matches")), 3), cons(arbitres_[9], nullptr), sym("arbitre"));
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       [] { services_arbitres().affecter_arbitres(false, StrToSym("A8")); },
       [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -799,15 +798,15 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         EXPECT_TRUE(f.BoutonsZone[4]->visible());
         EXPECT_FALSE(f.BoutonsZone[5]->visible());
         EXPECT_EQ(f.ordre_arbitres(), "ordre_quarts");
-        EXPECT_EQ(get_prop_entier(t, s("ParZone")), 4);
+        EXPECT_EQ(get_prop_entier(t, sym("ParZone")), 4);
         QWidget* grille = d.widget_de(f.StringGridArbi);
         // Referee 7 (nation B): zone 3 by its key; 5 is beyond the division and changes nothing.
         f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[7]));
         grille->setFocus();
         essai::presser_touche(grille, Qt::Key_3, "3");
-        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], sym("quart"))), "(3)");
         essai::presser_touche(grille, Qt::Key_5, "5");
-        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], s("quart"))), "(3)");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[7], sym("quart"))), "(3)");
         EXPECT_EQ(f.StringGridArbi.cellule(0, f.StringGridArbi.ligne()), "3");
         // Nation B meets the fencers of every bout: not neutral on its zone.
         EXPECT_NE(f.StatusPanel4.legende().find("#3"), std::string::npos)
@@ -815,7 +814,7 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         // Referee 2 (nation C): zone 2 by its button; neutral, nothing said.
         f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         essai::cliquer_bouton(d, *f.BoutonsZone[2]);
-        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], sym("quart"))), "(2)");
         EXPECT_EQ(f.StatusPanel4.legende(), "");
         // Halves: the zone 3 beyond them is cleared, zone 2 stays.
         Repondeur moitie({[](DialogueFicheQt& dd, TFicheDialogue& ff) {
@@ -826,14 +825,14 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         essai::cliquer_bouton(d, f.BtnChoixQuart);
         EXPECT_EQ(moitie.repondus(), 1u);
         EXPECT_EQ(f.contexte().modes.division, 2);
-        EXPECT_EQ(get_prop(arbitres_[7], s("quart")), nullptr);
-        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], s("quart"))), "(2)");
+        EXPECT_EQ(get_prop(arbitres_[7], sym("quart")), nullptr);
+        EXPECT_EQ(AloToTexte(get_prop(arbitres_[2], sym("quart"))), "(2)");
         EXPECT_FALSE(f.BoutonsZone[3]->visible());
         // The key 0 clears the selected referee's zone.
         f.StringGridArbi.selectionner_par_utilisateur(3, ligne_de(f, arbitres_[2]));
         grille->setFocus();
         essai::presser_touche(grille, Qt::Key_0, "0");
-        EXPECT_EQ(get_prop(arbitres_[2], s("quart")), nullptr);
+        EXPECT_EQ(get_prop(arbitres_[2], sym("quart")), nullptr);
         Repondeur fin({ok()});
         d.close();
         QApplication::processEvents();
@@ -846,10 +845,10 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
 // several nations in an international competition; the mode button gives the level bars the
 // defaults of the new mode.
 TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTheLevelBars) {
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));
-  put_prop(arbitres_[4], get_prop(arbitres_[1], s("nation1")), s("nation2"));
-  put_prop(competition_courante(), s("international"), s("domaine_compe"));
-  put_prop(competition_courante(), IntToEnt(0), s("mode4nations"));
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));
+  put_prop(arbitres_[4], get_prop(arbitres_[1], sym("nation1")), sym("nation2"));
+  put_prop(competition_courante(), sym("international"), sym("domaine_compe"));
+  put_prop(competition_courante(), IntToEnt(0), sym("mode4nations"));
   auto ouvrir = [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); };
   bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
       ouvrir, [&](DialogueFicheQt& d, TAffectationArbi& f) {
@@ -866,7 +865,7 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
         EXPECT_EQ(f.barres[1]->position(), 8);
         EXPECT_EQ(f.barres[3]->position(), 8);
         essai::cliquer_bouton(d, f.BtnChgeMode4Nat);
-        EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 0);
+        EXPECT_EQ(get_prop_entier(competition_courante(), sym("mode4nations")), 0);
         const int attendu[3] = {8, 0, 0};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.barres[i]->position(), attendu[i]) << i;
         Repondeur fin({ok()});
@@ -875,7 +874,7 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
       });
   ASSERT_TRUE(vu);
   // Unset: referee 4 holds two nations in an international competition.
-  put_prop(competition_courante(), nullptr, s("mode4nations"));
+  put_prop(competition_courante(), nullptr, sym("mode4nations"));
   vu = essai::agir_sur_fenetre<TAffectationArbi>(ouvrir,
                                                  [&](DialogueFicheQt& d, TAffectationArbi& f) {
                                                    EXPECT_TRUE(f.contexte().modes.quatre_nations);
@@ -884,7 +883,7 @@ TEST_F(AffectationEcran, FourNationModeFollowsTheCompetitionAndItsButtonResetsTh
                                                    QApplication::processEvents();
                                                  });
   ASSERT_TRUE(vu);
-  EXPECT_EQ(get_prop_entier(competition_courante(), s("mode4nations")), 1);
+  EXPECT_EQ(get_prop_entier(competition_courante(), sym("mode4nations")), 1);
 }
 
 // Picking two ranked states of the search takes both into the solutions list and opens their
@@ -998,7 +997,7 @@ TEST_F(AffectationEcran, TheFirstActivationOfTheRunTakesTheMainWindowsPlace) {
     l = largeur_principale;
     ht = 700;
   };
-  put_prop(poules_[0], cons(arbitres_[5], nullptr), s("arbitre"));  // nothing asked
+  put_prop(poules_[0], cons(arbitres_[5], nullptr), sym("arbitre"));  // nothing asked
   for (int fois = 0; fois < 2; ++fois) {
     bool vu = essai::agir_sur_fenetre<TAffectationArbi>(
         [] { fiche_affectation_arbitres().ouvrir_poules(1, 1, 4); },
@@ -1035,7 +1034,7 @@ class AffectationTableauxEcran : public essai::CompetitionEssai {
     classement_poules(t);
     ASSERT_TRUE(constituer());
     for (const char* nom : {"a8", "b8"})
-      for (int n = 1; n <= 4; ++n) put_prop(match_no(get_tableau(StrToSym(nom)), n), nouveau_moment(10, 0), s("heure"));
+      for (int n = 1; n <= 4; ++n) put_prop(match_no(get_tableau(StrToSym(nom)), n), nouveau_moment(10, 0), sym("heure"));
     // From here the dialog window answers the questions, not the tables' scripted port.
     installer_interaction_fenetre();
   }

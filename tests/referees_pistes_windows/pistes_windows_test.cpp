@@ -5,6 +5,7 @@
 #include "entities/piste_window.h"
 #include "entities/table_windows.h"
 #include "lang/dates.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "referees_pistes/piste_fixture.h"
@@ -28,8 +29,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 // The text of an edit of the window replaced by typing, as a person does.
 void retaper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
   auto* e = qobject_cast<QLineEdit*>(d.widget_de(c));
@@ -47,18 +46,17 @@ class FenetresPistes : public essai::PistesEssai {
     installer_fenetres_pistes();
     inscrits(8);
     ligne_tour(1);
-    fixer_etat_formule(s("poules"), s("constitution"), 1);
+    fixer_etat_formule(sym("poules"), sym("constitution"), 1);
     composer(1, 8);
     installer_interaction(&port_);
     poule_ = get_poule(1, 1, "essai");
-    put_prop(poule_, new Chaine("1"), s("piste_no"));
-    put_prop(poule_, StrToAlo("\"~9:00\""), s("heure"));
+    put_prop(poule_, new Chaine("1"), sym("piste_no"));
+    put_prop(poule_, StrToAlo("\"~9:00\""), sym("heure"));
   }
   void TearDown() override {
     liberer_fenetres_pistes();
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }
@@ -100,12 +98,12 @@ TEST_F(FenetresPistes, ThePisteTableLaunchesThePistesByItsButtons) {
   commandes_piste(t)->RadioGroupTous.fixer_indice(0);
   t.StringGrid1.selectionner(0, 3);
   cliquer(qt, "BtnLancerPistesSelect");
-  EXPECT_EQ(get_prop(pistes_[0], s("a_lancer")), s("vrai"));
+  EXPECT_EQ(get_prop(pistes_[0], sym("a_lancer")), sym("vrai"));
   services_arbitres().tic_pistes();
-  EXPECT_EQ(get_prop(pistes_[0], s("a_lancer")), nullptr);
+  EXPECT_EQ(get_prop(pistes_[0], sym("a_lancer")), nullptr);
   FichePiste* f = fiche_de_piste(pistes_[0]);
   ASSERT_TRUE(f->match_en_cours());
-  EXPECT_EQ(get_prop_entier(pistes_[0], s("PoulTab")), 1);
+  EXPECT_EQ(get_prop_entier(pistes_[0], sym("PoulTab")), 1);
   EXPECT_FALSE(fiche_de_piste(pistes_[1])->match_en_cours());  // no pool on piste 2
   EXPECT_EQ(commandes_piste(t)->RadioGroupTous.indice(), 1);   // back to the selection
   t.afficher_tout();
@@ -201,9 +199,11 @@ TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelSho
   qt.synchroniser();
   EXPECT_EQ(w->LabelSituationVLD.legende(), texte_maj("SituationVLD"));
   EXPECT_EQ(w->LabelArbiDte.legende(), texte("deLarbitre"));
-  // Without an apparatus the apparatus panel is hidden and the window ends below the situation.
+  // Without an apparatus the apparatus panel is hidden and the screen's mirror follows the
+  // situation at the window's bottom.
   EXPECT_FALSE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
-  EXPECT_EQ(w->hauteur(), w->PanelInfos.haut() + w->PanelInfos.hauteur());
+  EXPECT_EQ(w->PanelEcranPiste.haut(), w->PanelInfos.haut() + w->PanelInfos.hauteur());
+  EXPECT_EQ(w->hauteur(), w->PanelEcranPiste.haut() + w->PanelEcranPiste.hauteur());
   const int droite_x = qt.widget_de(w->PanelTir1)->x(), gauche_x = qt.widget_de(w->PanelTir2)->x();
   ASSERT_GT(droite_x, gauche_x);
   const std::string nom_droite = w->NomDtePiste.legende();
@@ -232,17 +232,18 @@ TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelSho
   EXPECT_NE(port_.montres[0].find(texte("inverseExpli2")), std::string::npos);
   // A network apparatus on its second address: the apparatus panel shows the connection and
   // the window grows to hold it; in automatic mode the apparatus labels show the fencers.
-  put_prop(pistes_[0], new Chaine("10.0.0.7"), s("Ip"));
-  put_prop(pistes_[0], new Chaine("10.0.0.7"), s("Ip2"));
+  put_prop(pistes_[0], new Chaine("10.0.0.7"), sym("Ip"));
+  put_prop(pistes_[0], new Chaine("10.0.0.7"), sym("Ip2"));
   fixer_mode_piste(*f, true);
   qt.synchroniser();
   EXPECT_TRUE(qt.widget_de(w->PanelAcquiAuto)->isVisible());
   EXPECT_EQ(w->LabelConAPP.legende(), texte_maj("connexion") + " : IP : 10.0.0.7 (2e piste)");
-  EXPECT_EQ(w->hauteur(), w->PanelAcquiAuto.haut() + w->PanelAcquiAuto.hauteur());
+  EXPECT_EQ(w->PanelEcranPiste.haut(), w->PanelAcquiAuto.haut() + w->PanelAcquiAuto.hauteur());
+  EXPECT_EQ(w->hauteur(), w->PanelEcranPiste.haut() + w->PanelEcranPiste.hauteur());
   EXPECT_EQ(w->NomDteRetourAPP.legende(),
-            get_prop_texte(pistes_[0], s(f->inverse ? "nom2" : "nom1")) + " - " +
-                get_prop_texte(pistes_[0], s(f->inverse ? "nat2" : "nat1")));
-  put_prop(pistes_[0], new Chaine("10.0.0.8"), s("Ip2"));
+            get_prop_texte(pistes_[0], sym(f->inverse ? "nom2" : "nom1")) + " - " +
+                get_prop_texte(pistes_[0], sym(f->inverse ? "nat2" : "nat1")));
+  put_prop(pistes_[0], new Chaine("10.0.0.8"), sym("Ip2"));
   f->rafraichir();
   EXPECT_EQ(w->LabelConAPP.legende(), texte_maj("connexion") + " : IP : 10.0.0.7 (1re piste)");
   // A penalty card shows its panel with its label.
@@ -273,8 +274,8 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
                                  vu = true;
                                }));
   EXPECT_TRUE(vu);
-  EXPECT_EQ(AloToTexte(get_prop(poule_, s("piste_no"))), "3");
-  EXPECT_EQ(get_prop_texte(competition_, s("les_pistes")), "3");
+  EXPECT_EQ(AloToTexte(get_prop(poule_, sym("piste_no"))), "3");
+  EXPECT_EQ(get_prop_texte(competition_, sym("les_pistes")), "3");
 }
 
 TEST_F(FenetresPistes, TheManualGridTakesTypedTimesAndRefusesAnHourPastTheDay) {
@@ -307,8 +308,8 @@ TEST_F(FenetresPistes, TheManualGridTakesTypedTimesAndRefusesAnHourPastTheDay) {
                                  EXPECT_EQ(f.ListBoxHP.texte(0), "  1  24:00  " + texte("piste") + " 2");
                                  essai::cliquer_controle(d, f.BtnPistesHeuresOK);
                                }));
-  EXPECT_EQ(AloToTexte(get_prop(poule_, s("piste_no"))), "2");
-  EXPECT_EQ(moment_hhmm(get_prop(poule_, s("heure"))), "24:00");
+  EXPECT_EQ(AloToTexte(get_prop(poule_, sym("piste_no"))), "2");
+  EXPECT_EQ(moment_hhmm(get_prop(poule_, sym("heure"))), "24:00");
 }
 
 }  // namespace
@@ -336,7 +337,6 @@ class FenetreHorairesTableau : public essai::PistesEssai {
   void TearDown() override {
     installer_fabrique_vue_piste(nullptr);
     installer_fenetre_pistes_heures(nullptr);
-    installer_services_arbitres(nullptr);
     installer_dialogues(nullptr);
     PistesEssai::TearDown();
   }

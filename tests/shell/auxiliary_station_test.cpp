@@ -1,24 +1,25 @@
 // Opening as an auxiliary or client station through the opening hook, what an auxiliary may
 // not follow, the results folder's numbering, the web files folder and the display refresh
 // period.
-#include <gtest/gtest.h>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/station_state.h"
+#include "dictionary/data_dictionary.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
-#include "competition/station_state.h"
-#include "dictionary/data_dictionary.h"
-#include "platform/clock.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -43,6 +44,7 @@ class PoulesEquipes : public ServicesPoules {
 
 class Auxiliaires : public ::testing::Test {
  protected:
+  essai::GardeServices garde_services_;  // taken first, put back last
   void SetUp() override {
     essai::preparer_langage_et_textes();
     installer_dialogues(&dialogues);
@@ -50,8 +52,6 @@ class Auxiliaires : public ::testing::Test {
   }
   void TearDown() override {
     raz_etat_poste();
-    installer_services_reseau(nullptr);
-    installer_services_poules(nullptr);
     installer_dialogues(nullptr);
   }
   DialoguesEnregistres dialogues;

@@ -3,11 +3,6 @@
 // and the table matches ready to be fenced.
 #pragma once
 
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
@@ -17,6 +12,11 @@
 #include "services/pool_services.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::essai {
 

@@ -1,10 +1,7 @@
 // What the program answers the engine beyond the journey: which files are table files, the
 // table files deleted when the formula changes (and only they), the open competition's folder
 // given to the tables, the line-up of a team counted by the entity code.
-#include "shell/engine_hooks.h"
-
-#include <gtest/gtest.h>
-
+#include "program_start.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -13,10 +10,13 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/windows/barrage_form.h"
-#include "program_start.h"
+#include "shell/engine_hooks.h"
 #include "support/temp_folder.h"
 #include "tables/formula_access.h"
+#include "tables/table_store.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

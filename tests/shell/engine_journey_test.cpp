@@ -6,22 +6,9 @@
 // constituted from the competition menu, every match stored by its code, the general
 // ranking reached; the folder reopened gives the same state, as a main station and as an
 // auxiliary station. And a tie at the exemption cut of the tables settled by the user.
-#include <QAbstractButton>
 #include "build_paths.h"
-#include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <deque>
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
+#include "competition_state.h"
+#include "program_start.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
@@ -37,15 +24,13 @@
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "pools/barrage.h"
-#include "pools/windows/barrage_form.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "pools/windows/barrage_form.h"
 #include "pools/windows/formula_window.h"
-#include "competition_state.h"
-#include "program_start.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/engine_hooks.h"
@@ -60,6 +45,21 @@
 #include "tables/table_store.h"
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {

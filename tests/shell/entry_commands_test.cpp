@@ -1,22 +1,17 @@
 // The result entry commands in the main window's competition menu: each opens its window
 // through the model's seam (stand-ins here record the openings), and the pool entries tell
 // the user when no round is being fenced.
-#include <gtest/gtest.h>
-
+#include "command_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "entities/entity_services.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "pools/pool_entry.h"
 #include "shell/entry_commands.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
-#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
 #include "tables/match_entry_seam.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -24,14 +19,8 @@
 namespace valdore {
 namespace {
 
-class CommandesSaisie : public ::testing::Test {
+class CommandesSaisie : public essai::CommandesEssai {
  protected:
-  void SetUp() override {
-    installer_dialogues(&dialogues);
-    dossiers = essai::dossiers_dans(d);
-    demarrage = demarrer_programme(false, dossiers);
-    installer_services_entites();
-  }
   // Stand-ins that record the openings, in place of the windows start-up installed.
   void noter_ouvertures() {
     installer_saisie_match([this](Alo* sorte, bool, const std::string& code) {
@@ -42,18 +31,6 @@ class CommandesSaisie : public ::testing::Test {
                            std::to_string(poule));
     });
   }
-  void TearDown() override {
-    installer_saisie_match(nullptr);
-    installer_ouverture_saisie_poule(nullptr);
-    setqq(StrToSym("ma_formule"), nullptr);
-    raz_etat_poste();
-    installer_dialogues(nullptr);
-  }
-  essai::GardeServices garde;
-  DialoguesEnregistres dialogues;
-  essai::DossierTemporaire d;
-  DossiersAppli dossiers;
-  ResultatDemarrage demarrage;
   std::vector<std::string> ouvertures;
 };
 

@@ -2,14 +2,6 @@
 // would: the competition XML base of all entities, of the present ones, and the result file
 // in the layout chosen among four. The target path is the competition's timing-system path,
 // so that no file dialog opens; the layout choice is answered by a scripted port.
-#include <QAction>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
-#include <gtest/gtest.h>
-
 #include "entities/entity_fixture.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
@@ -18,6 +10,13 @@
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace valdore {
 namespace {

@@ -3,19 +3,7 @@
 // real new-folder dialog, closed, opened again from the recent list, and the program quits
 // after its question. Each dialog is a real modal Qt dialog; a timer inside its loop takes
 // the screenshot and acts as the user would.
-#include <QApplication>
 #include "build_paths.h"
-#include <QFileDialog>
-#include <QImage>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
-
-#include <filesystem>
-#include <functional>
-
-#include <gtest/gtest.h>
-
 #include "competition/backups.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -32,10 +20,21 @@
 #include "platform/qt/qt_form.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
-#include "ui/dialog_window.h"
 #include "support/language_setup.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
+#include "ui/dialog_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace valdore {
 namespace {

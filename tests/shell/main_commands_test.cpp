@@ -1,47 +1,33 @@
 // The main window's commands of the competition settings, encodings, folders, official-rules
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
-#include <gtest/gtest.h>
-#include "documents/windows/settings_window.h"
 #include "build_paths.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <tuple>
-
+#include "user_folders.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
+#include "base/errors.h"
+#include "base/file_helpers.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
-#include "base/errors.h"
-#include "base/file_helpers.h"
+#include "documents/model_files.h"
+#include "documents/windows/settings_window.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/entry_statistics.h"
 #include "entities/table_windows.h"
-#include "documents/model_files.h"
-#include "services/document_services.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "pools/pool_pages.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "pools/pool_pages.h"
+#include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
@@ -58,7 +44,21 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <tuple>
 
 namespace valdore {
 namespace {
@@ -118,7 +118,6 @@ class Commandes : public ::testing::Test {
   }
   void TearDown() override {
     // A test's stand-in publisher is gone with the test body; closing must not reach it.
-    installer_services_web(nullptr);
     if (competition_ouverte()) fermer_compe(false, false, false);
     fen_.reset();
     f_.reset();

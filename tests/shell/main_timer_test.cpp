@@ -1,16 +1,16 @@
 // The main timer on the manual clock: speeds and phases, the registry's order, the watchdogs
 // (a job behind a modal dialog is never entered again; E100 only logs), the guards of the
 // jobs and the timed saves.
+#include "base/console.h"
+#include "competition/current_competition.h"
+#include "platform/clock.h"
+#include "shell/main_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <stdexcept>
-
-#include "base/console.h"
-#include "competition/current_competition.h"
-#include "platform/clock.h"
-#include "shell/main_timer.h"
 
 namespace valdore {
 namespace {

@@ -1,44 +1,44 @@
 // The main window as a new user meets it: start-up into an empty user folder, the home page
 // with its lists and clicks, the tab strip with a competition open, the banner, and the
 // console panel's commands.
-#include <gtest/gtest.h>
 #include "build_paths.h"
-
-#include <QApplication>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <filesystem>
-
+#include "user_folders.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
-#include "dictionary/data_dictionary.h"
 #include "competition/station_state.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
-#include "entities/row_operations.h"
 #include "entities/entity_table.h"
+#include "entities/row_operations.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "platform/os.h"
+#include "platform/settings.h"
 #include "platform/qt/qt_form.h"
 #include "services/network_services.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/web_open.h"
-#include "platform/settings.h"
-#include "platform/clock.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -714,7 +714,8 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
         break;
       }
     EXPECT_EQ(p.MenuOpenWeb.popups_demandes(), 1);
-    ASSERT_EQ(p.MenuOpenWeb.nombre(), 3u);
+    ASSERT_EQ(p.MenuOpenWeb.nombre(), 4u);
+    EXPECT_EQ(p.MenuOpenWeb.element(2).legende(), "Open a competition as model creator");
     p.choisir_jour_web("2022-11-09");
     p.MenuOpenWeb.element(0).cliquer();  // today's competitions
     EXPECT_EQ(p.jour_web(), "2022-11-08");

@@ -4,20 +4,14 @@
 // reopens with the same entities; the open competition closed first; the parameters form;
 // the creation from the web service's data; the common base of the common-data
 // application.
-#include "shell/new_competition.h"
 #include "build_paths.h"
-
-#include <QApplication>
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <set>
-
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_import.h"
@@ -27,25 +21,31 @@
 #include "entities/reserve.h"
 #include "entities/table_files.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
 #include "formats/xml_reader.h"
+#include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/desktop.h"
-#include "platform/http.h"
 #include "platform/dialogs.h"
-#include "platform/qt/qt_form.h"
+#include "platform/http.h"
 #include "platform/settings.h"
-#include "competition/options.h"
-#include "entities/windows/entry_form.h"
-#include "lang/lists.h"
+#include "platform/qt/qt_form.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
+#include "shell/new_competition.h"
 #include "shell/web_open.h"
-#include "ui/typed_edit_fields.h"
 #include "support/language_setup.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
+#include "ui/typed_edit_fields.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 namespace valdore {
 namespace {

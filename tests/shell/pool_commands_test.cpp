@@ -1,43 +1,20 @@
 // The pools phase's commands in the main window's competition menu: there after start-up,
 // and telling the user when the phase does not allow them.
-#include <gtest/gtest.h>
-
+#include "command_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "entities/entity_services.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "shell/course_commands.h"
 #include "shell/main_window.h"
 #include "shell/pool_commands.h"
-#include "shell/startup.h"
-#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
 
-class CommandesPoules : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installer_dialogues(&dialogues);
-    dossiers = essai::dossiers_dans(d);
-    demarrage = demarrer_programme(false, dossiers);
-    installer_services_entites();
-  }
-  void TearDown() override {
-    setqq(StrToSym("ma_formule"), nullptr);
-    raz_etat_poste();
-    installer_dialogues(nullptr);
-  }
-  essai::GardeServices garde;
-  DialoguesEnregistres dialogues;
-  essai::DossierTemporaire d;
-  DossiersAppli dossiers;
-  ResultatDemarrage demarrage;
-};
+using CommandesPoules = essai::CommandesEssai;
 
 TEST_F(CommandesPoules, ComposingAndClosingLeftTheCompetitionMenuAndRefuseOutOfTurn) {
   TFicheAppli f(false);

@@ -9,25 +9,25 @@
 // tests of the executable find them as they expect.
 #pragma once
 
-#include <memory>
-
+#include "user_folders.h"
 #include "competition/station_state.h"
+#include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_results.h"
 #include "pools/pool_round_entry.h"
 #include "pools/round_closing.h"
+#include "pools/windows/pools_window.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
-#include "pools/phase_summary.h"
-#include "pools/windows/pools_window.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_progress.h"
-#include "user_folders.h"
+
+#include <memory>
 
 namespace valdore::essai {
 
@@ -47,18 +47,6 @@ struct ProgrammeDemarre {
   ~ProgrammeDemarre() {
     fiche->minuterie().arreter();
     fiche.reset();
-    installer_crochets_tableaux(nullptr);
-    installer_port_classements(PortClassements{});
-    installer_suites_deroulement(SuitesDeroulement{});
-    installer_suites_saisie(SuitesSaisie{});
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_suites_composition(SuitesComposition{});
-    installer_suites_cloture(SuitesCloture{});
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_fenetre_poules(PortFenetrePoules{});
-    installer_suites_fenetre_poules(SuitesFenetrePoules{});
     sources_etat_competition() = SourcesEtatCompetition{};
     suivi_auxiliaire() = SuiviAuxiliaire{};
   }

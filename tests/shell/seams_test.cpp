@@ -3,17 +3,8 @@
 // of a built subsystem is filled. A seam added later fails here until it has its line: its
 // installer is declared in a header below the shell (found by reading the headers), or it
 // notes itself in the register of the seams (base/seams.h).
-#include <gtest/gtest.h>
 #include "build_paths.h"
-
-#include <cctype>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
+#include "program_start.h"
 #include "base/run_log.h"
 #include "base/seams.h"
 #include "competition/action_history.h"
@@ -22,7 +13,16 @@
 #include "entities/table_windows.h"
 #include "platform/os.h"
 #include "pools/formula_files.h"
-#include "program_start.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -77,6 +77,9 @@ const std::vector<Couture> COUTURES = {
     {"installer_lecteur_fichier_contexte", "real_default"},
     {"installer_selection_multiple", "entities"},
     {"installer_recherche_reserve", "entities"},
+    {"installer_choix_competition_multi", "entities"},
+    {"installer_choix_agglomeration", "entities"},
+    {"installer_dialogue_version", "entities"},
     // services of the subsystems
     {"installer_services_poules", "pools"},
     {"installer_services_tableaux", "tables"},

@@ -1,24 +1,24 @@
 // Start-up of the tournament manager: options before texts, the language file the options
 // name, and a main window whose captions come from the loaded texts.
-#include <gtest/gtest.h>
-
-#include "ui/help_window.h"
+#include "user_folders.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "competition/current_competition.h"
+#include "competition/options.h"
+#include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
-#include "competition/current_competition.h"
 #include "shell/main_window.h"
-#include "competition/options.h"
 #include "shell/startup.h"
-#include "platform/dialogs.h"
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
-#include "user_folders.h"
+#include "ui/help_window.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

@@ -1,15 +1,6 @@
 // The state file of the auxiliary stations: what a main station writes and when, what an
 // auxiliary reloads from it, a reload that fails being tried again, and an auxiliary
 // following a main station that runs in another process.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <spawn.h>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
-
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
@@ -19,7 +10,17 @@
 #include "platform/os.h"
 #include "services/pool_services.h"
 #include "support/language_setup.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -42,6 +43,7 @@ class PoulesEnCours : public ServicesPoules {
 
 // A competition open on this station, with its change numbers.
 struct Competition {
+  essai::GardeServices garde_services_;  // taken first, put back last
   explicit Competition(int32_t compe, int32_t formule, bool equipes = false) {
     essai::preparer_langage_et_textes();
     dictionnaire_integre(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle)->installer();
@@ -61,7 +63,6 @@ struct Competition {
     sources_etat_competition() = SourcesEtatCompetition{};
   }
   ~Competition() {
-    installer_services_poules(nullptr);
     setqq(StrToSym("ma_competition"), nullptr);
     setqq(StrToSym("ma_formule"), nullptr);
     suivi_auxiliaire() = SuiviAuxiliaire{};

@@ -1,21 +1,16 @@
 // The team events' commands in the main window's competition menu: added with their
 // captions, doing nothing without a competition, telling the user outside a team
 // competition, and opening the who-starts dialog of the tables in one.
-#include <gtest/gtest.h>
-
+#include "command_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
-#include "entities/entity_services.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
 #include "shell/team_commands.h"
-#include "support/service_guard.h"
 #include "support/shown_dialogs.h"
-#include "support/temp_folder.h"
 #include "tables/team_matches.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -23,27 +18,7 @@
 namespace valdore {
 namespace {
 
-class CommandesEquipes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installer_dialogues(&dialogues);
-    dossiers = essai::dossiers_dans(d);
-    demarrage = demarrer_programme(false, dossiers);
-    installer_services_entites();
-  }
-  void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
-    installer_saisie_ordre_rencontre(nullptr);
-    setqq(StrToSym("ma_competition"), nullptr);
-    raz_etat_poste();
-    installer_dialogues(nullptr);
-  }
-  essai::GardeServices garde;
-  DialoguesEnregistres dialogues;
-  essai::DossierTemporaire d;
-  DossiersAppli dossiers;
-  ResultatDemarrage demarrage;
-};
+using CommandesEquipes = essai::CommandesEssai;
 
 TEST_F(CommandesEquipes, TheCompetitionMenuOpensWhoStartsInATeamCompetition) {
   TFicheAppli f(false);

@@ -1,12 +1,8 @@
 // What the main window asks of the web layer: the timer's publishing and web-service rows,
 // the query of the latest version over HTTP, the GET of the web service, the visibility of a
 // display station under remote control, the competition menu and the table buttons.
-#include <gtest/gtest.h>
 #include "build_paths.h"
-
-#include <cstdlib>
-#include <map>
-
+#include "user_folders.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -25,12 +21,16 @@
 #include "shell/startup.h"
 #include "shell/version_check.h"
 #include "shell/web_open.h"
-#include "support/stand_in_server.h"
 #include "support/service_guard.h"
 #include "support/shown_dialogs.h"
+#include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
-#include "user_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 
 namespace valdore {
 namespace {

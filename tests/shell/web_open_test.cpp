@@ -1,13 +1,13 @@
 // The connection to the web service: values encoded in the address, the address never logged
 // whole, the display password taken from the installation's settings, and the answers.
-#include <gtest/gtest.h>
-
 #include "base/console.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "shell/web_open.h"
 #include "support/language_setup.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

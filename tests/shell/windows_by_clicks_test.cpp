@@ -2,37 +2,11 @@
 // widgets of the binding: start-up into an empty user folder as the program does it, the
 // home page's recent list, the banner after closing one competition and opening another,
 // every menu item, button and pop-up menu of the windows built so far.
-#include <gtest/gtest.h>
 #include "build_paths.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QCursor>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QImage>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
-#include <algorithm>
-#include <cstdlib>
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <set>
-
+#include "competition_state.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/competition_file.h"
-#include "competition_state.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
@@ -40,10 +14,10 @@
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/row_operations.h"
-#include "entities/windows/search_dialog.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_printer.h"
@@ -61,9 +35,6 @@
 #include "pools/pool_store.h"
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
-#include "tables/match_codes.h"
-#include "tables/windows/match_entry_window.h"
-#include "tables/windows/tables_window.h"
 #include "services/pool_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -71,7 +42,36 @@
 #include "support/service_guard.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+#include "tables/match_codes.h"
+#include "tables/windows/match_entry_window.h"
+#include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
 
 namespace valdore {
 namespace {

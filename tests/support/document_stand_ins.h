@@ -4,15 +4,15 @@
 // numbers.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/menu.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::essai {
 

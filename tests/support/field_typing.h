@@ -3,17 +3,16 @@
 // item chosen and activated.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "platform/control.h"
+#include "platform/qt/qt_form.h"
+#include "support/modal_window.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <string>
-
-#include "platform/control.h"
-#include "platform/qt/qt_form.h"
-#include "support/modal_window.h"
 
 namespace valdore::essai {
 

@@ -2,9 +2,9 @@
 // primitives and the data dictionary's symbols made ready, and the French texts loaded.
 #pragma once
 
+#include "base/texts.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
-#include "base/texts.h"
 #include "lang/values.h"
 
 namespace valdore::essai {

@@ -1,3 +1,4 @@
+#include "platform/code_page.h"
 #include "support/modal_window.h"
 
 #include <QKeyEvent>
@@ -6,8 +7,6 @@
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include "platform/code_page.h"
 
 namespace valdore::essai {
 

@@ -3,6 +3,9 @@
 // clicked, and a window opened by the code under test acted on once it is on screen.
 #pragma once
 
+#include "platform/control.h"
+#include "platform/qt/qt_form.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTimer>
@@ -10,9 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/control.h"
-#include "platform/qt/qt_form.h"
 
 class QMenu;
 class QWidget;

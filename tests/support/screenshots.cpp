@@ -1,9 +1,10 @@
-#include "support/screenshots.h"
 #include "build_paths.h"
+#include "support/screenshots.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
+
 #include <filesystem>
 
 namespace valdore::essai {

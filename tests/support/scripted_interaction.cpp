@@ -1,7 +1,6 @@
-#include "support/scripted_interaction.h"
-
 #include "base/errors.h"
 #include "base/text_helpers.h"
+#include "support/scripted_interaction.h"
 
 #include <charconv>
 #include <stdexcept>

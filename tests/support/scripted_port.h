@@ -3,9 +3,9 @@
 // window these layers never see. Included by one source file of each such executable.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "support/scripted_interaction.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 

@@ -3,14 +3,14 @@
 // Header-only: it is used by the executables that link the entity tables.
 #pragma once
 
+#include "entities/windows/search_dialog.h"
+#include "lang/values.h"
+#include "platform/qt/qt_form.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include "entities/windows/search_dialog.h"
-#include "lang/values.h"
-#include "platform/qt/qt_form.h"
 
 namespace valdore::essai {
 

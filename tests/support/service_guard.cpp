@@ -1,10 +1,9 @@
-#include "support/service_guard.h"
-
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/number_helpers.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
@@ -15,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 
 namespace valdore::essai {
 
@@ -71,6 +71,8 @@ bool GardeServices::enregistrer_instantane(Instantane instantane) {
 
 GardeServices::GardeServices() {
   for (const Instantane& i : instantanes_des_couches_basses()) restaurer_.push_back(i());
+  // The seams that registered their snapshot (base/seams.h): those of every library linked.
+  for (const auto& [nom, instantane] : instantanes_coutures()) restaurer_.push_back(instantane());
   for (const Instantane& i : instantanes_enregistres()) restaurer_.push_back(i());
   effacer_les_traces();
 }

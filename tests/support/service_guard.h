@@ -6,9 +6,11 @@
 // every service back as it was and clears the console and the records again. A test then installs
 // only what it needs and lists no resets by hand.
 //
-// The test helpers of the layers above (the window's records, the subsystems' services)
-// register their own snapshots with enregistrer_instantane, so that every executable's guard
-// covers every service it links.
+// The seams of the model that register their snapshot with the register of the seams
+// (base/seams.h, enregistrer_instantane_couture) are covered too, in every executable that
+// links them. The test helpers of the layers above (the window's records, the subsystems'
+// services) register their own snapshots with enregistrer_instantane, so that every
+// executable's guard covers every service it links.
 #pragma once
 
 #include <functional>

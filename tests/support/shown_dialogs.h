@@ -2,10 +2,10 @@
 // put questions to the user through it.
 #pragma once
 
+#include "ui/dialog_window.h"
+
 #include <string>
 #include <vector>
-
-#include "ui/dialog_window.h"
 
 namespace valdore::essai {
 

@@ -3,17 +3,11 @@
 // the programs). Included by one source file of each such executable.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "services/document_services.h"
-#include "services/network_services.h"
-#include "services/pool_services.h"
-#include "services/referee_services.h"
-#include "services/table_services.h"
-#include "services/web_services.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 
@@ -34,8 +28,8 @@ class EnvironnementFenetreDialogue : public ::testing::Environment {
 inline ::testing::Environment* const environnement_fenetre_dialogue =
     ::testing::AddGlobalTestEnvironment(new EnvironnementFenetreDialogue);
 
-// Each guard of these executables also clears what the window showed, and puts back the
-// services of the subsystems still to come.
+// Each guard of these executables also clears what the window showed. (The services of the
+// subsystems register their own snapshots with the register of the seams.)
 inline const bool garde_efface_dialogues_affiches = GardeServices::enregistrer_instantane([] {
   effacer_dialogues_affiches();
   return std::function<void()>([] { effacer_dialogues_affiches(); });
@@ -51,19 +45,5 @@ inline const bool garde_fin_du_programme =
         fixer_vidage_console(vidage);
       });
     });
-template <class Service>
-GardeServices::Instantane instantane_service(Service*& (*courants)()) {
-  return [courants] {
-    Service* installe = courants();
-    return std::function<void()>([courants, installe] { courants() = installe; });
-  };
-}
-inline const bool garde_services_sous_systemes =
-    GardeServices::enregistrer_instantane(instantane_service(&services_documents_courants)) &&
-    GardeServices::enregistrer_instantane(instantane_service(&services_reseau_courants)) &&
-    GardeServices::enregistrer_instantane(instantane_service(&services_poules_courants)) &&
-    GardeServices::enregistrer_instantane(instantane_service(&services_arbitres_courants)) &&
-    GardeServices::enregistrer_instantane(instantane_service(&services_tableaux_courants)) &&
-    GardeServices::enregistrer_instantane(instantane_service(&services_web_courants));
 
 }  // namespace valdore::essai

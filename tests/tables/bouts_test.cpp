@@ -1,6 +1,10 @@
 // Match codes, the rules of a bout result and its storing into a table match and a pool
 // grid, cards and video appeals, and the result documents of an auxiliary station with
 // their register of results waiting for acknowledgement.
+#include "base/code_page.h"
+#include "base/run_log.h"
+#include "competition/current_competition.h"
+#include "lang/lists.h"
 #include "tables/bout_results.h"
 #include "tables/cards.h"
 #include "tables/match_codes.h"
@@ -8,10 +12,6 @@
 #include "tables/result_xml.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
-
-#include "base/run_log.h"
-#include "competition/current_competition.h"
-#include "lang/lists.h"
 
 #include <array>
 #include <deque>
@@ -78,7 +78,6 @@ class Bouts : public essai::TableauxEssai {
   }
   void TearDown() override {
     vider_registre_non_acquittes();
-    installer_services_reseau(nullptr);
     TableauxEssai::TearDown();
   }
 
@@ -282,7 +281,11 @@ TEST_F(Bouts, ReservedCharactersOfAttributesComeBackAsTyped) {
 TEST_F(Bouts, CardsAreStoredOnceAndTheCoachCardIsShared) {
   TFicheEntites* ft = fiche_table(StrToSym("tireur"));
   ASSERT_NE(ft, nullptr);
-  for (int i : {0, 1, 2}) put_prop(t_[static_cast<size_t>(i)], StrToChaine("Dupont"), StrToSym("coach"));
+  // One coach, written in either case: the accented letters (Latin-1 bytes) compare by the
+  // code page's case, so the third fencer shares the card.
+  ASSERT_EQ(majuscules("\xE9\xE8"), std::string("\xC9\xC8"));
+  for (int i : {0, 1}) put_prop(t_[static_cast<size_t>(i)], StrToChaine("H\xE9l\xE8ne"), StrToSym("coach"));
+  put_prop(t_[2], StrToChaine("H\xC9L\xC8NE"), StrToSym("coach"));
   Alo* l = liste(1);
   Cartons c;
   c.jaune = 1;
@@ -364,7 +367,6 @@ class BoutsPoule : public Bouts {
     installer_port_poules_saisie(port);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     Bouts::TearDown();
   }
   bool saisir_poule(const std::string& code, const std::string& s1, const std::string& s2) {

@@ -4,140 +4,79 @@
 // progress of the tables after each result, to the ranking after the tables and the general
 // ranking; and a team competition of 16 teams with its order sheets. The table files are
 // then read again and give the same state.
+#include "lang/lists.h"
+#include "pools/barrage.h"
+#include "pools/pool_creation.h"
+#include "pools/pool_folders.h"
+#include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
+#include "pools/pool_services_layer.h"
+#include "pools/pool_store.h"
+#include "pools/ranking_rows.h"
+#include "pools/ranking_store.h"
+#include "pools/round_closing.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include "tables/bout_results.h"
 #include "tables/constitution.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
+#include "tables/pool_round_fixture.h"
 #include "tables/table_fixture.h"
 #include "tables/table_progress.h"
 #include "tables/table_rankings.h"
 #include "tables/team_matches.h"
 #include "tables/xml_check.h"
 
-#include "lang/lists.h"
-#include "pools/barrage.h"
-#include "pools/pool_creation.h"
-#include "pools/pool_folders.h"
-#include "pools/pool_services_layer.h"
-#include "pools/pool_store.h"
-#include "pools/ranking_store.h"
-#include "pools/round_closing.h"
-#include "pools/pool_results.h"
-#include "pools/ranking_rows.h"
-#include "pools/pool_round_entry.h"
-#include "support/scripted_interaction.h"
-#include "support/service_guard.h"
-
 #include <map>
 
 namespace valdore {
 namespace {
 
+// State of every cached table and of the rankings, for comparing two loads.
+std::string image_tableaux() {
+  std::vector<std::string> lignes;
+  for (Alo* t : cache_tableaux()) {
+    std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+    for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
+      Alo* lm = liste_match(car(c));
+      l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
+           AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
+    }
+    lignes.push_back(l);
+  }
+  std::sort(lignes.begin(), lignes.end());
+  std::string r;
+  for (const std::string& l : lignes) r += l + "\n";
+  return r;
+}
+
 class Competition : public essai::CompetitionEssai {
  protected:
-  // State of every cached table and of the rankings, for comparing two loads.
-  static std::string image() {
-    std::vector<std::string> lignes;
-    for (Alo* t : cache_tableaux()) {
-      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
-      for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
-        Alo* lm = liste_match(car(c));
-        l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
-             AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
-      }
-      lignes.push_back(l);
-    }
-    std::sort(lignes.begin(), lignes.end());
-    std::string r;
-    for (const std::string& l : lignes) r += l + "\n";
-    return r;
-  }
+  static std::string image() { return image_tableaux(); }
 };
 
 // From the entry list through two rounds of pools, composed, fenced bout by bout through the
 // bout entry and closed, to the tables and the general ranking; every file read again.
-class CompetitionEntiere : public Competition {
+class CompetitionEntiere : public essai::TourPoulesEssai {
  protected:
   void SetUp() override {
-    Competition::SetUp();
+    TourPoulesEssai::SetUp();
     installer_interaction(&essai::port_scripte());
-    installer_services_pools();
-    raz_dossiers_poules();
-    const std::string d = dossier_.chemin();
-    dossiers_poules().competition = [d] { return d; };
-    installer_poules_saisie();
-    installer_classements_poules();
-    installer_barrages();
-    put_prop(formule_, IntToEnt(5), StrToSym("nombre_touches_poules"));
     // Every bout entered: the entry asks to confirm the winner, confirmed.
     avant_saisie = [] { essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::choisir(1)); };
   }
-  void TearDown() override {
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
-    vider_poules();
-    vider_classements();
-    raz_dossiers_poules();
-    Competition::TearDown();
-  }
 
-  // The fencers present, ranked by their series, of a three-letter nation.
-  std::vector<Alo*> inscrits(int n) {
-    std::vector<Alo*> t = tireurs(n);
-    TFicheEntites& tn = table("nation");
-    Alo* fra = StrToAlo("{[nom \"FRA\"]}");
-    put_prop(fra, StrToSym("nation"), sym_classe());
-    tn.inserer_ligne(fra);
-    for (size_t i = 0; i < t.size(); ++i) {
-      put_prop(t[i], IntToEnt(static_cast<int>(i) + 1), StrToSym("serie"));
-      put_prop(t[i], StrToSym("present"), StrToSym("presence"));
-      put_prop(t[i], fra, StrToSym("nation1"));
-      force_[t[i]] = static_cast<int>(i) + 1;
-    }
-    return t;
-  }
-  Alo* ligne_tour(int poules) {
-    Alo* r = ligne_formule("tour_de_poules", garder(creer_objet()));
-    put_prop(r, IntToEnt(poules), StrToSym("nombre_poules"));
-    return r;
-  }
-  // The round composed with the answers: pools, confirmation, qualified.
-  void composer(int poules, int qualifies) {
-    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::champs({std::to_string(poules)}));
-    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
-    essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::champs({std::to_string(qualifies)}));
-    ASSERT_TRUE(fiche_poules::constitution2Click()) << essai::port_scripte().dernier_texte();
-    EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
-  }
-  // Every bout of every pool of the round typed by its code into the bout entry, the winner
-  // confirmed: the better series wins 5 to a score of the pair.
+  // Every bout of every pool of the round typed by its code, the winner confirmed: the
+  // better series wins 5 to a score of the pair.
   int tirer_tour(int tour) {
-    int bouts = 0;
-    for (int k = 1; k <= nb_poules_tour(tour); ++k) {
-      Alo* p = get_poule(tour, k, "essai");
-      Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
-      const int n = longueur(feuille);
-      for (int haute = 2; haute <= n; ++haute)
-        for (int basse = 1; basse < haute; ++basse) {
-          EtatSaisie s;
-          s.sorte = StrToSym("matchPoule");
-          s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) + caractere_place(basse));
-          EXPECT_TRUE(s.bout.valide);
-          const int fh = force_[nieme(feuille, haute - 1)], fb = force_[nieme(feuille, basse - 1)];
-          const std::string perdant = std::to_string((fh + fb) % 5);
-          s.score1 = fh < fb ? "5" : perdant;
-          s.score2 = fh < fb ? perdant : "5";
-          avant_saisie();
-          EXPECT_TRUE(memoriser_match_poule(s));
-          ++bouts;
-        }
-      EXPECT_EQ(get_prop(p, StrToSym("complete")), sym_vrai()) << "pool " << k;
-    }
-    return bouts;
+    return TourPoulesEssai::tirer_tour(tour, [this](Alo* haute, Alo* basse) {
+      const int fh = force_[haute], fb = force_[basse];
+      const int perdant = (fh + fb) % 5;
+      return fh < fb ? std::make_pair(5, perdant) : std::make_pair(perdant, 5);
+    });
   }
+  static std::string image() { return image_tableaux(); }
   // Whether the ranking of the round, every result in, has a tie across the cut.
   static bool egalite_a_la_coupe(int coupe) {
     int n = 0;
@@ -153,8 +92,6 @@ class CompetitionEntiere : public Competition {
       r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 0)) + AloToTexte(nieme(car(c), 1));
     return r;
   }
-  std::map<Alo*, int> force_;
-  essai::GardeServices garde_;
 };
 
 TEST_F(CompetitionEntiere, AnIndividualCompetitionRunsFromItsEntryListToItsFinalRanking) {

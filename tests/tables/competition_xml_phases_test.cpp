@@ -3,9 +3,8 @@
 // competitor as an empty element and the other as winner, a fourth fencer replaces a
 // fencer in the relays from the replacement on, and a competition in the composition of its
 // first round writes an empty Phases element.
-#include "tables/competition_xml_phases.h"
-
 #include "pools/pool_store.h"
+#include "tables/competition_xml_phases.h"
 #include "tables/constitution.h"
 #include "tables/table_fixture.h"
 

@@ -2,9 +2,8 @@
 // fenced to its finals and reopened, the choice of the table size, the qualified of a table
 // with a tie at the cut, entrants tied at the exemption cut, and the random swaps of pairs of
 // seeds.
-#include "tables/constitution.h"
-
 #include "lang/messages.h"
+#include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
 #include "tables/table_fixture.h"

@@ -2,23 +2,14 @@
 // pools redone, the competition taken back to the previous round, pools and tables filled by
 // simulation to the end of the competition, a table redone; the pool, ranking and table
 // files read back to the same state at each step.
-#include "tables/table_redo.h"
-
-#include "tables/constitution.h"
-#include "tables/general_ranking.h"
-#include "tables/propagation.h"
-#include "tables/table_fixture.h"
-#include "tables/table_progress.h"
-#include "tables/table_services.h"
-
 #include "lang/lists.h"
-#include "pools/barrage.h"
 #include "lang/messages.h"
+#include "pools/barrage.h"
 #include "pools/pool_creation.h"
-#include "pools/pool_formula_view.h"
-#include "pools/pool_round_entry.h"
 #include "pools/pool_folders.h"
+#include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
+#include "pools/pool_round_entry.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
@@ -27,62 +18,30 @@
 #include "pools/simulated_filling.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/pool_round_fixture.h"
+#include "tables/propagation.h"
+#include "tables/table_fixture.h"
+#include "tables/table_progress.h"
+#include "tables/table_redo.h"
+#include "tables/table_services.h"
 
 namespace valdore {
 namespace {
 
 using essai::ReponseScriptee;
 
-class ChangementCours : public essai::CompetitionEssai {
+class ChangementCours : public essai::TourPoulesEssai {
  protected:
   void SetUp() override {
-    CompetitionEssai::SetUp();
+    TourPoulesEssai::SetUp();
     installer_interaction(&essai::port_scripte());
-    installer_services_pools();
-    raz_dossiers_poules();
-    const std::string d = dossier_.chemin();
-    dossiers_poules().competition = [d] { return d; };
-    installer_poules_saisie();
-    installer_classements_poules();
-    installer_barrages();
-    put_prop(formule_, IntToEnt(5), StrToSym("nombre_touches_poules"));
     SourceHasard::commune().semer(36);
     // 20 fencers present, ranked by their series, of a three-letter nation.
-    Alo* fra = StrToAlo("{[nom \"FRA\"]}");
-    put_prop(fra, StrToSym("nation"), sym_classe());
-    table("nation").inserer_ligne(fra);
-    inscrits_ = tireurs(20);
-    for (size_t i = 0; i < inscrits_.size(); ++i) {
-      put_prop(inscrits_[i], IntToEnt(static_cast<int>(i) + 1), StrToSym("serie"));
-      put_prop(inscrits_[i], StrToSym("present"), StrToSym("presence"));
-      put_prop(inscrits_[i], fra, StrToSym("nation1"));
-    }
-  }
-  void TearDown() override {
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_suites_changement_cours({});
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
-    vider_poules();
-    vider_classements();
-    raz_dossiers_poules();
-    CompetitionEssai::TearDown();
+    inscrits_ = inscrits(20);
   }
 
-  Alo* ligne_tour(int poules) {
-    Alo* r = ligne_formule("tour_de_poules", garder(creer_objet()));
-    put_prop(r, IntToEnt(poules), StrToSym("nombre_poules"));
-    return r;
-  }
-  void composer(int poules, int qualifies) {
-    essai::port_scripte().ajouter_reponse(ReponseScriptee::champs({std::to_string(poules)}));
-    essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
-    essai::port_scripte().ajouter_reponse(ReponseScriptee::champs({std::to_string(qualifies)}));
-    ASSERT_TRUE(fiche_poules::constitution2Click()) << essai::port_scripte().dernier_texte();
-    EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
-  }
   void remplir_poules() {
     essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
     EXPECT_EQ(fiche_poules::remplissageauto1Click(), nb_poules_tour(tour_phase()));
@@ -143,7 +102,6 @@ class ChangementCours : public essai::CompetitionEssai {
     EXPECT_EQ(image(), avant);
   }
   std::vector<Alo*> inscrits_;
-  essai::GardeServices garde_;
 };
 
 TEST_F(ChangementCours, ARoundIsRedoneTakenBackAndTheCompetitionFinishedBySimulation) {

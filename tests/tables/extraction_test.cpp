@@ -1,12 +1,11 @@
 // Extraction of an entity base from the general ranking: the range of ranks, the excluded
 // left out, the sexes, the renumbering, and the base file that keeps the extraction's ranks
 // (checked by xmllint and read back by our reader).
+#include "formats/competition_xml_reader.h"
 #include "tables/extraction.h"
+#include "tables/table_fixture.h"
 
 #include <cstdlib>
-
-#include "formats/competition_xml_reader.h"
-#include "tables/table_fixture.h"
 
 namespace valdore {
 namespace {

@@ -5,28 +5,7 @@
 // fail from each of its writes on; after each, the folder is opened again by the program's
 // own opening: it opens without a question, in a state the run had reached, and the
 // competition then runs to its general ranking with every fencer in it.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <random>
-#include <set>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include "folder_services.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -45,7 +24,6 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
-#include "folder_services.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -65,12 +43,34 @@
 #include "tables/bout_results.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
+#include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_progress.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace valdore::essai {
 namespace {
@@ -242,15 +242,7 @@ class DossierQuiRouvre : public ::testing::Test {
   void TearDown() override {
     fixer_defaillance_ecriture(0);
     fermer();
-    installer_barrage_poule(nullptr);
-    installer_barrage_exemptes(nullptr);
-    installer_barrage_tour(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     raz_dossiers_poules();
-    installer_crochets_tableaux(nullptr);
-    installer_services_tableaux(nullptr);
-    installer_services_poules(nullptr);
     installer_interaction(nullptr);
     raz_etat_poste();
     etat_sauvegardes() = EtatSauvegardes{};
@@ -863,6 +855,32 @@ class CentTireurs : public DossierQuiRouvre {
   }
 };
 
+// The formula changes under the tables, as the formula window changes it: the competition
+// goes back to the constitution of its tables, whose files are dropped, and the provisional
+// rankings go with them.
+void changer_formule() {
+  vider_cache_tableaux();
+  EXPECT_GT(supprimer_fichiers_tableaux(repertoire_competition()), 0);
+  EXPECT_TRUE(services_tableaux().effacer_clastab_prov());
+  effacer_classement_provisoire();
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), nb_tours_poules() + 1);
+  marquer_modifiee();
+}
+
+// The step of the hundred-fencer run: two bouts, the closing of the round, the constitution,
+// two table results (the second followed by the ranking of the tables, as the tables window
+// shows it), a change of formula that drops the tables, their constitution again.
+constexpr int ETAPE_FORMULE = 6;
+bool etape_cent(int i) {
+  if (i == ETAPE_FORMULE) {
+    changer_formule();
+    return true;
+  }
+  const bool fait = etape([](const std::string&) {});
+  if (i == ETAPE_FORMULE - 1) calculer_clas_gene(false);
+  return fait;
+}
+
 // The run of the killed child: the folder opened, then the steps, each followed by a
 // save-all; "E" after each save that returned.
 [[noreturn]] void course_enfant_sauvegardes(const std::string& dossier, int etapes, int tube) {
@@ -873,7 +891,7 @@ class CentTireurs : public DossierQuiRouvre {
   };
   if (!ouvrir_ceci(dossier + "/competition.vdw", false, false, false)) ::_exit(2);
   ecrire("O");
-  for (int i = 0; i < etapes && etape([](const std::string&) {}); ++i) {
+  for (int i = 0; i < etapes && etape_cent(i); ++i) {
     if (!enregistrer_tout().empty()) ::_exit(4);
     ecrire("E");
   }
@@ -892,7 +910,7 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   ASSERT_FALSE(HasFatalFailure());
   // The saves kept aside: the same run, in the same folder, each save's files.
   const std::string dossier = racine_ / "tue";
-  constexpr int ETAPES = 6;
+  constexpr int ETAPES = 8;
   std::vector<std::map<std::string, std::string>> sauvegardes;
   std::vector<std::string> etats;
   copier_dossier(racine_ / "debut", dossier);
@@ -902,10 +920,13 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   etats.push_back(etat_course());
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < ETAPES; ++i) {
-    ASSERT_TRUE(etape([](const std::string&) {}));
-    // A step writes nothing of the folder by itself: its files go with the save.
-    for (const auto& [nom, octets] : contenu(dossier))
+    ASSERT_TRUE(etape_cent(i));
+    // A step writes nothing of the folder by itself: its files go with the save (the files it
+    // drops are only moved aside, to be removed by the save).
+    for (const auto& [nom, octets] : contenu(dossier)) {
+      if (nom.find(".del-") != std::string::npos) continue;
       EXPECT_EQ(octets, sauvegardes.back()[nom]) << "step " << i + 1 << " wrote " << nom;
+    }
     ASSERT_EQ(enregistrer_tout(), "");
     sauvegardes.push_back(contenu(dossier));
     etats.push_back(etat_course());
@@ -915,6 +936,21 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   // The run goes through the closing of the round and the constitution of the tables.
   EXPECT_NE(etats[2].find("poules"), std::string::npos) << etats[2];
   EXPECT_EQ(etats[4].rfind("tableaux", 0), 0u) << etats[4];
+  // The change of formula drops the table files and the provisional rankings with its save;
+  // the constitution after it writes the tables again.
+  auto tables_et_provisoires = [](const std::map<std::string, std::string>& f) {
+    std::string r;
+    for (const auto& [nom, octets] : f)
+      if (est_fichier_tableau(nom) || nom == "clastab_prov.txt" || nom == "claspou_prov.txt") r += nom + " ";
+    return r;
+  };
+  const std::string avant_changement = tables_et_provisoires(sauvegardes[ETAPE_FORMULE]);
+  EXPECT_NE(avant_changement.find("tableauA64.txt"), std::string::npos) << avant_changement;
+  EXPECT_NE(avant_changement.find("clastab_prov.txt"), std::string::npos) << avant_changement;
+  EXPECT_EQ(tables_et_provisoires(sauvegardes[ETAPE_FORMULE + 1]), "");
+  EXPECT_NE(tables_et_provisoires(sauvegardes[ETAPE_FORMULE + 2]).find("tableauA64.txt"), std::string::npos);
+  for (const auto& s : sauvegardes)
+    for (const auto& [nom, octets] : s) EXPECT_EQ(nom.find(".del-"), std::string::npos) << nom;
 
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int MORTS = 40;  // the sanitized build runs a fifth of the kills

@@ -5,16 +5,17 @@
 // services is the engine's own, reached through the relay.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
 #include "lang/objects.h"
 #include "tables/pool_services_relay.h"
 #include "tables/table_hooks.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 

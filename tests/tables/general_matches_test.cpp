@@ -1,18 +1,16 @@
 // The general match objects: one per table match and per pool bout, refreshed from the match
 // lists and the pool grids, found by table and number, stamped, and written as change texts
 // for the other stations.
-#include "tables/general_matches.h"
-#include "tables/table_fixture.h"
-
+#include "lang/symbol_lookup.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
+#include "tables/general_matches.h"
+#include "tables/table_fixture.h"
 #include "tables/team_matches.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class MatchsGen : public essai::TableauxEssai {
  protected:
@@ -24,8 +22,8 @@ class MatchsGen : public essai::TableauxEssai {
     serie("b", 4, 2, "((classement_initial 1 4))");
     classement_poules({t_[0], t_[1], t_[2], t_[3]});
     initialisation_donnees_tableaux("essai");
-    a4_ = get_tableau(s("a4"));
-    b4_ = get_tableau(s("b4"));
+    a4_ = get_tableau(sym("a4"));
+    b4_ = get_tableau(sym("b4"));
     // Match 1 of A4 between the first two fencers.
     Alo* l = liste_match(match_no(a4_, 1));
     poser(l, M_TIREUR1, t_[0]);
@@ -43,16 +41,16 @@ class MatchsGen : public essai::TableauxEssai {
 TEST_F(MatchsGen, ATableMatchIsMirroredWithItsStatusesAndStamps) {
   creer_matchs_gen_tableau(nullptr, a4_, 0);
   ASSERT_EQ(nombre_matchs_gen(), 2u);
-  Alo* o = match_gen_tableau(s("a4"), 1);
+  Alo* o = match_gen_tableau(sym("a4"), 1);
   ASSERT_NE(o, nullptr);
-  EXPECT_EQ(get_prop(o, s("tireur1")), t_[0]);
-  EXPECT_EQ(get_prop_entier(o, s("phase")), 1);  // no round of pools: 0 + 1
-  EXPECT_EQ(get_prop_entier(o, s("statutMatch")), 0);
+  EXPECT_EQ(get_prop(o, sym("tireur1")), t_[0]);
+  EXPECT_EQ(get_prop_entier(o, sym("phase")), 1);  // no round of pools: 0 + 1
+  EXPECT_EQ(get_prop_entier(o, sym("statutMatch")), 0);
   // One stamp for the whole table, on the matches and on the objects.
   const int64_t d = services_reseau().date_OED_de(o);
   EXPECT_GT(d, 0);
   EXPECT_EQ(services_reseau().date_OED_de(match_no(a4_, 1)), d);
-  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 2)), d);
+  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 2)), d);
 
   // Competitor 1 (the second) wins 15-10.
   Alo* l = liste_match(match_no(a4_, 1));
@@ -60,11 +58,11 @@ TEST_F(MatchsGen, ATableMatchIsMirroredWithItsStatusesAndStamps) {
   poser(l, M_RESULTAT2, IntToEnt(15));
   poser(l, M_VAINQUEUR, t_[1]);
   EXPECT_EQ(maj_match_gen_tableau(a4_, 1), o);
-  EXPECT_EQ(get_prop(o, s("statut1")), s("d"));
-  EXPECT_EQ(get_prop(o, s("statut2")), s("v"));
-  EXPECT_EQ(get_prop_entier(o, s("score1")), 10);
-  EXPECT_EQ(get_prop_entier(o, s("score2")), 15);
-  EXPECT_EQ(get_prop_entier(o, s("statutMatch")), 2);
+  EXPECT_EQ(get_prop(o, sym("statut1")), sym("d"));
+  EXPECT_EQ(get_prop(o, sym("statut2")), sym("v"));
+  EXPECT_EQ(get_prop_entier(o, sym("score1")), 10);
+  EXPECT_EQ(get_prop_entier(o, sym("score2")), 15);
+  EXPECT_EQ(get_prop_entier(o, sym("statutMatch")), 2);
   const int64_t d2 = services_reseau().date_OED_de(o);
   EXPECT_GT(d2, d);
   EXPECT_GT(d2, services_reseau().date_OED_de(match_no(a4_, 1)));  // the object's stamp comes after
@@ -76,12 +74,12 @@ TEST_F(MatchsGen, ATableMatchIsMirroredWithItsStatusesAndStamps) {
   EXPECT_EQ(services_reseau().date_OED_de(o), d2);
 
   // A forfeit of competitor 0: its status, no score, and the other wins.
-  poser(l, M_RESULTAT1, s("forfait"));
+  poser(l, M_RESULTAT1, sym("forfait"));
   maj_match_gen_tableau(a4_, 1);
-  EXPECT_EQ(get_prop(o, s("statut1")), s("forfait"));
-  EXPECT_EQ(get_prop(o, s("score1")), nullptr);
-  EXPECT_EQ(get_prop(o, s("statut2")), s("v"));
-  EXPECT_EQ(get_prop_entier(o, s("statutMatch")), 2);
+  EXPECT_EQ(get_prop(o, sym("statut1")), sym("forfait"));
+  EXPECT_EQ(get_prop(o, sym("score1")), nullptr);
+  EXPECT_EQ(get_prop(o, sym("statut2")), sym("v"));
+  EXPECT_EQ(get_prop_entier(o, sym("statutMatch")), 2);
 }
 
 TEST_F(MatchsGen, TheMatchStateFromTwoStatuses) {
@@ -91,7 +89,7 @@ TEST_F(MatchsGen, TheMatchStateFromTwoStatuses) {
   } cas[] = {{"abandon", "forfait", 3}, {"v", "d", 1}, {"w", nullptr, 1}, {nullptr, "exclusion", 1},
              {"d", "v", 2},             {"abandon", nullptr, 2}, {nullptr, nullptr, 0}, {"c", "c", 0}};
   for (const Cas& c : cas)
-    EXPECT_EQ(statut_match_gen(c.a ? s(c.a) : nullptr, c.b ? s(c.b) : nullptr), c.attendu) << c.a << " " << c.b;
+    EXPECT_EQ(statut_match_gen(c.a ? sym(c.a) : nullptr, c.b ? sym(c.b) : nullptr), c.attendu) << c.a << " " << c.b;
 }
 
 TEST_F(MatchsGen, ChangeTextsHoldOnlyWhatChangedAfterTheStamp) {
@@ -139,13 +137,13 @@ TEST_F(MatchsGen, RebuildingATableReplacesItsObjectsInPlace) {
   creer_matchs_gen_tableau(nullptr, b4_, 0);
   const int64_t d = services_reseau().date_OED_de(match_no(a4_, 1));
   // Stamp -1 keeps each match's stamp.
-  creer_matchs_gen_tableau(s("a4"), a4_, -1);
+  creer_matchs_gen_tableau(sym("a4"), a4_, -1);
   EXPECT_EQ(nombre_matchs_gen(), 4u);
-  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1)), d);
+  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1)), d);
   // The rebuilt table's objects come last in the list.
   std::vector<Alo*> v = matchs_gen();
-  EXPECT_EQ(get_prop(v[0], s("PoulTab")), s("b4"));
-  EXPECT_EQ(get_prop(v[3], s("PoulTab")), s("a4"));
+  EXPECT_EQ(get_prop(v[0], sym("PoulTab")), sym("b4"));
+  EXPECT_EQ(get_prop(v[3], sym("PoulTab")), sym("a4"));
 }
 
 // Pool bouts over the pools layer's own store.
@@ -163,7 +161,7 @@ class MatchsGenPoules : public MatchsGen {
     liberer_cellules(l);
     mettre_poule_cache(1, 1, p_);
     // An order of bouts that names 5 before 1 and 5 before 2.
-    put_prop(p_, StrToAlo("(1 2 3 4 5 1 2 3 5 4 1 3 5 2 4 1 3 5 4 2)"), s("ordre_des_matches"));
+    put_prop(p_, StrToAlo("(1 2 3 4 5 1 2 3 5 4 1 3 5 2 4 1 3 5 4 2)"), sym("ordre_des_matches"));
   }
   void TearDown() override {
     vider_matchs_gen();
@@ -178,7 +176,7 @@ TEST_F(MatchsGenPoules, APoolBoutKeepsThePlaceNamedFirstInTheOrder) {
   maj_poule_entiere_TO_match_gen(-1, 0, p_, 0);
   EXPECT_EQ(nombre_matchs_gen(), 10u);
   // A bout of the order that names the higher place first.
-  Alo* ordre = get_prop(p_, s("ordre_des_matches"));
+  Alo* ordre = get_prop(p_, sym("ordre_des_matches"));
   int a = 0, b = 0, n = 0, rang = 0;
   for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) {
     ++n;
@@ -195,19 +193,19 @@ TEST_F(MatchsGenPoules, APoolBoutKeepsThePlaceNamedFirstInTheOrder) {
   // Place a beats place b 5-3.
   Alo* c1 = cellule_poule(p_, a - 1, b - 1);
   Alo* c2 = cellule_poule(p_, b - 1, a - 1);
-  poser_case_poule(c1, s("v"), IntToEnt(5));
-  poser_case_poule(c2, s("d"), IntToEnt(3));
+  poser_case_poule(c1, sym("v"), IntToEnt(5));
+  poser_case_poule(c2, sym("d"), IntToEnt(3));
   maj_match_gen_poule(p_, b - 1, a - 1);
   Alo* o = match_gen_poule(1, 1, b, a);
   ASSERT_NE(o, nullptr);
-  EXPECT_EQ(get_prop_entier(o, s("place1")), a);
-  EXPECT_EQ(get_prop_entier(o, s("place2")), b);
-  EXPECT_EQ(get_prop_entier(o, s("numero")), rang);
-  EXPECT_EQ(get_prop(o, s("statut1")), s("v"));
-  EXPECT_EQ(get_prop_entier(o, s("score1")), 5);
-  EXPECT_EQ(get_prop_entier(o, s("score2")), 3);
-  EXPECT_EQ(get_prop_entier(o, s("statutMatch")), 1);
-  EXPECT_EQ(get_prop(o, s("tireur1")), nieme(get_prop(p_, s("les_tir_feuille")), a - 1));
+  EXPECT_EQ(get_prop_entier(o, sym("place1")), a);
+  EXPECT_EQ(get_prop_entier(o, sym("place2")), b);
+  EXPECT_EQ(get_prop_entier(o, sym("numero")), rang);
+  EXPECT_EQ(get_prop(o, sym("statut1")), sym("v"));
+  EXPECT_EQ(get_prop_entier(o, sym("score1")), 5);
+  EXPECT_EQ(get_prop_entier(o, sym("score2")), 3);
+  EXPECT_EQ(get_prop_entier(o, sym("statutMatch")), 1);
+  EXPECT_EQ(get_prop(o, sym("tireur1")), nieme(get_prop(p_, sym("les_tir_feuille")), a - 1));
   // The stamp is kept on the bout's element of grille_plus.
   EXPECT_EQ(services_reseau().date_OED_de(o),
             services_reseau().date_OED_de(element_grille(grille_plus(p_), a - 1, b - 1)));

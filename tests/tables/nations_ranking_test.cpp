@@ -2,11 +2,10 @@
 // ranks method, shared ranks, the refused counts and files, and the page, well-formed XHTML
 // whatever the nation codes and titles of the outside files hold.
 #include "tables/nations_ranking.h"
-
-#include <cstdlib>
-
 #include "tables/rank_lists.h"
 #include "tables/table_fixture.h"
+
+#include <cstdlib>
 
 namespace valdore {
 namespace {

@@ -5,25 +5,25 @@
 // pages written well-formed with their page numbers), the range of the ongoing team matches,
 // the order of the match sheets, the immediate sheet of a new match, the multi-table rows,
 // and the ORIS items.
-#include "tables/table_web_files.h"
-
 #include "base/console.h"
 #include "base/texts.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
+#include "support/document_stand_ins.h"
 #include "tables/constitution.h"
 #include "tables/match_codes.h"
-#include "tables/table_model.h"
 #include "tables/table_documents.h"
 #include "tables/table_fixture.h"
+#include "tables/table_model.h"
+#include "tables/table_web_files.h"
 #include "tables/xml_check.h"
-#include "support/document_stand_ins.h"
 
 #include <fstream>
 #include <iostream>
@@ -31,8 +31,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class DocumentsDesTableaux : public essai::CompetitionEssai {
  protected:
@@ -45,11 +43,10 @@ class DocumentsDesTableaux : public essai::CompetitionEssai {
     groupes("a", 8);
     classement_poules(t_);
     ASSERT_TRUE(constituer());
-    a8_ = get_tableau(s("a8"));
+    a8_ = get_tableau(sym("a8"));
     ASSERT_NE(a8_, nullptr);
   }
   void TearDown() override {
-    installer_services_web(nullptr);
     fixer_defaillance_ecriture(0);
     CompetitionEssai::TearDown();
   }
@@ -113,11 +110,11 @@ TEST_F(DocumentsDesTableaux, ThePistesAndTimesFileGivesEachMatchItsTimeAndPiste)
   std::ofstream(chemin) << "avant\r\nTableau A8\r\n10:30|Piste 2|x\r\n\r\n11:00| 4 \r\n12:00|5\r\n13:00|6\r\n";
   port_.reponses.push_back(true);
   ASSERT_TRUE(charger_pistes_heures(chemin));
-  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "10:30");
-  EXPECT_EQ(get_prop_texte(match_no(a8_, 1), s("piste_no")), "piste 2");
-  EXPECT_EQ(get_prop(match_no(a8_, 2), s("heure")), nullptr) << "an empty line clears a match";
-  EXPECT_EQ(get_prop_texte(match_no(a8_, 3), s("piste_no")), "4");
-  EXPECT_EQ(get_prop_texte(match_no(a8_, 4), s("piste_no")), "5");
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), sym("heure"))), "10:30");
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 1), sym("piste_no")), "piste 2");
+  EXPECT_EQ(get_prop(match_no(a8_, 2), sym("heure")), nullptr) << "an empty line clears a match";
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 3), sym("piste_no")), "4");
+  EXPECT_EQ(get_prop_texte(match_no(a8_, 4), sym("piste_no")), "5");
   // The fifth line has no match: ignored.
 }
 
@@ -133,12 +130,12 @@ TEST_F(DocumentsDesTableaux, AnImpossibleTimeIsRefusedWithItsLineAndTheMatchKeep
     port_.reponses.push_back(true);
     port_.montres.clear();
     ASSERT_TRUE(charger_pistes_heures(chemin));
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "09:05");
-    EXPECT_EQ(get_prop_texte(match_no(a8_, 1), s("piste_no")), "7");
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), "11:00") << "the old time is kept";
-    EXPECT_EQ(get_prop_texte(match_no(a8_, 2), s("piste_no")), "2");
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), sym("heure"))), "09:05");
+    EXPECT_EQ(get_prop_texte(match_no(a8_, 1), sym("piste_no")), "7");
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), "11:00") << "the old time is kept";
+    EXPECT_EQ(get_prop_texte(match_no(a8_, 2), sym("piste_no")), "2");
     // The line after it still goes to the next match.
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 3), s("heure"))), "23:59");
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 3), sym("heure"))), "23:59");
     EXPECT_TRUE(montre(texte("heures_impossibles")));
     Alo* ligne = liste2(IntToEnt(3), StrToChaine(std::string(faute) + "|9"));
     EXPECT_TRUE(montre(message("ligne_de_fichier", ligne)));
@@ -149,8 +146,8 @@ TEST_F(DocumentsDesTableaux, AnImpossibleTimeIsRefusedWithItsLineAndTheMatchKeep
   port_.reponses.push_back(true);
   port_.montres.clear();
   ASSERT_TRUE(charger_pistes_heures(chemin));
-  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), s("heure"))), "07:00");
-  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), "00:00");
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), sym("heure"))), "07:00");
+  EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), "00:00");
   EXPECT_FALSE(montre(texte("heures_impossibles")));
 }
 
@@ -175,7 +172,7 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
   TFicheEntites& t = table("Fichier_web");
   for (const char* f : {"../evil.htm", "sous/dossier.htm", "tableau.htm"}) {
     Alo* e = StrToAlo(std::string("{[fichier \"") + f + "\"] [depuis \"A8\"] [jusqua \"A2\"] [rang 1]}");
-    put_prop(e, s("Fichier_web"), sym_classe());
+    put_prop(e, sym("Fichier_web"), sym_classe());
     t.inserer_ligne(e);
   }
   vider_lignes_console();
@@ -220,11 +217,11 @@ TEST_F(DocumentsDesTableaux, MatchSheetsAreOrderedByTheKeyFallingToTheNextOnATie
   Alo* arbitre_b = garder(StrToAlo("{[nom \"BRUNO\"]}"));
   auto match = [&](int n, Alo* arbitre, const char* piste, int heure) {
     Alo* m = match_no(a8_, n);
-    put_prop(m, arbitre ? liste1(arbitre) : nullptr, s("arbitre"));
-    put_prop(m, piste ? StrToChaine(piste) : nullptr, s("piste_no"));
-    put_prop(m, heure ? nouveau_moment(heure / 100, heure % 100) : nullptr, s("heure"));
+    put_prop(m, arbitre ? liste1(arbitre) : nullptr, sym("arbitre"));
+    put_prop(m, piste ? StrToChaine(piste) : nullptr, sym("piste_no"));
+    put_prop(m, heure ? nouveau_moment(heure / 100, heure % 100) : nullptr, sym("heure"));
   };
-  auto code = [](int n) { return code_match(s("a8"), n); };
+  auto code = [](int n) { return code_match(sym("a8"), n); };
   struct Cas {
     const char* cle;
     int premier, second;  // the first is expected to come before the second
@@ -238,14 +235,14 @@ TEST_F(DocumentsDesTableaux, MatchSheetsAreOrderedByTheKeyFallingToTheNextOnATie
   for (const Cas& c : {Cas{"numero", 1, 3}, Cas{"piste", 2, 1}, Cas{"piste", 4, 3}, Cas{"piste", 2, 4},
                        Cas{"heure", 4, 1}, Cas{"heure", 1, 3}, Cas{"heure", 2, 1},
                        Cas{"arbitre", 2, 1}, Cas{"arbitre", 1, 4}, Cas{"arbitre", 2, 3}}) {
-    EXPECT_TRUE(ordre_feuilles_match(s(c.cle), code(c.premier), code(c.second))) << c.cle << " " << c.premier;
-    EXPECT_FALSE(ordre_feuilles_match(s(c.cle), code(c.second), code(c.premier))) << c.cle << " " << c.second;
+    EXPECT_TRUE(ordre_feuilles_match(sym(c.cle), code(c.premier), code(c.second))) << c.cle << " " << c.premier;
+    EXPECT_FALSE(ordre_feuilles_match(sym(c.cle), code(c.second), code(c.premier))) << c.cle << " " << c.second;
   }
   // The same referee and no times: the piste decides, "2" before "10".
   match(2, arbitre_a, "10", 0);
   match(3, arbitre_a, "2", 0);
-  EXPECT_TRUE(ordre_feuilles_match(s("arbitre"), code(3), code(2)));
-  EXPECT_FALSE(ordre_feuilles_match(s("arbitre"), code(2), code(3)));
+  EXPECT_TRUE(ordre_feuilles_match(sym("arbitre"), code(3), code(2)));
+  EXPECT_FALSE(ordre_feuilles_match(sym("arbitre"), code(2), code(3)));
 }
 
 TEST_F(DocumentsDesTableaux, AMatchThatGetsBothCompetitorsIsTimedAndItsSheetMadeAtOnce) {
@@ -257,7 +254,7 @@ TEST_F(DocumentsDesTableaux, AMatchThatGetsBothCompetitorsIsTimedAndItsSheetMade
   ASSERT_FALSE(match_a_deux_tireurs(liste_match(match_no(a8_, 1))));
   impression_immediate_match(a8_, 1, nullptr, 0);
   EXPECT_EQ(docs.ouverts, 0);
-  EXPECT_EQ(get_prop(match_no(a8_, 1), s("heure")), nullptr);
+  EXPECT_EQ(get_prop(match_no(a8_, 1), sym("heure")), nullptr);
   struct Cas {
     const char* delai;
     const char* autre_piste;
@@ -266,18 +263,18 @@ TEST_F(DocumentsDesTableaux, AMatchThatGetsBothCompetitorsIsTimedAndItsSheetMade
   // The other new match on the same piste doubles the delay; an empty delay is 10 minutes.
   for (const Cas& c : {Cas{"10", "3", "09:50"}, Cas{"10", "4", "09:40"}, Cas{"", " 3 ", "09:50"},
                        Cas{"5", "3", "09:40"}}) {
-    put_prop(competition_, StrToChaine(c.delai), s("DeltaImpImmediateMatch"));
-    put_prop(match_no(a8_, 2), StrToChaine("3"), s("piste_no"));
-    put_prop(match_no(a8_, 3), StrToChaine(c.autre_piste), s("piste_no"));
+    put_prop(competition_, StrToChaine(c.delai), sym("DeltaImpImmediateMatch"));
+    put_prop(match_no(a8_, 2), StrToChaine("3"), sym("piste_no"));
+    put_prop(match_no(a8_, 3), StrToChaine(c.autre_piste), sym("piste_no"));
     port_.montres.clear();
     impression_immediate_match(a8_, 2, a8_, 3);
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), s("heure"))), c.heure) << c.delai << " " << c.autre_piste;
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), c.heure) << c.delai << " " << c.autre_piste;
     EXPECT_TRUE(montre(texte("ImprImmediate")));
     ASSERT_NE(docs.dernier, nullptr);
-    EXPECT_EQ(AloToTexte(get_prop(docs.dernier, s("type"))), "match_sheets");
-    Alo* a = get_prop(docs.dernier, s("les_entites_a_imp"));
+    EXPECT_EQ(AloToTexte(get_prop(docs.dernier, sym("type"))), "match_sheets");
+    Alo* a = get_prop(docs.dernier, sym("les_entites_a_imp"));
     ASSERT_EQ(longueur(a), 1);
-    EXPECT_EQ(AloToTexte(car(a)), code_match(s("a8"), 2));
+    EXPECT_EQ(AloToTexte(car(a)), code_match(sym("a8"), 2));
   }
   installer_services_documents(nullptr);
   installer_horloge(nullptr);
@@ -291,10 +288,10 @@ TEST_F(DocumentsDesTableaux, AMultiTableRowGivesTheBracketDocumentOfItsRuns) {
   ligne_formule("multi_affichage", garder(StrToAlo("{[liste_tab_a_imp (((b64 b4 nil nil) (nil nil)))]}")));
   EXPECT_TRUE(commande_document_tableaux("MenuPlusieursTab1"));
   ASSERT_NE(docs.dernier, nullptr);
-  EXPECT_EQ(AloToTexte(get_prop(docs.dernier, s("type"))), "tableau");
-  EXPECT_EQ(get_prop_entier(docs.dernier, s("taille")), 8);
+  EXPECT_EQ(AloToTexte(get_prop(docs.dernier, sym("type"))), "tableau");
+  EXPECT_EQ(get_prop_entier(docs.dernier, sym("taille")), 8);
   std::vector<std::string> noms;
-  for (Alo* n = get_prop(docs.dernier, s("lesNomstableaux1")); consp(n); n = cdr(n)) noms.push_back(AloToTexte(car(n)));
+  for (Alo* n = get_prop(docs.dernier, sym("lesNomstableaux1")); consp(n); n = cdr(n)) noms.push_back(AloToTexte(car(n)));
   EXPECT_EQ(noms, (std::vector<std::string>{"a8", "a4", "a2"}));
   // Nothing of row 2 is active: the error is told and no document made.
   docs.dernier = nullptr;
@@ -319,9 +316,9 @@ TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailableAndTheHtmlOpt
   EXPECT_FALSE(commande_document_tableaux("PasUnElement"));
   // The HTML options are those of every window: the affiliation column and the title.
   EXPECT_TRUE(commande_document_tableaux("club1"));
-  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("club"));
+  EXPECT_EQ(get_prop(competition_, sym("HTML_tab_affiliation")), sym("club"));
   EXPECT_TRUE(commande_document_tableaux("CID1"));
-  EXPECT_EQ(get_prop(competition_, s("HTML_tab_affiliation")), s("cid"));
+  EXPECT_EQ(get_prop(competition_, sym("HTML_tab_affiliation")), sym("cid"));
   EXPECT_TRUE(commande_document_tableaux("Faireunfichier1"));
   EXPECT_TRUE(options_html().en_fichier);
   EXPECT_TRUE(commande_document_tableaux("Faireundocument1"));

@@ -1,15 +1,13 @@
 // The tables' answers to the pistes: the day summary, the next match of a piste over the
 // tables of the current day (a table of the fourth day included), the matches in progress,
 // the reply for a piste without match, the tables of a day and who can reach a slot.
-#include "tables/piste_queries.h"
-
-#include "tables/constitution.h"
-#include "tables/propagation.h"
-#include "tables/table_fixture.h"
-
 #include "lang/lists.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
+#include "tables/constitution.h"
+#include "tables/piste_queries.h"
+#include "tables/propagation.h"
+#include "tables/table_fixture.h"
 
 namespace valdore {
 namespace {

@@ -1,7 +1,6 @@
 // Placement: plain seeding, the shift by quarters with its bye restrictions, byes spread over
 // levels, and first-round meetings undone.
 #include "tables/placement.h"
-
 #include "tables/table_fixture.h"
 
 #include <map>

@@ -1,14 +1,13 @@
 // The tables engine over the pools layer's own stores: a pool bout entered through the bout
 // entry lands in a pool of the pool store, and the rankings the tables hand over land in the
 // ranking store.
-#include "tables/bout_results.h"
-#include "tables/match_codes.h"
-#include "tables/table_fixture.h"
-
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "tables/bout_results.h"
+#include "tables/match_codes.h"
+#include "tables/table_fixture.h"
 
 namespace valdore {
 namespace {
@@ -31,8 +30,6 @@ class MagasinsDesPoules : public essai::TableauxEssai {
     t_ = tireurs(4);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     vider_poules();
     vider_classements();
     raz_dossiers_poules();

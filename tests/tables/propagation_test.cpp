@@ -1,6 +1,5 @@
 // Transfer of winners and losers and propagation of results down the destination tables.
 #include "tables/propagation.h"
-
 #include "tables/table_fixture.h"
 
 namespace valdore {

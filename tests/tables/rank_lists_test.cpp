@@ -2,13 +2,12 @@
 // timing-system start lists: ties share a rank, withdrawn and already ranked competitors
 // are left out, the general ranking renumbered, nation short names from "Nations.csv", and
 // separators inside values turned into blanks so that no field shifts.
-#include "tables/rank_lists.h"
-
-#include <algorithm>
-
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "tables/rank_lists.h"
 #include "tables/table_fixture.h"
+
+#include <algorithm>
 
 namespace valdore {
 namespace {

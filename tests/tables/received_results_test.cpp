@@ -4,22 +4,20 @@
 // its code for table matches and pool bouts alike, an accepted one is applied once (a second
 // copy changes nothing), relay bouts
 // record substitutions, a blocked match or a verified pool keeps the main computer's result.
-#include "tables/received_results.h"
-#include "tables/table_fixture.h"
-
 #include "lang/dates.h"
+#include "lang/symbol_lookup.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
+#include "tables/received_results.h"
+#include "tables/table_fixture.h"
 #include "tables/table_services.h"
 
 #include <initializer_list>
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class Reception : public essai::TableauxEssai {
  protected:
@@ -30,9 +28,9 @@ class Reception : public essai::TableauxEssai {
     serie("a", 4, 2, "((classement_initial 1 4))");
     classement_poules({t_[0], t_[1], t_[2], t_[3]});
     initialisation_donnees_tableaux("essai");
-    put_prop(formule_, s("tableaux"), s("etat"));
-    a4_ = get_tableau(s("a4"));
-    a2_ = get_tableau(s("a2"));
+    put_prop(formule_, sym("tableaux"), sym("etat"));
+    a4_ = get_tableau(sym("a4"));
+    a2_ = get_tableau(sym("a2"));
     Alo* l = liste_match(match_no(a4_, 1));
     poser(l, M_TIREUR1, t_[0]);
     poser(l, M_TIREUR2, t_[3]);
@@ -48,9 +46,9 @@ class Reception : public essai::TableauxEssai {
   // A Match element with the attributes given (lower-case names, texts).
   Alo* element(std::initializer_list<std::pair<const char*, std::string>> attributs) {
     Alo* e = creer_objet();
-    put_prop(e, StrToChaine("127.0.0.9"), s("ip"));
-    put_prop(e, StrToChaine("50100"), s("port"));
-    for (const auto& [k, v] : attributs) put_prop(e, StrToChaine(v), s(k));
+    put_prop(e, StrToChaine("127.0.0.9"), sym("ip"));
+    put_prop(e, StrToChaine("50100"), sym("port"));
+    for (const auto& [k, v] : attributs) put_prop(e, StrToChaine(v), sym(k));
     incr_compte(e);
     elements_.push_back(e);
     return e;
@@ -60,7 +58,7 @@ class Reception : public essai::TableauxEssai {
     Alo* e = element({{"poultab", "a4"}, {"numero", "1"}, {"tireur1", "1"}, {"tireur2", "4"}, {"score1", "15"},
                       {"score2", "9"}, {"statutmatch", "1"}, {"chrono", "02:31.00"}, {"cartons1", "(1 0 0 0 0 0 0)"},
                       {"lampes1", "(1 0)"}});
-    for (const auto& [k, v] : plus) put_prop(e, StrToChaine(v), s(k));
+    for (const auto& [k, v] : plus) put_prop(e, StrToChaine(v), sym(k));
     return e;
   }
   std::string liste1() { return AloToStr(liste_match(match_no(a4_, 1))); }
@@ -88,22 +86,22 @@ TEST_F(Reception, AWellFormedResultIsAppliedOnceAndPropagated) {
   EXPECT_EQ(nieme_entier(nieme(l, 7), 0), 1);
   // Carried on to the final, and mirrored in the general match object.
   EXPECT_EQ(nieme(liste_match(match_no(a2_, 1)), M_TIREUR1), t_[0]);
-  EXPECT_EQ(get_prop(match_gen_tableau(s("a4"), 1), s("statut1")), s("v"));
+  EXPECT_EQ(get_prop(match_gen_tableau(sym("a4"), 1), sym("statut1")), sym("v"));
   const std::string apres = liste1();
   const size_t signalements = crochets_.signalements.size();
   // The same element again: the same match list, and nothing carried again.
-  const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1));
+  const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1));
   r = XML_to_tableau_(victoire(), nullptr);
   EXPECT_TRUE(r.applique);
   EXPECT_EQ(liste1(), apres);
   EXPECT_EQ(crochets_.signalements.size(), signalements + 1);  // the bracket is told, once
-  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1)), tampon);
+  EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1)), tampon);
 }
 
 TEST_F(Reception, TheLiveRecordAndTheReceptionRowFollowAnAppliedResult) {
   std::string live, ligne;
   SuitesReception suites;
-  suites.envoyer_match_live = [&](Alo* e) { live = AloToStr(get_prop(e, s("vainqueur"))) + " " + AloToStr(get_prop(e, s("resultat1"))); };
+  suites.envoyer_match_live = [&](Alo* e) { live = AloToStr(get_prop(e, sym("vainqueur"))) + " " + AloToStr(get_prop(e, sym("resultat1"))); };
   suites.ajouter_match_recu = [&](const std::string&, int numero, int, Alo* s2, Alo* s1, const std::string& statut, Alo*, Alo*) {
     ligne = std::to_string(numero) + " " + AloToStr(s1) + "-" + AloToStr(s2) + " " + statut;
   };
@@ -147,7 +145,7 @@ TEST_F(Reception, ARefusedElementLeavesNoTraceAndIsReportedWithItsSender) {
     EXPECT_TRUE(console_contient("127.0.0.9:50100")) << c.champ;
   }
   EXPECT_EQ(nieme(liste_match(match_no(a2_, 1)), M_TIREUR1), nullptr);
-  EXPECT_EQ(get_prop(t_[0], s("status")), nullptr);
+  EXPECT_EQ(get_prop(t_[0], sym("status")), nullptr);
 }
 
 // The result itself, refused with its code: a negative score, a winner with fewer touches,
@@ -185,7 +183,7 @@ TEST_F(Reception, AnImpossibleResultOrAMalformedCardOrRefereeListIsRefusedWithIt
   for (const CasRefus& c : REFUS_TABLE) {
     SCOPED_TRACE(std::string(c.champ) + " " + c.valeur);
     Alo* e = victoire({{c.champ, c.valeur}});
-    if (c.champ2) put_prop(e, StrToChaine(c.valeur2), s(c.champ2));
+    if (c.champ2) put_prop(e, StrToChaine(c.valeur2), sym(c.champ2));
     const ResultatRecu r = XML_to_tableau_(e, nullptr);
     EXPECT_FALSE(r.applique);
     EXPECT_EQ(r.refus, c.code) << r.erreur;
@@ -213,7 +211,7 @@ TEST_F(Reception, TheTableMustBeInPlayAndTheMatchReady) {
   EXPECT_TRUE(console_contient(texte("bad_num_match")));
   EXPECT_FALSE(XML_to_tableau_(victoire({{"poultab", "z64"}}), nullptr).applique);
   EXPECT_TRUE(console_contient("tableau=nil pour z64"));
-  put_prop(formule_, s("poules"), s("etat"));
+  put_prop(formule_, sym("poules"), sym("etat"));
   EXPECT_FALSE(XML_to_tableau_(victoire(), nullptr).applique);
   EXPECT_TRUE(console_contient(texte_maj("tab_pas_ds_tab")));
   EXPECT_FALSE(XML_to_tableau_(nullptr, nullptr).applique);
@@ -223,27 +221,27 @@ TEST_F(Reception, StatusesEAndMAreExclusionAndMedicalAbandon) {
   ResultatRecu r = XML_to_tableau_(victoire({{"statut1", "e"}, {"statutmatch", "2"}, {"score1", ""}}), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
   Alo* l = liste_match(match_no(a4_, 1));
-  EXPECT_EQ(nieme(l, M_RESULTAT1), s("exclusion"));
+  EXPECT_EQ(nieme(l, M_RESULTAT1), sym("exclusion"));
   EXPECT_EQ(nieme(l, M_VAINQUEUR), t_[3]);
-  EXPECT_EQ(get_prop(t_[0], s("status")), s("exclusion"));
+  EXPECT_EQ(get_prop(t_[0], sym("status")), sym("exclusion"));
   r = XML_to_tableau_(victoire({{"statut2", "m"}, {"statut1", ""}, {"statutmatch", "1"}}), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(nieme(l, M_RESULTAT2), s("abandon"));
-  EXPECT_EQ(get_prop(t_[3], s("status")), s("abandon"));
-  EXPECT_EQ(get_prop(t_[3], s("medical")), s("oui"));
-  EXPECT_EQ(get_prop(t_[0], s("status")), s("normal"));
+  EXPECT_EQ(nieme(l, M_RESULTAT2), sym("abandon"));
+  EXPECT_EQ(get_prop(t_[3], sym("status")), sym("abandon"));
+  EXPECT_EQ(get_prop(t_[3], sym("medical")), sym("oui"));
+  EXPECT_EQ(get_prop(t_[0], sym("status")), sym("normal"));
 }
 
 TEST_F(Reception, ABlockedDecidedMatchKeepsItsResultAndSendsItAgain) {
   resultat(a4_, 1, 1);
-  put_prop(match_no(a4_, 1), IntToEnt(2), s("bloque"));
+  put_prop(match_no(a4_, 1), IntToEnt(2), sym("bloque"));
   maj_match_gen_tableau(a4_, 1);
   const std::string avant = liste1();
-  const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1));
+  const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1));
   ResultatRecu r = XML_to_tableau_(victoire(), nullptr);
   EXPECT_TRUE(r.applique);
   EXPECT_EQ(liste1(), avant);
-  EXPECT_GT(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1)), tampon);
+  EXPECT_GT(services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1)), tampon);
 }
 
 // Team matches: relay bouts and substitutions.
@@ -251,7 +249,7 @@ class ReceptionEquipes : public Reception {
  protected:
   void SetUp() override {
     Reception::SetUp();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     for (int e = 0; e < 2; ++e) {
       equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " + std::to_string(101 + e) + "]}"));
     }
@@ -260,8 +258,8 @@ class ReceptionEquipes : public Reception {
     poser(l, M_TIREUR2, equipes_[1]);
     // Line-ups: fencers 1 2 3 and substitute 7 for team A; 4 5 6 and substitute 8 for team B.
     Alo* m = match_no(a4_, 1);
-    put_prop(m, liste2(liste4(t_[0], t_[1], t_[2], t_[6]), liste4(t_[3], t_[4], t_[5], t_[7])), s("tireur"));
-    put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), s("ordre_des_matches"));
+    put_prop(m, liste2(liste4(t_[0], t_[1], t_[2], t_[6]), liste4(t_[3], t_[4], t_[5], t_[7])), sym("tireur"));
+    put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
   }
   // Relay bout n with the keys of both fencers and the running score.
   Alo* relais(int n, const std::string& k1, const std::string& k2, int a, int b) {
@@ -276,13 +274,13 @@ TEST_F(ReceptionEquipes, ARelayBoutWithTheSubstituteRecordsTheSubstitutionOnce) 
   // Bout 4 is 1-6: fencer 1 of A against fencer 6 of B; the substitute 7 fences for A.
   ResultatRecu r = XML_to_tableau_(relais(4, "7", "6", 18, 15), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(AloToStr(get_prop(m, s("remplacement"))), "(4 ())");
-  EXPECT_EQ(nieme_entier(nieme(get_prop(m, s("scores")), 0), 3), 18);
-  EXPECT_EQ(nieme_entier(nieme(get_prop(m, s("scores")), 1), 3), 15);
+  EXPECT_EQ(AloToStr(get_prop(m, sym("remplacement"))), "(4 ())");
+  EXPECT_EQ(nieme_entier(nieme(get_prop(m, sym("scores")), 0), 3), 18);
+  EXPECT_EQ(nieme_entier(nieme(get_prop(m, sym("scores")), 1), 3), 15);
   // Bout 7 (1-4) with the substitute again: the substitution stays at bout 4.
   r = XML_to_tableau_(relais(7, "7", "4", 30, 28), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(AloToStr(get_prop(m, s("remplacement"))), "(4 ())");
+  EXPECT_EQ(AloToStr(get_prop(m, sym("remplacement"))), "(4 ())");
 }
 
 TEST_F(ReceptionEquipes, AWrongSubstituteOrRelayNumberChangesNothing) {
@@ -292,46 +290,46 @@ TEST_F(ReceptionEquipes, AWrongSubstituteOrRelayNumberChangesNothing) {
   ResultatRecu r = XML_to_tableau_(relais(4, "8", "6", 18, 15), nullptr);
   EXPECT_FALSE(r.applique);
   EXPECT_EQ(liste1(), avant);
-  EXPECT_EQ(get_prop(m, s("scores")), nullptr);
-  EXPECT_EQ(get_prop(m, s("remplacement")), nullptr);
+  EXPECT_EQ(get_prop(m, sym("scores")), nullptr);
+  EXPECT_EQ(get_prop(m, sym("remplacement")), nullptr);
   // A relay bout beyond the relay string (9 bouts).
-  put_prop(m, liste2(StrToChaine("31213"), StrToChaine("65464")), s("ordre_des_matches"));
+  put_prop(m, liste2(StrToChaine("31213"), StrToChaine("65464")), sym("ordre_des_matches"));
   r = XML_to_tableau_(relais(7, "1", "4", 30, 28), nullptr);
   EXPECT_FALSE(r.applique);
   EXPECT_EQ(liste1(), avant);
-  EXPECT_EQ(get_prop(m, s("scores")), nullptr);
+  EXPECT_EQ(get_prop(m, sym("scores")), nullptr);
 }
 
 TEST_F(ReceptionEquipes, OfficialRulesRefuseASubstituteBackAfterTheTitularsReturn) {
   Alo* m = match_no(a4_, 1);
   // The substitute replaced fencer 1 from bout 4; fencer 1 came back at bout 7.
-  put_prop(m, StrToAlo("(4 () 7)"), s("remplacement"));
-  put_prop(competition_, s("vrai"), s("modeFIE"));
+  put_prop(m, StrToAlo("(4 () 7)"), sym("remplacement"));
+  put_prop(competition_, sym("vrai"), sym("modeFIE"));
   // Bout 9 is 3-5: the substitute in place of fencer 3, a second substitution.
   EXPECT_FALSE(XML_to_tableau_(relais(9, "7", "5", 40, 38), nullptr).applique);
-  EXPECT_EQ(get_prop(m, s("scores")), nullptr);
-  put_prop(competition_, nullptr, s("modeFIE"));
+  EXPECT_EQ(get_prop(m, sym("scores")), nullptr);
+  put_prop(competition_, nullptr, sym("modeFIE"));
   fixer_mode_FIE(false);
   EXPECT_TRUE(XML_to_tableau_(relais(9, "7", "5", 40, 38), nullptr).applique);
 }
 
 TEST_F(ReceptionEquipes, AMixedTeamsFourthTitularAndGirlsSubstituteAreKnown) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   Alo* m = match_no(a4_, 1);
   // Four titulars, the boys' substitute and the girls' substitute of each team.
   std::vector<Alo*> plus = tireurs(20);
   put_prop(m, liste2(TListToListe({plus[8], plus[9], plus[10], plus[11], plus[12], plus[13]}),
                      TListToListe({plus[14], plus[15], plus[16], plus[17], plus[18], plus[19]})),
-           s("tireur"));
-  put_prop(m, liste2(StrToChaine("23141324"), StrToChaine("57685867")), s("ordre_des_matches"));
+           sym("tireur"));
+  put_prop(m, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
   // Bout 4 is 4-8: the fourth titulars of both teams (keys 12 and 18).
   ResultatRecu r = XML_to_tableau_(relais(4, "12", "18", 20, 16), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(get_prop(m, s("remplacement")), nullptr);
+  EXPECT_EQ(get_prop(m, sym("remplacement")), nullptr);
   // Bout 6 is 3-8: team A's girls' substitute (key 14) fences for rank 3.
   r = XML_to_tableau_(relais(6, "14", "18", 30, 25), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(AloToStr(get_prop(m, s("remplacement"))), "(() () () () 6)");
+  EXPECT_EQ(AloToStr(get_prop(m, sym("remplacement"))), "(() () () () 6)");
 }
 
 TEST_F(Reception, AStreamOfGoodBadAndRepeatedElementsLeavesEachGoodOneOnce) {
@@ -367,17 +365,17 @@ TEST_F(Reception, AStreamOfGoodBadAndRepeatedElementsLeavesEachGoodOneOnce) {
 
 TEST_F(ReceptionEquipes, ARencontreElementStoresLineUpsAndOrder) {
   Alo* m = match_no(a4_, 1);
-  put_prop(m, nullptr, s("tireur"));
+  put_prop(m, nullptr, sym("tireur"));
   Alo* re = element({{"poultab", "a4"}, {"numero", "1"}, {"listetireurs", "((3 2 1 ) (6 5 4 ))"},
                      {"ordre_des_matches", "(\"312132123\" \"654645465\")"}, {"scores", "(() ())"}});
   ResultatRecu r = XML_to_tableau_(nullptr, re);
   ASSERT_TRUE(r.applique) << r.erreur;
-  EXPECT_EQ(nieme(nieme(get_prop(m, s("tireur")), 0), 0), t_[2]);
+  EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 0), 0), t_[2]);
   // A bad relay order: refused, the match as it was.
   Alo* mauvais = element({{"poultab", "a4"}, {"numero", "1"}, {"listetireurs", "((1 2 3 ) (4 5 6 ))"},
                           {"ordre_des_matches", "(\"3121\")"}});
   EXPECT_FALSE(XML_to_tableau_(nullptr, mauvais).applique);
-  EXPECT_EQ(nieme(nieme(get_prop(m, s("tireur")), 0), 0), t_[2]);
+  EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 0), 0), t_[2]);
 }
 
 // Pool bouts received on the main computer.
@@ -390,10 +388,10 @@ class ReceptionPoules : public Reception {
     raz_dossiers_poules();
     const std::string d = dossier_.chemin();
     dossiers_poules().competition = [d] { return d; };
-    put_prop(formule_, IntToEnt(5), s("nombre_touches_poules"));
-    put_prop(formule_, s("poules"), s("etat"));
-    put_prop(formule_, s("en_cours"), s("etatTour"));
-    put_prop(formule_, IntToEnt(1), s("nutour"));
+    put_prop(formule_, IntToEnt(5), sym("nombre_touches_poules"));
+    put_prop(formule_, sym("poules"), sym("etat"));
+    put_prop(formule_, sym("en_cours"), sym("etatTour"));
+    put_prop(formule_, IntToEnt(1), sym("nutour"));
     Alo* l = nullptr;
     for (int k = 3; k >= 0; --k) l = cons(t_[static_cast<size_t>(k)], l);
     p_ = poule(1, 1, l, false, '?', nullptr, nullptr, false);
@@ -401,7 +399,6 @@ class ReceptionPoules : public Reception {
     mettre_poule_cache(1, 1, p_);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     vider_poules();
     raz_dossiers_poules();
     Reception::TearDown();
@@ -419,7 +416,7 @@ TEST_F(ReceptionPoules, APoolBoutIsAppliedUnlessThePoolIsVerified) {
   EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "v");
   EXPECT_EQ(EntToInt(nieme(cellule_poule(p_, 2, 0), 1)), 5);
   // Verified: the pool keeps its result, and the refusal names the sender.
-  put_prop(p_, IntToEnt(2), s("bloque"));
+  put_prop(p_, IntToEnt(2), sym("bloque"));
   effacer_console();
   Alo* autre = element({{"poultab", "1"}, {"numero", "1"}, {"place1", "3"}, {"place2", "1"}, {"tireur1", "3"},
                         {"tireur2", "1"}, {"score1", "1"}, {"score2", "5"}, {"statutmatch", "2"}});
@@ -429,8 +426,8 @@ TEST_F(ReceptionPoules, APoolBoutIsAppliedUnlessThePoolIsVerified) {
   EXPECT_EQ(EntToInt(nieme(cellule_poule(p_, 2, 0), 1)), 5);
   EXPECT_TRUE(console_contient("127.0.0.9:50100"));
   // A wrong key is refused too.
-  put_prop(p_, IntToEnt(0), s("bloque"));
-  put_prop(autre, StrToChaine("7"), s("tireur1"));
+  put_prop(p_, IntToEnt(0), sym("bloque"));
+  put_prop(autre, StrToChaine("7"), sym("tireur1"));
   EXPECT_FALSE(XML_to_poule_(autre).applique);
   EXPECT_EQ(EntToInt(nieme(cellule_poule(p_, 2, 0), 1)), 5);
 }
@@ -448,7 +445,7 @@ TEST_F(ReceptionPoules, APoolBoutRefusesTheSameResultsWithTheSameCodesAndAsksNot
   for (const CasRefus& c : cas) {
     SCOPED_TRACE(std::string(c.champ) + " " + c.valeur);
     Alo* e = bout("1");
-    put_prop(e, StrToChaine(c.valeur), s(c.champ));
+    put_prop(e, StrToChaine(c.valeur), sym(c.champ));
     port_.montres.clear();
     const ResultatRecu r = XML_to_poule_(e);
     EXPECT_FALSE(r.applique);
@@ -458,9 +455,9 @@ TEST_F(ReceptionPoules, APoolBoutRefusesTheSameResultsWithTheSameCodesAndAsksNot
   }
   // A victory on equal touches is a result.
   Alo* e = bout("1");
-  put_prop(e, StrToChaine("4"), s("score1"));
-  put_prop(e, StrToChaine("4"), s("score2"));
-  put_prop(e, StrToChaine("v"), s("statut1"));
+  put_prop(e, StrToChaine("4"), sym("score1"));
+  put_prop(e, StrToChaine("4"), sym("score2"));
+  put_prop(e, StrToChaine("v"), sym("statut1"));
   const ResultatRecu r = XML_to_poule_(e);
   EXPECT_TRUE(r.applique) << r.erreur;
   EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "w");

@@ -4,19 +4,19 @@
 // keeps the place of his round marked as not finished; the initial ranking of the tables
 // takes only the qualified who may still fence; and the ranking documents with their
 // versions, second language, short statuses and bars, and the republication asked.
-#include "tables/constitution.h"
-#include "tables/general_ranking.h"
-#include "tables/table_fixture.h"
-#include "tables/table_rankings.h"
-
 #include "base/texts.h"
 #include "entities/document_versions.h"
 #include "lang/lists.h"
 #include "platform/dialogs.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
+#include "tables/constitution.h"
+#include "tables/general_ranking.h"
+#include "tables/table_fixture.h"
+#include "tables/table_rankings.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace valdore {
@@ -237,7 +237,6 @@ class DocumentsClassement : public ReglesTableaux {
   void TearDown() override {
     fixer_mode_FIE(false);
     installer_dialogues(nullptr);
-    installer_services_documents(nullptr);
     ReglesTableaux::TearDown();
   }
   Alo* document(const char* type) {
@@ -257,26 +256,32 @@ TEST_F(DocumentsClassement, InTheOfficialRulesModeTheDocumentCarriesItsVersion) 
   put_prop(competition_, IntToEnt(3), StrToSym("NoVersionClasGene"));
   put_prop(competition_, nouveau_decimal(46000.5), StrToSym("DateVersionClasGene"));
   // The version dialog is closed without a change: version 3 stands.
+  int montres = 0;
+  bool suivante = false;
+  installer_dialogue_version([&](const std::string&, const std::string&, const std::string&,
+                                 const VersionDocument& v) {
+    ++montres;
+    return suivante ? std::optional<int>(v.numero + 1) : std::nullopt;
+  });
   Alo* m = document("G");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(get_prop(m, StrToSym("NoVersion")), IntToEnt(3));
   EXPECT_NEAR(DecToReal(get_prop(m, StrToSym("DateVersion"))), 46000.5, 1e-9);
   EXPECT_EQ(get_prop_texte(m, StrToSym("fe_fie")), "FE_FIE_0011");
-  ASSERT_FALSE(dialogues_.montres().empty());
-  EXPECT_EQ(dialogues_.montres().back().nom_fiche, "TFicheVersionDocu");
+  EXPECT_EQ(montres, 1);
   // Passing to the next version there: the document carries version 4.
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche(
-      [](Fiche& f) { dynamic_cast<TFicheVersionDocu&>(f).BtnNewVersion.cliquer(); }));
+  suivante = true;
   m = document("G");
   EXPECT_EQ(get_prop(m, StrToSym("NoVersion")), IntToEnt(4));
   EXPECT_EQ(lire_version_document("ClasGene", competition_).numero, 4);
+  suivante = false;
   // The ranking of the tables keeps its own versions; the lists of competitors have none.
   m = document("T");
   EXPECT_EQ(get_prop(m, StrToSym("NoVersion")), IntToEnt(0));
   EXPECT_EQ(get_prop(m, StrToSym("fe_fie")), nullptr);
-  const size_t montres = dialogues_.montres().size();
+  const int avant = montres;
   document("L");
-  EXPECT_EQ(dialogues_.montres().size(), montres);
+  EXPECT_EQ(montres, avant);
   // Outside the official-rules mode: version 0 and no form code.
   fixer_mode_FIE(false);
   m = document("G");

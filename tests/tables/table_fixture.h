@@ -8,18 +8,9 @@
 // competition run bout by bout through the entry of results (CompetitionEssai).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "base/console.h"
 #include "base/interaction.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -36,6 +27,7 @@
 #include "services/table_services.h"
 #include "support/language_setup.h"
 #include "support/scripted_interaction.h"
+#include "support/service_guard.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
 #include "tables/formula_access.h"
@@ -46,7 +38,15 @@
 #include "tables/table_services.h"
 #include "tables/table_store.h"
 
-#include "base/text_helpers.h"
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore::essai {
 
@@ -158,6 +158,10 @@ class ServicesPoulesEssai : public ServicesPoules {
 
 class TableauxEssai : public ::testing::Test {
  protected:
+  // Every service and registered seam put back as it was after each test (first member:
+  // taken before SetUp, put back after TearDown).
+  GardeServices garde_services_;
+
   void SetUp() override {
     preparer_langage_et_textes();
     raz_etat_poste();
@@ -182,9 +186,6 @@ class TableauxEssai : public ::testing::Test {
   void TearDown() override {
     vider_cache_tableaux();
     vider_classements_internes();
-    installer_services_tableaux(nullptr);
-    installer_services_poules(nullptr);
-    installer_crochets_tableaux(nullptr);
     installer_interaction(nullptr);
     for (Alo*& r : lignes_) dereferencer(r);
     lignes_.clear();

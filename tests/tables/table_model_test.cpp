@@ -1,8 +1,7 @@
 // The table model: the seeding order, match queries, the state of a table, empty tables and
 // the loading of the series into active tables.
-#include "tables/table_model.h"
-
 #include "tables/table_fixture.h"
+#include "tables/table_model.h"
 
 namespace valdore {
 namespace {

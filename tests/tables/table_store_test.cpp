@@ -1,13 +1,12 @@
 // Table files and the cache: save and reopen with the same state, tables made when missing,
 // unreadable files never replaced, modification marks, and the re-reading of a station that
 // follows the main computer's files.
-#include "tables/table_store.h"
-
 #include "platform/clock.h"
 #include "services/table_services.h"
 #include "support/value_balance.h"
 #include "tables/propagation.h"
 #include "tables/table_fixture.h"
+#include "tables/table_store.h"
 
 namespace valdore {
 namespace {

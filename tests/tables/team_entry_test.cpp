@@ -1,17 +1,14 @@
 // The detailed entry of a team match: the substitutes' markers in the relay strings, the
 // substitution dialogs' checks (with the rules of fencing in official-rules mode), the row
 // names, and what closing stores.
-#include "tables/team_entry.h"
+#include "lang/symbol_lookup.h"
+#include "tables/general_matches.h"
 #include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
-
-#include "tables/general_matches.h"
-
+#include "tables/team_entry.h"
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class SaisieEquipes : public essai::TableauxEssai {
  protected:
@@ -19,20 +16,20 @@ class SaisieEquipes : public essai::TableauxEssai {
     TableauxEssai::SetUp();
     installer_interaction(&port_entiers_);
     vider_matchs_gen();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     t_ = tireurs(12);
     for (int e = 0; e < 2; ++e)
       equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " + std::to_string(101 + e) + "]}"));
-    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], s("equipe"));
+    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
     serie("a", 4, 2, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
-    a4_ = get_tableau(s("a4"));
+    a4_ = get_tableau(sym("a4"));
     match_ = match_no(a4_, 1);
     Alo* l = liste_match(match_);
     poser(l, M_TIREUR1, equipes_[0]);
     poser(l, M_TIREUR2, equipes_[1]);
-    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), s("tireur"));
-    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), s("ordre_des_matches"));
+    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
+    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
     creer_matchs_gen_tableau(nullptr, a4_, 0);
   }
   void TearDown() override {
@@ -40,7 +37,7 @@ class SaisieEquipes : public essai::TableauxEssai {
     TableauxEssai::TearDown();
   }
   bool preparer(SaisieRencontre& e) {
-    return preparer_saisie_rencontre(e, "B1", "A4", false, 1, match_, 0, s("a4"), s("match"));
+    return preparer_saisie_rencontre(e, "B1", "A4", false, 1, match_, 0, sym("a4"), sym("match"));
   }
   essai::PortEntiers port_entiers_;
   std::vector<Alo*> t_;
@@ -67,11 +64,11 @@ TEST_F(SaisieEquipes, SubstitutesMarkTheRelayString) {
     EXPECT_EQ(ordre_relais_avec_remplacements(c.relais, r, c.cote), c.attendu) << c.relais << " " << c.remplacement;
     if (r) liberer(r);
   }
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   Alo* r = StrToAlo("(3 () () () 2)");
   EXPECT_EQ(ordre_relais_avec_remplacements("23141324", r, 0), "2FM4MF24");
   liberer(r);
-  put_prop(competition_, s("mixte"), s("arme"));
+  put_prop(competition_, sym("mixte"), sym("arme"));
   EXPECT_EQ(ordre_relais_avec_remplacements("23141324", nullptr, 0), "0");
 }
 
@@ -86,18 +83,18 @@ TEST_F(SaisieEquipes, TheMemberOfAMarkedCharacter) {
 
 TEST_F(SaisieEquipes, TheWindowDoesNotOpenOnAnUnreadyMatch) {
   {
-    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), nullptr), s("tireur"));
+    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), nullptr), sym("tireur"));
     SaisieRencontre e;
     EXPECT_FALSE(preparer(e));
     EXPECT_EQ(port_entiers_.montres.back(), texte_maj("Feuille_rencontre_non_faite"));
   }
   {
-    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste3(t_[6], t_[7], t_[8])), s("tireur"));
-    put_prop(match_, liste2(StrToChaine("3121"), StrToChaine("6546")), s("ordre_des_matches"));
+    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste3(t_[6], t_[7], t_[8])), sym("tireur"));
+    put_prop(match_, liste2(StrToChaine("3121"), StrToChaine("6546")), sym("ordre_des_matches"));
     SaisieRencontre e;
     EXPECT_FALSE(preparer(e));
     EXPECT_EQ(port_entiers_.montres.back(), texte("erreur") + " " + texte("ordre_matches"));
-    EXPECT_FALSE(saisir_rencontre("B1", "A4", false, 1, match_, 0, s("a4"), s("match")));
+    EXPECT_FALSE(saisir_rencontre("B1", "A4", false, 1, match_, 0, sym("a4"), sym("match")));
   }
 }
 
@@ -129,18 +126,18 @@ TEST_F(SaisieEquipes, SubstitutionDialogsCheckTheBoutsAndRowNamesFollow) {
   EXPECT_FALSE(demander_retour_titulaire(e, 0, false));
   EXPECT_EQ(port_entiers_.montres.back(), texte_maj("PasUseRemplacant"));
   // A side without a substitute is told so.
-  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste4(t_[6], t_[7], t_[8], t_[9])), s("tireur"));
+  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
   EXPECT_FALSE(demander_remplacement(e, 0, false));
   EXPECT_EQ(port_entiers_.montres.back(), texte("pasRemplacant"));
 }
 
 TEST_F(SaisieEquipes, OfficialRulesAllowOneSubstitutionPerMatch) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   // Four titulars, the boys' and the girls' substitutes.
   Alo* a = TListToListe({t_[0], t_[1], t_[2], t_[3], t_[4], t_[5]});
   Alo* b = TListToListe({t_[6], t_[7], t_[8], t_[9], t_[10], t_[11]});
-  put_prop(match_, liste2(a, b), s("tireur"));
-  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), s("ordre_des_matches"));
+  put_prop(match_, liste2(a, b), sym("tireur"));
+  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
   {
     SaisieRencontre e;
     ASSERT_TRUE(preparer(e));
@@ -153,7 +150,7 @@ TEST_F(SaisieEquipes, OfficialRulesAllowOneSubstitutionPerMatch) {
     EXPECT_FALSE(demander_remplacement(e, 0, false));
     EXPECT_EQ(port_entiers_.montres.back(), texte("erreur_gars_fille"));
   }
-  put_prop(competition_, s("vrai"), s("modeFIE"));
+  put_prop(competition_, sym("vrai"), sym("modeFIE"));
   {
     SaisieRencontre e;
     ASSERT_TRUE(preparer(e));
@@ -170,7 +167,7 @@ TEST_F(SaisieEquipes, OfficialRulesAllowOneSubstitutionPerMatch) {
     EXPECT_EQ(e.debut(0, false), 3);
     EXPECT_EQ(e.retour(0, false), 5);
   }
-  put_prop(competition_, nullptr, s("modeFIE"));
+  put_prop(competition_, nullptr, sym("modeFIE"));
   fixer_mode_FIE(false);
 }
 
@@ -178,15 +175,15 @@ TEST_F(SaisieEquipes, ClosingStoresOnlyWhatChanged) {
   {
     SaisieRencontre e;
     ASSERT_TRUE(preparer(e));
-    const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1));
+    const int64_t tampon = services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1));
     const int changements = crochets_.changements;
     memoriser_rencontre(e);
     EXPECT_FALSE(e.scores_changes);
-    EXPECT_EQ(get_prop(match_, s("scores")), nullptr);
-    EXPECT_EQ(get_prop(match_, s("remplacement")), nullptr);
-    EXPECT_EQ(get_prop(match_, s("arbitres_assauts")), nullptr);
+    EXPECT_EQ(get_prop(match_, sym("scores")), nullptr);
+    EXPECT_EQ(get_prop(match_, sym("remplacement")), nullptr);
+    EXPECT_EQ(get_prop(match_, sym("arbitres_assauts")), nullptr);
     EXPECT_GT(crochets_.changements, changements);  // still marked modified
-    EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(s("a4"), 1)), tampon);
+    EXPECT_EQ(services_reseau().date_OED_de(match_gen_tableau(sym("a4"), 1)), tampon);
   }
   {
     SaisieRencontre e;
@@ -198,9 +195,9 @@ TEST_F(SaisieEquipes, ClosingStoresOnlyWhatChanged) {
     ASSERT_TRUE(demander_remplacement(e, 1, false));
     memoriser_rencontre(e);
     EXPECT_TRUE(e.scores_changes);
-    EXPECT_EQ(AloToStr(get_prop(match_, s("scores"))), "((5 10 () () () () () () ()) (3 () () () () () () () ()))");
-    EXPECT_EQ(AloToStr(get_prop(match_, s("remplacement"))), "(() 4)");
-    EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(s("a4"), 1), s("remplacement"))), "(() 4)");
+    EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))), "((5 10 () () () () () () ()) (3 () () () () () () () ()))");
+    EXPECT_EQ(AloToStr(get_prop(match_, sym("remplacement"))), "(() 4)");
+    EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(sym("a4"), 1), sym("remplacement"))), "(() 4)");
   }
 }
 

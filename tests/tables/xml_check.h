@@ -4,18 +4,18 @@
 // relay bout) and the phase rankings.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <map>
-#include <string>
-
 #include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "tables/competition_xml_phases.h"
 #include "tables/formula_access.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
 
 namespace valdore::essai {
 

@@ -4,11 +4,12 @@
 // Extract showing the kept fencers renumbered, Save writing the base (checked by xmllint)
 // and closing; Save disabled while nobody is kept; a picture of the dialog.
 #include "base/text_helpers.h"
+#include "lang/dates.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
-#include "lang/dates.h"
 #include "tables/extraction.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/extraction_window.h"
@@ -21,8 +22,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The Qt dialogs with the save dialog answered by the test.
 class DialoguesEnregistrement : public DialoguesQt {
@@ -41,17 +40,16 @@ class ExtractionEcran : public essai::CompetitionEssai {
     CompetitionEssai::SetUp();
     installer_dialogues(&dialogues_);
     installer_fenetre_extraction();
-    put_prop(competition_, garder(nouvelle_date(27, 12, 2026)), s("date"));
-    put_prop(formule_courante(), s("termine"), s("etat"));
+    put_prop(competition_, garder(nouvelle_date(27, 12, 2026)), sym("date"));
+    put_prop(formule_courante(), sym("termine"), sym("etat"));
     t_ = tireurs(6);
     put_prop(t_[2], sym_feminin(), sym_sexe());
     Alo* l = nullptr;
-    for (int i = 5; i >= 0; --i) l = cons(liste3(s("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
+    for (int i = 5; i >= 0; --i) l = cons(liste3(sym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
     stocker_classement("clas_gene", 1, l);
     dialogues_.chemin = dossier_ / "base.xml";
   }
   void TearDown() override {
-    installer_dialogue_extraction(nullptr);
     CompetitionEssai::TearDown();
   }
   bool ouvrir(const std::function<void(DialogueFicheQt&, TFicheExtraire&)>& actions) {

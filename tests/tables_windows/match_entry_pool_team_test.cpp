@@ -4,21 +4,22 @@
 // scored to 45 once its final score is opened.
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "pools/windows/pool_bout_choice.h"
+#include "pools/windows/pool_entry_grid.h"
 #include "support/modal_window.h"
 #include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_entry_seam.h"
-#include "tables/team_entry.h"
 #include "tables/table_fixture.h"
+#include "tables/team_entry.h"
 #include "tables/windows/match_entry_window.h"
-#include "pools/windows/pool_bout_choice.h"
-#include "pools/windows/pool_entry_grid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,8 +32,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class SaisieMatchPouleEquipes : public essai::TableauxEssai {
  protected:
   void SetUp() override {
@@ -43,9 +42,6 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     installer_choix_match_poule_fenetre();
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_port_classements(PortClassements{});
     vider_poules();
     vider_classements();
     raz_dossiers_poules();
@@ -58,12 +54,12 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     const std::string d = dossier_.chemin();
     dossiers_poules().competition = [d] { return d; };
     installer_poules_saisie();
-    put_prop(formule_, IntToEnt(5), s("nombre_touches_poules"));
-    put_prop(formule_, s("poules"), s("etat"));
-    put_prop(formule_, s("en_cours"), s("etatTour"));
-    put_prop(formule_, IntToEnt(1), s("nutour"));
+    put_prop(formule_, IntToEnt(5), sym("nombre_touches_poules"));
+    put_prop(formule_, sym("poules"), sym("etat"));
+    put_prop(formule_, sym("en_cours"), sym("etatTour"));
+    put_prop(formule_, IntToEnt(1), sym("nutour"));
     Alo* tour = garder(creer_objet());
-    put_prop(tour, IntToEnt(1), s("nombre_poules"));
+    put_prop(tour, IntToEnt(1), sym("nombre_poules"));
     ligne_formule("tour_de_poules", tour);
     t_ = tireurs(4);
     Alo* l = nullptr;
@@ -73,7 +69,7 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     mettre_poule_cache(1, 1, p_);
   }
   bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& a) {
-    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(s(sorte), false, code); }, a);
+    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); }, a);
   }
   // Loads the code, types both scores and presses OK; true when the bout was stored.
   bool saisir(DialogueFicheQt& d, TFsaisieMatch& f, const std::string& code, const std::string& a, const std::string& b) {
@@ -174,19 +170,19 @@ TEST_F(SaisieMatchPouleEquipes, ThePoolSearchFindsTheBoutOfAFencerAndHisOpponent
 }
 
 TEST_F(SaisieMatchPouleEquipes, ATeamMatchIsScoredToFortyFive) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   dictionnaire_integre(SorteCompetition::par_equipes)->installer();
   TFicheEntites& equipes = table("equipe");
   std::vector<Alo*> e;
   for (const char* nom : {"FRANCE", "ITALIE", "JAPON", "CHINE"}) {
     Alo* x = StrToAlo(std::string("{[nom \"") + nom + "\"] [presence present]}");
-    put_prop(x, s("equipe"), sym_classe());
+    put_prop(x, sym("equipe"), sym_classe());
     equipes.inserer_ligne(x);
     e.push_back(x);
   }
   serie("a", 8, 2, "((classement_initial 1 8))");
   initialisation_donnees_tableaux("essai");
-  Alo* a8 = get_tableau(s("a8"));
+  Alo* a8 = get_tableau(sym("a8"));
   for (int m = 1; m <= 2; ++m) {
     Alo* l = liste_match(match_no(a8, m));
     poser(l, 0, e[static_cast<size_t>(2 * m - 2)]);
@@ -221,36 +217,35 @@ TEST_F(SaisieMatchPouleEquipes, ATeamMatchIsScoredToFortyFive) {
   EXPECT_EQ(nieme(l, M_VAINQUEUR), e[0]);
 }
 
-
 TEST_F(SaisieMatchPouleEquipes, TheDetailedScoresBringTheRelayTotalsBackToTheBout) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   dictionnaire_integre(SorteCompetition::par_equipes)->installer();
   TFicheEntites& equipes = table("equipe");
   std::vector<Alo*> e;
   for (const char* nom : {"FRANCE", "ITALIE"}) {
     Alo* x = StrToAlo(std::string("{[nom \"") + nom + "\"] [presence present]}");
-    put_prop(x, s("equipe"), sym_classe());
+    put_prop(x, sym("equipe"), sym_classe());
     equipes.inserer_ligne(x);
     e.push_back(x);
   }
   std::vector<Alo*> t = tireurs(6);
   serie("a", 2, 2, "((classement_initial 1 2))");
   initialisation_donnees_tableaux("essai");
-  Alo* a2 = get_tableau(s("a2"));
+  Alo* a2 = get_tableau(sym("a2"));
   Alo* m = match_no(a2, 1);
   poser(liste_match(m), 0, e[0]);
   poser(liste_match(m), 1, e[1]);
-  put_prop(m, liste2(liste3(t[0], t[1], t[2]), liste3(t[3], t[4], t[5])), s("tireur"));
-  put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), s("ordre_des_matches"));
+  put_prop(m, liste2(liste3(t[0], t[1], t[2]), liste3(t[3], t[4], t[5])), sym("tireur"));
+  put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
   // The relay-by-relay entry (its own window is tested apart): three relays typed.
   std::vector<bool> arbitres_seuls;
   installer_saisie_rencontre([&](SaisieRencontre& r) {
     arbitres_seuls.push_back(r.arbitres_seuls);
     if (!r.arbitres_seuls)
-      put_prop(r.match, StrToAlo("((5 10 15 () () () () () ()) (3 7 12 () () () () () ()))"), s("scores"));
+      put_prop(r.match, StrToAlo("((5 10 15 () () () () () ()) (3 7 12 () () () () () ()))"), sym("scores"));
   });
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
-    essai::taper_touches(d.widget_de(*f.EditCode), code_match(s("a2"), 1));
+    essai::taper_touches(d.widget_de(*f.EditCode), code_match(sym("a2"), 1));
     essai::presser_touche(d.widget_de(*f.EditCode), Qt::Key_Return, "\r");
     ASSERT_TRUE(f.charge());
     EXPECT_TRUE(f.BtnDetailScore.visible());

@@ -5,15 +5,17 @@
 // fields; the French digit row; cards and a video appeal with a picture of the window; a
 // refused entry leaving the register of results waiting for acknowledgement alone; a store
 // that fails part-way keeping the bout on screen.
+#include "base/code_page.h"
 #include "base/console.h"
 #include "competition/current_competition.h"
 #include "entities/windows/search_dialog.h"
 #include "lang/messages.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
-#include "support/search_answers.h"
 #include "support/screenshots.h"
+#include "support/search_answers.h"
 #include "support/service_guard.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
@@ -37,13 +39,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
-std::string majuscules(std::string t) {
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return t;
-}
 
 void taper(QWidget* w, const std::string& t) { essai::taper_touches(w, t); }
 void entree(QWidget* w) { essai::presser_touche(w, Qt::Key_Return, "\r"); }
@@ -85,21 +80,20 @@ class SaisieMatchEcran : public essai::TableauxEssai {
     crochets_panne_.dossier = dossier_.chemin();
     installer_crochets_tableaux(&crochets_panne_);
     installer_fenetre_saisie_match();
-    put_prop(formule_, IntToEnt(15), s("nombre_touches_tableaux"));
+    put_prop(formule_, IntToEnt(15), sym("nombre_touches_tableaux"));
     t_ = tireurs(4);
     serie("a", 8, 2, "((classement_initial 1 8))");
     initialisation_donnees_tableaux("essai");
-    a8_ = get_tableau(s("a8"));
-    put_prop(description("a8"), StrToChaine("tableau de 8"), s("nom_etendu"));
+    a8_ = get_tableau(sym("a8"));
+    put_prop(description("a8"), StrToChaine("tableau de 8"), sym("nom_etendu"));
     for (int m = 1; m <= 2; ++m) {
       Alo* l = liste_match(match_no(a8_, m));
       poser(l, 0, t_[static_cast<size_t>(2 * (m - 1))]);
       poser(l, 1, t_[static_cast<size_t>(2 * (m - 1) + 1)]);
     }
-    put_prop(competition_, liste1(s("a8")), s("tableaux_en_cours"));
+    put_prop(competition_, liste1(sym("a8")), sym("tableaux_en_cours"));
   }
   void TearDown() override {
-    installer_saisie_match(nullptr);
     raz_etat_poste();
     vider_registre_non_acquittes();
     TableauxEssai::TearDown();
@@ -108,7 +102,7 @@ class SaisieMatchEcran : public essai::TableauxEssai {
   // Opens the window through the seam and acts on it once it is on screen; closed
   // afterwards. False when nothing came on screen.
   bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& actions) {
-    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(s(sorte), false, code); }, actions);
+    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); }, actions);
   }
 
   QWidget* w(DialogueFicheQt& d, const Controle* c) { return d.widget_de(*c); }
@@ -171,7 +165,7 @@ TEST_F(SaisieMatchEcran, ATableMatchTypedByItsCodeIsStoredAndItsWinnerMovesOn) {
   EXPECT_EQ(EntToInt(nieme(liste(1), M_RESULTAT2)), 14);
   EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), t_[0]);
   // The winner moved on to the table of 4.
-  Alo* a4 = get_tableau(s("a4"));
+  Alo* a4 = get_tableau(sym("a4"));
   ASSERT_NE(a4, nullptr);
   Alo* suivant = liste_match(match_no(a4, 1));
   EXPECT_TRUE(nieme(suivant, 0) == t_[0] || nieme(suivant, 1) == t_[0]);
@@ -284,7 +278,7 @@ TEST_F(SaisieMatchEcran, CardsAndAVideoAppealAreStoredWithTheBout) {
   EXPECT_EQ(c1.jaune, 1);
   EXPECT_EQ(c1.p_jaune, 1);
   EXPECT_EQ(c2.rouge, 1);
-  Alo* appels = get_prop(match_no(a8_, 1), s("appels_video"));
+  Alo* appels = get_prop(match_no(a8_, 1), sym("appels_video"));
   ASSERT_EQ(longueur(appels), 1);
   EXPECT_EQ(AloToTexte(car(appels)), "5/9 2:03|Ref|RLR");
   // Opened again: the cards and the appeal come back; the clear button clears the cards.
@@ -313,7 +307,7 @@ TEST_F(SaisieMatchEcran, TheCompetitorSearchFindsThePendingMatch) {
     scores(d, f, "4", "15");
   }));
   EXPECT_EQ(nieme(liste(2), M_VAINQUEUR), t_[3]);
-  Alo* suivant = liste_match(match_no(get_tableau(s("a4")), 1));
+  Alo* suivant = liste_match(match_no(get_tableau(sym("a4")), 1));
   EXPECT_TRUE(nieme(suivant, 0) == t_[3] || nieme(suivant, 1) == t_[3]);
 }
 
@@ -322,7 +316,7 @@ TEST_F(SaisieMatchEcran, ARefusedEntryLeavesTheResultWaitingForAcknowledgement) 
   // computer's acknowledgement.
   fixer_mode_auxiliaire(true);
   fixer_ouvert_client_udp(true);
-  attendre_accuse_tableau("<doc/>", s("a8"), 1);
+  attendre_accuse_tableau("<doc/>", sym("a8"), 1);
   ASSERT_NE(registre_non_acquittes(), nullptr);
   const std::string avant = AloToTexte(registre_non_acquittes());
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
@@ -398,7 +392,7 @@ TEST_F(SaisieMatchEcran, TheTableMatchChooserRefusesAMatchWithoutTwoCompetitors)
   // The list form returns the chosen table too.
   Alo* nom = nullptr;
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixMatchTab>(
-      [&] { accepte = choisir_match_tableau_liste("Piste 2", get_prop(competition_, s("tableaux_en_cours")), nom, numero); },
+      [&] { accepte = choisir_match_tableau_liste("Piste 2", get_prop(competition_, sym("tableaux_en_cours")), nom, numero); },
       [&](DialogueFicheQt& d, TFicheChoixMatchTab& f) {
         EXPECT_TRUE(f.ComboTab.visible());
         EXPECT_EQ(f.ComboTab.indice(), 0);
@@ -406,7 +400,7 @@ TEST_F(SaisieMatchEcran, TheTableMatchChooserRefusesAMatchWithoutTwoCompetitors)
         essai::cliquer_bouton(d, f.Button1);
       }));
   EXPECT_TRUE(accepte);
-  EXPECT_EQ(nom, s("a8"));
+  EXPECT_EQ(nom, sym("a8"));
   EXPECT_EQ(numero, 1);
 }
 
@@ -421,7 +415,7 @@ TEST_F(SaisieMatchEcran, RefereesAddedAndReorderedInTheWindowAreStoredWithTheMat
   std::vector<Alo*> a;
   for (const char* nom : {"ARBITRE_UN", "ARBITRE_DEUX"}) {
     Alo* x = StrToAlo(std::string("{[nom \"") + nom + "\"]}");
-    put_prop(x, s("arbitre"), sym_classe());
+    put_prop(x, sym("arbitre"), sym_classe());
     arbitres.inserer_ligne(x);
     a.push_back(x);
   }
@@ -450,9 +444,9 @@ TEST_F(SaisieMatchEcran, RefereesAddedAndReorderedInTheWindowAreStoredWithTheMat
     EXPECT_EQ(f.EditCode->saisie(), "C2");
   }));
   Alo* m = match_no(a8_, 1);
-  EXPECT_EQ(get_prop_texte(m, s("heure")), "14:20");
-  EXPECT_EQ(get_prop_texte(m, s("piste_no")), "Bleue");
-  Alo* l = get_prop(m, s("arbitre"));
+  EXPECT_EQ(get_prop_texte(m, sym("heure")), "14:20");
+  EXPECT_EQ(get_prop_texte(m, sym("piste_no")), "Bleue");
+  Alo* l = get_prop(m, sym("arbitre"));
   ASSERT_EQ(longueur(l), 2);
   EXPECT_EQ(car(l), a[1]);
   EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), nullptr);
@@ -495,9 +489,9 @@ TEST_F(SaisieMatchEcran, TheStatusButtonAndTheInProgressBoxActOnTheLoadedBout) {
   EXPECT_EQ(EntToInt(nieme(liste(2), M_RESULTAT1)), 8);
   EXPECT_EQ(EntToInt(nieme(liste(2), M_RESULTAT2)), 6);
   EXPECT_EQ(nieme(liste(2), M_VAINQUEUR), nullptr);
-  EXPECT_EQ(nieme(liste(1), M_RESULTAT2), s("abandon"));
+  EXPECT_EQ(nieme(liste(1), M_RESULTAT2), sym("abandon"));
   EXPECT_EQ(nieme(liste(1), M_VAINQUEUR), t_[0]);
-  EXPECT_EQ(get_prop(t_[1], s("medical")), s("non"));
+  EXPECT_EQ(get_prop(t_[1], sym("medical")), sym("non"));
 }
 
 }  // namespace

@@ -2,18 +2,18 @@
 // method chosen by a click on its radio button, the ranking made by a click on its button,
 // the page written where the save dialog says, the result lines beside it, and the titles
 // kept in the folder when the window closes. The dialogs answer from a script.
-#include <QApplication>
-#include <QPushButton>
-
-#include <cstdlib>
-
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"
-#include "ui/dialog_window.h"
 #include "support/service_guard.h"
 #include "tables/rank_lists.h"
 #include "tables/table_fixture.h"
 #include "tables/windows/nations_window.h"
+#include "ui/dialog_window.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdlib>
 
 namespace valdore {
 namespace {

@@ -8,6 +8,7 @@
 #include "competition/current_competition.h"
 #include "entities/windows/search_dialog.h"
 #include "lang/messages.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
@@ -33,8 +34,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 // ---- real events on the shown sheet ----
 
 void taper(QWidget* w, const std::string& t) {
@@ -54,19 +53,19 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   void SetUp() override {
     TableauxEssai::SetUp();
     installer_dialogues(&dialogues_qt_);
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     dictionnaire_integre(SorteCompetition::par_equipes)->installer();
     TFicheEntites& equipes = table("equipe");
     for (const char* nom : {"FRANCE", "ITALIE"}) {
       Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"] [presence present]}");
-      put_prop(e, s("equipe"), sym_classe());
+      put_prop(e, sym("equipe"), sym_classe());
       equipes.inserer_ligne(e);
       equipes_.push_back(e);
     }
     serie("a", 8, 2, "((classement_initial 1 8))");
     initialisation_donnees_tableaux("essai");
-    a8_ = get_tableau(s("a8"));
-    put_prop(description("a8"), StrToChaine("tableau de 8"), s("nom_etendu"));
+    a8_ = get_tableau(sym("a8"));
+    put_prop(description("a8"), StrToChaine("tableau de 8"), sym("nom_etendu"));
     Alo* l = liste_match(match_no(a8_, 1));
     poser(l, 0, equipes_[0]);
     poser(l, 1, equipes_[1]);
@@ -84,9 +83,9 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
     for (int e = 0; e < 2; ++e)
       for (const auto& [nom, sexe] : e == 0 ? france : italie) {
         Alo* f = StrToAlo("{[nom \"" + nom + "\"] [prenom \"Luc\"] [presence present] [sexe " + sexe + "]}");
-        put_prop(f, s("tireur"), sym_classe());
+        put_prop(f, sym("tireur"), sym_classe());
         put_prop(f, IntToEnt(cle++), sym_cle());
-        put_prop(f, equipes_[static_cast<size_t>(e)], s("equipe"));
+        put_prop(f, equipes_[static_cast<size_t>(e)], sym("equipe"));
         t.inserer_ligne(f);
         tireurs_[e].push_back(f);
       }
@@ -101,7 +100,7 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   // screen; the sheet is closed by its window afterwards when the actions left it open.
   // False when no sheet came on screen.
   bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TRencontre&)>& actions) {
-    return essai::sur_ecran([&] { fiche_rencontre().saisir(s(sorte), code); },
+    return essai::sur_ecran([&] { fiche_rencontre().saisir(sym(sorte), code); },
                             [&](DialogueFicheQt& d) { actions(d, fiche_rencontre()); });
   }
 
@@ -119,8 +118,8 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   }
 
   Alo* match1() { return match_no(a8_, 1); }
-  std::string ordre(int cote) { return AloToTexte(nieme(get_prop(match1(), s("ordre_des_matches")), cote)); }
-  Alo* composition(int cote) { return nieme(get_prop(match1(), s("tireur")), cote); }
+  std::string ordre(int cote) { return AloToTexte(nieme(get_prop(match1(), sym("ordre_des_matches")), cote)); }
+  Alo* composition(int cote) { return nieme(get_prop(match1(), sym("tireur")), cote); }
 
   essai::GardeServices garde_;
   DialoguesQt dialogues_qt_;
@@ -131,7 +130,7 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
 
 TEST_F(FeuilleRencontreEcran, TheOperatorLoadsAMatchTypesBothTeamsAndTheOrderIsStored) {
   equipes_ordinaires();
-  put_prop(match1(), IntToEnt(0), s("avant"));
+  put_prop(match1(), IntToEnt(0), sym("avant"));
   const bool montre = ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     // Unlocked: the code field is white, editable and focused; the search button shows.
     EXPECT_EQ(f.legende(), texte_maj("sais_ordre_equipe"));
@@ -285,26 +284,26 @@ TEST_F(FeuilleRencontreEcran, WrongRanksOrARefusedCodeKeepTheSheetAsItWasAndStor
       EXPECT_NE(lignes.find(texte(c.faute)), std::string::npos) << c.faute << "\n" << lignes;
     }
   }));
-  EXPECT_EQ(get_prop(match1(), s("ordre_des_matches")), nullptr);
+  EXPECT_EQ(get_prop(match1(), sym("ordre_des_matches")), nullptr);
   EXPECT_EQ(composition(0), nullptr);
 }
 
 TEST_F(FeuilleRencontreEcran, TwoBlankTeamsAreAcceptedAndStoreNothing) {
   equipes_ordinaires();
-  put_prop(match1(), liste1(IntToEnt(3)), s("remplacement"));
+  put_prop(match1(), liste1(IntToEnt(3)), sym("remplacement"));
   ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt& d, TRencontre& f) {
     ASSERT_TRUE(f.verrouillee());
     essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(d.isVisible());
   }));
-  EXPECT_EQ(get_prop(match1(), s("ordre_des_matches")), nullptr);
+  EXPECT_EQ(get_prop(match1(), sym("ordre_des_matches")), nullptr);
   EXPECT_EQ(composition(0), nullptr);
   EXPECT_EQ(composition(1), nullptr);
-  EXPECT_EQ(nieme_entier(get_prop(match1(), s("remplacement")), 0), 3);
+  EXPECT_EQ(nieme_entier(get_prop(match1(), sym("remplacement")), 0), 3);
 }
 
 TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   membres({{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
           {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
   port_.choix_faits.push_back(1);  // girls start
@@ -312,7 +311,7 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
     taper(d.widget_de(*f.EditCode), "C1");
     essai::cliquer_controle(d, f.BtnOk);
     ASSERT_TRUE(f.verrouillee());
-    EXPECT_EQ(f.qui_commence, s("feminin"));
+    EXPECT_EQ(f.qui_commence, sym("feminin"));
     EXPECT_TRUE(f.PanelEquipe1Droite.visible());
     EXPECT_TRUE(f.PanelEquipe2Droite.visible());
     // Layout: each panel half the width; each team half the height below Panel4.
@@ -338,7 +337,7 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
     essai::cliquer_controle(d, f.BtnOk);
     EXPECT_FALSE(f.verrouillee());
   }));
-  EXPECT_EQ(get_prop(a8_, s("d_abord")), s("feminin"));
+  EXPECT_EQ(get_prop(a8_, sym("d_abord")), sym("feminin"));
   ASSERT_FALSE(port_.montres.empty());
   EXPECT_NE(port_.montres.back().find(texte("filles_commencent")), std::string::npos);
   EXPECT_EQ(ordre(0), "32413142");
@@ -346,21 +345,21 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
   EXPECT_EQ(nieme(composition(0), 2), tireurs_[0][2]);  // rank 3: the first girl
   // A second load of the table asks nothing more.
   port_.montres.clear();
-  ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, s("feminin")); }));
+  ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, sym("feminin")); }));
   EXPECT_TRUE(port_.montres.empty());
 }
 
 TEST_F(FeuilleRencontreEcran, TheModelReachesTheInstalledSheetExceptInAMixedWeaponEvent) {
   equipes_ordinaires();
   std::vector<std::pair<std::string, std::string>> ouvertures;
-  saisir_ordre_rencontre(s("match"), "C1");  // nothing installed: nothing happens
+  saisir_ordre_rencontre(sym("match"), "C1");  // nothing installed: nothing happens
   installer_saisie_ordre_rencontre([&](Alo* sorte, const std::string& code) { ouvertures.emplace_back(AloToTexte(sorte), code); });
-  saisir_ordre_rencontre(s("matchPoule"), "");
-  saisir_ordre_rencontre(s("match"), "C1");
+  saisir_ordre_rencontre(sym("matchPoule"), "");
+  saisir_ordre_rencontre(sym("match"), "C1");
   EXPECT_EQ(ouvertures, (std::vector<std::pair<std::string, std::string>>{{"matchpoule", ""}, {"match", "C1"}}));
-  put_prop(competition_, s("mixte"), s("sexe"));
-  put_prop(competition_, s("mixte"), s("arme"));
-  saisir_ordre_rencontre(s("match"), "C1");
+  put_prop(competition_, sym("mixte"), sym("sexe"));
+  put_prop(competition_, sym("mixte"), sym("arme"));
+  saisir_ordre_rencontre(sym("match"), "C1");
   EXPECT_EQ(ouvertures.size(), 2u);
   installer_saisie_ordre_rencontre(nullptr);
   // The sheet itself refuses to open there too.
@@ -377,13 +376,13 @@ class FeuilleRencontrePoule : public FeuilleRencontreEcran {
     FeuilleRencontreEcran::SetUp();
     installer_services_poules(&ordre_bouts_);
     poule_ = garder(creer_objet());
-    put_prop(poule_, liste2(equipes_[0], equipes_[1]), s("les_tir_feuille"));
-    put_prop(poule_, IntToEnt(4), s("piste_no"));
-    put_prop(poule_, liste2(liste2(liste1(s("***")), liste2(nullptr, nullptr)),
-                            liste2(liste2(nullptr, nullptr), liste1(s("***")))),
-             s("grille"));
-    put_prop(formule_, s("poules"), s("etat"));
-    put_prop(formule_, IntToEnt(1), s("nutour"));
+    put_prop(poule_, liste2(equipes_[0], equipes_[1]), sym("les_tir_feuille"));
+    put_prop(poule_, IntToEnt(4), sym("piste_no"));
+    put_prop(poule_, liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
+                            liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
+             sym("grille"));
+    put_prop(formule_, sym("poules"), sym("etat"));
+    put_prop(formule_, IntToEnt(1), sym("nutour"));
     tour_ = ligne_formule("tour_de_poules", garder(creer_objet()));
     PortPoulesSaisie port;
     port.get_poule = [this](int, int n, const std::string&) { return n == 1 ? poule_ : nullptr; };
@@ -393,7 +392,6 @@ class FeuilleRencontrePoule : public FeuilleRencontreEcran {
     installer_port_poules_saisie(port);
   }
   void TearDown() override {
-    installer_port_poules_saisie(PortPoulesSaisie{});
     installer_services_poules(&poules_);
     FeuilleRencontreEcran::TearDown();
   }
@@ -420,34 +418,34 @@ TEST_F(FeuilleRencontrePoule, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
     EXPECT_FALSE(f.verrouillee());
   }));
   Alo* m = rencontre();
-  EXPECT_EQ(get_prop(m, s("piste_no")), IntToEnt(4));
+  EXPECT_EQ(get_prop(m, sym("piste_no")), IntToEnt(4));
   // Element 0 belongs to the higher place (ITALIE, place 2), which took the high ranks.
-  EXPECT_EQ(AloToTexte(nieme(get_prop(m, s("ordre_des_matches")), 0)), "654645465");
-  EXPECT_EQ(car(nieme(get_prop(m, s("tireur")), 1)), tireurs_[0][0]);
+  EXPECT_EQ(AloToTexte(nieme(get_prop(m, sym("ordre_des_matches")), 0)), "654645465");
+  EXPECT_EQ(car(nieme(get_prop(m, sym("tireur")), 1)), tireurs_[0][0]);
   EXPECT_EQ(marques_, 1);
 }
 
 TEST_F(FeuilleRencontrePoule, AMixedTeamPoolTakesWhoStartsFromTheRound) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   membres({{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
           {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
   port_.choix_faits.push_back(2);  // boys start in this round
   ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) {
     ASSERT_TRUE(f.verrouillee());
-    EXPECT_EQ(f.qui_commence, s("masculin"));
+    EXPECT_EQ(f.qui_commence, sym("masculin"));
   }));
-  EXPECT_EQ(get_prop(tour_, s("d_abord")), s("masculin"));
+  EXPECT_EQ(get_prop(tour_, sym("d_abord")), sym("masculin"));
   ASSERT_FALSE(port_.montres.empty());
   EXPECT_EQ(port_.montres.back(), texte("garcons_commencent"));
   // The round keeps it: the next match asks nothing.
   port_.montres.clear();
-  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, s("masculin")); }));
+  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, sym("masculin")); }));
   EXPECT_TRUE(port_.montres.empty());
 }
 
 TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
   equipes_ordinaires();
-  put_prop(competition_, liste1(s("a8")), s("tableaux_en_cours"));
+  put_prop(competition_, liste1(sym("a8")), sym("tableaux_en_cours"));
   std::string titre;
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     // The search dialog comes over the sheet; ITALIE is typed and chosen.
@@ -469,7 +467,7 @@ TEST_F(FeuilleRencontreEcran, TheSearchFindsThePendingMatchOfTheChosenTeam) {
   }));
   EXPECT_FALSE(titre.empty());
   // No match in progress: the operator is told and nothing loads.
-  put_prop(competition_, nullptr, s("tableaux_en_cours"));
+  put_prop(competition_, nullptr, sym("tableaux_en_cours"));
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     essai::cliquer_controle(d, f.BtnChercher);
     EXPECT_FALSE(f.verrouillee());
@@ -488,7 +486,7 @@ TEST_F(FeuilleRencontreEcran, AnAuxiliaryStationHoldsTheTableWhileTheSheetShowsI
   }));
   // Closed without validating: released, and nothing stored.
   EXPECT_EQ(a8_->compte, avant);
-  EXPECT_EQ(get_prop(match1(), s("ordre_des_matches")), nullptr);
+  EXPECT_EQ(get_prop(match1(), sym("ordre_des_matches")), nullptr);
   fixer_mode_auxiliaire(false);
 }
 

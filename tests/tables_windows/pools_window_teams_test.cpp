@@ -5,6 +5,7 @@
 // tables windows set again after a change of the texts, as a language change does.
 #include "competition/current_competition.h"
 #include "lang/lists.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
@@ -25,8 +26,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 // A round of one team pool of two teams, being fenced; the tables window installed, as
 // start-up does, so that the pools window's team items reach the team matches.
 class FenetrePoulesEquipes : public essai::TableauxEssai {
@@ -41,7 +40,7 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
   };
   void SetUp() override {
     TableauxEssai::SetUp();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     installer_services_poules(&ordre_bouts_);
     installer_services_documents(&documents_);
     installer_fenetre_tableaux();
@@ -51,21 +50,21 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
       equipes_.push_back(e);
     }
     poule_ = creer_objet();
-    put_prop(poule_, IntToEnt(1), s("nutour"));
-    put_prop(poule_, IntToEnt(1), s("numero"));
-    put_prop(poule_, liste2(equipes_[0], equipes_[1]), s("les_tir_feuille"));
-    put_prop(poule_, liste2(liste2(liste1(s("***")), liste2(nullptr, nullptr)),
-                            liste2(liste2(nullptr, nullptr), liste1(s("***")))),
-             s("grille"));
-    put_prop(formule_, s("poules"), s("etat"));
-    put_prop(formule_, s("en_cours"), s("etatTour"));
-    put_prop(formule_, IntToEnt(1), s("nutour"));
+    put_prop(poule_, IntToEnt(1), sym("nutour"));
+    put_prop(poule_, IntToEnt(1), sym("numero"));
+    put_prop(poule_, liste2(equipes_[0], equipes_[1]), sym("les_tir_feuille"));
+    put_prop(poule_, liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
+                            liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
+             sym("grille"));
+    put_prop(formule_, sym("poules"), sym("etat"));
+    put_prop(formule_, sym("en_cours"), sym("etatTour"));
+    put_prop(formule_, IntToEnt(1), sym("nutour"));
     Alo* tour = garder(creer_objet());
-    put_prop(tour, IntToEnt(1), s("nombre_poules"));
+    put_prop(tour, IntToEnt(1), sym("nombre_poules"));
     tour_ = ligne_formule("tour_de_poules", tour);
     PortPoulesSaisie port;
     port.get_poule = [this](int, int n, const std::string&) { return n == 1 ? poule_ : nullptr; };
-    port.grille_poule = [this](Alo*) { return get_prop(poule_, s("grille")); };
+    port.grille_poule = [this](Alo*) { return get_prop(poule_, sym("grille")); };
     port.nb_poules_courant = [] { return 1; };
     port.marquer_modifie = [this](Alo*, const std::string&) { ++marques_; };
     installer_port_poules_saisie(port);
@@ -86,11 +85,6 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
     mettre_poule_cache(1, 1, poule_);
   }
   void TearDown() override {
-    installer_choix_match_poule(ChoixMatchPoule{});
-    installer_port_poules_saisie(PortPoulesSaisie{});
-    installer_equipes_poules_fenetre(EquipesPoulesFenetre{});
-    installer_port_fenetre_tableaux(FenetreTableauxPort{});
-    installer_services_documents(nullptr);
     installer_services_poules(&poules_);
     vider_poules();
     fiche_aide().cacher();
@@ -120,31 +114,31 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
 };
 
 TEST_F(FenetrePoulesEquipes, WhoStartsIsAskedOnceStoredOnTheRoundAndTold) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   fiche_poules_fenetre().lancer_poules(false);
   port_.choix_faits.push_back(1);  // the girls start
   declencher("QuiCommenceChoix");
-  EXPECT_EQ(get_prop(tour_, s("d_abord")), s("feminin"));
+  EXPECT_EQ(get_prop(tour_, sym("d_abord")), sym("feminin"));
   ASSERT_FALSE(port_.montres.empty());
   EXPECT_EQ(port_.montres.back(), texte("filles_commencent"));
   // Asked again, the round keeps its choice and only tells it.
   port_.montres.clear();
   port_.choix_faits.push_back(2);
   declencher("QuiCommenceChoix");
-  EXPECT_EQ(get_prop(tour_, s("d_abord")), s("feminin"));
+  EXPECT_EQ(get_prop(tour_, sym("d_abord")), sym("feminin"));
   ASSERT_EQ(port_.montres.size(), 1u);
   EXPECT_EQ(port_.montres.back(), texte("filles_commencent"));
   // Outside the pools phase the item does nothing.
-  put_prop(formule_, s("tableaux"), s("etat"));
+  put_prop(formule_, sym("tableaux"), sym("etat"));
   EXPECT_EQ(qui_commence_poules(true), nullptr);
 }
 
 TEST_F(FenetrePoulesEquipes, TheLowPositionsAreDrawnForTheRoundsTeamMatchesAndReported) {
   TFichePoules& f = fiche_poules_fenetre();
   EXPECT_EQ(f.element("QuiEst1_4_choix")->legende(), texte_deter_qui_1_4());
-  EXPECT_EQ(get_prop(rencontre(), s("avant")), nullptr);
+  EXPECT_EQ(get_prop(rencontre(), sym("avant")), nullptr);
   declencher("QuiEst1_4_choix");
-  Alo* avant = get_prop(rencontre(), s("avant"));
+  Alo* avant = get_prop(rencontre(), sym("avant"));
   ASSERT_NE(avant, nullptr);
   EXPECT_TRUE(EntToInt(avant) == 0 || EntToInt(avant) == 1);
   EXPECT_EQ(marques_, 1);
@@ -163,20 +157,20 @@ TEST_F(FenetrePoulesEquipes, TheTeamMatchInProgressShowsItsSheetOnceItsLineUpsAr
   EXPECT_TRUE(documents_.modeles.empty());
   // One line-up only is still incomplete.
   Alo* m = rencontre();
-  put_prop(m, liste2(liste1(equipes_[0]), nullptr), s("tireur"));
+  put_prop(m, liste2(liste1(equipes_[0]), nullptr), sym("tireur"));
   EXPECT_TRUE(tireurs_non_definis(m));
   declencher("Rencontreencours1");
   EXPECT_TRUE(documents_.modeles.empty());
   // Both line-ups: the team sheet of that match, with its scores.
-  put_prop(m, liste2(liste1(equipes_[0]), liste1(equipes_[1])), s("tireur"));
+  put_prop(m, liste2(liste1(equipes_[0]), liste1(equipes_[1])), sym("tireur"));
   EXPECT_FALSE(tireurs_non_definis(m));
   declencher("Rencontreencours1");
   ASSERT_EQ(documents_.modeles.size(), 1u);
   Alo* modele = documents_.modeles[0];
-  EXPECT_EQ(get_prop(modele, s("type")), s("team_sheets"));
-  EXPECT_NE(get_prop(modele, s("avecScore")), nullptr);
-  EXPECT_EQ(get_prop(modele, s("champs")), s("champs_feuilles_rencontre"));
-  Alo* entites = get_prop(modele, s("les_entites_a_imp"));
+  EXPECT_EQ(get_prop(modele, sym("type")), sym("team_sheets"));
+  EXPECT_NE(get_prop(modele, sym("avecScore")), nullptr);
+  EXPECT_EQ(get_prop(modele, sym("champs")), sym("champs_feuilles_rencontre"));
+  Alo* entites = get_prop(modele, sym("les_entites_a_imp"));
   ASSERT_TRUE(consp(entites));
   EXPECT_EQ(cdr(entites), nullptr);
   EXPECT_EQ(EntToInt(car(car(entites))), 1001);

@@ -4,13 +4,14 @@
 // choice of the ongoing team matches (the range typed kept within the table); pictures.
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "services/document_services.h"
-#include "support/modal_window.h"
-#include "support/screenshots.h"
 #include "support/document_stand_ins.h"
 #include "support/field_typing.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/constitution.h"
 #include "tables/table_documents.h"
@@ -23,8 +24,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 class OptionsDocumentsTableaux : public essai::CompetitionEssai {
  protected:
@@ -40,9 +39,7 @@ class OptionsDocumentsTableaux : public essai::CompetitionEssai {
     ASSERT_TRUE(constituer());
   }
   void TearDown() override {
-    installer_dialogues_documents_tableaux({});
-    installer_services_documents(nullptr);
-    for (const char* m : {"modele_tableau", "rencontre"}) setqq(s(m), nullptr);
+    for (const char* m : {"modele_tableau", "rencontre"}) setqq(sym(m), nullptr);
     CompetitionEssai::TearDown();
   }
   essai::GardeServices garde_;
@@ -74,14 +71,14 @@ TEST_F(OptionsDocumentsTableaux, TheBracketOptionsProposeTheRunAndWriteTheModel)
       }));
   ASSERT_EQ(docs_.ouverts, 1);
   Alo* m = docs_.dernier;
-  EXPECT_EQ(get_prop(m, s("type")), s("tableau"));
-  EXPECT_EQ(AloToStr(get_prop(m, s("de"))), "a64");
-  EXPECT_EQ(AloToStr(get_prop(m, s("a"))), "a16");
-  EXPECT_EQ(get_prop_entier(m, s("piste")), 2);
-  EXPECT_EQ(get_prop_entier(m, s("NombreMatches")), 1024) << "a print without a zone: the whole table";
-  EXPECT_EQ(get_prop_entier(m, s("NumeroPage")), 1);
-  EXPECT_EQ(longueur(get_prop(m, s("lesNomstableaux1"))), 3);
-  EXPECT_EQ(get_prop(m, s("champs")), s("champs_info_tab"));
+  EXPECT_EQ(get_prop(m, sym("type")), sym("tableau"));
+  EXPECT_EQ(AloToStr(get_prop(m, sym("de"))), "a64");
+  EXPECT_EQ(AloToStr(get_prop(m, sym("a"))), "a16");
+  EXPECT_EQ(get_prop_entier(m, sym("piste")), 2);
+  EXPECT_EQ(get_prop_entier(m, sym("NombreMatches")), 1024) << "a print without a zone: the whole table";
+  EXPECT_EQ(get_prop_entier(m, sym("NumeroPage")), 1);
+  EXPECT_EQ(longueur(get_prop(m, sym("lesNomstableaux1"))), 3);
+  EXPECT_EQ(get_prop(m, sym("champs")), sym("champs_info_tab"));
   // Cancel writes nothing and makes no document.
   ASSERT_TRUE(essai::agir_sur_fenetre<TChoixTableauFiche>(
       [&] { commande_document_tableaux("MenuTableauADefinir"); },
@@ -90,7 +87,7 @@ TEST_F(OptionsDocumentsTableaux, TheBracketOptionsProposeTheRunAndWriteTheModel)
         essai::cliquer_bouton(d, f.Button2);
       }));
   EXPECT_EQ(docs_.ouverts, 1);
-  EXPECT_EQ(get_prop(val_symbole(s("modele_tableau")), s("arbitre")), nullptr);
+  EXPECT_EQ(get_prop(val_symbole(sym("modele_tableau")), sym("arbitre")), nullptr);
 }
 
 TEST_F(OptionsDocumentsTableaux, TheOngoingTeamMatchesRangeTypedIsKeptWithinTheTable) {
@@ -105,10 +102,10 @@ TEST_F(OptionsDocumentsTableaux, TheOngoingTeamMatchesRangeTypedIsKeptWithinTheT
       }));
   ASSERT_EQ(docs_.ouverts, 1);
   Alo* m = docs_.dernier;
-  EXPECT_EQ(get_prop(m, s("type")), s("team_sheets"));
-  EXPECT_EQ(get_prop_entier(m, s("de")), 30);
-  EXPECT_EQ(get_prop_entier(m, s("a")), 32);
-  EXPECT_EQ(longueur(get_prop(m, s("les_entites_a_imp"))), 3);
+  EXPECT_EQ(get_prop(m, sym("type")), sym("team_sheets"));
+  EXPECT_EQ(get_prop_entier(m, sym("de")), 30);
+  EXPECT_EQ(get_prop_entier(m, sym("a")), 32);
+  EXPECT_EQ(longueur(get_prop(m, sym("les_entites_a_imp"))), 3);
 }
 
 }  // namespace

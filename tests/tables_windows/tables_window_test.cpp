@@ -6,8 +6,8 @@
 // elsewhere; the lock of a match; the quick search and its highlights, repainting only the
 // boxes whose outline changes; the table choice; and pictures of an A64 bracket, a zoomed
 // A512, the highlights of a search and the table choice dialog.
-#include "base/run_log.h"
 #include "base/file_helpers.h"
+#include "base/run_log.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -21,18 +21,18 @@
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "tables/bout_results.h"
-#include "tables/received_results.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
+#include "tables/received_results.h"
 #include "tables/table_fixture.h"
 #include "tables/table_progress.h"
 #include "tables/table_services.h"
 #include "tables/table_store.h"
-#include "tables_windows/on_screen.h"
 #include "tables/windows/table_choice.h"
 #include "tables/windows/tables_window.h"
+#include "tables_windows/on_screen.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
@@ -77,8 +77,6 @@ class FenetreTableaux : public essai::CompetitionEssai {
   void TearDown() override {
     fenetre_tableaux().raz_affichage();
     fenetre_tableaux().EditCherche.fixer_saisie("");
-    installer_saisie_match(nullptr);
-    installer_port_fenetre_tableaux(FenetreTableauxPort{});
     fixer_competition_ouverte(false);
     CompetitionEssai::TearDown();
   }
@@ -265,8 +263,8 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   EXPECT_EQ(saisies_, clics);
   ASSERT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
   EXPECT_EQ(rangs(classement_stocke("clas_gene")), classement_code);
-  // Once finished, the proposed action is the composite document, which is not built yet: a
-  // click says so.
+  // Once finished, the proposed action is the composite document; without the documents
+  // layer, a click says that it is not available.
   f.redessiner(3, true);
   montrer(fen);
   ASSERT_TRUE(f.BtnActionProposee.visible());

@@ -3,6 +3,7 @@
 // round's matches; each match gets its order sheet from those ranks, then its relay scores
 // typed key by key in the detailed team entry window (the first match with a substitution
 // through its button), then its final score; the general match objects follow every step.
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/service_guard.h"
@@ -25,8 +26,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 void taper(QWidget* w, const std::string& t) {
   ASSERT_NE(w, nullptr);
@@ -54,8 +53,6 @@ class CompetitionEquipesEcran : public essai::CompetitionEssai {
     vider_matchs_gen();
   }
   void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     CompetitionEssai::TearDown();
   }
@@ -66,7 +63,7 @@ class CompetitionEquipesEcran : public essai::CompetitionEssai {
 };
 
 TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEntryToTheGeneralRanking) {
-  put_prop(competition_, s("par_equipes"), s("type_compe"));
+  put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   std::vector<Alo*> membres = tireurs(64);
   std::vector<Alo*> equipes;
   TFicheEntites& te = table("equipe");
@@ -75,13 +72,13 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
     char nom[16];
     std::snprintf(nom, sizeof nom, "E%02d", i);
     Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"]}");
-    put_prop(e, s("equipe"), sym_classe());
+    put_prop(e, sym("equipe"), sym_classe());
     put_prop(e, IntToEnt(100 + i), sym_cle());
     te.inserer_ligne(e);
     equipes.push_back(e);
     for (int k = 0; k < 4; ++k) {
       Alo* m = membres[static_cast<size_t>((i - 1) * 4 + k)];
-      put_prop(m, e, s("equipe"));
+      put_prop(m, e, sym("equipe"));
       composition[e].push_back(m);
     }
   }
@@ -94,7 +91,7 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
   bool remplacement_fait = false;
   const int rencontres = pour_chaque_match_a_jouer([&](Alo* nom, Alo* tab, Alo* m, int n) {
     // The round's first match: who starts and the low ranks, from the dialog.
-    if (!get_prop(tab, s("d_abord"))) {
+    if (!get_prop(tab, sym("d_abord"))) {
       port_entiers_.choix_faits = {1};  // drawn
       ASSERT_TRUE(essai::sur_ecran([] { montrer_qui_commence(); }, [&](DialogueFicheQt& d) {
         TFicheQuiCommence& f = fiche_qui_commence();
@@ -110,12 +107,12 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
         essai::cliquer_controle(d, f.btnOK);
       }));
       ++dialogues;
-      ASSERT_NE(get_prop(tab, s("d_abord")), nullptr);
+      ASSERT_NE(get_prop(tab, sym("d_abord")), nullptr);
     }
     Alo* l = liste_match(m);
-    ASSERT_NE(get_prop(m, s("avant")), nullptr) << code_match(nom, n);
+    ASSERT_NE(get_prop(m, sym("avant")), nullptr) << code_match(nom, n);
     // The order sheet: the team told to take the low ranks types 1 2 3.
-    const bool premier_bas = get_prop_entier(m, s("avant")) == 0;
+    const bool premier_bas = get_prop_entier(m, sym("avant")) == 0;
     FeuilleRencontre f;
     f.match = m;
     f.tableau = tab;
@@ -136,7 +133,7 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
     const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
     bool change = false;
     ASSERT_TRUE(essai::sur_ecran(
-        [&] { change = saisir_rencontre(code_match(nom, n), nom_phase_tableau(nom), false, n, m, 0, nom, s("match")); },
+        [&] { change = saisir_rencontre(code_match(nom, n), nom_phase_tableau(nom), false, n, m, 0, nom, sym("match")); },
         [&](DialogueFicheQt& d) {
           TSaisRencontre& w = fiche_saisie_rencontre();
           // Side 0 (match-list position 0) is the right column.
@@ -154,23 +151,23 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
     EXPECT_TRUE(change);
     if (!remplacement_fait) {
       remplacement_fait = true;
-      EXPECT_EQ(AloToStr(get_prop(m, s("remplacement"))), "(4)");
-      EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(nom, n), s("remplacement"))), "(4)");
+      EXPECT_EQ(AloToStr(get_prop(m, sym("remplacement"))), "(4)");
+      EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(nom, n), sym("remplacement"))), "(4)");
     }
-    EXPECT_EQ(nieme_entier(nieme(get_prop(m, s("scores")), 0), 8), premier ? 45 : 36);
+    EXPECT_EQ(nieme_entier(nieme(get_prop(m, sym("scores")), 0), 8), premier ? 45 : 36);
     // The final score: the last running scores.
     EtatSaisie e;
-    e.sorte = s("match");
-    e.match = decode_match_et_verifie(code_match(nom, n), s("match"));
+    e.sorte = sym("match");
+    e.match = decode_match_et_verifie(code_match(nom, n), sym("match"));
     e.score1 = premier ? "45" : "36";
     e.score2 = premier ? "36" : "45";
     ASSERT_TRUE(memoriser_match(e));
-    EXPECT_EQ(get_prop_entier(match_gen_tableau(nom, n), s("statutMatch")), premier ? 1 : 2);
+    EXPECT_EQ(get_prop_entier(match_gen_tableau(nom, n), sym("statutMatch")), premier ? 1 : 2);
   });
   EXPECT_EQ(rencontres, 15);
   EXPECT_EQ(saisies, 15);
   EXPECT_EQ(dialogues, 4);  // A16, A8, A4, A2
-  EXPECT_EQ(get_prop(formule_, s("etat")), s("termine"));
+  EXPECT_EQ(get_prop(formule_, sym("etat")), sym("termine"));
   std::map<std::string, std::string> r = rangs(classement_stocke("clas_gene"));
   EXPECT_EQ(r["E01"], "1t");
   EXPECT_EQ(r["E02"], "2t");

@@ -4,15 +4,16 @@
 // columns swapped, the referee column shown and a referee chosen, and the window closed;
 // what closing stores; the mixed event's girls' panels; pictures of both.
 #include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "tables/general_matches.h"
+#include "tables/scripted_integers.h"
 #include "tables/table_fixture.h"
 #include "tables/team_entry.h"
 #include "tables/windows/team_entry_window.h"
-#include "tables/scripted_integers.h"
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>
@@ -28,8 +29,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 void taper(QWidget* w, const std::string& t) {
   ASSERT_NE(w, nullptr);
@@ -53,36 +52,35 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
     installer_dialogues(&dialogues_qt_);
     installer_fenetre_saisie_rencontre();
     vider_matchs_gen();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     t_ = tireurs(12);
     for (int e = 0; e < 2; ++e)
       equipes_[e] = garder(StrToAlo(std::string("{[nom \"") + (e == 0 ? "FRANCE" : "ITALIE") + "\"] [cle " +
                                     std::to_string(101 + e) + "]}"));
-    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], s("equipe"));
+    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
     arbitres_[0] = garder(StrToAlo("{[nom \"JUGE\"] [prenom \"Ana\"] [cle 901]}"));
     arbitres_[1] = garder(StrToAlo("{[nom \"ARBITRE\"] [prenom \"Bo\"] [cle 902]}"));
     serie("a", 4, 2, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
-    a4_ = get_tableau(s("a4"));
+    a4_ = get_tableau(sym("a4"));
     match_ = match_no(a4_, 1);
     Alo* l = liste_match(match_);
     poser(l, M_TIREUR1, equipes_[0]);
     poser(l, M_TIREUR2, equipes_[1]);
-    put_prop(match_, liste2(arbitres_[0], arbitres_[1]), s("arbitre"));
+    put_prop(match_, liste2(arbitres_[0], arbitres_[1]), sym("arbitre"));
     creer_matchs_gen_tableau(nullptr, a4_, 0);
   }
   void TearDown() override {
-    installer_saisie_rencontre(nullptr);
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }
   void ordinaire() {
-    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), s("tireur"));
-    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), s("ordre_des_matches"));
+    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
+    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
   }
   bool ouvrir(bool arbitres, const std::function<void(DialogueFicheQt&, TSaisRencontre&)>& actions, bool* change = nullptr) {
     bool c = false;
-    const bool montre = essai::sur_ecran([&] { c = saisir_rencontre("B1", "Tableau de 4", arbitres, 1, match_, 0, s("a4"), s("match")); },
+    const bool montre = essai::sur_ecran([&] { c = saisir_rencontre("B1", "Tableau de 4", arbitres, 1, match_, 0, sym("a4"), sym("match")); },
                                   [&](DialogueFicheQt& d) { actions(d, fiche_saisie_rencontre()); });
     if (change) *change = c;
     return montre;
@@ -149,11 +147,11 @@ TEST_F(SaisieRencontreEcran, TheOperatorTypesRelayScoresMakesASubstitutionAndCho
     EXPECT_FALSE(f.PanelArbi.visible());
   }, &change));
   EXPECT_TRUE(change);
-  EXPECT_EQ(AloToStr(get_prop(match_, s("scores"))), "((5 10 () () () () () () ()) (3 7 () () () () () () ()))");
-  EXPECT_EQ(AloToStr(get_prop(match_, s("remplacement"))), "(4)");
-  EXPECT_EQ(nieme(get_prop(match_, s("arbitres_assauts")), 1), arbitres_[0]);
-  EXPECT_EQ(nieme(get_prop(match_, s("arbitres_assauts")), 0), nullptr);
-  EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(s("a4"), 1), s("remplacement"))), "(4)");
+  EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))), "((5 10 () () () () () () ()) (3 7 () () () () () () ()))");
+  EXPECT_EQ(AloToStr(get_prop(match_, sym("remplacement"))), "(4)");
+  EXPECT_EQ(nieme(get_prop(match_, sym("arbitres_assauts")), 1), arbitres_[0]);
+  EXPECT_EQ(nieme(get_prop(match_, sym("arbitres_assauts")), 0), nullptr);
+  EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(sym("a4"), 1), sym("remplacement"))), "(4)");
   EXPECT_EQ(fiche_saisie_rencontre().saisie(), nullptr);
 }
 
@@ -162,9 +160,9 @@ TEST_F(SaisieRencontreEcran, ClosingWithoutChangeStoresNothing) {
   bool change = true;
   ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt&, TSaisRencontre&) {}, &change));
   EXPECT_FALSE(change);
-  EXPECT_EQ(get_prop(match_, s("scores")), nullptr);
-  EXPECT_EQ(get_prop(match_, s("remplacement")), nullptr);
-  EXPECT_EQ(get_prop(match_, s("arbitres_assauts")), nullptr);
+  EXPECT_EQ(get_prop(match_, sym("scores")), nullptr);
+  EXPECT_EQ(get_prop(match_, sym("remplacement")), nullptr);
+  EXPECT_EQ(get_prop(match_, sym("arbitres_assauts")), nullptr);
 }
 
 TEST_F(SaisieRencontreEcran, RefereeModeShowsOnlyTheReferees) {
@@ -178,11 +176,11 @@ TEST_F(SaisieRencontreEcran, RefereeModeShowsOnlyTheReferees) {
 }
 
 TEST_F(SaisieRencontreEcran, AMixedTeamShowsTheGirlsPanels) {
-  put_prop(competition_, s("mixte"), s("sexe"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
   put_prop(match_, liste2(TListToListe({t_[0], t_[1], t_[2], t_[3], t_[4], t_[5]}),
                           TListToListe({t_[6], t_[7], t_[8], t_[9], t_[10], t_[11]})),
-           s("tireur"));
-  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), s("ordre_des_matches"));
+           sym("tireur"));
+  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
   ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt& d, TSaisRencontre& f) {
     EXPECT_TRUE(f.PanelGaucheFilles.visible());
     EXPECT_TRUE(f.PanelDroiteFilles.visible());
@@ -195,7 +193,7 @@ TEST_F(SaisieRencontreEcran, AMixedTeamShowsTheGirlsPanels) {
     EXPECT_EQ(f.lignes[1].nom_droite->legende(), "2) T006 P");
     EXPECT_FALSE(essai::capturer(d, "team_entry_window_mixed").empty());
   }));
-  EXPECT_EQ(AloToStr(get_prop(match_, s("remplacement"))), "(() () () () 2)");
+  EXPECT_EQ(AloToStr(get_prop(match_, sym("remplacement"))), "(() () () () 2)");
 }
 
 TEST_F(SaisieRencontreEcran, TabRunsThroughTheRefereesThenTheScoresLeftColumnFirst) {
@@ -222,20 +220,20 @@ TEST_F(SaisieRencontreEcran, TabRunsThroughTheRefereesThenTheScoresLeftColumnFir
 }
 
 TEST_F(SaisieRencontreEcran, AMixedWeaponsMatchGetsItsLineUpsWhenOpened) {
-  put_prop(competition_, s("mixte"), s("sexe"));
-  put_prop(competition_, s("mixte"), s("arme"));
+  put_prop(competition_, sym("mixte"), sym("sexe"));
+  put_prop(competition_, sym("mixte"), sym("arme"));
   const char* sexes[4] = {"masculin", "masculin", "feminin", "feminin"};
   const char* categories[4] = {"A", "B", "A", "B"};
   for (int e = 0; e < 2; ++e)
     for (int k = 0; k < 4; ++k) {
       Alo* t = t_[static_cast<size_t>(6 * e + k)];
-      put_prop(t, s(sexes[k]), s("sexe"));
-      put_prop(t, StrToChaine(categories[k]), s("handicat"));
-      put_prop(t, s("present"), s("presence"));
+      put_prop(t, sym(sexes[k]), sym("sexe"));
+      put_prop(t, StrToChaine(categories[k]), sym("handicat"));
+      put_prop(t, sym("present"), sym("presence"));
     }
-  put_prop(a4_, sym_feminin(), s("d_abord"));
-  put_prop(a4_, StrToChaine("B"), s("cat_d_abord"));
-  ASSERT_EQ(get_prop(match_, s("tireur")), nullptr);
+  put_prop(a4_, sym_feminin(), sym("d_abord"));
+  put_prop(a4_, StrToChaine("B"), sym("cat_d_abord"));
+  ASSERT_EQ(get_prop(match_, sym("tireur")), nullptr);
   ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt&, TSaisRencontre& f) {
     // Four relays in the line-up's order (girls first, category B first), no substitutions.
     EXPECT_TRUE(f.lignes[3].score_gauche->visible());
@@ -248,7 +246,7 @@ TEST_F(SaisieRencontreEcran, AMixedWeaponsMatchGetsItsLineUpsWhenOpened) {
     EXPECT_EQ(f.lignes[3].nom_droite->legende(), "4) T001 P");
     EXPECT_EQ(f.lignes[0].nom_gauche->legende(), "1) T010 P");
   }));
-  Alo* tireurs = get_prop(match_, s("tireur"));
+  Alo* tireurs = get_prop(match_, sym("tireur"));
   ASSERT_EQ(longueur(tireurs), 2);
   EXPECT_EQ(longueur(nieme(tireurs, 0)), 4);
   EXPECT_EQ(nieme(nieme(tireurs, 0), 0), t_[3]);
@@ -256,7 +254,7 @@ TEST_F(SaisieRencontreEcran, AMixedWeaponsMatchGetsItsLineUpsWhenOpened) {
 }
 
 TEST_F(SaisieRencontreEcran, AnUnreadyMatchDoesNotOpen) {
-  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), nullptr), s("tireur"));
+  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), nullptr), sym("tireur"));
   EXPECT_FALSE(ouvrir(false, [&](DialogueFicheQt&, TSaisRencontre&) {}));
   EXPECT_EQ(port_entiers_.montres.back(), texte_maj("Feuille_rencontre_non_faite"));
 }

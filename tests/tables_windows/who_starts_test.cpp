@@ -3,6 +3,7 @@
 // cancelled without storing anything, and with the wheelchair category of a mixed-weapon
 // event.
 #include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "platform/random_source.h"
 #include "tables/table_fixture.h"
 #include "tables/team_matches.h"
@@ -11,8 +12,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The scripted port, with a cancel button that the test may press.
 class PortAnnulable : public essai::PortTableaux {
@@ -37,12 +36,12 @@ class QuiCommence : public essai::TableauxEssai {
   void SetUp() override {
     TableauxEssai::SetUp();
     installer_interaction(&port_annulable_);
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
-    put_prop(competition_, s("mixte"), s("sexe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
+    put_prop(competition_, sym("mixte"), sym("sexe"));
     serie("a", 4, 2, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
-    put_prop(description("a4"), StrToChaine("tableau de 4"), s("nom_etendu"));
-    a4_ = get_tableau(s("a4"));
+    put_prop(description("a4"), StrToChaine("tableau de 4"), sym("nom_etendu"));
+    a4_ = get_tableau(sym("a4"));
   }
   PortAnnulable port_annulable_;
   Alo* a4_ = nullptr;
@@ -50,35 +49,35 @@ class QuiCommence : public essai::TableauxEssai {
 
 TEST_F(QuiCommence, TheChoiceIsAskedOnceToldAndKeptOnTheTable) {
   port_annulable_.choix_faits.push_back(2);  // boys
-  EXPECT_EQ(qui_commence_tableau(s("a4"), false, false, true), s("masculin"));
-  EXPECT_EQ(get_prop(a4_, s("d_abord")), s("masculin"));
+  EXPECT_EQ(qui_commence_tableau(sym("a4"), false, false, true), sym("masculin"));
+  EXPECT_EQ(get_prop(a4_, sym("d_abord")), sym("masculin"));
   ASSERT_EQ(port_annulable_.montres.size(), 2u);
   EXPECT_EQ(port_annulable_.montres[0], texte_maj("qui_commence"));
   EXPECT_EQ(port_annulable_.montres[1], "Tableau de 4 : " + texte("garcons_commencent"));
   EXPECT_GT(crochets_.changements, 0);
   // Set once: given back without asking.
-  EXPECT_EQ(qui_commence_tableau(s("a4"), false, false, true), s("masculin"));
+  EXPECT_EQ(qui_commence_tableau(sym("a4"), false, false, true), sym("masculin"));
   EXPECT_EQ(port_annulable_.choix_montres, 1);
 }
 
 TEST_F(QuiCommence, ACancelStoresNothingOrIsAskedAgainWhenCancellingIsNotAllowed) {
   port_annulable_.annulations = 1;
-  EXPECT_EQ(qui_commence_tableau(s("a4"), true, false, false), nullptr);
-  EXPECT_EQ(get_prop(a4_, s("d_abord")), nullptr);
+  EXPECT_EQ(qui_commence_tableau(sym("a4"), true, false, false), nullptr);
+  EXPECT_EQ(get_prop(a4_, sym("d_abord")), nullptr);
   port_annulable_.annulations = 2;
   port_annulable_.choix_faits.push_back(1);  // girls, at the third showing
-  EXPECT_EQ(qui_commence_tableau(s("a4"), false, false, false), s("feminin"));
+  EXPECT_EQ(qui_commence_tableau(sym("a4"), false, false, false), sym("feminin"));
   EXPECT_EQ(port_annulable_.choix_montres, 4);
 }
 
 TEST_F(QuiCommence, OfficialRulesModeDrawsWithoutAskingAndTheDrawIsEven) {
-  put_prop(competition_, s("vrai"), s("modeFIE"));
+  put_prop(competition_, sym("vrai"), sym("modeFIE"));
   int filles = 0;
   for (int k = 0; k < 200; ++k) {
-    put_prop(a4_, nullptr, s("d_abord"));
-    Alo* d = qui_commence_tableau(s("a4"), false, false, false);
-    ASSERT_TRUE(d == s("feminin") || d == s("masculin"));
-    if (d == s("feminin")) ++filles;
+    put_prop(a4_, nullptr, sym("d_abord"));
+    Alo* d = qui_commence_tableau(sym("a4"), false, false, false);
+    ASSERT_TRUE(d == sym("feminin") || d == sym("masculin"));
+    if (d == sym("feminin")) ++filles;
   }
   EXPECT_EQ(port_annulable_.choix_montres, 0);
   EXPECT_GT(filles, 60);
@@ -87,13 +86,13 @@ TEST_F(QuiCommence, OfficialRulesModeDrawsWithoutAskingAndTheDrawIsEven) {
 }
 
 TEST_F(QuiCommence, AMixedWeaponTableAlsoChoosesItsStartingCategory) {
-  put_prop(competition_, s("mixte"), s("arme"));
+  put_prop(competition_, sym("mixte"), sym("arme"));
   port_annulable_.choix_faits.push_back(1);  // girls
   port_annulable_.choix_faits.push_back(2);  // category B
   Alo* categorie = nullptr;
-  EXPECT_EQ(qui_commence_tableau(s("a4"), false, false, true, &categorie), s("feminin"));
-  EXPECT_EQ(categorie, s("B"));
-  EXPECT_EQ(get_prop(a4_, s("cat_d_abord")), s("B"));
+  EXPECT_EQ(qui_commence_tableau(sym("a4"), false, false, true, &categorie), sym("feminin"));
+  EXPECT_EQ(categorie, sym("B"));
+  EXPECT_EQ(get_prop(a4_, sym("cat_d_abord")), sym("B"));
   ASSERT_FALSE(port_annulable_.montres.empty());
   EXPECT_EQ(port_annulable_.montres.back(), "Tableau de 4 : " + texte("filles_commencent") + ", Category B first");
 }

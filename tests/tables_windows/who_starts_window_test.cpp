@@ -3,6 +3,7 @@
 // boxes and buttons: the rows of the tables (ready, not ready, already decided), a table
 // ticked, OK with its questions, the choice stored; Cancel; a picture of the dialog.
 #include "competition/current_competition.h"
+#include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
@@ -24,8 +25,6 @@
 namespace valdore {
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class QuiCommenceEcran : public essai::TableauxEssai {
  protected:
   void SetUp() override {
@@ -33,18 +32,18 @@ class QuiCommenceEcran : public essai::TableauxEssai {
     installer_dialogues(&dialogues_qt_);
     installer_fenetre_qui_commence();
     vider_matchs_gen();
-    put_prop(competition_, s("par_equipes"), s("type_compe"));
-    put_prop(competition_, s("mixte"), s("sexe"));
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
+    put_prop(competition_, sym("mixte"), sym("sexe"));
     for (int k = 0; k < 8; ++k)
       equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " + std::to_string(101 + k) + "]}")));
     for (const char* l : {"a", "b", "c"}) serie(l, 4, 4, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
     int e = 0;
     for (const char* n : {"a4", "b4", "c4"}) {
-      Alo* t = get_tableau(s(n));
+      Alo* t = get_tableau(sym(n));
       tableaux_.push_back(t);
-      put_prop(description(n), StrToChaine(std::string("tableau ") + n), s("nom_etendu"));
-      put_prop(t, s("en_cours"), s("etat"));
+      put_prop(description(n), StrToChaine(std::string("tableau ") + n), sym("nom_etendu"));
+      put_prop(t, sym("en_cours"), sym("etat"));
       for (int m = 1; m <= 2; ++m) {
         Alo* l = liste_match(match_no(t, m));
         poser(l, M_TIREUR1, equipes_[static_cast<size_t>(e++ % 8)]);
@@ -52,10 +51,9 @@ class QuiCommenceEcran : public essai::TableauxEssai {
       }
     }
     poser(liste_match(match_no(tableaux_[1], 2)), M_TIREUR2, nullptr);  // b4 not ready
-    put_prop(tableaux_[2], s("masculin"), s("d_abord"));                // c4 decided
+    put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));                // c4 decided
   }
   void TearDown() override {
-    installer_dialogue_qui_commence(nullptr);
     vider_matchs_gen();
     TableauxEssai::TearDown();
   }
@@ -99,16 +97,16 @@ TEST_F(QuiCommenceEcran, TheOperatorTicksTablesAndDrawsWhoStarts) {
     cliquer(d, f.btnOK);
     EXPECT_FALSE(d.isVisible());
   }));
-  Alo* d = get_prop(tableaux_[0], s("d_abord"));
-  EXPECT_TRUE(d == s("feminin") || d == s("masculin"));
-  EXPECT_EQ(get_prop(tableaux_[1], s("d_abord")), d);
-  EXPECT_EQ(get_prop(tableaux_[2], s("d_abord")), s("masculin"));
+  Alo* d = get_prop(tableaux_[0], sym("d_abord"));
+  EXPECT_TRUE(d == sym("feminin") || d == sym("masculin"));
+  EXPECT_EQ(get_prop(tableaux_[1], sym("d_abord")), d);
+  EXPECT_EQ(get_prop(tableaux_[2], sym("d_abord")), sym("masculin"));
   EXPECT_TRUE(fiche_qui_commence().cases.empty());  // freed on closing
 }
 
 TEST_F(QuiCommenceEcran, CancelDoesNothing) {
   ASSERT_TRUE(ouvrir([&](DialogueFicheQt& d, TFicheQuiCommence& f) { cliquer(d, f.btnAnnuler); }));
-  EXPECT_EQ(get_prop(tableaux_[0], s("d_abord")), nullptr);
+  EXPECT_EQ(get_prop(tableaux_[0], sym("d_abord")), nullptr);
   EXPECT_TRUE(port_.montres.empty());
 }
 

@@ -2,6 +2,17 @@
 // each dialog kind runs in a real modal Qt dialog (DialoguesQt); a timer that fires inside
 // the modal loop takes the screenshot and then acts on the widgets as the user would, so
 // the test also proves that timers keep running while a dialog waits.
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/objects.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_form.h"
+#include "support/screenshots.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
+#include "ui/help_window.h"
+#include "ui/typed_edit_fields.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,20 +22,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "ui/dialog_window.h"
-#include "dictionary/data_dictionary.h"
-#include "ui/help_window.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "ui/typed_edit_fields.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_form.h"
-#include "support/service_guard.h"
-#include "support/screenshots.h"
+#include <functional>
 
 namespace valdore {
 namespace {

@@ -1,25 +1,23 @@
 // The program's dialog window, answered by the recording dialog service: what each kind
 // shows, the answers it gives back, the nesting limit and what happens past it.
+#include "base/console.h"
+#include "base/journal.h"
+#include "base/texts.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "platform/desktop.h"
+#include "platform/os.h"
+#include "services/document_services.h"
+#include "support/service_guard.h"
+#include "support/value_balance.h"
 #include "ui/dialog_window.h"
+#include "ui/typed_edit_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
 #include <filesystem>
 #include <stdexcept>
-
-#include "base/console.h"
-#include "lang/dates.h"
-#include "base/journal.h"
-#include "lang/lists.h"
-#include "base/texts.h"
-#include "ui/typed_edit_fields.h"
-#include "support/service_guard.h"
-#include "support/value_balance.h"
-#include "services/document_services.h"
-#include "platform/desktop.h"
-#include "platform/os.h"
 
 namespace valdore {
 namespace {

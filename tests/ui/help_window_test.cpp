@@ -1,24 +1,23 @@
 // The help window: sections of the help files, key references, the fallback file, the
 // window's menu, the documents it asks for, and the shipped help files.
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/os.h"
+#include "services/document_services.h"
+#include "support/service_guard.h"
+#include "ui/dialog_window.h"
 #include "ui/help_window.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include "dictionary/data_dictionary.h"
-#include "ui/dialog_window.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "services/document_services.h"
-#include "platform/os.h"
-#include "support/service_guard.h"
 
 namespace valdore {
 namespace {

@@ -1,20 +1,19 @@
 // Typed edit fields: the key filters (with the French digit row), the values read back, the
 // enumerated letters, the status-line texts, and the factory over every field type of the
 // data dictionary.
+#include "base/texts.h"
+#include "dictionary/data_dictionary.h"
+#include "lang/dates.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "support/service_guard.h"
+#include "support/value_balance.h"
+#include "ui/dialog_window.h"
 #include "ui/typed_edit_fields.h"
 
 #include <gtest/gtest.h>
-
-#include "dictionary/data_dictionary.h"
-#include "lang/dates.h"
-#include "ui/dialog_window.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
-#include "base/texts.h"
-#include "support/service_guard.h"
-#include "support/value_balance.h"
-#include "platform/menu.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 namespace {

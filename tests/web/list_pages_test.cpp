@@ -4,15 +4,15 @@
 // given), the ranking after a round and, while the round is fenced, the provisional ranking on
 // the main computer and no page on an auxiliary one, the exempted, the documents language,
 // the web mode without local files, and the page services installed behind the web seam.
-#include "web/list_pages.h"
-
+#include "page_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
-#include "page_fixture.h"
+#include "lang/symbol_lookup.h"
 #include "pools/pool_pages.h"
 #include "pools/provisional_ranking.h"
 #include "services/web_services.h"
+#include "web/list_pages.h"
 #include "web/web_pages_services.h"
 #include "web/xhtml_pages.h"
 
@@ -24,20 +24,17 @@ using essai::cellules;
 using essai::lire;
 using essai::poser;
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
 class PagesListes : public essai::PagesEssai {
  protected:
   void TearDown() override {
     options_html().langue_documents = false;
     liberer_textes(table_documents());
-    installer_services_web(nullptr);
     PagesEssai::TearDown();
   }
   // The fencers' list in the local mode; its text (the file holds the same).
   std::string liste_tireurs(std::string* titre = nullptr) {
     std::string t, texte;
-    EXPECT_TRUE(liste_en_html(s("tireur"), page("tireurs.htm"), false, t, texte));
+    EXPECT_TRUE(liste_en_html(sym("tireur"), page("tireurs.htm"), false, t, texte));
     EXPECT_EQ(lire(page("tireurs.htm")), texte + "\r\n");
     EXPECT_TRUE(bien_forme(texte));
     if (titre) *titre = t;
@@ -77,9 +74,9 @@ class PagesListes : public essai::PagesEssai {
 
 TEST_F(PagesListes, TheFencersListShowsThePresentInSeriesOrderTitledByTheCountThenByThePresent) {
   for (size_t i = 0; i < t_.size(); ++i)
-    put_prop(t_[i], IntToEnt(4 - static_cast<int>(i)), s("serie"));
+    put_prop(t_[i], IntToEnt(4 - static_cast<int>(i)), sym("serie"));
   Alo* absent = tireur(9, "ZED");
-  put_prop(absent, s("absent"), s("presence"));
+  put_prop(absent, sym("absent"), sym("presence"));
   std::string titre;
   std::string p = liste_tireurs(&titre);
   EXPECT_EQ(titre, "Tireurs");
@@ -102,9 +99,9 @@ TEST_F(PagesListes, TheFencersListShowsThePresentInSeriesOrderTitledByTheCountTh
 // the Western page's characters of 0x80-0x9F, written as references like every character
 // outside ASCII.
 TEST_F(PagesListes, TheFencersPageKeepsEveryCharacterOfTheNames) {
-  put_prop(t_[0], StrToChaine("BACK\\SLASH"), s("nom"));
-  put_prop(t_[1], StrToChaine("&lol9; &#0; &#xD800;"), s("nom"));
-  put_prop(t_[2], StrToChaine("\x8C\x80\x93\x94\x85 \xC9"), s("nom"));
+  put_prop(t_[0], StrToChaine("BACK\\SLASH"), sym("nom"));
+  put_prop(t_[1], StrToChaine("&lol9; &#0; &#xD800;"), sym("nom"));
+  put_prop(t_[2], StrToChaine("\x8C\x80\x93\x94\x85 \xC9"), sym("nom"));
   const std::string p = liste_tireurs();
   EXPECT_NE(p.find("BACK\\SLASH"), std::string::npos) << p;
   EXPECT_NE(p.find("&amp;lol9; &amp;#0; &amp;#xD800;"), std::string::npos) << p;
@@ -124,15 +121,15 @@ TEST_F(PagesListes, TheAffiliationKindChoosesTheColumn) {
       {"ligue", {"1", "A", "P", "IDF"}, "Ligue"},
   };
   for (const Cas& c : cas) {
-    put_prop(competition_, s(c.genre), s("HTML_tab_affiliation"));
+    put_prop(competition_, sym(c.genre), sym("HTML_tab_affiliation"));
     const std::string p = liste_tireurs();
     EXPECT_EQ(cellules(p, "td", 1), c.ligne) << c.genre;
     EXPECT_EQ(cellules(p, "th", 0).size(), 4u) << c.genre;
     if (!c.entete.empty()) EXPECT_EQ(cellules(p, "th", 0)[3], c.entete) << c.genre;
   }
   // Without the option a national competition shows the clubs.
-  put_prop(competition_, nullptr, s("HTML_tab_affiliation"));
-  put_prop(competition_, s("national"), s("domaine_compe"));
+  put_prop(competition_, nullptr, sym("HTML_tab_affiliation"));
+  put_prop(competition_, sym("national"), sym("domaine_compe"));
   EXPECT_EQ(cellules(liste_tireurs(), "td", 1)[3], "Lyon");
 }
 
@@ -145,8 +142,8 @@ TEST_F(PagesListes, TheGeneralRankingHasMedalColoursAndItsStatusColumnOnlyWhenNe
       << p;
   EXPECT_NE(p.find("<!-- refresh-en-cours -->"), std::string::npos);
   // A withdrawal shows the status column; the finished competition is final.
-  put_prop(t_[3], s("a"), s("status"));
-  put_prop(formule_, s("termine"), s("etat"));
+  put_prop(t_[3], sym("a"), sym("status"));
+  put_prop(formule_, sym("termine"), sym("etat"));
   p = classement_general();
   ASSERT_EQ(cellules(p, "th", 0).size(), 5u);
   EXPECT_EQ(cellules(p, "td", 4)[4], "DNF");
@@ -157,7 +154,7 @@ TEST_F(PagesListes, TheGeneralRankingHasMedalColoursAndItsStatusColumnOnlyWhenNe
   EXPECT_EQ(cellules(p, "td", 1)[0], "3");
   EXPECT_EQ(couleurs(p)[0], "#B58231");
   // The ranking properties are cleared after the page.
-  EXPECT_EQ(get_prop(t_[0], s("rang")), nullptr);
+  EXPECT_EQ(get_prop(t_[0], sym("rang")), nullptr);
 }
 
 TEST_F(PagesListes,
@@ -234,13 +231,13 @@ TEST_F(PagesListes, PagesComeInTheDocumentsLanguageWhenAskedAndTheMainLanguageIs
 }
 
 TEST_F(PagesListes, TheWebModeReturnsThePageAndNamesNoLocalFile) {
-  put_prop(competition_, s("drapeau"), s("HTML_tab_affiliation"));
+  put_prop(competition_, sym("drapeau"), sym("HTML_tab_affiliation"));
   poser(ressources_ / "Drapeaux/FRA_dp.jpg", "j");
   EXPECT_NE(liste_tireurs().find("file:///"), std::string::npos)
       << "the local mode shows the flag file";
   ranger_general({t_[0], t_[1]});
   std::string titre, liste, classement;
-  EXPECT_TRUE(liste_en_html(s("tireur"), page("web_tireurs.htm"), true, titre, liste));
+  EXPECT_TRUE(liste_en_html(sym("tireur"), page("web_tireurs.htm"), true, titre, liste));
   EXPECT_TRUE(classement_general_en_html(page("web_clasfinal.htm"), 1, true, titre, classement));
   for (const std::string* p : {&liste, &classement}) {
     EXPECT_TRUE(bien_forme(*p));
@@ -258,13 +255,13 @@ TEST_F(PagesListes, TheWebSeamAnswersWithThePageWriters) {
   EXPECT_TRUE(services_web().pages_html_disponibles());
   EXPECT_FALSE(services_web().disponible());
   std::string titre, texte;
-  EXPECT_TRUE(services_web().liste_en_html(s("tireur"), page("tireurs.htm"), false, titre, texte));
+  EXPECT_TRUE(services_web().liste_en_html(sym("tireur"), page("tireurs.htm"), false, titre, texte));
   EXPECT_TRUE(fichier_existe(page("tireurs.htm")));
   // The generic list through the seam: the given fields, entities and headings.
-  Alo* champs = liste2(sym_nom(), s("nation1"));
+  Alo* champs = liste2(sym_nom(), sym("nation1"));
   Alo* entites = liste2(t_[1], t_[0]);
   EXPECT_TRUE(services_web().liste_html(false, "", 'N', texte, false, false, true, 0, "Sous-titre",
-                                        "Titre", champs, entites, s("tireur")));
+                                        "Titre", champs, entites, sym("tireur")));
   liberer_cellules(champs);
   liberer_cellules(entites);
   EXPECT_TRUE(bien_forme(texte));

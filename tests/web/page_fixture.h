@@ -4,12 +4,6 @@
 // check of a page by libxml2's xmllint.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "base/console.h"
 #include "documents/document_engine.h"
 #include "entities/table_windows.h"
@@ -19,6 +13,12 @@
 #include "pools/round_fixture.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace valdore::essai {
 

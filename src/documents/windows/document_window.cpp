@@ -1,27 +1,37 @@
 #include "documents/windows/document_window.h"
 
+#include "base/errors.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
 #include "documents/display_scripts.h"
-#include "documents/documents.h"
-#include "documents/page_command.h"
 #include "documents/document_engine.h"
+#include "documents/documents.h"
+#include "documents/header_lines.h"
+#include "documents/page_command.h"
+#include "documents/screen_placement.h"
+#include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/header_editor.h"
 #include "documents/windows/settings_window.h"
+#include "entities/table_windows.h"
 #include "lang/objects.h"
 #include "lang/values.h"
-#include "base/interaction.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "services/pool_services.h"
-#include "tables/table_documents.h"
+#include "services/web_services.h"
 #include "tables/general_ranking.h"
+#include "tables/table_documents.h"
 
 namespace valdore {
 
 namespace {
+
+// The background of the logo and message screens (blue-green-red 7B644F).
+constexpr Couleur COULEUR_LOGO = 8086607;
 
 Tfiche_imp*& fenetre() {
   static Tfiche_imp* f = nullptr;
@@ -124,6 +134,9 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
   BtnFermerOutils.sur_clic = [this] { cacher_outils(); };
   BtnFermerOutils.fixer_visible(false);
   Image1.sur_double_clic = [this] { Image1DblClick(); };
+  Image1.fixer_suivi_souris(true);
+  Image1.sur_souris_deplacee = [this](int, int) { reveiller_curseur(); };
+  chemin_logo = dossier_ressources_table(0) + "/diapomodels/banners/LogoScreen.png";
   TimerImp.sur_minuterie = [this] { TimerImpTimer(); };
   sur_touche_bas = [this](int code, bool ctrl) { return FormKeyDown(code, ctrl); };
   sur_caractere = [this](char c, bool ctrl) { return FormKeyPress(c, ctrl); };
@@ -132,6 +145,8 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
   };
   sur_fermeture = [this] {
     if (fenetre_reglages().visible()) fenetre_reglages().fermer();
+    if (barre_ && barre_->visible()) barre_->fermer();
+    Image1.fixer_curseur_cache(false);
     TimerImp.arreter();
     boite_commande_page().publier_minuterie_active(false);
     if (diaporama_en_cours) fin_diaporama();
@@ -148,6 +163,8 @@ void Tfiche_imp::rafraichir() {
   ecran_masque_.reset();
   maj_titre();
   PanelNoPage.fixer_legende(m_.texte_no_page());
+  // A part shown from the composite document's window prints with the whole job, not alone.
+  BtnImprimer.fixer_actif(!services_documents().document_global_en_cours());
   PanelNoPage.fixer_largeur(m_.nbpages < 10 ? 28 : m_.nbpages < 100 ? 40 : 52);
   GrilleAffi.fixer_nb_colonnes(static_cast<int>(m_.colonnes.size()));
   for (size_t i = 0; i < m_.colonnes.size(); ++i) {
@@ -212,7 +229,9 @@ void Tfiche_imp::choisir_police() {
 void Tfiche_imp::BtnSaveModelClick() {
   if (!m_.modele) return;
   put_prop(m_.modele, IntToEnt(m_.tempo), StrToSym("tempo"));
-  if (enregistrer_modele_affichage(m_)) maj_titre();
+  enregistrer_modele_affichage(m_);
+  // The web name of an upload shows even when nothing was written here.
+  maj_titre();
 }
 
 bool Tfiche_imp::choisir_ajustement(const std::string& titre) { return m_.choisir_ajustement(titre); }
@@ -221,6 +240,8 @@ void Tfiche_imp::maj_titre() {
   std::string t = titre_fenetre(texte("document"), false);
   const std::string fichier = get_prop_texte(m_.modele, StrToSym("modele"));
   if (!fichier.empty()) t += " - " + texte("modele") + ", file: " + fichier;
+  const std::string nom_web = get_prop_texte(m_.modele, StrToSym("nom"));
+  if (mode_createur_modeles() && !nom_web.empty()) t += " | web: " + nom_web;
   fixer_legende(t);
 }
 
@@ -284,6 +305,10 @@ void Tfiche_imp::TimerImpTimer() {
 }
 
 void Tfiche_imp::pas_diaporama() {
+  if (diaporama_en_cours) {
+    gerer_curseur();
+    if (services_web().telecommande()) placer_fenetre_diapo();
+  }
   if (questions_ouvertes() > 0) return;
   const int64_t maintenant = horloge().millisecondes();
   if (fin_logo && maintenant < fin_logo) return;
@@ -291,6 +316,11 @@ void Tfiche_imp::pas_diaporama() {
     if (diaporama_en_cours) fin_diaporama();
     else fermer();
     return;
+  }
+  // Tool windows left alone for a minute close.
+  if (diaporama_en_cours && maintenant - derniere_utilisation_outils > 60000) {
+    if (fenetre_reglages().visible() && !fenetre_reglages().occupe) fenetre_reglages().fermer();
+    if (barre_ && barre_->visible()) barre_->fermer();
   }
   if (remise_en_page_demandee && maintenant - heure_remise_en_page > 250) {
     remise_en_page_demandee = false;
@@ -384,6 +414,7 @@ void Tfiche_imp::debut_diaporama() {
 
 void Tfiche_imp::fin_diaporama() {
   diaporama_en_cours = false;
+  Image1.fixer_curseur_cache(false);
   BtnFermerOutils.fixer_visible(false);
   PanelOutils.fixer_visible(true);
   GrilleAffi.fixer_visible(true);
@@ -405,7 +436,119 @@ void Tfiche_imp::page_a_la_fenetre() {
   m_.hauteur_page = m_.pixscreentocm(std::max(150, hauteur() - haut_outils - 2 * cadre - 2));
 }
 
-void Tfiche_imp::cacher_outils() { PanelOutils.fixer_visible(false); }
+void Tfiche_imp::cacher_outils() {
+  PanelOutils.fixer_visible(false);
+  if (barre_ && barre_->visible()) barre_->cacher();
+}
+
+TFicheToolBar& Tfiche_imp::barre_outils() {
+  if (!barre_) barre_ = std::make_unique<TFicheToolBar>(*this);
+  return *barre_;
+}
+
+void Tfiche_imp::montrer_barre_outils(bool placer) {
+  TFicheToolBar& b = barre_outils();
+  if (placer) b.fixer_position(gauche(), haut() + 50);
+  derniere_utilisation_outils = horloge().millisecondes();
+  b.montrer();
+  b.FormActivate();
+  reveiller_curseur();
+}
+
+void Tfiche_imp::reveiller_curseur() {
+  Image1.fixer_curseur_cache(false);
+  derniere_activite_souris = horloge().millisecondes();
+}
+
+void Tfiche_imp::gerer_curseur() {
+  const bool outils = fenetre_reglages().visible() || PanelOutils.visible() || (barre_ && barre_->visible()) ||
+                      questions_ouvertes() > 0;
+  if (outils) {
+    reveiller_curseur();
+    return;
+  }
+  Image1.fixer_curseur_cache((horloge().millisecondes() - derniere_activite_souris) / 1000 >= 5);
+}
+
+void Tfiche_imp::placer_fenetre_diapo() {
+  const TailleEcran e = taille_ecran();
+  placement_applique_ = services_web().placement_demande();
+  const RectanglePlacement r =
+      rectangle_placement(lire_pourcentages_placement(placement_applique_), {0, 0, e.hauteur, e.largeur});
+  if (r.gauche != gauche() || r.haut != haut() || r.largeur != largeur() || r.hauteur != hauteur())
+    fixer_limites(r.gauche, r.haut, r.largeur, r.hauteur);
+}
+
+MessageDiapo& message_diapo() {
+  static MessageDiapo m;
+  return m;
+}
+
+void Tfiche_imp::afficher_logo(int secondes) {
+  if (secondes == -32) {
+    afficher_message();
+    return;
+  }
+  const std::string transitions = dossier_ressources_table(0) + "/diapomodels/banners/";
+  const int W = m_.largeur_image(), H = m_.hauteur_image();
+  int w = 0, h = 0;
+  if (!lecteur_images().taille(chemin_logo, w, h) || w < 10 || h < 5) return;
+  ecran_masque_ = std::make_unique<CanevasEnregistreur>(W, H);
+  CanevasEnregistreur& c = *ecran_masque_;
+  c.couleur_brosse = COULEUR_LOGO;
+  c.remplir(Rect{0, 0, static_cast<double>(W), static_cast<double>(H)});
+  const int z = std::min({W * 100 / w, H * 100 / h, 300});
+  const int lw = w * z / 100, lh = h * z / 100;
+  const int x = (W - lw) / 2, y = (H - lh) / 2;
+  c.image(Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + lw), static_cast<double>(y + lh)},
+          chemin_logo);
+  // The transition banners across the top and the bottom, when the installation has them.
+  int tw = 0, th = 0;
+  if (lecteur_images().taille(transitions + "TopScreenTransition.jpg", tw, th) && tw > 0)
+    c.image(Rect{0, 0, static_cast<double>(W), static_cast<double>(th * W / tw)}, transitions + "TopScreenTransition.jpg");
+  if (lecteur_images().taille(transitions + "BottomScreenTransition.jpg", tw, th) && tw > 0)
+    c.image(Rect{0, static_cast<double>(H - th * W / tw), static_cast<double>(W), static_cast<double>(H)},
+            transitions + "BottomScreenTransition.jpg");
+  Image1.redessiner();
+  fin_logo = horloge().millisecondes() + 1000LL * secondes;
+}
+
+void Tfiche_imp::afficher_message() {
+  const MessageDiapo& msg = message_diapo();
+  try {
+    const int W = m_.largeur_image(), H = m_.hauteur_image();
+    ecran_masque_ = std::make_unique<CanevasEnregistreur>(W, H);
+    CanevasEnregistreur& c = *ecran_masque_;
+    c.police = m_.police;
+    c.police.taille = 32;
+    c.couleur_pinceau = m_.police.couleur;
+    const bool compe = competition_ouverte();
+    c.couleur_brosse = compe ? m_.couleur_fond : COULEUR_LOGO;
+    c.remplir(Rect{0, 0, static_cast<double>(W), static_cast<double>(H)});
+    c.brosse_pleine = false;
+    std::vector<std::string> lignes;
+    for (const std::string& l : msg.lignes)
+      if (!trim_espaces(l).empty()) lignes.push_back(trim_espaces(l));
+    const int s = 3 * static_cast<int>(c.hauteur_texte("Ap")) / 2;
+    const int n = static_cast<int>(lignes.size()) + (compe ? 2 : 0) + 1;
+    const int d = std::min(3 * s / 2, std::max(s, H / n));
+    int y = std::max(d / 2, (H - d * n) / 2);
+    auto centrer = [&](const std::string& t) { c.ecrire((W - c.largeur_texte(t)) / 2, y, t); };
+    if (compe) {
+      centrer(titre_message_diapo());
+      y += d + d / 2;
+    }
+    for (const std::string& l : lignes) {
+      centrer(l);
+      y += d;
+    }
+  } catch (const std::exception&) {
+    // The screen time applies all the same.
+    noter_exception_avalee("message screen");
+  }
+  Image1.redessiner();
+  fin_logo = horloge().millisecondes() + 1000LL * msg.duree_s;
+}
 
 void Tfiche_imp::masquer_page(bool masquer) {
   if (!diaporama_en_cours) return;
@@ -507,13 +650,21 @@ bool Tfiche_imp::FormKeyPress(char c, bool ctrl) {
     changer_periode(-1);
     return true;
   }
+  if (u == 'L') {
+    afficher_logo(3);
+    return true;
+  }
+  if (u == 'K') {
+    montrer_barre_outils(false);
+    return true;
+  }
   return false;
 }
 
 void Tfiche_imp::Image1DblClick() {
   if (!diaporama_en_cours) return;
   masquer_page(false);
-  PanelOutils.fixer_visible(true);
+  montrer_barre_outils(true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -576,8 +727,7 @@ void Tfiche_imp::memoriser_fenetre_() { rect_memorise = {haut(), gauche(), haute
 
 void Tfiche_imp::placer_sur_ecran() {
   memoriser_fenetre_();
-  const TailleEcran e = taille_ecran();
-  fixer_limites(0, 0, e.largeur, e.hauteur);
+  placer_fenetre_diapo();
 }
 
 void Tfiche_imp::revenir_petite_fenetre() {
@@ -588,6 +738,7 @@ void Tfiche_imp::revenir_petite_fenetre() {
 void Tfiche_imp::changer_periode(int d) {
   m_.tempo = std::clamp(m_.tempo + d, 3, 60);
   BtnChrono.fixer_legende(std::to_string(m_.tempo));
+  if (barre_) barre_->BtnChrono.fixer_legende(std::to_string(m_.tempo));
 }
 
 void Tfiche_imp::BtnChronoClick() {
@@ -597,6 +748,7 @@ void Tfiche_imp::BtnChronoClick() {
   if (!confirme) return;
   m_.tempo = periode_saisie(n);
   BtnChrono.fixer_legende(std::to_string(m_.tempo));
+  if (barre_) barre_->BtnChrono.fixer_legende(std::to_string(m_.tempo));
 }
 
 void Tfiche_imp::PanelNoPageClick() {

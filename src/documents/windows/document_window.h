@@ -17,8 +17,6 @@
 // user closes it), a slide-show model without waiting.
 #pragma once
 
-#include <memory>
-
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/command_buttons.h"
@@ -26,9 +24,22 @@
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace valdore {
 
 class MoteurDocument;
+class TFicheToolBar;
+
+// The message a display station shows between documents (the display-message window fills
+// it): its lines and how long it stays, in seconds.
+struct MessageDiapo {
+  std::vector<std::string> lignes;
+  int duree_s = 10;
+};
+MessageDiapo& message_diapo();
 
 class Tfiche_imp : public Fiche {
  public:
@@ -89,6 +100,21 @@ class Tfiche_imp : public Fiche {
   bool FormKeyDown(int code, bool ctrl);
   bool FormKeyPress(char c, bool ctrl);
   void Image1DblClick();
+  // The floating tool bar (made once, with the window), shown at the window's left edge 50
+  // pixels below its top when `placer`; the tool windows' last use stamped; the cursor shown.
+  TFicheToolBar& barre_outils();
+  void montrer_barre_outils(bool placer);
+  // The mouse moved: the arrow shows and the time is noted. While the slide show runs and no
+  // tool or question is on screen, the cursor hides 5 s after the mouse stopped.
+  void reveiller_curseur();
+  void gerer_curseur();
+  // The logo screen for that many seconds (-32: the message screen), and the message screen.
+  void afficher_logo(int secondes);
+  void afficher_message();
+  // The rectangle a slide show takes: the monitor, or, on a remote-controlled station, the
+  // share of it that the placement asked ("top=", "left=", "height=", "width=" in per cent).
+  void placer_fenetre_diapo();
+  MoteurDocument& moteur() { return m_; }
 
   // ---- modes and page format commands ----
   void BtnGrandDiaporamaClick();
@@ -120,6 +146,10 @@ class Tfiche_imp : public Fiche {
   int position_petit_diaporama = 1;
   // The logo or message screen ends then (monotonic ms; 0: none).
   int64_t fin_logo = 0;
+  // The logo screen's picture (a picture of the installation) and its transition banners.
+  std::string chemin_logo;
+  // Last mouse movement and last use of a tool window (monotonic ms).
+  int64_t derniere_activite_souris = 0, derniere_utilisation_outils = 0;
   bool remise_en_page_demandee = false, ajustement_a_faire = false;
   int64_t heure_remise_en_page = 0;
   struct Rectangle {
@@ -139,7 +169,11 @@ class Tfiche_imp : public Fiche {
   // On a display station the page takes the window's size (less the tools and the frame).
   void page_a_la_fenetre();
   std::unique_ptr<CanevasEnregistreur> ecran_masque_;
+  std::unique_ptr<TFicheToolBar> barre_;
+  // The placement text applied last (a remote-controlled station).
+  std::string placement_applique_;
 };
+
 
 // The window of the run, made by installer_fenetre_documents (nullptr before).
 Tfiche_imp* fenetre_documents();

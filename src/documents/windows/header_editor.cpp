@@ -6,12 +6,11 @@
 #include "competition/current_competition.h"
 #include "documents/header_lines.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 
 namespace valdore {
 
 namespace {
-
-Symbole* k(const std::string& nom) { return StrToSym(nom); }
 
 }  // namespace
 
@@ -61,7 +60,7 @@ TFicheEditEntete::TFicheEditEntete() : Fiche("TFicheEditEntete") {
   SpeedButton1.sur_clic = [this] {
     if (!avertissement(texte("reset_entete"))) return;
     for (const char* c : {"titre_modele", "titre1", "titre2", "titre3", "titre4", "style1", "style2", "style3", "style4"})
-      put_prop(modele_, nullptr, k(c));
+      put_prop(modele_, nullptr, sym(c));
     remplir();
   };
   ajouter(BtnOk);
@@ -85,8 +84,8 @@ void TFicheEditEntete::editer_entete(Alo* modele) {
   Etiquette* rappels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
   const char* cles[] = {"titre1", "titre2", "titre3", "titre4", "titre_ligne", "titre_diapo"};
   const char* noms[] = {"#1 = ", "#2 = ", "#3 = ", "#4 = ", "#e = ", "#d = "};
-  for (int i = 0; i < 6; ++i) rappels[i]->fixer_legende(noms[i] + get_prop_texte(compe, k(cles[i])));
-  Panel1.fixer_visible(!get_prop(modele, k("feuille_match")));
+  for (int i = 0; i < 6; ++i) rappels[i]->fixer_legende(noms[i] + get_prop_texte(compe, sym(cles[i])));
+  Panel1.fixer_visible(!get_prop(modele, sym("feuille_match")));
   remplir();
   initialise_ = true;
   montrer_modal();
@@ -98,7 +97,7 @@ void TFicheEditEntete::remplir() {
   initialise_ = false;
   const bool une = entete_une_ligne(modele_);
   for (int n = 1; n <= 4; ++n) {
-    Alo* t = get_prop(modele_, k("titre" + std::to_string(n)));
+    Alo* t = get_prop(modele_, sym("titre" + std::to_string(n)));
     champ(n).fixer_saisie(t ? AloToTexte(t) : ligne_entete_defaut(modele_, n));
     champ(n).fixer_visible(n == 1 || !une);
   }
@@ -111,7 +110,7 @@ void TFicheEditEntete::saisie(int n) {
   ZoneSaisie& e = champ(n);
   const std::string tape = e.saisie();
   const std::string t = normaliser_saisie_entete(tape);
-  put_prop(modele_, StrToChaine(trim_espaces(t)), k("titre" + std::to_string(n)));
+  put_prop(modele_, StrToChaine(trim_espaces(t)), sym("titre" + std::to_string(n)));
   if (t != tape) {
     const bool initialise = initialise_;
     initialise_ = false;
@@ -120,7 +119,7 @@ void TFicheEditEntete::saisie(int n) {
     initialise_ = initialise;
   }
   if (initialise_) {
-    put_prop(modele_, sym_vrai(), k("titre_modele"));
+    put_prop(modele_, sym_vrai(), sym("titre_modele"));
     Image1.redessiner();
   }
 }
@@ -128,7 +127,7 @@ void TFicheEditEntete::saisie(int n) {
 void TFicheEditEntete::changer_style(std::string (*pas)(const std::string&, int), int sens) {
   if (!modele_) return;
   const std::string s = pas(style_ligne_entete(modele_, ligne_), sens);
-  put_prop(modele_, StrToChaine(s), k("style" + std::to_string(ligne_)));
+  put_prop(modele_, StrToChaine(s), sym("style" + std::to_string(ligne_)));
   maj_boutons();
   Image1.redessiner();
 }

@@ -1,7 +1,5 @@
 #include "documents/windows/settings_window.h"
 
-#include <algorithm>
-
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
@@ -10,14 +8,15 @@
 #include "documents/windows/document_window.h"
 #include "documents/windows/header_editor.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+
+#include <algorithm>
 
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* nom) { return StrToSym(nom); }
 
 }  // namespace
 
@@ -168,7 +167,7 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   CheckCacherSousTitre.sur_clic = [this] {
     if (remplissage_ || !modele_) return;
     toucher();
-    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(), k("sous_titre_coche"));
+    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(), sym("sous_titre_coche"));
     relayout();
   };
   Panel_imp.ajouter(CheckCacherNomsChamps);
@@ -176,8 +175,8 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   CheckCacherNomsChamps.sur_clic = [this] {
     if (remplissage_ || !modele_) return;
     toucher();
-    if (CheckCacherNomsChamps.coche()) put_prop(modele_, sym_vrai(), k("cacher_noms_champs"));
-    else del_prop(modele_, k("cacher_noms_champs"), true);
+    if (CheckCacherNomsChamps.coche()) put_prop(modele_, sym_vrai(), sym("cacher_noms_champs"));
+    else del_prop(modele_, sym("cacher_noms_champs"), true);
     relayout();
   };
   sur_touche_bas = [this](int code, bool) {
@@ -220,8 +219,8 @@ void TFicheReglageDoc::afficher_reglages(Alo* modele, bool avec_impression) {
     for (const char* c : {"pas_ajuste_auto", "ajuste_auto_sauf", "ajuste_auto"}) RadioGroupAjustement.ajouter_element(texte(c));
     RadioGroupAjustement.fixer_indice(m_.ajustement);
     RadioGroupAjustement.fixer_visible(!mode_diapo());
-    CheckCacherSousTitre.fixer_coche(get_prop(modele, k("sous_titre_coche")) == sym_faux());
-    CheckCacherNomsChamps.fixer_coche(get_prop(modele, k("cacher_noms_champs")) != nullptr);
+    CheckCacherSousTitre.fixer_coche(get_prop(modele, sym("sous_titre_coche")) == sym_faux());
+    CheckCacherNomsChamps.fixer_coche(get_prop(modele, sym("cacher_noms_champs")) != nullptr);
     CheckCacherSousTitre.fixer_visible(mode_diapo());
     CheckCacherNomsChamps.fixer_visible(mode_diapo());
     SpeedCouleur.fixer_visible(mode_diapo());
@@ -254,7 +253,7 @@ void TFicheReglageDoc::remplir_bannieres() {
   for (int i = 0; i < 2; ++i) {
     const std::string s = std::to_string(i + 1);
     cases[i]->fixer_legende(texte_maj("banniere") + " (" + texte(i == 0 ? "haut" : "bas") + ")");
-    const bool mise = !get_prop_texte(modele_, k(i == 0 ? "banniereHaute" : "banniereBasse")).empty();
+    const bool mise = !get_prop_texte(modele_, sym(i == 0 ? "banniereHaute" : "banniereBasse")).empty();
     cases[i]->fixer_coche(mise);
     positions[i]->vider();
     for (const char* c : {"gauche", "centre", "droite"}) positions[i]->ajouter_element(texte(c));
@@ -275,7 +274,7 @@ void TFicheReglageDoc::remplir_bannieres() {
 void TFicheReglageDoc::banniere_cliquee(int n) {
   if (remplissage_ || !modele_) return;
   toucher();
-  Symbole* cle = k(n == 1 ? "banniereHaute" : "banniereBasse");
+  Symbole* cle = sym(n == 1 ? "banniereHaute" : "banniereBasse");
   occupe = true;
   const std::string choisi = choisir_banniere(get_prop_texte(modele_, cle));
   occupe = false;

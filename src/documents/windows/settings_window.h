@@ -6,8 +6,6 @@
 // print panel the same window edits the competition's default banners.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -16,6 +14,8 @@
 #include "platform/form.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,12 +1,17 @@
 #include "entities/windows/entity_windows.h"
 
+#include "entities/competition_xml_writer.h"
+#include "entities/document_versions.h"
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/reserve.h"
 #include "entities/row_operations.h"
+#include "entities/windows/competition_chooser.h"
 #include "entities/windows/entry_form.h"
+#include "entities/windows/merge_dialog.h"
 #include "entities/windows/multi_selection.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/version_dialog.h"
 #include "lang/lists.h"
 
 namespace valdore {
@@ -14,6 +19,9 @@ namespace valdore {
 void installer_fenetres_entites() {
   installer_fiche_saisie();
   installer_dialogues_tables();
+  installer_choix_competition_multi(choisir_competition_dans_fiche);
+  installer_choix_agglomeration(choisir_agglomeration_fiche);
+  installer_dialogue_version(demander_version_document);
 }
 
 void installer_dialogues_tables() {

@@ -1,7 +1,5 @@
 #include "entities/windows/entry_form.h"
 
-#include <algorithm>
-
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/interaction.h"
@@ -22,6 +20,8 @@
 #include "platform/screen.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -234,128 +234,119 @@ const TFicheSaisie::Champ* TFicheSaisie::champ_de(const Controle* c) const {
   return nullptr;
 }
 
-std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes, TFicheEntites* table,
-                                                 const std::string& legende_fermer,
-                                                 const std::string& legende) {
-  const Vocabulaire& v = voc();
-  auto f = std::make_unique<TFicheSaisie>();
-  f->classe = classe;
-  affecter_liste(f->champs, copylist(champs_donnes));
-  f->table = table;
-  f->fixer_legende(legende);
-  for (Alo* l = f->champs; consp(l); l = cdr(l))
-    if (Alo* d = description_champ(classe, car(l))) put_prop(d, nullptr, v.edit);
+namespace {
 
-  // Labels.
-  Police gras;
-  gras.gras = true;
-  int colonne = size_of_label();
-  std::vector<std::pair<Symbole*, Alo*>> montres;
-  for (Alo* l = f->champs; consp(l); l = cdr(l)) {
-    Alo* d = description_champ(classe, car(l));
-    if (!d || !est_symbole(car(l)) || get_prop(d, v.sans_saisie)) continue;
-    montres.emplace_back(static_cast<Symbole*>(car(l)), d);
+// Adds field i of the form: its label, right-aligned on the column or of the set width, and its
+// edit control (grey and read-only when locked, coloured and read-only for an entity field).
+void ajouter_champ_saisie(TFicheSaisie& f, size_t i, Symbole* champ, Alo* d, const std::string& texte, int colonne,
+                          const Police& gras, int& droite) {
+  const Vocabulaire& v = voc();
+  TFicheSaisie::Champ c;
+  c.nom = champ;
+  c.description = d;
+  c.etiquette = std::make_unique<Etiquette>("Label_" + champ->nom);
+  c.etiquette->fixer_police(gras);
+  c.etiquette->fixer_legende(texte);
+  const int haut = 30 * static_cast<int>(i) + 12;
+  if (size_of_label() == 0) {
+    const int w = c.etiquette->largeur();
+    c.etiquette->fixer_position(colonne - w + 10, haut);
+  } else {
+    c.etiquette->fixer_taille_auto(false);
+    c.etiquette->fixer_limites(10, haut, size_of_label(), 18);
   }
-  std::vector<std::string> textes;
-  for (auto& [champ, d] : montres) textes.push_back(libelle_champ(classe, champ, d));
-  if (colonne == 0)
-    for (const std::string& t : textes)
-      colonne = std::max(colonne, static_cast<int>(mesureur_texte().largeur(gras, t)));
-  int droite = 0;
-  for (size_t i = 0; i < montres.size(); ++i) {
-    auto [champ, d] = montres[i];
-    TFicheSaisie::Champ c;
-    c.nom = champ;
-    c.description = d;
-    c.etiquette = std::make_unique<Etiquette>("Label_" + champ->nom);
-    c.etiquette->fixer_police(gras);
-    c.etiquette->fixer_legende(textes[i]);
-    const int haut = 30 * static_cast<int>(i) + 12;
-    if (size_of_label() == 0) {
-      const int w = c.etiquette->largeur();
-      c.etiquette->fixer_position(colonne - w + 10, haut);
+  f.ScrollBox1.ajouter(*c.etiquette);
+  c.controle = creer_edit_champ(d, f);
+  Controle* k = c.controle.get();
+  if (auto* e = dynamic_cast<Tedit1*>(k)) put_prop(d, static_cast<Etranger*>(e), v.edit);
+  else if (auto* cb = dynamic_cast<TComboBox1*>(k)) put_prop(d, static_cast<Etranger*>(cb), v.edit);
+  k->fixer_limites(colonne + 25, 30 * static_cast<int>(i) + 10, k->largeur(), 18);
+  if (auto* e = dynamic_cast<Tedit1*>(k)) {
+    if (std::string(e->nom()) == "Tedit_pass_affi") f.edit_pass = dynamic_cast<Tedit_pass_affi*>(e);
+    if (bloque(d)) {
+      e->fixer_couleur(couleurs::argent);
+      e->fixer_lecture_seule(true);
     } else {
-      c.etiquette->fixer_taille_auto(false);
-      c.etiquette->fixer_limites(10, haut, size_of_label(), 18);
-    }
-    f->ScrollBox1.ajouter(*c.etiquette);
-    c.controle = creer_edit_champ(d, *f);
-    Controle* k = c.controle.get();
-    if (auto* e = dynamic_cast<Tedit1*>(k)) put_prop(d, static_cast<Etranger*>(e), v.edit);
-    else if (auto* cb = dynamic_cast<TComboBox1*>(k)) put_prop(d, static_cast<Etranger*>(cb), v.edit);
-    k->fixer_limites(colonne + 25, 30 * static_cast<int>(i) + 10, k->largeur(), 18);
-    if (auto* e = dynamic_cast<Tedit1*>(k)) {
-      if (std::string(e->nom()) == "Tedit_pass_affi") f->edit_pass = dynamic_cast<Tedit_pass_affi*>(e);
-      if (bloque(d)) {
-        e->fixer_couleur(couleurs::argent);
+      if (est_champ_entite(d)) {
+        e->fixer_couleur(get_prop(d, v.fille) ? couleurs::fuchsia : couleurs::aqua);
         e->fixer_lecture_seule(true);
-      } else {
-        if (est_champ_entite(d)) {
-          e->fixer_couleur(get_prop(d, v.fille) ? couleurs::fuchsia : couleurs::aqua);
-          e->fixer_lecture_seule(true);
-        }
-        if (!f->premier_edit) f->premier_edit = e;
       }
+      if (!f.premier_edit) f.premier_edit = e;
     }
-    f->ScrollBox1.ajouter(*k);
-    f->bas_champs = k->bas();
-    droite = std::max(droite, k->droite());
-    f->lignes.push_back(std::move(c));
   }
-  f->ScrollBox1.fixer_largeur(droite + 40);
-  f->panfiches.fixer_position(droite + 55, f->panfiches.haut());
-  f->panelAffil.fixer_position(droite + 55, f->panelAffil.haut());
-  f->panelPass.fixer_position(droite + 55, f->panelPass.haut());
+  f.ScrollBox1.ajouter(*k);
+  f.bas_champs = k->bas();
+  droite = std::max(droite, k->droite());
+  f.lignes.push_back(std::move(c));
+}
+
+// Sizes the form on its widest field: the scroll box, the side panels and the close button.
+void disposer_fiche_saisie(TFicheSaisie& f, Alo* classe, const std::vector<std::pair<Symbole*, Alo*>>& montres,
+                           int droite) {
+  const Vocabulaire& v = voc();
+  f.ScrollBox1.fixer_largeur(droite + 40);
+  f.panfiches.fixer_position(droite + 55, f.panfiches.haut());
+  f.panelAffil.fixer_position(droite + 55, f.panelAffil.haut());
+  f.panelPass.fixer_position(droite + 55, f.panelPass.haut());
   bool avec_entites = classe == v.nation || classe == v.assistant;
   for (auto& [champ, d] : montres) avec_entites = avec_entites || est_champ_entite(d);
   if (avec_entites) {
-    f->btnfermer.fixer_position(droite + 145 - 90, 10);
-    f->fixer_largeur(droite + f->panfiches.largeur() + 95);
+    f.btnfermer.fixer_position(droite + 145 - 90, 10);
+    f.fixer_largeur(droite + f.panfiches.largeur() + 95);
   } else {
-    f->btnfermer.fixer_position(droite + 55, 10);
-    f->fixer_largeur(droite + f->btnfermer.largeur() + 85);
+    f.btnfermer.fixer_position(droite + 55, 10);
+    f.fixer_largeur(droite + f.btnfermer.largeur() + 85);
   }
-  f->placer_panneaux();
+  f.placer_panneaux();
+}
 
-  // Captions.
+// The captions of the close button, the panels, the main menus and the navigation and search
+// items and buttons, with their shortcut letters.
+void legendes_navigation(TFicheSaisie& f) {
   std::string lettres = " -_'\".,;:!*";
-  std::string lettres2 = " -_'\".,;:!*";
-  f->btnfermer.fixer_legende(texte_maj("fermer"));
-  f->panfiches.fixer_legende(texte_maj("navigation"));
-  ElementMenu& m = f->MainMenu1;
+  f.btnfermer.fixer_legende(texte_maj("fermer"));
+  f.panfiches.fixer_legende(texte_maj("navigation"));
+  ElementMenu& m = f.MainMenu1;
   m.trouver("Fiche1")->fixer_legende(texte_maj("navigation"));
   m.trouver("Edition1")->fixer_legende(texte_maj("edition"));
   m.trouver("aide1")->fixer_legende(texte_maj("aide"));
   m.trouver("MenuOptions")->fixer_legende(texte_maj("options"));
   m.trouver("menuAffil")->fixer_legende(texte_maj("affiliation"));
-  f->panelAffil.fixer_legende(texte_maj("affiliation"));
-  f->panelPass.fixer_legende(texte_maj("passwd"));
+  f.panelAffil.fixer_legende(texte_maj("affiliation"));
+  f.panelPass.fixer_legende(texte_maj("passwd"));
   auto fiche_accorde = [](const char* cle) { return majuscule_initiale(texte_accorde(cle, "fiche")); };
   const std::pair<const char*, std::pair<BoutonCommande*, const char*>> nav[] = {
-      {"Nouveau1", {&f->nouvellefiche, "nouveau"}},   {"Prcdent1", {&f->precedent, "precedent"}},
-      {"Suivant1", {&f->suivant, "suivant"}},         {"Premier1", {&f->premier, "premier"}},
-      {"Dernier1", {&f->dernier, "dernier"}}};
+      {"Nouveau1", {&f.nouvellefiche, "nouveau"}},   {"Prcdent1", {&f.precedent, "precedent"}},
+      {"Suivant1", {&f.suivant, "suivant"}},         {"Premier1", {&f.premier, "premier"}},
+      {"Dernier1", {&f.dernier, "dernier"}}};
   for (const auto& [item, b] : nav) {
     const std::string t = ajouter_raccourci(fiche_accorde(b.second), lettres);
     m.trouver(item)->fixer_legende(t);
     b.first->fixer_legende(t);
   }
   const std::pair<const char*, std::pair<BoutonCommande*, const char*>> autres[] = {
-      {"Importer1", {&f->btnimporter, "import_fiche"}}, {"Chercher1", {&f->chercher, "chercher"}},
-      {"chercherdansfichier1", {&f->BtnDansFichier, "chercher_fic"}},
-      {"chercherdanscomptition1", {&f->BtnDansCompe, "chercher_compe"}},
-      {"Saisiraffiliation", {&f->BtnSaisir, "saisir_affil"}}};
+      {"Importer1", {&f.btnimporter, "import_fiche"}}, {"Chercher1", {&f.chercher, "chercher"}},
+      {"chercherdansfichier1", {&f.BtnDansFichier, "chercher_fic"}},
+      {"chercherdanscomptition1", {&f.BtnDansCompe, "chercher_compe"}},
+      {"Saisiraffiliation", {&f.BtnSaisir, "saisir_affil"}}};
   for (const auto& [item, b] : autres) {
     const std::string t = ajouter_raccourci(texte_maj(b.second), lettres);
     m.trouver(item)->fixer_legende(t);
     b.first->fixer_legende(t);
   }
+}
+
+// The captions and checks of the options menus, and the menus shown for the class.
+void legendes_options(TFicheSaisie& f, Alo* classe) {
+  const Vocabulaire& v = voc();
+  ElementMenu& m = f.MainMenu1;
+  std::string lettres2 = " -_'\".,;:!*";
   const bool aux = mode_auxiliaire();
-  f->BtnDansFichier.fixer_actif(!aux);
+  f.BtnDansFichier.fixer_actif(!aux);
   m.trouver("chercherdansfichier1")->fixer_actif(!aux);
-  f->BtnSaisir.fixer_actif(!aux);
+  f.BtnSaisir.fixer_actif(!aux);
   m.trouver("Saisiraffiliation")->fixer_actif(!aux);
-  f->BtnVoirPass.fixer_legende(texte_maj("voir"));
+  f.BtnVoirPass.fixer_legende(texte_maj("voir"));
   for (const char* n : {"Effacerchamp1", "effacerchamp2"})
     m.trouver(n)->fixer_legende(ajouter_raccourci(texte_maj("effacer_champ"), lettres2));
   m.trouver("valeurInit1")->fixer_legende(texte_menu("valeur_initiale", lettres2));
@@ -384,6 +375,45 @@ std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes
   m.trouver("navigation1")->fixer_legende(texte_maj("navigation"));
   m.trouver("divers1")->fixer_legende(texte_maj("divers"));
   m.trouver("formule1")->fixer_legende(texte_maj("formule"));
+}
+
+}  // namespace
+
+std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes, TFicheEntites* table,
+                                                 const std::string& legende_fermer,
+                                                 const std::string& legende) {
+  const Vocabulaire& v = voc();
+  auto f = std::make_unique<TFicheSaisie>();
+  f->classe = classe;
+  affecter_liste(f->champs, copylist(champs_donnes));
+  f->table = table;
+  f->fixer_legende(legende);
+  for (Alo* l = f->champs; consp(l); l = cdr(l))
+    if (Alo* d = description_champ(classe, car(l))) put_prop(d, nullptr, v.edit);
+
+  // Labels.
+  Police gras;
+  gras.gras = true;
+  int colonne = size_of_label();
+  std::vector<std::pair<Symbole*, Alo*>> montres;
+  for (Alo* l = f->champs; consp(l); l = cdr(l)) {
+    Alo* d = description_champ(classe, car(l));
+    if (!d || !est_symbole(car(l)) || get_prop(d, v.sans_saisie)) continue;
+    montres.emplace_back(static_cast<Symbole*>(car(l)), d);
+  }
+  std::vector<std::string> textes;
+  for (auto& [champ, d] : montres) textes.push_back(libelle_champ(classe, champ, d));
+  if (colonne == 0)
+    for (const std::string& t : textes)
+      colonne = std::max(colonne, static_cast<int>(mesureur_texte().largeur(gras, t)));
+  int droite = 0;
+  for (size_t i = 0; i < montres.size(); ++i)
+    ajouter_champ_saisie(*f, i, montres[i].first, montres[i].second, textes[i], colonne, gras, droite);
+  disposer_fiche_saisie(*f, classe, montres, droite);
+
+  // Captions.
+  legendes_navigation(*f);
+  legendes_options(*f, classe);
   f->btnfermer.fixer_legende(legende_fermer);
   return f;
 }

@@ -11,16 +11,16 @@
 // convert names its field, keeps the form open on it and stores nothing.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "entities/competitor_status.h"
 #include "entities/entity_editing.h"
-#include "ui/typed_edit_fields.h"
 #include "platform/command_buttons.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -70,7 +70,8 @@ class TFicheSaisie : public TformSais, public FormulaireSaisie {
   const Champ* champ_de(const Controle* c) const;
 
   // ---- FormulaireSaisie ----
-  Fiche& fenetre() override { return *this; }
+  void placer(int gauche, int haut) override { fixer_position(gauche, haut); }
+  void montrer_saisie() override { montrer_modal(); }
   void initSaisie(Alo* entite, bool nouveau, int sans_navigation) override;
   Alo* derniere_entite() const override { return derniere_stockee; }
 

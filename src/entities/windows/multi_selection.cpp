@@ -1,8 +1,5 @@
 #include "entities/windows/multi_selection.h"
 
-#include <algorithm>
-#include <numeric>
-
 #include "base/code_page.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -15,6 +12,9 @@
 #include "platform/random_source.h"
 #include "services/referee_services.h"
 #include "ui/typed_edit_fields.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace valdore {
 

@@ -7,16 +7,16 @@
 // (TSelectionEntites), which only shows them.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/list_box.h"
 #include "platform/simple_controls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

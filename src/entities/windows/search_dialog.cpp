@@ -1,7 +1,7 @@
 #include "entities/windows/search_dialog.h"
 
-#include "base/interaction.h"
 #include "base/code_page.h"
+#include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"

@@ -8,9 +8,6 @@
 // which only shows them.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
@@ -18,6 +15,9 @@
 #include "platform/list_box.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_canvas.h"
 
+#include "platform/os.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -9,11 +12,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
 #include <cerrno>
 #include <stdexcept>
-
-#include "platform/os.h"
-#include "platform/qt/qt_texts.h"
 
 namespace valdore {
 

@@ -3,14 +3,15 @@
 // that asks the real fonts.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <QColor>
 #include <QFont>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/canvas.h"
 
 class QPainter;
 class QPdfWriter;

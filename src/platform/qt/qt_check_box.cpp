@@ -1,11 +1,11 @@
 // The check box on screen, a QCheckBox, and the radio button, a QRadioButton: a click goes
 // to the control, which decides the mark (a radio button clears its siblings itself).
-#include <QCheckBox>
-#include <QRadioButton>
-
 #include "platform/check_box.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_texts.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 namespace valdore {
 

@@ -1,9 +1,9 @@
 #include "platform/qt/qt_clock.h"
 
-#include <QTimer>
-
 #include "platform/error_hook.h"
 #include "platform/qt/qt_lifetime.h"
+
+#include <QTimer>
 
 namespace valdore {
 

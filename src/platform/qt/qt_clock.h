@@ -2,11 +2,12 @@
 // the nested loop of a modal dialog).
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QObject>
+
 #include <memory>
 #include <unordered_map>
-
-#include "platform/clock.h"
 
 class QTimer;
 

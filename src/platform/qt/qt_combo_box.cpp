@@ -1,12 +1,13 @@
 // The drop-down list on screen: a QComboBox, editable unless in the drop-down-list style.
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QLineEdit>
-#include <vector>
-
 #include "platform/combo_box.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_texts.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <vector>
 
 namespace valdore {
 

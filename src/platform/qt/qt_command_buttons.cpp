@@ -1,13 +1,13 @@
 // Command buttons on screen: a QPushButton that is the dialog's default button or takes
 // the focus as the control says (Enter then presses it, as QDialog does for default
 // buttons); a speed button is a flat QToolButton that never takes the focus.
-#include <QFocusEvent>
-#include <QPushButton>
-#include <QToolButton>
-
 #include "platform/command_buttons.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_texts.h"
+
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace valdore {
 

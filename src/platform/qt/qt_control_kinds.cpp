@@ -1,17 +1,17 @@
 #include "platform/qt/qt_control_kinds.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
-#include "platform/list_box.h"
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
+#include "platform/list_box.h"
 #include "platform/radio_group.h"
-#include "platform/scroll_bar.h"
 #include "platform/screen.h"
+#include "platform/scroll_bar.h"
 #include "platform/track_bar.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace valdore {
 

@@ -8,12 +8,13 @@
 // control has (geometry, visibility, enabled flag, font and colours).
 #pragma once
 
+#include "platform/observable.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
-#include "platform/observable.h"
+#include <memory>
 
 namespace valdore {
 

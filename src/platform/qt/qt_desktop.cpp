@@ -1,11 +1,11 @@
 #include "platform/qt/qt_desktop.h"
 
+#include "platform/os.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
-
-#include "platform/os.h"
-#include "platform/qt/qt_texts.h"
 
 namespace valdore {
 

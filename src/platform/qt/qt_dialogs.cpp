@@ -1,5 +1,12 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include "platform/code_page.h"
+#include "platform/os.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_lifetime.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,13 +14,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include "platform/code_page.h"
-#include "platform/os.h"
-#include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_form.h"
-#include "platform/qt/qt_lifetime.h"
-#include "platform/qt/qt_texts.h"
 
 namespace valdore {
 

@@ -2,18 +2,18 @@
 // that the control's key handler sees every character in the program's code page and its
 // text stays the one the program reads. Keys that only move the caret or select are left to
 // the QLineEdit; the caret and selection it gives are sent back to the control.
+#include "platform/code_page.h"
+#include "platform/edit_box.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_control_kinds.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-
-#include "platform/code_page.h"
-#include "platform/edit_box.h"
-#include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_control_kinds.h"
-#include "platform/qt/qt_texts.h"
 
 namespace valdore {
 

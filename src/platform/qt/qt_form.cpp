@@ -1,5 +1,21 @@
 #include "platform/qt/qt_form.h"
 
+#include "platform/code_page.h"
+#include "platform/command_buttons.h"
+#include "platform/error_hook.h"
+#include "platform/focus.h"
+#include "platform/form.h"
+#include "platform/memo.h"
+#include "platform/menu.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_control_kinds.h"
+#include "platform/qt/qt_grid_model.h"
+#include "platform/qt/qt_lifetime.h"
+#include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,25 +39,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
-
-#include "platform/code_page.h"
-#include "platform/command_buttons.h"
-#include "platform/error_hook.h"
-#include "platform/focus.h"
-#include "platform/form.h"
-#include "platform/memo.h"
-#include "platform/menu.h"
-#include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_control_kinds.h"
-#include "platform/qt/qt_grid_model.h"
-#include "platform/qt/qt_lifetime.h"
-#include "platform/qt/qt_menus.h"
-#include "platform/qt/qt_texts.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 
 namespace valdore {
 
@@ -664,6 +665,9 @@ class LienBouton : public LienControle {
     if (b_ && bouton_ && ch.aspect == Aspect::texte) bouton_->setText(vers_qstring(b_->legende()));
   }
   void oublier() override { b_ = nullptr; }
+  // A click changes nothing the button's widget holds by itself: whatever its handler does to
+  // the button (hidden, disabled, captioned anew) shows at once.
+  bool montrer_pendant_transmission(const Changement&) const override { return true; }
 
  private:
   Bouton* b_;
@@ -1015,18 +1019,28 @@ class LienGrille : public LienControle {
 
 class LienDessin : public LienControle {
  public:
-  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), dessin_(w) { w->boite = &b; }
+  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), b_(&b), dessin_(w) {
+    w->boite = &b;
+  }
 
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
     if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
+    if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
+      dessin_->setMouseTracking(b_->suivi_souris());
+      // Shown, the area takes its window's cursor again (the arrow, or a busy cursor).
+      if (b_->curseur_cache()) dessin_->setCursor(Qt::BlankCursor);
+      else dessin_->unsetCursor();
+    }
   }
   void oublier() override {
+    b_ = nullptr;
     if (dessin_) dessin_->boite = nullptr;
   }
 
  private:
+  BoiteDessin* b_;
   QPointer<DessinQt> dessin_;
 };
 

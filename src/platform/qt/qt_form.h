@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+
 #include <memory>
 
 class QAction;

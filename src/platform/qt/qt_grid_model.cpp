@@ -1,10 +1,10 @@
 #include "platform/qt/qt_grid_model.h"
 
+#include "platform/string_grid.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QBrush>
 #include <QColor>
-
-#include "platform/qt/qt_texts.h"
-#include "platform/string_grid.h"
 
 namespace valdore {
 

@@ -1,12 +1,13 @@
 #include "platform/qt/qt_lifetime.h"
 
+#include "platform/event_guard.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QVariant>
 #include <QPointer>
-#include <unordered_set>
 
-#include "platform/event_guard.h"
+#include <unordered_set>
 
 namespace valdore {
 

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 

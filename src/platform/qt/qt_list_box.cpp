@@ -1,11 +1,11 @@
 // The list box on screen: a QListWidget, single or extended selection, fixed-pitch font on
 // demand; the user's clicks, selections and double clicks go back to the BoiteListe.
-#include <QFontDatabase>
-#include <QListWidget>
-
 #include "platform/list_box.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_texts.h"
+
+#include <QFontDatabase>
+#include <QListWidget>
 
 namespace valdore {
 

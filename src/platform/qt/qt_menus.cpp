@@ -1,5 +1,11 @@
 #include "platform/qt/qt_menus.h"
 
+#include "platform/error_hook.h"
+#include "platform/menu.h"
+#include "platform/observable.h"
+#include "platform/qt/qt_lifetime.h"
+#include "platform/qt/qt_texts.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -7,14 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+
 #include <unordered_set>
 #include <vector>
-
-#include "platform/error_hook.h"
-#include "platform/menu.h"
-#include "platform/observable.h"
-#include "platform/qt/qt_lifetime.h"
-#include "platform/qt/qt_texts.h"
 
 namespace valdore {
 

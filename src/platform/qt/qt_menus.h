@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+
 #include <memory>
 #include <unordered_map>
 

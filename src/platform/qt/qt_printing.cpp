@@ -1,13 +1,14 @@
 #include "platform/qt/qt_printing.h"
 
+#include "platform/qt/qt_canvas.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <stdexcept>
 
-#include "platform/qt/qt_canvas.h"
+#include <stdexcept>
 
 namespace valdore {
 

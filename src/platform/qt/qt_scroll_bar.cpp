@@ -1,8 +1,8 @@
 // The scroll bar on screen: a QScrollBar, vertical or horizontal.
-#include <QScrollBar>
-
-#include "platform/qt/qt_control_kinds.h"
 #include "platform/scroll_bar.h"
+#include "platform/qt/qt_control_kinds.h"
+
+#include <QScrollBar>
 
 namespace valdore {
 

@@ -1,7 +1,5 @@
 #include "pools/windows/barrage_form.h"
 
-#include <vector>
-
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "entities/field_values.h"
@@ -9,6 +7,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/dialogs.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_results.h"
@@ -17,11 +16,11 @@
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
 
+#include <vector>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 // Puts the line in the list at its alphabetical place.
 void inserer_trie(BoiteListe& liste, const std::string& texte, void* objet) {
@@ -39,7 +38,7 @@ std::string texte_statut(Alo* lettre) {
 
 std::string texte_ligne_barrage(Alo* ligne) {
   Alo* e = nieme(ligne, COL_ENTITE);
-  return nom_et_affiliation(e, nullptr) + "(" + AloToTexte(get_prop(e, s("serie"))) + ")";
+  return nom_et_affiliation(e, nullptr) + "(" + AloToTexte(get_prop(e, sym("serie"))) + ")";
 }
 
 TFicheBarrage::TFicheBarrage() : Fiche("TFicheBarrage") {

@@ -6,15 +6,14 @@
 // port.
 #pragma once
 
-#include "pools/barrage.h"
-
-#include <string>
-
 #include "lang/values.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/list_box.h"
 #include "platform/simple_controls.h"
+#include "pools/barrage.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -1,8 +1,6 @@
 // The formula window: layout, captions, the handlers of its buttons and the load page.
 #include "pools/windows/formula_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,13 +10,14 @@
 #include "entities/document_versions.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
 #include "entities/table_windows.h"
+#include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
@@ -31,12 +30,13 @@
 #include "services/table_services.h"
 #include "ui/help_window.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
 
 const ClesFormule& k() { return cles_formule(); }
-Symbole* S(const char* n) { return StrToSym(n); }
 
 const Couleur VIOLET = couleur_rvb(128, 0, 128);
 const Couleur CYAN_CLAIR = couleur_rvb(224, 255, 255);
@@ -60,7 +60,7 @@ std::string texte_valeur(Alo* v) {
 
 // Locks (vrai) or opens (nil) the entry of a field of a class.
 void bloquer_champ(Alo* classe, const char* champ, Alo* valeur) {
-  Alo* d = description_champ(classe, S(champ));
+  Alo* d = description_champ(classe, sym(champ));
   if (est_objet(d)) put_prop(d, valeur, k().saisie_bloquee);
 }
 
@@ -88,7 +88,7 @@ void bloquer_champs_descriptions(int mode) {
 bool phase_tableaux_ou_terminee(Alo* phase) { return phase == k().tableaux || phase == k().termine; }
 
 void marquer_onglet_classe(const char* nom) {
-  if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(S(nom), false);
+  if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(sym(nom), false);
 }
 
 std::string lignes_maj(std::initializer_list<const char*> cles) {
@@ -109,8 +109,19 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   PanelToutFormule.fixer_alignement(Alignement::client);
   PanelChargerFormule.fixer_alignement(Alignement::client);
   PanelChargerFormule.fixer_visible(false);
+  construire_parametres();
+  construire_panneau_poules();
+  construire_panneau_suites();
+  construire_panneau_tableaux();
+  construire_page_chargement();
+  relier_boutons();
+  sur_activation = [this] { afficher_parametres(); };
+  formule_en_texte(false);
+}
 
-  // General parameters and rounds.
+// The general parameters: the competition's, the pools' and the tables' labels, and the
+// buttons beside them.
+void Tficheformule::construire_parametres() {
   PanelToutFormule.ajouter(PanelGeneEtPoules);
   PanelGeneEtPoules.fixer_alignement(Alignement::haut);
   PanelGeneEtPoules.fixer_hauteur(310);
@@ -136,7 +147,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
     PanelParamPpaux.ajouter(*boutons[i]);
     boutons[i]->fixer_limites(640 + (i % 3) * 110, 60 + (i / 3) * 32, 105, 26);
   }
+}
 
+// The rounds of pools: their title bar with its buttons, and their grid.
+void Tficheformule::construire_panneau_poules() {
   PanelGeneEtPoules.ajouter(PanelParamPoules);
   PanelParamPoules.fixer_alignement(Alignement::client);
   PanelParamPoules.ajouter(PanelTitrePoules);
@@ -162,8 +176,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   Splitter1.fixer_alignement(Alignement::haut);
   Splitter1.fixer_hauteur(5);
   Splitter1.fixer_couleur(VIOLET);
+}
 
-  // Series and descriptions.
+// The series of tables: their title bar with its labels and buttons, and their grid.
+void Tficheformule::construire_panneau_suites() {
   PanelToutFormule.ajouter(PanelSuitesEtTableaux);
   PanelSuitesEtTableaux.fixer_alignement(Alignement::client);
   PanelSuitesEtTableaux.ajouter(PanelParamSuitesTab);
@@ -186,7 +202,7 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
     y += 19;
   }
   Label1_suite_tab.fixer_police(Police{"Arial", 9, true});
-  x = 340;
+  int x = 340;
   for (Bouton* b : {&BtnChargeSuiteTab, &BtnSaveFormule, &BtnResetFormuTab, &BtnModifierSuiteTab,
                     &BtnModificationForteSuiteTab}) {
     PanelTitreSuites.ajouter(*b);
@@ -195,7 +211,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   }
   PanelParamSuitesTab.ajouter(PanelGrilleSuitesTab);
   PanelGrilleSuitesTab.fixer_alignement(Alignement::client);
+}
 
+// The descriptions of tables: their title bar with its buttons, and their grid.
+void Tficheformule::construire_panneau_tableaux() {
   PanelSuitesEtTableaux.ajouter(Splitter2);
   Splitter2.fixer_alignement(Alignement::haut);
   Splitter2.fixer_hauteur(5);
@@ -221,8 +240,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   BtnModificationForteTab.fixer_limites(132, 2, 150, 26);
   PanelParamTableaux.ajouter(PanelGrilleTableaux);
   PanelGrilleTableaux.fixer_alignement(Alignement::client);
+}
 
-  // The load page.
+// The load page: its title bar with the cancel button, and the list of formulas to load.
+void Tficheformule::construire_page_chargement() {
   PanelChargerFormule.ajouter(PanelTitreCharger);
   PanelTitreCharger.fixer_alignement(Alignement::haut);
   PanelTitreCharger.fixer_hauteur(34);
@@ -231,8 +252,10 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   PanelChargerFormule.ajouter(ScrollBoxCharger);
   ScrollBoxCharger.fixer_alignement(Alignement::client);
   ScrollBoxCharger.fixer_couleur(couleurs::blanc);
+}
 
-  // Handlers.
+// The buttons and images of the panels, each to its command.
+void Tficheformule::relier_boutons() {
   BtnModifParamGen.sur_clic = [this] { modifierClick(); };
   BtnDocFormule.sur_clic = [this] { document1Click(); };
   BtnReset.sur_clic = [this] { raz1Click(); };
@@ -255,8 +278,6 @@ Tficheformule::Tficheformule() : Fiche("Tficheformule") {
   ImageEtendreTab.sur_clic = [this] { ImageEtendreTabClick(); };
   ImageReduireTab.sur_clic = [this] { ImageReduireTabClick(); };
   BtnAnnulerCharger.sur_clic = [this] { BtnAnnulerChargerClick(); };
-  sur_activation = [this] { afficher_parametres(); };
-  formule_en_texte(false);
 }
 
 Tficheformule::~Tficheformule() {
@@ -331,7 +352,7 @@ void Tficheformule::afficher_parametres() {
     poules += " - ";
     poules += avec_dernier_tour_par_niveau()
                   ? texte_maj("dernier_tour_par_niveau")
-                  : message_nombre("il_y_a", S("qualifie"), nb_entites_fin_poules(), nullptr);
+                  : message_nombre("il_y_a", sym("qualifie"), nb_entites_fin_poules(), nullptr);
   }
   LabelForPoules.fixer_legende(poules);
   LabelForSuiteTab.fixer_legende(majuscule_initiale(texte_pluriel("suite_tableaux")) + " : " +
@@ -342,22 +363,22 @@ void Tficheformule::afficher_parametres() {
   LabelNbTir.fixer_legende(
       titre_valeur(majuscule_initiale(message("nombre_de", pluriel)), std::to_string(get_prop_entier(f, k().nombre_entites))));
   liberer(pluriel);
-  LabelClasmtOrg.fixer_legende(titre_valeur(texte_maj("clasmt_origine"), texte_valeur(get_prop(f, S("clasmt_origine")))));
+  LabelClasmtOrg.fixer_legende(titre_valeur(texte_maj("clasmt_origine"), texte_valeur(get_prop(f, sym("clasmt_origine")))));
   LabelEntreesProg.fixer_legende(
       titre_valeur(texte_maj("entree_progressive"), texte_valeur(get_prop(f, k().entree_progressive))));
   labelSur2pistes.fixer_legende(
-      titre_valeur(texte_maj("poules_dedoublables"), texte_valeur(get_prop(f, S("poules_dedoublables")))));
+      titre_valeur(texte_maj("poules_dedoublables"), texte_valeur(get_prop(f, sym("poules_dedoublables")))));
   labelSur2pistes.fixer_visible(est_individuelle());
   LabelNbTouchesPoul.fixer_legende(
-      titre_valeur(texte_maj("nombre_touches_poules"), texte_valeur(get_prop(f, S("nombre_touches_poules")))));
+      titre_valeur(texte_maj("nombre_touches_poules"), texte_valeur(get_prop(f, sym("nombre_touches_poules")))));
   LabelPoulesNiveaux.fixer_legende(
       titre_valeur(texte_maj("dernier_tour_par_niveau"), texte_valeur(get_prop(f, k().dernier_tour_par_niveau))));
   LabelQualNtours.fixer_legende(
-      majuscule_initiale(message("qual_fin_poules_sur_x", IntToEnt(get_prop_entier(f, S("qual_fin_poules_sur"))))));
+      majuscule_initiale(message("qual_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("qual_fin_poules_sur"))))));
   LabelClasSurN.fixer_legende(
-      majuscule_initiale(message("clas_fin_poules_sur_x", IntToEnt(get_prop_entier(f, S("clas_fin_poules_sur"))))));
+      majuscule_initiale(message("clas_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("clas_fin_poules_sur"))))));
   LabelNbTouchesTab.fixer_legende(
-      titre_valeur(texte_maj("nombre_touches_tableaux"), texte_valeur(get_prop(f, S("nombre_touches_tableaux")))));
+      titre_valeur(texte_maj("nombre_touches_tableaux"), texte_valeur(get_prop(f, sym("nombre_touches_tableaux")))));
   Label1_suite_tab.fixer_legende(libelle_suite(1));
   Label2_suite_tab.fixer_legende(libelle_suite(2));
   Label3_suite_tab.fixer_legende(libelle_suite(3));
@@ -430,14 +451,14 @@ void Tficheformule::proteger_lignes_formule() {
   for (int i = 1; i <= nb_tours_poules(); ++i) {
     Alo* t = tour_de_poules_no(i);
     const bool libre = debut || (phase == k().poules && i >= tour);
-    put_prop(t, libre ? nullptr : sym_vrai(), S("bloque"));
-    put_prop(t, phase == k().poules && i == tour ? sym_vrai() : nullptr, S("nonSuppr"));
+    put_prop(t, libre ? nullptr : sym_vrai(), sym("bloque"));
+    put_prop(t, phase == k().poules && i == tour ? sym_vrai() : nullptr, sym("nonSuppr"));
   }
   for (int i = 1; i <= nb_suites_tableaux(); ++i) {
     Alo* s = entite_ligne(k().suite_tableaux, i);
     Symbole* etat = tableaux_pour_formule().etat_suite ? tableaux_pour_formule().etat_suite(s) : nullptr;
-    put_prop(s, etat && etat->nom == "termine" ? sym_vrai() : nullptr, S("bloque"));
-    put_prop(s, etat && etat->nom != "vide" ? sym_vrai() : nullptr, S("nonSuppr"));
+    put_prop(s, etat && etat->nom == "termine" ? sym_vrai() : nullptr, sym("bloque"));
+    put_prop(s, etat && etat->nom != "vide" ? sym_vrai() : nullptr, sym("nonSuppr"));
   }
 }
 
@@ -483,13 +504,13 @@ void Tficheformule::modifierClick() {
   bloquer_champ(k().formule, "qual_fin_poules_sur", tab ? vrai : nullptr);
   bloquer_champ(k().formule, "clas_fin_poules_sur", tab ? vrai : nullptr);
   Alo* ancien_niveau = get_prop(f, k().dernier_tour_par_niveau);
-  const int anciennes_touches = get_prop_entier(f, S("nombre_touches_poules"));
-  fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, S("champs_affiches")), nullptr,
+  const int anciennes_touches = get_prop_entier(f, sym("nombre_touches_poules"));
+  fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, sym("champs_affiches")), nullptr,
                                         texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
-    fiche_parametres->fenetre().fixer_position(50, 50);
+    fiche_parametres->placer(50, 50);
     fiche_parametres->initSaisie(f, false, 1);
-    fiche_parametres->fenetre().montrer_modal();
+    fiche_parametres->montrer_saisie();
   }
   Alo* nouveau_niveau = get_prop(f, k().dernier_tour_par_niveau);
   if (nouveau_niveau != ancien_niveau) {
@@ -505,8 +526,8 @@ void Tficheformule::modifierClick() {
       GardeControle garde(true, false);
       valdore::verifier_tour_de_poules(k().tour_de_poules, tour_de_poules_no(tours), false);
     } else {
-      const int qual = get_prop_entier(f, S("qual_fin_poules_sur"));
-      const int clas = get_prop_entier(f, S("clas_fin_poules_sur"));
+      const int qual = get_prop_entier(f, sym("qual_fin_poules_sur"));
+      const int clas = get_prop_entier(f, sym("clas_fin_poules_sur"));
       const int clas_b = std::clamp(clas, 1, tours);
       int qual_b = std::clamp(qual, 1, tours);
       if (qual_b != 1) qual_b = clas_b;
@@ -515,7 +536,7 @@ void Tficheformule::modifierClick() {
                                                                    {"clas_fin_poules_sur", {clas, clas_b}}};
       for (const auto& [cle, v] : valeurs) {
         if (v.first == v.second) continue;
-        put_prop(f, IntToEnt(v.second), S(cle));
+        put_prop(f, IntToEnt(v.second), sym(cle));
         rapport += (rapport.empty() ? "" : "\r") + texte(cle) + ", " + majuscules(texte("je_modifie")) + " : " +
                    std::to_string(v.second);
       }
@@ -523,7 +544,7 @@ void Tficheformule::modifierClick() {
     }
   }
   // A new touch count while round 1 is being fenced: its pools follow it at once.
-  const int touches = get_prop_entier(f, S("nombre_touches_poules"));
+  const int touches = get_prop_entier(f, sym("nombre_touches_poules"));
   if (touches != anciennes_touches && phase == k().poules && etape == k().en_cours && courant == 1) {
     adapter_touches_tour(1, touches);
     information(texte_maj("recalcule_poules"));
@@ -548,7 +569,7 @@ void Tficheformule::BtnAjoutTourPoulesClick() {
   int entrants = dernier ? get_prop_entier(dernier, k().entites_fin) : 0;
   const int taille = dernier ? get_prop_entier(dernier, k().entites_par_poule) : 6;
   ajouter_tour(entrants, n + 1, 0, taille, dernier ? get_prop(dernier, k().critere_decal_1) : nullptr,
-               dernier ? get_prop(dernier, S("critere_placement")) : nullptr);
+               dernier ? get_prop(dernier, sym("critere_placement")) : nullptr);
   fin_edition();
 }
 
@@ -661,10 +682,10 @@ void Tficheformule::document1Click() {
     liberer(lignes);
     return;
   }
-  put_prop(modele, IntToEnt(version.numero), S("NoVersion"));
-  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr, S("DateVersion"));
-  put_prop(modele, nullptr, S("legende"));
-  put_prop(modele, StrToChaine(code), S("fe_fie"));
+  put_prop(modele, IntToEnt(version.numero), sym("NoVersion"));
+  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr, sym("DateVersion"));
+  put_prop(modele, nullptr, sym("legende"));
+  put_prop(modele, StrToChaine(code), sym("fe_fie"));
   services_documents().document_new(modele);
 }
 

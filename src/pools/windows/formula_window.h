@@ -12,12 +12,12 @@
 // display station the edit buttons are hidden and the window only shows the formula.
 #pragma once
 
+#include "platform/form.h"
+#include "platform/simple_controls.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/form.h"
-#include "platform/simple_controls.h"
 
 namespace valdore {
 
@@ -131,6 +131,12 @@ class Tficheformule : public Fiche {
   void modifier_descriptions(int mode);
 
  private:
+  void construire_parametres();
+  void construire_panneau_poules();
+  void construire_panneau_suites();
+  void construire_panneau_tableaux();
+  void construire_page_chargement();
+  void relier_boutons();
   void proteger_lignes_formule();
   void montrer_page_chargement(bool oui);
   void fin_edition();

@@ -6,6 +6,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
@@ -15,7 +16,6 @@
 namespace valdore {
 
 namespace {
-Symbole* cle(const char* n) { return StrToSym(n); }
 }  // namespace
 
 TFicheChoixMatchPoule::TFicheChoixMatchPoule() : Fiche("TFicheChoixMatchPoule") {
@@ -58,7 +58,7 @@ TFicheChoixMatchPoule& fiche_choix_match_poule() {
 std::vector<std::string> TFicheChoixMatchPoule::textes_bouts(Alo* poule) {
   std::vector<std::string> r;
   if (!poule) return r;
-  Alo* feuille = get_prop(poule, cle("les_tir_feuille"));
+  Alo* feuille = get_prop(poule, sym("les_tir_feuille"));
   Alo* ordre = ordre_des_matches_de(poule, "*");
   int k = 0;
   for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) {
@@ -103,7 +103,7 @@ BoutChoisi TFicheChoixMatchPoule::executer(const std::string& libelle, bool libr
     r.place1 = std::atoi(t.c_str() + blanc + 1);
     r.place2 = std::atoi(t.c_str() + tiret + 1);
   }
-  r.poule = libre ? ComboPoule.indice() + 1 : get_prop_entier(poule_, cle("numero"));
+  r.poule = libre ? ComboPoule.indice() + 1 : get_prop_entier(poule_, sym("numero"));
   poule_ = nullptr;
   return r;
 }

@@ -9,15 +9,15 @@
 // called installer_choix_match_poule_fenetre().
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "pools/pool_entry.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -7,6 +7,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 
@@ -17,14 +18,11 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
-
 // The rounds a pools document may show: all of them in the tables or finished phase, else
 // up to the current one (less one while it is composed).
 int dernier_tour_document() {
   Alo* e = etat_courant();
-  if (e == cle("tableaux") || e == cle("termine")) return nb_tours_poules();
+  if (e == sym("tableaux") || e == sym("termine")) return nb_tours_poules();
   return std::max(0, tour_courant() - (tour_en_composition() ? 1 : 0));
 }
 
@@ -47,6 +45,10 @@ void installer_entete_dialogues_poules(EnteteDialogues e) {
   noter_couture("installer_entete_dialogues_poules", static_cast<bool>(e.dessiner));
   entete_dialogues_poules() = std::move(e);
 }
+
+[[maybe_unused]] const bool instantane_entete_dialogues_poules =
+    enregistrer_instantane_couture("installer_entete_dialogues_poules", instantane_stockage(&entete_dialogues_poules));
+
 EnteteDialogues& entete_dialogues_poules() {
   static EnteteDialogues e;
   return e;
@@ -96,7 +98,7 @@ TLirePouClasFiche::TLirePouClasFiche() : Fiche("TLirePouClasFiche") {
   CheckBoxConstituees.sur_clic = [this] { changement_tour(true); };
   CheckBoxClas.sur_clic = [this] { PanelClasmt.fixer_visible(CheckBoxClas.coche()); };
   CheckBoxAvecSousTitre.sur_clic = [this] {
-    if (modele_) put_prop(modele_, CheckBoxAvecSousTitre.coche() ? sym_vrai() : sym_faux(), cle("sous_titre_coche"));
+    if (modele_) put_prop(modele_, CheckBoxAvecSousTitre.coche() ? sym_vrai() : sym_faux(), sym("sous_titre_coche"));
   };
   Image1.sur_dessin = [this](Canevas& c) { dessiner(c, modele_); };
   BtnModifTourPoules.sur_clic = [this] { editer(modele_, Image1); };
@@ -107,12 +109,12 @@ int TLirePouClasFiche::tour_choisi() const { return ComboBoxTourNo.indice() + 1;
 void TLirePouClasFiche::changement_tour(bool par_utilisateur) {
   const int tour = tour_choisi();
   const int n = nb_poules_tour(tour);
-  Label1.fixer_legende(message_nombre("il_y_a", cle("poule"), n, nullptr));
+  Label1.fixer_legende(message_nombre("il_y_a", sym("poule"), n, nullptr));
   if (par_utilisateur) EditPoules.fixer_saisie("1-" + std::to_string(n));
   Alo* formule = formule_courante();
   const bool permis = !CheckBoxConstituees.coche() && tour == tour_courant() &&
-                      get_prop_entier(tour_de_poules_no(tour), cle("qualifies_par_poule")) == 0 &&
-                      (tour_courant() != nb_tours_poules() || get_prop_entier(formule, cle("qual_fin_poules_sur")) == 1);
+                      get_prop_entier(tour_de_poules_no(tour), sym("qualifies_par_poule")) == 0 &&
+                      (tour_courant() != nb_tours_poules() || get_prop_entier(formule, sym("qual_fin_poules_sur")) == 1);
   CheckBoxClas.fixer_actif(permis);
   if (!permis) CheckBoxClas.fixer_coche(false);
   PanelClasmt.fixer_visible(permis && CheckBoxClas.coche());
@@ -148,7 +150,7 @@ bool TLirePouClasFiche::lire_options(Alo* modele) {
   BtnAnnuler.fixer_legende(texte_maj("annuler"));
   // Set-up.
   CheckBoxConstituees.fixer_actif(false);
-  CheckBoxConstituees.fixer_coche(get_prop(m, cle("poulesConst")) != nullptr);
+  CheckBoxConstituees.fixer_coche(get_prop(m, sym("poulesConst")) != nullptr);
   ComboBoxTourNo.vider();
   const int dernier = dernier_tour_document();
   for (int t = 1; t <= dernier; ++t) ComboBoxTourNo.ajouter_element(std::to_string(t));
@@ -156,30 +158,30 @@ bool TLirePouClasFiche::lire_options(Alo* modele) {
   const int tour = tour_choisi();
   const int n = nb_poules_tour(tour);
   int de = 1, a = n;
-  if (get_prop_entier(m, cle("tour")) == tour) {
-    de = std::max(1, get_prop_entier(m, cle("de")));
-    if (get_prop_entier(m, cle("a")) != 0) a = std::min(n, get_prop_entier(m, cle("a")));
+  if (get_prop_entier(m, sym("tour")) == tour) {
+    de = std::max(1, get_prop_entier(m, sym("de")));
+    if (get_prop_entier(m, sym("a")) != 0) a = std::min(n, get_prop_entier(m, sym("a")));
   }
   EditPoules.fixer_saisie(std::to_string(de) + "-" + std::to_string(a));
-  CheckBoxArbitres.fixer_coche(get_prop(m, cle("arbitre")) != sym_faux());
+  CheckBoxArbitres.fixer_coche(get_prop(m, sym("arbitre")) != sym_faux());
   CheckNomSur10.fixer_visible(diapo && individuelle);
-  CheckNomSur10.fixer_coche(get_prop(m, cle("NomSur10")) != nullptr);
-  EditNbPoules->fixer_saisie(std::to_string(std::max(1, get_prop_entier(m, cle("nbPoulesPage")))));
-  const int lignes = individuelle ? get_prop_entier(m, cle("lignes")) : 0;
+  CheckNomSur10.fixer_coche(get_prop(m, sym("NomSur10")) != nullptr);
+  EditNbPoules->fixer_saisie(std::to_string(std::max(1, get_prop_entier(m, sym("nbPoulesPage")))));
+  const int lignes = individuelle ? get_prop_entier(m, sym("lignes")) : 0;
   CheckBoxClas.fixer_visible(individuelle);
   CheckBoxClas.fixer_coche(lignes > 0);
   PanelClasmt.fixer_visible(lignes > 0);
   EditNbLignes->fixer_saisie(std::to_string(std::max(1, lignes)));
-  CheckSousTitre.fixer_coche(get_prop(m, cle("sous_titre")) != nullptr);
-  CheckNomsChamps.fixer_coche(get_prop(m, cle("avec_noms_champs")) != nullptr);
-  CheckBoxAvecSousTitre.fixer_coche(get_prop(m, cle("sous_titre_coche")) != sym_faux());
+  CheckSousTitre.fixer_coche(get_prop(m, sym("sous_titre")) != nullptr);
+  CheckNomsChamps.fixer_coche(get_prop(m, sym("avec_noms_champs")) != nullptr);
+  CheckBoxAvecSousTitre.fixer_coche(get_prop(m, sym("sous_titre_coche")) != sym_faux());
   changement_tour(false);
   PanelBas.fixer_visible(diapo);
   Image1.redessiner();
   const bool ok = montrer_modal() == resultats::ok;
   // On close, OK or cancel alike, the options shown are stored.
-  put_prop(m, cle("poule"), cle("type"));
-  put_prop(m, IntToEnt(tour_choisi()), cle("tour"));
+  put_prop(m, sym("poule"), sym("type"));
+  put_prop(m, IntToEnt(tour_choisi()), sym("tour"));
   const int nt = nb_poules_tour(tour_choisi());
   int premier = 1, fin = nt;
   if (!lire_plage_poules(EditPoules.saisie(), nt, premier, fin)) {
@@ -187,23 +189,23 @@ bool TLirePouClasFiche::lire_options(Alo* modele) {
     fin = nt;
   }
   if (premier == 1 && fin == nt) fin = 1000;
-  put_prop(m, IntToEnt(premier), cle("de"));
-  put_prop(m, IntToEnt(fin), cle("a"));
-  put_prop(m, CheckBoxConstituees.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("poulesConst"));
-  put_prop(m, CheckBoxArbitres.coche() ? sym_vrai() : sym_faux(), cle("arbitre"));
+  put_prop(m, IntToEnt(premier), sym("de"));
+  put_prop(m, IntToEnt(fin), sym("a"));
+  put_prop(m, CheckBoxConstituees.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("poulesConst"));
+  put_prop(m, CheckBoxArbitres.coche() ? sym_vrai() : sym_faux(), sym("arbitre"));
   if (diapo && individuelle)
-    put_prop(m, CheckNomSur10.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("NomSur10"));
+    put_prop(m, CheckNomSur10.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("NomSur10"));
   int lignes_finales = 0;
   if (diapo) {
-    put_prop(m, IntToEnt(std::max(1, entier_champ(EditNbPoules.get()))), cle("nbPoulesPage"));
+    put_prop(m, IntToEnt(std::max(1, entier_champ(EditNbPoules.get()))), sym("nbPoulesPage"));
     if (individuelle && CheckBoxClas.coche()) lignes_finales = std::max(1, entier_champ(EditNbLignes.get()));
   } else {
-    put_prop(m, IntToEnt(100), cle("nbPoulesPage"));
+    put_prop(m, IntToEnt(100), sym("nbPoulesPage"));
   }
-  put_prop(m, IntToEnt(lignes_finales), cle("lignes"));
-  put_prop(m, lignes_finales > 0 ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("avec_clasmt"));
-  put_prop(m, CheckSousTitre.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("sous_titre"));
-  put_prop(m, CheckNomsChamps.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, cle("avec_noms_champs"));
+  put_prop(m, IntToEnt(lignes_finales), sym("lignes"));
+  put_prop(m, lignes_finales > 0 ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avec_clasmt"));
+  put_prop(m, CheckSousTitre.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("sous_titre"));
+  put_prop(m, CheckNomsChamps.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avec_noms_champs"));
   modele_ = nullptr;
   return ok;
 }
@@ -239,7 +241,7 @@ bool TLireFeuillePoulesFiche::lire_options(Alo* modele) {
   BtnModifTourPoules.fixer_legende(texte_maj("entete"));
   BtnOK.fixer_legende(texte_maj("ok"));
   BtnAnnuler.fixer_legende(texte_maj("annuler"));
-  const bool saisie = get_prop(modele, cle("les_entites_a_imp")) == cle("saisie");
+  const bool saisie = get_prop(modele, sym("les_entites_a_imp")) == sym("saisie");
   const int n = nb_poules_tour(tour_courant());
   LabelPoules.fixer_visible(saisie);
   EditPoules.fixer_visible(saisie);
@@ -254,7 +256,7 @@ bool TLireFeuillePoulesFiche::lire_options(Alo* modele) {
   if (!lire_plage_poules(EditPoules.saisie(), n, de, a)) return false;
   Alo* l = nullptr;
   for (int k = a; k >= de; --k) l = cons(IntToEnt(k), l);
-  put_prop(modele, l, cle("les_entites_a_imp"));
+  put_prop(modele, l, sym("les_entites_a_imp"));
   return true;
 }
 

@@ -12,10 +12,6 @@
 // pools ("1-99999999" is all pools) and a range that holds none is refused.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -23,6 +19,10 @@
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "ui/typed_edit_fields.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace valdore {
 

@@ -10,12 +10,13 @@
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
+#include "entities/windows/entry_form.h"
 #include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "pools/formula.h"
@@ -35,9 +36,7 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
-bool est_statut(Alo* s) { return s == cle("a") || s == cle("z") || s == cle("f"); }
+bool est_statut(Alo* s) { return s == sym("a") || s == sym("z") || s == sym("f"); }
 
 double maintenant_jours() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
 
@@ -145,7 +144,7 @@ TFsaisiePou& fiche_saisie_poule() {
 }
 
 int TFsaisiePou::touches() const {
-  const int n = get_prop_entier(formule_courante(), cle("nombre_touches_poules"));
+  const int n = get_prop_entier(formule_courante(), sym("nombre_touches_poules"));
   return n > 0 ? n : 5;
 }
 
@@ -262,16 +261,16 @@ bool TFsaisiePou::charger_poule(int numero) {
   }
   // A complete pool that is locked is refused on every station; the main computer may
   // unlock it.
-  if (get_prop_entier(p, cle("plein")) == 100 && get_prop_entier(p, cle("bloque")) > 0) {
+  if (get_prop_entier(p, sym("plein")) == 100 && get_prop_entier(p, sym("bloque")) > 0) {
     if (mode_auxiliaire() || estAuxiliaireOuDiapo()) {
       information(texte_maj("poule_bloquee"));
       return false;
     }
     if (!question(texte_maj("poule_bloquee") + "\r" + texte("debloquer_poule"), false)) return false;
-    put_prop(p, IntToEnt(0), cle("bloque"));
+    put_prop(p, IntToEnt(0), sym("bloque"));
     marquer_modifie(p, "saisie_poule");
   }
-  Alo* feuille = get_prop(p, cle("les_tir_feuille"));
+  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
   const int n = longueur(feuille);
   if (n < 2) return false;
   poule_ = p;
@@ -282,14 +281,14 @@ bool TFsaisiePou::charger_poule(int numero) {
     tenue_ = true;
   }
   grille_poule(p);
-  if (get_prop(p, cle("complete")) == sym_vrai())
-    ajouter_log_compe("PouleResuT" + std::to_string(tour_), get_prop_entier(objet_tour_, cle("NoVersionResu")),
+  if (get_prop(p, sym("complete")) == sym_vrai())
+    ajouter_log_compe("PouleResuT" + std::to_string(tour_), get_prop_entier(objet_tour_, sym("NoVersionResu")),
                       message("modif_resu_poule", IntToEnt(numero)) + ", " + message("tour_no", IntToEnt(tour_)),
                       maintenant_jours());
-  EditPiste->fixer_saisie(get_prop_texte(p, cle("piste_no")));
-  EditHeure->fixer_saisie(get_prop_texte(p, cle("heure")));
-  remplir_liste_arbitres(ListBoxArbi, get_prop(p, cle("arbitre")), MarquesArbitres::poule);
-  remplir_liste_arbitres(ListBoxVideo, get_prop(p, cle("arbitreVideo")), MarquesArbitres::video);
+  EditPiste->fixer_saisie(get_prop_texte(p, sym("piste_no")));
+  EditHeure->fixer_saisie(get_prop_texte(p, sym("heure")));
+  remplir_liste_arbitres(ListBoxArbi, get_prop(p, sym("arbitre")), MarquesArbitres::poule);
+  remplir_liste_arbitres(ListBoxVideo, get_prop(p, sym("arbitreVideo")), MarquesArbitres::video);
   StringGrid1.debut_maj();
   StringGrid1.fixer_nb_colonnes(n + 1);
   StringGrid1.fixer_nb_lignes(n + 1);
@@ -393,7 +392,7 @@ void TFsaisiePou::retirer(int r, Alo* symbole) {
     if (!est_retire(k)) {
       Alo* c = cellule(k, r);
       effacer(c, nullptr);
-      fixer(c, cle("xx"), nullptr);
+      fixer(c, sym("xx"), nullptr);
       afficher_cellule(k, r);
     }
   }
@@ -403,12 +402,12 @@ void TFsaisiePou::annuler_retrait(int r) {
   for (int k = 0; k < n_; ++k) {
     if (k == r) continue;
     Alo* c = cellule(r, k);
-    if (est_statut(car(c)) || car(c) == cle("xx")) effacer(c, nullptr);
+    if (est_statut(car(c)) || car(c) == sym("xx")) effacer(c, nullptr);
     Alo* o = cellule(k, r);
-    if (car(o) == cle("xx")) effacer(o, nullptr);
+    if (car(o) == sym("xx")) effacer(o, nullptr);
   }
   for (int k = 0; k < n_; ++k)
-    if (k != r && est_retire(k)) fixer(cellule(r, k), cle("xx"), nullptr);
+    if (k != r && est_retire(k)) fixer(cellule(r, k), sym("xx"), nullptr);
   for (int k = 0; k < n_; ++k)
     if (k != r) {
       afficher_cellule(r, k);
@@ -427,30 +426,30 @@ void TFsaisiePou::poser_resultat(Alo* symbole, Alo* score) {
     col_avant_ = StringGrid1.colonne();
     return;
   }
-  if (car(c) == cle("xx")) return;
+  if (car(c) == sym("xx")) return;
   if (est_statut(car(c))) annuler_retrait(r);
   const int n = touches();
-  if (symbole == cle("v") || symbole == cle("w")) {
+  if (symbole == sym("v") || symbole == sym("w")) {
     fixer(c, symbole, score);
-    if (car(s) == cle("d")) {
-    } else if (car(s) == cle("c") && EntToInt(nieme(s, 1)) < EntToInt(score)) {
-      fixer(s, cle("d"), nieme(s, 1));
+    if (car(s) == sym("d")) {
+    } else if (car(s) == sym("c") && EntToInt(nieme(s, 1)) < EntToInt(score)) {
+      fixer(s, sym("d"), nieme(s, 1));
     } else {
       effacer(s, "sym_pas_defaite");
     }
-  } else if (symbole == cle("d")) {
+  } else if (symbole == sym("d")) {
     fixer(c, symbole, score);
-    if (car(s) == cle("v") || car(s) == cle("w")) {
-    } else if (car(s) == cle("c") && EntToInt(score) < EntToInt(nieme(s, 1))) {
-      fixer(s, EntToInt(nieme(s, 1)) == n ? cle("v") : cle("w"), nieme(s, 1));
+    if (car(s) == sym("v") || car(s) == sym("w")) {
+    } else if (car(s) == sym("c") && EntToInt(score) < EntToInt(nieme(s, 1))) {
+      fixer(s, EntToInt(nieme(s, 1)) == n ? sym("v") : sym("w"), nieme(s, 1));
     } else {
       effacer(s, "sym_pas_vic");
     }
   } else {
     fixer(c, symbole, score);
     if (longueur(c) > 2) set_nieme_so(c, 2, nullptr);
-    if (car(s) == cle("d")) {
-      fixer(s, cle("c"), nieme(s, 1));
+    if (car(s) == sym("d")) {
+      fixer(s, sym("c"), nieme(s, 1));
       if (longueur(s) > 2) set_nieme_so(s, 2, nullptr);
     }
   }
@@ -478,25 +477,25 @@ void TFsaisiePou::StringGrid1KeyPress(char touche) {
     const char u = touche_saisie(touche);
     const int n = touches();
     if (u == lettres_.victoire) {
-      poser_resultat(cle("v"), IntToEnt(n));
+      poser_resultat(sym("v"), IntToEnt(n));
       case_suivante();
     } else if (u == lettres_.abandon) {
-      saisir_retrait(cle("a"));
+      saisir_retrait(sym("a"));
     } else if (u == lettres_.exclusion) {
-      saisir_retrait(cle("z"));
+      saisir_retrait(sym("z"));
     } else if (u == lettres_.forfait) {
-      saisir_retrait(cle("f"));
+      saisir_retrait(sym("f"));
     } else if (u == lettres_.defaite) {
-      poser_resultat(cle("d"), IntToEnt(0));
+      poser_resultat(sym("d"), IntToEnt(0));
       nouvelle_ = false;
     } else if (u == 'W') {
-      poser_resultat(cle("w"), IntToEnt(0));
+      poser_resultat(sym("w"), IntToEnt(0));
       nouvelle_ = false;
     } else if (u >= '0' && u <= '9') {
       accumulateur_ = std::min(accumulateur_ * 10 + (u - '0'), n);
       Alo* c = cellule(r, k);
       Alo* s = car(c);
-      if (nouvelle_ || s == cle("c") || s == cle("v") || est_statut(s)) poser_resultat(cle("d"), IntToEnt(accumulateur_));
+      if (nouvelle_ || s == sym("c") || s == sym("v") || est_statut(s)) poser_resultat(sym("d"), IntToEnt(accumulateur_));
       else poser_resultat(s, IntToEnt(accumulateur_));
       if (chiffres(accumulateur_) >= chiffres(n)) case_suivante();
       else nouvelle_ = false;
@@ -514,7 +513,7 @@ void TFsaisiePou::touche_suppr() {
 
 void TFsaisiePou::saisir_retrait(Alo* propose) {
   const int r = StringGrid1.ligne() - 1;
-  Alo* entite = nieme(get_prop(poule_, cle("les_tir_feuille")), r);
+  Alo* entite = nieme(get_prop(poule_, sym("les_tir_feuille")), r);
   Alo* statut = nullptr;
   const bool forfait = !services_poules().poule_du_tireur(entite, tour_ - 1, statut);
   Alo* choisi = dialogue_statut(true, propose, entite, forfait, true, false);
@@ -532,8 +531,8 @@ void TFsaisiePou::verifier_paire(int col, int ligne) {
   Alo* s = cellule(k, r);
   Alo* vic = nullptr;
   Alo* def = nullptr;
-  if (car(c) == cle("w") && car(s) == cle("d")) vic = c, def = s;
-  if (car(s) == cle("w") && car(c) == cle("d")) vic = s, def = c;
+  if (car(c) == sym("w") && car(s) == sym("d")) vic = c, def = s;
+  if (car(s) == sym("w") && car(c) == sym("d")) vic = s, def = c;
   if (!vic || EntToInt(nieme(vic, 1)) >= EntToInt(nieme(def, 1))) return;
   effacer(s, "vic_inf_defaite");
   afficher_cellule(k, r);
@@ -599,15 +598,15 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   Alo* p = poule_;
   if (!est_individuelle()) nettoyer_rencontres_vides(p);
   const std::string piste = trim_espaces(EditPiste->saisie());
-  put_prop(p, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), cle("piste_no"));
+  put_prop(p, piste.empty() ? nullptr : static_cast<Alo*>(StrToChaine(piste)), sym("piste_no"));
   const std::string heure = trim_espaces(EditHeure->saisie());
-  put_prop(p, heure.empty() ? nullptr : static_cast<Alo*>(StrToChaine(heure)), cle("heure"));
-  put_prop(p, liste_objets_listbox(ListBoxArbi), cle("arbitre"));
-  put_prop(p, liste_objets_listbox(ListBoxVideo), cle("arbitreVideo"));
+  put_prop(p, heure.empty() ? nullptr : static_cast<Alo*>(StrToChaine(heure)), sym("heure"));
+  put_prop(p, liste_objets_listbox(ListBoxArbi), sym("arbitre"));
+  put_prop(p, liste_objets_listbox(ListBoxVideo), sym("arbitreVideo"));
   marquer_modifie(p, "saisie_poule");
   if (objet_tour_) {
-    put_prop(objet_tour_, sym_vrai(), cle("ModifWeb"));
-    put_prop(objet_tour_, nouveau_decimal(maintenant_jours()), cle("DateModif"));
+    put_prop(objet_tour_, sym_vrai(), sym("ModifWeb"));
+    put_prop(objet_tour_, nouveau_decimal(maintenant_jours()), sym("DateModif"));
   }
   if (!estAuxiliaireOuDiapo() || ouvert_internet()) {
     // The network match objects of the whole pool follow its grid.
@@ -617,7 +616,7 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   }
   if (!estAuxiliaireOuDiapo()) {
     const bool complete = maj_complete_poule(p, objet_tour_, numero_);
-    if (avis && resultats_ && !complete && get_prop_entier(p, cle("plein")) >= 80)
+    if (avis && resultats_ && !complete && get_prop_entier(p, sym("plein")) >= 80)
       information(texte("poule_incomplete"));
   } else if (!ouvert_internet()) {
     ecrire_matchs_xml(p, true, numero_, 0, 0);

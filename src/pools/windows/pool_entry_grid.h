@@ -22,9 +22,6 @@
 // (pools/pool_entry.h) once start-up has called installer_fenetre_saisie_poule().
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
@@ -34,6 +31,9 @@
 #include "platform/string_grid.h"
 #include "pools/pool_entry.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
 
 namespace valdore {
 

@@ -9,6 +9,7 @@
 #include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/dialogs.h"
 #include "pools/bout_order.h"
 #include "pools/formula.h"
@@ -22,8 +23,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* nom) { return StrToSym(nom); }
 
 Alo* entite_de(const BoiteListe& l, int i) { return static_cast<Alo*>(l.objet(i)); }
 
@@ -118,9 +117,9 @@ TFichModPoule::TFichModPoule() : Fiche("TFichModPoule") {
   fixer_taille(540, 646);
 }
 
-bool TFichModPoule::handisport() const { return get_prop(competition_courante(), s("handisport")) == s("oui"); }
+bool TFichModPoule::handisport() const { return get_prop(competition_courante(), sym("handisport")) == sym("oui"); }
 bool TFichModPoule::dedoublable() const {
-  return handisport() && get_prop(formule_courante(), s("poules_dedoublables")) == s("oui");
+  return handisport() && get_prop(formule_courante(), sym("poules_dedoublables")) == sym("oui");
 }
 
 std::vector<Alo*> TFichModPoule::reserve() const {
@@ -134,7 +133,7 @@ bool TFichModPoule::modifier_poules() {
   modifiees.clear();
   stockee = false;
   const int tour = tour_phase();
-  fixer_etat_formule(s("poules"), s("constitution"), tour);
+  fixer_etat_formule(sym("poules"), sym("constitution"), tour);
   modification_poules_ouverte() = true;
   fixer_legende(texte_maj("modif_poules"));
   Label1.fixer_legende(majuscule_initiale(texte("poule_no").substr(0, texte("poule_no").find('^'))));
@@ -172,7 +171,7 @@ bool TFichModPoule::modifier_poules() {
 
 void TFichModPoule::remplir_liste(Alo* p) {
   ListBox1.vider();
-  for (Alo* c = get_prop(p, s("les_tir_feuille")); consp(c); c = cdr(c)) ListBox1.ajouter(nom_prenom_texte(car(c)), car(c));
+  for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) ListBox1.ajouter(nom_prenom_texte(car(c)), car(c));
 }
 
 void TFichModPoule::btnOKClick() {
@@ -195,7 +194,7 @@ void TFichModPoule::btnOKClick() {
   }
   remplir_liste(p);
   // Any result in the pool gets the red warning: storing it changed may erase them.
-  const bool a_saisir = memq(IntToEnt(n), get_prop(competition_courante(), s("poules_a_saisir"))) != nullptr;
+  const bool a_saisir = memq(IntToEnt(n), get_prop(competition_courante(), sym("poules_a_saisir"))) != nullptr;
   const bool oui = a_saisir && !poule_avec_resultats(p)
                        ? question(texte("modif_poule_int"), true)
                        : question_rouge(texte("poule_saisie") + "\r" + texte("modif_raz") + "\r" + texte("modif_poule_int"), true);
@@ -205,7 +204,7 @@ void TFichModPoule::btnOKClick() {
     return;
   }
   numero = n;
-  Alo* ordre = get_prop(p, s("ordre_des_matches"));
+  Alo* ordre = get_prop(p, sym("ordre_des_matches"));
   EditODM1.fixer_saisie("");
   EditODM2.fixer_saisie("");
   if (handisport() && est_liste_places(ordre)) {

@@ -9,9 +9,6 @@
 // puts the modified pools among those to enter and to print.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
@@ -20,6 +17,9 @@
 #include "platform/list_box.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -1,9 +1,6 @@
 #include "pools/windows/pools_board.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
+#include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -13,6 +10,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_entry.h"
@@ -20,11 +18,13 @@
 #include "pools/pool_store.h"
 #include "ui/drawing_helpers.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 constexpr int ICONE_L = 31, ICONE_H = 17;
 
@@ -68,11 +68,6 @@ class CanevasDecale : public Canevas {
   Canevas& c_;
   double dx_, dy_;
 };
-
-std::string minuscules(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // Whole seconds of an interval in milliseconds.
 int64_t secondes(int64_t ms) { return ms / 1000; }
@@ -133,8 +128,8 @@ void PlateauPoules::dessiner_poule(int index, int code) {
   const int tour = tour_phase();
   Alo* p = get_poule(tour, b.numero, "afficher_poule");
   if (!p) return;
-  const int pc = get_prop_entier(p, s("plein"));
-  const int bloque = get_prop_entier(p, s("bloque"));
+  const int pc = get_prop_entier(p, sym("plein"));
+  const int bloque = get_prop_entier(p, sym("bloque"));
   b.pourcentage = pc;
   const size_t k = static_cast<size_t>(b.numero - 1);
   if (reduites.size() <= k) reduites.resize(k + 1, false);
@@ -153,7 +148,7 @@ void PlateauPoules::dessiner_poule(int index, int code) {
   Alo* niveau = IntToEnt(mode_affiliation);
   auto lignes_arbitres = [&](const char* cle, const char* libelle) {
     std::string l;
-    for (Alo* a = get_prop(p, s(cle)); consp(a); a = cdr(a))
+    for (Alo* a = get_prop(p, sym(cle)); consp(a); a = cdr(a))
       l += (l.empty() ? "" : ",") + std::string(" ") + nom_et_affiliation(car(a), niveau);
     return l.empty() ? l : texte_maj(libelle) + ":" + l;
   };
@@ -171,7 +166,7 @@ void PlateauPoules::dessiner_poule(int index, int code) {
   c->police.gras = false;
   const double m = police.taille >= 12 ? 10 : 6;
   const double cell = mesurer(*c, est_par_equipes() ? "V44" : "V8") + 2 * m;
-  Alo* tireurs = get_prop(p, s("les_tir_feuille"));
+  Alo* tireurs = get_prop(p, sym("les_tir_feuille"));
   const int f = static_cast<int>(longueur(tireurs));
   double hauteur = ligne + 6;
   if (!r) hauteur += ligne * static_cast<double>(arbitres.size()) + f * ligne + 12;
@@ -372,7 +367,7 @@ void PlateauPoules::souris_bas(int x, int y, bool gauche) {
   }
   const bool reduite = reduites[static_cast<size_t>(b.numero - 1)];
   Alo* p = get_poule(tour_phase(), b.numero, "Image1MouseDown");
-  const int bloque = p ? get_prop_entier(p, s("bloque")) : 0;
+  const int bloque = p ? get_prop_entier(p, sym("bloque")) : 0;
   bool acceptee = true;
   if (xi < L - 62) {
     if (estAuxiliaireOuDiapo() || reduite || !p || b.pourcentage != 100) {
@@ -380,7 +375,7 @@ void PlateauPoules::souris_bas(int x, int y, bool gauche) {
     } else {
       const int choisi = choisir_etat_modifiable(bloque);
       if (choisi != bloque) {
-        put_prop(p, IntToEnt(choisi), s("bloque"));
+        put_prop(p, IntToEnt(choisi), sym("bloque"));
         marquer_modifie(p, "Image1MouseDown");
         glisse_ = false;
         dessiner_poule(i, -1);
@@ -451,15 +446,15 @@ PlateauPoules::Recherche PlateauPoules::chercher(const std::string& brut) {
       Alo* p = get_poule(tour, b.numero, "EditChercheChange");
       if (!p) continue;
       auto essayer = [&](Alo* e, int& compte) {
-        if (minuscules(get_prop_texte(e, s("nom"))).compare(0, t.size(), t) != 0) return;
+        if (minuscules(get_prop_texte(e, sym("nom"))).compare(0, t.size(), t) != 0) return;
         ++compte;
         if (!trouve) trouve = e;
         else if (trouve != e) plusieurs = true;
         resultats.push_back(b.numero);
       };
-      for (Alo* c = get_prop(p, s("les_tir_feuille")); consp(c); c = cdr(c)) essayer(car(c), nb_tireurs);
+      for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) essayer(car(c), nb_tireurs);
       for (const char* cle : {"arbitre", "arbitreVideo"})
-        for (Alo* c = get_prop(p, s(cle)); consp(c); c = cdr(c)) essayer(car(c), nb_arbitres);
+        for (Alo* c = get_prop(p, sym(cle)); consp(c); c = cdr(c)) essayer(car(c), nb_arbitres);
     }
     r.tireurs = majuscule_initiale(texte_pluriel("tireur")) + ": " + std::to_string(nb_tireurs);
     r.arbitres = majuscule_initiale(texte_pluriel("arbitre")) + ": " + std::to_string(nb_arbitres);

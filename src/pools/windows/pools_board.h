@@ -12,15 +12,15 @@
 // re-entry from the timer while a handler's dialog runs its own loop.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/canvas.h"
+#include "platform/colours_fonts.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/canvas.h"
-#include "platform/colours_fonts.h"
 
 namespace valdore {
 

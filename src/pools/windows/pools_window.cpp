@@ -1,7 +1,5 @@
 #include "pools/windows/pools_window.h"
 
-#include <algorithm>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -17,6 +15,7 @@
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -25,23 +24,24 @@
 #include "pools/pool_folders.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_modification.h"
+#include "pools/pool_pages.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/round_closing.h"
-#include "pools/pool_pages.h"
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
+#include "pools/windows/summary_memo.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 SuitesFenetrePoules& suites() {
   static SuitesFenetrePoules su;
@@ -70,12 +70,6 @@ EquipesPoulesFenetre& equipes() {
 // The commands of team pools run only in the pools phase, outside the composition.
 bool poules_hors_constitution() { return etat_est("poules") && !etat_est("poules", "constitution"); }
 
-// The items of each pop-up menu: component name and caption key.
-struct Item {
-  const char* nom;
-  const char* cle;
-};
-
 }  // namespace
 
 void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
@@ -91,6 +85,9 @@ void installer_suites_fenetre_poules(SuitesFenetrePoules su) {
   suites() = std::move(su);
 }
 
+[[maybe_unused]] const bool instantane_suites_fenetre_poules =
+    enregistrer_instantane_couture("installer_suites_fenetre_poules", instantane_stockage(&suites));
+
 void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   noter_couture("installer_equipes_poules_fenetre", static_cast<bool>(e.qui_commence),
                 membres_vides({{"qui_commence", static_cast<bool>(e.qui_commence)},
@@ -100,12 +97,29 @@ void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   equipes() = std::move(e);
 }
 
+[[maybe_unused]] const bool instantane_equipes_poules_fenetre =
+    enregistrer_instantane_couture("installer_equipes_poules_fenetre", instantane_stockage(&equipes));
+
 bool tireurs_non_definis(Alo* match) {
-  Alo* paire = get_prop(match, s("tireur"));
+  Alo* paire = get_prop(match, sym("tireur"));
   return !(consp(paire) && car(paire) && consp(cdr(paire)) && cadr(paire));
 }
 
 TFichePoules::TFichePoules() : Fiche("TFichePoules") {
+  construire_panneaux();
+  disposer_boutons();
+  relier_plateau();
+  construire_menus();
+  relier_boutons_menus();
+  relier_boutons();
+  fixer_taille(1100, 760);
+  legendes();
+  activer_menus();
+}
+
+// The panels of the window: the summary with its gauges, the buttons' column, the proposed
+// action, the course of the round and the pools' board.
+void TFichePoules::construire_panneaux() {
   ajouter(PanelToutPoules);
   PanelToutPoules.fixer_alignement(Alignement::client);
   PanelToutPoules.ajouter(PanelMemo);
@@ -138,8 +152,10 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   PanelFixe.fixer_alignement(Alignement::client);
   PanelFixe.ajouter(PanelMobile);
   PanelMobile.fixer_alignement(Alignement::client);
-  disposer_boutons();
+}
 
+// The gauges' drawings and the pools' board: its painting, mouse and wheel, and what it opens.
+void TFichePoules::relier_plateau() {
   ImageComplete.sur_dessin = [this](Canevas& c) {
     dessiner_jauge(c, ImageComplete.largeur(), ImageComplete.hauteur(), jauges.completes, jauges.poules,
                    COULEUR_JAUGE_COMPLETE);
@@ -174,9 +190,10 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   };
   plateau.ouvrir_saisie = [](int numero) { ouvrir_saisie_poule(true, 0, numero); };
   plateau.apres_changement = [this] { calcule_etat_poules(); };
+}
 
-  construire_menus();
-
+// The buttons that open a pop-up menu under them.
+void TFichePoules::relier_boutons_menus() {
   auto bouton_menu = [this](BoutonCommande& b, Menu& m, int decalage) {
     b.sur_clic = [this, &b, &m, decalage] { ouvrir_menu(b, m, decalage); };
   };
@@ -203,6 +220,11 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
     for (const char* n : {"MenuCID", "MenuRegion"}) element(n)->fixer_visible(est_ffe());
     ouvrir_menu(BtnRubriques, MenuRubriques, 170);
   };
+}
+
+// The other buttons of the column: constitution, proposed action, home, refresh, detach,
+// network, help, the display modes, zoom, scrolling, follow-up and search.
+void TFichePoules::relier_boutons() {
   BtnConstitution.sur_clic = [this] { commande_constitution(); };
   BtnActionProposee.sur_clic = [this] { BtnActionProposeeClick(); };
   BitBtn1.sur_clic = [this] {
@@ -268,9 +290,6 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   };
   BtnAvant.fixer_visible(false);
   BtnArriere.fixer_visible(false);
-  fixer_taille(1100, 760);
-  legendes();
-  activer_menus();
 }
 
 TFichePoules::~TFichePoules() = default;
@@ -322,20 +341,40 @@ void TFichePoules::disposer_boutons() {
 }
 
 void TFichePoules::construire_menus() {
-  auto remplir = [this](Menu& m, std::initializer_list<Item> items, std::function<void(const std::string&)> action) {
-    for (const Item& i : items) {
-      if (std::string(i.cle) == "-") {
-        m.ajouter_separateur(i.nom);
-        continue;
-      }
-      ElementMenu& e = m.ajouter(i.nom, texte_maj(i.cle));
-      cles_menus_.emplace_back(&e, i.cle);
-      const std::string nom = i.nom;
-      e.sur_clic = [action, nom] { action(nom); };
+  construire_menus_deroulement();
+  construire_menus_documents();
+  construire_menus_publication();
+  construire_menus_aide_affichage();
+}
+
+// Fills a pop-up menu with its items (a "-" key is a separator), each running the action with
+// its name, and adds it to the window.
+void TFichePoules::remplir_menu(Menu& m, std::initializer_list<Item> items,
+                                std::function<void(const std::string&)> action) {
+  for (const Item& i : items) {
+    if (std::string(i.cle) == "-") {
+      m.ajouter_separateur(i.nom);
+      continue;
     }
-    ajouter_menu_popup(m);
-  };
-  remplir(MenuDeroulement,
+    ElementMenu& e = m.ajouter(i.nom, texte_maj(i.cle));
+    cles_menus_.emplace_back(&e, i.cle);
+    const std::string nom = i.nom;
+    e.sur_clic = [action, nom] { action(nom); };
+  }
+  ajouter_menu_popup(m);
+}
+
+// Runs a document command of the menus by its item's name.
+void TFichePoules::document_poules(const std::string& n) {
+  if (n == "Rencontreencours1") return Rencontreencours1Click();
+  modal([n] {
+    if (!commande_document_poules(n)) pas_disponible();
+  });
+}
+
+// The menus of the round's course, of the results' entry and of pistes and referees.
+void TFichePoules::construire_menus_deroulement() {
+  remplir_menu(MenuDeroulement,
           {{"constitution2", "const_poules"}, {"modification1", "modif_poules"}, {"N1", "-"},
            {"QuiCommenceChoix", "qui_commence"}, {"QuiEst1_4_choix", "qui_1_4"}, {"N2", "-"},
            {"classement2", "classement"}, {"classementSpecial1", "clas_special"}, {"N3", "-"},
@@ -351,7 +390,7 @@ void TFichePoules::construire_menus() {
             else if (n == "QuiEst1_4_choix") QuiEst1_4_choixClick();
             else pas_disponible();
           });
-  remplir(MenuSaisie,
+  remplir_menu(MenuSaisie,
           {{"saisiepoule1", "saisie_poule"}, {"saisiematch1", "sais_matches"},
            {"Saisiedelordredesequipes1", "sais_ordre_equipe"}, {"N9", "-"}, {"remplissageauto1", "remplissageauto"}},
           [this](const std::string& n) {
@@ -368,7 +407,7 @@ void TFichePoules::construire_menus() {
             });
             actualiser(false, -1, false);
           });
-  remplir(MenuPistesArbi,
+  remplir_menu(MenuPistesArbi,
           {{"nomspistes1", "noms_pistes"}, {"pistesheurespoules1", "affecte_pistes_heures"},
            {"verifPistesHeures1", "verification_pistes_heures"}, {"tablepiste1", "table_pistes"}, {"N4", "-"},
            {"affectationarbitres1", "affectation_arbi"}, {"razarbitres1", "raz_arbitres"}},
@@ -389,13 +428,11 @@ void TFichePoules::construire_menus() {
               });
             }
           });
-  auto document = [this](const std::string& n) {
-    if (n == "Rencontreencours1") return Rencontreencours1Click();
-    modal([n] {
-      if (!commande_document_poules(n)) pas_disponible();
-    });
-  };
-  remplir(MenuDoc,
+}
+
+// The document menus: printed documents and the model menus.
+void TFichePoules::construire_menus_documents() {
+  remplir_menu(MenuDoc,
           {{"MenuFeuillesPoulesADefinir", "feuilles_pou"}, {"feuillesMatch1", "feuilles_ma"},
            {"MenuFeuillesRencontreAdefinir", "Feuille_rencontre"},
            {"MenuRencontresPoulesResuADefinir", "detail_rencontres"}, {"MenuAvecVideo2", "avec_video"},
@@ -403,11 +440,11 @@ void TFichePoules::construire_menus() {
            {"PouleEtClasADefinir", "poules"}, {"PoulesConstituees1", "poules_const"},
            {"MenuClassement1", "classement"}, {"Matchesencours1", "matchs_en_cours"},
            {"repartition", "repartition_poule"}, {"Rencontreencours1", "detail_rencontres"}},
-          document);
-  remplir(MenuDocuments,
+          [this](const std::string& n) { document_poules(n); });
+  remplir_menu(MenuDocuments,
           {{"MenuFeuillesPoules1", "feuilles_pou"}, {"MenuAvecVideo1", "avec_video"},
            {"MenuHeuresEtPistes", "heure_piste"}, {"MenuPoules", "poules"}, {"MenuClassement", "classement"}},
-          document);
+          [this](const std::string& n) { document_poules(n); });
   // The model menus: each lists the model files of its type after its item that chooses one
   // in the file dialog.
   for (const ModelesPoules& m : MODELES_POULES) {
@@ -422,23 +459,32 @@ void TFichePoules::construire_menus() {
         document_modele_poules(modele);
     };
   }
-  remplir(MenuHTML,
+}
+
+// The publication menus: HTML, web and ORIS.
+void TFichePoules::construire_menus_publication() {
+  remplir_menu(MenuHTML,
           {{"poulesHTML1", "poules"}, {"exemptsHTML1", "exemptes"}, {"classementHTML1", "classement"},
            {"classementfinpoulesHTML1", "poules_finies"}, {"N6", "-"}, {"faireundocument1", "faire_document"},
            {"faireunfichier1", "faire_fichier"}, {"UseLangueDoc1", "use_langue_doc"}, {"N10", "-"},
            {"nation1", "nation"}, {"drapeau1", "drapeau"}, {"club1", "club"}, {"ligue1", "ligue"}, {"CID1", "cid"},
            {"region1", "region"}, {"N11", "-"}, {"avectitre1", "titre"}},
-          [this, document](const std::string& n) {
-            document(n);
+          [this](const std::string& n) {
+            document_poules(n);
             cocher_options_html([this](const std::string& nom) { return element(nom); });
           });
   cocher_options_html([this](const std::string& nom) { return element(nom); });
-  remplir(MenuWeb,
+  remplir_menu(MenuWeb,
           {{"FairelesPoulesmaintenant1", "publi_poules"}, {"FairelalistedesexemptsWeb1", "publi_ex"},
            {"FaireleclassementWeb1", "publi_clas"}},
-          document);
-  remplir(MenuORIS, {{"FaireORIS1", "oris"}, {"ParametresORIS1", "parametres"}}, document);
-  remplir(MenuAide,
+          [this](const std::string& n) { document_poules(n); });
+  remplir_menu(MenuORIS, {{"FaireORIS1", "oris"}, {"ParametresORIS1", "parametres"}},
+               [this](const std::string& n) { document_poules(n); });
+}
+
+// The help menu and the display menus: reduction and affiliation columns.
+void TFichePoules::construire_menus_aide_affichage() {
+  remplir_menu(MenuAide,
           {{"cration1", "const_poules"}, {"classement1", "classement"}, {"modification2", "modif_poules"},
            {"saisie2", "saisie_poule"}, {"refaire1", "refaire_poules"}, {"retour1", "revenir_tour"},
            {"arbitres2", "arbitre"}, {"pistes2", "piste"}, {"documents2", "document"},
@@ -453,7 +499,7 @@ void TFichePoules::construire_menus() {
                 {"HTML2", "##aide_html"}};
             aide(cles.at(n));
           });
-  remplir(MenuReduction,
+  remplir_menu(MenuReduction,
           {{"MenuRedTermineeMaintenant", "MenuRedTermineeMaintenant"},
            {"MenuRedNonEnCoursMaintenant", "MenuRedNonEnCoursMaintenant"}, {"N7", "-"},
            {"MenuRedTermineeAuto", "MenuRedTermineeAuto"}, {"MenuRedNonEnCoursAuto", "MenuRedNonEnCoursAuto"},
@@ -470,7 +516,7 @@ void TFichePoules::construire_menus() {
               if (plateau.reduction_auto != 0) actualiser(true, plateau.reduction_auto, false);
             }
           });
-  remplir(MenuRubriques,
+  remplir_menu(MenuRubriques,
           {{"MenuNation", "nation"}, {"MenuClub", "club"}, {"MenuNationClub", "nation"}, {"MenuLigue", "ligue"},
            {"MenuCID", "cid"}, {"MenuRegion", "region"}},
           [this](const std::string& n) {
@@ -493,13 +539,13 @@ void TFichePoules::legendes() {
   for (const auto& [e, cle] : cles_menus_) e->fixer_legende(texte_maj(cle));
   if (equipes().legende_qui_1_4) element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
   // The affiliation items: class names of their own, plural for the board's modes.
-  element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "0")));
-  const std::string nation = majuscule_initiale(libelle_classe(s("nation"), "+"));
-  const std::string club = majuscule_initiale(libelle_classe(s("club"), "+"));
+  element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(sym("ligue"), "0")));
+  const std::string nation = majuscule_initiale(libelle_classe(sym("nation"), "+"));
+  const std::string club = majuscule_initiale(libelle_classe(sym("club"), "+"));
   element("MenuNation")->fixer_legende(nation);
   element("MenuClub")->fixer_legende(club);
   element("MenuNationClub")->fixer_legende(nation + "+" + club);
-  element("MenuLigue")->fixer_legende(majuscule_initiale(libelle_classe(s("ligue"), "+")));
+  element("MenuLigue")->fixer_legende(majuscule_initiale(libelle_classe(sym("ligue"), "+")));
   element("MenuRegion")->fixer_legende(majuscule_initiale(texte_pluriel("region")));
   BtnDeroulement.fixer_legende(texte_maj("deroulement"));
   BtnSaisie.fixer_legende(texte_maj("saisie"));
@@ -594,7 +640,7 @@ void TFichePoules::lancer_poules(bool accueil) {
   }
   legendes();
   // The affiliation mode of the competition (nation for international events, else club).
-  int mode = get_prop_entier(competition_courante(), s("affil_affi"));
+  int mode = get_prop_entier(competition_courante(), sym("affil_affi"));
   if (mode < 1 || mode > 6) mode = (championnat_fie_ou_efc() || compe_internationale()) ? 1 : 2;
   plateau.mode_affiliation = mode;
   recalculer_poules();
@@ -623,7 +669,7 @@ void TFichePoules::detacher_ou_rattacher() {
     page->ajouter(PanelToutPoules);
     PanelToutPoules.fixer_alignement(Alignement::client);
     page->disposer();
-    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(s("poules"), true);
+    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(sym("poules"), true);
     return;
   }
   if (PanelToutPoules.parent() != this) {
@@ -787,7 +833,7 @@ void TFichePoules::demander_actualisation() {
     actualiser(true, -1, false);
   } else {
     console("BtnActualiserClick poules ModeClient");
-    services_reseau().fixer_classes_udp(s("poules"));
+    services_reseau().fixer_classes_udp(sym("poules"));
   }
 }
 
@@ -795,7 +841,7 @@ Alo* TFichePoules::EntitesDesPoulesDeCeTour(int tour) const {
   Alo* r = nullptr;
   for (int n = 1; n <= nb_poules_tour_formule(tour); ++n) {
     Alo* p = get_poule(tour, n, "EntitesDesPoulesDeCeTour");
-    r = cons(copylist(p ? get_prop(p, s("les_tir_feuille")) : nullptr), r);
+    r = cons(copylist(p ? get_prop(p, sym("les_tir_feuille")) : nullptr), r);
   }
   return nreverse(r);
 }
@@ -891,11 +937,11 @@ void TFichePoules::commande_modification() {
     fenetre_application().sauvegarde_immediate("ModificationDesPoules");
     if (suites_composition().afficher_repartition) suites_composition().afficher_repartition(tour);
     if (Alo* t = tour_de_poules_no(tour)) {
-      put_prop(t, s("vrai"), s("ModifWeb"));
-      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateModif"));
-      put_prop(t, nouveau_decimal(maintenant_jours()), s("DateDerModifConst"));
+      put_prop(t, sym("vrai"), sym("ModifWeb"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateModif"));
+      put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateDerModifConst"));
       rafraichir_formule();
-      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, s("NoVersionConst")),
+      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, sym("NoVersionConst")),
                         texte("titre") + " " + texte_tour, maintenant_jours());
     }
     if (suites().entrer_page_poules) suites().entrer_page_poules();
@@ -925,8 +971,8 @@ void TFichePoules::choisir_affiliation(int mode) {
   static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub", "MenuLigue", "MenuCID", "MenuRegion"};
   for (int i = 0; i < 6; ++i) element(noms[i])->fixer_coche(i + 1 == mode);
   Alo* compe = competition_courante();
-  if (compe && get_prop_entier(compe, s("affil_affi")) != mode) {
-    put_prop(compe, IntToEnt(mode), s("affil_affi"));
+  if (compe && get_prop_entier(compe, sym("affil_affi")) != mode) {
+    put_prop(compe, IntToEnt(mode), sym("affil_affi"));
     marquer_modifiee();
   }
   actualiser(false, -1, true);
@@ -961,11 +1007,11 @@ void TFichePoules::Rencontreencours1Click() {
     }
     try {
       Alo* m = modele_partage("rencontre");
-      put_prop(m, s("team_sheets"), s("type"));
-      put_prop(m, s("vrai"), s("avecScore"));
-      put_prop(m, s("champs_feuilles_rencontre"), s("champs"));
-      put_prop(m, table_competiteurs(), s("classeDeBase"));
-      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), s("les_entites_a_imp"));
+      put_prop(m, sym("team_sheets"), sym("type"));
+      put_prop(m, sym("vrai"), sym("avecScore"));
+      put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));
+      put_prop(m, table_competiteurs(), sym("classeDeBase"));
+      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), sym("les_entites_a_imp"));
       services_documents().document_new(m);
       noter_succes_document("team match");
     } catch (const erreur_gene& e) {

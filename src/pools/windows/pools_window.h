@@ -23,13 +23,6 @@
 // services' window port (start-up), so that the engine and the main window reach it.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
@@ -40,6 +33,14 @@
 #include "platform/simple_controls.h"
 #include "pools/phase_summary.h"
 #include "pools/windows/pools_board.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 
@@ -194,7 +195,22 @@ class TFichePoules : public Fiche {
   // the command are shown to the user.
   void modal(const std::function<void()>& commande);
   void ouvrir_menu(BoutonCommande& b, Menu& m, int decalage);
+  // The items of each pop-up menu: component name and caption key.
+  struct Item {
+    const char* nom;
+    const char* cle;
+  };
+  void construire_panneaux();
+  void relier_plateau();
+  void relier_boutons_menus();
+  void relier_boutons();
   void construire_menus();
+  void remplir_menu(Menu& m, std::initializer_list<Item> items, std::function<void(const std::string&)> action);
+  void document_poules(const std::string& n);
+  void construire_menus_deroulement();
+  void construire_menus_documents();
+  void construire_menus_publication();
+  void construire_menus_aide_affichage();
   void disposer_boutons();
   void pistes(const std::function<void()>& f);
   bool premiere_fois_ = true;

@@ -7,10 +7,10 @@
 // "interdit_FIE" is shown) and is written to the action history.
 #pragma once
 
-#include <string>
-
 #include "lang/values.h"
 #include "platform/list_box.h"
+
+#include <string>
 
 namespace valdore {
 

@@ -9,14 +9,15 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/windows/multi_selection.h"
 #include "entities/orders.h"
-#include "entities/windows/search_dialog.h"
 #include "entities/table_windows.h"
+#include "entities/windows/multi_selection.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "platform/colours_fonts.h"
 #include "pools/formula.h"
@@ -43,8 +44,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 struct DefBarre {
   const char* nom;
@@ -193,7 +192,7 @@ ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poule
     for (Alo* t : tableaux_) {
       Alo* tab = get_tableau(t);
       // The phase, its state and its first bout hour ("()" when it has none).
-      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, s("etat"))) + " " +
+      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, sym("etat"))) + " " +
                             AloToStr(heure_debut_tableau(t)) + ")");
     }
     if (!tableaux_.empty()) ListeTableaux.fixer_selectionne(0, true);
@@ -224,6 +223,29 @@ TAffectationArbi::~TAffectationArbi() { recherche_.attendre(); }
 
 void TAffectationArbi::construire() {
   fixer_taille(1240, 780);
+  construire_menus();
+  construire_panneau_criteres();
+  construire_actions();
+  construire_barre_etat();
+  construire_zones_groupes();
+  construire_grilles();
+  construire_execution();
+  construire_parcours();
+  relier_liste_arbitres();
+  relier_grille_arbitres();
+  relier_affectation();
+  relier_manuel_et_modes();
+  relier_solutions();
+  relier_recherche_et_rapports();
+  sur_fermeture_demandee = [this] { return fermeture_demandee(); };
+  sur_fermeture = [this] { fermer_et_ecrire(); };
+  sur_activation = [this] { premiere_activation(); };
+  placer_barres_defaut(0, nb_barres - 1);
+  activer_criteres(true);
+}
+
+// The main menu: referees, display, hours and documents, with the bracket print.
+void TAffectationArbi::construire_menus() {
   fixer_menu_principal(&MenuPrincipal);
   MenuArbitres = &MenuPrincipal.ajouter("Arbitres", "Arbitres");
   AjoutDes = &MenuArbitres->ajouter("AjoutDes", "ajout_des_arbi");
@@ -268,20 +290,23 @@ void TAffectationArbi::construire() {
       // The table choice opens with the referees ticked: the shared model of a table asks
       // for them, on the first table being assigned when it names no active table.
       Alo* m = modele_partage("modele_tableau");
-      put_prop(m, s("vrai"), s("arbitre"));
-      Alo* de = get_prop(m, s("de"));
+      put_prop(m, sym("vrai"), sym("arbitre"));
+      Alo* de = get_prop(m, sym("de"));
       bool actif = false;
       for (Alo* nom : tableaux_actifs()) actif = actif || (de && memes_noms(nom, de));
       if (!actif && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau) {
-        put_prop(m, ctx_.lignes.front().nom_tableau, s("de"));
-        put_prop(m, ctx_.lignes.front().nom_tableau, s("a"));
+        put_prop(m, ctx_.lignes.front().nom_tableau, sym("de"));
+        put_prop(m, ctx_.lignes.front().nom_tableau, sym("a"));
       }
       commande_document_tableaux("MenuTableauADefinir");
     } catch (const std::exception& e) {
       noter_exception_avalee(std::string("Print a tableau: ") + e.what());
     }
   };
+}
 
+// The criteria panel: mode labels and buttons, the weight bars and the hours check.
+void TAffectationArbi::construire_panneau_criteres() {
   // Criteria panel: the mode labels and the four-nation button, then its five sub-panels,
   // stacked by placer_panneaux_criteres.
   placer(PanelCriteres, 4, 4, 420, 330);
@@ -330,8 +355,10 @@ void TAffectationArbi::construire() {
   PanelCheckHoraire.ajouter(CheckHoraires);
   placer(LabelDeA, 208, 2, 200, 18);
   PanelCheckHoraire.ajouter(LabelDeA);
+}
 
-  // Analysis and actions.
+// The analysis and action buttons beside the criteria.
+void TAffectationArbi::construire_actions() {
   placer(LabelRemplissage, 430, 8, 520, 18);
   placer(MemoEtatEnCours, 430, 28, 400, 110);
   placer(BtnAnalyser, 836, 28, 110, 23);
@@ -374,6 +401,10 @@ void TAffectationArbi::construire() {
   }
   placer(BtnAjouterDes2, 770, 314, 110, 23);
   placer(BtnSupprUnArbi, 882, 314, 110, 23);
+}
+
+// The status bar and its five panels.
+void TAffectationArbi::construire_barre_etat() {
   // The status bar's five panels, side by side.
   placer(StatusBar, 0, 754, 1240, 22);
   ajouter(StatusBar);
@@ -388,6 +419,10 @@ void TAffectationArbi::construire() {
       x += largeurs[i];
     }
   }
+}
+
+// The order combo, the zone and group panels, and the analysis controls added to the window.
+void TAffectationArbi::construire_zones_groupes() {
   placer(ComboOrdre, 996, 314, 150, 21);
   placer(BtnTrierArbitres, 1150, 313, 80, 23);
   ComboOrdre.fixer_liste_seule(true);
@@ -426,8 +461,10 @@ void TAffectationArbi::construire() {
            &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
+}
 
-  // Grids.
+// The bout (or pool) grid and the referee grid.
+void TAffectationArbi::construire_grilles() {
   placer(StringGridMatches, 4, 340, 760, 410);
   StringGridMatches.fixer_nb_colonnes(11);
   StringGridMatches.fixer_lignes_fixes(1);
@@ -438,8 +475,10 @@ void TAffectationArbi::construire() {
   StringGridArbi.fixer_selection_ligne(true);
   ajouter(StringGridMatches);
   ajouter(StringGridArbi);
+}
 
-  // Search layout.
+// The search panel: its controls and the ten ranked states.
+void TAffectationArbi::construire_execution() {
   placer(PanelExecution, 4, 4, 1232, 746);
   ajouter(PanelExecution);
   placer(LabelTitreExec, 8, 8, 800, 18);
@@ -484,8 +523,10 @@ void TAffectationArbi::construire() {
     PanelExecution.ajouter(*LabelsRemp[i]);
     PanelExecution.ajouter(*Memos[i]);
   }
+}
 
-  // Solutions browsing.
+// The solutions browsing panel.
+void TAffectationArbi::construire_parcours() {
   placer(PanelParcours, 430, 172, 600, 60);
   ajouter(PanelParcours);
   placer(LabelIndiceSol, 8, 8, 80, 18);
@@ -499,8 +540,10 @@ void TAffectationArbi::construire() {
   for (Controle* c : std::initializer_list<Controle*>{&LabelIndiceSol, &btn_prem, &btn_prev, &btn_suiv, &btn_der,
                                                       &btn_del_sol, &BtnEditSolution, &btnAnnulerParcourir})
     PanelParcours.ajouter(*c);
+}
 
-  // Handlers.
+// Handlers of the referee list: adding, removing, undo, order, groups and zones.
+void TAffectationArbi::relier_liste_arbitres() {
   AjoutTous->sur_clic = [this] {
     std::vector<int> tous;
     ContexteAffect& c = ctx_;
@@ -546,20 +589,20 @@ void TAffectationArbi::construire() {
   BtnGpe0.sur_clic = [this] { fixer_groupe(0); };
   BtnSuppGroupes.sur_clic = [this] {
     if (!question(texte_maj("del_groupe"), false)) return;
-    Alo* tous = liste_entites(s("arbitre"));
-    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, s("groupe"));
+    Alo* tous = liste_entites(sym("arbitre"));
+    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, sym("groupe"));
     liberer_cellules(tous);
-    marquer_modification(s("arbitre"), s("tous"));
+    marquer_modification(sym("arbitre"), sym("tous"));
     for (ArbitreAffect& a : ctx_.arbitres) a.groupe = 0;
     remplir_grille_arbitres();
     evaluer_et_afficher();
   };
   BtnSuppNoQuart.sur_clic = [this] {
     if (!question(msg("del_no_quart", StrToChaine("1/" + std::to_string(ctx_.modes.division))), false)) return;
-    Alo* tous = liste_entites(s("arbitre"));
-    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, s("quart"));
+    Alo* tous = liste_entites(sym("arbitre"));
+    for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, sym("quart"));
     liberer_cellules(tous);
-    marquer_modification(s("arbitre"), s("tous"));
+    marquer_modification(sym("arbitre"), sym("tous"));
     for (ArbitreAffect& a : ctx_.arbitres) a.quarts.clear();
     remplir_grille_arbitres();
     evaluer_et_afficher();
@@ -568,6 +611,10 @@ void TAffectationArbi::construire() {
     const int d = choisir_division(division_max(), ctx_.modes.division);
     if (d != 0) changer_division(d);
   };
+}
+
+// Handlers of the referee grid, the referee count, the video and hours checks and the adding menus.
+void TAffectationArbi::relier_grille_arbitres() {
   StringGridArbi.sur_selection = [this](int, int ligne) {
     auto* a = ligne >= 1 ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne)) : nullptr;
     afficher_neutralite(a ? static_cast<int>(a - ctx_.arbitres.data()) : -1);
@@ -598,7 +645,7 @@ void TAffectationArbi::construire() {
   AjoutDispo->sur_clic = [this] {
     // The present referees that stand on no unfinished pool or bout, in the present order.
     const std::vector<Alo*> occupes = arbitres_occupes(3);
-    Alo* presents = entites_presentes(s("arbitre"));
+    Alo* presents = entites_presentes(sym("arbitre"));
     std::vector<int> l;
     for (Alo* x = presents; consp(x); x = cdr(x))
       if (std::find(occupes.begin(), occupes.end(), car(x)) == occupes.end()) l.push_back(indice_arbitre(ctx_, car(x)));
@@ -607,6 +654,10 @@ void TAffectationArbi::construire() {
   };
   BtnAjouterDes2.sur_clic = [this] { ajouter_des_arbitres(); };
   BtnSupprUnArbi.sur_clic = [this] { SupprUn->sur_clic(); };
+}
+
+// Handlers of the automatic assignment, clearing, roles and conflicts.
+void TAffectationArbi::relier_affectation() {
   BtnAffecterArbi1.sur_clic = [this] { lancer_affectation_auto(false); };
   BtnAffecterArbiParPhase.sur_clic = [this] { lancer_affectation_auto(true); };
   btnClearAll.sur_clic = [this] {
@@ -669,6 +720,10 @@ void TAffectationArbi::construire() {
     supprimer_conflits(ctx_, lire_poids(ctx_.barres, ctx_.modes), e, false);
     nouvel_etat(std::move(e));
   };
+}
+
+// Handlers of the manual assignment and the mode buttons.
+void TAffectationArbi::relier_manuel_et_modes() {
   BtnAvecAffecteManuelle.sur_clic = [this] { basculer_manuel(true); };
   BtnSansAffecteManuelle.sur_clic = [this] { basculer_manuel(false); };
   PrendreArbitreSel.sur_clic = [this] { prendre_arbitre(false); };
@@ -683,7 +738,7 @@ void TAffectationArbi::construire() {
   };
   BtnChgeMode4Nat.sur_clic = [this] {
     ctx_.modes.quatre_nations = !ctx_.modes.quatre_nations;
-    put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
+    put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), sym("mode4nations"));
     marquer_modifiee();
     placer_barres_defaut(0, 3);  // the level bars take the defaults of the new mode
     textes_fenetre();
@@ -692,7 +747,7 @@ void TAffectationArbi::construire() {
   BtnChgeModeGroupes.sur_clic = [this] {
     if (ctx_.modes.nb_par_match <= 1) return;
     ctx_.modes.groupes = !ctx_.modes.groupes;
-    put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(s("vrai")) : nullptr, s("avecGroupes"));
+    put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(sym("vrai")) : nullptr, sym("avecGroupes"));
     placer_barres_defaut(4, 4);
     textes_fenetre();
     remplir_ordres();
@@ -707,6 +762,10 @@ void TAffectationArbi::construire() {
     const int d = choisir_division(division_max(), ctx_.modes.division);
     if (d != 0) ecrire_neutralite(ctx_, d);
   };
+}
+
+// Handlers of the kept solutions and their browsing.
+void TAffectationArbi::relier_solutions() {
   BtnAjouterSol.sur_clic = [this] {
     EtatAffect e = courant_;
     e.numero = ++numero_;
@@ -762,7 +821,10 @@ void TAffectationArbi::construire() {
     remplir_grille_matches();
     evaluer_et_afficher();
   };
-  // Search.
+}
+
+// Handlers of the search run, its timer and the reports.
+void TAffectationArbi::relier_recherche_et_rapports() {
   BtnStartAffect.sur_clic = [this] {
     const bool suivante = passer_phase_;
     passer_phase_ = false;
@@ -797,15 +859,9 @@ void TAffectationArbi::construire() {
     Alo* l = calculer_activite_arbitres(3, true, portee, false);
     liberer_cellules(l);
     for (ArbitreAffect& a : ctx_.arbitres)
-      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
+      if (a.entite) a.moins = get_prop_entier(a.entite, sym("moins"));
     rapport_arbitres_peu_actifs(ctx_);
   };
-
-  sur_fermeture_demandee = [this] { return fermeture_demandee(); };
-  sur_fermeture = [this] { fermer_et_ecrire(); };
-  sur_activation = [this] { premiere_activation(); };
-  placer_barres_defaut(0, nb_barres - 1);
-  activer_criteres(true);
 }
 
 void TAffectationArbi::premiere_activation() {
@@ -851,21 +907,21 @@ std::string TAffectationArbi::texte_statut() const {
 
 std::string TAffectationArbi::texte_ligue() const {
   // The competition's own word for leagues (etat, ...), else "ligue".
-  Alo* mot = get_prop(competition_courante(), s("texte_ligue"));
+  Alo* mot = get_prop(competition_courante(), sym("texte_ligue"));
   return texte(mot ? AloToTexte(mot) : std::string("ligue"));
 }
 
 bool TAffectationArbi::quatre_nations_probable() const {
   std::vector<std::string> aff;
-  for (Alo* x = get_prop(s("arbitre"), s("affiliations")); consp(x); x = cdr(x)) aff.push_back(AloToTexte(car(x)));
+  for (Alo* x = get_prop(sym("arbitre"), sym("affiliations")); consp(x); x = cdr(x)) aff.push_back(AloToTexte(car(x)));
   for (const char* n : {"nation2", "nation3", "nation4"})
     if (std::find(aff.begin(), aff.end(), n) == aff.end()) return false;
   if (championnat_fie_ou_efc()) return true;
-  if (get_prop(competition_courante(), s("domaine_compe")) != s("international")) return false;
+  if (get_prop(competition_courante(), sym("domaine_compe")) != sym("international")) return false;
   bool plusieurs = false;
-  Alo* tous = liste_entites(s("arbitre"));
+  Alo* tous = liste_entites(sym("arbitre"));
   for (Alo* x = tous; consp(x) && !plusieurs; x = cdr(x))
-    for (const char* n : {"nation2", "nation3", "nation4"}) plusieurs = plusieurs || get_prop(car(x), s(n));
+    for (const char* n : {"nation2", "nation3", "nation4"}) plusieurs = plusieurs || get_prop(car(x), sym(n));
   liberer_cellules(tous);
   return plusieurs;
 }
@@ -881,21 +937,21 @@ void TAffectationArbi::changer_division(int d) {
   // The user changed the division of the one table: the table keeps it, and the referees'
   // zones beyond it are cleared (only here, never on opening).
   ctx_.modes.division = d;
-  put_prop(get_tableau(tableau_seul_), IntToEnt(d), s("ParZone"));
+  put_prop(get_tableau(tableau_seul_), IntToEnt(d), sym("ParZone"));
   tableau_modifie(tableau_seul_, "BtnChgeModeQuarts");
   // Every referee of the referee table whose (first) zone lies beyond the division.
-  Alo* tous = liste_entites(s("arbitre"));
+  Alo* tous = liste_entites(sym("arbitre"));
   bool change = false;
   for (Alo* x = tous; consp(x); x = cdr(x)) {
-    Alo* q = get_prop(car(x), s("quart"));
+    Alo* q = get_prop(car(x), sym("quart"));
     const int z = est_entier(q) ? EntToInt(q) : consp(q) && est_entier(car(q)) ? EntToInt(car(q)) : 0;
     if (q && z > d) {
-      put_prop(car(x), nullptr, s("quart"));
+      put_prop(car(x), nullptr, sym("quart"));
       change = true;
     }
   }
   liberer_cellules(tous);
-  if (change) marquer_modification(s("arbitre"), s("tous"));
+  if (change) marquer_modification(sym("arbitre"), sym("tous"));
   for (ArbitreAffect& a : ctx_.arbitres)
     if (!a.quarts.empty() && a.quarts.front() > d) a.quarts.clear();
   placer_barres_defaut(5, 5);
@@ -924,7 +980,7 @@ void TAffectationArbi::remplir_ordres() {
 
 std::vector<int> TAffectationArbi::ordonner(const std::vector<int>& liste) const {
   // The referee class's order; the program's merge sort, as its comparators ask.
-  Alo* ordre = ordre_de_classe(s("arbitre"), s(ordre_.c_str()));
+  Alo* ordre = ordre_de_classe(sym("arbitre"), sym(ordre_.c_str()));
   std::vector<int> sans_entite, r;
   Alo* entites = nullptr;
   for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
@@ -947,8 +1003,8 @@ std::vector<int> TAffectationArbi::ordonner(const std::vector<int>& liste) const
 void TAffectationArbi::ajouter_un_arbitre() {
   // The search dialog over the present referees, again after each choice, until cancelled.
   for (;;) {
-    Alo* presents = entites_presentes(s("arbitre"));
-    Alo* choisi = chercher_entite("ajout_un_arbi", s("arbitre"), presents);
+    Alo* presents = entites_presentes(sym("arbitre"));
+    Alo* choisi = chercher_entite("ajout_un_arbi", sym("arbitre"), presents);
     liberer_cellules(presents);
     if (!choisi) break;
     const int a = indice_arbitre(ctx_, choisi);
@@ -967,8 +1023,8 @@ void TAffectationArbi::fixer_groupe(char g) {
   ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
   ar.groupe = g;
   if (ar.entite) {
-    put_prop(ar.entite, g ? static_cast<Alo*>(StrToChaine(std::string(1, g))) : nullptr, s("groupe"));
-    marquer_modification(s("arbitre"), ar.entite);
+    put_prop(ar.entite, g ? static_cast<Alo*>(StrToChaine(std::string(1, g))) : nullptr, sym("groupe"));
+    marquer_modification(sym("arbitre"), ar.entite);
   }
   remplir_grille_arbitres();
   evaluer_et_afficher();
@@ -983,8 +1039,8 @@ void TAffectationArbi::fixer_zone_arbitre(int z) {
   ar.quarts.clear();
   if (z > 0) ar.quarts.push_back(z);
   if (ar.entite) {
-    put_prop(ar.entite, z > 0 ? cons(IntToEnt(z), nullptr) : nullptr, s("quart"));
-    marquer_modification(s("arbitre"), ar.entite);
+    put_prop(ar.entite, z > 0 ? cons(IntToEnt(z), nullptr) : nullptr, sym("quart"));
+    marquer_modification(sym("arbitre"), ar.entite);
   }
   const int r = StringGridArbi.ligne();
   if (r >= 1) StringGridArbi.fixer_cellule(0, r, texte_zones(ar.quarts));
@@ -1238,7 +1294,7 @@ std::vector<Alo*> TAffectationArbi::tableaux_meme_depart(Alo* tableau) {
   // offered with it; the given table stays alone when it is not among them.
   Alo* heure = heure_debut_tableau(tableau);
   if (!heure) return {tableau};
-  const std::vector<Alo*> memes = tableaux_par_jour(false, false, get_prop_entier(get_tableau(tableau), s("jour")), heure);
+  const std::vector<Alo*> memes = tableaux_par_jour(false, false, get_prop_entier(get_tableau(tableau), sym("jour")), heure);
   bool present = false;
   for (Alo* t : memes) present = present || memes_noms(t, tableau);
   if (memes.size() < 2 || !present) return {tableau};
@@ -1267,7 +1323,7 @@ void TAffectationArbi::preparer_ouverture() {
   // Only rows with an hour, unless some row to assign without hour already has referees.
   bool sans_heure_avec_arbitres = false;
   for (const LigneAffect& l : ctx_.lignes)
-    if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, s("arbitre"))) sans_heure_avec_arbitres = true;
+    if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, sym("arbitre"))) sans_heure_avec_arbitres = true;
   CheckHoraires.fixer_coche(!sans_heure_avec_arbitres);
   periode_de_ = periode_a_ = -1;
   LabelDeA.fixer_legende("");
@@ -1277,13 +1333,13 @@ void TAffectationArbi::preparer_ouverture() {
   Alo* comp = competition_courante();
   // Four nations: as the competition keeps it; unset, when referees may hold several nations
   // in an international or FIE/EFC competition. Stored again at each opening.
-  Alo* m4 = get_prop(comp, s("mode4nations"));
+  Alo* m4 = get_prop(comp, sym("mode4nations"));
   ctx_.modes.quatre_nations = est_entier(m4) ? EntToInt(m4) == 1 : quatre_nations_probable();
   if (!(est_entier(m4) && EntToInt(m4) == (ctx_.modes.quatre_nations ? 1 : 0))) {
-    put_prop(comp, IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), s("mode4nations"));
+    put_prop(comp, IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), sym("mode4nations"));
     marquer_modifiee();
   }
-  ctx_.modes.groupes = get_prop(comp, s("avecGroupes")) != nullptr;
+  ctx_.modes.groupes = get_prop(comp, sym("avecGroupes")) != nullptr;
   // The first opening after a competition was opened: the level, group and zone bars take
   // their defaults for its modes.
   if (comp != competition_vue_) {
@@ -1297,7 +1353,7 @@ void TAffectationArbi::preparer_ouverture() {
   if (!ctx_.modes.poules && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau == ctx_.lignes.back().nom_tableau)
     tableau_seul_ = ctx_.lignes.front().nom_tableau;
   if (division_max() > 0) {
-    const int z = get_prop_entier(get_tableau(tableau_seul_), s("ParZone"));
+    const int z = get_prop_entier(get_tableau(tableau_seul_), sym("ParZone"));
     ctx_.modes.division = z <= 0 ? 0 : std::min(division_max(), z <= 2 ? 2 : z <= 4 ? 4 : 8);
   }
   ctx_.calculer_heures();
@@ -1449,7 +1505,7 @@ void TAffectationArbi::ajouter_arbitres(const std::vector<int>& indices) {
 }
 
 void TAffectationArbi::ajouter_des_arbitres() {
-  Alo* presents = entites_presentes(s("arbitre"));
+  Alo* presents = entites_presentes(sym("arbitre"));
   Alo* deja = nullptr;
   for (auto it = ctx_.liste.rbegin(); it != ctx_.liste.rend(); ++it)
     if (Alo* e = ctx_.arbitres[static_cast<size_t>(*it)].entite) deja = cons(e, deja);
@@ -1463,8 +1519,8 @@ void TAffectationArbi::ajouter_des_arbitres() {
   }
   const int options = (ctx_.modes.groupes ? 1 : 0) | (ctx_.modes.quatre_nations ? 2 : 0);
   const char* champs[3] = {"nation1", "ligue1", "club1"};
-  Alo* choisis = selectionner_entites(texte_maj("ajout_des_arbi"), s("arbitre"), portee, options, true,
-                                      s(champs[champ_affiche_]), false, deja, presents);
+  Alo* choisis = selectionner_entites(texte_maj("ajout_des_arbi"), sym("arbitre"), portee, options, true,
+                                      sym(champs[champ_affiche_]), false, deja, presents);
   std::vector<int> indices;
   for (Alo* x = choisis; consp(x); x = cdr(x)) indices.push_back(indice_arbitre(ctx_, car(x)));
   liberer_cellules(choisis);
@@ -1522,8 +1578,8 @@ void TAffectationArbi::appliquer_filtre_horaire() {
 
 void TAffectationArbi::maj_barre_etat() {
   const Compteurs k = compter_affectations(ctx_, courant_);
-  StatusPanel0.fixer_legende(message_nombre("il_y_a", s(ctx_.modes.poules ? "poule" : "match"), k.lignes, nullptr));
-  std::string t = message_nombre("il_y_a", s("arbitre"), static_cast<int>(ctx_.liste.size()), nullptr);
+  StatusPanel0.fixer_legende(message_nombre("il_y_a", sym(ctx_.modes.poules ? "poule" : "match"), k.lignes, nullptr));
+  std::string t = message_nombre("il_y_a", sym("arbitre"), static_cast<int>(ctx_.liste.size()), nullptr);
   if (ctx_.modes.groupes) {
     int a = 0;
     for (int i : ctx_.liste) a += ctx_.arbitres[static_cast<size_t>(i)].groupe == 'A' ? 1 : 0;
@@ -1538,7 +1594,7 @@ void TAffectationArbi::maj_barre_etat() {
     std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (std::find(pistes.begin(), pistes.end(), p) == pistes.end()) pistes.push_back(p);
   }
-  StatusPanel2.fixer_legende(message_nombre("il_y_a", s("piste"), static_cast<int>(pistes.size()), nullptr));
+  StatusPanel2.fixer_legende(message_nombre("il_y_a", sym("piste"), static_cast<int>(pistes.size()), nullptr));
   StatusPanel3.fixer_legende(msg("nombre_de", StrToChaine(texte_pluriel("heure"))) + " : " +
                              std::to_string(ctx_.nb_heures));
 }
@@ -1865,7 +1921,7 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
     Alo* presents = calculer_activite_arbitres(3, true, portee, false);
     liberer_cellules(presents);
     for (ArbitreAffect& a : ctx_.arbitres)
-      if (a.entite) a.moins = get_prop_entier(a.entite, s("moins"));
+      if (a.entite) a.moins = get_prop_entier(a.entite, sym("moins"));
     ContexteAffect copie = ctx_;
     const uint64_t graine = graine_ ? graine_ : static_cast<uint64_t>(horloge().millisecondes());
     recherche_.preparer(std::move(copie), depart_recherche_, phase, graine);

@@ -13,10 +13,6 @@
 // (start-up).
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/clock.h"
@@ -31,6 +27,10 @@
 #include "platform/string_grid.h"
 #include "platform/track_bar.h"
 #include "referees_pistes/assignment_search.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -202,6 +202,20 @@ class TAffectationArbi : public Fiche {
 
  private:
   void construire();
+  void construire_menus();
+  void construire_panneau_criteres();
+  void construire_actions();
+  void construire_barre_etat();
+  void construire_zones_groupes();
+  void construire_grilles();
+  void construire_execution();
+  void construire_parcours();
+  void relier_liste_arbitres();
+  void relier_grille_arbitres();
+  void relier_affectation();
+  void relier_manuel_et_modes();
+  void relier_solutions();
+  void relier_recherche_et_rapports();
   void preparer_ouverture();
   bool verifier_heures_pistes();
   void textes_fenetre();

@@ -1,16 +1,18 @@
 #include "referees_pistes/windows/piste_setup_window.h"
 
-#include <initializer_list>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "lang/messages.h"
 #include "lang/values.h"
+#include "platform/dialogs.h"
 #include "platform/focus.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_state.h"
+#include "referees_pistes/windows/piste_window.h"
+
+#include <initializer_list>
 
 namespace valdore {
 
@@ -71,7 +73,7 @@ TFicheParaPiste::TFicheParaPiste() : Fiche("TFicheParaPiste") {
   BtnConnexionComAPP.sur_clic = [this] { garde("BtnConnexionComAPPClick", [this] { BtnConnexionComAPPClick(); }); };
   BtnOK.sur_clic = [this] { garde("BtnOKClick", [this] { BtnOKClick(); }); };
   BtnAnnuler.sur_clic = [this] { fixer_resultat_modal(resultats::annuler); };
-  BtnCouleur.sur_clic = [] {};
+  BtnCouleur.sur_clic = [this] { garde("BtnCouleurClick", [this] { BtnCouleurClick(); }); };
 }
 
 void TFicheParaPiste::textes() {
@@ -137,9 +139,28 @@ void TFicheParaPiste::RadioGroupFonctClick() {
 
 void TFicheParaPiste::BtnConnexionComAPPClick() {
   if (!f_) return;
-  if (!f_->port_app.ouvert()) f_->port_app.reglages.port = trim_espaces(EditPortCom.saisie());
-  reconfigurer_port_piste(*f_, true, f_->port_app.ouvert() ? 'n' : 'o', true);
+  if (f_->port_app.ouvert()) {
+    reconfigurer_port_piste(*f_, true, 'n', true);
+  } else {
+    // The port typed: told, its settings asked, then opened; the piste records its state.
+    const std::string nom = trim_espaces(EditPortCom.saisie());
+    if (!nom.empty()) basculer_port_com(*f_, f_->port_app, nom);
+    reconfigurer_port_piste(*f_, true, '=', true);
+  }
   afficher_etat_port();
+}
+
+void TFicheParaPiste::BtnCouleurClick() {
+  auto* w = f_ ? dynamic_cast<TFichePiste*>(f_->vue()) : nullptr;
+  if (!w) return;
+  DemandeCouleur d;
+  d.titre = texte_maj("couleur");
+  if (w->PanelInfoTir1.couleur() != COULEUR_DEFAUT) d.couleur = w->PanelInfoTir1.couleur();
+  // The colour of the window's two fencer panels; it is not kept with the piste.
+  if (const std::optional<Couleur> c = dialogues().couleur(d)) {
+    w->PanelInfoTir1.fixer_couleur(*c);
+    w->PanelInfoTir2.fixer_couleur(*c);
+  }
 }
 
 void TFicheParaPiste::BtnOKClick() {

@@ -44,6 +44,7 @@ class TFicheParaPiste : public Fiche {
   void vers_parametres();
   void RadioGroupFonctClick();
   void BtnConnexionComAPPClick();
+  void BtnCouleurClick();
   void BtnOKClick();
   FichePiste* f_ = nullptr;
   ParametresPiste p_;

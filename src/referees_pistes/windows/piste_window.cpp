@@ -1,10 +1,5 @@
 #include "referees_pistes/windows/piste_window.h"
 
-#include "referees_pistes/windows/piste_setup_window.h"
-
-#include <initializer_list>
-#include <vector>
-
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -14,8 +9,14 @@
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
+#include "referees_pistes/piste_screen.h"
 #include "referees_pistes/windows/piste_setup_window.h"
+#include "referees_pistes/windows/serial_settings_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
+#include "services/apparatus_link.h"
+
+#include <initializer_list>
+#include <vector>
 
 namespace valdore {
 
@@ -172,8 +173,137 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   };
   saisie(SpinEditDte, true);
   saisie(SpinEditGche, false);
+  construire_ecran();
   textes_fenetre_piste();
   rafraichir();
+}
+
+namespace {
+// A command of the window under its own guard.
+template <class F>
+void garde(const std::string& nom, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& ex) {
+    noter_exception_avalee("TFichePiste." + nom + ": " + ex.what());
+  }
+}
+}  // namespace
+
+void TFichePiste::construire_ecran() {
+  PanelEcranPiste.fixer_limites(0, 410, 560, 92);
+  ajouter(PanelEcranPiste);
+  // The screen's left side at the left, as the referee sees it.
+  auto place = [this](Controle& c, int x, int y, int l, int h) {
+    c.fixer_limites(x, y, l, h);
+    PanelEcranPiste.ajouter(c);
+  };
+  place(NoEPG, 6, 4, 40, 16);
+  place(NomEPG, 50, 4, 100, 16);
+  place(NatEPG, 154, 4, 40, 16);
+  place(EditScoreEPG, 6, 24, 36, 22);
+  place(PanCartJG_EP, 48, 24, 14, 22);
+  place(PanCartRG_EP, 66, 24, 14, 22);
+  place(LampeRougeEP, 86, 24, 40, 22);
+  place(LampeB_EP_G, 130, 24, 30, 22);
+  place(LabelPrioEP_G, 164, 28, 14, 16);
+  place(LabelChronoEP, 236, 4, 90, 20);
+  place(LabelRoundEP, 250, 28, 60, 16);
+  place(NoEPD, 366, 4, 40, 16);
+  place(NomEPD, 410, 4, 100, 16);
+  place(NatEPD, 514, 4, 40, 16);
+  place(EditScoreEPD, 518, 24, 36, 22);
+  place(PanCartJD_EP, 498, 24, 14, 22);
+  place(PanCartRD_EP, 480, 24, 14, 22);
+  place(LampeVerteEP, 434, 24, 40, 22);
+  place(LampeB_EP_D, 400, 24, 30, 22);
+  place(LabelPrioEP_D, 382, 28, 14, 16);
+  place(BtnConnexionEcran, 6, 60, 100, 26);
+  place(LabelPortEcran, 112, 66, 120, 16);
+  place(BtnRafraichir, 236, 60, 80, 26);
+  place(BtnClear, 320, 60, 70, 26);
+  place(BtnPUB, 394, 60, 60, 26);
+  place(CheckFinale, 460, 62, 94, 22);
+  EditScoreEPG.fixer_lecture_seule(true);
+  EditScoreEPD.fixer_lecture_seule(true);
+  LampeRougeEP.fixer_couleur(couleurs::rouge);
+  LampeVerteEP.fixer_couleur(couleurs::citron);
+  LampeB_EP_G.fixer_couleur(couleurs::blanc);
+  LampeB_EP_D.fixer_couleur(couleurs::blanc);
+  PanCartJG_EP.fixer_couleur(couleurs::jaune);
+  PanCartJD_EP.fixer_couleur(couleurs::jaune);
+  PanCartRG_EP.fixer_couleur(couleurs::rouge);
+  PanCartRD_EP.fixer_couleur(couleurs::rouge);
+  BtnConnexionEcran.sur_clic = [this] { garde("BtnConnexionEcranClick", [this] { basculer_port_ecran(etat); }); };
+  BtnRafraichir.sur_clic = [this] { garde("BtnRafraichirClick", [this] { rafraichir_ecran_piste(etat); }); };
+  BtnClear.sur_clic = [this] {
+    garde("BtnClearClick", [this] {
+      effacer_ecran(etat);
+      afficher_miroir();
+    });
+  };
+  BtnPUB.sur_clic = [this] { garde("BtnPUBClick", [this] { envoyer_pub_ecran(etat); }); };
+  CheckFinale.sur_clic = [this] {
+    garde("CheckFinaleClick", [this] {
+      etat.finale = CheckFinale.coche();
+      envoyer_changements_ecran(etat);
+    });
+  };
+  // The piste display programs: their addresses (the item opens the set-up dialog) and the
+  // photo commands; the apparatus simulator of the piste.
+  ElementMenu& lumora = MenuPiste.ajouter("Lumora1", "Lumora1");
+  lumora.ajouter("Lumorais1", "Lumorais1").sur_clic = [this] {
+    garde("Lumorais1Click", [this] { commande_fenetre_piste(etat, "Parametrage1"); });
+  };
+  const std::pair<const char*, const char*> photos[] = {{"PicturesonLumorauntilnextmatch1", "PHOTO-NEXT"},
+                                                        {"PicturesonLumorauntilchangescore1", "PHOTO-SCORE"},
+                                                        {"STOPpicturesonLumora1", "PHOTO-STOP"}};
+  for (const auto& [nom, commande] : photos) {
+    const std::string n = nom, c = commande;
+    lumora.ajouter(n, n).sur_clic = [this, n, c] { garde(n, [this, c] { envoyer_photos_afficheurs(etat, c); }); };
+  }
+  MenuPiste.ajouter("SimuAppPiste", "SimuAppPiste").sur_clic = [this] {
+    garde("SimuAppPisteClick", [this] {
+      if (!liaison_appareils().panneau_simulation(etat.nom, 0, true)) information(texte("partie_pas_encore_disponible"));
+    });
+  };
+}
+
+void TFichePiste::afficher_miroir() {
+  const FichePiste& e = etat;
+  auto v = [&](const char* n) { return valeur_miroir(e, n); };
+  NoEPG.fixer_legende(v("champ16"));
+  NomEPG.fixer_legende(v("champ0"));
+  NatEPG.fixer_legende(v("champ1"));
+  NoEPD.fixer_legende(v("champ17"));
+  NomEPD.fixer_legende(v("champ2"));
+  NatEPD.fixer_legende(v("champ3"));
+  EditScoreEPG.fixer_saisie(v("champ4"));
+  EditScoreEPD.fixer_saisie(v("champ5"));
+  EditScoreEPG.fixer_visible(!v("champ4").empty());
+  EditScoreEPD.fixer_visible(!v("champ5").empty());
+  LabelChronoEP.fixer_legende(v("chrono"));
+  LabelRoundEP.fixer_legende(v("champ7"));
+  LampeRougeEP.fixer_visible(v("R1") == "1");
+  LampeVerteEP.fixer_visible(v("G1") == "1");
+  LampeB_EP_G.fixer_visible(v("Y1") == "1");
+  LampeB_EP_D.fixer_visible(v("Y2") == "1");
+  // The cards as counted by the piste (the screen marks them only).
+  PanCartJG_EP.fixer_visible(e.miroir_ecran.count("champ10") && e.jaune_g == "1");
+  PanCartJD_EP.fixer_visible(e.miroir_ecran.count("champ13") && e.jaune_d == "1");
+  PanCartRG_EP.fixer_visible(e.miroir_ecran.count("champ11") && e.rouge_g != "0");
+  PanCartRD_EP.fixer_visible(e.miroir_ecran.count("champ14") && e.rouge_d != "0");
+  PanCartRG_EP.fixer_legende(e.rouge_g >= "2" ? e.rouge_g : "");
+  PanCartRD_EP.fixer_legende(e.rouge_d >= "2" ? e.rouge_d : "");
+  LabelPrioEP_G.fixer_legende(v("champ8") == "P" ? "P" : "");
+  LabelPrioEP_D.fixer_legende(v("champ9") == "P" ? "P" : "");
+  const bool ouvert = e.port_ecran.ouvert();
+  BtnConnexionEcran.fixer_legende(texte_maj(ouvert ? "Deconnexion" : "Connexion"));
+  LabelPortEcran.fixer_legende(ouvert ? message("connexionPort", new Chaine(e.port_ecran.reglages.port))
+                                      : texte("nonconnecte"));
+  CheckFinale.fixer_coche(e.finale);
+  if (ElementMenu* el = MenuPiste.trouver("Lumorais1"))
+    el->fixer_legende("Lumora: " + get_prop_texte(e.entite, StrToSym("IpSortie")));
 }
 
 void TFichePiste::disposer() {
@@ -217,6 +347,15 @@ void TFichePiste::textes_fenetre_piste() {
       {"InverserLestireurs1", "InverserLestireurs"}, {"Explications1", "Explications"}, {"MenuCartonsSaisie", "Carton"},
       {"dureematch1", "duree"}, {"connexion1", "Connexion"}, {"deconnexion1", "Deconnexion"},
       {"Parametrage1", "parametrage"}};
+  MenuPiste.trouver("Lumora1")->fixer_legende("Lumora");
+  MenuPiste.trouver("PicturesonLumorauntilnextmatch1")->fixer_legende("Pictures on Lumora until next match");
+  MenuPiste.trouver("PicturesonLumorauntilchangescore1")->fixer_legende("Pictures on Lumora until change of score");
+  MenuPiste.trouver("STOPpicturesonLumora1")->fixer_legende("STOP pictures on Lumora");
+  MenuPiste.trouver("SimuAppPiste")->fixer_legende("Simulation");
+  BtnRafraichir.fixer_legende(texte_maj("actualiser"));
+  BtnClear.fixer_legende("Clear");
+  BtnPUB.fixer_legende("PUB");
+  CheckFinale.fixer_legende("Finale");
   for (const auto& [n, k] : legendes)
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
   if (ElementMenu* r = MenuPiste.trouver("Remplacant1")) {
@@ -301,6 +440,9 @@ void TFichePiste::rafraichir() {
   for (Controle* c : std::initializer_list<Controle*>{&SpinEditDte, &SpinEditGche, &BtnFinMatch, &BtnMatchSuiv})
     c->fixer_actif(!e.automatique || !appareil_connecte(e));
   BtnManuAuto.fixer_actif(appareil_connecte(e));
+  afficher_miroir();
+  PanelEcranPiste.fixer_position(0, hauteur());
+  fixer_taille(560, hauteur() + PanelEcranPiste.hauteur());
   en_affichage_ = false;
 }
 
@@ -308,6 +450,7 @@ void installer_fenetres_pistes() {
   installer_fabrique_vue_piste([](FichePiste& f) -> std::unique_ptr<VuePiste> { return std::make_unique<TFichePiste>(f); });
   installer_fenetre_temps_pistes();
   installer_dialogue_para_piste();
+  installer_dialogue_reglages_port_serie();
 }
 
 }  // namespace valdore

@@ -42,6 +42,19 @@ class TFichePiste : public Fiche, public VuePiste {
   ZoneSaisie SpinEditDte{"SpinEditDte"}, SpinEditGche{"SpinEditGche"};
   Bouton BtnManuAuto{"BtnManuAuto"}, BtnFinMatch{"BtnFinMatch"}, BtnMatchSuiv{"BtnMatchSuiv"};
   Menu MenuPiste{"MenuPiste"};
+  // The mirror of what the piste screen shows (values as last sent on the screen port), the
+  // screen port's button and label, and the screen commands.
+  Panneau PanelEcranPiste{"PanelEcranPiste"};
+  Etiquette NoEPG{"NoEPG"}, NomEPG{"NomEPG"}, NatEPG{"NatEPG"}, NoEPD{"NoEPD"}, NomEPD{"NomEPD"}, NatEPD{"NatEPD"},
+      LabelChronoEP{"LabelChronoEP"}, LabelRoundEP{"LabelRoundEP"}, LabelPrioEP_G{"LabelPrioEP_G"},
+      LabelPrioEP_D{"LabelPrioEP_D"}, LabelPortEcran{"LabelPortEcran"};
+  ZoneSaisie EditScoreEPG{"EditScoreEPG"}, EditScoreEPD{"EditScoreEPD"};
+  Panneau LampeRougeEP{"LampeRougeEP"}, LampeVerteEP{"LampeVerteEP"}, LampeB_EP_G{"LampeB_EP_G"},
+      LampeB_EP_D{"LampeB_EP_D"}, PanCartJG_EP{"PanCartJG_EP"}, PanCartRG_EP{"PanCartRG_EP"},
+      PanCartJD_EP{"PanCartJD_EP"}, PanCartRD_EP{"PanCartRD_EP"};
+  Bouton BtnConnexionEcran{"BtnConnexionEcran"}, BtnRafraichir{"BtnRafraichir"}, BtnClear{"BtnClear"},
+      BtnPUB{"BtnPUB"};
+  CaseACocher CheckFinale{"CheckFinale"};
 
   void rafraichir() override;
   void montrer() override { Fiche::montrer(); }
@@ -56,6 +69,8 @@ class TFichePiste : public Fiche, public VuePiste {
 
  private:
   void disposer();
+  void construire_ecran();
+  void afficher_miroir();
   bool en_affichage_ = false;
   bool miroir_ = false;
 };

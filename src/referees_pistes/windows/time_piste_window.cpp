@@ -1,13 +1,13 @@
 #include "referees_pistes/windows/time_piste_window.h"
 
-#include <initializer_list>
-
 #include "base/errors.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
+
+#include <initializer_list>
 
 namespace valdore {
 

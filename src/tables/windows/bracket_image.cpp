@@ -5,6 +5,7 @@
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "tables/formula_access.h"
@@ -38,8 +39,6 @@ long long& temps_total() {
   return t;
 }
 
-Alo* cle(const char* n) { return StrToSym(n); }
-
 // The data of one table of the series.
 struct Colonne {
   Alo* nom = nullptr;
@@ -48,9 +47,9 @@ struct Colonne {
   std::vector<Alo*> matchs;
 };
 
-bool est_vide(const Colonne& c) { return !c.etat || c.etat == cle("vide"); }
-bool est_termine(const Colonne& c) { return c.etat == cle("termine"); }
-int prop_entier(Alo* o, const char* n) { return get_prop_entier(o, cle(n)); }
+bool est_vide(const Colonne& c) { return !c.etat || c.etat == sym("vide"); }
+bool est_termine(const Colonne& c) { return c.etat == sym("termine"); }
+int prop_entier(Alo* o, const char* n) { return get_prop_entier(o, sym(n)); }
 
 bool match_reel(Alo* liste) {
   return est_competiteur(nieme(liste, M_TIREUR1)) && est_competiteur(nieme(liste, M_TIREUR2));
@@ -183,8 +182,8 @@ std::string texte_score(Alo* liste) {
 // The referee lines of a match: (label, person) pairs, at most two.
 std::vector<std::pair<std::string, Alo*>> arbitres_de(Alo* match) {
   std::vector<std::pair<std::string, Alo*>> r;
-  Alo* arbitres = get_prop(match, cle("arbitre"));
-  Alo* videos = get_prop(match, cle("arbitreVideo"));
+  Alo* arbitres = get_prop(match, sym("arbitre"));
+  Alo* videos = get_prop(match, sym("arbitreVideo"));
   Alo* premier = consp(arbitres) ? car(arbitres) : nullptr;
   Alo* second = consp(arbitres) && consp(cdr(arbitres)) ? car(cdr(arbitres)) : nullptr;
   Alo* video = consp(videos) ? car(videos) : nullptr;
@@ -203,8 +202,8 @@ std::vector<std::pair<std::string, Alo*>> arbitres_de(Alo* match) {
 }
 
 std::string texte_heure_piste(Alo* match, int jour) {
-  std::string heure = AloToTexte(get_prop(match, cle("heure")));
-  std::string piste = AloToTexte(get_prop(match, cle("piste_no")));
+  std::string heure = AloToTexte(get_prop(match, sym("heure")));
+  std::string piste = AloToTexte(get_prop(match, sym("piste_no")));
   std::string t = heure;
   if (!piste.empty()) t += (t.empty() ? "" : " ") + std::string("P") + piste;
   if (t.empty()) return t;
@@ -266,18 +265,18 @@ void ImageSuite::peindre_bande(int b, Canevas& c) const {
   rejouer(t, c);
 }
 
-bool dessiner_tableaux(ImageSuite& image, int suite, int mode, const OptionsImage& o) {
-  const int64_t debut = horloge().millisecondes();
-  const std::vector<Alo*> suites = suites_tableaux();
-  image.icones.clear();
-  image.matchs.clear();
-  image.traces.clear();
-  if (suite < 1 || suite > static_cast<int>(suites.size())) return false;
-  Alo* serie = suites[suite - 1];
-  Alo* premier = premier_tableau_actif(serie);
-  if (!premier) return false;
+namespace {
 
-  // The tables considered: from the first active one on.
+// What the considered tables say together: all empty, all finished, all checked, and the run
+// of tables under way.
+struct EtatSuite {
+  bool tous_vides = true, tous_termines = true, tous_verifies = true;
+  int premier_en_cours = -1, nb_en_cours = 0;
+};
+
+// The tables considered: from the first active one on, no more than the levels when the tables
+// go by level.
+std::vector<Colonne> colonnes_considerees(Alo* serie, Alo* premier) {
   std::vector<Colonne> cols;
   bool depuis = false;
   for (Alo* c = tableaux_suite(serie); consp(c); c = cdr(c)) {
@@ -290,43 +289,51 @@ bool dessiner_tableaux(ImageSuite& image, int suite, int mode, const OptionsImag
   int n = static_cast<int>(cols.size());
   if (avec_tableaux_par_niveau()) n = std::min(n, nb_niveaux_tableaux());
   cols.resize(n);
-  bool tous_vides = true, tous_termines = true, tous_verifies = true;
-  int premier_en_cours = -1, nb_en_cours = 0;
+  return cols;
+}
+
+// Reads each table, its state and its bouts, and what they say together.
+EtatSuite lire_colonnes(std::vector<Colonne>& cols) {
+  EtatSuite e;
+  const int n = static_cast<int>(cols.size());
   for (int i = 0; i < n; ++i) {
     Colonne& col = cols[i];
     col.tableau = get_tableau(col.nom);
-    col.etat = get_prop(col.tableau, cle("etat"));
+    col.etat = get_prop(col.tableau, sym("etat"));
     for (Alo* m = matches_tableau(col.tableau); consp(m); m = cdr(m)) col.matchs.push_back(car(m));
-    tous_vides = tous_vides && est_vide(col);
-    tous_termines = tous_termines && est_termine(col);
-    tous_verifies = tous_verifies && prop_entier(col.tableau, "nbVerifies") >= 100;
+    e.tous_vides = e.tous_vides && est_vide(col);
+    e.tous_termines = e.tous_termines && est_termine(col);
+    e.tous_verifies = e.tous_verifies && prop_entier(col.tableau, "nbVerifies") >= 100;
     if (!est_vide(col) && !est_termine(col)) {
-      if (premier_en_cours < 0) premier_en_cours = i;
-      ++nb_en_cours;
+      if (e.premier_en_cours < 0) e.premier_en_cours = i;
+      ++e.nb_en_cours;
     }
   }
-  if (n == 0) return false;
+  return e;
+}
 
-  // The window of shown tables and the reduced flag.
+// The window of shown tables and the reduced flag, by the mode asked.
+void choisir_fenetre(ImageSuite& image, int mode, int n, const EtatSuite& e) {
   if (!(mode == -1 && !image.reduit && image.fenetre_definie)) image.fenetre = {0, n, 0};
-  if (mode == 3 && nb_en_cours > 0) image.fenetre = {premier_en_cours, nb_en_cours, n - premier_en_cours - nb_en_cours};
+  if (mode == 3 && e.nb_en_cours > 0)
+    image.fenetre = {e.premier_en_cours, e.nb_en_cours, n - e.premier_en_cours - e.nb_en_cours};
   if (image.fenetre.gauche + image.fenetre.montres + image.fenetre.droite != n || image.fenetre.montres < 1)
     image.fenetre = {0, n, 0};
   image.fenetre_definie = true;
-  const bool vide_ou_fini = tous_vides || tous_termines;
+  const bool vide_ou_fini = e.tous_vides || e.tous_termines;
   if (mode == 1) image.reduit = true;
   else if (mode == 0) image.reduit = false;
   else if (mode == 3) image.reduit = vide_ou_fini;
   else if (mode == 2) image.reduit = vide_ou_fini || image.reduit;
+}
 
-  Dessin d(image, o);
-  const int W = d.W(), h = d.h(), S = d.S();
+// The image's size and background; returns the number of name lines of the first shown table.
+int dimensionner(ImageSuite& image, Dessin& d, const std::vector<Colonne>& cols, const std::vector<int>& H,
+                 const EtatSuite& e) {
+  const int W = d.W(), S = d.S();
+  const int n = static_cast<int>(cols.size());
   const FenetreSuite f = image.fenetre;
   const int premier_montre = f.gauche;
-  std::vector<int> H(n);
-  for (int i = 0; i < n; ++i) H[i] = d.hauteur_titre(cols[i]);
-
-  // Sizes.
   int c = 2 * static_cast<int>(cols[premier_montre].matchs.size());
   if (avec_tableaux_par_niveau()) c = (nb_tab_niveaux() * nb_tableaux_par_niveau() / 2) >> f.gauche;
   if (image.reduit) {
@@ -339,241 +346,347 @@ bool dessiner_tableaux(ImageSuite& image, int suite, int mode, const OptionsImag
     image.hauteur = 17 + H[premier_montre] + S * c + 12;
   }
   d.remplir(0, 0, image.largeur, image.hauteur, BLANC);
-  const bool fond_etat = vide_ou_fini;
-  if (fond_etat)
+  if (e.tous_vides || e.tous_termines)
     d.remplir(0, 0, image.largeur, image.hauteur,
-              tous_verifies && !tous_vides ? AQUA : tous_termines && !tous_vides ? VERT_CLAIR : ARGENT);
+              e.tous_verifies && !e.tous_vides ? AQUA : e.tous_termines && !e.tous_vides ? VERT_CLAIR : ARGENT);
+  return c;
+}
+
+// A table's title: its phase and, when it is not empty, its composed, filled and checked shares.
+std::string titre_de(const Colonne& col, bool equipes) {
+  std::string etat;
+  if (est_vide(col)) {
+    etat = texte("vide");
+  } else {
+    auto ajouter = [&](const char* lettre, const char* prop) {
+      const int v = prop_entier(col.tableau, prop);
+      if (v > 0) etat += std::string(" ") + lettre + "=" + std::to_string(v) + "%";
+    };
+    if (equipes) ajouter("C", "nbEquipesComposees");
+    ajouter("R", "plein");
+    ajouter("V", "nbVerifies");
+    while (!etat.empty() && etat.front() == ' ') etat.erase(0, 1);
+  }
+  std::string t = nom_phase_tableau(col.nom);
+  if (!etat.empty()) t += " - " + etat;
+  return t;
+}
+
+// Writes a table's title at (x, y0), its end on a second line when it is wider than the column.
+void ecrire_titre(Dessin& d, int x, int y0, const Colonne& col, bool equipes) {
+  const int W = d.W();
+  Police p = d.police();
+  d.police().taille += 2;
+  d.police().gras = true;
+  std::string une = titre_de(col, equipes), deux;
+  while (une.size() > 1 && d.largeur_texte(une) > W - 12) {
+    deux.insert(deux.begin(), une.back());
+    une.pop_back();
+  }
+  if (!deux.empty()) {
+    const size_t blanc = une.rfind(' ');
+    if (blanc != std::string::npos && une.size() - blanc - 1 >= 1 && une.size() - blanc - 1 <= 3) {
+      deux = une.substr(blanc + 1) + deux;
+      une.erase(blanc);
+    }
+  }
+  d.ecrire(x + 6, y0, une);
+  if (!deux.empty()) d.ecrire_ajuste(x + 6, y0 + d.hauteur_ligne_titre(), W - 12, deux);
+  d.police() = p;
+}
+
+// The reduced image: the titles one under the other, and the icons to widen and to fit.
+void dessiner_reduit(Dessin& d, ImageSuite& image, const std::vector<Colonne>& cols, const std::vector<int>& H,
+                     const EtatSuite& e, bool equipes) {
+  const int n = static_cast<int>(cols.size());
+  int y = 23;
+  for (int i = 0; i < n; ++i) {
+    ecrire_titre(d, 0, y, cols[i], equipes);
+    y += H[i] * 6 / 5;
+  }
+  d.icone(image.largeur - 31, 0, 31, 17, "etendre", "");
+  if (n > 1 && e.nb_en_cours > 0 && e.nb_en_cours < n) d.icone(image.largeur - 67, 0, L_AJUSTER, 17, "ajuster", "");
+}
+
+// The icons of a normal image: the arrows that move the window's edges, reduce, fit and widen.
+void dessiner_icones_image(Dessin& d, ImageSuite& image, int n, const EtatSuite& e) {
+  const FenetreSuite f = image.fenetre;
+  if (f.gauche > 0) d.icone(5, 0, L_FLECHE, 17, "gauche", "gauche"), image.icones.back().genre = "plus";
+  if (f.montres > 1) d.icone(L_FLECHE + 8, 0, L_FLECHE, 17, "droite", "gauche"), image.icones.back().genre = "moins";
+  d.icone(L_MENU + 55, 0, 31, 17, "reduire", "");
+  const bool deja_ajuste = e.nb_en_cours > 0 && f.gauche == e.premier_en_cours && f.montres == e.nb_en_cours;
+  int x_etendre = L_MENU + 91;
+  if (n > 1 && !deja_ajuste) {
+    d.icone(L_MENU + 91, 0, L_AJUSTER, 17, "ajuster", "");
+    x_etendre = L_MENU + 91 + L_AJUSTER + 5;
+  }
+  if (f.montres < n) d.icone(x_etendre, 0, 31, 17, "etendre", "");
+  if (f.droite > 0)
+    d.icone(image.largeur - L_FLECHE - 5, 0, L_FLECHE, 17, "droite", "droite"), image.icones.back().genre = "plus";
+  if (f.montres > 1)
+    d.icone(image.largeur - 2 * L_FLECHE - 8, 0, L_FLECHE, 17, "gauche", "droite"), image.icones.back().genre = "moins";
+}
+
+// What a drawn column hands on to the next: its output points, the heights of its referees
+// and its bouts.
+struct Precedente {
+  std::vector<int> sorties;
+  std::vector<int> hauteurs_arbitres;
+  std::vector<Alo*> precedents;
+};
+
+// One shown column being drawn: its table, its rank among the shown ones, its left edge, its
+// background and the top of its bouts.
+struct ColonneDessinee {
+  const Colonne& col;
+  int k, x, m0;
+  Couleur fond;
+  bool dernier, equipes, fond_etat;
+};
+
+// One bout being drawn: its index, its list, its winner, its lock, its box colour and code,
+// and its two lines.
+struct MatchDessine {
+  int i;
+  Alo* match;
+  Alo* l;
+  bool reel;
+  Alo* v;
+  int bloque;
+  Couleur boite;
+  std::string code;
+  int y1, y2;
+};
+
+// The two sides of a bout: the names above their lines, the scores of the bouts they come from
+// and those bouts' referees under the lines.
+void dessiner_cotes(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc, const Precedente& p,
+                    const MatchDessine& m) {
+  const int W = d.W(), h = d.h();
+  const int k = cc.k, x = cc.x, i = m.i;
+  for (int cote = 0; cote < 2; ++cote) {
+    Alo* e = nieme(m.l, cote);
+    const int yl = cote == 0 ? m.y1 : m.y2;
+    const int yt = k == 0 ? (cote == 0 ? m.y1 - h : m.y2 - h) : yl - h;
+    std::string score;
+    if (k > 0 && 2 * i + cote < static_cast<int>(p.precedents.size()))
+      score = texte_score(liste_match(p.precedents[2 * i + cote]));
+    int place = W - 12;
+    if (!score.empty()) place -= d.largeur_texte(score) * 4 / 3 + 5;
+    const int l_nom = d.ecrire_ajuste(x + 6, yt, place, texte_competiteur(e, o.niveau_affiliation));
+    if (!score.empty()) {
+      d.police().gras = true;
+      d.ecrire(x + 6 + l_nom + 5, yt, score);
+      d.police_normale();
+    }
+    d.ligne(x, yl, x + W, yl);
+    // The referees of the feeding match under its line.
+    if (k > 0 && 2 * i + cote < static_cast<int>(p.precedents.size())) {
+      int yr = yl + 1;
+      for (const auto& [libelle, personne] : arbitres_de(p.precedents[2 * i + cote])) {
+        d.remplir(x + 3, yr, x + W - 3, yr + h + 3, m.boite);
+        d.police().italique = true;
+        d.police().couleur = BLEU;
+        d.ecrire_ajuste(x + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
+        d.police_normale();
+        yr += h;
+      }
+    }
+  }
+}
+
+// A bout's number, its icons (edit, relay order, lock) and its time and piste, on line yn.
+void dessiner_icones_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const ColonneDessinee& cc,
+                           const MatchDessine& m, int yn) {
+  const int W = d.W();
+  const int x = cc.x;
+  d.police().italique = true;
+  d.police().couleur = BLEU;
+  d.ecrire(x + 6, yn, "(" + std::to_string(m.i + 1) + ")");
+  d.police_normale();
+  int x_icone = x + W - 23;
+  const bool sans_exempt = !est_nobody(nieme(m.l, M_TIREUR1)) && !est_nobody(nieme(m.l, M_TIREUR2));
+  // Icons of the match.
+  int gauche_icones = x + W;
+  if (m.reel && o.icones_matchs) {
+    const bool edit = !(o.auxiliaire && m.bloque > 0);
+    if (edit) {
+      d.icone(x_icone, yn, 21, 12, "edit", m.code);
+      gauche_icones = x_icone;
+      x_icone -= 25;
+    } else {
+      x_icone = x + W - 12;
+    }
+    if (cc.equipes && !est_equipes_armes_mixtes() && !m.v) {
+      d.icone(x_icone - (edit ? 0 : 11), yn, 21, 12, "ordre", m.code);
+      gauche_icones = x_icone;
+      x_icone -= 25;
+    }
+    if (m.v) {
+      d.icone(x_icone + 9, yn, L_CADENAS, H_CADENAS, "bloque", std::to_string(m.bloque), !o.auxiliaire);
+      if (!o.auxiliaire) image.icones.back().argument = m.code;
+      gauche_icones = x_icone + 9;
+    }
+  }
+  if (sans_exempt) {
+    const std::string hp = texte_heure_piste(m.match, prop_entier(cc.col.tableau, "jour"));
+    if (!hp.empty()) {
+      d.police().italique = true;
+      d.police().couleur = FUCHSIA;
+      const int lt = d.largeur_texte(hp);
+      d.ecrire(std::max(x, gauche_icones - 7 - lt), yn, hp);
+      d.police_normale();
+    }
+  }
+}
+
+// The last shown table writes a bout's winner, score and referees in the extra column.
+void dessiner_vainqueur(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc, const MatchDessine& m,
+                        int sortie, int r) {
+  const int W = d.W(), h = d.h();
+  const int xw = cc.x + W;
+  if (!cc.fond_etat) d.remplir(xw + 1, sortie - h - 1, xw + W, sortie + 1 + r, BLANC);
+  if (m.v) {
+    const std::string score = texte_score(m.l);
+    int place = W - 12;
+    if (!score.empty()) place -= d.largeur_texte(score) * 4 / 3 + 5;
+    const int ln = d.ecrire_ajuste(xw + 6, sortie - h, place, texte_competiteur(m.v, o.niveau_affiliation));
+    if (!score.empty()) {
+      d.police().gras = true;
+      d.ecrire(xw + 6 + ln + 5, sortie - h, score);
+      d.police_normale();
+    }
+  }
+  int yr = sortie + 1;
+  for (const auto& [libelle, personne] : arbitres_de(m.match)) {
+    d.police().italique = true;
+    d.police().couleur = BLEU;
+    d.ecrire_ajuste(xw + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
+    d.police_normale();
+    yr += h;
+  }
+  d.ligne(xw, sortie, xw + W, sortie);
+}
+
+// Draws bout i of a column: its box, its zone, the relay bands, the sides, the icons and, in the
+// last shown table, the winner; gives back its output point and the height of its referees.
+void dessiner_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const ColonneDessinee& cc,
+                    const Precedente& p, int i, int& sortie_rendue, int& r_rendue) {
+  const int W = d.W(), h = d.h(), S = d.S();
+  const int k = cc.k, x = cc.x;
+  MatchDessine m{i, cc.col.matchs[i], nullptr, false, nullptr, 0, BLANC, std::string(), 0, 0};
+  m.l = liste_match(m.match);
+  m.reel = match_reel(m.l);
+  m.v = nieme(m.l, M_VAINQUEUR);
+  m.bloque = prop_entier(m.match, "bloque");
+  m.boite = !m.reel ? cc.fond : !m.v ? BLANC : m.bloque == 1 ? ORANGE : m.bloque == 2 ? AQUA : VERT_CLAIR;
+  m.code = code_match(cc.col.nom, i + 1);
+  int yn, sortie;
+  int bx, by, bl, bh;
+  if (k == 0) {
+    const int mm = cc.m0 + i * 2 * S;
+    m.y1 = mm + h;
+    m.y2 = mm + 3 * h + 6;
+    bx = x;
+    by = mm - 3;
+    bl = W + 1;
+    bh = 2 * S - h / 2;
+  } else {
+    m.y1 = 2 * i < static_cast<int>(p.sorties.size()) ? p.sorties[2 * i] : cc.m0;
+    m.y2 = 2 * i + 1 < static_cast<int>(p.sorties.size()) ? p.sorties[2 * i + 1] : m.y1 + S;
+    const int r = 2 * i + 1 < static_cast<int>(p.hauteurs_arbitres.size()) ? p.hauteurs_arbitres[2 * i + 1] : 0;
+    bx = x + 3;
+    by = m.y1 - h - 3;
+    bl = W - 2;
+    bh = (m.y2 - m.y1) + 2 * h + r - 6;
+  }
+  sortie = (m.y1 + m.y2) / 2;
+  yn = k == 0 ? m.y1 + 3 : sortie;
+  d.remplir(bx, by, bx + bl, by + bh, m.boite);
+  image.matchs.push_back({bx, by, bl, bh, m.code});
+  // Team matches: a yellow band behind a side whose relay order is in.
+  if (cc.equipes && !m.v) {
+    Alo* ordres = get_prop(m.match, sym("tireur"));
+    for (int cote = 0; cote < 2; ++cote) {
+      Alo* e = nieme(m.l, cote);
+      if (est_competiteur(e) && nieme(ordres, cote))
+        d.remplir(x, (cote == 0 ? m.y1 : m.y2) - h, x + W, cote == 0 ? m.y1 : m.y2, JAUNE);
+    }
+  }
+  // The names, above their lines, and the scores of the matches they come from.
+  dessiner_cotes(d, o, cc, p, m);
+  d.ligne(x + W, m.y1, x + W, m.y2);
+  // Number, time and piste.
+  dessiner_icones_match(d, image, o, cc, m, yn);
+  const int r = static_cast<int>(arbitres_de(m.match).size()) * h;
+  sortie_rendue = sortie;
+  r_rendue = r;
+  if (cc.dernier) dessiner_vainqueur(d, o, cc, m, sortie, r);
+}
+
+// The columns of a normal image, from the first shown table, each bout fed by two of the
+// previous column.
+void dessiner_colonnes(Dessin& d, ImageSuite& image, const OptionsImage& o, const std::vector<Colonne>& cols,
+                       const std::vector<int>& H, int c, bool equipes, bool fond_etat) {
+  const int W = d.W();
+  const FenetreSuite f = image.fenetre;
+  const int premier_montre = f.gauche;
+  Precedente p;
+  const int y0 = 23;
+  for (int k = 0; k < f.montres; ++k) {
+    const Colonne& col = cols[premier_montre + k];
+    const int x = 6 + k * W;
+    Couleur fond = est_vide(col) ? ARGENT
+                   : est_termine(col) ? (prop_entier(col.tableau, "nbVerifies") == 100 ? AQUA : VERT_CLAIR)
+                                      : BLANC;
+    d.remplir(k == 0 ? x : x + 6, 0 + 17, x + W, image.hauteur, fond);
+    if (o.menus_tableaux)
+      d.icone(k == 0 ? 45 : x + W / 2, 0, L_MENU, 17, "choix1", AloToTexte(col.nom));
+    ecrire_titre(d, x, y0, col, equipes);
+    const int m0 = y0 + H[premier_montre];
+    const int max_matchs = std::max(1, (c / 2) >> k);
+    const int nb = std::min(static_cast<int>(col.matchs.size()), max_matchs);
+    std::vector<int> nouvelles(nb);
+    std::vector<int> nouveaux_r(nb);
+    const ColonneDessinee cc{col, k, x, m0, fond, k == f.montres - 1, equipes, fond_etat};
+    for (int i = 0; i < nb; ++i) dessiner_match(d, image, o, cc, p, i, nouvelles[i], nouveaux_r[i]);
+    p.sorties = std::move(nouvelles);
+    p.hauteurs_arbitres = std::move(nouveaux_r);
+    p.precedents.assign(col.matchs.begin(), col.matchs.begin() + nb);
+  }
+}
+
+}  // namespace
+
+bool dessiner_tableaux(ImageSuite& image, int suite, int mode, const OptionsImage& o) {
+  const int64_t debut = horloge().millisecondes();
+  const std::vector<Alo*> suites = suites_tableaux();
+  image.icones.clear();
+  image.matchs.clear();
+  image.traces.clear();
+  if (suite < 1 || suite > static_cast<int>(suites.size())) return false;
+  Alo* serie = suites[suite - 1];
+  Alo* premier = premier_tableau_actif(serie);
+  if (!premier) return false;
+
+  std::vector<Colonne> cols = colonnes_considerees(serie, premier);
+  const int n = static_cast<int>(cols.size());
+  const EtatSuite e = lire_colonnes(cols);
+  if (n == 0) return false;
+  choisir_fenetre(image, mode, n, e);
+
+  Dessin d(image, o);
+  std::vector<int> H(n);
+  for (int i = 0; i < n; ++i) H[i] = d.hauteur_titre(cols[i]);
+  const int c = dimensionner(image, d, cols, H, e);
 
   // The titles (and, in a normal image, the columns).
   const bool equipes = est_par_equipes();
-  auto titre_de = [&](const Colonne& col) {
-    std::string etat;
-    if (est_vide(col)) {
-      etat = texte("vide");
-    } else {
-      auto ajouter = [&](const char* lettre, const char* prop) {
-        const int v = prop_entier(col.tableau, prop);
-        if (v > 0) etat += std::string(" ") + lettre + "=" + std::to_string(v) + "%";
-      };
-      if (equipes) ajouter("C", "nbEquipesComposees");
-      ajouter("R", "plein");
-      ajouter("V", "nbVerifies");
-      while (!etat.empty() && etat.front() == ' ') etat.erase(0, 1);
-    }
-    std::string t = nom_phase_tableau(col.nom);
-    if (!etat.empty()) t += " - " + etat;
-    return t;
-  };
-  auto ecrire_titre = [&](int x, int y0, const Colonne& col) {
-    Police p = d.police();
-    d.police().taille += 2;
-    d.police().gras = true;
-    std::string une = titre_de(col), deux;
-    while (une.size() > 1 && d.largeur_texte(une) > W - 12) {
-      deux.insert(deux.begin(), une.back());
-      une.pop_back();
-    }
-    if (!deux.empty()) {
-      const size_t blanc = une.rfind(' ');
-      if (blanc != std::string::npos && une.size() - blanc - 1 >= 1 && une.size() - blanc - 1 <= 3) {
-        deux = une.substr(blanc + 1) + deux;
-        une.erase(blanc);
-      }
-    }
-    d.ecrire(x + 6, y0, une);
-    if (!deux.empty()) d.ecrire_ajuste(x + 6, y0 + d.hauteur_ligne_titre(), W - 12, deux);
-    d.police() = p;
-  };
-
   if (image.reduit) {
-    int y = 23;
-    for (int i = 0; i < n; ++i) {
-      ecrire_titre(0, y, cols[i]);
-      y += H[i] * 6 / 5;
-    }
-    d.icone(image.largeur - 31, 0, 31, 17, "etendre", "");
-    if (n > 1 && nb_en_cours > 0 && nb_en_cours < n) d.icone(image.largeur - 67, 0, L_AJUSTER, 17, "ajuster", "");
+    dessiner_reduit(d, image, cols, H, e, equipes);
   } else {
-    // The icons of the image.
-    if (f.gauche > 0) d.icone(5, 0, L_FLECHE, 17, "gauche", "gauche"), image.icones.back().genre = "plus";
-    if (f.montres > 1) d.icone(L_FLECHE + 8, 0, L_FLECHE, 17, "droite", "gauche"), image.icones.back().genre = "moins";
-    d.icone(L_MENU + 55, 0, 31, 17, "reduire", "");
-    const bool deja_ajuste = nb_en_cours > 0 && f.gauche == premier_en_cours && f.montres == nb_en_cours;
-    int x_etendre = L_MENU + 91;
-    if (n > 1 && !deja_ajuste) {
-      d.icone(L_MENU + 91, 0, L_AJUSTER, 17, "ajuster", "");
-      x_etendre = L_MENU + 91 + L_AJUSTER + 5;
-    }
-    if (f.montres < n) d.icone(x_etendre, 0, 31, 17, "etendre", "");
-    if (f.droite > 0)
-      d.icone(image.largeur - L_FLECHE - 5, 0, L_FLECHE, 17, "droite", "droite"), image.icones.back().genre = "plus";
-    if (f.montres > 1)
-      d.icone(image.largeur - 2 * L_FLECHE - 8, 0, L_FLECHE, 17, "gauche", "droite"), image.icones.back().genre = "moins";
-
-    // The columns, from the first shown table.
-    std::vector<int> sorties;  // output points of the previous column
-    std::vector<int> hauteurs_arbitres;
-    std::vector<Alo*> precedents;
-    const int y0 = 23;
-    for (int k = 0; k < f.montres; ++k) {
-      const Colonne& col = cols[premier_montre + k];
-      const int x = 6 + k * W;
-      Couleur fond = est_vide(col) ? ARGENT
-                     : est_termine(col) ? (prop_entier(col.tableau, "nbVerifies") == 100 ? AQUA : VERT_CLAIR)
-                                        : BLANC;
-      d.remplir(k == 0 ? x : x + 6, 0 + 17, x + W, image.hauteur, fond);
-      if (o.menus_tableaux)
-        d.icone(k == 0 ? 45 : x + W / 2, 0, L_MENU, 17, "choix1", AloToTexte(col.nom));
-      ecrire_titre(x, y0, col);
-      const int m0 = y0 + H[premier_montre];
-      const int max_matchs = std::max(1, (c / 2) >> k);
-      const int nb = std::min(static_cast<int>(col.matchs.size()), max_matchs);
-      std::vector<int> nouvelles(nb);
-      std::vector<int> nouveaux_r(nb);
-      const bool dernier = k == f.montres - 1;
-      for (int i = 0; i < nb; ++i) {
-        Alo* match = col.matchs[i];
-        Alo* l = liste_match(match);
-        const bool reel = match_reel(l);
-        Alo* v = nieme(l, M_VAINQUEUR);
-        const int bloque = prop_entier(match, "bloque");
-        const Couleur boite = !reel ? fond : !v ? BLANC : bloque == 1 ? ORANGE : bloque == 2 ? AQUA : VERT_CLAIR;
-        const std::string code = code_match(col.nom, i + 1);
-        int y1, y2, yn, sortie;
-        int bx, by, bl, bh;
-        if (k == 0) {
-          const int m = m0 + i * 2 * S;
-          y1 = m + h;
-          y2 = m + 3 * h + 6;
-          bx = x;
-          by = m - 3;
-          bl = W + 1;
-          bh = 2 * S - h / 2;
-        } else {
-          y1 = 2 * i < static_cast<int>(sorties.size()) ? sorties[2 * i] : m0;
-          y2 = 2 * i + 1 < static_cast<int>(sorties.size()) ? sorties[2 * i + 1] : y1 + S;
-          const int r = 2 * i + 1 < static_cast<int>(hauteurs_arbitres.size()) ? hauteurs_arbitres[2 * i + 1] : 0;
-          bx = x + 3;
-          by = y1 - h - 3;
-          bl = W - 2;
-          bh = (y2 - y1) + 2 * h + r - 6;
-        }
-        sortie = (y1 + y2) / 2;
-        yn = k == 0 ? y1 + 3 : sortie;
-        d.remplir(bx, by, bx + bl, by + bh, boite);
-        image.matchs.push_back({bx, by, bl, bh, code});
-        // Team matches: a yellow band behind a side whose relay order is in.
-        if (equipes && !v) {
-          Alo* ordres = get_prop(match, cle("tireur"));
-          for (int cote = 0; cote < 2; ++cote) {
-            Alo* e = nieme(l, cote);
-            if (est_competiteur(e) && nieme(ordres, cote))
-              d.remplir(x, (cote == 0 ? y1 : y2) - h, x + W, cote == 0 ? y1 : y2, JAUNE);
-          }
-        }
-        // The names, above their lines, and the scores of the matches they come from.
-        for (int cote = 0; cote < 2; ++cote) {
-          Alo* e = nieme(l, cote);
-          const int yl = cote == 0 ? y1 : y2;
-          const int yt = k == 0 ? (cote == 0 ? y1 - h : y2 - h) : yl - h;
-          std::string score;
-          if (k > 0 && 2 * i + cote < static_cast<int>(precedents.size()))
-            score = texte_score(liste_match(precedents[2 * i + cote]));
-          int place = W - 12;
-          if (!score.empty()) place -= d.largeur_texte(score) * 4 / 3 + 5;
-          const int l_nom = d.ecrire_ajuste(x + 6, yt, place, texte_competiteur(e, o.niveau_affiliation));
-          if (!score.empty()) {
-            d.police().gras = true;
-            d.ecrire(x + 6 + l_nom + 5, yt, score);
-            d.police_normale();
-          }
-          d.ligne(x, yl, x + W, yl);
-          // The referees of the feeding match under its line.
-          if (k > 0 && 2 * i + cote < static_cast<int>(precedents.size())) {
-            int yr = yl + 1;
-            for (const auto& [libelle, personne] : arbitres_de(precedents[2 * i + cote])) {
-              d.remplir(x + 3, yr, x + W - 3, yr + h + 3, boite);
-              d.police().italique = true;
-              d.police().couleur = BLEU;
-              d.ecrire_ajuste(x + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
-              d.police_normale();
-              yr += h;
-            }
-          }
-        }
-        d.ligne(x + W, y1, x + W, y2);
-        // Number, time and piste.
-        d.police().italique = true;
-        d.police().couleur = BLEU;
-        d.ecrire(x + 6, yn, "(" + std::to_string(i + 1) + ")");
-        d.police_normale();
-        int x_icone = x + W - 23;
-        const bool sans_exempt = !est_nobody(nieme(l, M_TIREUR1)) && !est_nobody(nieme(l, M_TIREUR2));
-        // Icons of the match.
-        int gauche_icones = x + W;
-        if (reel && o.icones_matchs) {
-          const bool edit = !(o.auxiliaire && bloque > 0);
-          if (edit) {
-            d.icone(x_icone, yn, 21, 12, "edit", code);
-            gauche_icones = x_icone;
-            x_icone -= 25;
-          } else {
-            x_icone = x + W - 12;
-          }
-          if (equipes && !est_equipes_armes_mixtes() && !v) {
-            d.icone(x_icone - (edit ? 0 : 11), yn, 21, 12, "ordre", code);
-            gauche_icones = x_icone;
-            x_icone -= 25;
-          }
-          if (v) {
-            d.icone(x_icone + 9, yn, L_CADENAS, H_CADENAS, "bloque", std::to_string(bloque), !o.auxiliaire);
-            if (!o.auxiliaire) image.icones.back().argument = code;
-            gauche_icones = x_icone + 9;
-          }
-        }
-        if (sans_exempt) {
-          const std::string hp = texte_heure_piste(match, prop_entier(col.tableau, "jour"));
-          if (!hp.empty()) {
-            d.police().italique = true;
-            d.police().couleur = FUCHSIA;
-            const int lt = d.largeur_texte(hp);
-            d.ecrire(std::max(x, gauche_icones - 7 - lt), yn, hp);
-            d.police_normale();
-          }
-        }
-        const int r = static_cast<int>(arbitres_de(match).size()) * h;
-        nouvelles[i] = sortie;
-        nouveaux_r[i] = r;
-        // The last shown table writes its winners in the extra column.
-        if (dernier) {
-          const int xw = x + W;
-          if (!fond_etat) d.remplir(xw + 1, sortie - h - 1, xw + W, sortie + 1 + r, BLANC);
-          if (v) {
-            const std::string score = texte_score(l);
-            int place = W - 12;
-            if (!score.empty()) place -= d.largeur_texte(score) * 4 / 3 + 5;
-            const int ln = d.ecrire_ajuste(xw + 6, sortie - h, place, texte_competiteur(v, o.niveau_affiliation));
-            if (!score.empty()) {
-              d.police().gras = true;
-              d.ecrire(xw + 6 + ln + 5, sortie - h, score);
-              d.police_normale();
-            }
-          }
-          int yr = sortie + 1;
-          for (const auto& [libelle, personne] : arbitres_de(match)) {
-            d.police().italique = true;
-            d.police().couleur = BLEU;
-            d.ecrire_ajuste(xw + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
-            d.police_normale();
-            yr += h;
-          }
-          d.ligne(xw, sortie, xw + W, sortie);
-        }
-      }
-      sorties = std::move(nouvelles);
-      hauteurs_arbitres = std::move(nouveaux_r);
-      precedents.assign(col.matchs.begin(), col.matchs.begin() + nb);
-    }
+    dessiner_icones_image(d, image, n, e);
+    dessiner_colonnes(d, image, o, cols, H, c, equipes, e.tous_vides || e.tous_termines);
   }
   image.traces = d.prendre();
   image.ranger_en_bandes();

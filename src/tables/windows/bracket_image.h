@@ -14,11 +14,11 @@
 // changes them.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/canvas.h"
 #include "platform/colours_fonts.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

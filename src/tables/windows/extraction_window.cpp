@@ -1,12 +1,12 @@
 #include "tables/windows/extraction_window.h"
 
-#include <initializer_list>
-
 #include "base/errors.h"
 #include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "tables/extraction.h"
+
+#include <initializer_list>
 
 namespace valdore {
 

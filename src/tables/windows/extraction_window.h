@@ -7,10 +7,6 @@
 // File menu's command shows it once start-up has called installer_fenetre_extraction().
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
@@ -18,6 +14,10 @@
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace valdore {
 

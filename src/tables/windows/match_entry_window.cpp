@@ -6,15 +6,16 @@
 #include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/action_history.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
-#include "entities/windows/entry_form.h"
 #include "entities/field_values.h"
+#include "entities/windows/entry_form.h"
 #include "entities/windows/search_dialog.h"
-#include "competition/action_history.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
 #include "pools/windows/pool_bout_choice.h"
@@ -38,17 +39,15 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 constexpr int LARGEUR = 640;
 constexpr int H_PANEL1 = 64, H_ARBI = 118, H_MATCH = 150, H_APPELS = 150;
 constexpr int Y_NOM1 = 30, Y_NOM2 = 58;
 
 // The letter typed in a field for a status symbol (a, z, f), or 0.
 char lettre_statut(Alo* s, const LettresSaisie& l) {
-  if (s == cle("a") || s == cle("abandon")) return l.abandon;
-  if (s == cle("z") || s == cle("exclusion")) return l.exclusion;
-  if (s == cle("f") || s == cle("forfait")) return l.forfait;
+  if (s == sym("a") || s == sym("abandon")) return l.abandon;
+  if (s == sym("z") || s == sym("exclusion")) return l.exclusion;
+  if (s == sym("f") || s == sym("forfait")) return l.forfait;
   return 0;
 }
 
@@ -72,7 +71,7 @@ std::string texte_score_tableau(Alo* liste, int cote, const LettresSaisie& l) {
 std::string texte_case_poule(Alo* cellule, const LettresSaisie& l) {
   Alo* s = car(cellule);
   std::string t;
-  if (s == cle("v") || s == cle("w")) t = std::string(1, l.victoire);
+  if (s == sym("v") || s == sym("w")) t = std::string(1, l.victoire);
   else if (const char c = lettre_statut(s, l)) t = std::string(1, c);
   if (Alo* sc = nieme(cellule, 1)) t += AloToTexte(sc);
   return t;
@@ -220,7 +219,7 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   btn_supprimer_arbi.sur_clic = [this] { supprimer_arbitre(); };
   BtnMoveToFirst.sur_clic = [this] { arbitre_en_premier(); };
   CheckImprImmediate.sur_clic = [this] {
-    put_prop(competition_courante(), CheckImprImmediate.coche() ? sym_vrai() : nullptr, cle("ImpressionImmediateMatch"));
+    put_prop(competition_courante(), CheckImprImmediate.coche() ? sym_vrai() : nullptr, sym("ImpressionImmediateMatch"));
   };
   // Closing stores the loaded bout first; the window closes only once it is stored.
   sur_fermeture_demandee = [this] { return valider(); };
@@ -238,7 +237,7 @@ TFsaisieMatch& fiche_saisie_match() {
   return f;
 }
 
-bool TFsaisieMatch::est_pool() const { return sorte_ == cle("matchPoule"); }
+bool TFsaisieMatch::est_pool() const { return sorte_ == sym("matchPoule"); }
 
 Alo* TFsaisieMatch::competiteur(int champ) const {
   if (est_pool()) return nieme(etat_.bout.tireurs, (champ == 1 ? etat_.bout.haute : etat_.bout.basse) - 1);
@@ -263,7 +262,7 @@ void TFsaisieMatch::creer_champs() {
   Panel1.ajouter(*EditMinutes);
   EditMinutes->sur_modification = [this] {
     const std::string t = trim_espaces(EditMinutes->saisie());
-    put_prop(competition_courante(), t.empty() ? nullptr : static_cast<Alo*>(StrToSym(t)), cle("DeltaImpImmediateMatch"));
+    put_prop(competition_courante(), t.empty() ? nullptr : static_cast<Alo*>(StrToSym(t)), sym("DeltaImpImmediateMatch"));
   };
   EditHeure = creer_edit_chaine(this);
   EditPiste = creer_edit_alphanum(this);
@@ -292,7 +291,7 @@ void TFsaisieMatch::creer_champs() {
     Panel3match.ajouter(*e);
     (c == 1 ? editScore1 : editScore2) = std::move(e);
   }
-  const bool avec_cartons = sorte_ == cle("match") || sorte_ == cle("matchPoule");
+  const bool avec_cartons = sorte_ == sym("match") || sorte_ == sym("matchPoule");
   for (int t = 0; t < 2; ++t)
     for (int k = 0; k < 7; ++k) {
       if (!avec_cartons) continue;
@@ -329,8 +328,8 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   code_donne_ = code;
   charge_ = false;
   etat_ = EtatSaisie{};
-  const bool resultat = sorte == cle("match") || sorte == cle("matchPoule");
-  cle_aide_ = resultat ? "sais_matches" : sorte == cle("arbitre") ? "sais_arbitres" : "sais_pistes";
+  const bool resultat = sorte == sym("match") || sorte == sym("matchPoule");
+  cle_aide_ = resultat ? "sais_matches" : sorte == sym("arbitre") ? "sais_arbitres" : "sais_pistes";
   fixer_legende(titre_fenetre(texte_maj(cle_aide_), false));
   Label1.fixer_legende(texte_maj("match_no"));
   Label2.fixer_legende(majuscule_initiale(texte_pluriel("arbitre")));
@@ -342,12 +341,12 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   creer_champs();
   EditCode->fixer_saisie(code);
   // Immediate print of the match sheets: for table results only.
-  const bool impression = sorte == cle("match") && !cartons_seuls;
+  const bool impression = sorte == sym("match") && !cartons_seuls;
   for (Controle* c : std::initializer_list<Controle*>{&CheckImprImmediate, &LabelTPlus, EditMinutes.get(), &LabelMinutes})
     c->fixer_visible(impression);
   Alo* compe = competition_courante();
-  CheckImprImmediate.fixer_coche(get_prop(compe, cle("ImpressionImmediateMatch")) != nullptr);
-  const std::string delta = trim_espaces(get_prop_texte(compe, cle("DeltaImpImmediateMatch")));
+  CheckImprImmediate.fixer_coche(get_prop(compe, sym("ImpressionImmediateMatch")) != nullptr);
+  const std::string delta = trim_espaces(get_prop_texte(compe, sym("DeltaImpImmediateMatch")));
   {
     auto garde = EditMinutes->sur_modification;
     EditMinutes->sur_modification = nullptr;
@@ -356,7 +355,7 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   }
   LabelMinutes.fixer_legende("min");
   // Card boxes: no non-combativity box for a pool bout.
-  GroupBoxCartons_P.fixer_visible(sorte != cle("matchPoule"));
+  GroupBoxCartons_P.fixer_visible(sorte != sym("matchPoule"));
   GroupBoxCartons_Coach.fixer_position((GroupBoxCartons_P.visible() ? GroupBoxCartons_P : GroupBoxCartons).droite() + 10,
                                        GroupBoxCartons_Coach.haut());
   TitreCartons.fixer_legende(majuscule_initiale(texte_pluriel("carton")));
@@ -494,11 +493,11 @@ bool TFsaisieMatch::charger_code() {
   if (est_pool()) installer_match_poule();
   else installer_match();
   hauteurs();
-  const bool resultat = sorte_ == cle("match") || sorte_ == cle("matchPoule");
+  const bool resultat = sorte_ == sym("match") || sorte_ == sym("matchPoule");
   if (cartons_seuls_) {
   } else if (resultat) {
     editScore1->prendre_focus();
-  } else if (sorte_ == cle("piste")) {
+  } else if (sorte_ == sym("piste")) {
     EditHeure->prendre_focus();
   }
   return true;
@@ -576,13 +575,13 @@ void TFsaisieMatch::installer_match() {
   arbitres_changes_ = false;
   Alo* m = etat_.match.match;
   Alo* l = etat_.match.liste;
-  EditPiste->fixer_saisie(get_prop_texte(m, cle("piste_no")));
-  EditHeure->fixer_saisie(get_prop_texte(m, cle("heure")));
-  remplir_arbitres(get_prop(m, cle("arbitre")), get_prop(m, cle("arbitreVideo")));
+  EditPiste->fixer_saisie(get_prop_texte(m, sym("piste_no")));
+  EditHeure->fixer_saisie(get_prop_texte(m, sym("heure")));
+  remplir_arbitres(get_prop(m, sym("arbitre")), get_prop(m, sym("arbitreVideo")));
   arbitres_changes_ = false;
   LabelNom1.fixer_legende(nom_prenom_texte(nieme(l, 0)));
   LabelNom2.fixer_legende(nom_prenom_texte(nieme(l, 1)));
-  const bool resultat = sorte_ == cle("match");
+  const bool resultat = sorte_ == sym("match");
   for (Controle* c : std::initializer_list<Controle*>{editScore1.get(), editScore2.get(), &GroupBoxCartons,
                                                       &GroupBoxCartons_P, &GroupBoxCartons_Coach, &BtnClearCartons,
                                                       &labelScore, &BtnAbandonEtc, &CheckBoxEnCours, &LabelDbClic})
@@ -602,10 +601,10 @@ void TFsaisieMatch::installer_match() {
   editScore2->fixer_saisie(texte_score_tableau(l, 1, lettres_));
   montrer_cartons(0, cartons_affiches(nieme(l, 0), l, POS_CARTONS_1));
   montrer_cartons(1, cartons_affiches(nieme(l, 1), l, POS_CARTONS_2));
-  const int jour = get_prop_entier(etat_.match.tableau, cle("jour"));
+  const int jour = get_prop_entier(etat_.match.tableau, sym("jour"));
   LabelJour.fixer_legende(jour > 0 ? texte_maj("jour") + " " + std::to_string(jour + 1) : std::string());
   appels_.clear();
-  for (Alo* c = get_prop(m, cle("appels_video")); consp(c); c = cdr(c)) appels_.push_back(AloToTexte(car(c)));
+  for (Alo* c = get_prop(m, sym("appels_video")); consp(c); c = cdr(c)) appels_.push_back(AloToTexte(car(c)));
   afficher_appels();
   afficher_remplacants();
 }
@@ -665,14 +664,14 @@ void TFsaisieMatch::BtnDetailScoreClick() {
       LabelRpla2.fixer_legende("");
       if (!statut) {
         // The relay the match has reached, shown by both cells of the grid.
-        const int atteint = relais_atteint(get_prop(rencontre, cle("scores")));
+        const int atteint = relais_atteint(get_prop(rencontre, sym("scores")));
         for (Alo* cellule : {nieme(nieme(b.grille, b.haute - 1), b.basse - 1), nieme(nieme(b.grille, b.basse - 1), b.haute - 1)})
           if (longueur(cellule) > 5) set_nieme(cellule, 5, IntToEnt(atteint));
       }
     }
     if (statut || !rencontre) return;
     // The running totals become the bout's score, stored with it on OK under the rules.
-    Alo* scores = get_prop(rencontre, cle("scores"));
+    Alo* scores = get_prop(rencontre, sym("scores"));
     Alo* t1 = dernier_total(nieme(scores, cote1));
     Alo* t2 = dernier_total(nieme(scores, 1 - cote1));
     editScore1->fixer_saisie(t1 ? AloToTexte(t1) : std::string());
@@ -771,9 +770,9 @@ void TFsaisieMatch::apres_stockage() {
   EditCode->fixer_lecture_seule(false);
   EditCode->fixer_couleur(couleurs::blanc);
   std::string suivant;
-  if (sorte_ == cle("match")) {
+  if (sorte_ == sym("match")) {
     suivant = code_match(etat_.match.nom, 0);
-  } else if (sorte_ == cle("piste") || sorte_ == cle("arbitre")) {
+  } else if (sorte_ == sym("piste") || sorte_ == sym("arbitre")) {
     if (etat_.match.numero + 1 <= etat_.match.nb_matches) suivant = code_match(etat_.match.nom, etat_.match.numero + 1);
   }
   EditCode->fixer_saisie(suivant);
@@ -830,7 +829,7 @@ void TFsaisieMatch::touche_score(int champ, char& k) {
       forfait_permis = !services_poules().poule_du_tireur(t, services_poules().nb_tours_poules(), statut) &&
                        !services_tableaux().tableaux_avec_matchs(t, "");
     }
-    Alo* propose = u == l.abandon ? cle("a") : u == l.exclusion ? cle("z") : (forfait_permis ? cle("f") : cle("a"));
+    Alo* propose = u == l.abandon ? sym("a") : u == l.exclusion ? sym("z") : (forfait_permis ? sym("f") : sym("a"));
     Alo* choisi = dialogue_statut(true, propose, t, forfait_permis, true, false);
     k = 0;
     if (!choisi) return;

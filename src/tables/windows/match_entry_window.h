@@ -23,10 +23,6 @@
 // (tables/match_entry_seam.h) once start-up has called installer_fenetre_saisie_match().
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
@@ -36,6 +32,10 @@
 #include "platform/simple_controls.h"
 #include "tables/bout_results.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

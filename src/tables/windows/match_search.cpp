@@ -9,6 +9,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
 #include "tables/table_model.h"
@@ -20,11 +21,9 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 bool en_attente(Alo* liste) { return match_a_deux_tireurs(liste) && !nieme(liste, M_VAINQUEUR); }
 
-Alo* tableaux_en_cours() { return get_prop(competition_courante(), cle("tableaux_en_cours")); }
+Alo* tableaux_en_cours() { return get_prop(competition_courante(), sym("tableaux_en_cours")); }
 
 // The competitors of every pool of the round, in pool order; the pools themselves beside.
 std::vector<Alo*> poules_du_tour(int tour) {
@@ -96,12 +95,12 @@ void chercher_match_poule(int tour, int& poule, int& place, int& place_adversair
   const std::vector<Alo*> poules = poules_du_tour(tour);
   Alo* tous = nullptr;
   for (Alo* p : poules)
-    for (Alo* c = get_prop(p, cle("les_tir_feuille")); consp(c); c = cdr(c)) tous = add(tous, car(c));
+    for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) tous = add(tous, car(c));
   Alo* choisi = tous ? chercher_entite("cherche_match", table_competiteurs(), tous) : nullptr;
   liberer_cellules(tous);
   if (!choisi) return;
   for (size_t k = 0; k < poules.size(); ++k) {
-    Alo* feuille = get_prop(poules[k], cle("les_tir_feuille"));
+    Alo* feuille = get_prop(poules[k], sym("les_tir_feuille"));
     int i = 1, ici = 0;
     Alo* autres = nullptr;
     for (Alo* c = feuille; consp(c); c = cdr(c), ++i) {

@@ -4,9 +4,6 @@
 // page are tables/nations_ranking.h; this window gathers the choices and shows the result.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
@@ -14,6 +11,9 @@
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
 #include "tables/nations_ranking.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 

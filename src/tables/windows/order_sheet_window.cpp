@@ -7,11 +7,12 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
-#include "entities/windows/search_dialog.h"
 #include "entities/team_checks.h"
+#include "entities/windows/search_dialog.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
@@ -26,8 +27,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 // Sizes of the sheet.
 constexpr int LARGEUR = 600, HAUTEUR_PANEL1 = 40, HAUTEUR_PANEL4 = 48, HAUTEUR_EQUIPE = 150;
 constexpr int X_RANG = 40, X_NOM = 100, Y_LIGNE = 46, PAS_LIGNE = 24;
@@ -36,7 +35,7 @@ constexpr int X_RANG = 40, X_NOM = 100, Y_LIGNE = 46, PAS_LIGNE = 24;
 // the composition check) for a team that fails it.
 std::vector<Alo*> presents_equipe(Alo* equipe) {
   std::vector<Alo*> r;
-  if (!equipe || equipe == cle("nobody")) return r;
+  if (!equipe || equipe == sym("nobody")) return r;
   ComptesEquipe comptes;
   Alo* membres = controle_equipe(equipe, true, true, comptes, 2);
   for (Alo* c = membres; consp(c); c = cdr(c)) r.push_back(car(c));
@@ -49,12 +48,12 @@ std::vector<Alo*> presents_equipe(Alo* equipe) {
 Alo* qui_commence_tour() {
   Alo* tour = tour_de_poules_no(tour_courant());
   if (!tour) return nullptr;
-  if (Alo* d = get_prop(tour, cle("d_abord"))) return d;
+  if (Alo* d = get_prop(tour, sym("d_abord"))) return d;
   Alo* d = qui_commence_sexe(false, calculer_mode_FIE());
   if (!d) return nullptr;
-  put_prop(tour, d, cle("d_abord"));
+  put_prop(tour, d, sym("d_abord"));
   crochets_tableaux().rafraichir_grilles_formule("P");
-  information(texte(d == cle("feminin") ? "filles_commencent" : "garcons_commencent"));
+  information(texte(d == sym("feminin") ? "filles_commencent" : "garcons_commencent"));
   return d;
 }
 
@@ -79,13 +78,13 @@ std::string code_match_poule_cherche() {
     Alo* poule = port_poules_saisie().get_poule ? port_poules_saisie().get_poule(tour, p, "chercher_match_poule")
                                                 : nullptr;
     poules.push_back(poule);
-    for (Alo* c = get_prop(poule, cle("les_tir_feuille")); consp(c); c = cdr(c)) candidats = add(candidats, car(c));
+    for (Alo* c = get_prop(poule, sym("les_tir_feuille")); consp(c); c = cdr(c)) candidats = add(candidats, car(c));
   }
   Alo* choisi = candidats ? chercher_entite("cherche_match", table_competiteurs(), candidats) : nullptr;
   liberer_cellules(candidats);
   if (!choisi) return std::string();
   for (size_t p = 0; p < poules.size(); ++p) {
-    Alo* equipes = get_prop(poules[p], cle("les_tir_feuille"));
+    Alo* equipes = get_prop(poules[p], sym("les_tir_feuille"));
     int place = 0, i = 1;
     Alo* autres = nullptr;
     std::vector<Alo*> par_place;
@@ -277,7 +276,7 @@ bool TRencontre::installeTout(bool equipes_trouvees) {
   tenir(feuille.poule ? feuille.objet_poule : feuille.tableau);
   const bool mixte = est_equipes_mixtes();
   std::string bas, haut;
-  Alo* avant = get_prop(feuille.match, cle("avant"));
+  Alo* avant = get_prop(feuille.match, sym("avant"));
   const std::string nom1 = get_prop_texte(feuille.equipes[0], sym_nom());
   const std::string nom2 = get_prop_texte(feuille.equipes[1], sym_nom());
   if (avant) {
@@ -325,7 +324,7 @@ void TRencontre::charger() {
   bool ok = feuille.match && installeTout(valide);
   if (ok && est_equipes_mixtes()) {
     qui_commence = feuille.poule ? qui_commence_tour() : qui_commence_tableau(feuille.nom_tableau, false, false, true);
-    feuille.filles_d_abord = qui_commence == cle("feminin");
+    feuille.filles_d_abord = qui_commence == sym("feminin");
   }
   if (ok) {
     fixer_verrou(true);
@@ -366,7 +365,7 @@ void TRencontre::BtnOkClick() {
 
 void TRencontre::BtnChercherClick() {
   if (verrouillee_) return;
-  const std::string code = sorte == cle("matchPoule") ? code_match_poule_cherche() : code_match_tableau_cherche();
+  const std::string code = sorte == sym("matchPoule") ? code_match_poule_cherche() : code_match_tableau_cherche();
   if (code.empty()) return;
   EditCode->fixer_saisie(code);
   BtnOkClick();

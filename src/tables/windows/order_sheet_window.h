@@ -18,15 +18,15 @@
 // installer_fenetre_ordre_rencontre().
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "lang/values.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "tables/team_matches.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
 
 namespace valdore {
 

@@ -8,13 +8,13 @@
 // that the window repaints only those boxes.
 #pragma once
 
+#include "lang/values.h"
+#include "platform/colours_fonts.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
-#include "platform/colours_fonts.h"
 
 namespace valdore {
 

@@ -8,8 +8,8 @@
 #include "lang/objects.h"
 #include "pools/formula.h"
 #include "pools/ranking_store.h"
-#include "tables/formula_access.h"
 #include "pools/round_redo.h"
+#include "tables/formula_access.h"
 #include "tables/table_hooks.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -171,14 +171,6 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   if (redessiner) redessiner();
   raz_compteurs_arbitres();
   return true;
-}
-
-bool dans_max_min(Alo* objet, int n) {
-  Alo* mm = get_prop(objet, StrToSym("max_min"));
-  if (!consp(mm)) return true;
-  const int max = nieme_entier(mm, 0);
-  const int min = nieme_entier(mm, 1);
-  return n >= min && n <= max;
 }
 
 Alo* tireur_du_relais(Alo* membres, int position, const std::string& relais) {

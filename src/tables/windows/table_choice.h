@@ -7,11 +7,11 @@
 // course, pools/round_redo.h) and writes what was decided into the action history.
 #pragma once
 
+#include "lang/values.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "lang/values.h"
 
 namespace valdore {
 
@@ -44,9 +44,6 @@ std::vector<Alo*> tableaux_avec_arbitres();
 bool raz_arbitres(const std::function<void()>& redessiner);
 
 // The smaller services of the tables unit.
-// True when the object has no max_min, or n lies between its second (minimum) and first
-// (maximum) element, bounds included.
-bool dans_max_min(Alo* objet, int n);
 // The member of the team (its member list) who fences at that position (from 1) of the relay
 // string: "R" or "M" the substitute (index k), "F" index k + 1, a digit d index (d - 1) mod k,
 // with k = 4 for mixed teams and 3 otherwise; nothing for mixed-weapon teams, a string shorter

@@ -6,6 +6,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
@@ -20,8 +21,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 Alo* nom_de(Alo* v) {
   if (!v) return nullptr;
@@ -296,7 +295,7 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   }
   attache_ = false;
   modele_ = m;
-  if (!get_prop(m, cle("n_lignes"))) put_prop(m, IntToEnt(1), cle("n_lignes"));
+  if (!get_prop(m, sym("n_lignes"))) put_prop(m, IntToEnt(1), sym("n_lignes"));
   const bool diapo = mode_diapo(), individuelle = est_individuelle();
   fixer_legende(texte_maj("choix_tableau"));
   Label2.fixer_legende(texte_maj("choix_tableau"));
@@ -327,32 +326,32 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   EditNuZone->fixer_limites(LabelNuZone.droite() + 10, 52, 40, 18);
   EditJusquauRang->fixer_limites(LabelJusquauRang.droite() + 10, 2, 40, 18);
   EditNbLignes->fixer_limites(LabelNbLignes.droite() + 10, 28, 40, 18);
-  choisi_ = nom_de(get_prop(m, cle("de")));
-  fin_ = nom_de(get_prop(m, cle("a")));
-  gauche_ = nom_de(get_prop(m, cle("nom_t1_gauche")));
-  fin_gauche_ = nom_de(get_prop(m, cle("nom_t2_gauche")));
-  CheckBoxArbitres.fixer_coche(depuis_arbitrage || get_prop(m, cle("arbitre")));
+  choisi_ = nom_de(get_prop(m, sym("de")));
+  fin_ = nom_de(get_prop(m, sym("a")));
+  gauche_ = nom_de(get_prop(m, sym("nom_t1_gauche")));
+  fin_gauche_ = nom_de(get_prop(m, sym("nom_t2_gauche")));
+  CheckBoxArbitres.fixer_coche(depuis_arbitrage || get_prop(m, sym("arbitre")));
   CheckNomSur10.fixer_visible(diapo && individuelle);
-  CheckNomSur10.fixer_coche(get_prop(m, cle("NomSur10")) != nullptr);
-  const int piste = get_prop_entier(m, cle("piste"));
+  CheckNomSur10.fixer_coche(get_prop(m, sym("NomSur10")) != nullptr);
+  const int piste = get_prop_entier(m, sym("piste"));
   CheckBoxPistes.fixer_coche(piste == 1);
   CheckBoxPistesToutes.fixer_coche(piste == 2);
-  CheckBoxNom.fixer_coche(get_prop(m, cle("avec_nom")) != nullptr);
-  CheckBox2lignes.fixer_coche(get_prop(m, cle("sur2lignes")) != nullptr);
-  CheckBoxAutreTabGauche.fixer_coche(get_prop(m, cle("avec_gauche")) != nullptr);
-  CheckBoxBattus.fixer_coche(get_prop(m, cle("avec_battus")) != nullptr);
-  CheckBoxUneZone.fixer_coche(get_prop(m, cle("uneZone")) != nullptr);
-  const int nb = get_prop_entier(m, cle("NombreMatches"));
+  CheckBoxNom.fixer_coche(get_prop(m, sym("avec_nom")) != nullptr);
+  CheckBox2lignes.fixer_coche(get_prop(m, sym("sur2lignes")) != nullptr);
+  CheckBoxAutreTabGauche.fixer_coche(get_prop(m, sym("avec_gauche")) != nullptr);
+  CheckBoxBattus.fixer_coche(get_prop(m, sym("avec_battus")) != nullptr);
+  CheckBoxUneZone.fixer_coche(get_prop(m, sym("uneZone")) != nullptr);
+  const int nb = get_prop_entier(m, sym("NombreMatches"));
   EditNbMatchs->fixer_saisie(std::to_string(nb == 0 ? 4 : nb));
-  EditNuZone->fixer_saisie(std::to_string(get_prop_entier(m, cle("NumeroPage"))));
-  const int rang = get_prop_entier(m, cle("jusquauRang"));
+  EditNuZone->fixer_saisie(std::to_string(get_prop_entier(m, sym("NumeroPage"))));
+  const int rang = get_prop_entier(m, sym("jusquauRang"));
   EditJusquauRang->fixer_saisie(std::to_string(rang == 0 ? 1000 : rang));
-  EditNbLignes->fixer_saisie(std::to_string(std::max(1, get_prop_entier(m, cle("lignes")))));
+  EditNbLignes->fixer_saisie(std::to_string(std::max(1, get_prop_entier(m, sym("lignes")))));
   CheckBoxClas.fixer_visible(diapo);
-  CheckBoxClas.fixer_coche(get_prop_entier(m, cle("lignes")) > 0);
+  CheckBoxClas.fixer_coche(get_prop_entier(m, sym("lignes")) > 0);
   PanelClasmt.fixer_visible(CheckBoxClas.coche());
-  CheckSousTitre.fixer_coche(get_prop(m, cle("sous_titre")) != nullptr);
-  CheckNomsChamps.fixer_coche(get_prop(m, cle("avec_noms_champs")) != nullptr);
+  CheckSousTitre.fixer_coche(get_prop(m, sym("sous_titre")) != nullptr);
+  CheckNomsChamps.fixer_coche(get_prop(m, sym("avec_noms_champs")) != nullptr);
   bool trouve = false;
   remplir_tableaux(ComboTableau, noms_tableaux, true, trouve, choisi_);
   if (!trouve) {
@@ -381,12 +380,12 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   if (!ok) return false;
   const bool arbitres = CheckBoxArbitres.coche(), zone = CheckBoxUneZone.coche();
   int p = CheckBoxPistes.coche() ? 1 : CheckBoxPistesToutes.coche() ? 2 : 0;
-  put_prop(m, IntToEnt(zone || diapo ? std::max(1, entier(EditNbMatchs)) : 1000), cle("NombreMatches"));
-  put_prop(m, IntToEnt(zone ? std::max(1, entier(EditNuZone)) : 1), cle("NumeroPage"));
+  put_prop(m, IntToEnt(zone || diapo ? std::max(1, entier(EditNbMatchs)) : 1000), sym("NombreMatches"));
+  put_prop(m, IntToEnt(zone ? std::max(1, entier(EditNuZone)) : 1), sym("NumeroPage"));
   Alo* a = fin_;
   Alo *g1 = nullptr, *g2 = nullptr;
   bool battus = false, autre = false;
-  int lignes = get_prop_entier(m, cle("lignes")), jusqua = get_prop_entier(m, cle("jusquauRang"));
+  int lignes = get_prop_entier(m, sym("lignes")), jusqua = get_prop_entier(m, sym("jusquauRang"));
   if (arbitres) {
     a = choisi_;
     p = 1;
@@ -404,23 +403,23 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
       lignes = jusqua = 0;
     }
   }
-  put_prop(m, choisi_, cle("de"));
-  put_prop(m, a, cle("a"));
-  put_prop(m, g1, cle("nom_t1_gauche"));
-  put_prop(m, g2, cle("nom_t2_gauche"));
-  put_prop(m, oui(battus), cle("avec_battus"));
-  put_prop(m, oui(autre), cle("avec_gauche"));
-  put_prop(m, oui(arbitres), cle("arbitre"));
-  if (diapo && individuelle) put_prop(m, oui(CheckNomSur10.coche()), cle("NomSur10"));
-  put_prop(m, IntToEnt(p), cle("piste"));
-  put_prop(m, oui(CheckBoxNom.coche()), cle("avec_nom"));
-  put_prop(m, oui(CheckBox2lignes.coche()), cle("sur2lignes"));
-  put_prop(m, oui(zone), cle("uneZone"));
-  put_prop(m, IntToEnt(jusqua), cle("jusquauRang"));
-  put_prop(m, IntToEnt(lignes), cle("lignes"));
-  put_prop(m, oui(lignes > 0), cle("avec_clasmt"));
-  put_prop(m, oui(CheckSousTitre.coche()), cle("sous_titre"));
-  put_prop(m, oui(CheckNomsChamps.coche()), cle("avec_noms_champs"));
+  put_prop(m, choisi_, sym("de"));
+  put_prop(m, a, sym("a"));
+  put_prop(m, g1, sym("nom_t1_gauche"));
+  put_prop(m, g2, sym("nom_t2_gauche"));
+  put_prop(m, oui(battus), sym("avec_battus"));
+  put_prop(m, oui(autre), sym("avec_gauche"));
+  put_prop(m, oui(arbitres), sym("arbitre"));
+  if (diapo && individuelle) put_prop(m, oui(CheckNomSur10.coche()), sym("NomSur10"));
+  put_prop(m, IntToEnt(p), sym("piste"));
+  put_prop(m, oui(CheckBoxNom.coche()), sym("avec_nom"));
+  put_prop(m, oui(CheckBox2lignes.coche()), sym("sur2lignes"));
+  put_prop(m, oui(zone), sym("uneZone"));
+  put_prop(m, IntToEnt(jusqua), sym("jusquauRang"));
+  put_prop(m, IntToEnt(lignes), sym("lignes"));
+  put_prop(m, oui(lignes > 0), sym("avec_clasmt"));
+  put_prop(m, oui(CheckSousTitre.coche()), sym("sous_titre"));
+  put_prop(m, oui(CheckNomsChamps.coche()), sym("avec_noms_champs"));
   return true;
 }
 
@@ -467,16 +466,16 @@ void TChoixMatchEquipeFiche::maj_plage_matchs() {
   dernier_ = noms_tableaux[static_cast<size_t>(i)];
   Alo* t = get_tableau_via_cache(dernier_, 5, "maj_plage_matchs");
   const int n = longueur(matches_tableau(t));
-  const int de = std::max(1, std::min(n, get_prop_entier(modele_, cle("de"))));
+  const int de = std::max(1, std::min(n, get_prop_entier(modele_, sym("de"))));
   int a = n;
-  if (get_prop(modele_, cle("a"))) a = std::max(de, std::min(n, get_prop_entier(modele_, cle("a"))));
+  if (get_prop(modele_, sym("a"))) a = std::max(de, std::min(n, get_prop_entier(modele_, sym("a"))));
   EditNumMatchs.fixer_saisie(std::to_string(de) + "-" + std::to_string(a));
 }
 
 bool TChoixMatchEquipeFiche::choisir_rencontres(Alo* m) {
   if (!m) return false;
   modele_ = m;
-  if (!get_prop(m, cle("n_lignes"))) put_prop(m, IntToEnt(1), cle("n_lignes"));
+  if (!get_prop(m, sym("n_lignes"))) put_prop(m, IntToEnt(1), sym("n_lignes"));
   fixer_legende(texte_maj("detail_rencontres"));
   Label2.fixer_legende(texte_maj("choix_tableau"));
   LabelNumMatchs.fixer_legende(texte_maj("matchs"));
@@ -486,7 +485,7 @@ bool TChoixMatchEquipeFiche::choisir_rencontres(Alo* m) {
   ButtonOK.fixer_legende(texte_maj("ok"));
   ButtonCancel.fixer_legende(texte_maj("annuler"));
   CheckNomSur10.fixer_visible(mode_diapo());
-  CheckNomSur10.fixer_coche(get_prop(m, cle("nomSur10")) != nullptr);
+  CheckNomSur10.fixer_coche(get_prop(m, sym("nomSur10")) != nullptr);
   ComboTableau.vider();
   noms_tableaux.clear();
   const int limite = avec_tableaux_par_niveau() ? nb_niveaux_tableaux() : 100;
@@ -520,10 +519,10 @@ bool TChoixMatchEquipeFiche::choisir_rencontres(Alo* m) {
   int de = 1, a = 1;
   // The range typed is kept within the table's matches; one that holds none is refused.
   if (!lire_plage_matchs(EditNumMatchs.saisie(), longueur(matches_tableau(t)), de, a)) return false;
-  put_prop(m, dernier_, cle("PoulTab"));
-  put_prop(m, IntToEnt(de), cle("de"));
-  put_prop(m, IntToEnt(a), cle("a"));
-  put_prop(m, oui(CheckNomSur10.coche()), cle("nomSur10"));
+  put_prop(m, dernier_, sym("PoulTab"));
+  put_prop(m, IntToEnt(de), sym("de"));
+  put_prop(m, IntToEnt(a), sym("a"));
+  put_prop(m, oui(CheckNomSur10.coche()), sym("nomSur10"));
   return true;
 }
 

@@ -11,10 +11,6 @@
 // draw them, through the pools dialogs' header seam).
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -22,6 +18,10 @@
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

@@ -16,11 +16,6 @@
 // behind the window entries of the tables services. Everything runs on the main thread.
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "lang/values.h"
 #include "platform/check_box.h"
 #include "platform/edit_box.h"
@@ -30,6 +25,11 @@
 #include "platform/simple_controls.h"
 #include "tables/windows/bracket_image.h"
 #include "tables/windows/quick_search.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore {
 

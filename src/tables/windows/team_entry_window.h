@@ -14,14 +14,14 @@
 // installer_fenetre_saisie_rencontre().
 #pragma once
 
-#include <memory>
-
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "tables/team_entry.h"
 #include "ui/typed_edit_fields.h"
+
+#include <memory>
 
 namespace valdore {
 

@@ -9,14 +9,14 @@
 // start-up has called installer_fenetre_qui_commence().
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/check_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
 #include "tables/team_matches.h"
+
+#include <memory>
+#include <vector>
 
 namespace valdore {
 

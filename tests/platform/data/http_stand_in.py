@@ -14,6 +14,11 @@ killed. Paths:
   /trickle           sends one byte every 100 ms for a minute
   /text?b=<t>        answers the text t (bytes of Latin-1)
   /log               the paths asked so far, one a line (then forgets them)
+  /model/<a>/...     the web service's model upload: the request recorded, and answered
+                     "true insert" (a = insert), "true update" (update), "false, refused by
+                     the service" (false), else "true"
+  /last              the request /model recorded last: method and path, headers, an empty
+                     line, then its body as it came
 """
 import os
 import ssl
@@ -25,6 +30,8 @@ from urllib.parse import urlparse, parse_qs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASKED = []
+LAST = [b""]
+MODEL_ANSWERS = {"insert": "true insert", "update": "true update", "false": "false, refused by the service"}
 LOCK = threading.Lock()
 
 
@@ -60,6 +67,16 @@ class Handler(BaseHTTPRequestHandler):
             self.answer(200, text)
         elif parts[0] == "text":
             self.answer(200, parse_qs(url.query, encoding="latin-1").get("b", [""])[0])
+        elif parts[0] == "model":
+            text = "%s %s\n" % (self.command, self.path)
+            for k, v in self.headers.items():
+                text += "%s: %s\n" % (k, v)
+            with LOCK:
+                LAST[0] = text.encode("latin-1") + b"\n" + body
+            self.answer(200, MODEL_ANSWERS.get(parts[1] if len(parts) > 1 else "", "true"))
+        elif parts[0] == "last":
+            with LOCK:
+                self.answer(200, LAST[0])
         elif parts[0] == "echo":
             text = "%s %s\n" % (self.command, self.path)
             for k, v in self.headers.items():

@@ -2,11 +2,11 @@
 // to its end while the main thread does what the window's timer does (reads the trial counter
 // and copies of the ranked states, asks for a pause, starts the next run and the next phase).
 // Built and run by scripts/tsan_search.sh; any data race makes ThreadSanitizer fail the run.
-#include <cstdio>
-#include <thread>
-
 #include "referees_pistes/assignment_fixture.h"
 #include "referees_pistes/assignment_search.h"
+
+#include <cstdio>
+#include <thread>
 
 int main() {
   using namespace valdore;

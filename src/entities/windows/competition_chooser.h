@@ -1,15 +1,16 @@
 // The choice of one competition of a multi-competition entity base (TFicheChargt): one
 // competitor table holds several competitions, each competitor carrying its competition's
 // identifier; writing a base offers "TOUTES" and each identifier found in the table.
+// installer_fenetres_entites installs it as the XML writer's chooser.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "platform/combo_box.h"
 #include "platform/command_buttons.h"
 #include "platform/form.h"
 #include "platform/simple_controls.h"
+
+#include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -21,11 +22,8 @@ class TFicheChargt : public Fiche {
   BoutonCommande BtnOK{"BtnOK"};
 };
 
-// The competition identifiers of the competitor table, each once, in their order of first
-// appearance.
-std::vector<std::string> identifiants_competitions();
-// Shows the chooser modally with "TOUTES" first (preselected) and the table's identifiers;
-// the chosen identifier, or "tous" for "TOUTES" or nothing chosen.
-std::string choisir_competition_multi();
+// Shows the chooser modally with "TOUTES" first (preselected) and the identifiers; the
+// chosen identifier, or "tous" for "TOUTES" or nothing chosen.
+std::string choisir_competition_dans_fiche(const std::vector<std::string>& identifiants);
 
 }  // namespace valdore

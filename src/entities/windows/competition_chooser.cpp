@@ -1,12 +1,5 @@
-#include "entities/competition_chooser.h"
+#include "entities/windows/competition_chooser.h"
 
-#include <algorithm>
-
-#include "base/text_helpers.h"
-#include "competition/current_competition.h"
-#include "entities/entity_table.h"
-#include "lang/lists.h"
-#include "lang/objects.h"
 
 namespace valdore {
 
@@ -31,21 +24,9 @@ TFicheChargt::TFicheChargt() : Fiche("TFicheChargt") {
   };
 }
 
-std::vector<std::string> identifiants_competitions() {
-  std::vector<std::string> r;
-  Alo* l = liste_entites(table_competiteurs());
-  for (Alo* e = l; consp(e); e = cdr(e)) {
-    const std::string id = trim_espaces(AloToTexte(get_prop(car(e), StrToSym("idcompetition"))));
-    if (!id.empty() && std::find(r.begin(), r.end(), id) == r.end()) r.push_back(id);
-  }
-  liberer_cellules(l);
-  return r;
-}
-
-std::string choisir_competition_multi() {
+std::string choisir_competition_dans_fiche(const std::vector<std::string>& ids) {
   TFicheChargt f;
   f.ComboCompetition.ajouter_element("TOUTES");
-  const std::vector<std::string> ids = identifiants_competitions();
   for (const std::string& id : ids) f.ComboCompetition.ajouter_element(id);
   f.ComboCompetition.fixer_indice(0);
   f.montrer_modal();

@@ -1,0 +1,46 @@
+// What the benchmarks of the page writers share: the time of a run, the counters of the
+// project's and the reference's times (medians of the runs) with their ratio and the page's
+// size, and the check that the plain writer produced the project's bytes.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace valdore::banc_pages {
+
+using Horloge = std::chrono::steady_clock;
+
+inline double ms_depuis(Horloge::time_point t) {
+  return std::chrono::duration<double, std::milli>(Horloge::now() - t).count();
+}
+
+inline double mediane(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+inline void rapporter(benchmark::State& etat, const std::vector<double>& projet, const std::vector<double>& reference,
+                      size_t octets) {
+  const double p = mediane(projet), r = mediane(reference);
+  etat.counters["ms_valdore"] = p;
+  etat.counters["ms_reference"] = r;
+  etat.counters["rapport"] = r > 0 ? p / r : 0;
+  etat.counters["octets"] = static_cast<double>(octets);
+}
+
+// False, with the run stopped on an error that shows where the pages part, when they differ.
+inline bool memes_pages(benchmark::State& etat, const std::string& simple, const std::string& page) {
+  if (simple == page) return true;
+  const auto ecart = std::mismatch(simple.begin(), simple.end(), page.begin(), page.end());
+  const size_t n = static_cast<size_t>(ecart.first - simple.begin());
+  etat.SkipWithError(("the plain writer's page differs from the project's at byte " + std::to_string(n) + ": " +
+                      page.substr(n > 40 ? n - 40 : 0, 80))
+                         .c_str());
+  return false;
+}
+
+}  // namespace valdore::banc_pages

@@ -1,0 +1,62 @@
+// A team match on a piste linked to its apparatus: a relay ended by the apparatus (state "E"
+// before the last relay) is acknowledged and sets the end-of-relay flag, the reports that
+// follow are ignored, and NEXT takes the piste to the next relay with a full DISP.
+#include "network/frames_fixture.h"
+#include "pools/pool_store.h"
+#include "referees_pistes/match_flow.h"
+
+#include <gtest/gtest.h>
+
+namespace valdore {
+namespace {
+
+class RelaisParTrames : public essai::PisteParTrames {
+ protected:
+  void SetUp() override {
+    PisteParTrames::SetUp();
+    inscrits(6);
+    ligne_tour(1);
+    fixer_etat_formule(StrToSym("poules"), StrToSym("constitution"), 1);
+    composer(1, 6);
+    installer_interaction(&port_);
+    put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+    // A team match goes to 45 touches.
+    put_prop(formule_, IntToEnt(45), StrToSym("nombre_touches_poules"));
+    poule_ = get_poule(1, 1, "essai");
+    put_prop(poule_, new Chaine("1"), StrToSym("piste_no"));
+    f_ = fiche_de_piste(pistes_[0]);
+  }
+  Alo* poule_ = nullptr;
+  FichePiste* f_ = nullptr;
+};
+
+TEST_F(RelaisParTrames, ARelayEndedByTheApparatusWaitsForNext) {
+  // Installing the match sends its DISP.
+  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
+  fixer_mode_piste(*f_, true);
+  std::string disp = appareil_.attendre_texte("|DISP|1|");
+  ASSERT_FALSE(disp.empty());
+  EXPECT_EQ(champ_cyrano(disp, 12), "T") << disp;
+  for (int r = 1; r < 3; ++r) RoundSuivant(*f_);
+  ASSERT_EQ(f_->round, 3);
+  // The third relay ends at 15 to 11: ACK, the flag set, the match goes on.
+  EXPECT_EQ(envoyer_info(info(disp, 15, 11, "E"), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
+  EXPECT_TRUE(fin_de_relais(*f_));
+  EXPECT_TRUE(f_->match_en_cours());
+  // Further reports change nothing until NEXT.
+  envoyer_info(info(disp, 17, 11, "F"));
+  EXPECT_EQ(f_->score_droite + f_->score_gauche, 26);
+  // NEXT: relay 4 and a full DISP.
+  appareil_.envoyer(point_.port(), composer_next("1", "cip01", false));
+  disp = appareil_.attendre_texte("|DISP|1|");
+  ASSERT_FALSE(disp.empty());
+  EXPECT_EQ(f_->round, 4);
+  EXPECT_FALSE(fin_de_relais(*f_));
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(disp, t));
+  EXPECT_EQ(t.g.round, "4");
+  EXPECT_FALSE(t.droite.score.empty()) << "a full DISP carries the scores";
+}
+
+}  // namespace
+}  // namespace valdore
